@@ -361,6 +361,9 @@ void SnippetsWidget::_onCurrentSnippetChanged()
         _findReplaceBar->clear();
     else
         _findReplaceBar->close();
+    // Without a snippet there is no cursor to tell the position of.
+    if (_positionLabel)
+        _positionLabel->setVisible(snippet != nullptr);
 }
 
 void SnippetsWidget::_onCurrentSnippetCodeChanged()

@@ -423,6 +423,13 @@ Item {
     ASSERT_TRUE(popup);
     ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
     EXPECT_EQ(popup->property("packagesCombo").value<QObject*>()->property("editText").toString(), QStringLiteral("a"));
+    // The package field is labelled; it names the root package only while it is empty.
+    QQuickItem* packageLabel = findItem(window.contentItem(), "packageLabel");
+    QQuickItem* rootPlaceholder = findItem(window.contentItem(), "rootPackagePlaceholder");
+    ASSERT_TRUE(packageLabel && rootPlaceholder);
+    EXPECT_TRUE(packageLabel->isVisible());
+    EXPECT_EQ(packageLabel->property("text").toString(), QStringLiteral("Package"));
+    EXPECT_FALSE(rootPlaceholder->isVisible());
     QTest::keyClick(&window, 'y');
     EXPECT_FALSE(popup->property("acceptInput").toBool()) << "a::y exists";
     QTest::keyClick(&window, Qt::Key_Return);
@@ -440,6 +447,8 @@ Item {
     // The top row's "+" opens the creation popup: a typed name and Return make the class.
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("<root>"), "addButton")));
     ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+    EXPECT_TRUE(rootPlaceholder->isVisible());
+    EXPECT_EQ(rootPlaceholder->property("text").toString(), QStringLiteral("Root package"));
     for (const char key : std::string("motor"))
         QTest::keyClick(&window, key);
     QTest::qWait(150);
@@ -1130,14 +1139,18 @@ TEST_F(OmbClassPage, EditedWithMouseAndKeys)
                && findItem(root, "ioaBlock_torque") && findItem(root, "serviceBlock_start");
     }));
     EXPECT_FALSE(findItem(root, "fallbackText"));
+    // An empty description shows no field until its action (the pencil) reveals it, ready for
+    // typing.
     QQuickItem* description = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (description = findItem(speed, "ioDescriptionField")) && description->height() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return (description = findItem(speed, "ioDescriptionField")) != nullptr; }));
     QTest::qWait(200);
+    EXPECT_FALSE(description->isVisible());
+    const QJsonObject before = DocumentEditsTest::documentJson(document);
+    ASSERT_NO_FATAL_FAILURE(clickAction(QStringLiteral("ioaBlock_speed"), speed, QStringLiteral("ioRevealDescription")));
+    ASSERT_TRUE(waitUntil([&] { return description->isVisible() && description->hasActiveFocus(); }));
+    EXPECT_EQ(DocumentEditsTest::documentJson(document), before) << "revealing changes nothing";
 
     // A description typed into the input's block is one undo step, undone exactly.
-    const QJsonObject before = DocumentEditsTest::documentJson(document);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(description));
-    ASSERT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }));
     type(QStringLiteral("rpm"));
     QTest::keyClick(&window, Qt::Key_Return);
     auto* io = motor->getInputs().value(0);
@@ -1292,6 +1305,114 @@ TEST_F(OmbClassPage, EditedWithMouseAndKeys)
         stack->undo();
         EXPECT_EQ(DocumentEditsTest::documentJson(document), constrained);
     }
+}
+
+TEST_F(OmbClassPage, ValueTypesSectionHeadersAndANarrowPage)
+{
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("temperature"), IOValueType::IMPULSION, 0);
+    open();
+    if (HasFatalFailure())
+        return;
+    IO* temperature = motor->getOutputs().value(0);
+    ASSERT_TRUE(temperature);
+    QQuickItem* valueType = shown(QStringLiteral("ioaBlock_temperature"), QStringLiteral("ioValueType"));
+    ASSERT_TRUE(valueType);
+    const QJsonObject before = json();
+
+    // The value type is chosen in the list that a click on it opens: one undo step.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(valueType));
+    ASSERT_TRUE(waitUntil([&] { return valueType->property("popup").value<QObject*>()->property("opened").toBool(); }));
+    QTest::keyClick(&window, Qt::Key_Down);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return temperature->valueType() != IOValueType::IMPULSION; }));
+    EXPECT_NE(json(), before);
+    EXPECT_EQ(stack->count(), 1);
+    stack->undo();
+    EXPECT_EQ(json(), before);
+
+    // The header of an empty section is a button that answers the pointer; a section with content
+    // has a plain header.
+    const auto headerImage = [&](const QString& section) {
+        QQuickItem* header = findItem(root, QStringLiteral("sectionHeader_") + section);
+        const QRect rect = header ? header->mapRectToScene(header->boundingRect()).toRect() : QRect();
+        return window.grabWindow().copy(rect.adjusted(48, 10, -48, 0));
+    };
+    for (const auto& [section, clickable] : {std::pair{"attributes", true}, std::pair{"inputs", false}}) {
+        SCOPED_TRACE(section);
+        QQuickItem* header = findItem(root, QStringLiteral("sectionHeader_") + section);
+        ASSERT_TRUE(header);
+        QTest::mouseMove(&window, centre(header) + QPoint(0, 300));
+        QTest::qWait(100);
+        const QImage away = headerImage(section);
+        QTest::mouseMove(&window, centre(header) + QPoint(0, 5));
+        QTest::qWait(150);
+        EXPECT_EQ(headerImage(section) != away, clickable);
+    }
+
+    // A click on it adds an element, which the screen shows at once, the pointer left where it is.
+    QQuickItem* attributes = findItem(root, "sectionHeader_attributes");
+    const auto onScreen = [&] { return window.screen()->grabWindow(window.winId()).toImage(); };
+    const QImage beforeClick = onScreen();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(attributes) + QPoint(0, 5));
+    ASSERT_TRUE(waitUntil([&] { return motor->getAttributes().size() == 1; }));
+    QQuickItem* added = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* block = findItem(root, "ioaBlock_new_attribute");
+        added = block ? findItem(block, "ioNameField") : nullptr;
+        return added && added->isVisible() && added->height() > 0;
+    }));
+    const QRect addedRect = added->mapRectToScene(added->boundingRect()).toRect();
+    EXPECT_TRUE(waitUntil([&] { return onScreen().copy(addedRect) != beforeClick.copy(addedRect); }, 2000))
+        << "the new attribute is drawn without the pointer moving";
+    UiTest::saveScreenshot(onScreen(), QStringLiteral("classes-ombclass-section-added"));
+    stack->undo();
+    EXPECT_EQ(json(), before);
+
+    // A page as narrow as in a 900-px library window: the header and the rows keep within the
+    // page's body, nothing overlaps, and neither hovering the header nor opening its menu moves
+    // anything.
+    const int narrow = 650;
+    root->setWidth(narrow);
+    window.resize(narrow, window.height());
+    QQuickItem* toc = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (toc = findItem(root, "tableOfContents")) && toc->width() > 0; }));
+    QTest::qWait(300);
+    const qreal bodyRight = toc->mapToScene(QPointF(0, 0)).x();
+    const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+    QQuickItem* nameField = findItem(root, "pageNameField");
+    QQuickItem* actions = findItem(root, "headerActions");
+    ASSERT_TRUE(nameField && actions);
+    const QRectF nameRect = sceneRect(nameField);
+    EXPECT_FALSE(nameRect.intersects(sceneRect(actions)));
+    for (QQuickItem* item : {nameField, actions}) {
+        EXPECT_GE(sceneRect(item).left(), 0);
+        EXPECT_LE(sceneRect(item).right(), bodyRight);
+    }
+    QQuickItem* speed = shown(QStringLiteral("ombClassViewItem"), QStringLiteral("ioaBlock_speed"));
+    ASSERT_TRUE(speed);
+    QTest::mouseMove(&window, centre(speed));
+    QQuickItem* ioActions = shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioActions"));
+    ASSERT_TRUE(ioActions);
+    for (const char* name : {"ioNameField", "ioValueType", "ioConstraintKind"}) {
+        QQuickItem* item = shown(QStringLiteral("ioaBlock_speed"), QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        EXPECT_FALSE(sceneRect(item).intersects(sceneRect(ioActions))) << name;
+        EXPECT_LE(sceneRect(item).right(), bodyRight) << name;
+    }
+    EXPECT_LE(sceneRect(ioActions).right(), bodyRight);
+    QTest::mouseMove(&window, centre(nameField));
+    QQuickItem* version = shown(QStringLiteral("headerActions"), QStringLiteral("versionButton"));
+    EXPECT_TRUE(version) << "the header is hovered";
+    EXPECT_EQ(sceneRect(nameField), nameRect);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(root, "menuButton")));
+    QObject* menu = root->findChild<QObject*>("actionsMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(waitUntil([&] { return menu->property("opened").toBool(); }));
+    QTest::qWait(100);
+    EXPECT_EQ(sceneRect(nameField), nameRect);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-narrow-menu"));
+    QTest::keyClick(&window, Qt::Key_Escape);
 }
 
 TEST_F(OmbClassPage, DetailedTypeAndConstraintFieldsEditedWithMouseAndKeys)

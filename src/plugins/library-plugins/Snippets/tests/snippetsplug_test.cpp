@@ -410,9 +410,11 @@ TEST_F(SnippetEditor, StatesTypingSavedOnFocusLossAndOutsideChanges)
     for (const char* text : {"Export snippet...", "Print...", "Print Preview...", "Find/Replace...", "Save & Apply"})
         EXPECT_FALSE(menuAction(window.get(), text)->isEnabled()) << text;
     EXPECT_TRUE(window->findReplaceBar()->isHidden());
+    EXPECT_TRUE(window->positionLabel()->isHidden()) << "no cursor position without a snippet";
 
     // A predefined snippet: read-only, only saving disabled.
     controller->setcurrentSnippet(library->predefinedSnippetsList().first());
+    EXPECT_FALSE(window->positionLabel()->isHidden());
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_FALSE(menuAction(window.get(), "Save & Apply")->isEnabled());
     for (const char* text : {"Export snippet...", "Print...", "Print Preview...", "Find/Replace..."})

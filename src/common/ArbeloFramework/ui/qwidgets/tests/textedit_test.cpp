@@ -6,12 +6,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <cmath>
 #include <functional>
@@ -612,4 +616,63 @@ TEST(TextEditWindow, LongScriptIsHighlightedFromTheTopAndThenInTheBackground)
     const auto commentAt = [&](int line) { return colorAt(line) == comment; };
     EXPECT_TRUE(QTest::qWaitFor([&] { return commentAt(1199); }, 30000));
     EXPECT_TRUE(commentAt(800));
+}
+
+TEST(TextEditWindow, CodeShowsItsCharactersAsTypedAndTheScrollBarShowsWhereTheViewIs)
+{
+    // The editor's face as the application loads it.
+    ASSERT_NE(QFontDatabase::addApplicationFont(QStringLiteral(":/resources/fonts/jetbrainsmono/JetBrainsMono-Regular.ttf")), -1);
+    Window window;
+    TextEdit& editor = window.editor;
+    editor.setFont(editor.defaultFont());
+    ASSERT_EQ(QFontInfo(editor.font()).family(), QStringLiteral("JetBrains Mono"));
+    const auto glyphs = [](const QFont& font, const QString& text) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QList<quint32> indexes;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            indexes += run.glyphIndexes();
+        return indexes;
+    };
+    QFont shaped = editor.font();
+    shaped.setStyleStrategy(QFont::PreferDefault);
+    for (const char* text : {"===", "!==", "->", "<=", "!="}) {
+        SCOPED_TRACE(text);
+        QList<quint32> asTyped;
+        for (const QChar c : QString::fromLatin1(text))
+            asTyped += glyphs(editor.font(), QString(c));
+        ASSERT_NE(glyphs(shaped, QString::fromLatin1(text)), asTyped) << "the face joins these characters when shaped";
+        EXPECT_EQ(glyphs(editor.font(), QString::fromLatin1(text)), asTyped);
+    }
+
+    // A line longer than the view: after End the handle is at the right end of the horizontal
+    // scroll bar, after Home at its left end, and it stands out of its groove.
+    editor.setPlainText(QStringLiteral("let out = Omb.createOutput(\"speed\", IOValueType.INTEGER); ").repeated(4));
+    QScrollBar* bar = editor.horizontalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->maximum() > 0; }));
+    const auto ends = [&] {
+        QTest::qWait(50);
+        const QImage image = bar->grab().toImage();
+        const int y = image.height() / 2;
+        return std::pair{image.pixelColor(6, y), image.pixelColor(image.width() - 7, y)};
+    };
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    QTest::keyClick(editor.viewport(), Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const auto [grooveAtEnd, handleAtEnd] = ends();
+    ASSERT_TRUE(editor.grab().save(outputPath(QStringLiteral("textedit-long-line-end.png"))));
+    QTest::keyClick(editor.viewport(), Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+    const auto [handleAtHome, grooveAtHome] = ends();
+    ASSERT_TRUE(editor.grab().save(outputPath(QStringLiteral("textedit-long-line-home.png"))));
+    EXPECT_LT(distance(handleAtHome, handleAtEnd), 12);
+    EXPECT_LT(distance(grooveAtHome, grooveAtEnd), 12);
+    EXPECT_GT(distance(handleAtHome, grooveAtHome), 60) << "the handle stands out of its groove";
+    // The groove is of the editor's own (dark) gutter, not the platform's light one that reads as
+    // a handle beside the text.
+    EXPECT_LT(distance(grooveAtHome, editor.lineNumberArea()->backgroundColor()), 12);
 }

@@ -90,14 +90,20 @@ BaseBlock {
 
     bodyComponent: Component {
         Column {
+            id: bodyColumn
             spacing: 4
-            Row {
-                spacing: 12
-                height: 32
+            // The first row, clear of the actions at the block's right end; on a narrow page what
+            // does not fit goes to a line below.
+            Flow {
+                id: firstRow
+                objectName: "ioFirstRow"
+                width: Math.max(0, bodyColumn.width - (root.editable ? actions.width + 8 : 0))
+                spacing: 8
                 TextField {
                     id: nameField
                     objectName: "ioNameField"
-                    width: 220
+                    width: Math.min(220, firstRow.width)
+                    height: 32
                     enabled: root.editable
                     font.bold: true
                     readonly property bool taken: root.io !== null && text !== root.io.name && root.controller !== null
@@ -110,15 +116,27 @@ BaseBlock {
                             root.controller.updateIOName(root.packageOrClass, root.io, text);
                     }
                 }
-                Text {
+                // The value type, chosen among those of the IO's kind.
+                ComboBox {
+                    id: valueTypeCombo
                     objectName: "ioValueType"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.io ? IOValueType.enumToString(root.io.valueType) : ""
-                    font.pixelSize: 14
-                    color: ArbeloUISketchTheme.grey10
+                    width: 116
+                    enabled: root.editable
+                    model: !root.io ? null
+                           : root.io.type === IOType.INPUT ? SystemDocumentHandler.inputTypes
+                           : root.io.type === IOType.OUTPUT ? SystemDocumentHandler.outputTypes
+                           : SystemDocumentHandler.attributeTypes
+                    textRole: "name"
+                    valueRole: "value"
+                    currentIndex: root.io && count > 0 ? indexOfValue(root.io.valueType) : -1
+                    onActivated: {
+                        if (root.controller && root.io && currentValue !== root.io.valueType)
+                            root.controller.updateIOValueType(root.packageOrClass, root.io, currentValue);
+                    }
                 }
                 // The constraint's kind, among those the value type allows.
                 ComboBox {
+                    id: constraintKind
                     objectName: "ioConstraintKind"
                     visible: root.editable && root.io !== null && root.io.possibleConstraints.count > 1
                     width: 140
@@ -127,6 +145,8 @@ BaseBlock {
                     valueRole: "value"
                     // Read again once the list is filled (indexOfValue alone does not follow the model).
                     currentIndex: root.io && count > 0 ? indexOfValue(root.io.constraintType) : -1
+                    // The list holds the kinds only: none chosen is said in plain words.
+                    displayText: currentIndex < 0 ? qsTr("No constraint") : currentText
                     onActivated: {
                         if (root.io && currentValue !== root.io.constraintType)
                             OmbClassManager.updateIOConstraintType(root.packageOrClass, root.io, currentValue);
@@ -135,10 +155,9 @@ BaseBlock {
                 Text {
                     objectName: "ioConstraintText"
                     visible: root.io !== null && root.io.constraintType !== IOConstraintType.NONE
-                    anchors.verticalCenter: parent.verticalCenter
-                    // Up to the actions' place at the block's right end (the actions and this row
-                    // start at the left of the block's content).
-                    width: Math.max(0, Math.min(implicitWidth, actions.x - 8 - x))
+                    height: 32
+                    verticalAlignment: Text.AlignVCenter
+                    width: Math.min(implicitWidth, firstRow.width)
                     elide: Text.ElideRight
                     text: root.io ? qsTr("Constraint: %1 %2").arg(IOConstraintType.enumToString(root.io.constraintType))
                                                             .arg(root.io.constraintValue === undefined ? "" : String(root.io.constraintValue)) : ""
@@ -220,8 +239,14 @@ BaseBlock {
             TextField {
                 id: descriptionField
                 objectName: "ioDescriptionField"
-                visible: root.showDescription || root.editable
+                visible: root.showDescription
                 width: parent ? Math.min(parent.width, 600) : 300
+                // Revealed by its action: ready for typing.
+                Connections {
+                    target: root.io
+                    ignoreUnknownSignals: true
+                    function onForceDescriptionTextAreaVisible() { Qt.callLater(descriptionField.forceActiveFocus); }
+                }
                 enabled: root.editable
                 placeholderText: qsTr("Description")
                 text: root.io ? root.io.description : ""

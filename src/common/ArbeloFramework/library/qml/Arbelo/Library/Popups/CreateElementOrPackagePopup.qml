@@ -56,10 +56,20 @@ Popup {
                 onToggled: root.isPackage = checked
             }
         }
-        PackagesComboBox {
-            id: packagesCombo
-            objectName: "packageField"
+        Column {
             width: parent.width
+            spacing: 2
+            Text {
+                objectName: "packageLabel"
+                text: qsTr("Package")
+                font.pixelSize: 12
+                color: ArbeloUISketchTheme.ombGreyGrey7
+            }
+            PackagesComboBox {
+                id: packagesCombo
+                objectName: "packageField"
+                width: parent.width
+            }
         }
         Row {
             spacing: 8

@@ -22,6 +22,23 @@ ComboBox {
         contentItem.selectAll();
     }
 
+    // An empty path is the library's root package: said in the empty field (the list's text field
+    // draws no placeholder of its own).
+    readonly property string rootPackageText: qsTr("Root package")
+    Text {
+        objectName: "rootPackagePlaceholder"
+        parent: root.contentItem
+        visible: root.contentItem !== null && root.editText.length === 0
+        anchors.fill: parent
+        leftPadding: root.contentItem ? root.contentItem.leftPadding : 0
+        rightPadding: root.contentItem ? root.contentItem.rightPadding : 0
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        text: root.rootPackageText
+        font: root.font
+        color: "#8A8A8A"
+    }
+
     editable: true
     model: sortFilter
     textRole: "fullyQualifiedName"

@@ -21,15 +21,20 @@ Column {
 
     HoverHandler { id: hover }
 
+    // The name and the actions on one line, or the actions on a line of their own below the name
+    // when the page is too narrow for both.
     Item {
+        id: firstLine
+        readonly property real nameMinimumWidth: 160
+        readonly property bool actionsBelow: root.width - 48 - actionsRow.width - 16 - nameField.x < nameMinimumWidth
         width: root.width
-        height: 32
+        height: actionsBelow ? 32 + 4 + actionsRow.height : 32
 
         I.ButtonColoriconPicker {
             id: picker
             objectName: "colorIconPicker"
             x: 15
-            anchors.verticalCenter: parent.verticalCenter
+            y: (32 - height) / 2
             enabled: root.editable
             initialColor: root.packageOrClass ? root.packageOrClass.color : SystemDocumentColor.GREY
             initialIcon: root.packageOrClass ? root.packageOrClass.icon : SystemDocumentIcon.ICON_CLASS
@@ -47,7 +52,7 @@ Column {
             id: nameField
             objectName: "pageNameField"
             x: picker.x + picker.width + 8
-            width: Math.max(80, Math.min(actionsRow.x - x - 16, 420))
+            width: Math.max(80, Math.min((firstLine.actionsBelow ? root.width - 48 : actionsRow.x - 16) - x, 420))
             height: 32
             enabled: root.editable
             font.pixelSize: 20
@@ -65,9 +70,11 @@ Column {
         }
         Text {
             objectName: "nameError"
-            anchors.left: nameField.right
-            anchors.leftMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
+            x: nameField.x + nameField.width + 8
+            width: Math.max(0, (firstLine.actionsBelow ? root.width - 8 : actionsRow.x - 8) - x)
+            height: 32
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
             visible: nameField.enabled && !nameField.acceptable
             text: nameField.text.length === 0 ? qsTr("Name is mandatory") : qsTr("This name is already used by another %1").arg(root.word)
             color: ArbeloUISketchTheme.ombColorErrorOmb
@@ -75,13 +82,16 @@ Column {
 
         Row {
             id: actionsRow
-            anchors.right: parent.right
-            anchors.rightMargin: 48
-            anchors.verticalCenter: parent.verticalCenter
+            objectName: "headerActions"
+            x: Math.max(15, root.width - 48 - width)
+            y: firstLine.actionsBelow ? 32 + 4 : (32 - height) / 2
             spacing: 6
+            // Its place is kept while it is hidden, so that hovering the header moves nothing.
             Button {
                 objectName: "versionButton"
-                visible: root.editable && root.packageOrClass.version.length === 0 && hover.hovered
+                visible: root.editable && root.packageOrClass.version.length === 0
+                opacity: hover.hovered ? 1 : 0
+                enabled: hover.hovered
                 width: 68
                 height: 24
                 text: qsTr("Version")

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI.Sketch 1.0
 
@@ -24,14 +23,16 @@ Item {
         visible: root.hasContent
     }
 
-    Button {
+    // The kit's header button: framed and lit under the pointer while a click adds to the empty
+    // section, plain text once the section has content.
+    ButtonHeader {
         id: button
+        objectName: "sectionHeaderButton"
         anchors.fill: parent
         anchors.topMargin: 10
         anchors.leftMargin: root.controller ? root.controller.documentViewLeftMargin : 48
         anchors.rightMargin: root.controller ? root.controller.documentViewRightMargin : 48
         enabled: !root.readOnly && !root.hasContent
-        flat: true
         text: !root.classSection ? qsTr("Invalid section %1").arg(root.section)
               : root.classSection.displayCount ? "%1 (%2)".arg(root.classSection.title).arg(root.classSection.count)
               : root.classSection.title
