@@ -891,6 +891,35 @@ TEST_F(TimelineWindow, KeysClearAndDeleteTheSelection)
     EXPECT_TRUE(eventLine(1)->instancesList().isEmpty());
 }
 
+// The document opened again while the window is open (File > Recent files after Save As): the
+// window shows the new document's timeline with every instance at its place on its line, drawn.
+TEST_F(TimelineWindow, ADocumentOpenedAgainShowsItsInstancesOnTheirLines)
+{
+    const QJsonObject saved = plugin()->exportToJson();
+    const auto shownOnLineA = [&](qint64 time) {
+        QQuickItem* line = findItemIn(root, "line_a");
+        QQuickItem* item = line ? findItemIn(line, QStringLiteral("instance_%1").arg(time)) : nullptr;
+        return item && item->isVisible() && item->width() > 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownOnLineA(1000) && shownOnLineA(8000); }));
+    const QImage before = window->grabWindow();
+    // As the editor replaces its document: the old one is cleared, the new one read, then ready.
+    plugin()->onSystemDocumentCleared();
+    handler->clearCurrentDocument();
+    handler->setdocument(handler->createEmptySystemDocument());
+    QList<JsonDocumentError> errors;
+    plugin()->loadFromJson(saved, errors);
+    ASSERT_TRUE(errors.isEmpty());
+    plugin()->onSystemDocumentReady();
+    timeline = registry->timelines().isEmpty() ? nullptr : registry->timelines().first();
+    ASSERT_TRUE(timeline);
+    EXPECT_TRUE(waitUntil([&] { return shownOnLineA(1000) && shownOnLineA(8000); })) << "the instances are not shown";
+    settle(window);
+    const QImage after = window->grabWindow();
+    UiTest::saveScreenshot(after, QStringLiteral("timeline-reopened"));
+    EXPECT_EQ(after, before) << "the window does not look as it did before the document was opened again";
+}
+
 // More events than the window's height: the wheel over the events panel scrolls it, and the lines
 // follow (each row beside its line); the wheel over the lines zooms, the rows staying beside them.
 TEST_F(TimelineWindow, TheLinesScrollWithTheEventsPanel)

@@ -1,7 +1,8 @@
 import QtQuick
 import Arbelo.SystemView
 
-// The buttons above a selected tool instance: lock, library, palette and delete.
+// The buttons above a selected tool instance: lock (an open padlock, the tool's state), library,
+// palette and delete.
 Row {
     id: root
     property var instance: null
@@ -10,7 +11,7 @@ Row {
 
     SystemViewButtonIconDark {
         objectName: "lockButton"
-        text: "\u{1F512}"
+        text: "\u{1F513}"
         toolTipText: qsTr("Lock")
         onClicked: SystemViewManager.updateInstanceLocked(root.instance, true)
     }

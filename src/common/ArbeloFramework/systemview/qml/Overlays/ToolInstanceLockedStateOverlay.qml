@@ -1,7 +1,8 @@
 import QtQuick
 import Arbelo.SystemView
 
-// The unlock button of a locked tool instance, at its top right corner.
+// The unlock button of a locked tool instance, at its top right corner: a closed padlock, the
+// tool's state (a click unlocks it).
 Item {
     id: root
     property var instance: null
@@ -16,8 +17,8 @@ Item {
         sourceComponent: Component {
             SystemViewButtonIconDark {
                 objectName: "unlockButton"
-                text: "\u{1F513}"
-                toolTipText: qsTr("Unlock")
+                text: "\u{1F512}"
+                toolTipText: qsTr("Locked: click to unlock")
                 onClicked: SystemViewManager.updateInstanceLocked(root.instance, false)
             }
         }

@@ -253,12 +253,21 @@ ArbeloModuleItem {
                 height: 10
             }
 
+            Connections {
+                target: root
+                function onTimelineChanged() { lineSort.follow() }
+            }
             Column {
                 id: linesColumn
                 width: linesFlick.contentWidth
                 Repeater {
+                    // The lines of the shown timeline, given at each change of the timeline rather
+                    // than bound: a proxy drops its binding when its source goes, and a timeline's
+                    // lines go before it does (a document opened again while the window is open).
                     model: AbstractLineSortFilter {
-                        sourceModel: root.timeline ? root.timeline.lines : null
+                        id: lineSort
+                        function follow() { lineSort.sourceModel = root.timeline ? root.timeline.lines : null }
+                        Component.onCompleted: follow()
                     }
                     delegate: TimelineLineItem {
                         width: linesColumn.width
