@@ -230,6 +230,9 @@ Item {
     // Expanding a package with its expander, then a click, a control-click and a shift-arrow.
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findItem(row("a"), "expander")));
     ASSERT_TRUE(waitUntil([&] { return row("a::x") && row("a::y"); }));
+    QTest::qWait(100);
+    EXPECT_FALSE(selected("a")) << "the expander only opens its row";
+    EXPECT_EQ(controller->property("currentPackageOrClass").value<QObject*>(), nullptr);
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("a::x")));
     EXPECT_TRUE(waitUntil([&] { return selected("a::x"); }));
     EXPECT_EQ(controller->property("currentPackageOrClass").value<QObject*>(), x);

@@ -154,7 +154,12 @@ Item {
         id: tap
         enabled: root.selectable
         acceptedModifiers: Qt.KeyboardModifierMask
-        onTapped: root.clicked(point.modifiers)
+        // A tap on the expander only opens or closes the row.
+        onTapped: {
+            if (expander.visible && expander.contains(expander.mapFromItem(root, tap.point.position)))
+                return;
+            root.clicked(tap.point.modifiers);
+        }
     }
 
     // The reserved platform package lies at depth 0 beside the root: it is never selected and has no
