@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import RuvideviArbelo 1.0
+import ZkQuick 1.0 as Zk
 
 // The editor's menu bar. It holds no logic of its own: every entry emits one signal, which the
 // main window handles; the window sets the properties that enable or check the entries. Entries
@@ -139,11 +140,14 @@ MenuBar {
                 model: root.recentFiles
                 delegate: MenuItem {
                     required property string modelData
-                    // The file's name; its whole path while hovered.
+                    // The file's name; its whole path while hovered, beside the entry.
                     text: root.literal(Arbelo.menuItemTextForFilePath(modelData))
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 500
-                    ToolTip.text: modelData
+                    Zk.ZkSharedTooltip.visible: hovered
+                    Zk.ZkSharedTooltip.delay: 500
+                    Zk.ZkSharedTooltip.text: modelData
+                    Zk.ZkSharedTooltip.horizontalAlignment: Qt.AlignRight
+                    Zk.ZkSharedTooltip.horizontalAlignmentOffset: 4
+                    Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignVCenter
                     onTriggered: Qt.callLater(root.openFile, modelData)
                 }
                 onObjectAdded: (index, object) => recentFilesMenu.insertItem(index, object)

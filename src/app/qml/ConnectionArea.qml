@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0
+import ZkQuick 1.0 as Zk
 
 // The header's connection to the network: "CONNECT" while it can connect, the switch (following
 // the editor agent's state), and the button telling the device and port (or what is missing)
@@ -128,8 +129,9 @@ Item {
                         color: "white"
                         elide: Text.ElideRight
                         HoverHandler { id: deviceHover }
-                        ToolTip.visible: deviceHover.hovered && deviceText.truncated
-                        ToolTip.text: NetworkConfiguration.currentNetworkDevice
+                        Zk.ZkSharedTooltip.visible: deviceHover.hovered && deviceText.truncated
+                        Zk.ZkSharedTooltip.text: NetworkConfiguration.currentNetworkDevice
+                        Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
                     }
                     Rectangle {
                         anchors.verticalCenter: parent.verticalCenter

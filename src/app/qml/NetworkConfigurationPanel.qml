@@ -3,6 +3,7 @@ import QtQuick.Controls
 import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI 1.0
+import ZkQuick 1.0 as Zk
 
 // The network configuration under the header: device, port, security and broker. Every change
 // disconnects the editor agent first when it is connected, then stores the value (the network
@@ -146,8 +147,8 @@ Rectangle {
                     font.pixelSize: 18
                     color: ArbeloTheme.orange1
                     HoverHandler { id: warningHover }
-                    ToolTip.visible: warningHover.hovered
-                    ToolTip.text: qsTr("Path to public certificates is mandatory")
+                    Zk.ZkSharedTooltip.visible: warningHover.hovered
+                    Zk.ZkSharedTooltip.text: qsTr("Path to public certificates is mandatory")
                 }
             }
         }
@@ -242,8 +243,8 @@ Rectangle {
                     font.pixelSize: 18
                     color: ArbeloTheme.orange1
                     HoverHandler { id: brokerWarningHover }
-                    ToolTip.visible: brokerWarningHover.hovered
-                    ToolTip.text: qsTr("A public certificate must be provided for the broker")
+                    Zk.ZkSharedTooltip.visible: brokerWarningHover.hovered
+                    Zk.ZkSharedTooltip.text: qsTr("A public certificate must be provided for the broker")
                 }
             }
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import RuvideviArbelo 1.0
+import ZkQuick 1.0 as Zk
 
 // The editor's preferences: each choice is stored at once; antialiasing and text renderer need a
 // restart, which RESTART asks for.
@@ -80,9 +81,9 @@ Dialog {
                     objectName: "screenshotFactorLabel"
                     text: qsTr("Screenshot multiplication factor ⓘ")
                     font.bold: true
-                    ToolTip.visible: factorHover.hovered
-                    ToolTip.delay: 250
-                    ToolTip.text: qsTr("Screenshot's width or height will not exceed 16384 pixels")
+                    Zk.ZkSharedTooltip.visible: factorHover.hovered
+                    Zk.ZkSharedTooltip.delay: 250
+                    Zk.ZkSharedTooltip.text: qsTr("Screenshot's width or height will not exceed 16384 pixels")
                     HoverHandler { id: factorHover }
                 }
                 TextField {

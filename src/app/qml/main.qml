@@ -311,6 +311,16 @@ ApplicationWindow {
         id: saveChangesPopup
     }
 
+    // The toolkit's overlay layer over the whole window, menus and popups included: the shared
+    // tooltips of every item in the window open in it, inside the window. It takes no input.
+    Zk.ZkLayer {
+        objectName: "overlayLayer"
+        parent: mainWindow.contentItem.parent
+        anchors.fill: parent
+        // (Above the popups' overlay.)
+        z: 1000002
+    }
+
     RestartForUpdate {
         id: restartForUpdatePopup
         anchors.centerIn: parent

@@ -686,6 +686,7 @@ TEST(ArbeloWindow, TheCreateInstancePopupGivesTheInstanceTheColourAndIconPicked)
     clickItem(main.window, picker);
     QQuickItem* green = main.shown(QStringLiteral("color%1").arg(int(SystemDocumentColor::GREEN)));
     ASSERT_NE(green, nullptr);
+    QTest::qWait(300); // the picker's opening transition (a click during it may land beside)
     clickItem(main.window, green);
     QQuickItem* icon = main.shown(QStringLiteral("icon%1").arg(int(SystemDocumentIcon::ICON_3)));
     ASSERT_NE(icon, nullptr);
@@ -1311,6 +1312,87 @@ TEST(ArbeloWindowContent, TheSubHeaderButtonsShowTheirNamesWhileHovered)
         QTest::mouseMove(main.window, QPoint(main.window->width() / 2, main.window->height() / 2));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isVisible(); }, 3000));
     }
+}
+
+namespace {
+// The shared tooltip shown in the window's overlay layer with that text, or null.
+QQuickItem* shownTooltip(QQuickWindow* window, const QString& text)
+{
+    QQuickItem* layer = findItem(window->contentItem(), QStringLiteral("overlayLayer"));
+    if (layer == nullptr)
+        return nullptr;
+    for (QQuickItem* child : layer->childItems()) {
+        if (child->property("text").toString() == text && child->isVisible() && child->opacity() > 0.99
+            && child->width() > 0)
+            return child;
+    }
+    return nullptr;
+}
+} // namespace
+
+// Tooltips of the window's controls (the header's document name, a recent file of the File menu)
+// open after their delay in the window's overlay layer: white text on a dark background that is
+// drawn (not a text over the content), beside the hovered control rather than over it, inside
+// the window. Moving away closes them.
+TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("drone_cell.ombsystem"));
+    ASSERT_TRUE(writeExampleWithoutPlugins(file));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    ASSERT_TRUE(arbelo->openSystem(file));
+    const QString path = arbelo->currentSystemFilePath();
+    ASSERT_FALSE(path.isEmpty());
+    const struct
+    {
+        const char* name;
+        QStringList menus;
+        QString hovered;
+        const char* shot;
+    } cases[] = {
+        {"header's document name", {}, QStringLiteral("documentNameLabel"), "arbelo_tooltip_title.png"},
+        {"recent file", {QStringLiteral("&File"), QStringLiteral("Recent files")}, QStringLiteral("drone_cell.ombsystem"),
+         "arbelo_tooltip_recent_file.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(main.activate());
+        if (!c.menus.isEmpty())
+            ASSERT_TRUE(clickThrough(main.window, c.menus));
+        QQuickItem* hovered = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            hovered = c.menus.isEmpty() ? findItem(main.window->contentItem(), c.hovered)
+                                        : findShownText(main.window->contentItem(), c.hovered);
+            return hovered != nullptr && hovered->isVisible();
+        }, 3000));
+        QTest::qWait(300); // (a menu's opening transition)
+        const QRectF hoveredArea = hovered->mapRectToScene(QRectF(0, 0, hovered->width(), hovered->height()));
+        QTest::mouseMove(main.window, hoveredArea.center().toPoint() - QPoint(3, 0));
+        QTest::mouseMove(main.window, hoveredArea.center().toPoint());
+        QQuickItem* tooltip = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (tooltip = shownTooltip(main.window, path)) != nullptr; }, 5000));
+        QTest::qWait(300); // its fade
+        const QRectF area = tooltip->mapRectToScene(QRectF(0, 0, tooltip->width(), tooltip->height()));
+        EXPECT_FALSE(area.intersects(hoveredArea)) << "the tooltip covers the control";
+        EXPECT_TRUE(QRectF(0, 0, main.window->width(), main.window->height()).contains(area)) << "the tooltip is cut";
+        const QImage grab = main.window->grabWindow();
+        const QColor background = tooltip->property("color").value<QColor>();
+        EXPECT_LT(background.lightness(), 90);
+        const QRect inner = area.adjusted(2, 2, -2, -2).toAlignedRect();
+        const int pixels = inner.width() * inner.height();
+        EXPECT_GT(pixelsNear(grab, inner, background), pixels / 2) << "no background drawn";
+        EXPECT_GT(pixelsNear(grab, inner, Qt::white), 10) << "no text drawn";
+        main.grab(c.shot);
+        QTest::mouseMove(main.window, QPoint(main.window->width() / 2, main.window->height() - 40));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownTooltip(main.window, path) == nullptr; }, 3000));
+        if (!c.menus.isEmpty())
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(main.window, Qt::Key_Escape);
+    }
+    arbelo->clear();
 }
 
 TEST(ArbeloWindowContent, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)

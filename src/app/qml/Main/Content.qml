@@ -229,9 +229,12 @@ Item {
                 font.bold: true
                 elide: Text.ElideRight
                 Layout.maximumWidth: headerBar.width * 0.3
-                ToolTip.visible: titleHover.hovered && Arbelo.currentSystemFilePath !== ""
-                ToolTip.delay: 300
-                ToolTip.text: Arbelo.currentSystemFilePath
+                // (Below the header: the tooltips of the header's items never cover the menus.)
+                Zk.ZkSharedTooltip.visible: titleHover.hovered && Arbelo.currentSystemFilePath !== ""
+                Zk.ZkSharedTooltip.delay: 300
+                Zk.ZkSharedTooltip.text: Arbelo.currentSystemFilePath
+                Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
+                Zk.ZkSharedTooltip.verticalAlignmentOffset: 4
                 HoverHandler { id: titleHover }
             }
             Label {
@@ -282,10 +285,12 @@ Item {
                     font.bold: true
                 }
                 HoverHandler { id: editorsHover }
-                ToolTip.visible: editorsHover.hovered
-                ToolTip.delay: 250
-                ToolTip.text: leader ? qsTr("%1 arbelos detected\nWe are leader").arg(editors)
-                                     : qsTr("%1 arbelos detected").arg(editors)
+                Zk.ZkSharedTooltip.visible: editorsHover.hovered
+                Zk.ZkSharedTooltip.delay: 250
+                Zk.ZkSharedTooltip.text: leader ? qsTr("%1 arbelos detected\nWe are leader").arg(editors)
+                                                : qsTr("%1 arbelos detected").arg(editors)
+                Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
+                Zk.ZkSharedTooltip.verticalAlignmentOffset: 4
                 TapHandler {
                     acceptedModifiers: Qt.ControlModifier | Qt.ShiftModifier
                     onDoubleTapped: if (Arbelo.electionResult === 3) Arbelo.forceLeaderElection() // LOST
@@ -299,9 +304,11 @@ Item {
                 color: "#f7b942"
                 font.pixelSize: 17
                 HoverHandler { id: electionHover }
-                ToolTip.visible: electionHover.hovered
-                ToolTip.delay: 250
-                ToolTip.text: qsTr("Bad status, please reconnect.")
+                Zk.ZkSharedTooltip.visible: electionHover.hovered
+                Zk.ZkSharedTooltip.delay: 250
+                Zk.ZkSharedTooltip.text: qsTr("Bad status, please reconnect.")
+                Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
+                Zk.ZkSharedTooltip.verticalAlignmentOffset: 4
             }
             ConnectionArea {
                 id: connectionArea

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import RuvideviArbelo 1.0
 import Arbelo.SystemView 1.0
 import RuvideviArbelo.UI 1.0 as UI
+import ZkQuick 1.0 as Zk
 
 // The document's system views as a drop-down field: the current view's name; the list of views
 // (at most 15 shown, scrolling beyond) where each entry, while hovered, offers rename, duplicate
@@ -136,8 +137,9 @@ Item {
                 font.pixelSize: 14
                 font.weight: entry.modelData === root.current ? Font.Bold : Font.Normal
                 elide: Text.ElideRight
-                ToolTip.visible: entry.hovered && truncated
-                ToolTip.text: entry.modelData
+                Zk.ZkSharedTooltip.visible: entry.hovered && truncated
+                Zk.ZkSharedTooltip.text: entry.modelData
+                Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
             }
             Row {
                 id: actions
@@ -214,8 +216,10 @@ Item {
                     finish(false)
                     event.accepted = true
                 }
-                ToolTip.visible: visible && error !== ""
-                ToolTip.text: error
+                Zk.ZkSharedTooltip.visible: visible && error !== ""
+                Zk.ZkSharedTooltip.delay: 0
+                Zk.ZkSharedTooltip.text: error
+                Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
             }
         }
         // A double click renames too.

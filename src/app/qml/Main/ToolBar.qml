@@ -3,6 +3,7 @@ import QtQuick.Controls
 import RuvideviArbelo 1.0 as Framework
 import RuvideviArbelo.UI 1.0 as UI
 import Arbelo 1.0 as Plugins
+import ZkQuick 1.0 as Zk
 
 // The column of what can be put into the view: "New class instance" first, then one group per
 // toolbar group of the system-view plug-ins. A click asks for a new instance somewhere in the
@@ -75,7 +76,7 @@ Item {
         property bool labelWanted: false
         Text {
             objectName: "toolBarLabel"
-            visible: entry.labelWanted && dragArea.containsMouse && !dragArea.dragging
+            visible: entry.labelWanted && dragArea.containsMouse && !dragArea.dragging && !warningHover.hovered
             x: parent.width + 6
             anchors.verticalCenter: parent.verticalCenter
             text: entry.label
@@ -86,8 +87,10 @@ Item {
             font.pixelSize: 14
             font.weight: Font.Medium
         }
+        // Above the entry's mouse area, which would take the hover of the icon.
         Image {
             id: warningIcon
+            z: 1
             visible: entry.warning !== ""
             anchors.right: parent.right
             anchors.rightMargin: 2
@@ -97,8 +100,11 @@ Item {
             sourceSize: Qt.size(12, 12)
             source: "image://ombarbelofont/iconWarning?color=%23f7b942"
             HoverHandler { id: warningHover }
-            ToolTip.visible: warningHover.hovered
-            ToolTip.text: entry.warning
+            Zk.ZkSharedTooltip.visible: warningHover.hovered
+            Zk.ZkSharedTooltip.text: entry.warning
+            Zk.ZkSharedTooltip.horizontalAlignment: Qt.AlignRight
+            Zk.ZkSharedTooltip.horizontalAlignmentOffset: 6
+            Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignVCenter
         }
 
         MouseArea {

@@ -40,9 +40,9 @@ ZkPopupBase {
     visible: opacity > 0 && _parentIsLayer
 
     implicitWidth: Math.min(label.implicitWidth, maximumWidth,
-                            _parentIsLayer ? parent.width - 2 * margins : Number.MAX_VALUE)
+                            _parentIsLayer && parent ? parent.width - 2 * margins : Number.MAX_VALUE)
     implicitHeight: Math.min(label.implicitHeight, maximumHeight,
-                             _parentIsLayer ? parent.height - 2 * margins : Number.MAX_VALUE)
+                             _parentIsLayer && parent ? parent.height - 2 * margins : Number.MAX_VALUE)
 
     function forceClose() {
         if (!isOpened)
