@@ -774,7 +774,12 @@ void Arbelo::_onCrashReportAccepted()
     }
     for (const JsonDocumentError& error : std::as_const(errors))
         qWarning().noquote() << filePath << error.message();
+    // The editor stays on the network (the restarted copy joins it as its command line asks,
+    // before the question is answered): the agents it has met already, still running, are
+    // shown running in the recovered document as they were in the one it replaces.
+    const CarriedNetwork carried = _carriedNetwork();
     _setDocument(document, unsaved ? QString() : QFileInfo(filePath).absoluteFilePath());
+    _restoreCarriedNetwork(carried);
     if (unsaved) {
         // The copy beside the marker goes with it: a save asks for a file of its own.
         SystemDocumentHandler* handler = SystemDocumentHandler::instance();

@@ -208,6 +208,94 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
     }
 }
 
+namespace {
+// Whether the instance shows a running agent: its header turns white then (grey while stopped).
+bool looksRunning(Editor& editor, const QString& name)
+{
+    const auto area = editor.rect(QStringLiteral("instance_%1/instanceView").arg(name));
+    if (!area)
+        return false;
+    const QImage header = crop(X11TestInput::grabScreen(), QRectF(area->x() + 8, area->y() + 8, area->width() - 16, area->height() * 0.2));
+    return !header.isNull() && pixelsUnlike(header, qRgb(255, 255, 255)) < header.width() * header.height() / 2;
+}
+} // namespace
+
+// The example's Store running as an agent of its own (started before the editor), the editor
+// joining the loopback network from its command line with the example: the Store shows running.
+// It still does after the editor crashed and its restarted copy recovered the document (YES),
+// and after the document was opened again from File > Recent files (its question answered
+// "DO NOT SAVE"): the editor shows the agents it meets as running, without CONNECT switched off
+// and on.
+TEST(EditorRunningAgents, AnAgentStillRunningShowsRunningAfterARecoveryAndAReopening)
+{
+    REQUIRE_X11();
+    enum class Way { Recovery, Reopening };
+    for (const auto& [way, name] : {std::pair{Way::Recovery, "recovery"}, std::pair{Way::Reopening, "reopening"}}) {
+        SCOPED_TRACE(name);
+        const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+        QProcess store;
+        store.setProcessChannelMode(QProcess::ForwardedChannels);
+        store.start(QFileInfo(QStringLiteral(ARBELO_PATH)).dir().filePath(QStringLiteral("../agents/ombTopic/ombTopic")),
+                    {QStringLiteral("--name"), QStringLiteral("Store"), QStringLiteral("--port"), QString::number(port),
+                     QStringLiteral("--device"), QStringLiteral("lo"), QStringLiteral("--topics"),
+                     QStringLiteral("speed INTEGER altitude DOUBLE")});
+        ASSERT_TRUE(store.waitForStarted());
+        QTemporaryDir home;
+        const QString file = exampleCopy(home.path());
+        ASSERT_FALSE(file.isEmpty());
+        Editor editor({file}, port, home.path());
+        ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return looksRunning(editor, QStringLiteral("Store")); }, 30000)) << editor.log().toStdString();
+        qint64 copy = 0;
+        if (way == Way::Recovery) {
+            pause(1500); // (the recovery copy follows the document)
+            ::kill(pid_t(editor.pid()), SIGSEGV);
+            editor.waitExit(20000);
+            ASSERT_TRUE(waitUntil([&] { return (copy = restartedCopy(editor)) != 0; }, 20000)) << editor.log().toStdString();
+            ASSERT_TRUE(editor.waitRect(QStringLiteral("crashRecoveryYes"), 60000)) << editor.log().toStdString();
+            // Answered once the restarted copy has met the Store (its definition received, as the
+            // first editor's was).
+            ASSERT_TRUE(waitUntil([&] { return editor.log().count(QStringLiteral("Definition received from \"Store\"")) >= 2; }, 30000))
+                << editor.log().toStdString();
+            pause(500);
+            ASSERT_TRUE(editor.click(QStringLiteral("crashRecoveryYes")));
+            ASSERT_TRUE(waitUntil([&] {
+                return editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")).endsWith(QStringLiteral("[Recovered]"));
+            }, 20000));
+        } else {
+            // (A submenu that the pointer opened on its way may close under the click: tried again,
+            // as a person does.)
+            bool chosen = false;
+            for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+                chosen = editor.menu({QStringLiteral("&File"), QStringLiteral("Recent files"), QStringLiteral("drone_cell.ombsystem")});
+                if (!chosen)
+                    for (int i = 0; i < 3; ++i)
+                        X11TestInput::key(QStringLiteral("Escape"));
+            }
+            ASSERT_TRUE(chosen);
+            if (editor.waitRect(QStringLiteral("saveChangesDiscard"), 5000))
+                ASSERT_TRUE(editor.click(QStringLiteral("saveChangesDiscard")));
+            ASSERT_TRUE(waitUntil([&] { return editor.log().count(QStringLiteral("Opened ")) >= 2; }, 20000)) << editor.log().toStdString();
+            // Opening a file takes the editor off the network first; CONNECT on again ("CONNECT
+            // THIS SYSTEM" for a view with instances) joins it once.
+            pause(1000);
+            screenshot(QStringLiteral("life_running_agent_reopened"));
+            ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
+            ASSERT_TRUE(editor.click(QStringLiteral("connectThisSystem")));
+        }
+        const bool running = waitUntil([&] { return looksRunning(editor, QStringLiteral("Store")); }, 20000);
+        screenshot(QStringLiteral("life_running_agent_after_%1").arg(QLatin1String(name)));
+        EXPECT_TRUE(running) << "the Store shows stopped";
+        EXPECT_EQ(store.state(), QProcess::Running);
+        if (copy != 0) {
+            ::kill(pid_t(copy), SIGKILL);
+            waitUntil([&] { return ::kill(pid_t(copy), 0) != 0; }, 10000);
+        }
+        store.terminate();
+        store.waitForFinished(10000);
+    }
+}
+
 // The editor on a display of its own (a second private X server), with a document open; that
 // server killed: the editor ends with status 1 as Xlib's end asks, with the crash marker written,
 // without tearing the program's objects down on whatever thread saw the display go (no "Timers
