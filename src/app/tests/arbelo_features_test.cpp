@@ -1713,6 +1713,28 @@ TEST(ArbeloWindow, TheCertificateChoicesOfTheNetworkPanelSayWhatToChoose)
     configuration->setProperty("isBrokerActivated", false);
 }
 
+// The network panel opened with its button closes with Escape (after a click in it too), as
+// with a second click on the button.
+TEST(ArbeloWindow, EscapeClosesTheNetworkPanel)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* panel = findItem(main.window->contentItem(), QStringLiteral("networkConfigurationPanel"));
+    ASSERT_NE(panel, nullptr);
+    for (const bool clickInPanel : {false, true}) {
+        SCOPED_TRACE(clickInPanel ? "after a click in the panel" : "at once");
+        clickItem(main.window, main.shown(QStringLiteral("networkConfigurationButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 2000));
+        QTest::qWait(400); // the panel slides down
+        if (clickInPanel)
+            QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier,
+                              panel->mapToScene(QPointF(panel->width() / 2, panel->height() - 4)).toPoint());
+        QTest::keyClick(main.window, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 2000));
+    }
+}
+
 // With the "debug" file selector the header's information bubble tells, while hovered, the
 // editor agent's host name, address and MAC address and the broker endpoint.
 TEST(ArbeloWindow, TheDebugInformationBubbleTellsTheEditorAgentsHost)

@@ -326,6 +326,8 @@ Item {
         if (Framework.NetworkConfiguration.isConnected) {
             Framework.NetworkConfiguration.disconnectFromRuvidevi()
         } else if (Arbelo.currentViewHasInstances()) {
+            // (In front of the extension windows, which would hide the question.)
+            Arbelo.raiseMainWindow()
             connectWithCurrentSystemPopup.open()
         } else {
             Framework.NetworkConfiguration.connectToRuvidevi()
@@ -387,6 +389,13 @@ Item {
         id: fitAfterOpening
         interval: 100
         onTriggered: SystemViewManager.fitAllInView()
+    }
+
+    // Escape closes the network panel (a list open in it, or a popup, keeps Escape for itself).
+    Shortcut {
+        sequence: "Escape"
+        enabled: connectionArea.configOpened && !mainWindow.popupShown
+        onActivated: connectionArea.configOpened = false
     }
 
     // Slides down from behind the header, right-aligned under it.
