@@ -152,6 +152,30 @@ TEST_F(SnippetTool, RunsOnlyWhereTheDocumentAllowsScripts)
     EXPECT_EQ(tool->outputs().first()->currentValue().toInt(), 42) << "a stopped snippet still reacts";
 }
 
+// A document replaced by another (opened, new): the code of its snippets stops with it, its timers
+// too, whatever the undo stack keeps of it.
+TEST_F(SnippetTool, TheCodeStopsWhenItsDocumentIsReplaced)
+{
+    ScriptPermission::setAllowed(handler->document(), true);
+    handler->updateSnippetCode(mine, QStringLiteral("let y = Omb.createOutput(\"y\", IOValueType.INTEGER);\n"
+                                                    "setInterval(function() { y.write(77); log(\"tick\"); }, 20);\n"));
+    SnippetToolController* tool = controllerOf(toolFor(mine));
+    ASSERT_TRUE(tool);
+    ASSERT_TRUE(waitUntil([&] { return tool->isRunning() && logOf(tool).contains(QStringLiteral("[line 2] tick")); }));
+    QPointer<SnippetEngine> runner = tool->runner();
+    int ticks = 0;
+    // (the ticks counted on the engine's log)
+    QObject::connect(runner.data(), &SnippetEngine::logsUpdated, [&ticks] { ++ticks; });
+    handler->clearCurrentDocument();
+    handler->setdocument(handler->createEmptySystemDocument());
+    ScriptPermission::setAllowed(handler->document(), true);
+    view = handler->document()->currentSystemView();
+    const int atReplacement = ticks;
+    waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(runner.isNull() || runner->currentEngine() == nullptr) << "the engine of the replaced document lives on";
+    EXPECT_EQ(ticks, atReplacement) << "its timer still runs";
+}
+
 // Deleting a snippet deletes the tools that run it with their links; one undo brings them back,
 // running, their links on the IOs the code makes again.
 TEST_F(SnippetTool, DeletingTheSnippetTakesItsToolsAndUndoBringsThemBackRunning)
