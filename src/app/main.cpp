@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <unistd.h>
 
 #include <ruvidevi.h>
@@ -452,11 +453,18 @@ int main(int argc, char* argv[])
             Arbelo::instance()->clear();
             QCoreApplication::exit(0);
         };
-        // Once the window's content has come in (at most 20 s), and its loading screen faded.
+        // Once the window's content has come in and the document given at start is open, fitted in
+        // view (at most 20 s, then as it is), and its loading screen faded.
+        auto opened = std::make_shared<bool>(fileToOpen.isEmpty());
+        const auto markOpened = [opened] { *opened = true; };
+        QObject::connect(arbelo, &Arbelo::systemDocumentOpened, window, markOpened);
+        QObject::connect(arbelo, &Arbelo::openFileErrorPopup, window, markOpened);
+        QObject::connect(arbelo, &Arbelo::openDetailedFileErrorPopup, window, markOpened);
         auto* contentWatch = new QTimer(window);
-        QObject::connect(contentWatch, &QTimer::timeout, window, [window, contentWatch, writeScreenshot, waited = 0]() mutable {
+        QObject::connect(contentWatch, &QTimer::timeout, window,
+                         [window, contentWatch, writeScreenshot, opened, waited = 0]() mutable {
             waited += 100;
-            if (!window->property("contentReady").toBool() && waited < 20000)
+            if ((!window->property("contentReady").toBool() || !*opened) && waited < 20000)
                 return;
             contentWatch->stop();
             QTimer::singleShot(1500, window, writeScreenshot);

@@ -40,6 +40,8 @@ double SystemViewInstancePainter::s_textureScaleFor(double screenScale, const QS
 void SystemViewInstancePainter::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged)
+        _updateTextureSize();
     if (change != ItemSceneChange)
         return;
     disconnect(_frameConnection);
@@ -59,8 +61,17 @@ void SystemViewInstancePainter::geometryChange(const QRectF& newGeometry, const 
 void SystemViewInstancePainter::_updateTextureSize()
 {
     QQuickWindow* shownIn = window();
-    if (!shownIn || !isVisible() || width() <= 0 || height() <= 0)
+    if (!shownIn || width() <= 0 || height() <= 0)
         return;
+    // Hidden (far out, or away from the visible part of the view), the look keeps a picture of
+    // one pixel: a view holds many instances and shows few of them whole.
+    if (!isVisible()) {
+        if (textureSize() != QSize(1, 1)) {
+            setTextureSize(QSize(1, 1));
+            update();
+        }
+        return;
+    }
     const double screenScale = QLineF(mapToScene(QPointF(0, 0)), mapToScene(QPointF(1, 0))).length();
     const double scale = s_textureScaleFor(screenScale, size(), shownIn->effectiveDevicePixelRatio());
     // (At scale 1 the size Qt gives an unscaled picture: one texture pixel per unit.)
@@ -229,8 +240,9 @@ void SystemViewInstancePainter::_paintShownColumns(QPainter& painter, const Syst
 
 void SystemViewInstancePainter::paint(QPainter* painter)
 {
-    // (Without the theme's palette there is no colour to paint with.)
-    if (!_instance || !_palette)
+    // (Without the theme's palette there is no colour to paint with; nothing is painted into the
+    // pixel of a hidden look.)
+    if (!_instance || !_palette || !isVisible())
         return;
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setRenderHint(QPainter::TextAntialiasing, true);

@@ -143,9 +143,11 @@ bool BaseViewContainer::_loadItem(const QUrl& url)
         return true;
     }
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-    _initItem(item);
+    // In place before it takes its instance, so that it is shown as the container is (a hidden
+    // one makes nothing it would show).
     item->setParent(this);
     item->setParentItem(this);
+    _initItem(item);
     ZkQuickAnchorsShim::fill(item, this, 0, 0, 0, 0);
 
     _item = item;
@@ -339,9 +341,11 @@ void InstanceViewContainer::_initItem(QQuickItem* item)
             Qt::UniqueConnection);
     connect(root, &BaseInstanceViewRootItem::overlayInnerPress, this, &InstanceViewContainer::overlayInnerPress,
             Qt::UniqueConnection);
-    root->updateInstance(_instance);
+    // The zoom and the visible area first: what the item makes for its instance depends on them
+    // (a look far out makes no IO columns).
     root->setzoom(_zoom);
     root->setparentVisibleArea(_parentVisibleArea);
+    root->updateInstance(_instance);
     root->setrealHovered(_hovered);
     root->setpressed(_pressed);
     root->setdragged(_dragged);

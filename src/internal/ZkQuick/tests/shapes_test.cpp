@@ -511,6 +511,8 @@ TEST(Shapes, TwoStrokesCurveSampling)
         int maximum;
         double width, outer;
         qsizetype stroke, strokeBand, outerStroke, inward;
+        // Pixels per unit on screen: the segments are counted there.
+        double scale = 1;
     };
     const Case cases[] = {
         {100, 0, 2, 0, 6 * 17, 12 * 17, 0, 0},
@@ -519,10 +521,16 @@ TEST(Shapes, TwoStrokesCurveSampling)
         {100, 1, 2, 0, 6, 12, 0, 0},
         {100, 0, 0, 3, 0, 0, 12 * 17, 0},
         {100, 0, 2, 3, 6 * 17, 12 * 17, 12 * 17, 12 * 17},
+        {1000, 0, 2, 0, 6 * 42, 12 * 42, 0, 0, 0.25},
+        {100, 0, 2, 0, 6 * 34, 12 * 34, 0, 0, 2},
+        {1000, 128, 2, 0, 6 * 128, 12 * 128, 0, 0, 4},
+        {100, 0, 2, 0, 6 * 17, 12 * 17, 0, 0, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.length << " " << c.maximum << " " << c.width << " " << c.outer);
+        SCOPED_TRACE(testing::Message() << c.length << " " << c.maximum << " " << c.width << " " << c.outer << " "
+                                        << c.scale);
         ProbedTwoStrokes t;
+        t.settriangulationScale(c.scale);
         t.settriangulationMaximumNumberOfSegments(c.maximum);
         t.setstrokeWidth(c.width);
         t.setouterStrokeWidth(c.outer);
@@ -542,6 +550,49 @@ TEST(Shapes, TwoStrokesCurveSampling)
     EXPECT_TRUE(still._path.isEmpty());
     still.settriangulationMaximumNumberOfSegments(-4);
     EXPECT_EQ(still.triangulationMaximumNumberOfSegments(), 0);
+}
+
+// The lists go once the nodes hold them; a later write (a colour shown again) makes them again
+// and writes the same geometry. The outline of the advanced containment test follows the curve.
+TEST(Shapes, TwoStrokesCurveReleasesItsListsAndOutline)
+{
+    ProbedTwoStrokes t;
+    t.setautomaticallyAdjustGeometry(false);
+    t.setSize(QSizeF(200, 100));
+    t.setstrokeWidth(4);
+    t.setouterStrokeWidth(1);
+    t.setfirstPoint({0, 50});
+    t.setfirstControlPoint({60, 50});
+    t.setsecondControlPoint({140, 50});
+    t.setsecondPoint({200, 50});
+    t.updatePolish();
+    const qsizetype stroke = t._strokeVertices.size();
+    ASSERT_GT(stroke, 0);
+    std::unique_ptr<QSGNode> node(t.paint());
+    auto* curve = static_cast<ZkTwoStrokesCubicBezierCurveNode*>(node.get());
+    const QList<QPointF> written = nodePositions(curve->_strokeNode._fillNode);
+    EXPECT_EQ(written.size(), stroke);
+    EXPECT_TRUE(t._strokeVertices.isEmpty());
+    EXPECT_TRUE(t._outerStrokeVertices.isEmpty());
+    t.setstroke(Qt::transparent);
+    t.paint(node.get());
+    EXPECT_EQ(nodeVertexCount(curve->_strokeNode._fillNode), 0);
+    t.setstroke(Qt::red);
+    t.paint(node.get());
+    EXPECT_EQ(nodePositions(curve->_strokeNode._fillNode), written);
+    EXPECT_GT(nodeVertexCount(curve->_outerStrokeNode._fillNode), 0);
+
+    EXPECT_TRUE(t._path.isEmpty());
+    t.setuseAdvancedContains(true);
+    EXPECT_TRUE(t.contains({100, 51}));
+    EXPECT_FALSE(t.contains({100, 80}));
+    t.setfirstPoint({0, 80});
+    t.setfirstControlPoint({60, 80});
+    t.setsecondControlPoint({140, 80});
+    t.setsecondPoint({200, 80});
+    t.updatePolish();
+    EXPECT_TRUE(t.contains({100, 80}));
+    EXPECT_FALSE(t.contains({100, 51}));
 }
 
 TEST(Shapes, LineStripAndCaps)

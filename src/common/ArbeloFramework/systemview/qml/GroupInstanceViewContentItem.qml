@@ -22,6 +22,13 @@ BaseInstanceViewContentRootItem {
         return above * root.shownGroup.contentScale
     }
 
+    // The scale of the content on screen rounded up to a power of 2: the links' curves are
+    // sampled at it, so that a zoom samples them again only when it crosses a step.
+    readonly property real linkTriangulationScale: {
+        var s = SystemViewManager.workspaceZoom * root.contentScaleToRoot
+        return s > 0 && isFinite(s) ? Math.pow(2, Math.ceil(Math.log2(s) - 1e-9)) : 1
+    }
+
     // The stacking of the children: the highest z given out or seen so far. The next one steps
     // above it by the manager's deltaZ (0 while the group holds at most one instance); a child
     // without z gets the next one when its item appears, and a press raises a child to the next
@@ -67,6 +74,7 @@ BaseInstanceViewContentRootItem {
                 coordinateSystemInstance: root.shownGroup
                 coordinateSystemItem: root
                 isRootLevel: root.isRoot
+                triangulationScale: root.linkTriangulationScale
             }
         }
     }
@@ -109,6 +117,7 @@ BaseInstanceViewContentRootItem {
                 coordinateSystemInstance: root.shownGroup
                 coordinateSystemItem: root
                 isRootLevel: root.isRoot
+                triangulationScale: root.linkTriangulationScale
             }
         }
     }

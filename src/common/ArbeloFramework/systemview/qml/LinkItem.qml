@@ -11,6 +11,8 @@ Item {
     property var coordinateSystemInstance: null
     property Item coordinateSystemItem: null
     property bool front: false
+    // How much a unit of the link measures on screen, in steps (see the curve's segments below).
+    property real triangulationScale: 1
 
     readonly property alias geometry: geometry
     // The link's colour: the selection colour while selected, else that of the value type its
@@ -68,10 +70,11 @@ Item {
         secondPoint: geometry.destinationPoint
         strokeWidth: 3
         outerStrokeWidth: 1
-        // Segments of 6 pixels at most 128 of them: smooth at any zoom, cheap to rebuild while
-        // an end moves.
+        // Segments of 6 pixels on screen at most 128 of them: smooth at any zoom, cheap to
+        // rebuild while an end moves, few for a view of many links seen from far out.
         triangulationNumberOfPixelsPerSegment: 6
         triangulationMaximumNumberOfSegments: 128
+        triangulationScale: root.triangulationScale
         stroke: root.linkColor
         outerStroke: SystemViewTheme.linkOutlineColor
     }

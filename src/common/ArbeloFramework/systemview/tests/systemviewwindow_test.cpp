@@ -2487,4 +2487,40 @@ TEST_F(SystemViewWindow, TextsInsideInstancesStaySharpWhenZoomedIn)
     EXPECT_GT(sharpAtThree, 0.7 * sharpAtOne) << "zoom 1: " << sharpAtOne << ", zoom 3: " << sharpAtThree;
 }
 
+// Far out an instance is a plain block: its painted look keeps a picture of one pixel and its IO
+// columns are gone; zoomed in again, the look is painted at its size and shows as it did.
+TEST_F(SystemViewWindow, AnInstanceFarOutKeepsNoPictureOfItsLook)
+{
+    QQuickItem* item = instanceItem(QStringLiteral("A"));
+    auto* look = item ? findItem<SystemViewInstancePainter>(item, QStringLiteral("instanceLook")) : nullptr;
+    ASSERT_TRUE(look);
+    const QSize full(qRound(look->width()), qRound(look->height()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return look->textureSize() == full; }));
+    const auto shown = [&](const QString& name) {
+        const QRect area = look->mapRectToScene(QRectF(0, 0, look->width(), look->height())).toAlignedRect();
+        return grab(name).copy(area);
+    };
+    const QImage before = shown(QStringLiteral("systemview_look_before_far_out"));
+    const auto zoomTo = [&](double zoom) {
+        plane->settargetZoom(zoom);
+        return QTest::qWaitFor([&] { return std::abs(plane->zoom() - zoom) < 1e-6; });
+    };
+    ASSERT_TRUE(zoomTo(0.3));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return look->textureSize() == QSize(1, 1); }));
+    EXPECT_FALSE(ioItem(QStringLiteral("A"), QStringLiteral("io_in_in")));
+    grab(QStringLiteral("systemview_look_far_out"));
+    ASSERT_TRUE(zoomTo(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return look->textureSize() == full; }));
+    EXPECT_TRUE(ioItem(QStringLiteral("A"), QStringLiteral("io_in_in")));
+    QTest::qWait(100);
+    const QImage after = shown(QStringLiteral("systemview_look_back_from_far_out"));
+    ASSERT_EQ(after.size(), before.size());
+    int differing = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x)
+            differing += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_LT(differing, after.width() * after.height() / 50) << "the look shows again as it did";
+}
+
 #include "systemviewwindow_test.moc"

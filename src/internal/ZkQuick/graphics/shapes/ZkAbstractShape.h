@@ -185,5 +185,6 @@ protected:
     bool _needToComputeVertices = false;
     bool _needToUpdateGeometryNodes = true;
     bool _needToUpdateMaterials = true;
-    QPainterPath _path;
+    // (A shape may make it when a containment test first reads it.)
+    mutable QPainterPath _path;
 };

@@ -457,6 +457,67 @@ double ZkAbstractTwoStrokesCubicBezierCurve::_computeBoundingBoxMargin() const
     return _strokeWidth / 2 + _outerStrokeWidth + hitTestAreaMargin() + 1;
 }
 
+void ZkAbstractTwoStrokesCubicBezierCurve::settriangulationScale(double scale)
+{
+    if (!std::isfinite(scale) || scale <= 0)
+        scale = 1;
+    if (zkStore(_triangulationScale, scale)) {
+        needToComputeVertices();
+        Q_EMIT triangulationScaleChanged();
+    }
+}
+
+int ZkAbstractTwoStrokesCubicBezierCurve::_segmentCount(const QPointF& p0, const QPointF& c1, const QPointF& c2,
+                                                        const QPointF& p1) const
+{
+    const double w = _strokeWidth, W = _outerStrokeWidth;
+    if ((p0 == c1 && c1 == c2 && c2 == p1) || (std::abs(w) <= zkGeometryEpsilon && std::abs(W) <= zkGeometryEpsilon))
+        return 0;
+    QPainterPath curve;
+    curve.moveTo(p0);
+    curve.cubicTo(c1, c2, p1);
+    const qint64 d = TH::boundedCount(std::ceil(curve.length() * _triangulationScale / _pixelsPerSegment));
+    qint64 n = d >= 4 ? d : 3;
+    if (_maximumSegments > 0)
+        n = std::min<qint64>(n, _maximumSegments);
+    return TH::capSegmentCount(n, "two-strokes Bezier curve");
+}
+
+bool ZkAbstractTwoStrokesCubicBezierCurve::contains(const QPointF& point) const
+{
+    if (_pathStale && (clip() || _useAdvancedContains)) {
+        _pathStale = false;
+        _path = QPainterPath();
+        QPointF p0, c1, c2, p1;
+        _curvePoints(p0, c1, c2, p1);
+        if (const int count = _segmentCount(p0, c1, c2, p1); count > 0) {
+            // The centre line through the sampled points, stroked as wide as the curve and the
+            // hit margin.
+            const double step = count >= 2 ? 1.0 / count : 1.0;
+            QPainterPath centre;
+            centre.moveTo(p0);
+            for (int k = 1; k <= count; ++k)
+                centre.lineTo(_computePointAndNormalAt(k * step, p0, c1, c2, p1).first);
+            QPainterPathStroker stroker;
+            stroker.setWidth(_strokeWidth + 2 * (_outerStrokeWidth + hitTestAreaMargin()));
+            stroker.setCapStyle(_strokeLineCap);
+            stroker.setJoinStyle(Qt::RoundJoin);
+            _path = stroker.createStroke(centre);
+        }
+    }
+    return ZkAbstractCubicBezierCurve::contains(point);
+}
+
+void ZkAbstractTwoStrokesCubicBezierCurve::_releaseVertices()
+{
+    _strokeVertices = {};
+    _strokeAntialiasingVertices = {};
+    _outerStrokeVertices = {};
+    _outerStrokeAntialiasingVertices = {};
+    _outerStrokeInnerAntialiasingVertices = {};
+    _verticesReleased = true;
+}
+
 void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
 {
     _strokeVertices.clear();
@@ -464,25 +525,33 @@ void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
     _outerStrokeVertices.clear();
     _outerStrokeAntialiasingVertices.clear();
     _outerStrokeInnerAntialiasingVertices.clear();
+    _verticesReleased = false;
     _path = QPainterPath();
+    _pathStale = true;
     QPointF p0, c1, c2, p1;
     _curvePoints(p0, c1, c2, p1);
-    const double w = _strokeWidth, W = _outerStrokeWidth;
-    if ((p0 == c1 && c1 == c2 && c2 == p1) || (std::abs(w) <= zkGeometryEpsilon && std::abs(W) <= zkGeometryEpsilon))
+    const int count = _segmentCount(p0, c1, c2, p1);
+    if (count == 0)
         return;
-
-    QPainterPath curve;
-    curve.moveTo(p0);
-    curve.cubicTo(c1, c2, p1);
-    const qint64 d = TH::boundedCount(std::ceil(curve.length() / _pixelsPerSegment));
-    qint64 n = d >= 4 ? d : 3;
-    if (_maximumSegments > 0)
-        n = std::min<qint64>(n, _maximumSegments);
-    const int count = TH::capSegmentCount(n, "two-strokes Bezier curve");
+    const double w = _strokeWidth, W = _outerStrokeWidth;
     const double step = count >= 2 ? 1.0 / count : 1.0;
     const bool aa = antialiasing();
     const bool inner = std::abs(w) > zkGeometryEpsilon;
     const bool outer = std::abs(W) > zkGeometryEpsilon;
+    // (Each list is made at its size: a view holds many curves.)
+    if (inner) {
+        _strokeVertices.reserve(6 * count);
+        if (aa)
+            _strokeAntialiasingVertices.reserve(12 * count);
+    }
+    if (outer) {
+        _outerStrokeVertices.reserve(12 * count);
+        if (aa) {
+            _outerStrokeAntialiasingVertices.reserve(12 * count);
+            if (inner)
+                _outerStrokeInnerAntialiasingVertices.reserve(12 * count);
+        }
+    }
 
     struct Section
     {
@@ -512,7 +581,6 @@ void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
     double t = step;
     auto first = _computePointAndNormalAt(t, p0, c1, c2, p1);
     Section previous = section(p0, first.second);
-    QList<QPointF> centreLine = {p0};
     for (int k = 1; k <= count; ++k) {
         const auto [p, normal] = k == 1 ? first : _computePointAndNormalAt(t, p0, c1, c2, p1);
         const Section s = section(p, normal);
@@ -535,20 +603,9 @@ void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
                 }
             }
         }
-        centreLine.append(p);
         previous = s;
         t += step;
     }
-
-    QPainterPath centre;
-    centre.moveTo(centreLine.first());
-    for (qsizetype i = 1; i < centreLine.size(); ++i)
-        centre.lineTo(centreLine[i]);
-    QPainterPathStroker stroker;
-    stroker.setWidth(w + 2 * (W + hitTestAreaMargin()));
-    stroker.setCapStyle(_strokeLineCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    _path = stroker.createStroke(centre);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -602,6 +659,10 @@ QSGNode* ZkTwoStrokesCubicBezierCurve::updatePaintNode(QSGNode* oldNode, UpdateP
         _needToUpdateMaterials = false;
         _needToUpdateGeometryNodes = true;
     }
+    // (The lists were given up after the last write: made again from the properties, which the
+    // GUI thread does not change while the scene graph synchronises.)
+    if (_verticesReleased)
+        _computeVertices();
     const bool strokeShown = _stroke.alpha() != 0;
     const bool outerShown = _outerStroke.alpha() != 0;
     ZkSGWriter::writePositions(node->_strokeNode._fillNode, _strokeVertices, strokeShown);
@@ -613,5 +674,6 @@ QSGNode* ZkTwoStrokesCubicBezierCurve::updatePaintNode(QSGNode* oldNode, UpdateP
                            {&_outerStrokeAntialiasingVertices, inward ? &_outerStrokeInnerAntialiasingVertices : nullptr},
                            _outerStroke, outerShown && antialiasing());
     _needToUpdateGeometryNodes = false;
+    _releaseVertices();
     return node;
 }

@@ -207,7 +207,11 @@ private:
 };
 
 // A curve drawn as an inner stroke with an outer stroke of another colour on both sides,
-// sampled along its length without a stroker or triangulator.
+// sampled along its length without a stroker or triangulator. The segments are counted on
+// screen: triangulationScale tells how many pixels a unit of the item measures there (a view
+// that zooms it sets it, in steps, so that a zoom samples the curve again only at a step). The
+// vertex lists live until the scene graph has taken them; the outline that the advanced
+// containment test reads is made when that test first needs it.
 class ZkAbstractTwoStrokesCubicBezierCurve : public ZkAbstractCubicBezierCurve
 {
     Q_OBJECT
@@ -218,6 +222,8 @@ class ZkAbstractTwoStrokesCubicBezierCurve : public ZkAbstractCubicBezierCurve
                    settriangulationNumberOfPixelsPerSegment NOTIFY triangulationNumberOfPixelsPerSegmentChanged)
     Q_PROPERTY(int triangulationMaximumNumberOfSegments READ triangulationMaximumNumberOfSegments WRITE
                    settriangulationMaximumNumberOfSegments NOTIFY triangulationMaximumNumberOfSegmentsChanged)
+    Q_PROPERTY(double triangulationScale READ triangulationScale WRITE settriangulationScale NOTIFY
+                   triangulationScaleChanged)
 
 public:
     static constexpr double DEFAULT_TRIANGULATION_NUMBER_OF_PIXELS_PER_SEGMENT = 6.0;
@@ -234,6 +240,11 @@ public:
     void settriangulationNumberOfPixelsPerSegment(double pixels);
     int triangulationMaximumNumberOfSegments() const { return _maximumSegments; }
     void settriangulationMaximumNumberOfSegments(int maximum);
+    double triangulationScale() const { return _triangulationScale; }
+    // (Not finite or not above 0: 1.)
+    void settriangulationScale(double scale);
+
+    bool contains(const QPointF& point) const override;
 
 Q_SIGNALS:
     void strokeLineCapChanged();
@@ -241,16 +252,25 @@ Q_SIGNALS:
     void outerStrokeWidthChanged();
     void triangulationNumberOfPixelsPerSegmentChanged();
     void triangulationMaximumNumberOfSegmentsChanged();
+    void triangulationScaleChanged();
 
 protected:
     void _computeVertices() override;
     double _computeBoundingBoxMargin() const override;
+    // The segments the curve is sampled in (0: nothing to draw).
+    int _segmentCount(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p1) const;
+    // The vertex lists given up once written into the scene graph (made again when needed).
+    void _releaseVertices();
 
     Qt::PenCapStyle _strokeLineCap = Qt::RoundCap;
     double _strokeWidth = 1.0;
     double _outerStrokeWidth = 0;
     double _pixelsPerSegment = DEFAULT_TRIANGULATION_NUMBER_OF_PIXELS_PER_SEGMENT;
     int _maximumSegments = 0;
+    double _triangulationScale = 1;
+    bool _verticesReleased = false;
+    // _path is made again before the next containment test that reads it.
+    mutable bool _pathStale = false;
     QList<QPointF> _strokeVertices;
     ZkBandVertices _strokeAntialiasingVertices;
     QList<QPointF> _outerStrokeVertices;
