@@ -22,11 +22,12 @@ BaseInstanceViewContentRootItem {
         return above * root.shownGroup.contentScale
     }
 
-    // The scale of the content on screen rounded up to a power of 2: the links' curves are
-    // sampled at it, so that a zoom samples them again only when it crosses a step.
+    // The scale of the content on screen rounded up to a power of the square root of 2: the
+    // links' curves are sampled at it, so that a zoom samples them again only when it crosses a
+    // step.
     readonly property real linkTriangulationScale: {
         var s = SystemViewManager.workspaceZoom * root.contentScaleToRoot
-        return s > 0 && isFinite(s) ? Math.pow(2, Math.ceil(Math.log2(s) - 1e-9)) : 1
+        return s > 0 && isFinite(s) ? Math.pow(2, Math.ceil(2 * Math.log2(s) - 1e-9) / 2) : 1
     }
 
     // The stacking of the children: the highest z given out or seen so far. The next one steps
