@@ -1514,6 +1514,28 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("recorder-window-replaying"));
     EXPECT_GT(colourCount(image), 8);
+    // A narrower window: the loaded record's texts and buttons stay inside its row (the buttons
+    // go on to a second line).
+    window->resize(300, window->height());
+    ASSERT_TRUE(waitUntil([&] { return window->contentItem()->width() == 300; }, 5000));
+    QTest::qWait(300);
+    {
+        QQuickItem* row = findItem(window, "recordRow");
+        ASSERT_TRUE(row);
+        const QRectF inside = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        EXPECT_LE(inside.right(), 300);
+        for (const char* name : {"recordDuration", "replayTimeField", "playRecordButton", "stopRecordButton",
+                                 "downloadRecordButton", "deleteRecordButton"}) {
+            QQuickItem* item = findItem(window, name);
+            ASSERT_TRUE(item && item->isVisible()) << name;
+            const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            EXPECT_TRUE(inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown)) << name << " lies outside its record's row";
+        }
+        UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-replaying-narrow"));
+    }
+    window->resize(420, window->height());
+    ASSERT_TRUE(waitUntil([&] { return window->contentItem()->width() == 420; }, 5000));
+    QTest::qWait(300);
     clickItem(window, findItem(window, "stopRecordButton"));
     EXPECT_TRUE(waitUntil([&] { return !flag(instance, "isReplaying"); }, 10000));
     EXPECT_EQ(play->property("text").toString(), QStringLiteral("PLAY"));

@@ -293,6 +293,7 @@ Pane {
                     model: SortFilterRecords { sourceModel: page.instance ? page.instance.records : null }
                     delegate: Rectangle {
                         id: recordRow
+                        objectName: "recordRow"
                         required property var model
                         readonly property var record: model.qtObject
                         width: records.width
@@ -309,7 +310,9 @@ Pane {
                                 TextField {
                                     id: recordName
                                     objectName: "recordName_" + (recordRow.record ? recordRow.record.name : "")
+                                    // (it takes the room the duration leaves, however narrow the window)
                                     Layout.fillWidth: true
+                                    Layout.preferredWidth: 40
                                     color: "white"
                                     background: Rectangle {
                                         color: recordName.activeFocus ? "#202125" : "transparent"
@@ -326,6 +329,7 @@ Pane {
                                     }
                                 }
                                 Label {
+                                    objectName: "recordDuration"
                                     color: "white"
                                     text: recordRow.record ? RecorderUtils.prettyPrintTime(recordRow.record.durationInSeconds, RecorderTimeFormat.HH_MM_SS_ZZZ) : ""
                                 }
@@ -337,6 +341,7 @@ Pane {
                                 RecordSlider {
                                     objectName: "recordSlider"
                                     Layout.fillWidth: true
+                                    Layout.preferredWidth: 40
                                     record: recordRow.record
                                     onMoveRequested: (seconds) => page.instance.moveCurrentRecordTime(seconds)
                                 }
@@ -347,6 +352,7 @@ Pane {
                                 }
                             }
                             RowLayout {
+                                Layout.fillWidth: true
                                 visible: recordRow.record && recordRow.record.isLoaded
                                 ComboBox {
                                     model: recordRow.record ? recordRow.record.speeds : null
@@ -354,7 +360,7 @@ Pane {
                                     currentIndex: recordRow.record && recordRow.record.speed ? recordRow.record.speeds.indexOf(recordRow.record.speed) : -1
                                     onActivated: (index) => page.instance.updateRecordSpeed(recordRow.record, recordRow.record.speeds.get(index))
                                 }
-                                Label { color: "#e0e0e0"; text: recordRow.record ? recordRow.record.agentsFilterRecap : "" }
+                                Label { Layout.fillWidth: true; elide: Text.ElideRight; color: "#e0e0e0"; text: recordRow.record ? recordRow.record.agentsFilterRecap : "" }
                             }
                             Flow {
                                 Layout.fillWidth: true
@@ -372,16 +378,19 @@ Pane {
                                 Button { text: qsTr("APPLY FILTER"); onClicked: page.instance.beforeUpdateRecordAgentsFilter(recordRow.record) }
                             }
                             // A record deleted with its recorder leaves its row empty until the row goes.
-                            RowLayout {
+                            // The buttons go on to a second line where the window is too narrow.
+                            Flow {
                                 readonly property bool loaded: recordRow.record ? recordRow.record.isLoaded : false
                                 readonly property bool replaying: recordRow.record ? recordRow.record.isReplaying : false
                                 id: recordButtons
+                                Layout.fillWidth: true
+                                spacing: 4
                                 Button { objectName: "loadRecordButton"; text: qsTr("LOAD"); visible: !recordButtons.loaded; onClicked: page.instance.loadRecord(recordRow.record) }
                                 Button { objectName: "playRecordButton"; text: recordButtons.replaying ? qsTr("PAUSE") : qsTr("PLAY"); visible: recordButtons.loaded
                                          onClicked: recordButtons.replaying ? page.instance.pauseRecord(recordRow.record) : page.instance.playRecord(recordRow.record) }
                                 Button { objectName: "stopRecordButton"; text: qsTr("STOP"); visible: recordButtons.loaded; onClicked: page.instance.stopRecord(recordRow.record) }
-                                Button { text: qsTr("DOWNLOAD"); onClicked: page.instance.downloadRecord(recordRow.record) }
-                                Button { text: qsTr("DELETE"); onClicked: { confirmRecordDeletion.record = recordRow.record; confirmRecordDeletion.open() } }
+                                Button { objectName: "downloadRecordButton"; text: qsTr("DOWNLOAD"); onClicked: page.instance.downloadRecord(recordRow.record) }
+                                Button { objectName: "deleteRecordButton"; text: qsTr("DELETE"); onClicked: { confirmRecordDeletion.record = recordRow.record; confirmRecordDeletion.open() } }
                             }
                         }
                     }
