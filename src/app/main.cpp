@@ -196,10 +196,12 @@ void onExitDuringEventLoop()
     ::_exit(1);
 }
 
-// The window's content is made asynchronously while the loading screen shows: in slices of 40 ms
+// The window's content is made asynchronously while the loading screen shows: in slices of 120 ms
 // between two turns of the event loop (the loading screen goes on turning), rather than in the few
 // milliseconds of each frame that Qt Quick's own controller gives it, which under a software
-// renderer stretched the start over seconds.
+// renderer stretched the start over seconds. Each turn of the loop that draws a frame of the
+// loading screen waits for the render thread (a software renderer on a busy machine takes tens of
+// milliseconds a frame): slices shorter than that left the content most of the time waiting.
 class SlicedIncubationController : public QQmlIncubationController
 {
 public:
@@ -219,7 +221,7 @@ protected:
     }
 
 private:
-    static constexpr int SLICE_MS = 40;
+    static constexpr int SLICE_MS = 120;
     QTimer _timer;
 };
 
