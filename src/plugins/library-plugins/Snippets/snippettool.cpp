@@ -184,7 +184,7 @@ void SnippetToolController::paintInstance(QPainter& painter, const SystemViewThe
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette.toolDefaultFillColor());
+    painter.setBrush(palette.toolBodyColor());
     painter.drawRoundedRect(QRectF(0, 0, w, h), 8, 8);
     QFont font(QStringLiteral("Asap Condensed"));
     font.setPixelSize(16);

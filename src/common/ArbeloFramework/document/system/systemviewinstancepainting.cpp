@@ -415,7 +415,7 @@ void SystemViewToolInstance::defaultPaintInstance(QPainter& painter, const Syste
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette.toolDefaultFillColor());
+    painter.setBrush(palette.toolBodyColor());
     painter.drawRoundedRect(QRectF(0, 0, w, h), 8, 8);
     if (paintName) {
         const QFont font = paintingFont(QStringLiteral("Asap Condensed"), 16, QFont::DemiBold);

@@ -109,6 +109,10 @@ public:
     static QColor alphaCompositing(const QColor& background, const QColor& foreground);
     static QColor alphaCompositing(const QColor& background, const QColor& foreground, float alpha);
 
+    // The tools' fill laid on the window's colour: as the fill looks on the window, but opaque, so
+    // that a tool's body hides what lies under it (the light theme's fill is a faint tint).
+    QColor toolBodyColor() const { return alphaCompositing(_windowColor, _toolDefaultFillColor); }
+
     Q_INVOKABLE QColor instanceColorFor(bool instanceIsAtFirstLevel, SystemDocumentColor::Value value,
                                         SystemDocumentColorUsage::Value usage,
                                         const QVariant& extraQmlFlag = QVariant()) const;

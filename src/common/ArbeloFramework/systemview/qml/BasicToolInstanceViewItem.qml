@@ -12,7 +12,7 @@ BaseToolInstanceViewRootItem {
         id: body
         anchors.fill: parent
         radius: root.cornerRadius
-        color: SystemViewTheme.palette.toolDefaultFillColor
+        color: Qt.tint(SystemViewTheme.palette.windowColor, SystemViewTheme.palette.toolDefaultFillColor) // (opaque)
         border.width: root.selected ? 2 : 1
         border.color: root.selected ? SystemViewTheme.palette.toolSelectedBorderColor
                     : root.hovered ? SystemViewTheme.palette.toolHoveredBorderColor

@@ -51,7 +51,7 @@ ResizableContainerItem {
         anchors.fill: parent
         visible: root.farOut
         radius: 5
-        color: SystemViewTheme.palette.toolDefaultFillColor
+        color: Qt.tint(SystemViewTheme.palette.windowColor, SystemViewTheme.palette.toolDefaultFillColor) // (opaque)
         border.width: 2 / Math.max(root.screenScale, 0.01)
         border.color: SystemViewTheme.palette.classBorderColor
     }

@@ -8,7 +8,7 @@ BaseToolInstanceViewRootItem {
     Rectangle {
         anchors.fill: parent
         radius: 5
-        color: SystemViewTheme.palette.toolDefaultFillColor
+        color: Qt.tint(SystemViewTheme.palette.windowColor, SystemViewTheme.palette.toolDefaultFillColor) // (opaque)
     }
 
     Text {

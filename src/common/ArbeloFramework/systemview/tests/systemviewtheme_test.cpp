@@ -475,6 +475,48 @@ TEST_F(SystemViewThemeWindow, AFrontLinkEndingOnACollapsedToolShowsTheCollapsedM
     }
 }
 
+// A tool lying over an instance hides it in both themes: its body is the theme's tool fill laid
+// on the window's colour (the light theme's fill is a faint tint of its own), so the instance's
+// name does not show through.
+TEST_F(SystemViewThemeWindow, AToolsBodyHidesTheInstanceUnderItInBothThemes)
+{
+    ThemeSwitch themeSwitch;
+    BaseArbeloSystemViewToolPlugin* splitterPlugin =
+        PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
+    ASSERT_TRUE(splitterPlugin);
+    // Over A's name, in front of it.
+    auto* splitter = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(handler->createInstanceFromPlugin(
+        view, view->rootInstance(), a->position() + QPointF(4, 0), false, splitterPlugin, false, QJsonObject())));
+    ASSERT_TRUE(splitter);
+    splitter->setz(a->z() + 1);
+    openWindow();
+    QQuickItem* item = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (item = findNamed(viewItem, QStringLiteral("instance_") + splitter->name())) != nullptr; }));
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        themeSwitch.set(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
+        const QImage image = grab(QLatin1String(dark ? "systemview_tool_over_instance_dark" : "systemview_tool_over_instance_light"));
+        const QColor body = SystemViewThemePalette::alphaCompositing(palette()->windowColor(), palette()->toolDefaultFillColor());
+        ASSERT_EQ(body.alpha(), 255);
+        // The ring of the disc between its glyph and its edge.
+        const double scale = image.devicePixelRatio();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)) * scale;
+        const double radius = item->width() / 2 * scale;
+        int ring = 0, unlike = 0;
+        for (int y = int(centre.y() - radius); y <= int(centre.y() + radius); ++y) {
+            for (int x = int(centre.x() - radius); x <= int(centre.x() + radius); ++x) {
+                const double d = std::hypot(x - centre.x(), y - centre.y()) / radius;
+                if (d < 0.62 || d > 0.88)
+                    continue;
+                ++ring;
+                unlike += sameColor(image.pixelColor(x, y), body, 6) ? 0 : 1;
+            }
+        }
+        EXPECT_GT(ring, 200);
+        EXPECT_LT(unlike, ring / 50) << "what lies under the tool shows through";
+    }
+}
+
 // An instance the workspace has no view for says so in its body.
 TEST(SystemViewFallbacks, AnUnsupportedInstanceSaysSo)
 {

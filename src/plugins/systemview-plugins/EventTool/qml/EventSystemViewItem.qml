@@ -26,7 +26,7 @@ BaseToolInstanceViewRootItem {
         Behavior on implicitWidth { enabled: root.complete && root.bound; NumberAnimation { duration: 300 } }
         radius: 5
         antialiasing: UISettings.antialiasing
-        color: SystemViewTheme.palette.toolDefaultFillColor
+        color: Qt.tint(SystemViewTheme.palette.windowColor, SystemViewTheme.palette.toolDefaultFillColor) // (opaque)
         border.width: root.selected ? 2 : 0
         border.color: SystemViewTheme.palette.toolSelectedBorderColor
     }
