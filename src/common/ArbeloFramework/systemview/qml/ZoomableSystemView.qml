@@ -46,7 +46,7 @@ FocusScope {
             objectName: "rootContent"
             isRoot: true
             group: root.systemView ? root.systemView.rootInstance : null
-            rootVisibleArea: workspace.visibleArea
+            rootVisibleArea: root.itemsArea
         }
 
         onBackgroundSingleTapped: function (modifiers) {
@@ -145,6 +145,21 @@ FocusScope {
         anchors.fill: parent
     }
 
+    // The area whose instances and links have items: the visible area, except that while a pan or
+    // zoom animation runs it stays where the animation began, and the items of what came into
+    // view are made (and those of what left it destroyed) once it is over; made on the animation's
+    // frames, they would make it stutter.
+    property rect itemsArea
+    function _updateItemsArea() {
+        if (!workspace.animating)
+            root.itemsArea = workspace.visibleArea
+    }
+    Connections {
+        target: workspace
+        function onVisibleAreaChanged() { root._updateItemsArea() }
+        function onAnimatingChanged() { root._updateItemsArea() }
+    }
+
     // Hands the rubber band's area to the manager, which replaces the selection with what it takes.
     function updateRubberBandSelection() {
         if (root.systemView)
@@ -188,6 +203,7 @@ FocusScope {
         workspace.plane.targetOriginY = SystemViewManager.targetOriginY
         workspace.plane.targetZoom = SystemViewManager.targetZoom
         startedAtManagersView = true
+        _updateItemsArea()
     }
     Binding {
         target: SystemViewManager

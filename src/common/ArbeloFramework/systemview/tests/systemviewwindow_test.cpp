@@ -242,6 +242,43 @@ protected:
     ThemedPalette palette;
 };
 
+// Instances that come into view while a fit is animated get their items once it is over (made on
+// its frames, they would hold it up); then each has its item, on screen.
+TEST_F(SystemViewWindow, InstancesComingIntoViewDuringAFitGetTheirItemsWhenItEnds)
+{
+    QStringList far;
+    for (int i = 0; i < 6; ++i) {
+        far << QStringLiteral("Far%1").arg(i);
+        ASSERT_TRUE(createInstance(far.last(), QPointF(3000 + 400 * i, 2400)));
+    }
+    QQuickItem* workspace = findItem(window->contentItem(), QStringLiteral("systemViewWorkspace"));
+    ASSERT_NE(workspace, nullptr);
+    const auto madeItems = [&] {
+        int made = 0;
+        for (const QString& name : far)
+            made += instanceItem(name) ? 1 : 0;
+        return made;
+    };
+    QTest::qWait(100);
+    ASSERT_EQ(madeItems(), 0) << "out of view at zoom 1";
+    Q_EMIT manager->fitAllInView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("animating").toBool(); }, 2000));
+    int madeDuring = 0;
+    while (workspace->property("animating").toBool()) {
+        madeDuring = std::max(madeDuring, madeItems());
+        QTest::qWait(5);
+    }
+    EXPECT_EQ(madeDuring, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return madeItems() == far.size(); }, 3000)) << madeItems() << " made";
+    const QRectF shown(0, 0, window->width(), window->height());
+    for (const QString& name : far) {
+        QQuickItem* item = instanceItem(name);
+        EXPECT_TRUE(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))))
+            << name.toStdString();
+    }
+    grab(QStringLiteral("systemview_fitted_after_animation"));
+}
+
 TEST_F(SystemViewWindow, DrawsTheGridAndTheInstances)
 {
     const QImage image = grab(QStringLiteral("systemview_instances"));
