@@ -581,7 +581,7 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     ASSERT_TRUE(waitUntil([&] { return agentProcesses(QStringLiteral("recorder"), port).size() == 1; }, 20000))
         << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] {
-        return editor.prop(QStringLiteral("recorderRow_recorder/onOffButton"), QStringLiteral("text")) == QStringLiteral("OFF");
+        return editor.prop(QStringLiteral("recorderRow_recorder/onOffButton"), QStringLiteral("text")) == QStringLiteral("SWITCH OFF");
     }, 20000));
     screenshot(QStringLiteral("scenario3_0_recorder_on"));
     if (!editor.rect(QStringLiteral("recordingButton"))) {

@@ -1414,7 +1414,7 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     ASSERT_TRUE(waitUntil([&] {
         rowState = nullptr;
         for (QQuickItem* child : findItem(window, "recorderRow_rec")->findChildren<QQuickItem*>()) {
-            if (child->property("text").toString().startsWith(QStringLiteral("REC ")))
+            if (child->property("text").toString().startsWith(QStringLiteral("On \u00b7 REC ")))
                 rowState = child;
         }
         return rowState != nullptr;
@@ -1546,11 +1546,11 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
     ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
     QQuickItem* onOff = findItemIn(row, QStringLiteral("onOffButton"));
-    EXPECT_EQ(onOff->property("text").toString(), QStringLiteral("OFF"));
+    EXPECT_EQ(onOff->property("text").toString(), QStringLiteral("SWITCH OFF"));
     clickItem(window, onOff);
     ASSERT_TRUE(waitUntil([&] { return !flag(instance, "isOn"); }, 20000));
     EXPECT_TRUE(waitUntil([&] { return ::kill(pid, 0) != 0; }, 10000)) << "the recorder process still runs";
-    EXPECT_EQ(onOff->property("text").toString(), QStringLiteral("ON"));
+    EXPECT_EQ(onOff->property("text").toString(), QStringLiteral("SWITCH ON"));
     clickItem(window, row);
     ASSERT_TRUE(waitUntil([&] { return currentRecorderOf(windowRecorders) == instance; }));
     ASSERT_TRUE(waitUntil([&] { return endpoint->isVisible(); }));

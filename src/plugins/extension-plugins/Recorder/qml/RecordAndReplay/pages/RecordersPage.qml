@@ -74,17 +74,20 @@ Pane {
                                 Label {
                                     color: "#bdbdbd"
                                     font.pixelSize: 11
+                                    // The state first ("On" / "Off", as the dot), then what it does.
                                     text: !row.instance ? ""
-                                        : row.instance.isRecording
+                                        : (row.instance.isOn ? qsTr("On") : qsTr("Off")) + " \u00b7 "
+                                        + (row.instance.isRecording
                                           ? "REC " + RecorderUtils.prettyPrintTime(row.instance.recordingProgressInSeconds, RecorderTimeFormat.HH_MM_SS_WITH_SPACES)
                                             + (row.instance.isRecordingPaused ? " " + qsTr("paused") : "")
                                         : row.instance.isReplaying ? qsTr("Currently replaying")
-                                        : qsTr("%1 records").arg(row.instance.records.count)
+                                        : qsTr("%1 records").arg(row.instance.records.count))
                                 }
                             }
                             Button {
                                 objectName: "onOffButton"
-                                text: row.instance && row.instance.isOn ? qsTr("OFF") : qsTr("ON")
+                                // What a click does, not the state (the dot and the line beside it).
+                                text: row.instance && row.instance.isOn ? qsTr("SWITCH OFF") : qsTr("SWITCH ON")
                                 // Offered only on the network: off it no recorder can be seen or started.
                                 enabled: NetworkConfiguration.isConnected && row.instance && (row.instance.isOn || row.instance.isRunnable)
                                 onClicked: row.instance.isOn ? row.instance.disconnectAgent() : row.instance.connectAgent()
