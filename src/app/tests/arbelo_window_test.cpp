@@ -879,6 +879,36 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
     Arbelo::instance()->clear();
 }
 
+// A palette opened by a double click on its instance lies clear of the sub-header's buttons over
+// the view's top right.
+TEST(ArbeloWindow, APaletteOpensBelowTheButtonsOverTheView)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
+    QQuickItem* subHeader = main.shown(QStringLiteral("subHeaderBar"));
+    ASSERT_TRUE(pump && subHeader);
+    QTest::qWait(300);
+    const QPoint onPump = pump->mapToScene(QPointF(pump->width() / 2, pump->height() / 2)).toPoint();
+    QTest::mouseMove(main.window, onPump);
+    QTest::mouseDClick(main.window, Qt::LeftButton, Qt::NoModifier, onPump);
+    QQuickItem* palette = main.shown(QStringLiteral("palette_pump"));
+    ASSERT_NE(palette, nullptr);
+    main.grab("arbelo_palette_below_buttons.png");
+    const QRectF box = palette->mapRectToScene(QRectF(0, 0, palette->width(), palette->height()));
+    int buttons = 0;
+    for (QQuickItem* child : subHeader->childItems()) {
+        if (!child->isVisible() || child->width() <= 0)
+            continue;
+        ++buttons;
+        const QRectF button = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
+        EXPECT_FALSE(box.intersects(button)) << child->objectName().toStdString();
+    }
+    EXPECT_GE(buttons, 2);
+    Arbelo::instance()->clear();
+}
+
 // A row of the views' list clicked as a hand does it, the pointer coming onto it and clicking at
 // once, anywhere along the row (also where the entry's buttons show once hovered a moment),
 // chooses its view and closes the list; Escape closes the list.

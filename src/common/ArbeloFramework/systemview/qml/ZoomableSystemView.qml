@@ -118,13 +118,15 @@ FocusScope {
     }
 
     // The open palettes (SystemViewManager.openPalette): palette windows at their own size, the first
-    // opened at the top right of the view and the next ones a little lower; each is dragged by its
-    // header and resized by its corner. A palette item's close() signal closes it.
+    // opened at the top right of the view (below the top fit margin, what the window lays over the
+    // view's top) and the next ones a little lower; each is dragged by its header and resized by its
+    // corner. A palette item's close() signal closes it.
     Item {
         id: paletteLayer
         objectName: "paletteLayer"
         anchors.fill: parent
         anchors.margins: 12
+        anchors.topMargin: Math.max(12, root.fitAreaTopMargin)
         Repeater {
             model: SystemViewManager.palettes
             delegate: InstancePalette {
