@@ -891,6 +891,33 @@ TEST_F(TimelineWindow, KeysClearAndDeleteTheSelection)
     EXPECT_TRUE(eventLine(1)->instancesList().isEmpty());
 }
 
+// The time labels over the lines are drawn whole at any width of the window: one the strip's ends
+// would cut is left out.
+TEST_F(TimelineWindow, TheTimeLabelsAreDrawnWhole)
+{
+    QQuickItem* strip = findItemIn(root, "tickLabels");
+    ASSERT_TRUE(strip);
+    for (const int width : {1024, 1000, 977, 950, 903, 860}) {
+        SCOPED_TRACE(width);
+        window->resize(width, window->height());
+        ASSERT_TRUE(waitUntil([&] { return int(root->width()) == width; }));
+        settle(window);
+        const QRectF inside = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+        int shown = 0;
+        findItemWhere(strip, [&](QQuickItem* item) {
+            if (item->objectName() != QLatin1String("tickLabel") || !item->isVisible() || item->property("text").toString().isEmpty())
+                return false;
+            ++shown;
+            const QRectF label = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            EXPECT_TRUE(inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(label))
+                << item->property("text").toString().toStdString() << " cut at " << label.left() << ".." << label.right();
+            return false;
+        });
+        EXPECT_GE(shown, 2) << "the labels are not shown";
+    }
+    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("timeline-labels-whole"));
+}
+
 // The document opened again while the window is open (File > Recent files after Save As): the
 // window shows the new document's timeline with every instance at its place on its line, drawn.
 TEST_F(TimelineWindow, ADocumentOpenedAgainShowsItsInstancesOnTheirLines)

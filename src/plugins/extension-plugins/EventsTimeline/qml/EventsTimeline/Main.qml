@@ -166,18 +166,24 @@ ArbeloModuleItem {
             width: 11; height: 5; color: "white"
         }
 
-        // Tick labels over the 27-pixel strip at the bottom of the header.
+        // Tick labels over the 27-pixel strip at the bottom of the header; a label that the strip's
+        // ends would cut is left out.
         Item {
+            id: tickLabels
+            objectName: "tickLabels"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: 27
             clip: true
             Repeater {
                 model: background.tickmarks
                 delegate: Item {
+                    id: tick
                     x: model.QtObject.position
                     height: 27
                     Text {
+                        objectName: "tickLabel"
                         anchors { horizontalCenter: parent.left; top: parent.top }
+                        visible: tick.x - width / 2 >= 0 && tick.x + width / 2 <= tickLabels.width
                         text: model.QtObject.isMajorMark ? background.displayTimeMarkLabel(model.QtObject.dateTime) : ""
                         color: "#c8c8c8"; font.pixelSize: 11
                     }
