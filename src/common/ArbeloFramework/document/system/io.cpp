@@ -1,5 +1,6 @@
 #include "document/system/io.h"
 
+#include "document/system/systemviewbaseio.h"
 #include "global/arbeloutils.h"
 
 const QString IO::JSON_KEY_NAME = QStringLiteral("name");
@@ -7,6 +8,17 @@ const QString IO::JSON_KEY_TYPE = QStringLiteral("type");
 const QString IO::DEFAULT_INPUT_NAME = QStringLiteral("new_input");
 const QString IO::DEFAULT_OUTPUT_NAME = QStringLiteral("new_output");
 const QString IO::DEFAULT_ATTRIBUTE_NAME = QStringLiteral("new_attribute");
+
+template <typename Tell> void IO::_tellViews(Tell tell)
+{
+    if (_views.isEmpty())
+        return;
+    const QList<SystemViewIO*> views(_views.cbegin(), _views.cend());
+    for (SystemViewIO* view : views) {
+        if (_views.contains(view))
+            tell(view);
+    }
+}
 
 IO::IO(IOType::Value type, const QString& name, IOValueType::Value valueType, QObject* parent)
     : DocumentSectionBlock(parent)
@@ -23,6 +35,8 @@ IO::IO(IOType::Value type, const QString& name, IOValueType::Value valueType, QO
 
 IO::~IO()
 {
+    _tellViews([](SystemViewIO* view) { view->_onIODestroyed(); });
+    _views.clear();
     // Only a private detailed type dies with the IO; a shared one stays with the library.
     if (_detailedType) {
         DetailedType* detailedType = _detailedType;
@@ -60,6 +74,7 @@ void IO::setname(const QString& name)
         return;
     _name = cleaned;
     Q_EMIT nameChanged();
+    _tellViews([](SystemViewIO* view) { Q_EMIT view->nameChanged(); });
 }
 
 void IO::setvalueType(IOValueType::Value value)
@@ -68,6 +83,7 @@ void IO::setvalueType(IOValueType::Value value)
         return;
     _valueType = value;
     Q_EMIT valueTypeChanged();
+    _tellViews([](SystemViewIO* view) { view->_onIOValueTypeChanged(); });
 }
 
 void IO::setdetailedTypeUuid(const QString& uuid)
@@ -131,6 +147,7 @@ void IO::setisMuted(bool muted)
         return;
     _isMuted = muted;
     Q_EMIT isMutedChanged();
+    _tellViews([](SystemViewIO* view) { Q_EMIT view->isMutedChanged(); });
 }
 
 QJsonObject IO::exportToJsonObject() const

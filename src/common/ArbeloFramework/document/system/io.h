@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QJsonObject>
 #include <QString>
 
 #include "document/system/detailedtype.h"
 #include "document/system/documentsection.h"
 #include "global/ioenums.h"
+
+class SystemViewIO;
 
 // One input, output or attribute of an agent: kind, cleaned name, value type, an optional detailed
 // type and a muted flag. It is a block of a class page, under the section of its kind.
@@ -55,6 +58,12 @@ public:
     QJsonObject exportToJsonObject() const;
     QHash<QString, QString> exportToCodeGen() const;
 
+    // The instances' IOs bound to this IO (SystemViewIO::setio). They are told of its name, value
+    // type and muted flag changes and of its end by a call each: an IO of a class is bound by every
+    // instance of the class, where a connection per instance and signal would cost memory and time.
+    void _bindView(SystemViewIO* view) { _views.insert(view); }
+    void _unbindView(SystemViewIO* view) { _views.remove(view); }
+
 Q_SIGNALS:
     void nameChanged();
     void typeChanged();
@@ -87,4 +96,8 @@ private:
     DetailedType* _detailedType = nullptr;
     bool _ownsDetailedType = false;
     bool _isMuted = false;
+    QSet<SystemViewIO*> _views;
+
+    // Calls `tell` on each bound view still bound when its turn comes (a call may unbind others).
+    template <typename Tell> void _tellViews(Tell tell);
 };

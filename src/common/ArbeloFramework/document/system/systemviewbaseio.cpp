@@ -21,10 +21,15 @@ SystemViewBaseIO::SystemViewBaseIO(QObject* parent)
     : QObject(parent)
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-    connect(this, &SystemViewBaseIO::writeInUIThread, this, &SystemViewBaseIO::write, Qt::AutoConnection);
 }
 
 SystemViewBaseIO::~SystemViewBaseIO() = default;
+
+void SystemViewBaseIO::writeInUIThread(const QVariant& value, qint64 timestamp)
+{
+    QMetaObject::invokeMethod(
+        this, [this, value, timestamp] { write(value, timestamp); }, Qt::AutoConnection);
+}
 
 QJsonObject SystemViewBaseIO::exportToJson() const
 {
@@ -216,8 +221,8 @@ SystemViewIO::SystemViewIO(IO* io, QObject* parent)
 
 SystemViewIO::~SystemViewIO()
 {
-    for (const QMetaObject::Connection& connection : std::as_const(_ioConnections))
-        disconnect(connection);
+    if (_io)
+        _io->_unbindView(this);
 }
 
 QString SystemViewIO::name() const
@@ -284,16 +289,12 @@ void SystemViewIO::setio(IO* io)
 {
     if (io == _io)
         return;
-    for (const QMetaObject::Connection& connection : std::as_const(_ioConnections))
-        disconnect(connection);
-    _ioConnections.clear();
+    if (_io)
+        _io->_unbindView(this);
     _io = io;
     if (_io) {
         _type = _io->type();
-        _ioConnections = {connect(_io, &QObject::destroyed, this, &SystemViewIO::_onIODestroyed),
-                          connect(_io, &IO::nameChanged, this, &SystemViewIO::nameChanged),
-                          connect(_io, &IO::valueTypeChanged, this, &SystemViewIO::_onIOValueTypeChanged),
-                          connect(_io, &IO::isMutedChanged, this, &SystemViewIO::isMutedChanged)};
+        _io->_bindView(this);
     }
     _emitBindingChanged();
 }

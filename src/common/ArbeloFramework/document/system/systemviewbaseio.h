@@ -21,8 +21,8 @@ class IO;
 // written into it (converted to its value type), the timestamp and simulation context of that
 // value, and the number of links that leave and reach it.
 //
-// GUI thread only, with one exception: writeInUIThread may be emitted from any thread; it is
-// connected to write with Qt's automatic connection, so the write happens on the IO's thread.
+// GUI thread only, with one exception: writeInUIThread may be called from any thread; the write
+// then happens on the IO's thread (at once when called there, queued to it from another one).
 class SystemViewBaseIO : public QObject
 {
     Q_OBJECT
@@ -92,6 +92,10 @@ public Q_SLOTS:
     // changes nothing. Emits written on every accepted value (unless blocked).
     void write(const QVariant& value = QVariant(), qint64 timestamp = NO_TIMESTAMP);
 
+public:
+    // Any thread: write on the IO's thread (dropped when the IO is gone by then).
+    void writeInUIThread(const QVariant& value, qint64 timestamp = SystemViewBaseIO::NO_TIMESTAMP);
+
 Q_SIGNALS:
     void nameChanged();
     void valueTypeChanged();
@@ -100,7 +104,6 @@ Q_SIGNALS:
     void currentTimestampChanged();
     void hasOmbTimestampChanged();
     void hasLinksChanged();
-    void writeInUIThread(const QVariant& value, qint64 timestamp = SystemViewBaseIO::NO_TIMESTAMP);
     void written();
 
 private:
@@ -206,11 +209,11 @@ Q_SIGNALS:
     void isMutedChanged();
     void isInRunningInstanceChanged();
 
-private Q_SLOTS:
+private:
+    friend class IO;
+    // Called by the bound IO (IO::_bindView).
     void _onIODestroyed();
     void _onIOValueTypeChanged();
-
-private:
     void _emitBindingChanged();
 
     bool _isInRunningInstance = false;
@@ -219,10 +222,8 @@ private:
     IOValueType::Value _valueType;
     bool _isImplicit;
     QStringList _implicitTags;
+    // The bound IO, which knows this IO among its views and clears this pointer when it goes.
     IO* _io = nullptr;
-    // The connections from the bound IO, cut one by one: the IO of a class is followed by every
-    // instance of the class, so cutting everything from it would search all of them.
-    QList<QMetaObject::Connection> _ioConnections;
 };
 
 // A stand-alone IO of value type WILDCARD or WILDCARD_SINGLE_MAPPING; its resolved value type is

@@ -49,7 +49,24 @@ QString SystemViewClassInstance::timeText(qint64 milliseconds)
     constexpr qint64 day = 24LL * 3600 * 1000;
     if (milliseconds < 0 || milliseconds >= day)
         return {};
-    return QTime::fromMSecsSinceStartOfDay(int(milliseconds)).toString(QStringLiteral("HH:mm:ss.zzz"));
+    // "HH:mm:ss.zzz", written digit by digit: every instance read from a document formats its
+    // duration, and a time format (or a printf) costs several allocations each time.
+    QString text(12, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&out](qint64 value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[i] = QChar(u'0' + char16_t(value % 10));
+        out += digits;
+    };
+    const qint64 seconds = milliseconds / 1000;
+    put(seconds / 3600, 2);
+    *out++ = u':';
+    put(seconds / 60 % 60, 2);
+    *out++ = u':';
+    put(seconds % 60, 2);
+    *out++ = u'.';
+    put(milliseconds % 1000, 3);
+    return text;
 }
 
 void SystemViewClassInstance::setsimulationDuration(int milliseconds)

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QJSEngine>
+#include <QTimerEvent>
 
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewbaseio.h"
@@ -426,9 +427,6 @@ SystemViewLink::SystemViewLink(SystemViewLinkType::Value type, SystemViewBaseIns
     }
 
     connect(sourceIO, &SystemViewBaseIO::written, this, &SystemViewLink::_onSourceIOWritten);
-    _highlightTimer.setInterval(HIGHLIGHT_DURATION_MS);
-    _highlightTimer.setSingleShot(true);
-    connect(&_highlightTimer, &QTimer::timeout, this, &SystemViewLink::_onHighlightTimerTimeout);
     connect(source, &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
     connect(destination, &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
     if (type == SystemViewLinkType::UNKNOWN)
@@ -513,7 +511,7 @@ void SystemViewLink::setisHighlighted(bool value)
 void SystemViewLink::_highlight()
 {
     setisHighlighted(true);
-    _highlightTimer.start();
+    _highlightTimer.start(HIGHLIGHT_DURATION_MS, this);
 }
 
 void SystemViewLink::_onSourceIOWritten()
@@ -524,6 +522,16 @@ void SystemViewLink::_onSourceIOWritten()
 void SystemViewLink::_onHighlightTimerTimeout()
 {
     setisHighlighted(false);
+}
+
+void SystemViewLink::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != _highlightTimer.timerId()) {
+        SystemViewBaseLink::timerEvent(event);
+        return;
+    }
+    _highlightTimer.stop();
+    _onHighlightTimerTimeout();
 }
 
 void SystemViewLink::addSubLink(SystemViewSubLink* subLink)

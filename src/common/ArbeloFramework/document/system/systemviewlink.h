@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -277,6 +278,9 @@ private Q_SLOTS:
     void _onHighlightTimerTimeout();
     void _onSourceIOWritten();
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     void _clearData();
     // What follows a change of one end's value type: the border IOs standing first for that end,
@@ -291,7 +295,8 @@ private:
     bool _sourceTriggerLinksDescendant = false;
     bool _destinationTriggerLinksDescendant = false;
     bool _isHighlighted = false;
-    QTimer _highlightTimer;
+    // Single shot; a timer of the link itself, not a timer object per link.
+    QBasicTimer _highlightTimer;
     QList<SystemViewSubLink*> _subLinks;
 };
 

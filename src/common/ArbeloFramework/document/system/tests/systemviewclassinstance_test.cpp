@@ -433,8 +433,11 @@ QStringList logTexts(const SystemSimulationContext& context)
 
 TEST(SystemViewClassInstanceSimulation, DurationTexts)
 {
-    const QList<std::pair<int, QString>> cases = {
-        {5000, "00:00:05.000"}, {-10, "00:00:00.000"}, {3723004, "01:02:03.004"}, {24 * 3600 * 1000, ""}};
+    const QList<std::pair<int, QString>> cases = {{5000, "00:00:05.000"},
+                                                  {-10, "00:00:00.000"},
+                                                  {3723004, "01:02:03.004"},
+                                                  {24 * 3600 * 1000 - 1, "23:59:59.999"},
+                                                  {24 * 3600 * 1000, ""}};
     ClassFixture fixture;
     auto instance = fixture.makeInstance();
     for (const auto& [duration, text] : cases) {

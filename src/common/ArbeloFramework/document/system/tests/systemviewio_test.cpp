@@ -8,6 +8,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/ZkCustomItemListModel.h"
@@ -220,7 +221,7 @@ TEST(SystemViewIO, ValuesFromAnotherThreadAreWrittenOnTheIOsThread)
     SystemViewIO io(IOType::OUTPUT, "out", IOValueType::STRING, false);
     Qt::HANDLE writingThread = nullptr;
     QObject::connect(&io, &SystemViewBaseIO::written, &io, [&] { writingThread = QThread::currentThreadId(); });
-    std::unique_ptr<QThread> network(QThread::create([&] { Q_EMIT io.writeInUIThread(QByteArray("hi\0", 3), 99); }));
+    std::unique_ptr<QThread> network(QThread::create([&] { io.writeInUIThread(QByteArray("hi\0", 3), 99); }));
     network->start();
     network->wait();
     EXPECT_FALSE(io.currentValue().isValid()); // queued, not yet run
@@ -378,6 +379,40 @@ TEST(SystemViewIO, BoundIOsFollowTheLibraryIO)
     EXPECT_EQ(log.size(), 6);
     input.setname("no longer followed");
     EXPECT_EQ(log.size(), 6);
+}
+
+// Every instance of a class binds the same library IO: views go while it tells them of a change,
+// and before or after the IO itself.
+TEST(SystemViewIO, ViewsOfOneLibraryIOGoBeforeIt)
+{
+    auto* libraryIO = new IO(IOType::INPUT, "level", IOValueType::DOUBLE);
+    auto* first = new SystemViewIO(libraryIO);
+    auto* second = new SystemViewIO(libraryIO);
+    auto* kept = new SystemViewIO(libraryIO);
+    // Whichever of the two is told first deletes the other, which is then not told.
+    int told = 0;
+    QObject::connect(first, &SystemViewIO::nameChanged, first, [&] {
+        ++told;
+        delete std::exchange(second, nullptr);
+    });
+    QObject::connect(second, &SystemViewIO::nameChanged, second, [&] {
+        ++told;
+        delete std::exchange(first, nullptr);
+    });
+    QSignalSpy keptRenamed(kept, &SystemViewIO::nameChanged);
+    libraryIO->setname("height");
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(keptRenamed.count(), 1);
+    EXPECT_EQ(kept->name(), "height");
+
+    delete first;
+    delete second;
+    libraryIO->setisMuted(true);
+    EXPECT_TRUE(kept->isMuted());
+    delete libraryIO;
+    EXPECT_FALSE(kept->io());
+    EXPECT_EQ(kept->name(), "");
+    delete kept;
 }
 
 TEST(SystemViewIO, WildcardsResolveThroughTheirLinks)
