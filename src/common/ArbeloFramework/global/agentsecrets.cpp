@@ -95,7 +95,9 @@ void AgentSecrets::_write(const QString& key, const QStringList& values)
     job->setKey(key);
     job->setTextData(encoded(values));
     connect(job, &QKeychain::Job::finished, this, [this, job, key] {
-        if (job->error() == QKeychain::NoError)
+        const bool kept = job->error() == QKeychain::NoError;
+        Q_EMIT written(key, kept);
+        if (kept)
             return;
         _stored.remove(key); // written again at the next save
         _storeUnavailable = true;

@@ -38,6 +38,8 @@ public:
 Q_SIGNALS:
     // Once a session, the first time values could not be written to the credential store.
     void notKept(QString message);
+    // A write to the credential store ended, kept or not.
+    void written(QString key, bool kept);
 
 private:
     explicit AgentSecrets(QObject* parent = nullptr);

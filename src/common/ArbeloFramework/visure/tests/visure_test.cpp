@@ -9,6 +9,7 @@
 #include "global/arbelosettings.h"
 #include "visure/visure.h"
 #include "visure/visureproject.h"
+#include "private_keyring.h"
 #include "visure_test_support.h"
 
 namespace {
@@ -259,51 +260,10 @@ TEST(VisureClient, PasswordInTheCredentialStore)
         EXPECT_FALSE(settingsText().contains("kept-pass"));
         return;
     }
-    const QString daemon = QStandardPaths::findExecutable("gnome-keyring-daemon");
-    const QString bus = QStandardPaths::findExecutable("dbus-daemon");
-    if (daemon.isEmpty() || bus.isEmpty())
+    if (!ArbeloFrameworkTest::privateKeyringAvailable())
         GTEST_SKIP() << "no keyring daemon or dbus-daemon: only the 'not kept' path is tested";
-    QTemporaryDir runtime;
-    QProcess busProcess;
-    busProcess.start(bus, {"--session", "--nofork", "--print-address=1"});
-    ASSERT_TRUE(busProcess.waitForStarted(5000));
-    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return busProcess.canReadLine(); }));
-    const QByteArray address = busProcess.readLine().trimmed();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromUtf8(address));
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("HOME", runtime.path());
-    env.insert("XDG_DATA_HOME", runtime.filePath("data"));
-    QProcess keyring;
-    keyring.setProcessEnvironment(env);
-    keyring.start(daemon, {"--unlock", "--components=secrets", "--foreground"});
-    ASSERT_TRUE(keyring.waitForStarted(5000));
-    keyring.write("test-keyring-password");
-    keyring.closeWriteChannel();
-    // Ready once the daemon owns the Secret Service's name on the bus.
-    const QString send = QStandardPaths::findExecutable("dbus-send");
-    ArbeloFrameworkTest::waitUntil([&] {
-        if (send.isEmpty() || keyring.state() == QProcess::NotRunning)
-            return true;
-        QProcess ask;
-        ask.setProcessEnvironment(env);
-        ask.start(send, {"--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
-                         "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.secrets"});
-        ask.waitForFinished(2000);
-        return ask.readAllStandardOutput().contains("boolean true");
-    });
-    QProcess child;
-    env.insert("VISURE_KEYRING_CHILD", "1");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=VisureClient.PasswordInTheCredentialStore"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString output = QString::fromUtf8(child.readAll());
-    keyring.kill();
-    keyring.waitForFinished(5000);
-    busProcess.kill();
-    busProcess.waitForFinished(5000);
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    QString output;
+    EXPECT_TRUE(ArbeloFrameworkTest::runInPrivateKeyring("VisureClient.PasswordInTheCredentialStore",
+                                                         "VISURE_KEYRING_CHILD", &output))
+        << output.toStdString();
 }

@@ -17,6 +17,7 @@
 #include "global/agentsecrets.h"
 #include "global/arbeloutils.h"
 #include "librarymodel_test_support.h"
+#include "private_keyring.h"
 
 using LibraryModelTest::messages;
 using LibraryModelTest::object;
@@ -24,11 +25,23 @@ using LibraryModelTest::text;
 
 namespace {
 
-// The tests never reach the user's session bus or credential store.
+// The tests never reach the user's session bus or credential store: without a bus there is none;
+// the credential store's case runs in a child process with a private bus and keyring.
 const bool s_noSessionBus = [] {
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/arbelo-test-bus");
+    if (qEnvironmentVariableIsEmpty("AGENT_SECRETS_KEYRING_CHILD"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/arbelo-test-bus");
     return true;
 }();
+
+// The command line of the copy of `instance` whose uuid is `agentUuid` (empty when none).
+QString lineOf(SystemViewClassInstance* instance, const QString& agentUuid)
+{
+    for (EncounteredAgentsOnHost* record : instance->getAllEncounteredAgentsOnHost())
+        for (EncounteredAgentInfo* info : record->agents())
+            if (info->uuid() == agentUuid)
+                return info->commandLine();
+    return QString();
+}
 
 // A controller that keeps the data it is given.
 class DataController : public SystemViewClassInstanceController
@@ -379,13 +392,6 @@ TEST_F(ClassInstanceJson, SecretOptionsOfCopiesStayOutOfWhatIsWritten)
         {"uuid":"c3","isAttachedToArbelo":true,"commandLineCustomArguments":"--password ****"}]}})";
     instance->initFromJsonObject(json(older), &errors, "p");
     ASSERT_TRUE(errors.isEmpty()) << text(messages(errors));
-    const auto lineOf = [](SystemViewClassInstance* of, const QString& agentUuid) {
-        for (EncounteredAgentsOnHost* record : of->getAllEncounteredAgentsOnHost())
-            for (EncounteredAgentInfo* info : record->agents())
-                if (info->uuid() == agentUuid)
-                    return info->commandLine();
-        return QString();
-    };
     EXPECT_TRUE(lineOf(instance, "c1").contains("--cassandra_password \"hunter 2\"")) << lineOf(instance, "c1").toStdString();
     EXPECT_TRUE(lineOf(instance, "c2").contains("--api-key=k3y")) << lineOf(instance, "c2").toStdString();
     EXPECT_TRUE(SystemDocumentHandler::instance()->hasNonUndoableChanges());
@@ -417,4 +423,48 @@ TEST_F(ClassInstanceJson, SecretOptionsOfCopiesStayOutOfWhatIsWritten)
         each->setcontroller(nullptr);
         delete owned;
     }
+}
+
+// With a keyring daemon on a private D-Bus (a child run of this program): values written masked into
+// a document are kept in the credential store, and a document read in a new session (nothing in
+// memory) gets them back from it.
+TEST_F(ClassInstanceJson, SecretOptionsComeBackFromTheCredentialStore)
+{
+    if (qEnvironmentVariableIsSet("AGENT_SECRETS_KEYRING_CHILD")) {
+        AgentSecrets* secrets = AgentSecrets::instance();
+        secrets->clearForTests();
+        QSignalSpy written(secrets, &AgentSecrets::written);
+        SystemViewClassInstance* instance = view.createInstanceFromClass(&document, agentClass, false, "s", true, "probe");
+        view.addInstance(instance);
+        instance->setcontroller(new ShippedAgentController(&document, instance));
+        QList<JsonDocumentError> errors;
+        instance->initFromJsonObject(json(R"({"agent":{"instances":[
+            {"uuid":"k1","isAttachedToArbelo":true,"commandLineCustomArguments":"--cassandra_password \"hunter 2\""}]}})"),
+                                     &errors, "p");
+        ASSERT_TRUE(written.wait(10000) || !written.isEmpty());
+        EXPECT_TRUE(written.first().at(1).toBool()) << "the credential store took the values";
+        const QJsonObject saved = instance->exportToJsonObject(false);
+        EXPECT_FALSE(QJsonDocument(saved).toJson().contains("hunter"));
+
+        secrets->clearForTests();
+        SystemViewClassInstance* again = view.createInstanceFromClass(&document, agentClass, false, "s2", true, "probe");
+        again->forceUUID(instance->uuid());
+        view.addInstance(again);
+        again->setcontroller(new ShippedAgentController(&document, again));
+        again->initFromJsonObject(saved, &errors, "p");
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return lineOf(again, "k1") == lineOf(instance, "k1"); }))
+            << lineOf(again, "k1").toStdString();
+        for (SystemViewClassInstance* each : {instance, again}) {
+            SystemViewClassInstanceController* owned = each->controller();
+            each->setcontroller(nullptr);
+            delete owned;
+        }
+        return;
+    }
+    if (!ArbeloFrameworkTest::privateKeyringAvailable())
+        GTEST_SKIP() << "no keyring daemon or dbus-daemon";
+    QString output;
+    EXPECT_TRUE(ArbeloFrameworkTest::runInPrivateKeyring("ClassInstanceJson.SecretOptionsComeBackFromTheCredentialStore",
+                                                         "AGENT_SECRETS_KEYRING_CHILD", &output))
+        << output.toStdString();
 }
