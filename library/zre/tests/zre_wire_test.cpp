@@ -543,9 +543,10 @@ TEST(ZreNodeApi, WaitingMessagesOfAPeerAreBoundedBothWays)
         zpoller_destroy(&poller);
         return ready ? node.tryReceive() : std::nullopt;
     };
-    // waits up to 20 s: on two busy cores the node may take that long to push 200 MB to its bound
-    auto logged = [&](const std::string& text) {
-        for (int i = 0; i < 400; ++i) {
+    // waits until the line is logged, within the bound given: on a machine busy with other tests
+    // the node may take tens of seconds to push 200 MB to its bound
+    auto logged = [&](const std::string& text, int timeoutMs = 20000) {
+        for (int i = 0; i < timeoutMs / 50; ++i) {
             {
                 std::lock_guard<std::mutex> guard(linesMutex);
                 for (const auto& line : lines)
@@ -556,10 +557,13 @@ TEST(ZreNodeApi, WaitingMessagesOfAPeerAreBoundedBothWays)
         }
         return false;
     };
+    // Each wait ends with what it waits for; its bound is only there for a node that never answers
+    // (on a machine busy with other tests, moving the megabytes below takes seconds).
+    constexpr int kEventMs = 20000;
     FakePeer flood(node.endpoint());
     zsock_set_rcvhwm(flood.inbox, 1); // before the node connects to it: it barely reads
     flood.hello();
-    auto enter = next(2000);
+    auto enter = next(kEventMs);
     ASSERT_TRUE(enter);
 
     // inbound: 40 whispers of 4 MB nobody reads yet, then a small one
@@ -575,15 +579,20 @@ TEST(ZreNodeApi, WaitingMessagesOfAPeerAreBoundedBothWays)
     flood.send(ping);
     ASSERT_TRUE(flood.receive(Command::PingOk, "", 20000));
     EXPECT_TRUE(logged("the peer's messages waiting for the application are over their bound"));
+    // Read up to the small one, the last sent: the large ones the node kept come before it.
     size_t largeCount = 0, smallCount = 0;
-    while (auto event = next(500))
+    while (smallCount == 0) {
+        auto event = next(kEventMs);
+        if (!event)
+            break;
         if (event->type == EventType::Whisper && event->message)
             (zmsg_content_size(event->message) > 1000 ? largeCount : smallCount) += 1;
+    }
     EXPECT_GE(largeCount, 1u);
     EXPECT_LE(largeCount * large.size(), static_cast<size_t>(kInboundLargeBytesPerPeer) + large.size());
     EXPECT_EQ(smallCount, 1u) << "a small message passes beside the large ones";
     flood.send(whisper, {large}); // read out: the peer may send again
-    auto again = next(2000);
+    auto again = next(kEventMs);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->type, EventType::Whisper);
 
@@ -594,7 +603,17 @@ TEST(ZreNodeApi, WaitingMessagesOfAPeerAreBoundedBothWays)
         zmsg_addmem(msg, megabyte.data(), megabyte.size());
         node.whisper(flood.id(), &msg);
     }
-    EXPECT_TRUE(logged("dropped: its queue is full"));
+    const auto sentAt = zclock_mono();
+    const bool dropped = logged("dropped: its queue is full", 45000);
+    EXPECT_TRUE(dropped) << [&] {
+        std::lock_guard<std::mutex> guard(linesMutex);
+        std::string all;
+        for (const auto& line : lines)
+            all += line + "\n";
+        while (auto event = next(100))
+            all += "event " + std::to_string(int(event->type)) + " after " + std::to_string(zclock_mono() - sentAt) + " ms\n";
+        return all;
+    }();
 }
 
 TEST(ZreNodeApi, GossipPeerDroppedForLostMessagesIsGreetedAgain)

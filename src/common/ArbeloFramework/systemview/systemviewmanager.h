@@ -120,6 +120,8 @@ public:
     // once the visible area has stayed the same for a moment (the window is laid out), unless it
     // was moved in between.
     void placeInViewport(SystemViewBaseInstance* instance);
+    // Whether instances wait for the visible area to be placed again (see above).
+    bool hasInstancesWaitingForPlacement() const { return !_placedBeforeViewport.isEmpty(); }
     // Where new instances of the first level are put when no point is given: the visible scene
     // less the margins the view keeps free when it is fitted (the window's bars over it), and less
     // a tenth of its smaller side on every side. Null while no view has told its visible area.

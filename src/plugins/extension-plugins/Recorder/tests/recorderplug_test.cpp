@@ -1046,6 +1046,21 @@ void clickItem(QQuickWindow* window, QQuickItem* item)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, center.toPoint());
 }
 
+// The back button clicked once no veil covers the window: the veil of an operation still under way
+// (a stop of the replay, a load) takes the clicks, as it takes a person's, who waits for it to go.
+void clickBack(QQuickWindow* window)
+{
+    ASSERT_TRUE(waitUntil([&] {
+        for (const char* veil : {"busyOverlay", "progressOverlay"}) {
+            QQuickItem* item = findItem(window, veil);
+            if (item && item->isVisible())
+                return false;
+        }
+        return true;
+    }, 20000)) << "a veil still covers the window";
+    clickItem(window, findItem(window, "backButton"));
+}
+
 // Distinct colours of an image, on a coarse grid: a blank window has one or two.
 int colourCount(const QImage& image)
 {
@@ -1134,7 +1149,7 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
     EXPECT_FALSE(start->isEnabled());
 
     // Back to the list: the recorder is there, off, with its delete button.
-    clickItem(window, findItem(window, "backButton"));
+    clickBack(window);
     QQuickItem* row = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_studio")) && row->isVisible(); }));
     QTest::qWait(100);
@@ -1354,7 +1369,7 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
         EXPECT_FALSE(message.contains(QStringLiteral("s3cret"))) << message.toStdString();
 
     // Started from the list.
-    clickItem(window, findItem(window, "backButton"));
+    clickBack(window);
     ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window) && !currentRecorderOf(windowRecorders); }));
     ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
     clickItem(window, findItemIn(row, QStringLiteral("onOffButton")));
@@ -1408,7 +1423,7 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     UiTest::saveScreenshot(image, QStringLiteral("recorder-window-recording-paused"));
     EXPECT_GT(colourCount(image), 8);
 
-    clickItem(window, findItem(window, "backButton"));
+    clickBack(window);
     ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
     QQuickItem* rowState = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -1542,7 +1557,7 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
 
     // Switched off from the list: the process ends, the same row shows ON, and the store's folder
     // stays in its configuration.
-    clickItem(window, findItem(window, "backButton"));
+    clickBack(window);
     ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
     ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
     QQuickItem* onOff = findItemIn(row, QStringLiteral("onOffButton"));

@@ -5,6 +5,7 @@
 // namespace of this suite), a built-in and a user snippet dragged from the snippets panel onto a
 // system view carry the agent's values through their code back to the agent, show their logs, and
 // follow code edits and undo.
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
@@ -14,6 +15,7 @@
 #include <QtPlugin>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "arbeloframework_test_support.h"
@@ -28,6 +30,7 @@
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "systemview/systemviewmanager.h"
 #include "documentedits_test_support.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "network_test_support.h"
@@ -66,6 +69,12 @@ QStringList logOf(SnippetToolController* controller)
     for (SnippetEngineLog* log : controller->runner()->logs())
         lines << log->content();
     return lines;
+}
+
+// A log of one or more lines, each the one expected (a value written again gives it again).
+bool onlyLines(const QStringList& log, const QString& line)
+{
+    return !log.isEmpty() && std::all_of(log.cbegin(), log.cend(), [&](const QString& each) { return each == line; });
 }
 
 // Names and value types of the instance's IOs, inputs first, each marked with whether a run
@@ -297,6 +306,23 @@ protected:
         return waitUntil([&] { return peer.count(pattern) > 0; }, timeoutMs);
     }
 
+    // Writes the peer's output until the peer printed a line matching each pattern: a value
+    // published before the subscriptions that new links (or a new run's outputs) ask for have
+    // reached the publisher is lost, and on a busy machine they take their time.
+    bool writeUntilPeerSays(int value, std::initializer_list<std::string> patterns)
+    {
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            peer.writeLine("write " + std::to_string(value));
+            if (waitUntil([&] {
+                    return std::all_of(patterns.begin(), patterns.end(),
+                                       [&](const std::string& pattern) { return peer.count(pattern) > 0; });
+                }, 3000))
+                return true;
+        }
+        return false;
+    }
+
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     SystemView* view = nullptr;
     Snippet* mine = nullptr;
@@ -349,10 +375,31 @@ Rectangle {
 }
 )");
     ASSERT_EQ(window.status(), QQuickView::Ready);
+    // The agent, found before the window had a visible area, takes its place in it once the window
+    // is laid out (where depends on the view's size then): the snippets are dropped on the free
+    // background beside it, as a person drops them, not into it (that would make them its children).
+    ASSERT_TRUE(waitUntil([] { return !SystemViewManager::instance()->hasInstancesWaitingForPlacement(); }, 15000));
+    QQuickItem* agentLook = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        agentLook = SnippetsTest::findItem(window.rootObject(), [&](QQuickItem* item) {
+            return item->objectName() == QStringLiteral("instanceLook") && item->property("instance").value<QObject*>() == agent
+                   && item->isVisible();
+        });
+        return agentLook != nullptr;
+    })) << "the agent is not shown";
+    const QRectF agentArea =
+        agentLook->mapRectToScene(QRectF(0, 0, agentLook->width(), agentLook->height())).adjusted(-40, -40, 40, 40);
+    QList<QPoint> drops;
+    for (const QPoint point : {QPoint(780, 30), QPoint(780, 420), QPoint(400, 30), QPoint(400, 600), QPoint(1040, 600),
+                               QPoint(1040, 30)}) {
+        if (drops.size() < 2 && !agentArea.contains(point))
+            drops.append(point);
+    }
+    ASSERT_EQ(drops.size(), 2) << "no free background beside the agent";
 
     // Each row dragged with the mouse onto the view makes an instance running its snippet.
-    EXPECT_TRUE(SnippetsTest::dragRow(window, QStringLiteral("snippetRow_Add"), {780, 30}));
-    EXPECT_TRUE(SnippetsTest::dragRow(window, QStringLiteral("snippetRow_mine"), {780, 420}));
+    EXPECT_TRUE(SnippetsTest::dragRow(window, QStringLiteral("snippetRow_Add"), drops.at(0)));
+    EXPECT_TRUE(SnippetsTest::dragRow(window, QStringLiteral("snippetRow_mine"), drops.at(1)));
     ASSERT_EQ(view->getAllInstancesOfSnippet(add).size(), 1);
     ASSERT_EQ(view->getAllInstancesOfSnippet(mine).size(), 1);
     SystemViewToolInstance* addTool = view->getAllInstancesOfSnippet(add).first();
@@ -373,10 +420,8 @@ Rectangle {
     ASSERT_EQ(view->getLinksForInstance(mineTool).size(), 2);
 
     // A value of the agent: 5 + 0 from the built-in snippet, 5 * 2 from the user's.
-    peer.writeLine("write 5");
-    EXPECT_TRUE(peerSays("^INPUT pub in 5$")) << peer.dump();
-    EXPECT_TRUE(peerSays("^INPUT pub in 10$")) << peer.dump();
-    EXPECT_EQ(logOf(doubling), QStringList{"[line 4] got 5"});
+    EXPECT_TRUE(writeUntilPeerSays(5, {"^INPUT pub in 5$", "^INPUT pub in 10$"})) << peer.dump();
+    EXPECT_TRUE(onlyLines(logOf(doubling), "[line 4] got 5")) << logOf(doubling).join('\n').toStdString();
 
     // The log shown in the instance's item on the view.
     QQuickItem* shownLine = nullptr;
@@ -414,10 +459,8 @@ Rectangle {
     EXPECT_EQ(UndoRedo::instance()->count(), beforeEdit + 1);
     EXPECT_TRUE(logOf(doubling).isEmpty()) << "a new run starts a new log";
     EXPECT_EQ(view->getLinksForInstance(mineTool).size(), 2);
-    peer.writeLine("write 4");
-    EXPECT_TRUE(peerSays("^INPUT pub in 12$")) << peer.dump();
-    EXPECT_TRUE(peerSays("^INPUT pub in 4$")) << peer.dump();
-    EXPECT_EQ(logOf(doubling), QStringList{"[line 4] got 4"});
+    EXPECT_TRUE(writeUntilPeerSays(4, {"^INPUT pub in 12$", "^INPUT pub in 4$"})) << peer.dump();
+    EXPECT_TRUE(onlyLines(logOf(doubling), "[line 4] got 4")) << logOf(doubling).join('\n').toStdString();
 
     // An edit that renames the output: the IO goes with its link; a code error is logged.
     handler->updateSnippetCode(mine, tripling.replace(QStringLiteral("\"y\""), QStringLiteral("\"z\""))
@@ -437,8 +480,7 @@ Rectangle {
     EXPECT_EQ(iosOf(doubling), QStringList({"in x INTEGER", "out y INTEGER"}));
     EXPECT_EQ(view->getLinksForInstance(mineTool).size(), 2);
     EXPECT_TRUE(doubling->succeeded());
-    peer.writeLine("write 6");
-    EXPECT_TRUE(peerSays("^INPUT pub in 18$")) << peer.dump();
+    EXPECT_TRUE(writeUntilPeerSays(6, {"^INPUT pub in 18$"})) << peer.dump();
 
     // Undone down to before the drops: no snippet tool left in the view.
     while (UndoRedo::instance()->canUndo())

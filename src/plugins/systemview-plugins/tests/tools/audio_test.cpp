@@ -6,6 +6,7 @@
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -240,7 +241,21 @@ protected:
             writes = ArbeloFrameworkTest::waitUntil(recordingHasData, 15000);
         }
         check(writes, "the recorder writes");
-        QTest::qWait(800);
+        // Stopped once the file holds 1.3 s of sound (its header gives the bytes a second), however
+        // long a loaded machine takes to get there.
+        const auto recordedSeconds = [&] {
+            const QFileInfoList files = QDir(microphone->recordingFolder()).entryInfoList(QDir::Files);
+            QFile file(files.isEmpty() ? QString() : files.constFirst().filePath());
+            if (!file.open(QIODevice::ReadOnly))
+                return 0.0;
+            const QByteArray header = file.read(44);
+            if (header.size() < 44 || !header.startsWith("RIFF"))
+                return 0.0;
+            const quint32 bytesPerSecond = qFromLittleEndian<quint32>(header.constData() + 28);
+            return bytesPerSecond == 0 ? 0.0 : double(file.size() - 44) / bytesPerSecond;
+        };
+        check(ArbeloFrameworkTest::waitUntil([&] { return recordedSeconds() >= 1.3; }, 20000),
+              "the recording reaches 1.3 s");
         microphone->stopTimer();
         check(!microphone->isEnabled(), "disabled while the recorder finishes");
         check(ArbeloFrameworkTest::waitUntil([&] { return !voice.isEmpty(); }, 10000), "a recording reached voice");
@@ -269,6 +284,7 @@ protected:
                                               QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
                                               QStringLiteral("--channels=1")});
         check(ArbeloFrameworkTest::waitUntil([&] { return QFileInfo(heard).size() > 8820; }, 10000), "parec records");
+        const qint64 heardBefore = QFileInfo(heard).size();
         speaker->audio()->write(voice);
         const bool playing = ArbeloFrameworkTest::waitUntil([&] { return speaker->isPlaying(); }, 5000);
         if (!playing && speaker->player())
@@ -276,7 +292,11 @@ protected:
                          qPrintable(speaker->player()->errorString()));
         check(playing, "the speaker plays");
         check(ArbeloFrameworkTest::waitUntil([&] { return !speaker->isPlaying(); }, 10000), "the playing ends");
-        QTest::qWait(300);
+        // parec has what was played once it wrote at least as long a sound since the play began
+        // (44100 two-byte samples a second).
+        const qint64 played = heardBefore + qint64(seconds * 44100) * 2;
+        check(ArbeloFrameworkTest::waitUntil([&] { return QFileInfo(heard).size() >= played; }, 10000),
+              "parec heard the whole sound");
         parec.terminate();
         parec.waitForFinished(3000);
         check(soxStat(heard, &seconds, &frequency, true), "sox reads what the sink played");
