@@ -10,7 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -193,7 +195,8 @@ TEST(ArbeloDocumentsWindow, OpeningASysMLModelReplacesTheDocumentWithoutAFile)
 
 // File > "Save As..." starts in the folder of the last file chosen in a file dialog, the
 // document's name proposed: a document opened through File > "Open a system..." from a folder of
-// examples is offered to be saved next to its file. Cancelled, nothing is saved.
+// examples is offered to be saved next to its file. Cancelled, nothing is saved; the name
+// proposed, which is the file's own, is replaced only after a question.
 TEST(ArbeloDocumentsWindow, SaveAsStartsInTheFolderOfTheFileLastChosenWithTheDocumentsName)
 {
     NEEDS_DISPLAY();
@@ -230,6 +233,40 @@ TEST(ArbeloDocumentsWindow, SaveAsStartsInTheFolderOfTheFileLastChosenWithTheDoc
     EXPECT_EQ(folder, QFileInfo(file).absolutePath());
     EXPECT_EQ(name, QStringLiteral("drone_cell"));
     EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("drone_cell.ombsystem")});
+
+    // Return on the proposed name (the file opened) asks before replacing it; "No" keeps it, and the
+    // dialog cancelled then saves nothing.
+    const QString before = readText(file);
+    ASSERT_TRUE(main.activate());
+    QString question;
+    int step = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && step == 1) {
+            question = box->text();
+            step = 2;
+            box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            QLineEdit* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (field == nullptr)
+                return;
+            if (step == 0) {
+                field->setText(QStringLiteral("drone_cell.ombsystem"));
+                step = 1;
+                // (Outside this timer's slot: the question that the key opens runs a loop of its own.)
+                QTimer::singleShot(0, field, [field] { QTest::keyClick(field, Qt::Key_Return); });
+            } else if (step == 2) {
+                answer.stop();
+                dialog->reject();
+            }
+        }
+    });
+    answer.start(100);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Save As...")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return canceled.size() == 2; }, 20000)) << "step " << step;
+    EXPECT_TRUE(question.contains(QStringLiteral("already exists"))) << question.toStdString();
+    EXPECT_EQ(readText(file), before);
 }
 
 // The documents the editor shows are the user's (new, opened, converted): their script tools may
