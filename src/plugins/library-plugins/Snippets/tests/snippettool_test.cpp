@@ -375,27 +375,32 @@ Rectangle {
 }
 )");
     ASSERT_EQ(window.status(), QQuickView::Ready);
-    // The agent, found before the window had a visible area, takes its place in it once the window
-    // is laid out (where depends on the view's size then): the snippets are dropped on the free
-    // background beside it, as a person drops them, not into it (that would make them its children).
+    // The agents, found before the window had a visible area (the peer's and the editor's own),
+    // take their places in it once the window is laid out (where depends on the view's size then):
+    // the snippets are dropped on the free background beside them, as a person drops them, not
+    // into one of them (that would make them its children).
     ASSERT_TRUE(waitUntil([] { return !SystemViewManager::instance()->hasInstancesWaitingForPlacement(); }, 15000));
-    QQuickItem* agentLook = nullptr;
+    QList<QRectF> taken;
     ASSERT_TRUE(waitUntil([&] {
-        agentLook = SnippetsTest::findItem(window.rootObject(), [&](QQuickItem* item) {
-            return item->objectName() == QStringLiteral("instanceLook") && item->property("instance").value<QObject*>() == agent
-                   && item->isVisible();
-        });
-        return agentLook != nullptr;
-    })) << "the agent is not shown";
-    const QRectF agentArea =
-        agentLook->mapRectToScene(QRectF(0, 0, agentLook->width(), agentLook->height())).adjusted(-40, -40, 40, 40);
+        taken.clear();
+        for (SystemViewBaseInstance* instance : view->rootInstance()->instances()) {
+            QQuickItem* look = SnippetsTest::findItem(window.rootObject(), [&](QQuickItem* item) {
+                return item->objectName() == QStringLiteral("instanceLook")
+                       && item->property("instance").value<QObject*>() == instance && item->isVisible();
+            });
+            if (!look)
+                return false;
+            taken << look->mapRectToScene(QRectF(0, 0, look->width(), look->height())).adjusted(-40, -40, 40, 40);
+        }
+        return !taken.isEmpty();
+    })) << "the agents are not shown";
     QList<QPoint> drops;
     for (const QPoint point : {QPoint(780, 30), QPoint(780, 420), QPoint(400, 30), QPoint(400, 600), QPoint(1040, 600),
                                QPoint(1040, 30)}) {
-        if (drops.size() < 2 && !agentArea.contains(point))
+        if (drops.size() < 2 && std::none_of(taken.cbegin(), taken.cend(), [&](const QRectF& area) { return area.contains(point); }))
             drops.append(point);
     }
-    ASSERT_EQ(drops.size(), 2) << "no free background beside the agent";
+    ASSERT_EQ(drops.size(), 2) << "no free background beside the agents";
 
     // Each row dragged with the mouse onto the view makes an instance running its snippet.
     EXPECT_TRUE(SnippetsTest::dragRow(window, QStringLiteral("snippetRow_Add"), drops.at(0)));
@@ -404,6 +409,8 @@ Rectangle {
     ASSERT_EQ(view->getAllInstancesOfSnippet(mine).size(), 1);
     SystemViewToolInstance* addTool = view->getAllInstancesOfSnippet(add).first();
     SystemViewToolInstance* mineTool = view->getAllInstancesOfSnippet(mine).first();
+    EXPECT_EQ(addTool->parentGroup(), view->rootInstance()) << "the drop landed in an instance";
+    EXPECT_EQ(mineTool->parentGroup(), view->rootInstance()) << "the drop landed in an instance";
     SnippetToolController* adding = controllerOf(addTool);
     SnippetToolController* doubling = controllerOf(mineTool);
     ASSERT_TRUE(adding && doubling);
