@@ -80,6 +80,21 @@ QString ApplicationUtils::saveAsShortcut()
     return keys.isEmpty() ? QStringLiteral("Ctrl+Shift+S") : keys.constFirst().toString(QKeySequence::PortableText);
 }
 
+QString ApplicationUtils::shortcutText(const QVariant& shortcut)
+{
+    QKeySequence keys;
+    if (shortcut.metaType().id() == QMetaType::QKeySequence)
+        keys = shortcut.value<QKeySequence>();
+    else if (shortcut.metaType().id() == QMetaType::QString)
+        keys = QKeySequence::fromString(shortcut.toString(), QKeySequence::PortableText);
+    else if (shortcut.canConvert<int>() && shortcut.isValid()) {
+        const QList<QKeySequence> bindings = QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(shortcut.toInt()));
+        if (!bindings.isEmpty())
+            keys = bindings.constFirst();
+    }
+    return keys.toString(QKeySequence::NativeText);
+}
+
 void ApplicationUtils::registerCustomTypes()
 {
     static bool s_registered = false;

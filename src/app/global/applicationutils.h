@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <QVariantList>
 
 class QQmlEngine;
@@ -38,6 +39,9 @@ public:
     QString ruvideviVersion() const;
     QString ruvideviProtocol() const;
     static QString saveAsShortcut();
+    // An action's shortcut (a standard key, a key sequence or its text) as the platform writes it
+    // in menus ("Ctrl+S"); empty for none. A standard key is its first binding, as the action's.
+    Q_INVOKABLE static QString shortcutText(const QVariant& shortcut);
 
     // The third parties of the editor, in the Acknowledgments popup's order: maps with "name",
     // "section" ("Libraries" or "Fonts"), "source" (the Debian package or the bundled files) and

@@ -103,19 +103,40 @@ MenuBar {
     signal openAgentLog(string agentUuid)
     signal openExtension(string uuid)
 
+    // An entry with its action's keys written at its right, as desktop menus show them (read
+    // from the action itself, so that what is shown is what works).
+    component ShortcutMenuItem: MenuItem {
+        id: entry
+        readonly property string shortcutText: action ? ApplicationUtils.shortcutText(action.shortcut) : ""
+        rightPadding: padding + (shortcutText !== "" ? shortcutHint.implicitWidth + 24 : 0)
+        Label {
+            id: shortcutHint
+            objectName: "shortcutHint"
+            visible: entry.shortcutText !== ""
+            anchors.right: parent.right
+            anchors.rightMargin: entry.padding
+            anchors.verticalCenter: parent.verticalCenter
+            text: entry.shortcutText
+            textFormat: Text.PlainText
+            font: entry.font
+            color: entry.palette.windowText
+            opacity: 0.65
+        }
+    }
+
     // A name shown as an entry's text: its "&" are literal, not shortcut marks.
     function literal(text) { return String(text).replace(/&/g, "&&") }
 
     Menu {
         title: qsTr("&File")
-        MenuItem {
+        ShortcutMenuItem {
             action: Action {
                 text: qsTr("&New system")
                 shortcut: StandardKey.New
                 onTriggered: Qt.callLater(root.createNewSystem)
             }
         }
-        MenuItem {
+        ShortcutMenuItem {
             action: Action {
                 text: qsTr("Open a system...")
                 shortcut: StandardKey.Open
@@ -170,14 +191,14 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        MenuItem {
+        ShortcutMenuItem {
             action: Action {
                 text: qsTr("Save")
                 shortcut: StandardKey.Save
                 onTriggered: Qt.callLater(root.save)
             }
         }
-        MenuItem {
+        ShortcutMenuItem {
             action: Action {
                 text: qsTr("Save As...")
                 shortcut: ApplicationUtils.saveAsShortcut
@@ -207,7 +228,7 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        MenuItem {
+        ShortcutMenuItem {
             action: Action {
                 text: qsTr("Take a snapshot")
                 shortcut: StandardKey.AddTab
@@ -234,7 +255,7 @@ MenuBar {
     }
     Menu {
         title: qsTr("&Edit")
-        MenuItem {
+        ShortcutMenuItem {
             objectName: "undoMenuItem"
             action: Action {
                 text: qsTr("&Undo")
@@ -243,7 +264,7 @@ MenuBar {
                 onTriggered: Qt.callLater(root.undo)
             }
         }
-        MenuItem {
+        ShortcutMenuItem {
             objectName: "redoMenuItem"
             action: Action {
                 text: qsTr("&Redo")
@@ -253,7 +274,7 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        MenuItem {
+        ShortcutMenuItem {
             objectName: "cutMenuItem"
             action: Action {
                 text: qsTr("Cu&t")
@@ -262,7 +283,7 @@ MenuBar {
                 onTriggered: Qt.callLater(root.cut)
             }
         }
-        MenuItem {
+        ShortcutMenuItem {
             objectName: "copyMenuItem"
             action: Action {
                 text: qsTr("Copy")
@@ -271,7 +292,7 @@ MenuBar {
                 onTriggered: Qt.callLater(root.copy)
             }
         }
-        MenuItem {
+        ShortcutMenuItem {
             objectName: "pasteMenuItem"
             action: Action {
                 text: qsTr("Paste")
@@ -281,7 +302,7 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        MenuItem {
+        ShortcutMenuItem {
             action: Action {
                 text: qsTr("Preferences...")
                 shortcut: StandardKey.Preferences
@@ -291,14 +312,14 @@ MenuBar {
     }
     Menu {
         title: qsTr("View")
-        MenuItem {
+        ShortcutMenuItem {
             action: Action {
                 text: qsTr("Zoom In")
                 shortcut: StandardKey.ZoomIn
                 onTriggered: Qt.callLater(root.zoomIn)
             }
         }
-        MenuItem {
+        ShortcutMenuItem {
             action: Action {
                 text: qsTr("Zoom out")
                 shortcut: StandardKey.ZoomOut
@@ -321,7 +342,7 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        MenuItem {
+        ShortcutMenuItem {
             action: Action {
                 text: qsTr("Toggle fullscreen")
                 // (The platform's find shortcut.)

@@ -26,6 +26,23 @@ Item {
 
     function switchOffConnection() { connectionSwitch.checked = false }
 
+    // The connection's state, told while the pointer rests on "CONNECT" or on the switch.
+    readonly property string where: NetworkConfiguration.isBrokerActivated
+                                    ? qsTr("through the broker %1").arg(NetworkConfiguration.brokerAddress)
+                                    : qsTr("on %1, port %2").arg(NetworkConfiguration.currentNetworkDevice).arg(NetworkConfiguration.currentPort)
+    readonly property string stateText: NetworkConfiguration.isConnected ? qsTr("Connected %1").arg(where)
+                                        : brokerNotConfigured ? qsTr("Not connected: configure the broker first")
+                                        : !connectable ? qsTr("Not connected: select a network device first")
+                                        : qsTr("Not connected: switch on to connect %1").arg(where)
+    component StateTooltipZone: Item {
+        HoverHandler { id: zoneHover }
+        Zk.ZkSharedTooltip.visible: zoneHover.hovered
+        Zk.ZkSharedTooltip.delay: 500
+        Zk.ZkSharedTooltip.text: root.stateText
+        Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
+        Zk.ZkSharedTooltip.verticalAlignmentOffset: 4
+    }
+
     implicitWidth: connectLabel.width + 8 + area.width
     implicitHeight: 46
 
@@ -42,6 +59,7 @@ Item {
         font.bold: true
         color: "white"
         opacity: 0.35
+        StateTooltipZone { objectName: "connectLabelTooltipZone"; anchors.fill: parent }
     }
 
     Rectangle {
@@ -78,6 +96,8 @@ Item {
                 function onIsConnectedChanged() { connectionSwitch.checked = NetworkConfiguration.isConnected }
             }
         }
+        // (Beside the switch rather than in it: a switch that cannot connect yet still tells why.)
+        StateTooltipZone { objectName: "connectionSwitchTooltipZone"; anchors.fill: connectionSwitch }
 
         Button {
             id: deviceButton

@@ -58,95 +58,149 @@ Dialog {
                                                  : choice.defaultInstanceName
     }
 
+    // One size and place whatever is typed: the list of matching classes opens over the fields
+    // below it, and the error lines keep their room while hidden.
     width: 532
+    height: 297
     anchors.centerIn: parent
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: qsTr("Create instance")
 
-    contentItem: ColumnLayout {
-        spacing: 6
-        // The class path, typed or picked from the library's classes that contain the typed text,
-        // and the colour and icon of the instance.
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 6
-            TextField {
-                id: classField
-                objectName: "createInstanceClass"
-                Layout.fillWidth: true
-                placeholderText: qsTr("Select an existing class or create a new one")
-                onTextChanged: root._updateChoice()
-                property var classes: []
-            }
-            I.ButtonColoriconPicker {
-                id: colorIconPicker
-                objectName: "createInstanceColorIcon"
-                initialColor: SystemDocumentColor.GREY
-                initialIcon: SystemDocumentIcon.ICON_CLASS
-            }
+    // A line of the layout with its room kept while its text is hidden.
+    component ErrorLine: Item {
+        property alias objectNameOfText: errorText.objectName
+        property alias text: errorText.text
+        property alias shown: errorText.visible
+        Layout.fillWidth: true
+        Layout.preferredHeight: errorText.implicitHeight
+        Label {
+            id: errorText
+            width: parent.width
+            elide: Text.ElideRight
+            color: "#e10600"
         }
-        ListView {
+    }
+
+    contentItem: Item {
+        ColumnLayout {
+            id: fields
+            anchors.fill: parent
+            spacing: 4
+            // The class path, typed or picked from the library's classes that contain the typed
+            // text, and the colour and icon of the instance.
+            RowLayout {
+                id: classRow
+                Layout.fillWidth: true
+                spacing: 6
+                TextField {
+                    id: classField
+                    objectName: "createInstanceClass"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("Select an existing class or create a new one")
+                    onTextChanged: root._updateChoice()
+                    onTextEdited: root._showClassList()
+                    onPressed: root._showClassList()
+                    onActiveFocusChanged: if (!activeFocus) classListPopup.close()
+                    property var classes: []
+                }
+                I.ButtonColoriconPicker {
+                    id: colorIconPicker
+                    objectName: "createInstanceColorIcon"
+                    initialColor: SystemDocumentColor.GREY
+                    initialIcon: SystemDocumentIcon.ICON_CLASS
+                }
+            }
+            ErrorLine {
+                objectNameOfText: "createInstanceClassError"
+                shown: root.classPath !== "" && !root.choice.valid
+                text: qsTr("Class path is incorrect, separate packages with ::")
+            }
+            Label { text: qsTr("Instance Name (required if agent)") }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                TextField {
+                    id: nameField
+                    objectName: "createInstanceName"
+                    Layout.fillWidth: true
+                    onAccepted: {
+                        if (text.trim() === "" && agentToggle.checked)
+                            text = SystemViewManager.generateValidAgentName(root.choice.defaultInstanceName)
+                        if (root.canAccept)
+                            root.accept()
+                    }
+                }
+                Switch {
+                    id: agentToggle
+                    objectName: "createInstanceIsAgent"
+                    text: qsTr("Is an agent")
+                    enabled: root.agentToggleEnabled
+                    onToggled: {
+                        if (checked && nameField.text.trim() === "")
+                            nameField.text = SystemViewManager.generateValidAgentName(root.choice.defaultInstanceName)
+                    }
+                }
+            }
+            // (One line for the name's error and the agent's: the second is about the toggle.)
+            ErrorLine {
+                objectNameOfText: "createInstanceNameError"
+                shown: root.nameTaken
+                text: qsTr("This name is already used by another agent")
+                ErrorLine {
+                    anchors.fill: parent
+                    objectNameOfText: "createInstanceAgentRefused"
+                    shown: agentToggle.checked && !root.parentAcceptsAgent && !root.nameTaken
+                    text: qsTr("Cannot create an agent within another agent")
+                }
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    // The library's classes that contain the typed text, under the class field while it is being
+    // typed in, over the fields below; a press elsewhere closes it and goes on to what it meets.
+    Popup {
+        id: classListPopup
+        objectName: "createInstanceClassListPopup"
+        parent: classField
+        y: classField.height
+        width: classField.width
+        padding: 1
+        modal: false
+        focus: false
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        background: Rectangle { color: root.palette.base; border.color: root.palette.mid }
+        contentItem: ListView {
             id: classList
             objectName: "createInstanceClassList"
-            Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(count, 5) * 24
-            visible: count > 0
+            implicitHeight: Math.min(count, 5) * 24
             clip: true
             model: classField.classes.filter(function (path) {
                 return path !== classField.text && path.toLowerCase().indexOf(classField.text.trim().toLowerCase()) >= 0
             })
+            onCountChanged: if (count === 0) classListPopup.close()
             delegate: ItemDelegate {
                 required property string modelData
                 width: ListView.view.width
                 height: 24
+                topPadding: 0
+                bottomPadding: 0
+                // (The class field keeps the focus until the choice is made.)
+                focusPolicy: Qt.NoFocus
                 text: modelData
-                onClicked: {
-                    classField.text = modelData
-                    nameField.forceActiveFocus()
-                }
+                onClicked: root._chooseClass(modelData)
             }
         }
-        Label {
-            objectName: "createInstanceClassError"
-            visible: root.classPath !== "" && !root.choice.valid
-            text: qsTr("Class path is incorrect, separate packages with ::")
-            color: "#e10600"
-        }
-        Label { text: qsTr("Instance Name (required if agent)") }
-        TextField {
-            id: nameField
-            objectName: "createInstanceName"
-            Layout.fillWidth: true
-            onAccepted: {
-                if (text.trim() === "" && agentToggle.checked)
-                    text = SystemViewManager.generateValidAgentName(root.choice.defaultInstanceName)
-                if (root.canAccept)
-                    root.accept()
-            }
-        }
-        Label {
-            objectName: "createInstanceNameError"
-            visible: root.nameTaken
-            text: qsTr("This name is already used by another agent")
-            color: "#e10600"
-        }
-        Switch {
-            id: agentToggle
-            objectName: "createInstanceIsAgent"
-            text: qsTr("Is an agent")
-            enabled: root.agentToggleEnabled
-            onToggled: {
-                if (checked && nameField.text.trim() === "")
-                    nameField.text = SystemViewManager.generateValidAgentName(root.choice.defaultInstanceName)
-            }
-        }
-        Label {
-            objectName: "createInstanceAgentRefused"
-            visible: agentToggle.checked && !root.parentAcceptsAgent
-            text: qsTr("Cannot create an agent within another agent")
-            color: "#e10600"
-        }
+    }
+    function _chooseClass(path) {
+        classListPopup.close()
+        classField.text = path
+        nameField.forceActiveFocus()
+    }
+    function _showClassList() {
+        if (classList.count > 0 && classField.activeFocus)
+            classListPopup.open()
     }
 
     footer: DialogButtonBox {
@@ -166,5 +220,8 @@ Dialog {
     onAccepted: Arbelo.createClassInstance(targetX, targetY, classPath, nameField.text,
                                            agentToggle.checked && agentToggleEnabled,
                                            colorIconPicker.currentColor, colorIconPicker.currentIcon)
-    onClosed: colorIconPicker.popup.close()
+    onClosed: {
+        colorIconPicker.popup.close()
+        classListPopup.close()
+    }
 }

@@ -123,32 +123,38 @@ Dialog {
         }
     }
 
-    footer: RowLayout {
-        spacing: 10
-        Item { Layout.fillWidth: true }
-        Label {
-            objectName: "restartLine"
-            visible: ArbeloPreferences.needToRestartToApplyChanges
-            text: qsTr("Arbelo must restart to apply changes")
+    // (Within the dialog's margins, as its content is.)
+    footer: Control {
+        leftPadding: root.leftPadding
+        rightPadding: root.rightPadding
+        bottomPadding: root.bottomPadding
+        topPadding: 0
+        contentItem: RowLayout {
+            spacing: 10
+            Item { Layout.fillWidth: true }
+            Label {
+                objectName: "restartLine"
+                visible: ArbeloPreferences.needToRestartToApplyChanges
+                text: qsTr("Arbelo must restart to apply changes")
+            }
+            Button {
+                objectName: "preferencesOk"
+                visible: !ArbeloPreferences.needToRestartToApplyChanges
+                text: qsTr("OK")
+                onClicked: root.close()
+            }
+            Button {
+                objectName: "preferencesCancel"
+                visible: ArbeloPreferences.needToRestartToApplyChanges
+                text: qsTr("CANCEL")
+                onClicked: root.close()
+            }
+            Button {
+                objectName: "preferencesRestart"
+                visible: ArbeloPreferences.needToRestartToApplyChanges
+                text: qsTr("RESTART")
+                onClicked: { root.close(); root.restart() }
+            }
         }
-        Button {
-            objectName: "preferencesOk"
-            visible: !ArbeloPreferences.needToRestartToApplyChanges
-            text: qsTr("OK")
-            onClicked: root.close()
-        }
-        Button {
-            objectName: "preferencesCancel"
-            visible: ArbeloPreferences.needToRestartToApplyChanges
-            text: qsTr("CANCEL")
-            onClicked: root.close()
-        }
-        Button {
-            objectName: "preferencesRestart"
-            visible: ArbeloPreferences.needToRestartToApplyChanges
-            text: qsTr("RESTART")
-            onClicked: { root.close(); root.restart() }
-        }
-        Item { implicitWidth: 6 }
     }
 }

@@ -277,6 +277,32 @@ TEST(ArbeloFeaturesWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
         ADD_FAILURE() << "no screenshot factor label";
     }
     main.grab("arbelo_preferences_general.png");
+    // The footer's last button stays within the dialog's margins, clear of its border, with the
+    // dialog's colour drawn between them.
+    QObject* preferencesPopup = main.window->findChild<QObject*>(QStringLiteral("preferencesPopup"));
+    ASSERT_NE(preferencesPopup, nullptr);
+    const auto keepsMargins = [&](const char* buttonName) {
+        QQuickItem* button = main.shown(QLatin1String(buttonName));
+        auto* background = preferencesPopup->property("background").value<QQuickItem*>();
+        if (button == nullptr || background == nullptr)
+            return testing::AssertionFailure() << "no " << buttonName << " or no background";
+        const QRectF dialog = background->mapRectToScene(QRectF(0, 0, background->width(), background->height()));
+        const QRectF area = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        const qreal margin = preferencesPopup->property("rightPadding").toReal();
+        if (margin < 8 || dialog.right() - area.right() < margin - 0.5 || dialog.bottom() - area.bottom() < margin - 0.5)
+            return testing::AssertionFailure() << buttonName << " " << dialog.right() - area.right() << " and "
+                                               << dialog.bottom() - area.bottom() << " from the border, margin " << margin;
+        const QImage grab = main.window->grabWindow();
+        const QColor colour = background->property("color").value<QColor>();
+        const QPoint below(int(area.center().x()), int((area.bottom() + dialog.bottom()) / 2));
+        const QPoint right(int((area.right() + dialog.right()) / 2), int(area.center().y()));
+        for (const QPoint& point : {below, right})
+            if (grab.pixelColor(point) != colour)
+                return testing::AssertionFailure() << "not the dialog's colour beside " << buttonName << " at " << point.x() << ","
+                                                   << point.y() << ": " << grab.pixelColor(point).name().toStdString();
+        return testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(keepsMargins("preferencesOk"));
     const QColor darkWindow = main.window->color();
     clickItem(main.window, light);
     ASSERT_TRUE(QTest::qWaitFor([&] { return preferences->theme() == ApplicationTheme::LIGHT; }, 3000));
@@ -303,6 +329,7 @@ TEST(ArbeloFeaturesWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
     EXPECT_NE(main.shown(QStringLiteral("restartLine")), nullptr);
     EXPECT_NE(main.shown(QStringLiteral("preferencesRestart")), nullptr);
     main.grab("arbelo_preferences_restart.png");
+    EXPECT_TRUE(keepsMargins("preferencesRestart"));
     clickItem(main.window, combo);
     ASSERT_TRUE(clickThrough(main.window, {originalText}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !preferences->needToRestartToApplyChanges(); }, 3000));

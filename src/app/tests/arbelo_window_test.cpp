@@ -725,6 +725,96 @@ TEST(ArbeloWindow, TheCreateInstancePopupGivesTheInstanceTheColourAndIconPicked)
     Arbelo::instance()->clear();
 }
 
+// The create-instance popup keeps its size and place whatever is typed in it: the library's
+// classes matching the typed text open in a list over the fields below (a click on one chooses
+// it, a click beside closes it and reaches what it meets), and the error lines keep their room.
+TEST(ArbeloWindow, TheCreateInstancePopupKeepsItsSizeAndPlaceWhileTyping)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_TRUE(Arbelo::instance()->createClassInstance(400, 400, QStringLiteral("sensors::Lidar"), QStringLiteral("Lidar"), true));
+    clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
+    QQuickItem* classField = main.shown(QStringLiteral("createInstanceClass"));
+    ASSERT_NE(classField, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
+    QQuickItem* popup = classField;
+    while (popup && !popup->inherits("QQuickPopupItem"))
+        popup = popup->parentItem();
+    ASSERT_NE(popup, nullptr);
+    QTest::qWait(300); // its fade
+    const auto area = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const QRectF initial = area(popup);
+    EXPECT_EQ(initial.size(), QSizeF(532, 297));
+    QQuickItem* name = main.shown(QStringLiteral("createInstanceName"));
+    ASSERT_NE(name, nullptr);
+    const QRectF nameArea = area(name);
+
+    const struct
+    {
+        const char* field; // clicked, its text selected, then typed over
+        const char* typed;
+        const char* shown; // what the text brings up (none: nothing of these shows)
+        const char* shot;
+    } steps[] = {
+        {"createInstanceClass", "pl", "createInstanceClassList", "arbelo_create_instance_class_list.png"},
+        {"createInstanceClass", "sensors:Lidar", "createInstanceClassError", nullptr},
+        {"createInstanceClass", "sensors::Radar", nullptr, nullptr},
+        {"createInstanceName", "Lidar", "createInstanceNameError", "arbelo_create_instance_name_taken.png"},
+        {"createInstanceName", "Lidar2", nullptr, nullptr},
+    };
+    const QStringList shownOnes{QStringLiteral("createInstanceClassList"), QStringLiteral("createInstanceClassError"),
+                                QStringLiteral("createInstanceNameError"), QStringLiteral("createInstanceAgentRefused")};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        QQuickItem* field = main.shown(QLatin1String(step.field));
+        ASSERT_NE(field, nullptr);
+        clickItem(main.window, field);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000));
+        QTest::keyClick(main.window, Qt::Key_A, Qt::ControlModifier);
+        typeInto(main.window, QLatin1String(step.typed));
+        if (QLatin1String(step.typed) == QLatin1String("sensors::Radar")) {
+            QQuickItem* toggle = main.shown(QStringLiteral("createInstanceIsAgent"));
+            ASSERT_NE(toggle, nullptr);
+            clickItem(main.window, toggle);
+        }
+        QTest::qWait(250);
+        for (const QString& one : shownOnes)
+            EXPECT_EQ(main.shown(one, 0) != nullptr, one == QLatin1String(step.shown)) << one.toStdString();
+        EXPECT_EQ(area(popup), initial) << "the popup moved or changed its size";
+        if (step.shot)
+            main.grab(step.shot);
+        if (QLatin1String(step.shown) == QLatin1String("createInstanceClassList")) {
+            QQuickItem* list = main.shown(step.shown);
+            EXPECT_TRUE(initial.contains(area(list))) << "the list leaves the popup";
+            // Its class drawn: dark text on the list's light ground.
+            const QImage grab = main.window->grabWindow();
+            const QRect listArea = area(list).toAlignedRect();
+            int dark = 0;
+            for (int y = listArea.top(); y <= listArea.bottom(); ++y)
+                for (int x = listArea.left(); x <= listArea.right(); ++x)
+                    dark += grab.pixelColor(x, y).lightness() < 100;
+            EXPECT_GT(dark, 20) << "the list shows no class";
+            // A click beside the list closes it and reaches the name's field.
+            clickItem(main.window, name);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return name->hasActiveFocus() && main.shown(step.shown, 0) == nullptr; }, 2000));
+            // Typed again, a click on a class chooses it.
+            clickItem(main.window, classField);
+            typeInto(main.window, QStringLiteral("an"));
+            QQuickItem* entry = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (entry = findShownText(list, QStringLiteral("plant::Pump"))) != nullptr; }, 2000));
+            clickItem(main.window, entry);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return classField->property("text").toString() == QStringLiteral("plant::Pump"); }, 2000));
+            EXPECT_TRUE(name->hasActiveFocus());
+            EXPECT_EQ(main.shown(step.shown, 0), nullptr);
+            EXPECT_EQ(area(popup), initial);
+        }
+    }
+    EXPECT_EQ(area(name), nameArea);
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    Arbelo::instance()->clear();
+}
+
 TEST(ArbeloWindow, ArrowKeysMoveTheViewUnlessAFieldHasTheFocus)
 {
     NEEDS_DISPLAY();
@@ -1360,10 +1450,10 @@ QQuickItem* shownTooltip(QQuickWindow* window, const QString& text)
 }
 } // namespace
 
-// Tooltips of the window's controls (the header's document name, a recent file of the File menu)
-// open after their delay in the window's overlay layer: white text on a dark background that is
-// drawn (not a text over the content), beside the hovered control rather than over it, inside
-// the window. Moving away closes them.
+// Tooltips of the window's controls (the header's document name and buttons, a recent file of the
+// File menu) open after their delay in the window's overlay layer: white text on a dark
+// background that is drawn (not a text over the content), beside the hovered control rather than
+// over it, inside the window. Moving away closes them.
 TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
 {
     NEEDS_DISPLAY();
@@ -1382,10 +1472,15 @@ TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
         QStringList menus;
         QString hovered;
         const char* shot;
+        QString text; // (the document's path when empty)
     } cases[] = {
-        {"header's document name", {}, QStringLiteral("documentNameLabel"), "arbelo_tooltip_title.png"},
+        {"header's document name", {}, QStringLiteral("documentNameLabel"), "arbelo_tooltip_title.png", {}},
         {"recent file", {QStringLiteral("&File"), QStringLiteral("Recent files")}, QStringLiteral("drone_cell.ombsystem"),
-         "arbelo_tooltip_recent_file.png"},
+         "arbelo_tooltip_recent_file.png", {}},
+        {"header's New", {}, QStringLiteral("headerNewButton"), "arbelo_tooltip_new.png", QStringLiteral("New system")},
+        {"header's Open", {}, QStringLiteral("headerOpenButton"), "arbelo_tooltip_open.png", QStringLiteral("Open a system...")},
+        {"header's Save", {}, QStringLiteral("headerSaveButton"), "arbelo_tooltip_save.png", QStringLiteral("Save")},
+        {"header's +", {}, QStringLiteral("newSystemViewButton"), "arbelo_tooltip_add_view.png", QStringLiteral("Add a system view")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1402,8 +1497,9 @@ TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
         const QRectF hoveredArea = hovered->mapRectToScene(QRectF(0, 0, hovered->width(), hovered->height()));
         QTest::mouseMove(main.window, hoveredArea.center().toPoint() - QPoint(3, 0));
         QTest::mouseMove(main.window, hoveredArea.center().toPoint());
+        const QString text = c.text.isEmpty() ? path : c.text;
         QQuickItem* tooltip = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (tooltip = shownTooltip(main.window, path)) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (tooltip = shownTooltip(main.window, text)) != nullptr; }, 5000));
         QTest::qWait(300); // its fade
         const QRectF area = tooltip->mapRectToScene(QRectF(0, 0, tooltip->width(), tooltip->height()));
         EXPECT_FALSE(area.intersects(hoveredArea)) << "the tooltip covers the control";
@@ -1417,12 +1513,98 @@ TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
         EXPECT_GT(pixelsNear(grab, inner, Qt::white), 10) << "no text drawn";
         main.grab(c.shot);
         QTest::mouseMove(main.window, QPoint(main.window->width() / 2, main.window->height() - 40));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shownTooltip(main.window, path) == nullptr; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownTooltip(main.window, text) == nullptr; }, 3000));
         if (!c.menus.isEmpty())
             for (int i = 0; i < 3; ++i)
                 QTest::keyClick(main.window, Qt::Key_Escape);
     }
     arbelo->clear();
+}
+
+// A menu entry with keys shows them at its right, as the platform writes them, clear of its text;
+// the keys shown are those that work (the ones shown for Undo undo a new view).
+TEST(ArbeloWindowContent, MenuEntriesShowTheirKeysAtTheirRight)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    const struct
+    {
+        const char* menu;
+        const char* entry;
+        QKeySequence keys;
+        const char* shot;
+    } cases[] = {
+        {"&File", "&New system", QKeySequence(QKeySequence::New), "arbelo_menu_file_keys.png"},
+        {"&File", "Save", QKeySequence(QKeySequence::Save), nullptr},
+        {"&File", "Save As...", QKeySequence(ApplicationUtils::saveAsShortcut()), nullptr},
+        {"&Edit", "&Undo", QKeySequence(QKeySequence::Undo), "arbelo_menu_edit_keys.png"},
+        {"&Edit", "Paste", QKeySequence(QKeySequence::Paste), nullptr},
+        {"View", "Zoom In", QKeySequence(QKeySequence::ZoomIn), "arbelo_menu_view_keys.png"},
+        {"View", "Toggle fullscreen", QKeySequence(QKeySequence::Find), nullptr},
+    };
+    // (In the popups' layer: the header has a "Save" too.)
+    QQuickItem* popups = nullptr;
+    for (QQuickItem* child : main.window->contentItem()->childItems())
+        if (child->inherits("QQuickOverlay"))
+            popups = child;
+    ASSERT_NE(popups, nullptr);
+    const auto shownHint = [&](const char* menu, const char* entryText) -> QQuickItem* {
+        if (!main.activate() || !clickThrough(main.window, {QLatin1String(menu)}))
+            return nullptr;
+        QQuickItem* entry = nullptr;
+        if (!QTest::qWaitFor([&] { return (entry = findShownText(popups, QLatin1String(entryText))) != nullptr; }, 3000))
+            return nullptr;
+        QTest::qWait(300); // the menu's opening transition
+        return findItem(entry, QStringLiteral("shortcutHint"));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        QQuickItem* hint = shownHint(c.menu, c.entry);
+        ASSERT_NE(hint, nullptr);
+        QQuickItem* entry = hint->parentItem();
+        const QString expected = c.keys.toString(QKeySequence::NativeText);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(hint->property("text").toString(), expected);
+        EXPECT_TRUE(hint->isVisible());
+        const QRectF entryArea = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+        const QRectF hintArea = hint->mapRectToScene(QRectF(0, 0, hint->width(), hint->height()));
+        auto* label = entry->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(label, nullptr);
+        const qreal labelRight = label->mapToScene(QPointF(label->implicitWidth(), 0)).x();
+        EXPECT_GE(hintArea.left(), labelRight + 8) << "the keys touch the entry's text";
+        EXPECT_LE(hintArea.right(), entryArea.right() - 4) << "the keys reach the menu's edge";
+        EXPECT_TRUE(entryArea.contains(hintArea));
+        // Drawn: text on the menu's light ground (grey while the entry is disabled).
+        const QImage grab = main.window->grabWindow();
+        int drawn = 0;
+        const QRect inner = hintArea.toAlignedRect().intersected(grab.rect());
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                drawn += grab.pixelColor(x, y).lightness() < 245;
+        EXPECT_GT(drawn, 10) << "no keys drawn";
+        if (c.shot)
+            main.grab(c.shot);
+        QTest::keyClick(main.window, Qt::Key_Escape);
+        QTest::qWait(200);
+    }
+
+    // The keys Undo shows undo a new view.
+    UndoRedo* undo = UndoRedo::instance();
+    const qsizetype views = Arbelo::instance()->systemViewNames().size();
+    SystemViewManager::instance()->createSystemView();
+    ASSERT_EQ(Arbelo::instance()->systemViewNames().size(), views + 1);
+    ASSERT_TRUE(undo->canUndo());
+    QQuickItem* hint = shownHint("&Edit", "&Undo");
+    ASSERT_NE(hint, nullptr);
+    const QKeySequence shown = QKeySequence::fromString(hint->property("text").toString(), QKeySequence::NativeText);
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    QTest::qWait(200);
+    ASSERT_FALSE(shown.isEmpty());
+    ASSERT_TRUE(main.activate());
+    QTest::keySequence(main.window, shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->systemViewNames().size() == views; }, 3000));
+    Arbelo::instance()->clear();
 }
 
 TEST(ArbeloWindowContent, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)
@@ -1733,6 +1915,24 @@ TEST_F(ArbeloConnectionSwitch, TheDeviceAndPortAreChosenInThePanelAndTheSwitchCo
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->property("text").toString(), QStringLiteral("Select a network device..."));
     EXPECT_FALSE(toggle->isEnabled());
+    // The pointer on the switch tells the connection's state (also while it cannot be turned on).
+    const auto tellsState = [&](const QString& expected, const char* shot) {
+        const QPointF centre = toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2));
+        QTest::mouseMove(main.window, centre.toPoint() - QPoint(3, 0));
+        QTest::mouseMove(main.window, centre.toPoint());
+        QQuickItem* tooltip = nullptr;
+        const bool shown = QTest::qWaitFor([&] { return (tooltip = shownTooltip(main.window, expected)) != nullptr; }, 5000);
+        if (shown) {
+            const QRectF area = tooltip->mapRectToScene(QRectF(0, 0, tooltip->width(), tooltip->height()));
+            EXPECT_FALSE(area.intersects(toggle->mapRectToScene(QRectF(0, 0, toggle->width(), toggle->height()))));
+            EXPECT_TRUE(QRectF(0, 0, main.window->width(), main.window->height()).contains(area)) << "the tooltip is cut";
+            main.grab(shot);
+        }
+        QTest::mouseMove(main.window, QPoint(main.window->width() / 2, main.window->height() - 40));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownTooltip(main.window, expected) == nullptr; }, 3000));
+        return shown;
+    };
+    EXPECT_TRUE(tellsState(QStringLiteral("Not connected: select a network device first"), "arbelo_tooltip_connection_no_device.png"));
 
     // The panel. Its list holds the devices that can carry the network (not the loopback one):
     // a dummy device of the test's own namespace is picked from it, then removed, which the
@@ -1793,6 +1993,8 @@ TEST_F(ArbeloConnectionSwitch, TheDeviceAndPortAreChosenInThePanelAndTheSwitchCo
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }, 2000)) << "the panel closes";
     QQuickItem* name = main.shown(QStringLiteral("documentNameLabel"));
     ASSERT_TRUE(toggle->isEnabled());
+    const QString where = QStringLiteral("on lo, port %1").arg(s_port);
+    EXPECT_TRUE(tellsState(QStringLiteral("Not connected: switch on to connect ") + where, "arbelo_tooltip_connection_off.png"));
     EXPECT_NE(textColorOf(name), QColor(Qt::white));
     // A view with instances asks first; Escape keeps the editor off the network.
     ASSERT_GT(instancesInCurrentView(), 0);
@@ -1815,6 +2017,7 @@ TEST_F(ArbeloConnectionSwitch, TheDeviceAndPortAreChosenInThePanelAndTheSwitchCo
     EXPECT_EQ(currentViewJson(), before);
     ASSERT_TRUE(QTest::qWaitFor([&] { return textColorOf(name) == QColor(Qt::white); }, 2000));
     main.grab("arbelo_connected.png");
+    EXPECT_TRUE(tellsState(QStringLiteral("Connected ") + where, "arbelo_tooltip_connection_on.png"));
     const QImage connected = main.window->grabWindow();
     const QPointF centre = name->mapToScene(QPointF(name->width() / 2, name->height() / 2));
     bool whiteText = false;

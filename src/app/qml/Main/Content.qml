@@ -53,11 +53,19 @@ Item {
         Timer { repeat: false }
     }
 
-    // The header's text buttons: white text on the bar, a lighter field while hovered or pressed.
+    // The header's text buttons: white text on the bar, a lighter field while hovered or pressed;
+    // their tooltip (when they have one) under them.
     component HeaderButton: ToolButton {
         id: headerButton
         property color restColor: "transparent"
         property int pixelSize: 14
+        property string tooltip: ""
+        hoverEnabled: true
+        Zk.ZkSharedTooltip.visible: hovered && tooltip !== ""
+        Zk.ZkSharedTooltip.delay: 500
+        Zk.ZkSharedTooltip.text: tooltip
+        Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
+        Zk.ZkSharedTooltip.verticalAlignmentOffset: 4
         contentItem: Text {
             text: headerButton.text
             font.family: "Asap"
@@ -199,9 +207,9 @@ Item {
                 Layout.preferredWidth: implicitWidth
                 Layout.preferredHeight: implicitHeight
             }
-            HeaderButton { text: qsTr("New"); onClicked: mainWindow.askThen("new") }
-            HeaderButton { text: qsTr("Open"); onClicked: mainWindow.askThen("open") }
-            HeaderButton { text: qsTr("Save"); onClicked: Arbelo.saveOrAsk() }
+            HeaderButton { objectName: "headerNewButton"; text: qsTr("New"); tooltip: qsTr("New system"); onClicked: mainWindow.askThen("new") }
+            HeaderButton { objectName: "headerOpenButton"; text: qsTr("Open"); tooltip: qsTr("Open a system..."); onClicked: mainWindow.askThen("open") }
+            HeaderButton { objectName: "headerSaveButton"; text: qsTr("Save"); tooltip: qsTr("Save"); onClicked: Arbelo.saveOrAsk() }
             Item { Layout.fillWidth: true }
             // Left of the document's name: the update button when an update waits, else the logo.
             Button {
@@ -263,6 +271,7 @@ Item {
             HeaderButton {
                 objectName: "newSystemViewButton"
                 text: "+"
+                tooltip: qsTr("Add a system view")
                 pixelSize: 22
                 onClicked: SystemViewManager.createSystemView()
             }
