@@ -7,6 +7,8 @@
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewinternalagentconfig.h"
+#include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
@@ -203,6 +205,7 @@ void Recorder::_onRunningAgentInfoCreated(RunningAgentInfo* info)
             qWarning() << "Recorder instance" << offline.first()->uuid() << "cannot be off with an agent instance uuid";
         qDebug() << "Recorder instance updated from RunningAgentInfo" << recorderMaskedCommandLine(info->commandLine());
         _linkRunningAgentInfoWithRecorderInstance(info, offline.first());
+        _forgetUnusedDefaultLines(offline.first());
     } else if (offline.isEmpty()) {
         RecorderInstance* created = _createRecorderInstance(record, agent);
         if (!created)
@@ -210,10 +213,43 @@ void Recorder::_onRunningAgentInfoCreated(RunningAgentInfo* info)
         qDebug() << "New recorder instance created from RunningAgentInfo"
                  << recorderMaskedCommandLine(info->commandLine());
         _linkRunningAgentInfoWithRecorderInstance(info, created);
+        _forgetUnusedDefaultLines(created);
     } else {
         qCritical() << "Multiple recorder instance detected with same command line. It is not supposed to be the case. "
                        "A cleanup phase should have removed duplicates command lines after a disconnection of a "
                        "recorder instance";
+    }
+}
+
+bool Recorder::_isUnusedDefaultLine(RecorderInstance* instance) const
+{
+    EncounteredAgentsOnHost* record = instance ? instance->encounteredAgentsOnHost() : nullptr;
+    EncounteredAgentInfo* agent = instance ? instance->encounteredAgentInfo() : nullptr;
+    auto* controller = _classInstance ? qobject_cast<SystemViewInternalAgentController*>(_classInstance->controller())
+                                      : nullptr;
+    if (!record || !agent || !controller || instance->isOn() || !record->isAttachedToArbelo()
+        || controller->defaultExecutablePath().isEmpty())
+        return false;
+    const QString made = SystemViewInternalAgentConfig::defaultCommandLineFromExe(controller->defaultExecutablePath(),
+                                                                                  _classInstance->name(), true);
+    return ArbeloUtils::commandLinesEqual(agent->commandLine(), made);
+}
+
+void Recorder::_forgetUnusedDefaultLines(RecorderInstance* adopted)
+{
+    if (!adopted || _isUnusedDefaultLine(adopted))
+        return;
+    for (RecorderInstance* instance : _instances.toList()) {
+        if (instance == adopted || !_isUnusedDefaultLine(instance))
+            continue;
+        EncounteredAgentsOnHost* record = instance->encounteredAgentsOnHost();
+        EncounteredAgentInfo* agent = instance->encounteredAgentInfo();
+        qDebug() << "The running recorder" << adopted->agentInstanceUuid() << "replaces the default command line"
+                 << recorderMaskedCommandLine(agent->commandLine());
+        deleteRecorderInstance(instance);
+        // Outside the undo history, as the running agent's own line came in.
+        record->deleteEncounteredAgentInfo(agent);
+        SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
     }
 }
 

@@ -63,6 +63,12 @@ private:
     void _registerRecorderInstance(RecorderInstance* recorderInstance);
     bool _unregisterRecorderInstance(RecorderInstance* recorderInstance);
     void _linkRunningAgentInfoWithRecorderInstance(RunningAgentInfo* info, RecorderInstance* recorderInstance);
+    // Whether that instance stands for nothing but the command line the editor made up for a
+    // recorder placed without any (its default line on the editor's machine), and is off.
+    bool _isUnusedDefaultLine(RecorderInstance* instance) const;
+    // A running recorder linked to `adopted` is the recorder of the class instance: the made-up
+    // line of the editor's machine goes with its instance (a second copy would start from it).
+    void _forgetUnusedDefaultLines(RecorderInstance* adopted);
     void _unlinkRunningAgentInfo(const QString& agentUuid);
     void _addMappingRecorderInputs(RecorderInstance* recorderInstance);
     void _removeMappingRecorderInputs(RecorderInstance* recorderInstance);

@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QMimeData>
@@ -1801,4 +1803,69 @@ TEST(RecorderWindow, TheDropAreaTakesOneDroppedFile)
     QCoreApplication::sendEvent(view.get(), &drop);
     EXPECT_EQ(root->property("dropped").toUrl(), file);
     EXPECT_FALSE(overlay->isVisible());
+}
+
+// A recorder started by hand on the network, named like the recorder the window placed, is that
+// recorder's running copy: the command line the editor made up for it is forgotten, so that one
+// row stands for it and "Start all agents" starts no second copy (without its store) beside it,
+// nor after it stopped. A recorder placed next gets a name of its own.
+TEST_F(RecorderDocument, ARecorderStartedByHandIsThePlacedRecordersRunningCopy)
+{
+    connectEditor();
+    module->createRecorder(); // as the window does on a view without a recorder
+    ASSERT_EQ(allInstances().size(), 1);
+    SystemViewClassInstance* placed = allInstances().first()->instance();
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->name(), QStringLiteral("Recorder"));
+    const auto lines = [&] {
+        QStringList list;
+        for (EncounteredAgentsOnHost* record : placed->getAllEncounteredAgentsOnHost())
+            for (EncounteredAgentInfo* agent : record->agents())
+                list << agent->commandLine();
+        return list;
+    };
+
+    QDir(folder.path()).mkpath("db");
+    QProcess byHand;
+    byHand.start(QStringLiteral(OMBRECORDER_PATH),
+                 {"--device", "lo", "--port", QString::number(s_port), "--database", folder.filePath("db")});
+    ASSERT_TRUE(byHand.waitForStarted());
+    const auto stopByHand = qScopeGuard([&] {
+        byHand.terminate();
+        byHand.waitForFinished(5000);
+    });
+    ASSERT_TRUE(waitUntil([&] { return placed->numberOfRunningInstances() == 1 && allInstances().size() == 1
+                                       && allInstances().first()->isOn(); }, 20000))
+        << allInstances().size() << " rows";
+    QTest::qWait(300);
+    ASSERT_EQ(allInstances().size(), 1);
+    RecorderInstance* row = allInstances().first();
+    EXPECT_EQ(row->name(), QStringLiteral("Recorder"));
+    EXPECT_FALSE(row->offlineMode()) << qPrintable(commandLineOf(row));
+    ASSERT_EQ(lines().size(), 1) << qPrintable(lines().join('\n'));
+    EXPECT_TRUE(lines().first().contains("--database"));
+
+    // While it runs, starting all agents starts no other copy.
+    SystemViewManager::instance()->startAllAgents();
+    QTest::qWait(3000);
+    EXPECT_EQ(placed->numberOfRunningInstances(), 1);
+
+    // Once it stopped, the line it ran with starts it again, store included, and only that one.
+    byHand.terminate();
+    ASSERT_TRUE(byHand.waitForFinished(10000));
+    ASSERT_TRUE(waitUntil([&] { return !row->isOn(); }, 20000));
+    SystemViewManager::instance()->startAllAgents();
+    ASSERT_TRUE(waitUntil([&] { return row->isOn(); }, 20000));
+    QTest::qWait(3000);
+    EXPECT_EQ(placed->numberOfRunningInstances(), 1);
+    EXPECT_EQ(allInstances().size(), 1);
+    ASSERT_TRUE(row->runningAgentInfo());
+    EXPECT_TRUE(row->runningAgentInfo()->commandLine().contains("--database"))
+        << qPrintable(row->runningAgentInfo()->commandLine());
+
+    // Another recorder placed is told apart by its name.
+    module->createRecorder();
+    ASSERT_EQ(allInstances().size(), 2);
+    EXPECT_NE(allInstances().at(1)->name(), row->name());
+    EXPECT_FALSE(allInstances().at(1)->name().isEmpty());
 }
