@@ -1420,6 +1420,22 @@ bool drawn(const QImage& image)
             colours.insert(image.pixel(x, y));
     return colours.size() > 8;
 }
+// The lightest grey level (0 to 255) drawn over an item: the text it shows, on a dark palette.
+int lightest(const QImage& image, QQuickItem* item)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    int best = 0;
+    for (int y = int(area.top() * ratio); y < int(area.bottom() * ratio); ++y)
+        for (int x = int(area.left() * ratio); x < int(area.right() * ratio); ++x)
+            if (image.rect().contains(x, y))
+                best = std::max(best, qGray(image.pixel(x, y)));
+    return best;
+}
+QRectF sceneRect(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
 } // namespace
 
 // Topics added, named (a taken or empty name refused with the reason shown) and retyped from the
@@ -1560,7 +1576,8 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
 
 // A topic's name field shows the topic's name in every state a person meets: focused to be named
 // just after "Add a topic", clicked again, and after a run of the store, in which the field is
-// read-only (it used to show empty with "Name is mandatory" once it took the focus).
+// read-only (it used to show empty with "Name is mandatory" once it took the focus), the name
+// white on the palette in every state (read-only, it used to be drawn grey).
 TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
 {
     Placed placed(plugin(TOPICPLUG_FILE), "store");
@@ -1580,7 +1597,7 @@ TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
         const char* state;
         std::function<void()> reach;
         bool focused;
-        bool enabled;
+        bool editable;
     } states[] = {
         {"just added", [] {}, true, true},
         {"clicked again", [&] { click(field); }, true, true},
@@ -1595,7 +1612,7 @@ TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
              output->setisInRunningInstance(false);
              placed.instance->deleteRunningAgentInfo(running);
          },
-         true, true},
+         false, true},
         {"clicked after the run", [&] { click(field); }, true, true},
     };
     for (const auto& s : states) {
@@ -1603,7 +1620,9 @@ TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
         s.reach();
         QTest::qWait(30);
         EXPECT_EQ(field->hasActiveFocus(), s.focused);
-        EXPECT_EQ(field->isEnabled(), s.enabled);
+        EXPECT_EQ(field->property("readOnly").toBool(), !s.editable);
+        // Read only or not, the name reads white on the palette (a disabled field showed it grey).
+        EXPECT_GT(lightest(grab(QStringLiteral("topic-palette-name")), field), 220);
         EXPECT_EQ(field->property("text").toString(), QStringLiteral("topic"));
         EXPECT_EQ(field->property("problem").toString(), QString());
         QObject* message = qvariant_cast<QObject*>(field->property("errorMessage"));
@@ -1611,6 +1630,9 @@ TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
         EXPECT_FALSE(message->property("visible").toBool());
         if (&s == states) {
             EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-focused"))));
+        }
+        if (!s.editable) {
+            EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-running-topics"))));
         }
     }
     EXPECT_EQ(topicsOption(placed.config), "--topics topic INTEGER");
@@ -1696,7 +1718,8 @@ TEST_F(AgentClassPalettes, PaletteResizedByItsWindowsCorner)
 }
 
 // The command lines of a topic store per host: the run button shows while the editor is on the
-// network (not here) and the close button while the store is stopped; closing forgets the line.
+// network (not here) and the close button while the store is stopped; closing forgets the line. A
+// long line is laid out word by word inside the palette, clear of the button.
 TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
 {
     Placed placed(plugin(TOPICPLUG_FILE), "store");
@@ -1706,6 +1729,52 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
     EXPECT_TRUE(lineChild("closeButton")->isVisible());
     EXPECT_TRUE(child("commandLine")->property("text").toString().contains("--name store"));
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-agents"))));
+    // At every width the palette takes, a long line goes on between its words, each word whole
+    // (or elided, whole in its tooltip) and clear of the close button, which lies inside.
+    placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo()->updateEncounteredAgentInfoCommandLine(
+        placed.config->agentInfo(),
+        placed.config->agentInfo()->commandLine()
+            + QStringLiteral(" --topics \"speed DOUBLE altitude DOUBLE heading DOUBLE\" --cassandra 127.0.0.1:9042"));
+    for (const qreal width : {340.0, 310.0, 480.0}) {
+        SCOPED_TRACE(width);
+        window->rootObject()->setWidth(width);
+        QTest::qWait(50);
+        const QImage picture = grab(QStringLiteral("topic-palette-agents-%1").arg(int(width)));
+        EXPECT_TRUE(drawn(picture));
+        const QRectF palette = sceneRect(window->rootObject());
+        QQuickItem* close = lineChild("closeButton");
+        ASSERT_TRUE(close);
+        EXPECT_TRUE(palette.contains(sceneRect(close))) << "the close button lies inside the palette";
+        QStringList words;
+        QList<QQuickItem*> items;
+        for (QQuickItem* item : child("commandLine")->childItems())
+            if (item->objectName() == QLatin1String("commandLineWord") && item->isVisible())
+                items << item;
+        std::sort(items.begin(), items.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+        });
+        qreal top = -1;
+        int rows = 0;
+        for (QQuickItem* item : items) {
+            const QString text = item->property("text").toString();
+            words << text;
+            const QRectF r = sceneRect(item);
+            EXPECT_LE(r.right(), sceneRect(close).left()) << qPrintable(text);
+            EXPECT_GE(r.left(), palette.left()) << qPrintable(text);
+            // Only an argument without blanks is ever elided (its tooltip shows it whole).
+            if (item->property("truncated").toBool())
+                EXPECT_FALSE(text.contains(QLatin1Char(' '))) << qPrintable(text);
+            if (item->y() != top) {
+                top = item->y();
+                ++rows;
+            }
+        }
+        EXPECT_EQ(words.join(QLatin1Char(' ')), child("commandLine")->property("text").toString());
+        EXPECT_TRUE(words.contains(QStringLiteral("\"speed DOUBLE altitude DOUBLE heading DOUBLE\"")))
+            << "a quoted argument stays one word";
+        EXPECT_GT(rows, 1);
+    }
+    window->rootObject()->setWidth(340);
     EncounteredAgentsOnHost* host = placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
     ASSERT_TRUE(host);
     EXPECT_EQ(host->agents().size(), 1);

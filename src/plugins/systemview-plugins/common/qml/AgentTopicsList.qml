@@ -72,7 +72,15 @@ Item {
                 objectName: "nameField"
                 x: root.withTypes ? typeBox.width + 4 : 0
                 width: row.width - x - 28; height: 24
-                enabled: row.editable
+                // A topic that cannot be renamed now is read only, its name as legible as ever; a
+                // name being typed when that happens is given up.
+                readOnly: !row.editable
+                onReadOnlyChanged: {
+                    if (!readOnly)
+                        return
+                    text = row.output ? row.output.name : ""
+                    focus = false
+                }
                 selectByMouse: true
                 readonly property string problem: root.nameProblem(row.output, text)
                 acceptInput: problem.length === 0

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import RuvideviArbelo 1.0
 import Arbelo.UI.Sketch 1.0 as S
 
@@ -22,25 +23,70 @@ Column {
     signal editingFinished(string text)
     width: parent ? parent.width : 300
     spacing: 6
+    // The room the shown buttons take at the right end of the row.
+    readonly property real buttonsWidth: runButtonVisible ? 80 : closeButtonVisible ? 30 : 0
+
+    // The words of a command line, split where the agent's start splits it (blanks outside double
+    // quotes), each kept as written.
+    function words(line) {
+        const result = []
+        let word = ""
+        let quoted = false
+        for (let i = 0; i < line.length; ++i) {
+            const c = line[i]
+            if (c === '"')
+                quoted = !quoted
+            if (!quoted && (c === ' ' || c === '\t')) {
+                if (word.length > 0)
+                    result.push(word)
+                word = ""
+            } else {
+                word += c
+            }
+        }
+        if (word.length > 0)
+            result.push(word)
+        return result
+    }
 
     Item {
         width: root.width
         height: Math.max(24, lineView.height)
-        Text {
+        // The line word by word: a line too long for the row goes on to the next one between two
+        // arguments, never inside one. An argument wider than the row goes on at its own blanks (a
+        // quoted list) or, without any, is elided in its middle and shown whole in a tooltip.
+        Flow {
             id: lineView
             objectName: "commandLine"
+            readonly property string text: root.shownCommandLine
             visible: !root.isCmdLineEditable
-            width: parent.width - 80
-            text: root.shownCommandLine
-            textFormat: Text.PlainText
-            wrapMode: Text.WrapAnywhere
-            color: "#dfe3e6"; font.family: "Asap"; font.pixelSize: 12
+            width: parent.width - root.buttonsWidth
+            spacing: 4
+            Repeater {
+                model: root.words(root.shownCommandLine)
+                delegate: Text {
+                    id: word
+                    required property string modelData
+                    objectName: "commandLineWord"
+                    width: Math.min(implicitWidth, lineView.width)
+                    text: modelData
+                    textFormat: Text.PlainText
+                    readonly property bool hasBlanks: modelData.indexOf(" ") >= 0
+                    wrapMode: hasBlanks ? Text.WordWrap : Text.NoWrap
+                    elide: hasBlanks ? Text.ElideNone : Text.ElideMiddle
+                    color: "#dfe3e6"; font.family: "Asap"; font.pixelSize: 12
+                    HoverHandler { id: wordHover }
+                    ToolTip.visible: word.truncated && wordHover.hovered
+                    ToolTip.delay: 300
+                    ToolTip.text: word.modelData
+                }
+            }
         }
         S.TextfieldSmallDark {
             id: lineInput
             objectName: "commandLineInput"
             visible: root.isCmdLineEditable
-            width: parent.width - 80; height: 24
+            width: parent.width - root.buttonsWidth; height: 24
             selectByMouse: true
             // While focused the field keeps what it shows (restoring would empty it).
             Binding on text {
