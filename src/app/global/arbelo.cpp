@@ -27,6 +27,7 @@
 #include "undoredo/undoredo.h"
 #include "visure/sysmlv2.h"
 #include "visure/visure.h"
+#include "utils/ZkUtils.h"
 
 const QString Arbelo::PLATFORM_FILE_EXTENSION = QStringLiteral("ombplatform");
 const QString Arbelo::SYSTEM_FILE_EXTENSION = QStringLiteral("ombsystem");
@@ -419,9 +420,9 @@ QJsonDocument Arbelo::_readSystemFileJson(SystemFileFormat format, const QString
         } else if (!file.open(QIODevice::ReadOnly)) {
             error = file.errorString();
         } else {
-            // At most one byte more than allowed is read: the size a file reports is not trusted.
-            const QByteArray data = file.read(SystemDocumentFile::MAX_FILE_SIZE + 1);
-            if (data.size() > SystemDocumentFile::MAX_FILE_SIZE)
+            bool tooLarge = false;
+            const QByteArray data = ZkUtils::readBounded(file, SystemDocumentFile::MAX_FILE_SIZE, &tooLarge);
+            if (tooLarge)
                 error = tr("The file is larger than %1 bytes").arg(SystemDocumentFile::MAX_FILE_SIZE);
             else if (file.error() != QFileDevice::NoError)
                 error = file.errorString();

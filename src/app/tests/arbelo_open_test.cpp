@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include "document/format/systemdocumentfile.h"
 #include "global/arbelosettings.h"
 #include "visure_test_support.h"
 
@@ -129,6 +130,10 @@ TEST(ArbeloOpen, FilesThatDoNotOpenAreToldAndLeaveTheDocument)
     ASSERT_TRUE(writeText(broken, "{\"systemViews\": ["));
     ASSERT_TRUE(writeText(array, "[1, 2]"));
     ASSERT_TRUE(writeText(other, "{}"));
+    // One byte over what a document may hold (sparse: no disk spent).
+    const QString huge = dir.filePath(QStringLiteral("huge.ombsystem"));
+    ASSERT_TRUE(writeText(huge, ""));
+    ASSERT_TRUE(QFile::resize(huge, SystemDocumentFile::MAX_FILE_SIZE + 1));
 
     enum class Way { RecentFile, OpenDialog };
     const struct
@@ -147,6 +152,8 @@ TEST(ArbeloOpen, FilesThatDoNotOpenAreToldAndLeaveTheDocument)
          QStringLiteral("'%1' is not a file").arg(folder), false, true},
         {"a named pipe", pipe, Way::RecentFile, pipe + QStringLiteral("\n\nFailed to read file content"),
          QStringLiteral("'%1' is not a file").arg(pipe), false, true},
+        {"too large", huge, Way::OpenDialog, huge + QStringLiteral("\n\nFailed to read file content"),
+         QStringLiteral("The file is larger than 268435456 bytes"), false, true},
         {"not JSON", broken, Way::OpenDialog, broken + QStringLiteral("\n\nInvalid JSON"), broken, true, true},
         {"not a document", array, Way::OpenDialog, array + QStringLiteral("\n\nFailed to parse file"),
          QStringLiteral("1) Root value of JSON structure must be an object"), true, false},

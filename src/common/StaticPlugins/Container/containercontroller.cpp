@@ -22,6 +22,7 @@
 #include "document/systemdocumenthandler.h"
 #include "global/outsideresources.h"
 #include "undoredo/undoredo.h"
+#include "utils/ZkUtils.h"
 
 namespace {
 const QString CONTAINER_JSON_KEY_BORDER_COLOR = QStringLiteral("borderColor");
@@ -294,8 +295,11 @@ ImageInfo ContainerController::getImageData(const QString& filePath)
     const QSize size = reader.size().isValid() ? reader.size() : QSize(-1, -1);
     if (!file.seek(0))
         return {};
-    const QByteArray bytes = file.read(MAX_IMAGE_FILE_SIZE + 1);
-    if (bytes.isEmpty() || bytes.size() > MAX_IMAGE_FILE_SIZE)
+    bool tooLarge = false;
+    const QByteArray bytes = ZkUtils::readBounded(file, MAX_IMAGE_FILE_SIZE, &tooLarge);
+    if (tooLarge)
+        return refused(tr("The image is larger than %1 MiB").arg(MAX_IMAGE_FILE_SIZE / (1024 * 1024)));
+    if (bytes.isEmpty())
         return refused(tr("Cannot read this file"));
     const QString mime = format.isEmpty() ? QStringLiteral("image") : QStringLiteral("image/%1").arg(format);
     return {filePath, QStringLiteral("data:%1;base64,%2").arg(mime, QString::fromLatin1(bytes.toBase64())), size, QString()};

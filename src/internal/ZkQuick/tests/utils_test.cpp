@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
+#include <algorithm>
+
 #include "ZkQuickTestSupport.h"
 #include "utils/ZkStringUtils.h"
 #include "utils/ZkUtils.h"
@@ -27,6 +29,37 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// Content handed out in pieces of at most `piece` bytes; sequential (no size), or random-access
+// reporting `reportedSize` (a file that grows or shrinks while it is read tells a wrong size).
+class PieceDevice : public QIODevice
+{
+public:
+    PieceDevice(QByteArray content, qint64 piece, bool sequential, qint64 reportedSize)
+        : _content(std::move(content)), _piece(piece), _sequential(sequential), _reportedSize(reportedSize)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return _sequential; }
+    qint64 size() const override { return _sequential ? 0 : _reportedSize; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min({maxSize, _piece, qint64(_content.size()) - _at});
+        std::copy_n(_content.constData() + _at, count, data);
+        _at += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray _content;
+    qint64 _piece;
+    bool _sequential;
+    qint64 _reportedSize;
+    qint64 _at = 0;
+};
 
 } // namespace
 
@@ -127,6 +160,69 @@ TEST(Utils, ReadsFilesOfUndeclaredEncoding)
     EXPECT_TRUE(ZkUtils::getContentOfUnsafeFileAsUTF8(dir.filePath("missing.txt"), &ok, &error).isEmpty());
     EXPECT_FALSE(ok);
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A device's content is read whole up to the bound and refused past it, whatever its kind and
+// the size it reports, without a buffer of the bound's size for a small content.
+TEST(Utils, ReadsDevicesUpToABound)
+{
+    constexpr qint64 bound = 200 * 1024;
+    constexpr qint64 large = qint64(256) * 1024 * 1024;
+    QByteArray pattern(bound + 7, Qt::Uninitialized);
+    for (qsizetype i = 0; i < pattern.size(); ++i)
+        pattern[i] = char('a' + i % 23);
+    enum class Kind { Sequential, TrueSize, SmallerSize, LargerSize };
+    const struct {
+        const char* name;
+        Kind kind;
+        qint64 length;
+        qint64 bound;
+        qint64 piece;
+    } cases[] = {
+        {"empty sequential", Kind::Sequential, 0, bound, 4096},
+        {"small sequential in pieces", Kind::Sequential, 1000, large, 7},
+        {"sequential past the first chunk", Kind::Sequential, bound - 5, bound, 4096},
+        {"sequential filling the bound", Kind::Sequential, bound, bound, 65536},
+        {"sequential one byte over", Kind::Sequential, bound + 1, bound, 65536},
+        {"sequential far over", Kind::Sequential, bound + 7, bound, 3},
+        {"small file under a large bound", Kind::TrueSize, 1000, large, 1 << 20},
+        {"file filling the bound", Kind::TrueSize, bound, bound, 1 << 20},
+        {"file over the bound", Kind::TrueSize, bound + 1, bound, 1 << 20},
+        {"file grown since its size was told", Kind::SmallerSize, bound - 3, bound, 1000},
+        {"file grown over the bound", Kind::SmallerSize, bound + 2, bound, 1000},
+        {"file shrunk since its size was told", Kind::LargerSize, 5000, bound, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray content = pattern.left(c.length);
+        const qint64 reported = c.kind == Kind::SmallerSize ? c.length / 2
+                                : c.kind == Kind::LargerSize ? c.length * 2
+                                                             : c.length;
+        PieceDevice device(content, c.piece, c.kind == Kind::Sequential, reported);
+        bool over = !(c.length > c.bound);
+        const QByteArray bytes = ZkUtils::readBounded(device, c.bound, &over);
+        EXPECT_EQ(over, c.length > c.bound);
+        if (c.length > c.bound) {
+            EXPECT_TRUE(bytes.isEmpty());
+        } else {
+            EXPECT_EQ(bytes, content);
+            EXPECT_LE(bytes.capacity(), std::max<qsizetype>(2 * content.size(), 64 * 1024) + 1);
+        }
+    }
+
+    // A file is read from its position; one of the bound's size exactly is whole.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath("bytes.bin"));
+    ASSERT_TRUE(writeFile(file.fileName(), pattern));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.seek(7));
+    bool over = true;
+    EXPECT_EQ(ZkUtils::readBounded(file, bound, &over), pattern.mid(7));
+    EXPECT_FALSE(over);
+    ASSERT_TRUE(file.seek(6));
+    EXPECT_TRUE(ZkUtils::readBounded(file, bound, &over).isEmpty());
+    EXPECT_TRUE(over);
 }
 
 TEST(Utils, LoadFileContentRunsCallbackAfterReading)

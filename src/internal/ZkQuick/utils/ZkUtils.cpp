@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -289,6 +290,55 @@ QByteArray ZkUtils::getContentOfUnsafeDataAsUTF8(const QByteArray& data, bool* o
         *errorMessage = QObject::tr("Data encoding is not UTF-8 and can not be determined");
     }
     return {};
+}
+
+QByteArray ZkUtils::readBounded(QIODevice& device, qint64 bound, bool* overBound)
+{
+    if (overBound) {
+        *overBound = false;
+    }
+    const auto refuse = [overBound]() {
+        if (overBound) {
+            *overBound = true;
+        }
+        return QByteArray();
+    };
+    // One byte more than the bound tells a content over it from one that fills it exactly.
+    const qint64 limit = std::max<qint64>(bound, 0) + 1;
+    constexpr qint64 firstChunk = 64 * 1024;
+    qint64 size = std::min(firstChunk, limit);
+    if (!device.isSequential()) {
+        const qint64 left = device.size() - device.pos();
+        if (left >= limit) {
+            return refuse();
+        }
+        // The size is a hint only: a file that grows is read on, one that shrinks ends early.
+        if (left > 0) {
+            size = left + 1;
+        }
+    }
+    // reserve() allocates what it is asked for; resize() alone would allocate more.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(size));
+    bytes.resize(qsizetype(size));
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled >= limit) {
+                return refuse();
+            }
+            size = std::min(limit, filled * 2);
+            bytes.reserve(qsizetype(size));
+            bytes.resize(qsizetype(size));
+        }
+        const qint64 got = device.read(bytes.data() + filled, bytes.size() - filled);
+        if (got <= 0) {
+            break;
+        }
+        filled += got;
+    }
+    bytes.resize(qsizetype(filled));
+    return bytes;
 }
 
 QByteArray ZkUtils::getContentOfUnsafeFileAsUTF8(QFile& file, bool* ok, QString* errorMessage)

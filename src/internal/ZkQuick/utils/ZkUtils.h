@@ -51,6 +51,11 @@ public:
     static QString getRootPathInApplicationFolder(const QString& rootDirName);
     static QString getSubDirectoryPathInApplicationFolder(const QString& subDirName);
 
+    // The rest of an open device, at most `bound` bytes: `*overBound` (when given) tells whether
+    // more was there, in which case nothing is returned. The bytes come in growing chunks, one
+    // allocation of the size a file reports when it tells the truth, so that a small file costs
+    // no buffer of the bound's size; a reported size over the bound refuses at once.
+    static QByteArray readBounded(QIODevice& device, qint64 bound, bool* overBound = nullptr);
     static QByteArray getContentOfUnsafeDataAsUTF8(const QByteArray& data, bool* ok = nullptr, QString* errorMessage = nullptr);
     static QByteArray getContentOfUnsafeFileAsUTF8(QFile& file, bool* ok = nullptr, QString* errorMessage = nullptr);
     static QByteArray getContentOfUnsafeFileAsUTF8(const QString& filePath, bool* ok = nullptr, QString* errorMessage = nullptr);

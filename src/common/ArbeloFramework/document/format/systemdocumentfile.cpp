@@ -15,6 +15,7 @@
 #include "global/arbeloutils.h"
 #include "plugins/abstractarbelomoduleplugin.h"
 #include "plugins/pluginmanager.h"
+#include "utils/ZkUtils.h"
 
 using namespace JsonMessages;
 
@@ -47,6 +48,13 @@ qint64 s_countContainers(const QByteArray& text, qint64 limit)
         }
     }
     return count;
+}
+
+JsonDocumentError tooLargeError(const QString& filePath)
+{
+    return JsonDocumentError(QStringLiteral("%1 is larger than %2 bytes and is not read")
+                                 .arg(filePath)
+                                 .arg(SystemDocumentFile::MAX_FILE_SIZE));
 }
 
 template <typename T>
@@ -270,15 +278,20 @@ QJsonDocument SystemDocumentFile::readFile(const QString& filePath, QList<JsonDo
         errors.append(JsonDocumentError(QStringLiteral("%1 can not be read: %2").arg(filePath, file.errorString())));
         return {};
     }
-    // Read at most one byte more than allowed: the size a file reports is not trusted.
-    return parseBounded(file.read(MAX_FILE_SIZE + 1), filePath, errors);
+    bool tooLarge = false;
+    const QByteArray content = ZkUtils::readBounded(file, MAX_FILE_SIZE, &tooLarge);
+    if (tooLarge) {
+        errors.append(tooLargeError(filePath));
+        return {};
+    }
+    return parseBounded(content, filePath, errors);
 }
 
 QJsonDocument SystemDocumentFile::parseBounded(const QByteArray& content, const QString& filePath,
                                                QList<JsonDocumentError>& errors)
 {
     if (content.size() > MAX_FILE_SIZE) {
-        errors.append(JsonDocumentError(QStringLiteral("%1 is larger than %2 bytes and is not read").arg(filePath).arg(MAX_FILE_SIZE)));
+        errors.append(tooLargeError(filePath));
         return {};
     }
     if (s_countContainers(content, MAX_JSON_CONTAINERS) > MAX_JSON_CONTAINERS) {

@@ -28,6 +28,7 @@
 #include <cmath>
 
 #include "global/arbelosettings.h"
+#include "utils/ZkUtils.h"
 
 namespace {
 
@@ -823,9 +824,10 @@ bool RichTextDocumentHandler::_addImageFromLocalFile(QTextCursor& cursor, const 
     }
     const QByteArray format = QImageReader::imageFormat(&file);
     file.seek(0);
-    const QByteArray bytes = file.read(MAXIMUM_IMAGE_FILE_SIZE + 1);
+    bool tooLarge = false;
+    const QByteArray bytes = ZkUtils::readBounded(file, MAXIMUM_IMAGE_FILE_SIZE, &tooLarge);
     file.close();
-    if (bytes.isEmpty() || bytes.size() > MAXIMUM_IMAGE_FILE_SIZE)
+    if (bytes.isEmpty() || tooLarge)
         return false;
     // The size is read from the header first: an image too large once decoded is not decoded.
     QBuffer buffer;

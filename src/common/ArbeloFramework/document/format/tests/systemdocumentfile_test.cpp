@@ -264,6 +264,14 @@ TEST_F(SystemDocumentFiles, LargeFilesAreBounded)
     EXPECT_EQ(SystemDocumentFile::load(write("many.ombsystem", many), errors), nullptr);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().message().endsWith("holds more than 2000000 objects and arrays and is not read"));
+
+    // One byte over the bound (a sparse file: no disk spent) is refused with its error.
+    const QString over = write("over.ombsystem", QByteArray());
+    ASSERT_TRUE(QFile::resize(over, SystemDocumentFile::MAX_FILE_SIZE + 1));
+    errors.clear();
+    EXPECT_EQ(SystemDocumentFile::load(over, errors), nullptr);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.first().message(), over + " is larger than 268435456 bytes and is not read");
 }
 
 TEST_F(SystemDocumentFiles, SavingReplacesTheFileWhole)
