@@ -98,8 +98,9 @@ void omb_set_command_line(const char *line)
     model_read_write_lock(__func__, __LINE__);
     s_free_string(&core_context->command_line);
     core_context->command_line = s_strndup(line, OMB_MAX_PATH_LENGTH);
-    std::string copy = core_context->command_line;
+    std::string copy = network_mask_command_line(core_context->command_line);
     model_read_write_unlock(__func__, __LINE__);
+    // Logged as peers see it: the log file and the log stream are read by others too.
     omb_log(OMB_LOG_DEBUG, __func__, "Command line set to %s", copy.c_str());
 }
 

@@ -454,6 +454,13 @@ TEST_F(NetworkLocal, CommandLineQuotingAndMaskedSecrets)
     };
     for (const auto &c : cases)
         EXPECT_EQ(network_mask_command_line(c.line), c.announced) << c.line;
+
+    // The line set is logged as peers see it: log files and the log stream are read by others.
+    ConsoleCapture capture(OMB_LOG_DEBUG);
+    omb_set_command_line("agent --password hunter2 --name x");
+    const std::string out = capture.all();
+    EXPECT_NE(out.find("Command line set to agent --password **** --name x"), std::string::npos) << out;
+    EXPECT_EQ(out.find("hunter2"), std::string::npos) << out;
 }
 
 TEST_F(NetworkLocal, IpcFolderIsMadeSafe)

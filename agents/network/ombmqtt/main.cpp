@@ -8,11 +8,16 @@
 #include <czmq.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace ombagents;
 using namespace ombmqtt;
 
 namespace {
+
+// Where the password is read when --password is not given: unlike the command line, which every
+// user of the machine can read, the environment of a process is readable by its owner only.
+constexpr const char *kPasswordVariable = "RUVIDEVI_MQTT_PASSWORD";
 
 FrameSettings settings;
 std::string topicsText, broker, username, password;
@@ -38,6 +43,8 @@ void print_usage()
     printf("--broker broker_endpoint : endpoint of the MQTT broker (example : 'tcp://10.0.0.1:1883')\n");
     printf("--username username : set the username for MQTT connection if the broker requires one\n");
     printf("--password password : set the password for MQTT connection if the broker requires one\n");
+    printf("        (visible to every user of the machine: prefer the environment variable %s,\n", kPasswordVariable);
+    printf("        read when --password is not given)\n");
     printf("--topics topic_list : force inputs and outputs creation for given topics (topics_list is a list of "
            "topics separated by spaces, for example : \"/first/topic /second/topic\")\n");
     printf("SSL security for the connection between the client and the MQTT broker\n");
@@ -85,10 +92,27 @@ int main(int argc, char **argv)
                                          print_usage))
         return *status;
 
-    // 2. identity and logging
+    // 2. identity and logging; the password from the environment when the command line has none
     setIdentity(settings.name, {"ruvidevi::network", "MQTT", kFamily, kVersion});
     startLogging(settings, OMB_LOG_DEBUG, OMB_LOG_INFO);
-    omb_set_command_line_from_args(argc, argv);
+    const bool passwordInArguments = !password.empty();
+    const char *passwordVariable = getenv(kPasswordVariable);
+    if (!passwordInArguments && passwordVariable && passwordVariable[0] != '\0') {
+        password = passwordVariable;
+        // Announced as if given masked: the editor that started the bridge knows its command line
+        // again (it compares lines with their secret values masked).
+        std::vector<const char *> announced(argv, argv + argc);
+        announced.push_back("--password");
+        announced.push_back("****");
+        omb_set_command_line_from_args(static_cast<int>(announced.size()), announced.data());
+    } else {
+        omb_set_command_line_from_args(argc, argv);
+    }
+    unsetenv(kPasswordVariable); // not passed on to what the client library may start
+    if (passwordInArguments)
+        omb_warn("the password given with --password can be read by every user of this machine: "
+                 "give it in the environment variable %s instead",
+                 kPasswordVariable);
     logVersion();
 
     // 3. "~" in the paths of the TLS material and of the mapping

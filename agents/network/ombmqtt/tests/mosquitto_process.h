@@ -25,7 +25,8 @@ inline bool portAccepts(int port)
 
 class Mosquitto {
 public:
-    // `listenerLines` are added below the listener line (TLS settings and the like).
+    // `listenerLines` are added below the listener line (TLS settings, a password file and the
+    // like); anonymous clients are allowed unless they say otherwise.
     explicit Mosquitto(int port, std::string listenerLines = "") : port_(port), lines_(std::move(listenerLines)) {}
     ~Mosquitto() { stop(); }
 
@@ -36,7 +37,8 @@ public:
     bool start()
     {
         std::string config = "listener " + std::to_string(port_) + " 127.0.0.1\n" + lines_ +
-                             "allow_anonymous true\npersistence false\nlog_dest stderr\n";
+                             (lines_.find("allow_anonymous") == std::string::npos ? "allow_anonymous true\n" : "") +
+                             "persistence false\nlog_dest stderr\n";
         // run as root, mosquitto would switch to its own user, who cannot read our files
         if (passwd *me = getpwuid(geteuid()))
             config += std::string("user ") + me->pw_name + "\n";

@@ -29,6 +29,8 @@ const std::string kUsage =
     "--broker broker_endpoint : endpoint of the MQTT broker (example : 'tcp://10.0.0.1:1883')\n"
     "--username username : set the username for MQTT connection if the broker requires one\n"
     "--password password : set the password for MQTT connection if the broker requires one\n"
+    "        (visible to every user of the machine: prefer the environment variable RUVIDEVI_MQTT_PASSWORD,\n"
+    "        read when --password is not given)\n"
     "--topics topic_list : force inputs and outputs creation for given topics (topics_list is a list of topics "
     "separated by spaces, for example : \"/first/topic /second/topic\")\n"
     "SSL security for the connection between the client and the MQTT broker\n"
@@ -157,6 +159,56 @@ TEST_F(BridgeRun, TopicsBothWays)
 
     bridge.sendSignal(SIGTERM);
     EXPECT_EQ(bridge.waitExit(), 0) << bridge.dump();
+}
+
+// A broker that takes one user with its password: the bridge reads the password from the
+// environment variable (which only the owner of the process can read) or, with a warning that every
+// user of the machine can read it, from --password, which wins; the line announced to peers shows
+// it masked either way, and no output holds it.
+TEST_F(BridgeRun, PasswordFromTheEnvironmentOrTheCommandLine)
+{
+    TempDir secrets;
+    const std::string passwords = secrets.file("passwords");
+    ASSERT_EQ(runProgram("/usr/bin/mosquitto_passwd", {"-b", "-c", passwords, "user", "s3cret"}, {}, 10s).status, 0);
+    Mosquitto broker(freePort(), "password_file " + passwords + "\nallow_anonymous false\n");
+    ASSERT_TRUE(broker.start());
+    startProbe();
+    const std::string variable = "RUVIDEVI_MQTT_PASSWORD";
+    struct Case {
+        const char *name;
+        std::vector<std::string> args;
+        EnvChanges env;
+        bool connects, warns;
+    } cases[] = {
+        {"from_environment", {}, {{variable, "s3cret"}}, true, false},
+        {"from_arguments", {"--password", "s3cret"}, {}, true, true},
+        {"arguments_win", {"--password", "s3cret"}, {{variable, "w7ong-pw"}}, true, true},
+        {"wrong_in_environment", {}, {{variable, "w7ong-pw"}}, false, false},
+    };
+    for (const Case &c : cases) {
+        // (verbose: the debug lines too)
+        std::vector<std::string> args{"--device", "lo", "--port",     port,  "--name", c.name, "--broker",
+                                      broker.uri(), "--username", "user", "--verbose"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EnvChanges changes = env();
+        changes.insert(changes.end(), c.env.begin(), c.env.end());
+        AgentProcess bridge;
+        bridge.start(kBridge, args, changes);
+        const std::string name = c.name;
+        const std::string state = c.connects ? "^STATE " + name + " connected$" : "^STATE " + name + " connection failed";
+        EXPECT_NE(probe.findLine(state), "") << name << "\n" << bridge.dump() << broker.dump();
+        const std::string announced = probe.findLine("^PEER " + name + " ");
+        EXPECT_NE(announced.find("--username user"), std::string::npos) << announced;
+        EXPECT_NE(announced.find("--password ****"), std::string::npos) << announced;
+        EXPECT_EQ(bridge.count(name + ";WARNING;main;the password given with --password can be read by every user"),
+                  c.warns ? 1u : 0u)
+            << name << "\n" << bridge.dump();
+        bridge.sendSignal(SIGTERM);
+        EXPECT_EQ(bridge.waitExit(), 0) << bridge.dump();
+        const std::string output = bridge.dump() + announced;
+        EXPECT_EQ(output.find("s3cret"), std::string::npos) << output;
+        EXPECT_EQ(output.find("w7ong-pw"), std::string::npos) << output;
+    }
 }
 
 // The broker killed and started again on its port: the bridge says so and connects again.

@@ -126,6 +126,9 @@ public:
     static QString updateCommandLineWithNoArgumentOptionFor(const QString& commandLine, const QString& longOption,
                                                             const QString& shortOption, bool enabled);
     static QString ensureIsInQuotes(const QString& text);
+    // Words joined into a command line as the editor writes them: one space between words, a word
+    // holding a space between double quotes.
+    static QString joinCommandLine(const QStringList& words);
     // The command line as views and logs show it: the value of every secret option is "****", as
     // the network library masks what peers see (an option is secret when one of its words, split
     // at '-', '_', '.' and where a capital follows a small letter, is "password", "passwd", "pwd",

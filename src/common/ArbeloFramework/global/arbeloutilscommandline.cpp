@@ -242,6 +242,11 @@ QString ArbeloUtils::updateCommandLineWithNoArgumentOptionFor(const QString& com
     return joinWords(words);
 }
 
+QString ArbeloUtils::joinCommandLine(const QStringList& words)
+{
+    return joinWords(words);
+}
+
 QString ArbeloUtils::ensureIsInQuotes(const QString& text)
 {
     if (text.isEmpty())

@@ -326,6 +326,8 @@ void NetworkConfiguration::setisConnected(bool value)
     if (value == _isConnected)
         return;
     _isConnected = value;
+    if (!value)
+        _connectionSecured = false;
     Q_EMIT isConnectedChanged(value);
 }
 
@@ -441,6 +443,7 @@ int NetworkConfiguration::connectToRuvidevi()
     _stopMonitoring();
     if (!_isBrokerActivated)
         _startMonitoring(_currentNetworkDevice, _currentPort);
+    _connectionSecured = _isRuvideviSecurityActivated;
     setisConnected(true);
     return OMB_SUCCESS;
 }

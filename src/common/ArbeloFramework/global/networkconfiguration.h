@@ -63,6 +63,9 @@ public:
     bool isConnected() const { return _isConnected; }
     QString defaultSecurityDirPath() const { return _defaultSecurityDirPath; }
     bool isRuvideviSecurityActivated() const { return _isRuvideviSecurityActivated; }
+    // Whether the editor's agent is on the network with security on (CURVE: what peers whisper to
+    // each other is encrypted); the setting above changes only the next connection.
+    bool isConnectionSecured() const { return _isConnected && _connectionSecured; }
     QString privateCertificateFilePath() const { return _privateCertificateFilePath; }
     QString publicCertificatesDirPath() const { return _publicCertificatesDirPath; }
     bool isRuvideviSecurityConfigured() const;
@@ -154,6 +157,7 @@ private:
     bool _isConnected = false;
     QString _defaultSecurityDirPath;
     bool _isRuvideviSecurityActivated = false;
+    bool _connectionSecured = false;
     QString _privateCertificateFilePath;
     QString _publicCertificatesDirPath;
     bool _isBrokerActivated = false;

@@ -1,5 +1,7 @@
 // What the editor asks of running agents, launchers and other editors: whispers to one peer,
 // shouts on the editors' election channel, and the routing between the two.
+#include <algorithm>
+
 #include <QDebug>
 #include <QProcess>
 
@@ -14,6 +16,7 @@
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
 #include "global/host.h"
+#include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "global/ruvideviinterface_titles.h"
 #include "systemview/systemviewmanager.h"
@@ -335,14 +338,39 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
                       .arg(program, host->hostName(), host->ipAddress()));
         return OMB_FAILURE;
     }
-    if (ArbeloUtils::hasUnknownSecrets(agentInfo->commandLine())) {
-        qCritical() << "Cannot start" << QProcess::splitCommand(agentInfo->commandLine()).value(0) << "on"
-                    << host->hostName() << ": a secret option of its command line is masked";
-        SystemViewManager::instance()->refuseAgentStart(SystemViewInternalAgentController::unknownSecretsReason(
-            QProcess::splitCommand(agentInfo->commandLine()).value(0)));
+    // The secrets are passed as a local start passes them: the options the agent also reads from
+    // its environment leave the command line for frames "NAME=value" after it, which the launcher
+    // adds to the environment of the process it starts.
+    SystemViewInternalAgentController* controller = SystemViewInternalAgentController::controllerOf(agentInfo);
+    const QStringList secretOptions = controller ? controller->secretOptions() : QStringList();
+    const QString commandLine = agentInfo->commandLine();
+    QStringList words = QProcess::splitCommand(commandLine);
+    const QString program = words.value(0);
+    if (ArbeloUtils::hasUnknownSecrets(commandLine, secretOptions)) {
+        qCritical() << "Cannot start" << program << "on" << host->hostName() << ": a secret option of its command line is masked";
+        SystemViewManager::instance()->refuseAgentStart(SystemViewInternalAgentController::unknownSecretsReason(program));
         return OMB_FAILURE;
     }
-    qDebug() << "Running agent command on host" << host->hostName()
-             << ArbeloUtils::maskedCommandLine(agentInfo->commandLine());
-    return sendStartPeerRequest(launcher, agentInfo->commandLine());
+    // Secrets cross the network only encrypted.
+    const QStringList secrets = ArbeloUtils::commandLineSecrets(commandLine, secretOptions);
+    const bool holdsSecrets =
+        std::any_of(secrets.cbegin(), secrets.cend(), [](const QString& secret) { return !secret.isEmpty(); });
+    if (holdsSecrets && !NetworkConfiguration::instance()->isConnectionSecured()) {
+        qCritical() << "Cannot start" << program << "on" << host->hostName() << host->ipAddress()
+                    << ": its command line holds a secret and the network's security is off";
+        SystemViewManager::instance()->refuseAgentStart(
+            tr("%1 was not started on %2 (%3): its command line holds a password or another secret, which would "
+               "cross the network unencrypted. Turn the network's security on, or start the agent on its machine.")
+                .arg(program, host->hostName(), host->ipAddress()));
+        return OMB_FAILURE;
+    }
+    const QList<QPair<QString, QString>> variables = SystemViewInternalAgentController::takeSecretOptions(
+        words, controller ? controller->secretOptionVariables() : QHash<QString, QString>());
+    const QString sentLine = variables.isEmpty() ? commandLine : ArbeloUtils::joinCommandLine(words);
+    QStringList frames{CMD_START_PEER, sentLine};
+    for (const auto& [variable, value] : variables)
+        frames.append(variable + QLatin1Char('=') + value);
+    qDebug() << "Running agent command on host" << host->hostName() << ArbeloUtils::maskedCommandLine(sentLine, secretOptions)
+             << "with" << variables.size() << "secret values in its environment";
+    return sendMessageOnBusToAgent(launcher, frames);
 }

@@ -34,6 +34,7 @@ const QString OPTION_TOPICS_SHORT = QStringLiteral("-t");
 const QString MqttInstanceController::MQTT_JSON_KEY_TOPICS = QStringLiteral("topics");
 const QString MqttInstanceController::MQTT_SERVICE_CREATE_TOPIC = QStringLiteral("mqtt_create_topic");
 const QString MqttInstanceController::DEFAULT_TOPIC_NAME = QStringLiteral("/topic");
+const QString MqttInstanceController::PASSWORD_VARIABLE = QStringLiteral("RUVIDEVI_MQTT_PASSWORD");
 
 const QStringList MqttConfig::SECRET_OPTIONS = {QStringLiteral("--password"), QStringLiteral("-s"),
                                                 QStringLiteral("-1"), QStringLiteral("-2")};

@@ -101,6 +101,13 @@ public:
     Q_INVOKABLE bool isTopicNameAlreadyUsed(const QString& name, QVariant qmlExtraFlagToForceUpdate = QVariant()) const;
     // The first of fromName, fromName_1, fromName_2 ... that no input of the instance has.
     QString validTopicName(const QString& fromName) const;
+    // The broker password reaches a bridge started here, or by a launcher, in its environment, not
+    // its arguments, which every user of the machine can read.
+    QHash<QString, QString> secretOptionVariables() const override
+    {
+        return {{QStringLiteral("--password"), PASSWORD_VARIABLE}, {QStringLiteral("-s"), PASSWORD_VARIABLE}};
+    }
+    static const QString PASSWORD_VARIABLE;
 
 public Q_SLOTS:
     // Asks for the names of the agent outputs to be written into --topics: once for a run of

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMutex>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -967,6 +968,19 @@ TEST(AgentClassPlugins, DocumentSavedAndOpenedAgain)
     EXPECT_EXIT((std::fflush(stderr), std::_Exit(documentSavedAndOpenedAgain())), ::testing::ExitedWithCode(0), "");
 }
 
+// Whether a TCP connection to 127.0.0.1:port succeeds.
+static bool loopbackPortAccepts(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool accepted = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return accepted;
+}
+
 // The real agents, started through their plug-ins by the editor's agent, on the loopback device of
 // the test's own network namespace.
 class AgentsOnTheNetwork : public NetworkTest::LoopbackEditorTest
@@ -1109,17 +1123,7 @@ TEST_F(AgentsOnTheNetwork, MqttBridgeBringsBrokerMessages)
     configuration.close();
     ruvidevi_test::ChildProcess broker;
     broker.start("/usr/sbin/mosquitto", {"-c", configuration.fileName().toStdString()});
-    const auto brokerAccepts = [&] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(uint16_t(brokerPort));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool accepted = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-        ::close(fd);
-        return accepted;
-    };
-    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil(brokerAccepts, 5000));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return loopbackPortAccepts(brokerPort); }, 5000));
 
     Placed placed(plugin(MQTTPLUG_FILE), "bridge");
     QObject* controller = placed.controller;
@@ -1160,6 +1164,204 @@ TEST_F(AgentsOnTheNetwork, MqttBridgeBringsBrokerMessages)
         },
         10000));
     stop(placed);
+}
+
+namespace {
+
+// Every message the editor logs while it lives (they still reach the previous handler).
+class EditorMessages
+{
+public:
+    EditorMessages() { s_previous = qInstallMessageHandler(&EditorMessages::handle); }
+    ~EditorMessages()
+    {
+        qInstallMessageHandler(s_previous);
+        s_previous = nullptr;
+    }
+    static QString all()
+    {
+        QMutexLocker lock(&s_mutex);
+        return s_lines.join(QLatin1Char('\n'));
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        {
+            QMutexLocker lock(&s_mutex);
+            s_lines.append(text);
+        }
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_mutex;
+    static inline QStringList s_lines;
+};
+
+// The command line of the running process of `program` whose arguments hold `--name <name>`, its
+// words separated by spaces ("" when none runs).
+QString runningCommandLine(const char* program, const QString& name)
+{
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile file("/proc/" + entry + "/cmdline");
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> words = file.readAll().split('\0');
+        if (words.value(0) != program)
+            continue;
+        const qsizetype option = words.indexOf("--name");
+        if (option >= 0 && words.value(option + 1) == name.toUtf8())
+            return QString::fromUtf8(words.join(' ')).trimmed();
+    }
+    return QString();
+}
+
+// A mosquitto broker on 127.0.0.1 that takes one user with a password and nobody else.
+class PasswordBroker
+{
+public:
+    PasswordBroker(const QString& folder, const QString& user, const QString& password)
+        : _port(ruvidevi_test::nextFreePort())
+    {
+        const QString passwords = folder + "/passwords";
+        QProcess make;
+        make.start("/usr/bin/mosquitto_passwd", {"-b", "-c", passwords, user, password});
+        EXPECT_TRUE(make.waitForFinished(10000) && make.exitCode() == 0) << make.readAllStandardError().toStdString();
+        QFile configuration(folder + "/mosquitto.conf");
+        EXPECT_TRUE(configuration.open(QIODevice::WriteOnly));
+        configuration.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous false\npassword_file %2\n"
+                                           "persistence false\nlog_dest stderr\nlog_type all\n")
+                                .arg(_port)
+                                .arg(passwords)
+                                .toUtf8());
+        if (::geteuid() == 0)
+            configuration.write("user root\n");
+        configuration.close();
+        _process.start("/usr/sbin/mosquitto", {"-c", configuration.fileName().toStdString()});
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([this] { return loopbackPortAccepts(_port); }, 5000)) << _process.dump();
+    }
+    int port() const { return _port; }
+    // The logins the broker accepted from that user, and those it refused.
+    size_t loginsOf(const QString& user) { return _process.count("New client connected .* u'" + user.toStdString() + "'"); }
+    size_t refusals() { return _process.count("not authori[sz]ed"); }
+
+private:
+    int _port;
+    ruvidevi_test::ChildProcess _process;
+};
+
+} // namespace
+
+// The MQTT bridge given a login, started by the editor on its machine: the password reaches it in
+// its environment, so its command line (which every user of the machine can read), its log file
+// and the editor's log hold no password, and the broker accepts its login.
+TEST_F(AgentsOnTheNetwork, MqttPasswordStaysOffTheCommandLine)
+{
+    const QString secret = QStringLiteral("Pa55-w0rd");
+    EditorMessages messages;
+    PasswordBroker broker(_work.path(), QStringLiteral("bridger"), secret);
+    Placed placed(plugin(MQTTPLUG_FILE), "locked_bridge");
+    placed.call("updateBrokerEndpoint", QStringLiteral("tcp://127.0.0.1:%1").arg(broker.port()));
+    placed.call("updateUseLogin", true);
+    placed.call("updateUsername", QStringLiteral("bridger"));
+    placed.call("updatePassword", secret);
+    ASSERT_TRUE(placed.arguments().contains("--password " + secret)) << placed.arguments().toStdString();
+    start(placed, OMBMQTT_PATH, "--verbose --log %1/locked_bridge.log");
+    ASSERT_TRUE(placed.instance->agentIsRunning());
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return broker.loginsOf("bridger") > 0; }, 10000));
+    EXPECT_EQ(broker.refusals(), 0u);
+
+    const QString running = runningCommandLine(OMBMQTT_PATH, "locked_bridge");
+    EXPECT_TRUE(running.contains("--username bridger")) << running.toStdString();
+    EXPECT_FALSE(running.contains(secret)) << running.toStdString();
+    QFile log(_work.filePath("locked_bridge.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains("successful connection")) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(secret)) << logged.toStdString();
+    stop(placed);
+    EXPECT_FALSE(EditorMessages::all().contains(secret)) << EditorMessages::all().toStdString();
+}
+
+// The same bridge on another machine, started by that machine's launcher: on a network without
+// security the start is refused (the password would cross it in the clear) and the launcher gets
+// nothing; on a secured one the launcher gets the command line without the password and the
+// password apart, for the environment of the process it starts, which logs in.
+TEST_F(AgentsOnTheNetwork, MqttPasswordReachesALauncherApart)
+{
+#ifndef ARBELOFRAMEWORK_TEST_LAUNCHER_PATH
+    GTEST_SKIP() << "the test launcher is not built";
+#else
+    const QString secret = QStringLiteral("Pa55-w0rd");
+    EditorMessages messages;
+    PasswordBroker broker(_work.path(), QStringLiteral("bridger"), secret);
+    QStringList launchers, refusals;
+    QObject::connect(bridge, &RuvideviInterface::launcherEntered, &_context,
+                     [&](QString, QString, QString uuid) { launchers.append(uuid); });
+    QObject::connect(SystemViewManager::instance(), &SystemViewManager::agentStartRefused, &_context,
+                     [&](QString message) { refusals.append(message); });
+    Host far(QStringLiteral("192.0.2.77"), QStringLiteral("far"));
+    Placed placed(plugin(MQTTPLUG_FILE), "far_bridge");
+    EncounteredAgentsOnHost* record = placed.instance->getOrCreateEncounteredAgentsOnHost(&far);
+    ASSERT_TRUE(record);
+    const QString line = QStringLiteral("%1 --name far_bridge --device lo --port %2 --broker tcp://127.0.0.1:%3 "
+                                        "--username bridger --password %4 --log %5/far_bridge.log")
+                             .arg(OMBMQTT_PATH)
+                             .arg(s_port)
+                             .arg(broker.port())
+                             .arg(secret, _work.path());
+    EncounteredAgentInfo* agent = placed.instance->getOrCreateEncounteredAgentInfo(record, line);
+    ASSERT_TRUE(agent);
+
+    for (const bool secured : {false, true}) {
+        SCOPED_TRACE(secured ? "secured network" : "network without security");
+        if (secured) {
+            configuration->disconnectFromRuvidevi();
+            configuration->setprivateCertificateFilePath(QString());
+            configuration->setpublicCertificatesDirPath(QString());
+            configuration->setisRuvideviSecurityActivated(true);
+            connectEditor();
+            ASSERT_TRUE(configuration->isConnectionSecured());
+        }
+        launchers.clear();
+        refusals.clear();
+        std::vector<std::string> arguments{"lo", std::to_string(s_port), "--run"};
+        if (secured)
+            arguments.push_back("--secure");
+        ruvidevi_test::ChildProcess launcher;
+        launcher.start(ARBELOFRAMEWORK_TEST_LAUNCHER_PATH, arguments);
+        ASSERT_FALSE(launcher.findLine("^READY").empty());
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !launchers.isEmpty(); }, 20000));
+        far.setlauncherUUID(launchers.first());
+
+        placed.controller->turnOn(agent);
+        if (!secured) {
+            ASSERT_EQ(refusals.size(), 1);
+            EXPECT_TRUE(refusals.first().contains("unencrypted")) << refusals.first().toStdString();
+            QTest::qWait(1000);
+            EXPECT_EQ(launcher.count("^WHISPER RUN"), 0u);
+        } else {
+            EXPECT_TRUE(refusals.isEmpty()) << refusals.join('\n').toStdString();
+            EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return launcher.count("^STARTED ") > 0; }, 20000));
+            const std::string run = launcher.findLine("^WHISPER RUN ", std::chrono::milliseconds(0));
+            EXPECT_NE(run.find("--username bridger"), std::string::npos) << run;
+            EXPECT_EQ(run.find("--password"), std::string::npos) << run;
+            EXPECT_NE(run.find(" RUVIDEVI_MQTT_PASSWORD=****"), std::string::npos) << run;
+            EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return broker.loginsOf("bridger") > 0; }, 10000));
+            EXPECT_EQ(broker.refusals(), 0u);
+            const QString running = runningCommandLine(OMBMQTT_PATH, "far_bridge");
+            EXPECT_FALSE(running.isEmpty());
+            EXPECT_FALSE(running.contains(secret)) << running.toStdString();
+            const std::string started = launcher.findLine("^STARTED ", std::chrono::milliseconds(0));
+            ::kill(pid_t(std::stoi(started.substr(8))), SIGTERM);
+        }
+        launcher.closeInput();
+        launcher.waitExit();
+    }
+    configuration->setisRuvideviSecurityActivated(false);
+    EXPECT_FALSE(EditorMessages::all().contains(secret)) << EditorMessages::all().toStdString();
+#endif
 }
 
 // The topic store given the Cassandra endpoint of the storage layer's CQL peer (playing a cluster

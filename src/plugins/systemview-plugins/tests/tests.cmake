@@ -19,6 +19,12 @@ if(TARGET agentclassplugins_tests)
     PYTHON3_PATH="/usr/bin/python3" CQL_PEER_PATH="${PROJECT_SOURCE_DIR}/agents/storage/tests/cql_peer.py")
   set(_plugins topicplug mqttplug fmiplug kafkaplug zenohplug recorderagentplug)
   add_dependencies(agentclassplugins_tests ${_plugins})
+  # The framework tests' launcher peer, which starts what the editor sends it.
+  if(TARGET arbeloframework_test_launcher)
+    add_dependencies(agentclassplugins_tests arbeloframework_test_launcher)
+    target_compile_definitions(agentclassplugins_tests PRIVATE
+      ARBELOFRAMEWORK_TEST_LAUNCHER_PATH="$<TARGET_FILE:arbeloframework_test_launcher>")
+  endif()
   # The framework's palette window around a palette, and the system view, as the editor shows them.
   qt_add_resources(agentclassplugins_tests agent_palette_test PREFIX /agent-palette-test BASE ${_tests}
                    FILES ${_tests}/FramedPalette.qml ${_tests}/AgentWorkspace.qml)

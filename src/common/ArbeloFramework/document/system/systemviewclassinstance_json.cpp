@@ -96,7 +96,7 @@ QJsonObject SystemViewClassInstance::exportToJsonObject(bool withChildren) const
                     return ArbeloUtils::commandLinesEqual(other, commandLine);
                 });
                 if (alreadyWritten) {
-                    qDebug().noquote() << "Skipping export of instance because command line (" + ArbeloUtils::maskedCommandLine(commandLine)
+                    qDebug().noquote() << "Skipping export of instance because command line (" + ArbeloUtils::maskedCommandLine(commandLine, secretOptions)
                                               + ") is already exported for another instance of the same agent.";
                     continue;
                 }
@@ -279,7 +279,7 @@ bool classInstanceJsonReadAgentInstances(SystemViewClassInstance* instance, cons
             if (duplicate) {
                 if (errors)
                     JsonPath::report(errors, QStringLiteral("%1: Skipping instance because another instance attached to Arbelo has the same command line (%2)")
-                                                 .arg(elementPath, ArbeloUtils::maskedCommandLine(commandLine)));
+                                                 .arg(elementPath, ArbeloUtils::maskedCommandLine(commandLine, instance->controller() ? instance->controller()->secretOptions() : QStringList())));
                 continue;
             }
             attachedCommandLines.append(commandLine);
@@ -292,7 +292,7 @@ bool classInstanceJsonReadAgentInstances(SystemViewClassInstance* instance, cons
             if (duplicate) {
                 if (errors)
                     JsonPath::report(errors, QStringLiteral("%1: Skipping instance because another instance attached to the same host has the same command line (%2)")
-                                                 .arg(elementPath, ArbeloUtils::maskedCommandLine(commandLine)));
+                                                 .arg(elementPath, ArbeloUtils::maskedCommandLine(commandLine, instance->controller() ? instance->controller()->secretOptions() : QStringList())));
                 continue;
             }
             known.append(commandLine);

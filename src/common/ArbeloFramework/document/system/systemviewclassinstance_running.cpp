@@ -334,7 +334,9 @@ EncounteredAgentInfo* SystemViewClassInstance::getOrCreateEncounteredAgentInfo(E
     if (!record || commandLine.isEmpty())
         return nullptr;
     if (EncounteredAgentInfo* existing = record->getExistingEncounteredAgentInfo(commandLine)) {
-        qWarning() << "Command line" << ArbeloUtils::maskedCommandLine(commandLine) << "already exists for host"
+        qWarning() << "Command line"
+                   << ArbeloUtils::maskedCommandLine(commandLine, _controller ? _controller->secretOptions() : QStringList())
+                   << "already exists for host"
                    << (record->host() ? record->host()->hostName() : QStringLiteral("null"));
         return existing;
     }

@@ -20,6 +20,13 @@ QString& trustedAgentsFolderOverride()
     return folder;
 }
 
+// The live controllers, for controllerOf (GUI thread only).
+QList<SystemViewInternalAgentController*>& liveControllers()
+{
+    static QList<SystemViewInternalAgentController*> controllers;
+    return controllers;
+}
+
 // The editor's own host in the document, when the document knows it.
 Host* editorHostOf(SystemDocument* document)
 {
@@ -44,6 +51,7 @@ SystemViewInternalAgentController::SystemViewInternalAgentController(SystemDocum
         _connections << connect(instance->allEncounteredAgentsOnHostModel(), &AbstractZkCustomItemListModel::countChanged,
                                 this, &SystemViewInternalAgentController::_onAllEncounteredAgentOnHostCountChanged);
     }
+    liveControllers().append(this);
     NetworkConfiguration* network = NetworkConfiguration::instance();
     _connections << connect(network, &NetworkConfiguration::arbeloNetworkInformationChanged, this,
                             &SystemViewInternalAgentController::_updateCommandLineOfAgentsAttachedToArbelo);
@@ -53,11 +61,23 @@ SystemViewInternalAgentController::SystemViewInternalAgentController(SystemDocum
 
 SystemViewInternalAgentController::~SystemViewInternalAgentController()
 {
+    liveControllers().removeOne(this);
     for (const QMetaObject::Connection& connection : std::as_const(_connections))
         disconnect(connection);
     const QList<SystemViewInternalAgentConfig*> configs = _configs.values();
     _configs.clear();
     qDeleteAll(configs);
+}
+
+SystemViewInternalAgentController* SystemViewInternalAgentController::controllerOf(EncounteredAgentInfo* agentInfo)
+{
+    if (!agentInfo)
+        return nullptr;
+    for (SystemViewInternalAgentController* controller : std::as_const(liveControllers())) {
+        if (controller->_configs.contains(agentInfo))
+            return controller;
+    }
+    return nullptr;
 }
 
 // --- Trusted programs -------------------------------------------------------------------------
@@ -80,26 +100,46 @@ bool SystemViewInternalAgentController::startDetached(const QString& program, QS
                                                       const QHash<QString, QString>& variables, qint64* processId)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
-        environment.remove(it.value());
-        const QString& option = it.key();
-        for (qsizetype i = 0; i < arguments.size();) {
-            if (arguments.at(i) == option && i + 1 < arguments.size()) {
-                environment.insert(it.value(), arguments.at(i + 1));
-                arguments.remove(i, 2);
-            } else if (arguments.at(i).startsWith(option + QLatin1Char('='))) {
-                environment.insert(it.value(), arguments.at(i).mid(option.size() + 1));
-                arguments.remove(i);
-            } else {
-                ++i;
-            }
-        }
-    }
+    for (const QString& variable : variables)
+        environment.remove(variable);
+    const QList<QPair<QString, QString>> moved = takeSecretOptions(arguments, variables);
+    for (const auto& [variable, value] : moved)
+        environment.insert(variable, value);
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     process.setProcessEnvironment(environment);
     return process.startDetached(processId);
+}
+
+QList<QPair<QString, QString>> SystemViewInternalAgentController::takeSecretOptions(QStringList& arguments,
+                                                                                  const QHash<QString, QString>& variables)
+{
+    // In the order of the arguments: of an option given twice, the last one counts, as in the
+    // agents' parsers.
+    QList<QPair<QString, QString>> moved;
+    const auto keep = [&moved](const QString& variable, const QString& value) {
+        moved.removeIf([&variable](const QPair<QString, QString>& entry) { return entry.first == variable; });
+        moved.append({variable, value});
+    };
+    for (qsizetype i = 0; i < arguments.size();) {
+        const QString& word = arguments.at(i);
+        const qsizetype equal = word.indexOf(QLatin1Char('='));
+        const QString option = equal < 0 ? word : word.left(equal);
+        const auto variable = variables.constFind(option);
+        if (variable == variables.cend()) {
+            ++i;
+        } else if (equal >= 0) {
+            keep(*variable, word.mid(equal + 1));
+            arguments.remove(i);
+        } else if (i + 1 < arguments.size()) {
+            keep(*variable, arguments.at(i + 1));
+            arguments.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    return moved;
 }
 
 QString SystemViewInternalAgentController::unknownSecretsReason(const QString& agentName)
@@ -144,7 +184,7 @@ SystemViewInternalAgentController::_createAndRegisterConfig(EncounteredAgentsOnH
         return nullptr;
     config->load();
     _configs.insert(encounteredAgentInfo, config);
-    qDebug() << "New config created for command line" << ArbeloUtils::maskedCommandLine(encounteredAgentInfo->commandLine());
+    qDebug() << "New config created for command line" << ArbeloUtils::maskedCommandLine(encounteredAgentInfo->commandLine(), secretOptions());
     Q_EMIT agentConfigListChanged();
     connect(config, &SystemViewInternalAgentConfig::canBeLaunchedChanged, this,
             &SystemViewClassInstanceController::canBeLaunchedChanged);
@@ -170,7 +210,7 @@ void SystemViewInternalAgentController::_encounteredAgentInfoCreated(Encountered
         return;
     if (_configs.contains(encounteredAgentInfo)) {
         qDebug() << instance()->name() << "has already a configuration for command line"
-                 << encounteredAgentInfo->commandLine();
+                 << ArbeloUtils::maskedCommandLine(encounteredAgentInfo->commandLine(), secretOptions());
         return;
     }
     _createAndRegisterConfig(encounteredAgentsOnHost, encounteredAgentInfo);
@@ -188,7 +228,7 @@ void SystemViewInternalAgentController::deleteEncounteredAgentInfo(EncounteredAg
         config->deleteLater();
         Q_EMIT agentConfigListChanged();
     } else {
-        qWarning() << "No config exists for" << ArbeloUtils::maskedCommandLine(encounteredAgentInfo->commandLine());
+        qWarning() << "No config exists for" << ArbeloUtils::maskedCommandLine(encounteredAgentInfo->commandLine(), secretOptions());
     }
     // The remembered command line goes as one undoable edit of the document.
     SystemViewManager::instance()->deleteEncounteredAgentInfo(instance(), encounteredAgentsOnHost, encounteredAgentInfo);
@@ -220,7 +260,7 @@ void SystemViewInternalAgentController::turnOn(EncounteredAgentInfo* agentInfo)
     SystemViewInternalAgentConfig* config = _configs.value(agentInfo);
     if (!config) {
         qWarning() << "Cannot turn agent instance on. No associated configuration with instance"
-                   << agentInfo->commandLine();
+                   << ArbeloUtils::maskedCommandLine(agentInfo->commandLine(), secretOptions());
         return;
     }
     turnOn(config);
@@ -325,7 +365,7 @@ void SystemViewInternalAgentController::_attachWithDefaultCommandLine()
     EncounteredAgentInfo* agent = record->createEncounteredAgentInfo(commandLine, QString());
     if (!agent)
         return;
-    qDebug() << "Creating new command line for EncounteredAgentsOnHost attached to arbelo." << ArbeloUtils::maskedCommandLine(commandLine);
+    qDebug() << "Creating new command line for EncounteredAgentsOnHost attached to arbelo." << ArbeloUtils::maskedCommandLine(commandLine, secretOptions());
     _encounteredAgentInfoCreated(record, agent);
     Q_EMIT encounteredAgentsOnHostAndInfoCreated(record, agent);
 }

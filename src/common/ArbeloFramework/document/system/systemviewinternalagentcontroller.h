@@ -43,8 +43,14 @@ public:
     // line of a process can be read by every user of the machine, its environment cannot.
     static bool startDetached(const QString& program, QStringList arguments, const QHash<QString, QString>& variables,
                               qint64* processId = nullptr);
+    // Takes the values of the options of `variables` out of `arguments` ("--password x",
+    // "--password=x"; the last one of an option given twice): the (variable, value) pairs.
+    static QList<QPair<QString, QString>> takeSecretOptions(QStringList& arguments,
+                                                            const QHash<QString, QString>& variables);
     // The options of the agent that it also takes from the environment (option to variable).
     virtual QHash<QString, QString> secretOptionVariables() const { return {}; }
+    // The controller that holds a configuration of that agent (null when none does).
+    static SystemViewInternalAgentController* controllerOf(EncounteredAgentInfo* agentInfo);
 
     QString defaultSecurityDirectoryPath() const { return _defaultSecurityDirectoryPath; }
     QString defaultExecutablePath() const { return _defaultExecutablePath; }

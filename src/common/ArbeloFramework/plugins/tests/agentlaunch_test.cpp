@@ -173,6 +173,44 @@ TEST(AgentLaunchConfiguration, FollowsNameOptionsAndNetworkSettings)
     EXPECT_EQ(agent->commandLine(), "/agents/clock --name timer -6 /k/c --publicCerts /k/pub");
 }
 
+// The options an agent also reads from its environment leave its arguments for that variable: of
+// an option given twice (or under two names) the last one counts, one without value stays, and
+// the variable inherited from the editor never reaches the agent.
+TEST(InternalAgentController, SecretOptionsMoveIntoTheEnvironment)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath("agent");
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\nprintf '%s|%s' \"$*\" \"${TEST_AGENT_SECRET-unset}\" > \"$0.out.tmp\"\nmv \"$0.out.tmp\" \"$0.out\"\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    qputenv("TEST_AGENT_SECRET", "inherited");
+    const QHash<QString, QString> variables{{QStringLiteral("--password"), QStringLiteral("TEST_AGENT_SECRET")},
+                                            {QStringLiteral("-s"), QStringLiteral("TEST_AGENT_SECRET")}};
+    const struct
+    {
+        QStringList arguments;
+        QString seen; // the arguments, then the variable
+    } cases[] = {
+        {{"--name", "x", "--password", "a b", "--port", "5"}, "--name x --port 5|a b"},
+        {{"-s", "first", "--password=second"}, "|second"},
+        {{"--password=first", "-s", "second", "--verbose"}, "--verbose|second"},
+        {{"--name", "x"}, "--name x|unset"},
+        {{"--name", "x", "--password"}, "--name x --password|unset"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(program + ".out");
+        ASSERT_TRUE(SystemViewInternalAgentController::startDetached(program, c.arguments, variables));
+        QFile out(program + ".out");
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return out.exists(); }, 5000)) << c.arguments.join(' ').toStdString();
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(out.readAll()), c.seen) << c.arguments.join(' ').toStdString();
+    }
+    qunsetenv("TEST_AGENT_SECRET");
+}
+
 TEST(InternalAgentController, StartsOnlyShippedAgentsWithoutConfirmation)
 {
     const NetworkSettings settings(5670, QStringLiteral("lo"), QStringLiteral("127.0.0.1"));

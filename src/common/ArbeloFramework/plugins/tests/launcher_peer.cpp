@@ -1,34 +1,108 @@
 // A launcher peer for the tests: announces itself as a launcher on a device and port, prints
 // "READY", then one line per message whispered to it ("WHISPER <frame> <frame> ..."), and stops
-// when its standard input ends.
+// when its standard input ends. The frames after the command line of "RUN" are "NAME=value"
+// variables for the environment of the process: they are printed "NAME=****".
 //
-//   arbeloframework_test_launcher <device> <port>
+//   arbeloframework_test_launcher <device> <port> [--secure] [--run]
+//
+// --secure: on a network with security on (a generated certificate; any peer with a valid
+// handshake is accepted). --run: the command line of "RUN" is started (words split at spaces,
+// double quotes grouping), with those variables added to the launcher's environment, and
+// "STARTED <pid>" is printed, or "START_FAILED <reason>".
 #include <czmq.h>
 #include <ruvidevi.h>
 
+#include <signal.h>
+#include <spawn.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 std::mutex output;
+bool runCommands = false;
+
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> result;
+    std::string current;
+    bool quoted = false, inWord = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (c == ' ' && !quoted) {
+            if (inWord)
+                result.push_back(current);
+            current.clear();
+            inWord = false;
+        } else {
+            current += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        result.push_back(current);
+    return result;
+}
+
+std::string run(const std::string& commandLine, const std::vector<std::string>& variables)
+{
+    std::vector<std::string> arguments = words(commandLine);
+    if (arguments.empty())
+        return "START_FAILED empty command line";
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data());
+    if (error != 0)
+        return std::string("START_FAILED ") + strerror(error);
+    return "STARTED " + std::to_string(pid);
+}
 
 void onChannelEvent(const char* event, const char*, const char*, const char*, const char*, zhash_t*, zmsg_t* msg,
                     void*)
 {
     if (!event || strcmp(event, "WHISPER") != 0 || !msg)
         return;
-    std::string line = "WHISPER";
+    std::vector<std::string> frames;
     for (zframe_t* frame = zmsg_first(msg); frame; frame = zmsg_next(msg)) {
         char* text = zframe_strdup(frame);
-        line += " ";
-        line += text ? text : "";
+        frames.emplace_back(text ? text : "");
         free(text);
     }
+    const bool isRun = frames.size() >= 2 && frames[0] == "RUN";
+    std::string line = "WHISPER";
+    for (size_t i = 0; i < frames.size(); ++i) {
+        std::string shown = frames[i];
+        if (isRun && i >= 2)
+            shown = shown.substr(0, shown.find('=')) + "=****";
+        line += " " + shown;
+    }
+    std::string started;
+    if (isRun && runCommands)
+        started = run(frames[1], std::vector<std::string>(frames.begin() + 2, frames.end()));
     std::lock_guard<std::mutex> guard(output);
     printf("%s\n", line.c_str());
+    if (!started.empty())
+        printf("%s\n", started.c_str());
     fflush(stdout);
 }
 } // namespace
@@ -36,12 +110,23 @@ void onChannelEvent(const char* event, const char*, const char*, const char*, co
 int main(int argc, char* argv[])
 {
     if (argc < 3) {
-        fprintf(stderr, "usage: %s device port\n", argv[0]);
+        fprintf(stderr, "usage: %s device port [--secure] [--run]\n", argv[0]);
         return 2;
     }
+    bool secure = false;
+    for (int i = 3; i < argc; ++i) {
+        secure |= strcmp(argv[i], "--secure") == 0;
+        runCommands |= strcmp(argv[i], "--run") == 0;
+    }
+    // The processes started are not waited for, as a launcher does not: none is left a zombie.
+    signal(SIGCHLD, SIG_IGN);
     omb_agent_set_name("test_launcher");
     omb_peer_add_header("isLauncher", "1");
     omb_observe_channels(onChannelEvent, nullptr);
+    if (secure && omb_enable_security(nullptr, nullptr) != OMB_SUCCESS) {
+        printf("START_FAILED\n");
+        return 1;
+    }
     if (omb_start_with_device(argv[1], unsigned(atoi(argv[2]))) != OMB_SUCCESS) {
         printf("START_FAILED\n");
         return 1;
