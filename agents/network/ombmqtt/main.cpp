@@ -43,8 +43,6 @@ void print_usage()
     printf("--broker broker_endpoint : endpoint of the MQTT broker (example : 'tcp://10.0.0.1:1883')\n");
     printf("--username username : set the username for MQTT connection if the broker requires one\n");
     printf("--password password : set the password for MQTT connection if the broker requires one\n");
-    printf("        (visible to every user of the machine: prefer the environment variable %s,\n", kPasswordVariable);
-    printf("        read when --password is not given)\n");
     printf("--topics topic_list : force inputs and outputs creation for given topics (topics_list is a list of "
            "topics separated by spaces, for example : \"/first/topic /second/topic\")\n");
     printf("SSL security for the connection between the client and the MQTT broker\n");

@@ -29,8 +29,6 @@ const std::string kUsage =
     "--broker broker_endpoint : endpoint of the MQTT broker (example : 'tcp://10.0.0.1:1883')\n"
     "--username username : set the username for MQTT connection if the broker requires one\n"
     "--password password : set the password for MQTT connection if the broker requires one\n"
-    "        (visible to every user of the machine: prefer the environment variable RUVIDEVI_MQTT_PASSWORD,\n"
-    "        read when --password is not given)\n"
     "--topics topic_list : force inputs and outputs creation for given topics (topics_list is a list of topics "
     "separated by spaces, for example : \"/first/topic /second/topic\")\n"
     "SSL security for the connection between the client and the MQTT broker\n"
