@@ -89,8 +89,11 @@ void s_handle_enter(const ombzre::Event &ev)
     zhash_insert(core_context->zyre_peers, peer->peer_id, peer);
     if (!ev.headers.empty()) {
         NET_LOG(OMB_LOG_DEBUG, "Headers for peer %s (%s)", ev.peerName.c_str(), ev.peerUuid.c_str());
+        // A peer of another program may announce its command line with its secrets in clear:
+        // the log shows it as this library announces its own.
         for (const auto &[k, v] : ev.headers)
-            NET_LOG(OMB_LOG_DEBUG, "\t%s -> %s", k.c_str(), v.c_str());
+            NET_LOG(OMB_LOG_DEBUG, "\t%s -> %s", k.c_str(),
+                    k == "commandline" ? network_mask_command_line(v.c_str()).c_str() : v.c_str());
     }
     auto header = [&](const char *key) -> const std::string * {
         auto it = ev.headers.find(key);

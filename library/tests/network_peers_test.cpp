@@ -591,11 +591,20 @@ TEST_F(NetworkLocal, ChannelsWithAFakePeer)
     ombzre::Node node("fakepeer");
     ASSERT_TRUE(on_loopback(node, port));
     node.setHeader("publisher", "1");
+    // (a program of its own, which announces its secrets in clear)
+    node.setHeader("commandline", "fakepeer --token hunter3 --port 5");
     node.join("room");
     node.join("RUVIDEVI_PRIVATE");
-    ASSERT_TRUE(node.start());
-    zsock_set_rcvtimeo(node.socket(), 200);
-    ASSERT_TRUE(eventually([&] { return seen.has("JOIN room fakepeer "); }));
+    {
+        // The headers of an entering peer are logged with its secrets masked.
+        ConsoleCapture console(OMB_LOG_DEBUG);
+        ASSERT_TRUE(node.start());
+        zsock_set_rcvtimeo(node.socket(), 200);
+        ASSERT_TRUE(eventually([&] { return seen.has("JOIN room fakepeer "); }));
+        const std::string log = console.all();
+        EXPECT_NE(log.find("commandline -> fakepeer --token **** --port 5"), std::string::npos) << log;
+        EXPECT_EQ(log.find("hunter3"), std::string::npos) << log;
+    }
     std::string library_peer;
     ASSERT_TRUE(eventually([&] {
         auto peers = node.peersByGroup("RUVIDEVI_PRIVATE");
