@@ -27,6 +27,23 @@ bool isPointerMoveOrHover(QEvent::Type type)
     }
 }
 
+// A top-level window that a person works in (not a popup, a tooltip or a window taking no input).
+bool comesForwardWhenShown(const QWindow* window)
+{
+    if (!window->isTopLevel())
+        return false;
+    switch (window->type()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        break;
+    }
+    return !(window->flags() & (Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput));
+}
+
 } // namespace
 
 ArbeloApplication::ArbeloApplication(int& argc, char** argv)
@@ -96,6 +113,13 @@ bool ArbeloApplication::event(QEvent* event)
 bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show && object->isWindowType()) {
+        auto* window = static_cast<QWindow*>(object);
+        if (comesForwardWhenShown(window)) {
+            window->raise();
+            window->requestActivate();
+        }
+    }
     bool startsActivation = false;
     bool active = true;
     if (object->isWindowType()) {

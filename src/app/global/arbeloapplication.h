@@ -13,6 +13,11 @@
 // - Input: the click that activates an inactive window (its press within 150 ms of the activation,
 //   the moves until its release, the release) never reaches the window's content, and inactive
 //   windows get no hover feedback.
+// - Every window shown (a secondary window such as the library's, a dialog, an agent's log) comes
+//   in front of the others and is asked to be active, as window managers do with new windows:
+//   without one it would stay behind the window in front, or inactive, so that the first click
+//   meant for it would reach the window behind or be taken as its activation. Popups, tooltips
+//   and windows that take no focus are left as they are.
 // - A quit asks every top-level Quick window to close first, so that a window's own close handling
 //   (the save-changes question) can keep the application alive.
 class ArbeloApplication : public QApplication

@@ -930,6 +930,52 @@ TEST(ArbeloFeaturesWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothin
     EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath() == QFileInfo(second).absoluteFilePath(); }, 3000));
 }
 
+// The window's popups that the menus open come in front of a window covering the editor (another
+// window of the editor, with no window manager to raise the editor on the click), the editor
+// active: on the screen, their middle shows them.
+TEST(ArbeloFeaturesWindow, PopupsOfTheMenusComeInFrontOfAWindowCoveringTheEditor)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QScreen* screen = main.window->screen();
+    QQuickWindow cover;
+    cover.setColor(QColor(QStringLiteral("#c62828")));
+    cover.setGeometry(main.window->geometry());
+    const struct
+    {
+        QStringList menus;
+        const char* shown;
+    } cases[] = {
+        {{QStringLiteral("&Help"), QStringLiteral("&About %1").arg(QCoreApplication::applicationName())}, "aboutOk"},
+        {{QStringLiteral("&Help"), QStringLiteral("Third Party Notices")}, "acknowledgmentsIntro"},
+        {{QStringLiteral("&Edit"), QStringLiteral("Preferences...")}, "preferencesOk"},
+    };
+    const auto screenAt = [&](QQuickItem* item) {
+        QTest::qWait(300);
+        const QImage shot = screen->grabWindow(0).toImage();
+        const QPoint middle = main.window->mapToGlobal(item->mapToScene(QPointF(item->width() / 2, item->height() / 2))).toPoint()
+                              - screen->geometry().topLeft();
+        return shot.pixelColor(middle * shot.devicePixelRatio());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        cover.show();
+        cover.raise();
+        cover.requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&cover));
+        ASSERT_TRUE(clickThrough(main.window, c.menus));
+        QQuickItem* shown = main.shown(QLatin1String(c.shown));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.window));
+        EXPECT_NE(screenAt(shown), cover.color()) << "the popup stays behind the covering window";
+        screen->grabWindow(0).toImage().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_popup_in_front_%1.png").arg(QLatin1String(c.shown)));
+        QTest::keyClick(main.window, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QLatin1String(c.shown), 0) == nullptr; }, 3000));
+        cover.hide();
+    }
+}
+
 TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLicences)
 {
     NEEDS_DISPLAY();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QDialog>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QFileOpenEvent>
@@ -224,6 +226,62 @@ TEST(ArbeloActivation, TheContentOfAnInactiveWidgetWindowTakesNoClick)
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
     EXPECT_EQ(clicks, 1);
     window.grab().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_widget_window_clicked.png"));
+}
+
+// A window shown comes in front of the window that was, and is made active, with no window
+// manager to do it (as here): a Quick window and a widget dialog, each shown again after the
+// other window was brought over it. On the screen, its middle shows it, not the window behind.
+TEST(ArbeloActivation, AWindowShownComesInFrontActive)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    QQmlEngine engine;
+    CountingWindow front;
+    ASSERT_TRUE(front.create(engine, 20));
+    QQuickWindow quick;
+    quick.setColor(QColor(QStringLiteral("#2e7d32")));
+    quick.setGeometry(60, 60, 160, 100);
+    QDialog dialog;
+    dialog.setGeometry(60, 60, 160, 100);
+    dialog.setAutoFillBackground(true);
+    QPalette green = dialog.palette();
+    green.setColor(QPalette::Window, QColor(QStringLiteral("#2e7d32")));
+    dialog.setPalette(green);
+    const struct
+    {
+        const char* name;
+        std::function<void(bool)> setShown;
+        std::function<QWindow*()> handle;
+    } cases[] = {
+        {"Quick window", [&](bool shown) { quick.setVisible(shown); }, [&] { return static_cast<QWindow*>(&quick); }},
+        {"widget dialog", [&](bool shown) { dialog.setVisible(shown); }, [&] { return dialog.windowHandle(); }},
+    };
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const auto middleShown = [&](QWindow* window) {
+        QTest::qWait(200);
+        const QImage shot = screen->grabWindow(0).toImage();
+        const QPoint middle = window->geometry().center() - screen->geometry().topLeft();
+        return shot.pixelColor(middle * shot.devicePixelRatio()).name();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setShown(true);
+        QWindow* window = c.handle();
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        // The other window over it, active.
+        front.window->raise();
+        ASSERT_TRUE(activate(front.window.get()));
+        ASSERT_EQ(middleShown(window), QColor("steelblue").name()) << "the other window does not cover it";
+        c.setShown(false);
+        QTest::qWait(100);
+        c.setShown(true);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        EXPECT_EQ(middleShown(window), QStringLiteral("#2e7d32")) << "it stays behind the other window";
+        screen->grabWindow(0).toImage().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_window_shown_in_front_%1.png")
+                                                 .arg(QString::fromLatin1(c.name).section(QLatin1Char(' '), -1)));
+        c.setShown(false);
+    }
 }
 
 // (The window's first loading in the process is the one that takes the waiting request.)

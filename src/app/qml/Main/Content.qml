@@ -22,11 +22,21 @@ Item {
     readonly property alias header: headerBar
 
     // --- Operations for the window and its menus ---
-    function openAboutApplicationPopup() { aboutPopup.open() }
-    function openThirdpartiesPopup() { acknowledgmentsPopup.open() }
-    function openPreferences() {
+    // (The window's popups open in front: another window may cover it.)
+    function bringWindowForward() {
         mainWindow.raise()
         mainWindow.requestActivate()
+    }
+    function openAboutApplicationPopup() {
+        bringWindowForward()
+        aboutPopup.open()
+    }
+    function openThirdpartiesPopup() {
+        bringWindowForward()
+        acknowledgmentsPopup.open()
+    }
+    function openPreferences() {
+        bringWindowForward()
         preferencesPopup.open()
     }
     function showMessage(message, informative, popupWidth) { messagePopup.show(message, informative, popupWidth) }
