@@ -1787,41 +1787,76 @@ QQuickItem* shownItemOf(QQuickItem* root, SystemViewBaseInstance* instance)
     return nullptr;
 }
 
-// Entries clicked one after the other (nothing says where): each new instance is drawn whole in
-// the part of the view the bars leave clear, and none covers another.
+// Entries clicked one after the other (nothing says where): none of the new instances covers
+// another. At 100 % each is drawn whole in the part of the view the bars leave clear; zoomed in
+// until the view has room for about one, the first lies there and the others beside it, out of
+// the view where it is full.
 TEST(ArbeloToolBar, InstancesMadeByClicksLandInFreeSpaceOfTheView)
 {
     NEEDS_DISPLAY();
-    MainWindow main;
-    ASSERT_TRUE(main.start());
-    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
-    QQuickItem* subHeader = main.shown(QStringLiteral("subHeaderBar"));
-    QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
-    QQuickItem* splitter = main.shown(QStringLiteral("library_Splitter"));
-    ASSERT_TRUE(workspace && subHeader && toolBar && splitter);
-    const auto windowRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
-    QRectF clear = windowRect(workspace);
-    clear.setTop(windowRect(subHeader).bottom());
-    clear.setLeft(windowRect(toolBar).right());
-    SystemView* view = SystemDocumentHandler::instance()->document()->currentSystemView();
-    ASSERT_NE(view, nullptr);
-    constexpr int CLICKS = 4;
-    for (int i = 1; i <= CLICKS; ++i) {
-        clickItem(main.window, splitter);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == i; }, 3000)) << i;
+    struct Case
+    {
+        const char* name;
+        double zoom; // at least
+        bool allInView;
+    };
+    const Case cases[] = {{"at 100 %", 1.0, true}, {"zoomed in", 5.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow main;
+        ASSERT_TRUE(main.start());
+        QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+        QQuickItem* subHeader = main.shown(QStringLiteral("subHeaderBar"));
+        QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
+        QQuickItem* splitter = main.shown(QStringLiteral("library_Splitter"));
+        ASSERT_TRUE(workspace && subHeader && toolBar && splitter);
+        const auto windowRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QRectF clear = windowRect(workspace);
+        clear.setTop(windowRect(subHeader).bottom());
+        clear.setLeft(windowRect(toolBar).right());
+        SystemViewManager* manager = SystemViewManager::instance();
+        for (int step = 0; step < 20 && manager->workspaceZoom() < c.zoom; ++step) {
+            const double before = manager->workspaceZoom();
+            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom In")}));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return manager->workspaceZoom() > before; }, 3000)) << before;
+        }
+        ASSERT_GE(manager->workspaceZoom(), c.zoom);
+        QTest::qWait(300); // (the zoom's animation)
+        SystemView* view = SystemDocumentHandler::instance()->document()->currentSystemView();
+        ASSERT_NE(view, nullptr);
+        constexpr int CLICKS = 4;
+        for (int i = 1; i <= CLICKS; ++i) {
+            clickItem(main.window, splitter);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == i; }, 3000)) << i;
+        }
+        QList<QRectF> placed;
+        for (SystemViewBaseInstance* instance : view->rootInstance()->instancesByCreationOrder()) {
+            const QRectF geometry = instance->geometry();
+            for (const QRectF& other : placed)
+                EXPECT_FALSE(other.intersects(geometry)) << "placed at " << geometry.x() << ", " << geometry.y()
+                                                         << " over an instance made before it";
+            const bool inView = c.allInView || placed.isEmpty();
+            placed << geometry;
+            if (!inView)
+                continue;
+            QQuickItem* item = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (item = shownItemOf(main.window->contentItem(), instance)) != nullptr; }, 3000));
+            const QRectF area = windowRect(item);
+            EXPECT_TRUE(clear.contains(area)) << "drawn at " << area.x() << ", " << area.y();
+        }
+        if (!c.allInView) {
+            const QRectF visible = manager->sceneViewport();
+            EXPECT_FALSE(std::all_of(placed.cbegin(), placed.cend(), [&](const QRectF& one) { return visible.contains(one); }))
+                << "the view has room for them all: the case does not fill it";
+        }
+        main.grab(c.allInView ? "arbelo_toolbar_clicks_free_space.png" : "arbelo_toolbar_clicks_free_space_zoomed.png");
+        if (!c.allInView) {
+            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Fit all in view")}));
+            QTest::qWait(500);
+            main.grab("arbelo_toolbar_clicks_free_space_zoomed_fit.png");
+        }
+        Arbelo::instance()->clear();
     }
-    QList<QRectF> drawn;
-    for (SystemViewBaseInstance* instance : view->rootInstance()->instances()) {
-        QQuickItem* item = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = shownItemOf(main.window->contentItem(), instance)) != nullptr; }, 3000));
-        const QRectF area = windowRect(item);
-        EXPECT_TRUE(clear.contains(area)) << "drawn at " << area.x() << ", " << area.y();
-        for (const QRectF& other : drawn)
-            EXPECT_FALSE(other.intersects(area)) << "drawn at " << area.x() << ", " << area.y() << " over an instance made before it";
-        drawn << area;
-    }
-    main.grab("arbelo_toolbar_clicks_free_space.png");
-    Arbelo::instance()->clear();
 }
 
 TEST(ArbeloWindowContent, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWithoutFile)

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 const QString SystemViewBaseGroupInstance::JSON_KEY_CHILDREN = QStringLiteral("children");
@@ -597,47 +598,77 @@ QPointF SystemViewBaseGroupInstance::freePositionFor(const QSizeF& size, const Q
     constexpr double GAP = 20;
     constexpr double STEP = 10;
     constexpr int MAXIMUM_STEPS = 80;
+    // How many times the searched area grows around the given one before the new child goes
+    // beside all the others.
+    constexpr int GROWTHS = 4;
     const auto usable = [](double value) { return std::isfinite(value) && value > 0 ? value : 1.0; };
     const QSizeF placed(usable(size.width()), usable(size.height()));
     if (!std::isfinite(wanted.x()) || !std::isfinite(wanted.y()))
         return wanted;
-    // Only the children that may touch a rectangle at the wanted place or inside the area count.
-    const QRectF reach = QRectF(wanted, placed).united(area).adjusted(-placed.width(), -placed.height(), 0, 0);
-    QList<QRectF> taken;
+    QList<QRectF> others;
     for (SystemViewBaseInstance* child : instances()) {
         if (!child || child == ignored)
             continue;
         const QRectF geometry = child->geometry().normalized().adjusted(-GAP, -GAP, GAP, GAP);
-        if (std::isfinite(geometry.width()) && std::isfinite(geometry.height()) && geometry.intersects(reach))
-            taken.append(geometry);
+        if (std::isfinite(geometry.x()) && std::isfinite(geometry.y()) && std::isfinite(geometry.width())
+            && std::isfinite(geometry.height()))
+            others.append(geometry);
     }
-    const auto isClear = [&](const QPointF& topLeft) {
+    const auto isClearOf = [&](const QList<QRectF>& taken, const QPointF& topLeft) {
         const QRectF rect(topLeft, placed);
         return std::none_of(taken.cbegin(), taken.cend(), [&](const QRectF& other) { return other.intersects(rect); });
     };
-    if (isClear(wanted))
+    if (isClearOf(others, wanted))
         return wanted;
-    const QRectF room(area.topLeft(), QSizeF(area.width() - placed.width(), area.height() - placed.height()));
-    if (!std::isfinite(room.width()) || !std::isfinite(room.height()) || room.width() < 0 || room.height() < 0)
-        return wanted;
-    // Candidates on a grid over the area, nearest to the wanted place first.
-    const double step = std::max({STEP, room.width() / MAXIMUM_STEPS, room.height() / MAXIMUM_STEPS});
-    const int columns = int(room.width() / step) + 1;
-    const int rows = int(room.height() / step) + 1;
-    std::vector<std::pair<double, QPointF>> candidates;
-    candidates.reserve(size_t(columns) * size_t(rows));
-    for (int column = 0; column < columns; ++column) {
-        for (int row = 0; row < rows; ++row) {
-            const QPointF point(room.x() + column * step, room.y() + row * step);
-            const QPointF offset = point - wanted;
-            candidates.emplace_back(QPointF::dotProduct(offset, offset), point);
+    // The clear place of `searched` nearest to the wanted place, on a grid over it.
+    const auto nearestClearIn = [&](const QRectF& searched) -> std::optional<QPointF> {
+        const QRectF room(searched.topLeft(),
+                          QSizeF(searched.width() - placed.width(), searched.height() - placed.height()));
+        if (!std::isfinite(room.width()) || !std::isfinite(room.height()) || room.width() < 0 || room.height() < 0)
+            return std::nullopt;
+        // Only the children that may touch a rectangle placed in the area count.
+        const QRectF reach = searched.adjusted(-placed.width(), -placed.height(), 0, 0);
+        QList<QRectF> taken;
+        for (const QRectF& other : others) {
+            if (other.intersects(reach))
+                taken.append(other);
         }
+        const double step = std::max({STEP, room.width() / MAXIMUM_STEPS, room.height() / MAXIMUM_STEPS});
+        const int columns = int(room.width() / step) + 1;
+        const int rows = int(room.height() / step) + 1;
+        std::vector<std::pair<double, QPointF>> candidates;
+        candidates.reserve(size_t(columns) * size_t(rows));
+        for (int column = 0; column < columns; ++column) {
+            for (int row = 0; row < rows; ++row) {
+                const QPointF point(room.x() + column * step, room.y() + row * step);
+                const QPointF offset = point - wanted;
+                candidates.emplace_back(QPointF::dotProduct(offset, offset), point);
+            }
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const auto& left, const auto& right) { return left.first < right.first; });
+        for (const auto& candidate : candidates) {
+            if (isClearOf(taken, candidate.second))
+                return candidate.second;
+        }
+        return std::nullopt;
+    };
+    // The area first; then, when it is full (or unusable), an area grown around it each time by
+    // its own size on every side, so that the place found is the nearest one outside it.
+    QRectF searched = area.normalized();
+    if (!std::isfinite(searched.x()) || !std::isfinite(searched.y()) || !std::isfinite(searched.width())
+        || !std::isfinite(searched.height()) || searched.isEmpty())
+        searched = QRectF(wanted, placed);
+    for (int growth = 0; growth <= GROWTHS; ++growth) {
+        if (const std::optional<QPointF> found = nearestClearIn(searched))
+            return *found;
+        const double dx = std::max(searched.width(), placed.width());
+        const double dy = std::max(searched.height(), placed.height());
+        searched.adjust(-dx, -dy, dx, dy);
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const auto& left, const auto& right) { return left.first < right.first; });
-    for (const auto& candidate : candidates) {
-        if (isClear(candidate.second))
-            return candidate.second;
-    }
-    return wanted;
+    // Right of every other child, at the wanted height: nothing lies there.
+    double right = wanted.x();
+    for (const QRectF& other : std::as_const(others))
+        right = std::max(right, other.right());
+    return {right, wanted.y()};
 }

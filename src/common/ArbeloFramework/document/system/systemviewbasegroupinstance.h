@@ -56,8 +56,10 @@ public:
     virtual QRectF instancesBoundingBoxInContent() const;
     // Where a new child of that size may lie in the content, clear of the other children: `wanted`
     // (its top left corner) when the rectangle there touches none of them; otherwise the clear
-    // place nearest to it with the whole rectangle inside `area`; `wanted` again when `area` has
-    // no such place. `ignored` (the child being placed) does not count.
+    // place nearest to it with the whole rectangle inside `area`; when `area` has no such place
+    // (or is empty), the nearest clear place of an area grown around it, and at last the place
+    // right of all the other children: never on one of them. `ignored` (the child being placed)
+    // does not count; a wanted point that is not a number is given back.
     QPointF freePositionFor(const QSizeF& size, const QPointF& wanted, const QRectF& area,
                             const SystemViewBaseInstance* ignored = nullptr) const;
     void _translateInstance(SystemViewBaseInstance* child, double dx, double dy);

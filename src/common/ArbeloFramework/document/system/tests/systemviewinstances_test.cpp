@@ -1,6 +1,7 @@
 // The base of system-view instances and groups: identity, tree, selection and lock, geometry with
 // its signals, coordinate mappings, size bounds, the resize protocol, children and their JSON.
 #include <QJsonArray>
+#include <QLineF>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -532,6 +533,65 @@ TEST(SystemViewInstances, OverlapOfSiblings)
     group.addInstance(right);
     EXPECT_TRUE(a->isOverlappedBySiblings());
     EXPECT_FALSE(Leaf("alone").isOverlappedBySiblings());
+}
+
+// A new child of 100 x 50 wanted at (0, 0): wherever its place is, it covers no other child; it
+// lies in the area given when the area has room, else as near to it as the other children allow.
+TEST(SystemViewInstances, FreePositionForANewChild)
+{
+    const QSizeF size(100, 50);
+    const QPointF wanted(0, 0);
+    struct Case
+    {
+        const char* name;
+        QList<QRectF> children;
+        QRectF area;
+        bool insideArea;
+        QPointF expected; // (NaN: any clear place)
+    };
+    const QRectF onWanted(0, 0, 100, 50);
+    // Boxes of 100 x 50 covering the area from -200, -200 to 400, 300 on a grid.
+    QList<QRectF> grid;
+    for (double x = -200; x < 400; x += 120)
+        for (double y = -200; y < 300; y += 70)
+            grid << QRectF(x, y, 100, 50);
+    const Case cases[] = {
+        {"nothing else", {}, QRectF(-500, -500, 1000, 1000), true, wanted},
+        {"the wanted place clear", {QRectF(300, 300, 50, 50)}, QRectF(-500, -500, 1000, 1000), true, wanted},
+        {"room in the area", {onWanted}, QRectF(-500, -500, 1000, 1000), true, QPointF(NaN, NaN)},
+        {"the area covered by one box", {QRectF(-300, -300, 600, 600)}, QRectF(-200, -200, 400, 400), false,
+         QPointF(NaN, NaN)},
+        {"the area covered by a grid of boxes", grid, QRectF(-200, -200, 600, 500), false, QPointF(NaN, NaN)},
+        {"an area smaller than the child", {onWanted}, QRectF(0, 0, 40, 20), false, QPointF(NaN, NaN)},
+        {"no area", {onWanted, QRectF(-50, -30, 200, 100)}, QRectF(), false, QPointF(NaN, NaN)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Group group("g", true);
+        for (qsizetype i = 0; i < c.children.size(); ++i)
+            group.addInstance(leaf(QStringLiteral("child%1").arg(i), c.children.at(i), double(i)));
+        auto* placed = leaf("placed", QRectF(wanted, size));
+        group.addInstance(placed);
+        const QPointF found = group.freePositionFor(size, wanted, c.area, placed);
+        const QRectF rect(found, size);
+        ASSERT_TRUE(std::isfinite(found.x()) && std::isfinite(found.y()));
+        for (const QRectF& other : c.children)
+            EXPECT_FALSE(rect.intersects(other)) << "placed at " << found.x() << ", " << found.y();
+        if (c.insideArea)
+            EXPECT_TRUE(c.area.contains(rect)) << "placed at " << found.x() << ", " << found.y();
+        if (!std::isnan(c.expected.x()))
+            EXPECT_EQ(found, c.expected);
+        // Near what is taken, not sent far away.
+        QRectF taken = c.area.isEmpty() ? QRectF(wanted, size) : c.area;
+        for (const QRectF& other : c.children)
+            taken |= other;
+        EXPECT_LT(QLineF(found, wanted).length(), 2 * std::max(taken.width(), taken.height()) + 200)
+            << "placed at " << found.x() << ", " << found.y();
+    }
+    // A wanted point that is not a number comes back as it is.
+    Group group("g", true);
+    group.addInstance(leaf("a", onWanted, 1));
+    EXPECT_TRUE(std::isnan(group.freePositionFor(size, QPointF(NaN, 0), QRectF(0, 0, 500, 500)).x()));
 }
 
 TEST(SystemViewRoot, ExtentDepthAndZoom)
