@@ -114,7 +114,8 @@ public:
     // moved by a random offset in [-25, 25) on each axis.
     Q_INVOKABLE QPointF randomInitialPositionInViewport(double width = 0, double height = 0) const;
     // Puts a new instance at randomInitialPositionInViewport for its size, or, when another instance
-    // of its group lies there, at the nearest clear place of newInstancesArea. Before any view has
+    // of its group lies there, at the nearest clear place of newInstancesArea (when that area is
+    // full, at the nearest clear place beyond it: never on another instance). Before any view has
     // told its visible area (the window is still being laid out, as when agents are found on the
     // network at start), that area is not known yet: the instance is placed again, the same way,
     // once the visible area has stayed the same for a moment (the window is laid out), unless it
@@ -559,6 +560,8 @@ private:
                                             bool onlyFullyContainedLinks, bool ignoreLockedInstances,
                                             SystemViewBaseInstance* instance, QList<SystemViewBaseInstance*>& instances,
                                             QList<SystemViewBaseLink*>& links);
+    // Whether `first` is drawn below `second` (ordering the instances a move raises).
+    static bool s_isStackedBelow(const SystemViewBaseInstance* first, const SystemViewBaseInstance* second);
     static void s_raiseInstanceAndAncestors(SystemViewBaseInstance* instance, double step);
 
     // Looks up the created instance and brings it into view; false for an empty or unknown uuid.

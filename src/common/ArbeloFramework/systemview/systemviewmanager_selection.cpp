@@ -3,6 +3,7 @@
 #include <QQuickItem>
 #include <QtDebug>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -573,6 +574,29 @@ void SystemViewManager::startDragInstance(SystemViewBaseInstance* instance)
     Q_EMIT isMovingChanged();
 }
 
+bool SystemViewManager::s_isStackedBelow(const SystemViewBaseInstance* first, const SystemViewBaseInstance* second)
+{
+    // Compared where their branches meet: by the z of the children of their lowest common
+    // ancestor that hold them (a z not set yet lies below every number).
+    const SystemViewBaseGroupInstance* ancestor = first->lowestCommonAncestor(second);
+    if (!ancestor || first == second)
+        return false;
+    const auto branch = [ancestor](const SystemViewBaseInstance* instance) {
+        while (instance && instance->parentGroup() != ancestor)
+            instance = instance->parentGroup();
+        return instance;
+    };
+    const SystemViewBaseInstance* firstBranch = branch(first);
+    const SystemViewBaseInstance* secondBranch = branch(second);
+    if (!firstBranch || !secondBranch || firstBranch == secondBranch)
+        return false;
+    const double firstZ = firstBranch->z();
+    const double secondZ = secondBranch->z();
+    if (std::isnan(firstZ) || std::isnan(secondZ))
+        return std::isnan(firstZ) && !std::isnan(secondZ);
+    return firstZ < secondZ;
+}
+
 void SystemViewManager::s_raiseInstanceAndAncestors(SystemViewBaseInstance* instance, double step)
 {
     for (SystemViewBaseInstance* current = instance; current;) {
@@ -596,11 +620,17 @@ void SystemViewManager::dragInstance(SystemViewBaseInstance* instance, double dx
         return;
     if (_dragRaisePending) {
         _dragRaisePending = false;
+        // The moved instances come in front of the others and keep their order among themselves:
+        // the lowest is raised first.
+        QList<SystemViewBaseInstance*> moved;
         for (const QPointer<SystemViewBaseInstance>& other : std::as_const(_dragOthers)) {
             if (other)
-                s_raiseInstanceAndAncestors(other, deltaZ());
+                moved << other.data();
         }
-        s_raiseInstanceAndAncestors(instance, deltaZ());
+        moved << instance;
+        std::stable_sort(moved.begin(), moved.end(), s_isStackedBelow);
+        for (SystemViewBaseInstance* one : std::as_const(moved))
+            s_raiseInstanceAndAncestors(one, deltaZ());
     }
     // (a position that changes announces the new geometry)
     auto moveOne = [](SystemViewBaseInstance* one, double ddx, double ddy) {

@@ -32,8 +32,14 @@ FocusScope {
 
     activeFocusOnTab: false
     // A press on the instance (by its area or its header): the content it lies in raises it when a
-    // sibling covers it.
+    // sibling covers it. A press on one of several selected instances may start moving them all,
+    // which raises them keeping their order: it is raised by a tap instead.
     signal raiseRequested()
+    function _pressed() {
+        root.forceActiveFocus()
+        if (!root.instance || !root.instance.selected || SystemViewManager.selectedInstancesCount < 2)
+            root.raiseRequested()
+    }
 
     ResizableContainerItemMouseArea {
         id: moveArea
@@ -41,10 +47,8 @@ FocusScope {
         anchors.fill: parent
         instance: root.instance
         contentLayer: root.contentLayer
-        onPressed: {
-            root.forceActiveFocus()
-            root.raiseRequested()
-        }
+        onPressed: root._pressed()
+        onTapped: root.raiseRequested()
     }
 
     // The draggable header above the instance, made only for an item that asks for one.
@@ -74,10 +78,8 @@ FocusScope {
                     cursorShape: Qt.SizeAllCursor
                     instance: root.instance
                     contentLayer: root.contentLayer
-                    onPressed: {
-                        root.forceActiveFocus()
-                        root.raiseRequested()
-                    }
+                    onPressed: root._pressed()
+                    onTapped: root.raiseRequested()
                 }
             }
         }

@@ -17,6 +17,9 @@ MouseArea {
     property bool _wasSelected: false
     property bool _multiple: false
 
+    // A press released where it was, after its selection change.
+    signal tapped()
+
     onPressed: function (mouse) {
         if (!root.instance)
             return
@@ -45,7 +48,10 @@ MouseArea {
             SystemViewManager.endMoving()
         else if (root.instance && (_multiple || _wasSelected))
             SystemViewManager.switchInstanceSelection(root.instance, _multiple)
+        const tap = !moving
         moving = false
+        if (tap)
+            root.tapped()
     }
     onCanceled: {
         if (moving)

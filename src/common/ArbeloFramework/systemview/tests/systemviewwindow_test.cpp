@@ -2411,6 +2411,58 @@ TEST_F(SystemViewWindow, APressBringsACoveredInstanceToTheFront)
     EXPECT_GT(pasted->z(), b->z());
 }
 
+// Two selected instances, B lying on A, moved by a drag on either: both move, B still covers A
+// (drawn over it, and above it in z), the move is one undo step and its undo puts back where
+// they lay and their order.
+TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
+{
+    for (const char* pressed : {"A", "B"}) {
+        SCOPED_TRACE(pressed);
+        a->setcolor(SystemDocumentColor::RED);
+        b->setcolor(SystemDocumentColor::BLUE);
+        b->setposition(a->x() + a->width() * 0.55, a->y() + 30);
+        b->setz(a->z() + 1);
+        QQuickItem* itemA = instanceItem("A");
+        QQuickItem* itemB = instanceItem("B");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemB->x() - b->x()) < 1e-9 && itemB->z() > itemA->z(); }));
+        manager->clearSelection();
+        manager->selectInstance(a);
+        manager->selectInstance(b, true);
+        ASSERT_EQ(manager->selectedInstancesCount(), 2);
+        stack->clear();
+        const QPointF startA = a->position(), startB = b->position();
+        const double zA = a->z(), zB = b->z();
+        SystemViewBaseInstance* grabbed = QByteArray(pressed) == "A" ? a : b;
+        const QPoint from = plane->mapFromPlane(grabbed->x() + grabbed->width() * 0.25, grabbed->y() + grabbed->height() - 8).toPoint();
+        drag(window.get(), from, from + QPoint(60, 90));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->isMoving(); }));
+        const QPointF moved = a->position() - startA;
+        EXPECT_GT(moved.x(), 30);
+        EXPECT_GT(moved.y(), 45);
+        EXPECT_EQ(b->position() - startB, moved) << "both moved together";
+        EXPECT_GT(b->z(), a->z()) << "B still lies on A";
+        EXPECT_EQ(stack->count(), 1) << "the move is one undo step";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemA->x() - a->x()) < 1e-9 && itemB->z() > itemA->z(); }));
+        const QPoint overlap = plane->mapFromPlane(a->x() + a->width() * 0.8, a->y() + a->height() - 8).toPoint();
+        const QPoint ownA = plane->mapFromPlane(a->x() + a->width() * 0.25, a->y() + a->height() - 8).toPoint();
+        const QPoint ownB = plane->mapFromPlane(b->x() + b->width() * 0.6, b->y() + b->height() - 8).toPoint();
+        const QImage image = grab(QStringLiteral("systemview_moved_selection_by_%1").arg(QLatin1String(pressed)));
+        EXPECT_EQ(image.pixel(overlap), image.pixel(ownB)) << "B is drawn over A";
+        EXPECT_NE(image.pixel(ownA), image.pixel(ownB)) << "A and B are told apart";
+
+        stack->undo();
+        EXPECT_EQ(a->position(), startA);
+        EXPECT_EQ(b->position(), startB);
+        EXPECT_DOUBLE_EQ(a->z(), zA);
+        EXPECT_DOUBLE_EQ(b->z(), zB);
+    }
+    // A tap on the covered one of the two alone selects it and brings it to the front.
+    const QPoint ownA = plane->mapFromPlane(a->x() + a->width() * 0.25, a->y() + a->height() - 8).toPoint();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, ownA);
+    EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>({a}));
+    EXPECT_GT(a->z(), b->z());
+}
+
 // The grid's dots lie one spacing of 40 times the zoom apart and fade as the view zooms out: wholly
 // drawn at a zoom of 1 and more, gone at 0.2 and less, in between as much as the zoom is above 0.2.
 TEST_F(SystemViewWindow, TheGridFadesAsTheViewZoomsOut)
