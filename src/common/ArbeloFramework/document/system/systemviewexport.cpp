@@ -133,18 +133,22 @@ QByteArray SystemViewExport::renderPDF(const SystemViewRootInstance& root, const
                           .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
     writer.setResolution(72);
 
-    const double zoom = root.maximumZoomLevel();
     const QRectF box = root.instancesAndLinksBoundingBox(MARGIN);
     const double width = std::max(0.0, box.width());
     const double height = std::max(0.0, box.height());
 
-    // The page: the smallest paper that holds the drawing at that zoom, turned to its shape.
-    const double widthMm = width * zoom * POINTS_TO_MILLIMETERS;
-    const double heightMm = height * zoom * POINTS_TO_MILLIMETERS;
-    const QPageSize pageSize =
+    // The page: the smallest paper of A4 to A0 that holds the drawing at its own size (a point per
+    // unit, as the view shows it at 100 %), turned to its shape; a larger drawing is drawn smaller
+    // on A0. (Content that groups show scaled down keeps its detail: the page is vector.)
+    const double widthMm = width * POINTS_TO_MILLIMETERS;
+    const double heightMm = height * POINTS_TO_MILLIMETERS;
+    QPageSize pageSize =
         ArbeloUtils::findBestPaperSizeInPortraitMode(std::min(widthMm, heightMm), std::max(widthMm, heightMm),
                                                      PDF_PAGE_MARGIN)
             .first;
+    const QSizeF largest = QPageSize::size(QPageSize::A0, QPageSize::Millimeter);
+    if (pageSize.size(QPageSize::Millimeter).width() > largest.width() + 1e-6)
+        pageSize = QPageSize(QPageSize::A0);
     const QPageLayout layout(pageSize, width >= height ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(PDF_PAGE_MARGIN, PDF_PAGE_MARGIN, PDF_PAGE_MARGIN, PDF_PAGE_MARGIN),
                              QPageLayout::Point, QMarginsF(0, 0, 0, 0));
@@ -154,7 +158,8 @@ QByteArray SystemViewExport::renderPDF(const SystemViewRootInstance& root, const
     const QRect printablePoints = writer.pageLayout().paintRectPoints();
     const double widthRatio = widthMm <= 1e-12 ? 1.0 : printableMm.width() / widthMm;
     const double heightRatio = heightMm <= 1e-12 ? 1.0 : printableMm.height() / heightMm;
-    const double scale = zoom * std::min(widthRatio, heightRatio);
+    // The drawing fills the printable area.
+    const double scale = std::min(widthRatio, heightRatio);
     const QPointF offset(std::ceil((printablePoints.width() - width * scale) / 2),
                          std::ceil((printablePoints.height() - height * scale) / 2));
 

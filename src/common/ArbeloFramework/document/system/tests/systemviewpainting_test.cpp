@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "document/system/cubicbezierutils.h"
@@ -319,6 +320,84 @@ TEST(SystemViewPainting, PdfExportReplacesTheTargetAndRendersTheDrawing)
 
     // A folder that does not exist: false, nothing written.
     EXPECT_FALSE(SystemViewExport::exportAsPDF(diagram.root, "view", dir.filePath("missing/view"), palette));
+}
+
+// The page holds the drawing at its own size (a point per unit) on the smallest paper of A4 to
+// A0, whatever the groups' content scales: content nested four groups deep (shown at 1/16) does
+// not make the page 16 times larger. A drawing larger than A0 is drawn smaller on A0.
+TEST(SystemViewPainting, PdfPageFitsTheDrawingAtItsOwnSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        const char* name;
+        QSizeF outer; // the outermost instance, at (0, 0)
+        int nesting;  // groups inside it, each in the one before, a leaf in the last
+        QString paper;
+        QSize points; // landscape: the wider side first
+    };
+    const Case cases[] = {
+        {"one box", {300, 150}, 0, "A4", {842, 595}},
+        {"content four groups deep", {600, 300}, 4, "A4", {842, 595}},
+        {"wide, three groups deep", {1400, 500}, 3, "A2", {1684, 1191}},
+        {"larger than A0", {5000, 2000}, 1, "A0", {3370, 2384}},
+    };
+    ThemedPalette palette;
+    palette.setwindowColor(Qt::white);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemViewRootInstance root;
+        SystemViewBaseInstance* outer = nullptr;
+        if (c.nesting == 0) {
+            outer = new SystemViewBaseLeafInstance("leaf");
+        } else {
+            outer = new SystemViewBaseResizableGroupInstance("group0");
+        }
+        outer->setposition(0, 0);
+        outer->setsize(c.outer);
+        root.addInstance(outer);
+        SystemViewBaseInstance* parent = outer;
+        for (int level = 1; level <= c.nesting; ++level) {
+            SystemViewBaseInstance* child = level < c.nesting
+                                                ? static_cast<SystemViewBaseInstance*>(new SystemViewBaseResizableGroupInstance(QStringLiteral("group%1").arg(level)))
+                                                : new SystemViewBaseLeafInstance("leaf");
+            child->setposition(20, 20);
+            child->setsize(c.outer);
+            static_cast<SystemViewBaseGroupInstance*>(parent)->addInstance(child);
+            parent = child;
+        }
+        EXPECT_DOUBLE_EQ(root.maximumZoomLevel(), std::pow(2.0, c.nesting));
+        const QString path = dir.filePath(QStringLiteral("%1.pdf").arg(c.name));
+        ASSERT_TRUE(SystemViewExport::exportAsPDF(root, "view", path, palette));
+        QProcess info;
+        info.start("pdfinfo", {path});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1 x %2 pts \\(%3\\)")
+                                                         .arg(c.points.width()).arg(c.points.height()).arg(c.paper))))
+            << text.toStdString();
+        // The drawing fills the printable area: the outer box's outline lies a little inside the
+        // frame drawn at the page's margins (25.4 points), on both sides across (the drawings are
+        // wider than the printable area's shape). Rendered at a point per pixel.
+        QProcess render;
+        render.start("pdftoppm", {"-png", "-r", "72", "-singlefile", path, dir.filePath("page")});
+        ASSERT_TRUE(render.waitForFinished(30000));
+        ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+        const QImage page(dir.filePath("page.png"));
+        ASSERT_EQ(page.size(), c.points);
+        int left = page.width(), right = -1;
+        for (int x = 29; x < page.width() - 29; ++x) { // (the frame left out)
+            for (int y = page.height() / 3; y < 2 * page.height() / 3; y += 4) {
+                if (isDark(page.pixel(x, y))) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        EXPECT_LT(left, 60) << "the drawing starts at " << left << " points";
+        EXPECT_GT(right, page.width() - 60) << "the drawing ends at " << right << " points";
+    }
 }
 
 TEST(SystemViewPainting, SvgExportEmbedsFontsAndRendersLikeThePainter)
