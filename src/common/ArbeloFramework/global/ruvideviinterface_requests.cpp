@@ -338,20 +338,17 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
                       .arg(program, host->hostName(), host->ipAddress()));
         return OMB_FAILURE;
     }
-    // The secrets are passed as a local start passes them: the options the agent also reads from
-    // its environment leave the command line for frames "NAME=value" after it, which the launcher
-    // adds to the environment of the process it starts.
+    // A launcher starts what it is sent, "RUN" and the command line as the agent takes it: a line
+    // that holds a secret value crosses the network only encrypted.
     SystemViewInternalAgentController* controller = SystemViewInternalAgentController::controllerOf(agentInfo);
     const QStringList secretOptions = controller ? controller->secretOptions() : QStringList();
     const QString commandLine = agentInfo->commandLine();
-    QStringList words = QProcess::splitCommand(commandLine);
-    const QString program = words.value(0);
+    const QString program = QProcess::splitCommand(commandLine).value(0);
     if (ArbeloUtils::hasUnknownSecrets(commandLine, secretOptions)) {
         qCritical() << "Cannot start" << program << "on" << host->hostName() << ": a secret option of its command line is masked";
         SystemViewManager::instance()->refuseAgentStart(SystemViewInternalAgentController::unknownSecretsReason(program));
         return OMB_FAILURE;
     }
-    // Secrets cross the network only encrypted.
     const QStringList secrets = ArbeloUtils::commandLineSecrets(commandLine, secretOptions);
     const bool holdsSecrets =
         std::any_of(secrets.cbegin(), secrets.cend(), [](const QString& secret) { return !secret.isEmpty(); });
@@ -364,13 +361,6 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
                 .arg(program, host->hostName(), host->ipAddress()));
         return OMB_FAILURE;
     }
-    const QList<QPair<QString, QString>> variables = SystemViewInternalAgentController::takeSecretOptions(
-        words, controller ? controller->secretOptionVariables() : QHash<QString, QString>());
-    const QString sentLine = variables.isEmpty() ? commandLine : ArbeloUtils::joinCommandLine(words);
-    QStringList frames{CMD_START_PEER, sentLine};
-    for (const auto& [variable, value] : variables)
-        frames.append(variable + QLatin1Char('=') + value);
-    qDebug() << "Running agent command on host" << host->hostName() << ArbeloUtils::maskedCommandLine(sentLine, secretOptions)
-             << "with" << variables.size() << "secret values in its environment";
-    return sendMessageOnBusToAgent(launcher, frames);
+    qDebug() << "Running agent command on host" << host->hostName() << ArbeloUtils::maskedCommandLine(commandLine, secretOptions);
+    return sendStartPeerRequest(launcher, commandLine);
 }

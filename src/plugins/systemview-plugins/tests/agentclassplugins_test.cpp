@@ -1284,11 +1284,11 @@ TEST_F(AgentsOnTheNetwork, MqttPasswordStaysOffTheCommandLine)
     EXPECT_FALSE(EditorMessages::all().contains(secret)) << EditorMessages::all().toStdString();
 }
 
-// The same bridge on another machine, started by that machine's launcher: on a network without
-// security the start is refused (the password would cross it in the clear) and the launcher gets
-// nothing; on a secured one the launcher gets the command line without the password and the
-// password apart, for the environment of the process it starts, which logs in.
-TEST_F(AgentsOnTheNetwork, MqttPasswordReachesALauncherApart)
+// The same bridge on another machine, started by that machine's launcher, which takes "RUN" and the
+// command line: on a network without security the start is refused (the password would cross it in
+// the clear) and the launcher gets nothing; on a secured one it gets the whole line, encrypted, and
+// the process it starts logs in.
+TEST_F(AgentsOnTheNetwork, MqttPasswordReachesALauncherOnlyEncrypted)
 {
 #ifndef ARBELOFRAMEWORK_TEST_LAUNCHER_PATH
     GTEST_SKIP() << "the test launcher is not built";
@@ -1346,13 +1346,11 @@ TEST_F(AgentsOnTheNetwork, MqttPasswordReachesALauncherApart)
             EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return launcher.count("^STARTED ") > 0; }, 20000));
             const std::string run = launcher.findLine("^WHISPER RUN ", std::chrono::milliseconds(0));
             EXPECT_NE(run.find("--username bridger"), std::string::npos) << run;
-            EXPECT_EQ(run.find("--password"), std::string::npos) << run;
-            EXPECT_NE(run.find(" RUVIDEVI_MQTT_PASSWORD=****"), std::string::npos) << run;
+            EXPECT_NE(run.find("--password " + secret.toStdString()), std::string::npos) << run;
             EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return broker.loginsOf("bridger") > 0; }, 10000));
             EXPECT_EQ(broker.refusals(), 0u);
             const QString running = runningCommandLine(OMBMQTT_PATH, "far_bridge");
             EXPECT_FALSE(running.isEmpty());
-            EXPECT_FALSE(running.contains(secret)) << running.toStdString();
             const std::string started = launcher.findLine("^STARTED ", std::chrono::milliseconds(0));
             ::kill(pid_t(std::stoi(started.substr(8))), SIGTERM);
         }
