@@ -1,6 +1,9 @@
 // Figures of the editor (run under the toolkit's run_with_xvfb.sh; scripts/bench.sh arbelo):
-// - the editor started on a document to its first frame (goal: under 3 s), beside the same
-//   program answering --version (loading the program and its libraries, no window);
+// - the editor started on a document to its first frame (the example, goal under 1.5 s; 1,000
+//   instances, goal under 3 s), also as a first start finds it (no QML disk cache yet), beside the
+//   same program answering --version (loading the program and its libraries, no window); with
+//   ARBELO_BENCH_BASELINE=<another build's Arbelo>, that editor's starts too, taking turns with
+//   this one's, each in a home of its own;
 // - opening a document of 1,000 instances in the editor (goal: under 2 s), beside reading and
 //   parsing that file alone (the floor under any reader of the format); the number of instances
 //   the editor kept is printed (an instance whose class type no loaded plug-in offers is dropped).
@@ -320,7 +323,8 @@ bool reportMemory(const char* label, const QString& editor, const QString& libra
     return true;
 }
 
-// Wall time from starting the editor (this build's, or another program) to the line it prints, or -1.
+// Wall time from starting the editor (this build's, or another program) to the line it prints, or
+// -1 when it does not print it within a minute.
 double editorRunMs(const QStringList& arguments, const QProcessEnvironment& environment, const QByteArray& line,
                    const QString& program = QStringLiteral(ARBELO_PATH))
 {
@@ -329,19 +333,65 @@ double editorRunMs(const QStringList& arguments, const QProcessEnvironment& envi
     QElapsedTimer timer;
     timer.start();
     editor.start(program, arguments);
-    while (editor.state() != QProcess::NotRunning || editor.bytesAvailable() > 0) {
-        if (editor.canReadLine() && editor.readLine().startsWith(line))
-            break;
-        if (!editor.canReadLine())
+    bool seen = false;
+    while (!seen && (editor.state() != QProcess::NotRunning || editor.bytesAvailable() > 0)) {
+        if (editor.canReadLine())
+            seen = editor.readLine().startsWith(line);
+        else
             editor.waitForReadyRead(50);
         if (timer.elapsed() > 60000)
-            return -1;
+            break;
     }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (!editor.waitForFinished(20000))
         editor.kill();
     editor.waitForFinished();
-    return ms;
+    return seen ? ms : -1;
+}
+
+// A program whose start is measured, and its environment.
+struct Starter
+{
+    const char* label;
+    QString program;
+    QProcessEnvironment environment;
+};
+
+// `environment` with its home (settings, data, QML disk cache) in `home`.
+QProcessEnvironment withHome(QProcessEnvironment environment, const QString& home)
+{
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    return environment;
+}
+
+// For each program, the median of five starts until it prints `line`, the programs taking turns
+// after one untimed start of each; -1 for a program that failed a start. With `coldCache` every
+// start finds an empty QML disk cache (as the first start after an install does).
+std::vector<double> medianStartsMs(const QList<Starter>& programs, const QStringList& arguments, const QByteArray& line,
+                                   bool coldCache)
+{
+    constexpr int runs = 5;
+    std::vector<std::vector<double>> times(programs.size());
+    for (int run = -1; run < runs; ++run) {
+        for (qsizetype i = 0; i < programs.size(); ++i) {
+            QProcessEnvironment environment = programs.at(i).environment;
+            QTemporaryDir cache;
+            if (coldCache)
+                environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+            const double ms = editorRunMs(arguments, environment, line, programs.at(i).program);
+            if (run >= 0)
+                times[i].push_back(ms);
+        }
+    }
+    std::vector<double> medians;
+    for (std::vector<double>& values : times) {
+        std::sort(values.begin(), values.end());
+        medians.push_back(values.front() < 0 ? -1 : values[values.size() / 2]);
+    }
+    return medians;
 }
 
 } // namespace
@@ -392,25 +442,27 @@ int main(int argc, char** argv)
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ARBELO_FIRST_FRAME_EXIT"), QStringLiteral("1"));
-    const auto startRuns = [&](const QStringList& arguments, const QByteArray& line,
-                               const QString& program = QStringLiteral(ARBELO_PATH)) {
-        double failed = 0;
-        const double ms = zkMedianMs(5, [&] {
-            if (editorRunMs(arguments, environment, line, program) < 0)
-                failed = -1;
-        });
-        return failed < 0 ? -1 : ms;
-    };
     // ARBELO_BENCH_BASELINE=<another build's Arbelo>: its start on the example document is measured
-    // in the same run, beside this build's.
+    // in the same run, beside this build's, the runs of the two alternating; each program has a home
+    // of its own (its settings and its QML disk cache).
     const QString baseline = qEnvironmentVariable("ARBELO_BENCH_BASELINE");
+    QTemporaryDir baselineHome;
+    QList<Starter> editors;
+    if (!baseline.isEmpty())
+        editors.append({"baseline editor", baseline, withHome(environment, baselineHome.path())});
+    editors.append({"this editor", QStringLiteral(ARBELO_PATH), environment});
     if (!linkOnly) {
-        if (!baseline.isEmpty())
-            zkReport("start to first frame, example document, baseline editor", startRuns({example}, "First frame", baseline));
-        zkReport("start to first frame, example document (goal < 1.5 s)", startRuns({example}, "First frame"));
-        zkReport("start to first frame, 1,000-instance document (goal < 3 s)", startRuns({big}, "First frame"));
+        const auto report = [&](const char* what, const QStringList& arguments, const QByteArray& line, bool coldCache) {
+            const std::vector<double> medians = medianStartsMs(editors, arguments, line, coldCache);
+            for (qsizetype i = 0; i < editors.size(); ++i)
+                zkReport(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(editors.at(i).label))),
+                         medians.at(i));
+        };
+        report("start to first frame, example document (goal < 1.5 s)", {example}, "First frame", false);
+        report("first start (no QML disk cache yet), example document", {example}, "First frame", true);
+        report("start to first frame, 1,000-instance document (goal < 3 s)", {big}, "First frame", false);
         zkReport("start to --version answered (program and libraries loaded, no window)",
-                 startRuns({QStringLiteral("--version")}, "Ruvidevi"));
+                 medianStartsMs({editors.constLast()}, {QStringLiteral("--version")}, "Ruvidevi", false).front());
     }
 
 #ifdef ARBELO_BENCH_LINK

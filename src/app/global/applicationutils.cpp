@@ -1,5 +1,7 @@
 #include "global/applicationutils.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QtDebug>
@@ -10,6 +12,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <ruvidevi.h>
@@ -150,6 +153,15 @@ const char* const QT_LICENSE_PATH = ":/resources/licenses/lgpl-3.0.txt";
 constexpr qint64 LICENSE_TEXT_LIMIT = 512 * 1024;
 
 } // namespace
+
+void ApplicationUtils::callAfter(QObject* context, int milliseconds, const QJSValue& callback)
+{
+    if (context == nullptr || !callback.isCallable()) {
+        qWarning() << "callAfter needs an object and a function";
+        return;
+    }
+    QTimer::singleShot(std::max(0, milliseconds), context, [callback]() mutable { callback.call(); });
+}
 
 QVariantList ApplicationUtils::thirdPartyComponents() const
 {

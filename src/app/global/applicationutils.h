@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -62,6 +63,11 @@ public:
     static const QString ONLINE_DOCUMENTATION_KEY;
     static const QString DEFAULT_ONLINE_DOCUMENTATION_URL;
     static const QString DEFAULT_SOURCE_REQUEST_ADDRESS;
+
+    // Calls `callback` once `milliseconds` of wall-clock time have passed, unless `context` is
+    // gone by then. (A QML Timer counts the time of the frames drawn, which falls behind the clock
+    // while frames are slow to draw, as they are at start.)
+    Q_INVOKABLE void callAfter(QObject* context, int milliseconds, const QJSValue& callback);
 
     // The compiler's build date ("MMM d yyyy", runs of spaces collapsed) and time.
     static QDateTime parseBuildDateTime(const QString& date, const QString& time);

@@ -263,21 +263,17 @@ ApplicationWindow {
         z: 100
         covering: contentLoader.status !== Loader.Ready && contentLoader.status !== Loader.Error
         hasUpdates: ArbeloUpdater.hasUpdates
-        onUpdateRequested: restartForUpdatePopup.open()
+        onUpdateRequested: restartForUpdatePopup.popup().open()
     }
 
-    // The start of the window: 250 ms after it is complete the controller learns of it and the
-    // content starts loading.
-    Timer {
-        id: startTimer
-        interval: 250
-        running: true
-        onTriggered: {
-            Arbelo.mainWindow = mainWindow
-            mainWindow.controllerFollowsLoadingScreen = true
-            Arbelo.onApplicationStarted()
-            mainWindow.started = true
-        }
+    // The start of the window: 250 ms after it is complete (by the clock, not by the frames of the
+    // loading screen, which come slowly at start) the controller learns of it and the content
+    // starts loading.
+    function start() {
+        Arbelo.mainWindow = mainWindow
+        mainWindow.controllerFollowsLoadingScreen = true
+        Arbelo.onApplicationStarted()
+        mainWindow.started = true
     }
     // The controller knows when the loading screen has gone (the busy veil waits for it).
     property bool controllerFollowsLoadingScreen: false
@@ -306,6 +302,8 @@ ApplicationWindow {
             style.textColor = "white"
             style.color = UI.ArbeloTheme.grey7
         }
+        // (The start, above.)
+        ApplicationUtils.callAfter(mainWindow, 250, mainWindow.start)
     }
     Popups.SaveChangesPopup {
         id: saveChangesPopup
@@ -321,9 +319,12 @@ ApplicationWindow {
         z: 1000002
     }
 
-    RestartForUpdate {
+    LazyPopup {
         id: restartForUpdatePopup
-        anchors.centerIn: parent
+        visualParent: mainWindow.contentItem
+        RestartForUpdate {
+            anchors.centerIn: parent
+        }
     }
 
     // Full screen and back to the visibility the window had before.
@@ -410,10 +411,10 @@ ApplicationWindow {
         target: ArbeloUpdater
         function onCheckForUpdatesFinished(hasUpdate) {
             if (hasUpdate)
-                restartForUpdatePopup.open()
+                restartForUpdatePopup.popup().open()
             else
                 mainWindow.showMessage(qsTr("No updates found.\nYou are running the latest version %1.").arg(Qt.application.version), "", 400)
         }
-        function onOpenUpdateAvailablePopup() { restartForUpdatePopup.open() }
+        function onOpenUpdateAvailablePopup() { restartForUpdatePopup.popup().open() }
     }
 }

@@ -474,9 +474,12 @@ TEST(ArbeloFeaturesWindow, CheckForUpdatesFromTheHelpMenu)
         SCOPED_TRACE(c.answer);
         ArbeloSettings::instance()->setValue(ArbeloUpdater::TOOL_PATH_KEY, makeTool(dir, QStringLiteral("t%1.sh").arg(c.popup), c.answer));
         ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("Check for updates")}));
-        QObject* popup = main.window->findChild<QObject*>(c.popup);
-        ASSERT_NE(popup, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 8000));
+        // (The popup is made when it is first shown.)
+        QObject* popup = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            popup = main.window->findChild<QObject*>(c.popup);
+            return popup != nullptr && popup->property("opened").toBool();
+        }, 8000));
         if (c.popup == QStringLiteral("messagePopup")) {
             EXPECT_EQ(main.shown(QStringLiteral("messageText"))->property("text").toString(),
                       QStringLiteral("No updates found.\nYou are running the latest version %1.").arg(QCoreApplication::applicationVersion()));

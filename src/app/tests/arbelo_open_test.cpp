@@ -20,6 +20,7 @@
 
 #include "document/format/systemdocumentfile.h"
 #include "global/arbelosettings.h"
+#include "global/arbeloupdater.h"
 #include "visure_test_support.h"
 
 #include "arbelo_window_helpers.h"
@@ -540,8 +541,6 @@ TEST(ArbeloOpen, AboutShowsTheProductAndTheUpdatePopupItsChangeLog)
     QTest::keyClick(main.window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !acknowledgments->property("visible").toBool(); }, 3000));
 
-    QObject* update = main.window->findChild<QObject*>(QStringLiteral("restartForUpdatePopup"));
-    ASSERT_NE(update, nullptr);
     const QString key = QStringLiteral("updates/changeLogUrl");
     const struct
     {
@@ -553,7 +552,10 @@ TEST(ArbeloOpen, AboutShowsTheProductAndTheUpdatePopupItsChangeLog)
     for (const auto& a : addresses) {
         SCOPED_TRACE(a.address.toStdString());
         ArbeloSettings::instance()->setValue(key, a.address);
-        QMetaObject::invokeMethod(update, "open");
+        // (Asked as the update buttons ask; the popup is made when it is first shown.)
+        emit ArbeloUpdater::instance()->openUpdateAvailablePopup();
+        QObject* update = main.window->findChild<QObject*>(QStringLiteral("restartForUpdatePopup"));
+        ASSERT_NE(update, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return update->property("opened").toBool(); }, 3000));
         EXPECT_EQ(main.shown(QStringLiteral("changeLogLink"), a.linkShown ? 3000 : 300) != nullptr, a.linkShown);
         if (a.linkShown)

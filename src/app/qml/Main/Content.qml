@@ -29,17 +29,17 @@ Item {
     }
     function openAboutApplicationPopup() {
         bringWindowForward()
-        aboutPopup.open()
+        aboutPopup.popup().open()
     }
     function openThirdpartiesPopup() {
         bringWindowForward()
-        acknowledgmentsPopup.open()
+        acknowledgmentsPopup.popup().open()
     }
     function openPreferences() {
         bringWindowForward()
-        preferencesPopup.open()
+        preferencesPopup.popup().open()
     }
-    function showMessage(message, informative, popupWidth) { messagePopup.show(message, informative, popupWidth) }
+    function showMessage(message, informative, popupWidth) { messagePopup.popup().show(message, informative, popupWidth) }
     // A one-shot timer calling callback after the delay (null when callback is no function).
     function singleShotTimer(delayInMilliseconds, callback) {
         if (typeof callback !== "function")
@@ -347,7 +347,7 @@ Item {
         } else if (Arbelo.currentViewHasInstances()) {
             // (In front of the extension windows, which would hide the question.)
             Arbelo.raiseMainWindow()
-            connectWithCurrentSystemPopup.open()
+            connectWithCurrentSystemPopup.popup().open()
         } else {
             Framework.NetworkConfiguration.connectToRuvidevi()
         }
@@ -391,12 +391,12 @@ Item {
         }
         function onOmbConnectionFailed() {
             connectionArea.switchOffConnection()
-            connectionFailedPopup.open()
+            connectionFailedPopup.popup().open()
         }
     }
     Connections {
         target: Framework.RuvideviInterface
-        function onOmbExternalStopReceived() { externalStopPopup.open() }
+        function onOmbExternalStopReceived() { externalStopPopup.popup().open() }
     }
 
     // A document just opened is shown whole: fitted once it has drawn a frame.
@@ -461,7 +461,7 @@ Item {
             ghostOverlay: ghostOverlay
             onCreateClassInstanceAt: function (x, y) {
                 const point = content.toScene(x, y)
-                createInstancePopup.openWithArgs(point.x, point.y)
+                createInstancePopup.popup().openWithArgs(point.x, point.y)
             }
             onCreateInstanceFromPluginAt: function (plugin, x, y) {
                 if (!plugin)
@@ -592,85 +592,90 @@ Item {
                             color: "#f39200"
                         }
                     }
-                    onClicked: extensionsPopup.opened ? extensionsPopup.close() : extensionsPopup.open()
+                    onClicked: extensionsPopup.made && extensionsPopup.popup().opened ? extensionsPopup.popup().close()
+                                                                                      : extensionsPopup.popup().open()
                     // The extensions that ask for the modules menu, in its order: a click opens
                     // (or raises) the extension's window.
-                    Popup {
+                    LazyPopup {
                         id: extensionsPopup
-                        objectName: "extensionsPopup"
-                        x: extensionsButton.width - width
-                        y: extensionsButton.height + 2
-                        width: 230
-                        padding: 0
-                        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-                        background: Rectangle { radius: 5; color: "#212431"; border.color: "#4e5156" }
-                        contentItem: Column {
-                            Repeater {
-                                id: extensionEntries
-                                model: Framework.SortFilterModulePluginsInModulesMenu {
-                                    sourceModel: Framework.PluginManager.extensionPlugins
+                        visualParent: extensionsButton
+                        Popup {
+                            id: extensionsMenu
+                            objectName: "extensionsPopup"
+                            x: extensionsButton.width - width
+                            y: extensionsButton.height + 2
+                            width: 230
+                            padding: 0
+                            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+                            background: Rectangle { radius: 5; color: "#212431"; border.color: "#4e5156" }
+                            contentItem: Column {
+                                Repeater {
+                                    id: extensionEntries
+                                    model: Framework.SortFilterModulePluginsInModulesMenu {
+                                        sourceModel: Framework.PluginManager.extensionPlugins
+                                    }
+                                    delegate: ItemDelegate {
+                                        id: extensionEntry
+                                        required property var qtObject
+                                        required property int index
+                                        readonly property string label: qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel
+                                                                                                         : qtObject.name
+                                        objectName: "extensionEntry_" + index
+                                        width: 230
+                                        height: 42
+                                        leftPadding: 5
+                                        hoverEnabled: true
+                                        // (A literal "&" is no shortcut mark here.)
+                                        text: label.replace(/&/g, "&&")
+                                        contentItem: Row {
+                                            spacing: 8
+                                            Image {
+                                                objectName: "extensionIcon"
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                width: 32
+                                                height: 32
+                                                sourceSize: Qt.size(32, 32)
+                                                source: extensionEntry.qtObject.modulesMenuIcon
+                                            }
+                                            Text {
+                                                objectName: "extensionLabel"
+                                                anchors.verticalCenter: parent.verticalCenter
+                                                width: 230 - 32 - 8 - 10
+                                                elide: Text.ElideRight
+                                                text: extensionEntry.label
+                                                color: "white"
+                                                font.family: "Asap"
+                                                font.pixelSize: 14
+                                                font.weight: Font.Medium
+                                            }
+                                        }
+                                        // The first and last entries follow the menu's rounded corners.
+                                        background: Rectangle {
+                                            readonly property bool first: extensionEntry.index === 0
+                                            readonly property bool last: extensionEntry.index === extensionEntries.count - 1
+                                            color: extensionEntry.down ? "#1c1d26" : extensionEntry.hovered ? "#4e5156" : "transparent"
+                                            radius: first || last ? 4 : 0
+                                            // (Square where the entry meets its neighbours.)
+                                            Rectangle {
+                                                visible: parent.radius > 0 && extensionEntries.count > 1
+                                                width: parent.width
+                                                height: parent.height / 2
+                                                y: parent.first ? parent.height / 2 : 0
+                                                color: parent.color
+                                            }
+                                        }
+                                        onClicked: {
+                                            extensionsMenu.close()
+                                            Framework.PluginManager.openPrimaryExtension(qtObject.uuid)
+                                        }
+                                    }
                                 }
-                                delegate: ItemDelegate {
-                                    id: extensionEntry
-                                    required property var qtObject
-                                    required property int index
-                                    readonly property string label: qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel
-                                                                                                     : qtObject.name
-                                    objectName: "extensionEntry_" + index
-                                    width: 230
-                                    height: 42
-                                    leftPadding: 5
-                                    hoverEnabled: true
-                                    // (A literal "&" is no shortcut mark here.)
-                                    text: label.replace(/&/g, "&&")
-                                    contentItem: Row {
-                                        spacing: 8
-                                        Image {
-                                            objectName: "extensionIcon"
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            width: 32
-                                            height: 32
-                                            sourceSize: Qt.size(32, 32)
-                                            source: extensionEntry.qtObject.modulesMenuIcon
-                                        }
-                                        Text {
-                                            objectName: "extensionLabel"
-                                            anchors.verticalCenter: parent.verticalCenter
-                                            width: 230 - 32 - 8 - 10
-                                            elide: Text.ElideRight
-                                            text: extensionEntry.label
-                                            color: "white"
-                                            font.family: "Asap"
-                                            font.pixelSize: 14
-                                            font.weight: Font.Medium
-                                        }
-                                    }
-                                    // The first and last entries follow the menu's rounded corners.
-                                    background: Rectangle {
-                                        readonly property bool first: extensionEntry.index === 0
-                                        readonly property bool last: extensionEntry.index === extensionEntries.count - 1
-                                        color: extensionEntry.down ? "#1c1d26" : extensionEntry.hovered ? "#4e5156" : "transparent"
-                                        radius: first || last ? 4 : 0
-                                        // (Square where the entry meets its neighbours.)
-                                        Rectangle {
-                                            visible: parent.radius > 0 && extensionEntries.count > 1
-                                            width: parent.width
-                                            height: parent.height / 2
-                                            y: parent.first ? parent.height / 2 : 0
-                                            color: parent.color
-                                        }
-                                    }
-                                    onClicked: {
-                                        extensionsPopup.close()
-                                        Framework.PluginManager.openPrimaryExtension(qtObject.uuid)
-                                    }
+                                Label {
+                                    objectName: "noExtensionLabel"
+                                    visible: extensionEntries.count === 0
+                                    padding: 12
+                                    text: qsTr("No extension available")
                                 }
-                            }
-                            Label {
-                                objectName: "noExtensionLabel"
-                                visible: extensionEntries.count === 0
-                                padding: 12
-                                text: qsTr("No extension available")
                             }
                         }
                     }
@@ -730,128 +735,148 @@ Item {
     }
 
     // A crashed run left its marker: recover its system (with its unsaved changes) or not.
-    Dialog {
+    LazyPopup {
         id: crashRecoveryPopup
-        objectName: "crashRecoveryPopup"
-        width: 440
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.NoAutoClose
-        contentItem: Label {
-            objectName: "crashRecoveryText"
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: qsTr("\u{1F4A3} Previous run crashed \u{1F4A3}\n\nWould you like to try to recover the system you were working on ?")
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "crashRecoveryNo"
-                text: qsTr("NO")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        visualParent: content
+        Dialog {
+            id: crashRecoveryDialog
+            objectName: "crashRecoveryPopup"
+            width: 440
+            anchors.centerIn: parent
+            modal: true
+            closePolicy: Popup.NoAutoClose
+            contentItem: Label {
+                objectName: "crashRecoveryText"
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("\u{1F4A3} Previous run crashed \u{1F4A3}\n\nWould you like to try to recover the system you were working on ?")
             }
-            Button {
-                objectName: "crashRecoveryYes"
-                text: qsTr("YES")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            footer: DialogButtonBox {
+                Button {
+                    objectName: "crashRecoveryNo"
+                    text: qsTr("NO")
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                }
+                Button {
+                    objectName: "crashRecoveryYes"
+                    text: qsTr("YES")
+                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                }
             }
+            onAccepted: Arbelo.crashReportAccepted()
+            onRejected: Arbelo.crashReportRejected()
         }
-        onAccepted: Arbelo.crashReportAccepted()
-        onRejected: Arbelo.crashReportRejected()
     }
 
     // Turning the connection on while the view holds instances.
-    Dialog {
+    LazyPopup {
         id: connectWithCurrentSystemPopup
-        objectName: "connectWithCurrentSystemPopup"
-        width: 500
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.CloseOnEscape
-        contentItem: Label {
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: qsTr("\nConnection may modify your system.\nDo you want to connect this one or use a new one?")
-        }
-        footer: DialogButtonBox {
-            Button {
-                objectName: "connectCancel"
-                text: qsTr("Cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        visualParent: content
+        Dialog {
+            id: connectWithCurrentSystemDialog
+            objectName: "connectWithCurrentSystemPopup"
+            width: 500
+            anchors.centerIn: parent
+            modal: true
+            closePolicy: Popup.CloseOnEscape
+            contentItem: Label {
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("\nConnection may modify your system.\nDo you want to connect this one or use a new one?")
             }
-            Button {
-                objectName: "connectNewSystem"
-                text: qsTr("USE A NEW SYSTEM")
-                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
-                onClicked: {
-                    connectWithCurrentSystemPopup.answered = true
-                    connectWithCurrentSystemPopup.close()
-                    mainWindow.askThen("newAndConnect")
+            footer: DialogButtonBox {
+                Button {
+                    objectName: "connectCancel"
+                    text: qsTr("Cancel")
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                }
+                Button {
+                    objectName: "connectNewSystem"
+                    text: qsTr("USE A NEW SYSTEM")
+                    DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                    onClicked: {
+                        connectWithCurrentSystemDialog.answered = true
+                        connectWithCurrentSystemDialog.close()
+                        mainWindow.askThen("newAndConnect")
+                    }
+                }
+                Button {
+                    id: connectThisSystemButton
+                    objectName: "connectThisSystem"
+                    text: qsTr("CONNECT THIS SYSTEM")
+                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                 }
             }
-            Button {
-                id: connectThisSystemButton
-                objectName: "connectThisSystem"
-                text: qsTr("CONNECT THIS SYSTEM")
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            property bool answered: false
+            onAboutToShow: answered = false
+            onOpened: connectThisSystemButton.forceActiveFocus()
+            onAccepted: {
+                answered = true
+                Framework.NetworkConfiguration.connectToRuvidevi()
             }
+            // Cancel, Escape: the switch goes back off.
+            onClosed: if (!answered) connectionArea.switchOffConnection()
         }
-        property bool answered: false
-        onAboutToShow: answered = false
-        onOpened: connectThisSystemButton.forceActiveFocus()
-        onAccepted: {
-            answered = true
-            Framework.NetworkConfiguration.connectToRuvidevi()
-        }
-        // Cancel, Escape: the switch goes back off.
-        onClosed: if (!answered) connectionArea.switchOffConnection()
     }
 
-    Dialog {
+    LazyPopup {
         id: connectionFailedPopup
-        objectName: "connectionFailedPopup"
-        width: 400
-        height: 200
-        anchors.centerIn: parent
-        modal: true
-        standardButtons: Dialog.Ok
-        contentItem: Label {
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.Wrap
-            text: qsTr("Connection to the system failed.\n\nPlease check your network configuration.")
+        visualParent: content
+        Dialog {
+            id: connectionFailedDialog
+            objectName: "connectionFailedPopup"
+            width: 400
+            height: 200
+            anchors.centerIn: parent
+            modal: true
+            standardButtons: Dialog.Ok
+            contentItem: Label {
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+                text: qsTr("Connection to the system failed.\n\nPlease check your network configuration.")
+            }
+            onAccepted: connectionArea.configOpened = true
         }
-        onAccepted: connectionArea.configOpened = true
     }
 
-    Dialog {
+    LazyPopup {
         id: externalStopPopup
-        objectName: "externalStopPopup"
-        width: 400
-        height: 200
-        anchors.centerIn: parent
-        modal: true
-        standardButtons: Dialog.Ok
-        contentItem: Label {
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.Wrap
-            text: qsTr("The application received a STOP request from another agent.\n\nIt will now disconnect from the current platform.")
+        visualParent: content
+        Dialog {
+            id: externalStopDialog
+            objectName: "externalStopPopup"
+            width: 400
+            height: 200
+            anchors.centerIn: parent
+            modal: true
+            standardButtons: Dialog.Ok
+            contentItem: Label {
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                wrapMode: Text.Wrap
+                text: qsTr("The application received a STOP request from another agent.\n\nIt will now disconnect from the current platform.")
+            }
         }
     }
 
     // A user folder could not be made.
-    Dialog {
+    LazyPopup {
         id: subdirectoriesErrorPopup
-        objectName: "subdirectoriesErrorPopup"
-        width: 500
-        anchors.centerIn: parent
-        modal: true
-        closePolicy: Popup.NoAutoClose
-        standardButtons: Dialog.Ok
-        contentItem: Label {
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: qsTr("Cannot complete initialization in\n%1\n\n Please get writing rights for this directory\nand restart the application.").arg(Arbelo.subdirectoriesPath)
+        visualParent: content
+        Dialog {
+            id: subdirectoriesErrorDialog
+            objectName: "subdirectoriesErrorPopup"
+            width: 500
+            anchors.centerIn: parent
+            modal: true
+            closePolicy: Popup.NoAutoClose
+            standardButtons: Dialog.Ok
+            contentItem: Label {
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: qsTr("Cannot complete initialization in\n%1\n\n Please get writing rights for this directory\nand restart the application.").arg(Arbelo.subdirectoriesPath)
+            }
         }
     }
 
@@ -907,185 +932,209 @@ Item {
 
     // About: the product's glyph, name, version, build and network library, the maker and the
     // acknowledgements.
-    UI.BaseDialog {
+    LazyPopup {
         id: aboutPopup
-        objectName: "aboutPopup"
-        width: 400
-        height: aboutColumn.implicitHeight + 48
-        anchors.centerIn: parent
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        signal acknowledgements()
-        onAcknowledgements: {
-            aboutPopup.close()
-            acknowledgmentsPopup.open()
-        }
-        contentItem: Column {
-            id: aboutColumn
-            spacing: 6
-            Text {
-                objectName: "aboutGlyph"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: UI.OmbarbeloFont.iconArbelo
-                font.family: UI.OmbarbeloFont.family
-                font.pixelSize: 72
-                color: UI.ArbeloTheme.ombcolorOrange1
+        visualParent: content
+        UI.BaseDialog {
+            id: aboutDialog
+            objectName: "aboutPopup"
+            width: 400
+            height: aboutColumn.implicitHeight + 48
+            anchors.centerIn: parent
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+            signal acknowledgements()
+            onAcknowledgements: {
+                aboutDialog.close()
+                acknowledgmentsPopup.popup().open()
             }
-            Repeater {
-                model: [Qt.application.name,
-                        qsTr("Version %1").arg(Qt.application.version),
-                        qsTr("Built on %1").arg(Qt.formatDateTime(ApplicationUtils.buildDateTime, "yyyy-MM-dd hh:mm:ss")),
-                        qsTr("Based on Ruvidevi %1 (protocol v%2)").arg(ApplicationUtils.ruvideviVersion).arg(ApplicationUtils.ruvideviProtocol)]
+            contentItem: Column {
+                id: aboutColumn
+                spacing: 6
                 Text {
-                    objectName: "aboutLine" + index
+                    objectName: "aboutGlyph"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: UI.OmbarbeloFont.iconArbelo
+                    font.family: UI.OmbarbeloFont.family
+                    font.pixelSize: 72
+                    color: UI.ArbeloTheme.ombcolorOrange1
+                }
+                Repeater {
+                    model: [Qt.application.name,
+                            qsTr("Version %1").arg(Qt.application.version),
+                            qsTr("Built on %1").arg(Qt.formatDateTime(ApplicationUtils.buildDateTime, "yyyy-MM-dd hh:mm:ss")),
+                            qsTr("Based on Ruvidevi %1 (protocol v%2)").arg(ApplicationUtils.ruvideviVersion).arg(ApplicationUtils.ruvideviProtocol)]
+                    Text {
+                        objectName: "aboutLine" + index
+                        width: aboutColumn.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: modelData
+                        font: index === 0 ? UI.ArbeloTheme.popupFont : Qt.font({ family: "Asap", pixelSize: 14 })
+                        color: UI.ArbeloTheme.ombcolorTextEdited
+                    }
+                }
+                // The maker and its web site (opened in the system's browser).
+                Text {
+                    objectName: "aboutMaker"
                     width: aboutColumn.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    text: modelData
-                    font: index === 0 ? UI.ArbeloTheme.popupFont : Qt.font({ family: "Asap", pixelSize: 14 })
+                    textFormat: Text.StyledText
+                    font: Qt.font({ family: "Asap", pixelSize: 14 })
                     color: UI.ArbeloTheme.ombcolorTextEdited
+                    linkColor: UI.ArbeloTheme.ombcolorOrange1
+                    text: qsTr("Made by %1").arg("<a href=\"https://%1/\">%2</a>".arg(Qt.application.domain).arg(Qt.application.organization))
+                    onLinkActivated: function (link) { Qt.openUrlExternally(link) }
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
                 }
-            }
-            // The maker and its web site (opened in the system's browser).
-            Text {
-                objectName: "aboutMaker"
-                width: aboutColumn.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                textFormat: Text.StyledText
-                font: Qt.font({ family: "Asap", pixelSize: 14 })
-                color: UI.ArbeloTheme.ombcolorTextEdited
-                linkColor: UI.ArbeloTheme.ombcolorOrange1
-                text: qsTr("Made by %1").arg("<a href=\"https://%1/\">%2</a>".arg(Qt.application.domain).arg(Qt.application.organization))
-                onLinkActivated: function (link) { Qt.openUrlExternally(link) }
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
-            }
-            Item { width: 1; height: 8 }
-            Text {
-                objectName: "aboutAcknowledgements"
-                anchors.horizontalCenter: parent.horizontalCenter
-                textFormat: Text.StyledText
-                font: Qt.font({ family: "Asap", pixelSize: 14 })
-                linkColor: UI.ArbeloTheme.ombcolorOrange1
-                text: "<a href=\"acknowledgements\">" + qsTr("Acknowledgements") + "</a>"
-                onLinkActivated: aboutPopup.acknowledgements()
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
-            }
-            Button {
-                id: aboutOk
-                objectName: "aboutOk"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 60
-                height: 20
-                text: qsTr("OK")
-                contentItem: Text {
-                    text: aboutOk.text
-                    font: Qt.font({ family: "Asap", pixelSize: 12, bold: true })
-                    color: "white"
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
+                Item { width: 1; height: 8 }
+                Text {
+                    objectName: "aboutAcknowledgements"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    textFormat: Text.StyledText
+                    font: Qt.font({ family: "Asap", pixelSize: 14 })
+                    linkColor: UI.ArbeloTheme.ombcolorOrange1
+                    text: "<a href=\"acknowledgements\">" + qsTr("Acknowledgements") + "</a>"
+                    onLinkActivated: aboutDialog.acknowledgements()
+                    HoverHandler { cursorShape: Qt.PointingHandCursor }
                 }
-                background: Rectangle {
-                    radius: 4
-                    color: aboutOk.pressed ? UI.ArbeloTheme.ombcolorOrange1Pressed
-                                           : aboutOk.hovered ? UI.ArbeloTheme.ombcolorOrange1Over : UI.ArbeloTheme.ombcolorOrange1
+                Button {
+                    id: aboutOk
+                    objectName: "aboutOk"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 60
+                    height: 20
+                    text: qsTr("OK")
+                    contentItem: Text {
+                        text: aboutOk.text
+                        font: Qt.font({ family: "Asap", pixelSize: 12, bold: true })
+                        color: "white"
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                    background: Rectangle {
+                        radius: 4
+                        color: aboutOk.pressed ? UI.ArbeloTheme.ombcolorOrange1Pressed
+                                               : aboutOk.hovered ? UI.ArbeloTheme.ombcolorOrange1Over : UI.ArbeloTheme.ombcolorOrange1
+                    }
+                    onClicked: aboutDialog.accept()
                 }
-                onClicked: aboutPopup.accept()
             }
         }
     }
 
-    CreateInstancePopup {
+    LazyPopup {
         id: createInstancePopup
+        visualParent: content
+        CreateInstancePopup {
+            id: createInstanceDialog
+        }
     }
 
-    AcknowledgmentsPopup {
+    LazyPopup {
         id: acknowledgmentsPopup
-        anchors.centerIn: parent
+        visualParent: content
+        AcknowledgmentsPopup {
+            id: acknowledgmentsDialog
+            anchors.centerIn: parent
+        }
     }
 
-    PreferencesPopup {
+    LazyPopup {
         id: preferencesPopup
-        anchors.centerIn: parent
-        onRestart: Arbelo.restartRequested()
+        visualParent: content
+        PreferencesPopup {
+            id: preferencesDialog
+            anchors.centerIn: parent
+            onRestart: Arbelo.restartRequested()
+        }
     }
 
-    Dialog {
+    LazyPopup {
         id: messagePopup
-        objectName: "messagePopup"
-        anchors.centerIn: parent
-        modal: true
-        standardButtons: Dialog.Ok
-        width: 600
-        property alias text: messageLabel.text
-        property alias informativeText: informativeLabel.text
-        contentItem: ColumnLayout {
-            // Messages name files, documents' texts and agents' answers: shown as they are.
-            Label { id: messageLabel; objectName: "messageText"; Layout.fillWidth: true; wrapMode: Text.Wrap; textFormat: Text.PlainText }
-            Label { id: informativeLabel; objectName: "messageInformativeText"; Layout.fillWidth: true; wrapMode: Text.Wrap; visible: text !== ""; opacity: 0.8
-                    textFormat: Text.PlainText }
-        }
-        function show(message, informative, popupWidth) {
-            close()
-            text = message
-            informativeText = informative
-            width = popupWidth
-            open()
+        visualParent: content
+        Dialog {
+            id: messageDialog
+            objectName: "messagePopup"
+            anchors.centerIn: parent
+            modal: true
+            standardButtons: Dialog.Ok
+            width: 600
+            property alias text: messageLabel.text
+            property alias informativeText: informativeLabel.text
+            contentItem: ColumnLayout {
+                // Messages name files, documents' texts and agents' answers: shown as they are.
+                Label { id: messageLabel; objectName: "messageText"; Layout.fillWidth: true; wrapMode: Text.Wrap; textFormat: Text.PlainText }
+                Label { id: informativeLabel; objectName: "messageInformativeText"; Layout.fillWidth: true; wrapMode: Text.Wrap; visible: text !== ""; opacity: 0.8
+                        textFormat: Text.PlainText }
+            }
+            function show(message, informative, popupWidth) {
+                close()
+                text = message
+                informativeText = informative
+                width = popupWidth
+                open()
+            }
         }
     }
 
-    Dialog {
+    LazyPopup {
         id: errorPopup
-        objectName: "errorPopup"
-        anchors.centerIn: parent
-        modal: true
-        title: qsTr("Error")
-        standardButtons: Dialog.Ok
-        width: 480
-        property alias text: errorLabel.text
-        contentItem: Label { id: errorLabel; objectName: "errorText"; wrapMode: Text.Wrap }
+        visualParent: content
+        Dialog {
+            id: errorDialog
+            objectName: "errorPopup"
+            anchors.centerIn: parent
+            modal: true
+            title: qsTr("Error")
+            standardButtons: Dialog.Ok
+            width: 480
+            property alias text: errorLabel.text
+            contentItem: Label { id: errorLabel; objectName: "errorText"; wrapMode: Text.Wrap }
+        }
     }
 
     Component.onCompleted: {
         if (Arbelo.crashReport)
-            crashRecoveryPopup.open()
+            crashRecoveryPopup.popup().open()
         if (!Arbelo.subdirectoriesCreationSucceeded)
-            subdirectoriesErrorPopup.open()
+            subdirectoriesErrorPopup.popup().open()
     }
 
     // Agents of the document that this machine does not start (a program outside the agents
     // folder, a missing program).
     Connections {
         target: SystemViewManager
-        function onAgentStartRefused(message) { messagePopup.show(message, "", 600) }
+        function onAgentStartRefused(message) { messagePopup.popup().show(message, "", 600) }
     }
 
     Connections {
         target: Arbelo
         function onCrashReportChanged() {
             if (Arbelo.crashReport)
-                crashRecoveryPopup.open()
+                crashRecoveryPopup.popup().open()
         }
         function onErrorOccurred(message) {
-            errorPopup.text = message
-            errorPopup.open()
+            errorPopup.popup().text = message
+            errorPopup.popup().open()
         }
         function onOpenFileErrorPopup(title, error) {
-            messagePopup.show(title, error, 600)
+            messagePopup.popup().show(title, error, 600)
         }
         function onOpenDetailedFileErrorPopup(title, error, details, addCheckFileAdvice) {
             const advice = qsTr("If this file has been generated externally, please check it for errors before trying to open it.")
-            messagePopup.show(error !== "" ? "%1\n\n%2".arg(title).arg(error) : title,
+            messagePopup.popup().show(error !== "" ? "%1\n\n%2".arg(title).arg(error) : title,
                               addCheckFileAdvice ? "%1\n\n%2".arg(details).arg(advice) : details, 600)
         }
         // (The device's reason is in the log.)
         function onSaveFileError(filePath, error) {
-            messagePopup.show(qsTr("Failed to save system"), qsTr("File '%1' is not writable").arg(filePath), 600)
+            messagePopup.popup().show(qsTr("Failed to save system"), qsTr("File '%1' is not writable").arg(filePath), 600)
         }
         function onConvertLogsToVandVScriptSucceeded(filePath) {
-            messagePopup.show(qsTr("Logs file '%1' succesfully converted to V&V script").arg(filePath), "", 600)
+            messagePopup.popup().show(qsTr("Logs file '%1' succesfully converted to V&V script").arg(filePath), "", 600)
         }
         function onConvertLogsToVandVScriptFailed(filePath, error) {
-            messagePopup.show(qsTr("Failed to convert logs file '%1'").arg(filePath), error, 600)
+            messagePopup.popup().show(qsTr("Failed to convert logs file '%1'").arg(filePath), error, 600)
         }
     }
 }
