@@ -18,12 +18,28 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/styles/SketchTextStyle.cpp ${_dir}/styles/SketchTextStyle.h
   ${_dir}/tooltip/SketchSharedTooltip.cpp ${_dir}/tooltip/SketchSharedTooltip.h)
 
-# The runtime's QML files: resource bundle "zksketchquick_qml" under "/qml/ZkSketchQuick/", every
-# file zlib-compressed, registered when the library loads.
+# The runtime's QML files, under "qrc:/qml/ZkSketchQuick/" as they lie in qml/, compiled to byte
+# code at build time (a start compiles none of them): a static library carrying them (the QML
+# module around them has no types of its own: the files are registered by URL; its qmldir lies
+# apart, under "qrc:/ZkSketchQuickFiles/"), linked whole into the framework.
 file(GLOB_RECURSE _zksketchquick_qml CONFIGURE_DEPENDS RELATIVE ${_dir}/qml ${_dir}/qml/*.qml)
+foreach(_file IN LISTS _zksketchquick_qml)
+  set_source_files_properties(${_dir}/qml/${_file} PROPERTIES QT_RESOURCE_ALIAS ${_file})
+endforeach()
 list(TRANSFORM _zksketchquick_qml PREPEND ${_dir}/qml/)
-qt_add_resources(ArbeloFramework zksketchquick_qml PREFIX /qml/ZkSketchQuick BASE ${_dir}/qml
-                 FILES ${_zksketchquick_qml} OPTIONS --compress-algo zlib --threshold 0)
+qt_add_library(ZkSketchQuickQml STATIC)
+ruvidevi_qt_setup(ZkSketchQuickQml)
+set_target_properties(ZkSketchQuickQml PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+qt_add_qml_module(ZkSketchQuickQml
+  URI ZkSketchQuickFiles
+  VERSION 1.0
+  RESOURCE_PREFIX /
+  OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/ZkSketchQuickFiles
+  NO_PLUGIN
+  NO_GENERATE_QMLTYPES
+  NO_LINT)
+qt_target_qml_sources(ZkSketchQuickQml PREFIX /qml/ZkSketchQuick NO_QMLDIR_TYPES QML_FILES ${_zksketchquick_qml})
+target_link_libraries(ArbeloFramework PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,ZkSketchQuickQml>")
 
 arbeloframework_add_test(zksketchquick_tests SOURCES
   ${_dir}/tests/sketch_layerstyle_test.cpp
