@@ -505,6 +505,61 @@ TEST(ArbeloOpen, AKilledEditorStartsAgainOnItsLastFile)
     ASSERT_TRUE(second.waitForFinished(10000));
 }
 
+// The rarely shown popups are not made with the window: each is made when it is first wanted, by
+// the click that asks for it, and shows with what it holds.
+TEST(ArbeloOpen, RarelyShownPopupsAreMadeWhenFirstWanted)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    const struct
+    {
+        QStringList clicks; // menu texts, or one item's name
+        QString popup;
+        QStringList inside; // items the popup may show: one of them is shown
+        const char* shot;
+    } cases[] = {
+        {{QStringLiteral("&Help"), QStringLiteral("&About %1").arg(QCoreApplication::applicationName())},
+         QStringLiteral("aboutPopup"), {QStringLiteral("aboutGlyph")}, "arbelo_first_about.png"},
+        {{QStringLiteral("&Help"), QStringLiteral("Third Party Notices")}, QStringLiteral("acknowledgmentsPopup"),
+         {QStringLiteral("acknowledgmentsIntro")}, "arbelo_first_acknowledgments.png"},
+        {{QStringLiteral("&Edit"), QStringLiteral("Preferences...")}, QStringLiteral("preferencesPopup"),
+         {QStringLiteral("preferencesOk")}, "arbelo_first_preferences.png"},
+        // (Its entries, or the line saying there is none, as the loaded plug-ins have it.)
+        {{QStringLiteral("extensionsButton")}, QStringLiteral("extensionsPopup"),
+         {QStringLiteral("extensionEntry_0"), QStringLiteral("noExtensionLabel")}, "arbelo_first_extensions.png"},
+        {{QStringLiteral("newClassInstanceButton")}, QStringLiteral("createInstancePopup"),
+         {QStringLiteral("createInstanceName")}, "arbelo_first_create_instance.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(main.window->findChild<QObject*>(c.popup), nullptr) << c.popup.toStdString() << " made at start";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.popup.toStdString());
+        if (c.clicks.size() == 1) {
+            QQuickItem* button = main.shown(c.clicks.constFirst());
+            ASSERT_NE(button, nullptr);
+            clickItem(main.window, button);
+        } else {
+            ASSERT_TRUE(clickThrough(main.window, c.clicks));
+        }
+        QObject* popup = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            popup = main.window->findChild<QObject*>(c.popup);
+            return popup != nullptr && popup->property("opened").toBool();
+        }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return std::any_of(c.inside.begin(), c.inside.end(), [&](const QString& name) { return main.shown(name, 0) != nullptr; });
+        }, 3000)) << "nothing of it is shown";
+        main.grab(c.shot);
+        // (The extensions list closes as it opened, by its button.)
+        if (c.popup == QStringLiteral("extensionsPopup"))
+            clickItem(main.window, main.shown(c.clicks.constFirst()));
+        else
+            QTest::keyClick(main.window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
+    }
+}
+
 // About: the product's glyph in orange over the name, version, build and network library, the
 // maker, and the link to the acknowledgements. The update popup offers the change log only when
 // its address is a web address.
