@@ -63,7 +63,7 @@ void SystemViewInstancePainter::_updateTextureSize()
     QQuickWindow* shownIn = window();
     if (!shownIn || width() <= 0 || height() <= 0)
         return;
-    // Hidden (far out, or away from the visible part of the view), the look keeps a picture of
+    // Hidden (away from the visible part of the view, or by its item), the look keeps a picture of
     // one pixel: a view holds many instances and shows few of them whole.
     if (!isVisible()) {
         if (textureSize() != QSize(1, 1)) {
@@ -184,7 +184,10 @@ void SystemViewInstancePainter::setpalette(SystemViewThemePalette* palette)
     if (_palette == palette)
         return;
     _palette = palette;
-    _follow(palette, _paletteConnections);
+    disconnect(_paletteConnection);
+    if (palette)
+        _paletteConnection =
+            connect(palette, &SystemViewThemePalette::valuesChanged, this, &SystemViewInstancePainter::_repaint);
     update();
     Q_EMIT paletteChanged();
 }

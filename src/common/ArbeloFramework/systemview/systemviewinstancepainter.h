@@ -10,8 +10,9 @@ class SystemViewThemePalette;
 // The look of one instance (its body, header, texts and ports, without its children) painted with
 // the same code as the exports, so that the live view and the exported picture agree. Repainted
 // when a property of the instance, of its controller (a tool's, which paints the tool's look from
-// its own state) or of the palette that is not its position changes. With paintIOLabels false the
-// IO names are left out where the look allows it (a class instance, a tool painted the default
+// its own state) or of the palette that is not its position changes (one connection to the
+// palette's valuesChanged: a view holds one palette and many painters). With paintIOLabels false
+// the IO names are left out where the look allows it (a class instance, a tool painted the default
 // way), for views that show them as items; paintsIOLabels tells whether the painting holds them.
 // A class instance's view may leave out an IO column (its class or agent inputs or outputs): with
 // the column's switch off, the look paints neither the ports nor the names of that column (the
@@ -104,7 +105,7 @@ private:
     bool _paintClassOutputs = true;
     bool _paintAgentOutputs = true;
     QList<QMetaObject::Connection> _instanceConnections;
-    QList<QMetaObject::Connection> _paletteConnections;
+    QMetaObject::Connection _paletteConnection;
     QList<QMetaObject::Connection> _controllerConnections;
     QMetaObject::Connection _frameConnection;
     double _textureScale = 1;

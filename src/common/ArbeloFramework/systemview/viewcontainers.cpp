@@ -4,6 +4,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlInfo>
+#include <QQuickWindow>
 #include <cmath>
 
 #include "document/system/systemviewbaseinstance.h"
@@ -47,6 +48,7 @@ BaseViewContainer::BaseViewContainer(QQuickItem* parent)
 
 BaseViewContainer::~BaseViewContainer()
 {
+    disconnect(_pendingLoad);
     SystemViewQuick::disconnectAll(_itemConnections);
 }
 
@@ -55,8 +57,26 @@ void BaseViewContainer::setsource(const QUrl& url)
     if (url == _source)
         return;
     _source = url;
-    _createItem();
+    disconnect(_pendingLoad);
+    QQuickWindow* shownIn = window();
+    if (_loadsBeforeNextFrame && !url.isEmpty() && isComponentComplete() && shownIn && shownIn->isExposed()) {
+        _pendingLoad = connect(shownIn, &QQuickWindow::afterAnimating, this, [this] {
+            disconnect(_pendingLoad);
+            _createItem();
+        });
+        shownIn->update();
+    } else {
+        _createItem();
+    }
     Q_EMIT sourceChanged();
+}
+
+void BaseViewContainer::setloadsBeforeNextFrame(bool value)
+{
+    if (value == _loadsBeforeNextFrame)
+        return;
+    _loadsBeforeNextFrame = value;
+    Q_EMIT loadsBeforeNextFrameChanged();
 }
 
 void BaseViewContainer::seterrorFallbackSource(const QUrl& url)

@@ -1,5 +1,6 @@
 #include "document/system/systemviewthemepalette.h"
 
+#include <QMetaProperty>
 #include <QtMath>
 #include <algorithm>
 
@@ -14,6 +15,12 @@ SystemViewThemePalette::SystemViewThemePalette(QObject* parent)
     _classAgentOnShadowOpacity = 0.5f;
     _unzoomedContainsOnAgentsFeedbackOpacity = 0.0;
     _classBorderVisible = false;
+    const QMetaObject& meta = staticMetaObject;
+    const int valuesChanged = meta.indexOfSignal("valuesChanged()");
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        if (meta.property(i).hasNotifySignal())
+            QMetaObject::connect(this, meta.property(i).notifySignalIndex(), this, valuesChanged);
+    }
 }
 
 void SystemViewThemePalette::_initData()

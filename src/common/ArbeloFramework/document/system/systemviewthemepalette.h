@@ -118,6 +118,13 @@ public:
                                         const QVariant& extraQmlFlag = QVariant()) const;
 
     void classBegin() override {}
+
+Q_SIGNALS:
+    // Any of the values changed (after its own signal): one connection for what follows them all,
+    // as each instance's painted look does.
+    void valuesChanged();
+
+public:
     // A palette declared in QML computes its selection fills from its own values, once.
     void componentComplete() override { _initData(); }
 

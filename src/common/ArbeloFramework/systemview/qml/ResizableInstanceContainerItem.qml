@@ -40,6 +40,16 @@ ResizableContainerItem {
                && instance.y < area.y + area.height && instance.y + instance.height > area.y
     }
 
+    // Far out a class instance is a plain block: its item is not made (a view fitted whole shows
+    // many instances, all of them far out). Zoomed in, it is made once the instance is drawn (a
+    // zoom moves the visible part before the next frame, and the instances away from it make
+    // none) and kept until the view is zoomed out again. A tool's item is made at once.
+    property bool lookMade: false
+    readonly property bool drawsLook: root.isTool || (!root.farOut && root.visible)
+    onDrawsLookChanged: if (root.drawsLook) root.lookMade = true
+    onFarOutChanged: if (root.farOut) root.lookMade = false
+    Component.onCompleted: root.lookMade = root.drawsLook
+
     // The painted look, when the instance's item cannot be loaded.
     SystemViewInstancePainter {
         anchors.fill: parent
@@ -72,7 +82,8 @@ ResizableContainerItem {
         hovered: hover.hovered
         pressed: root.pressed
         dragged: root.moving
-        source: root.instance ? SystemViewManager.getInstanceViewUrl(root.instance) : ""
+        source: root.instance && root.lookMade ? SystemViewManager.getInstanceViewUrl(root.instance) : ""
+        loadsBeforeNextFrame: true
         errorFallbackSource: "qrc:/qml/Arbelo/SystemView/SystemViewItemFallback_QmlErrors.qml"
         // Items whose root is a plain item take the instance, the zoom and the selection as
         // properties of their own.

@@ -1,6 +1,7 @@
 // The Qt Quick items that host the instances' own QML files (root items, containers, zoom
 // loaders), the viewport filters and the gradient bar: tables of their rules, and the items in a
 // window where they need one.
+#include <QMetaProperty>
 #include <QMimeData>
 #include <QPointer>
 #include <QQmlComponent>
@@ -251,6 +252,51 @@ Window {
     EXPECT_TRUE(a->isDisplayedInSystemView());
     container->setinstance(nullptr);
     EXPECT_FALSE(a->isDisplayedInSystemView());
+}
+
+// A container that loads before the next frame makes its item once the window has polished its
+// items, before that frame is drawn; a source taken back before then makes nothing, an empty one
+// clears the item at once.
+TEST_F(InstanceRootItemsWithView, ContainerLoadingBeforeTheNextFrameMakesOnlyTheLastSource)
+{
+    const QmlFiles& files = qmlFiles();
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 300; height: 200; visible: true
+    InstanceViewContainer { objectName: "container"; width: 100; height: 80; loadsBeforeNextFrame: true }
+})");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* container = child<InstanceViewContainer>(window.get(), "container");
+    ASSERT_TRUE(container);
+    container->setinstance(a);
+    QSignalSpy itemChanged(container, &BaseViewContainer::itemChanged);
+    int framesDrawn = 0;
+    QObject::connect(window.get(), &QQuickWindow::frameSwapped, container, [&] { ++framesDrawn; });
+    bool itemAtSync = false;
+    QObject::connect(window.get(), &QQuickWindow::beforeSynchronizing, container,
+                     [&] { itemAtSync = itemAtSync || container->item() != nullptr; }, Qt::DirectConnection);
+
+    container->setsource(files.url("ClassView.qml"));
+    EXPECT_EQ(container->item(), nullptr) << "not made at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->item() != nullptr; }));
+    EXPECT_EQ(itemChanged.count(), 1);
+    EXPECT_TRUE(itemAtSync) << "made before the frame is synchronised";
+    EXPECT_EQ(qobject_cast<BaseClassInstanceViewRootItem*>(container->item())->instance(), a);
+
+    container->setsource(QUrl());
+    EXPECT_EQ(container->item(), nullptr) << "cleared at once";
+    itemChanged.clear();
+    container->setsource(files.url("ClassView.qml"));
+    container->setsource(QUrl());
+    const int drawn = framesDrawn;
+    window->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return framesDrawn >= drawn + 2; }));
+    EXPECT_EQ(container->item(), nullptr);
+    EXPECT_EQ(itemChanged.count(), 0) << "a source taken back makes nothing";
 }
 
 // The instance's size limits as the container's integers: rounded, NaN giving no limit.
@@ -586,6 +632,36 @@ TEST(SystemViewThemePalettes, DarkAndLightColourRules)
     dark->setred(Qt::green);
     EXPECT_EQ(dark->instanceColorFor(true, C::RED, U::INSTANCE_SELECTION_FILL), fill);
     dark->setred(red);
+}
+
+// Each value of a palette, changed, tells valuesChanged once (after its own signal): what follows
+// the whole palette (every painted look) holds one connection to it. Writing the same value again
+// tells nothing.
+TEST(SystemViewThemePalettes, EveryValueChangeTellsValuesChanged)
+{
+    SystemViewThemePalette palette;
+    QSignalSpy changed(&palette, &SystemViewThemePalette::valuesChanged);
+    const QMetaObject& meta = SystemViewThemePalette::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        SCOPED_TRACE(property.name());
+        QVariant other;
+        switch (property.metaType().id()) {
+        case QMetaType::QColor:
+            other = QColor(10, 20, 30 + i);
+            break;
+        case QMetaType::Bool:
+            other = !property.read(&palette).toBool();
+            break;
+        default:
+            other = property.read(&palette).toDouble() + 0.25;
+        }
+        ASSERT_TRUE(property.write(&palette, other));
+        EXPECT_EQ(changed.count(), 1);
+        ASSERT_TRUE(property.write(&palette, other));
+        EXPECT_EQ(changed.count(), 1) << "the same value again";
+        changed.clear();
+    }
 }
 
 namespace {

@@ -1711,9 +1711,10 @@ public:
         Q_EMIT shadeChanged();
     }
     bool hasCustomPaint() const override { return true; }
-    void paintInstance(QPainter& painter, const SystemViewThemePalette&) const override
+    // (Without a shade of its own, the palette's selection colour.)
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override
     {
-        painter.fillRect(QRectF(0, 0, instanceWidth(), instanceHeight()), _shade);
+        painter.fillRect(QRectF(0, 0, instanceWidth(), instanceHeight()), _shade.isValid() ? _shade : palette.selectionColor());
     }
 
 Q_SIGNALS:
@@ -1737,7 +1738,8 @@ std::unique_ptr<QQuickWindow> shownWindow(const char* qml, const char* url)
 }
 } // namespace SystemViewWindowTest
 
-// The painted look of a tool follows its controller's state, and the controller that replaces it.
+// The painted look of a tool follows its controller's state, the controller that replaces it, and
+// the values of its palette.
 TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
 {
     using SystemViewWindowTest::ShadeController;
@@ -1773,6 +1775,13 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
     EXPECT_TRUE(shows(Qt::green)) << "the new controller paints";
     second->setshade(Qt::yellow);
     EXPECT_TRUE(shows(Qt::yellow)) << "the new controller's change is painted";
+    ThemedPalette own;
+    own.setselectionColor(Qt::cyan);
+    painter->setpalette(&own);
+    second->setshade(QColor());
+    EXPECT_TRUE(shows(Qt::cyan));
+    own.setselectionColor(Qt::magenta);
+    EXPECT_TRUE(shows(Qt::magenta)) << "the palette's change is painted";
     painter->setpalette(nullptr);
     EXPECT_TRUE(shows(window->color())) << "without the theme's palette nothing is painted";
     painter->setinstance(nullptr);
@@ -2576,33 +2585,45 @@ TEST_F(SystemViewWindow, TextsInsideInstancesStaySharpWhenZoomedIn)
     EXPECT_GT(sharpAtThree, 0.7 * sharpAtOne) << "zoom 1: " << sharpAtOne << ", zoom 3: " << sharpAtThree;
 }
 
-// Far out an instance is a plain block: its painted look keeps a picture of one pixel and its IO
-// columns are gone; zoomed in again, the look is painted at its size and shows as it did.
-TEST_F(SystemViewWindow, AnInstanceFarOutKeepsNoPictureOfItsLook)
+// Far out a class instance is a plain block: its look (the painted body, its IO columns) is not
+// made; zoomed in again, a look is made anew, painted at its size, and shows as the first one did.
+TEST_F(SystemViewWindow, AnInstanceFarOutHasNoLookUntilZoomedIn)
 {
-    QQuickItem* item = instanceItem(QStringLiteral("A"));
-    auto* look = item ? findItem<SystemViewInstancePainter>(item, QStringLiteral("instanceLook")) : nullptr;
+    const auto lookOf = [this] {
+        QQuickItem* item = instanceItem(QStringLiteral("A"));
+        return item ? findItem<SystemViewInstancePainter>(item, QStringLiteral("instanceLook")) : nullptr;
+    };
+    QPointer<SystemViewInstancePainter> look = lookOf();
     ASSERT_TRUE(look);
     const QSize full(qRound(look->width()), qRound(look->height()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return look->textureSize() == full; }));
-    const auto shown = [&](const QString& name) {
-        const QRect area = look->mapRectToScene(QRectF(0, 0, look->width(), look->height())).toAlignedRect();
+    const auto shown = [&](const QString& name, QQuickItem* item) {
+        const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
         return grab(name).copy(area);
     };
-    const QImage before = shown(QStringLiteral("systemview_look_before_far_out"));
+    const QImage before = shown(QStringLiteral("systemview_look_before_far_out"), look);
     const auto zoomTo = [&](double zoom) {
         plane->settargetZoom(zoom);
         return QTest::qWaitFor([&] { return std::abs(plane->zoom() - zoom) < 1e-6; });
     };
     ASSERT_TRUE(zoomTo(0.3));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return look->textureSize() == QSize(1, 1); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return look.isNull(); })) << "far out, the look is gone";
+    EXPECT_FALSE(lookOf());
     EXPECT_FALSE(ioItem(QStringLiteral("A"), QStringLiteral("io_in_in")));
-    grab(QStringLiteral("systemview_look_far_out"));
+    // What shows instead: the block, in the instance's place, over the view's background.
+    QQuickItem* frame = instanceItem(QStringLiteral("A"));
+    ASSERT_TRUE(frame);
+    const QImage block = shown(QStringLiteral("systemview_look_far_out"), frame);
+    EXPECT_FALSE(isBackground(block.pixel(block.width() / 2, block.height() / 2), palette.windowColor()))
+        << "the block is drawn";
     ASSERT_TRUE(zoomTo(1));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return look->textureSize() == full; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        look = lookOf();
+        return look && look->textureSize() == full;
+    })) << "zoomed in, the look is made again at its size";
     EXPECT_TRUE(ioItem(QStringLiteral("A"), QStringLiteral("io_in_in")));
     QTest::qWait(100);
-    const QImage after = shown(QStringLiteral("systemview_look_back_from_far_out"));
+    const QImage after = shown(QStringLiteral("systemview_look_back_from_far_out"), look);
     ASSERT_EQ(after.size(), before.size());
     int differing = 0;
     for (int y = 0; y < after.height(); ++y) {
