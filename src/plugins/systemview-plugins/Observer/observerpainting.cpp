@@ -54,13 +54,16 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
     }
     if (!_currentValue || !_hasValue)
         return;
+    // The times lie on the tool's body, which follows the theme: light on the dark one, dark on the
+    // light one.
+    const QColor timeColour = palette.isDark() ? ToolCommon::LIGHT_TEXT : ToolCommon::DARK_BADGE;
     painter.save();
     QFont header(QStringLiteral("JetBrains Mono"));
     header.setPointSizeF(10);
     header.setWeight(QFont::Bold);
     header.setItalic(true);
     painter.setFont(header);
-    painter.setPen(ToolCommon::SECONDARY_TEXT);
+    painter.setPen(timeColour);
     const QFontMetricsF headerMetrics(header);
     const double tw = std::ceil(headerMetrics.horizontalAdvance(_currentValue->time()));
     painter.drawText(QRectF(12, 10, tw, 12), Qt::AlignLeft | Qt::AlignVCenter, _currentValue->time());
@@ -70,11 +73,11 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
         const QString glyph(QChar(0xE880));
         const double gw = std::ceil(QFontMetricsF(icons).horizontalAdvance(glyph));
         ToolCommon::fillCentred(painter, ToolCommon::glyphPath(QStringLiteral("vorezidur-ariza"), 14, glyph),
-                                QPointF(12 + tw + 14 + gw / 2, 16), ToolCommon::SECONDARY_TEXT);
+                                QPointF(12 + tw + 14 + gw / 2, 16), timeColour);
         const double x = 12 + tw + 14 + gw + 2;
         const double width = std::max(0.0, std::min(std::ceil(headerMetrics.horizontalAdvance(_currentValue->timestampOmbStr())),
                                                     w - 23 - x));
-        painter.setPen(ToolCommon::SECONDARY_TEXT);
+        painter.setPen(timeColour);
         painter.drawText(QRectF(x, 10, width, 12), Qt::AlignLeft | Qt::AlignVCenter,
                          headerMetrics.elidedText(_currentValue->timestampOmbStr(), Qt::ElideRight, width));
     }

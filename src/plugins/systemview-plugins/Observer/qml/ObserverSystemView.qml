@@ -71,6 +71,7 @@ BaseToolInstanceViewRootItem {
             }
         }
         TimestampLabel {
+            objectName: "valueTime"
             x: 12; y: 10
             timestamp: root.current ? root.current.time : ""
             hasOmbTimestamp: root.current ? root.current.hasOmbTimestamp : false

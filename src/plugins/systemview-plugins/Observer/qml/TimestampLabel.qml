@@ -2,9 +2,11 @@ import QtQuick
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 
-// The time a value arrived and, when it has one, its network timestamp after the timestamp glyph.
+// The time a value arrived and, when it has one, its network timestamp after the timestamp glyph,
+// in a grey light enough to read on the observer's dark body and palette.
 Item {
     id: root
+    readonly property color textColor: S.ArbeloUISketchTheme.ombGreyGrey2
     property string timestamp: ""
     property bool hasOmbTimestamp: false
     property string ombTimestamp: ""
@@ -17,21 +19,21 @@ Item {
         anchors.bottom: parent.bottom
         Text {
             anchors.bottom: parent.bottom
-            text: root.timestamp; color: S.ArbeloUISketchTheme.ombGreyGrey4
+            text: root.timestamp; color: root.textColor
             font.family: "JetBrains Mono"; font.pixelSize: 10; font.bold: true; font.italic: true; font.styleName: "Bold Italic"
         }
         Item { width: 14; height: 1; visible: root.hasOmbTimestamp }
         Text {
             anchors.bottom: parent.bottom
             visible: root.hasOmbTimestamp
-            text: OmbarbeloFont.iconTimestamp; color: S.ArbeloUISketchTheme.ombGreyGrey4
+            text: OmbarbeloFont.iconTimestamp; color: root.textColor
             font.family: "vorezidur-ariza"; font.pixelSize: 14
         }
         Item { width: 2; height: 1; visible: root.hasOmbTimestamp }
         Text {
             anchors.bottom: parent.bottom
             visible: root.hasOmbTimestamp
-            text: root.ombTimestamp; color: S.ArbeloUISketchTheme.ombGreyGrey4
+            text: root.ombTimestamp; color: root.textColor
             font.family: "JetBrains Mono"; font.pixelSize: 10; font.bold: true; font.italic: true; font.styleName: "Bold Italic"
         }
     }

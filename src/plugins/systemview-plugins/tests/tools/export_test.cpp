@@ -158,3 +158,30 @@ TEST_F(ExportTest, AViewWithEveryTool)
     }
     exportAndCheck(QStringLiteral("all-tools"), 3000);
 }
+
+// The observer painted in each theme: the time of its value reads clearly on its body, which is
+// dark in the dark theme and light in the light one.
+TEST_F(ExportTest, ObserverTimesReadInBothThemes)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* observer = place<ObserverController>(exportPlugin<ObserverPlugin>(), {}, &instance);
+    ASSERT_TRUE(observer);
+    ProbeController* source = probe(IOValueType::STRING);
+    link(source, source->out, observer, observer->input());
+    source->out->write(QStringLiteral("a value"));
+    ASSERT_TRUE(observer->hasValue());
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ThemedPalette palette(dark);
+        QImage image(QSize(int(observer->instanceWidth()), int(observer->instanceHeight())), QImage::Format_RGB32);
+        image.fill(palette.windowColor());
+        QPainter painter(&image);
+        observer->paintInstance(painter, palette);
+        painter.end();
+        const QString keep = qEnvironmentVariable("TOOL_EXPORT_PNG_DIR");
+        if (!keep.isEmpty())
+            image.save(keep + QStringLiteral("/observer-%1.png").arg(dark ? "dark" : "light"));
+        // The line of the time, left of the value box's top.
+        EXPECT_GE(ToolTest::contrast(image, QRect(12, 10, 80, 12)), 4.5);
+    }
+}

@@ -325,7 +325,14 @@ TEST_F(ItemsTest, ObserverShowsItsValue)
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
         [&] { return child("valueText")->property("text").toString() == QLatin1String("hello from a link"); }, 2000));
     EXPECT_FALSE(child("mapToOutput")->isVisible());
-    EXPECT_NE(grab(QStringLiteral("observer-value")), unlinked);
+    const QImage shown = grab(QStringLiteral("observer-value"));
+    EXPECT_NE(shown, unlinked);
+    // The value's time reads clearly on the observer's body: the lightest and the darkest grey over
+    // its line differ as small text needs (4.5 to 1 at least).
+    QQuickItem* time = child("valueTime");
+    ASSERT_TRUE(time);
+    const QRectF area = time->mapRectToScene(QRectF(0, 0, time->width(), time->height()));
+    EXPECT_GE(ToolTest::contrast(shown, area.toAlignedRect()), 4.5);
 }
 
 // The observer's value area: a shortened value shows its whole text in the shared tooltip while

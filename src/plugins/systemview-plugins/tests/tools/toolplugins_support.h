@@ -3,9 +3,12 @@
 // What the tool tests share: a document with a view, tool instances placed in it by the plug-in
 // classes (compiled into the test program), links between them, and a source tool whose output
 // writes any value.
+#include <QImage>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "arbeloframework_test_support.h"
 #include "document/system/systemview.h"
@@ -115,5 +118,29 @@ protected:
     SystemDocument* document = nullptr;
     SystemView* view = nullptr;
 };
+
+// The contrast ratio (1 to 21) between the lightest and the darkest colour of an area of a picture,
+// measured as text on its background is (relative luminances, sRGB).
+inline double contrast(const QImage& image, const QRect& area)
+{
+    const auto luminance = [](QRgb rgb) {
+        const auto channel = [](int value) {
+            const double c = value / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+    };
+    const qreal ratio = image.devicePixelRatio();
+    const QRect scaled(QPoint(int(area.left() * ratio), int(area.top() * ratio)), area.size() * ratio);
+    double lightest = -1, darkest = 2;
+    for (int y = scaled.top(); y <= scaled.bottom(); ++y)
+        for (int x = scaled.left(); x <= scaled.right(); ++x)
+            if (image.rect().contains(x, y)) {
+                const double l = luminance(image.pixel(x, y));
+                lightest = std::max(lightest, l);
+                darkest = std::min(darkest, l);
+            }
+    return lightest < 0 ? 0 : (lightest + 0.05) / (darkest + 0.05);
+}
 
 } // namespace ToolTest
