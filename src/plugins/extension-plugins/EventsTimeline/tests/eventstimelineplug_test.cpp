@@ -9,6 +9,7 @@
 #include <QPluginLoader>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -893,6 +894,83 @@ TEST_F(TimelineWindow, KeysClearAndDeleteTheSelection)
 
 // The time labels over the lines are drawn whole at any width of the window: one the strip's ends
 // would cut is left out.
+// The window opens inside the screen's free area, in front and active, as large as its content
+// asks (its initial size unless the screen is smaller). The wheel zooms about the pointer by the
+// amount it turned: a touchpad's small steps add up to a mouse's notch, the time under the pointer
+// stays there, and zoomed out again the lines start at t = 0 with its label shown.
+TEST_F(TimelineWindow, OpensInsideTheScreenAndZoomsAboutThePointerByTheWheelsTurn)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QRect free = static_cast<QWindow*>(window.data())->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(window->frameGeometry()) || free.contains(window->geometry()))
+        << window->geometry().x() << "," << window->geometry().y() << " " << window->width() << "x" << window->height();
+    EXPECT_EQ(window->size(), QSize(1128, 638).boundedTo(free.size()));
+    EXPECT_TRUE(window->isActive());
+
+    QQuickItem* scale = findItemIn(root, "timelineBackground");
+    QQuickItem* area = findItemIn(root, "timelineArea");
+    ASSERT_TRUE(scale && area);
+    ASSERT_TRUE(waitUntil([&] { return scale->property("currentMSecsPerPixel").toDouble() > 0; }));
+    const auto contentWidth = [&] { return scale->property("contentWidth").toDouble(); };
+    const auto contentX = [&] { return scale->property("contentX").toDouble(); };
+    const auto timeAt = [&](double x) { return (contentX() + x) * scale->property("currentMSecsPerPixel").toDouble(); };
+    const double floor = contentWidth();
+    const auto wheel = [&](double x, QPoint angle, QPoint pixels = QPoint()) {
+        const QPoint at = area->mapToScene(QPointF(x, area->height() / 2)).toPoint();
+        QWheelEvent event(at, window->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    // One notch (120) of a mouse and eight touchpad steps of 15 zoom alike.
+    wheel(area->width() / 2, QPoint(0, 120));
+    ASSERT_TRUE(waitUntil([&] { return contentWidth() > floor; }));
+    const double oneNotch = contentWidth() / floor;
+    wheel(area->width() / 2, QPoint(0, -120));
+    ASSERT_TRUE(waitUntil([&] { return std::abs(contentWidth() - floor) < 0.5; }));
+    for (int i = 0; i < 8; ++i)
+        wheel(area->width() / 2, QPoint(0, 15));
+    QTest::qWait(50);
+    EXPECT_NEAR(contentWidth() / floor, oneNotch, 1e-3);
+
+    const struct
+    {
+        const char* where;
+        double x;
+        QPoint step;
+    } cases[] = {
+        {"near the start, small steps", 40, QPoint(0, 15)},
+        {"in the middle, notches", 400, QPoint(0, 120)},
+        {"near the end, small steps", 0, QPoint(0, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const double x = c.x > 0 ? c.x : area->width() - 30;
+        const double before = timeAt(x);
+        for (int i = 0; i < 400 && contentWidth() < floor * 3; ++i)
+            wheel(x, c.step);
+        QTest::qWait(50);
+        EXPECT_GE(contentWidth(), floor * 3);
+        EXPECT_NEAR(timeAt(x), before, scale->property("currentMSecsPerPixel").toDouble() + 1)
+            << "the time under the pointer moved";
+        // And out again, by small steps, down to the whole timeline from t = 0.
+        for (int i = 0; i < 400 && contentWidth() > floor; ++i)
+            wheel(x, QPoint(0, -15));
+        QTest::qWait(50);
+        EXPECT_EQ(contentWidth(), floor);
+        EXPECT_EQ(contentX(), 0);
+    }
+    settle(window);
+    bool zeroShown = false;
+    findItemWhere(findItemIn(root, "tickLabels"), [&](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("tickLabel") && item->isVisible()
+            && item->property("text").toString() == QLatin1String("00:00"))
+            zeroShown = true;
+        return false;
+    });
+    EXPECT_TRUE(zeroShown) << "the label of t = 0";
+    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("timeline-zoomed-out"));
+}
+
 TEST_F(TimelineWindow, TheTimeLabelsAreDrawnWhole)
 {
     QQuickItem* strip = findItemIn(root, "tickLabels");

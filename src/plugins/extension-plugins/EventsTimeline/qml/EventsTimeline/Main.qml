@@ -166,14 +166,23 @@ ArbeloModuleItem {
             width: 11; height: 5; color: "white"
         }
 
-        // Tick labels over the 27-pixel strip at the bottom of the header; a label that the strip's
-        // ends would cut is left out.
+        // Tick labels over the 27-pixel strip at the bottom of the header, centred on their ticks; a
+        // tick near an end of the strip has its label moved inside, and one outside the strip has
+        // none. The scale's ticks begin one sub-step after the start of the view: while the view
+        // starts at t = 0, "00:00" is written from the strip's left edge.
         Item {
             id: tickLabels
             objectName: "tickLabels"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: 27
             clip: true
+            Text {
+                objectName: "tickLabel"
+                x: 2
+                visible: linesFlick.contentX < 0.5
+                text: background.displayTimeMarkLabel(0)
+                color: "#c8c8c8"; font.pixelSize: 11
+            }
             Repeater {
                 model: background.tickmarks
                 delegate: Item {
@@ -182,8 +191,9 @@ ArbeloModuleItem {
                     height: 27
                     Text {
                         objectName: "tickLabel"
-                        anchors { horizontalCenter: parent.left; top: parent.top }
-                        visible: tick.x - width / 2 >= 0 && tick.x + width / 2 <= tickLabels.width
+                        anchors.top: parent.top
+                        x: Math.max(-tick.x, Math.min(tickLabels.width - tick.x - width, -width / 2))
+                        visible: tick.x >= 0 && tick.x <= tickLabels.width
                         text: model.QtObject.isMajorMark ? background.displayTimeMarkLabel(model.QtObject.dateTime) : ""
                         color: "#c8c8c8"; font.pixelSize: 11
                     }
@@ -298,7 +308,7 @@ ArbeloModuleItem {
                 if (sideways !== 0)
                     root.scrollSideways(sideways)
                 else if (event.angleDelta.y !== 0)
-                    root.zoomAt(event.angleDelta.y > 0 ? 1.05 : 0.95, point.position.x)
+                    root.zoomAt(root.wheelZoomFactor(event.angleDelta.y), point.position.x)
             }
         }
         // A wheel handler takes one orientation: this one takes the sideways wheels and swipes.
@@ -373,6 +383,13 @@ ArbeloModuleItem {
         return 0
     }
 
+    // The zoom of a wheel turn: x 1.05 a notch (120) away from the user, x 0.95 a notch towards,
+    // in proportion to the turn, so that a touchpad's many small steps zoom as much as the notches
+    // they add up to.
+    function wheelZoomFactor(angle) {
+        return Math.pow(angle > 0 ? 1.05 : 0.95, Math.abs(angle) / 120)
+    }
+
     function scrollSideways(distance) {
         const maxX = Math.max(0, linesFlick.contentWidth - area.width)
         linesFlick.contentX = Math.max(0, Math.min(maxX, linesFlick.contentX + distance))
@@ -384,7 +401,8 @@ ArbeloModuleItem {
         const before = linesFlick.contentWidth
         const timeUnder = (linesFlick.contentX + pointerX) / before
         let width = before * factor
-        if (width <= area.width) {
+        // Within half a pixel of the floor is the floor: the lines start at t = 0 again.
+        if (width <= area.width + 0.5) {
             linesFlick.contentWidth = area.width
             linesFlick.contentX = 0
             return
