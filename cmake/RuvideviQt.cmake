@@ -47,13 +47,44 @@ function(ruvidevi_qt_setup target)
 endfunction()
 
 # ruvidevi_unity_setup(<target>): the unity build of ruvidevi_qt_setup alone (RUVIDEVI_QT_UNITY).
+# A target that AUTOMOC already handles also gets its moc output compiled inside a unity batch
+# (_ruvidevi_unity_mocs).
 function(ruvidevi_unity_setup target)
   if(RUVIDEVI_QT_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RUVIDEVI_UNITY_BATCH_SIZE})
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      _ruvidevi_unity_mocs(${target})
+    endif()
   endif()
+endfunction()
+
+# _ruvidevi_unity_mocs(<target>): AUTOMOC gathers the moc output of a target's headers in one
+# file, <target>_autogen/mocs_compilation.cpp, compiled on its own: one more translation unit
+# that parses the Qt headers and the target's headers again (a tenth of the whole build's compile
+# time, one such unit per Qt target). Instead that file is included by a source of the target's
+# own, <target>_mocs.cpp, which the unity build compiles in a batch beside the target's sources.
+function(_ruvidevi_unity_mocs target)
+  get_target_property(done ${target} RUVIDEVI_UNITY_MOCS)
+  if(done)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES RUVIDEVI_UNITY_MOCS ON)
+  get_target_property(autogen_dir ${target} AUTOGEN_BUILD_DIR)
+  if(NOT autogen_dir)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(autogen_dir ${binary_dir}/${target}_autogen)
+  endif()
+  set(mocs ${autogen_dir}/mocs_compilation.cpp)
+  set_source_files_properties(${mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(wrapper ${binary_dir}/${target}_mocs.cpp)
+  file(CONFIGURE OUTPUT ${wrapper} CONTENT "// The moc output of the target's headers (see RuvideviQt.cmake).\n#include \"${mocs}\"\n")
+  set_source_files_properties(${wrapper} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
+  target_sources(${target} PRIVATE ${wrapper})
 endfunction()
 
 # Escapes <text> as the contents of a JSON string.
