@@ -92,8 +92,8 @@ endfunction()
 # XVFB: the program needs real windows; it runs whole, as one CTest test named <target>, inside
 # one private X server (RUVIDEVI_RUN_WITH_XVFB, Mesa's OpenGL), instead of one process per suite;
 # TIMEOUT is then the whole program's. SHARDS <n> (with XVFB): its suites are dealt into n tests
-# <target>_1 ... <target>_n instead, each in a private X server of its own, which run side by
-# side; TIMEOUT is then each one's.
+# <target>_1 ... <target>_n instead (a suite longer than an even share cut in parts), each in a
+# private X server of its own, which run side by side; TIMEOUT is then each one's.
 # SERIAL marks tests that open sockets or processes and must not run beside each other: each runs
 # in a network namespace of its own (RUVIDEVI_SERIAL_TEST_LAUNCHER), or else one at a time. The X
 # server of a SERIAL XVFB test runs outside that namespace (the program reaches it through its
