@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QPainter>
 #include <QUrl>
@@ -23,26 +24,37 @@ MicrophoneController::MicrophoneController(SystemViewToolInstance* instance, QOb
     if (_outputVoice)
         connect(_outputVoice, &QObject::destroyed, this, &MicrophoneController::outputVoiceChanged);
     _audioInput = new QAudioInput(this);
-    _session.setAudioInput(_audioInput);
     _mediaDevices = new QMediaDevices(this);
     _limitTimer.setInterval(LIMIT_MS);
     _warningTimer.setInterval(WARNING_MS);
+    _soundCheck.setSingleShot(true);
+    _soundCheck.setInterval(SOUND_WAIT_MS);
     _format.setFileFormat(QMediaFormat::Wave);
     _format.setAudioCodec(QMediaFormat::AudioCodec::Wave);
-    _recorder.setMediaFormat(_format);
-    _recorder.setAudioBitRate(-1);
-    _recorder.setAudioSampleRate(-1);
-    _recorder.setAudioChannelCount(-1);
-    _session.setRecorder(&_recorder);
+    _makeCapture();
     connect(_audioInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
     connect(_mediaDevices, &QMediaDevices::audioInputsChanged, this, &MicrophoneController::_updateHashList);
     connect(&_warningTimer, &QTimer::timeout, this, &MicrophoneController::_activateWarning);
     connect(&_limitTimer, &QTimer::timeout, this, &MicrophoneController::stopTimer);
-    connect(&_recorder, &QMediaRecorder::recorderStateChanged, this, &MicrophoneController::_onRecorderStateReceived);
-    connect(&_recorder, &QMediaRecorder::errorOccurred, this, &MicrophoneController::_onRecorderError);
+    connect(&_soundCheck, &QTimer::timeout, this, &MicrophoneController::_checkSound);
     _askPermissions();
     _setEnabled(hasInputDevice());
     _updateHashList();
+}
+
+// The capture session joining the audio input to a recorder of WAV files.
+void MicrophoneController::_makeCapture()
+{
+    _session = new QMediaCaptureSession(this);
+    _recorder = new QMediaRecorder(this);
+    _session->setAudioInput(_audioInput);
+    _recorder->setMediaFormat(_format);
+    _recorder->setAudioBitRate(-1);
+    _recorder->setAudioSampleRate(-1);
+    _recorder->setAudioChannelCount(-1);
+    _session->setRecorder(_recorder);
+    connect(_recorder, &QMediaRecorder::recorderStateChanged, this, &MicrophoneController::_onRecorderStateReceived);
+    connect(_recorder, &QMediaRecorder::errorOccurred, this, &MicrophoneController::_onRecorderError);
 }
 
 // The platform's microphone permission: asked while it is undetermined, read again once answered
@@ -59,9 +71,10 @@ void MicrophoneController::_askPermissions()
 
 MicrophoneController::~MicrophoneController()
 {
-    disconnect(&_recorder, nullptr, this, nullptr);
-    if (_recorder.recorderState() != QMediaRecorder::StoppedState)
-        _recorder.stop();
+    _soundCheck.stop();
+    disconnect(_recorder, nullptr, this, nullptr);
+    if (_recorder->recorderState() != QMediaRecorder::StoppedState)
+        _recorder->stop();
 }
 
 bool MicrophoneController::hasInputDevice() const
@@ -83,10 +96,11 @@ QString MicrophoneController::activeInputDeviceId() const
     return _audioInput && !_audioInput->device().isNull() ? QString::fromUtf8(_audioInput->device().id()) : QString();
 }
 
-void MicrophoneController::setLimits(int warningMs, int limitMs)
+void MicrophoneController::setLimits(int warningMs, int limitMs, int soundWaitMs)
 {
     _warningTimer.setInterval(warningMs);
     _limitTimer.setInterval(limitMs);
+    _soundCheck.setInterval(soundWaitMs);
 }
 
 void MicrophoneController::setcurrentInputDeviceId(const QString& id)
@@ -152,7 +166,7 @@ void MicrophoneController::_replaceAudioInput()
     if (old)
         disconnect(old, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
     _audioInput = new QAudioInput(this);
-    _session.setAudioInput(_audioInput);
+    _session->setAudioInput(_audioInput);
     connect(_audioInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
     Q_EMIT audioInputChanged();
     delete old;
@@ -171,6 +185,13 @@ void MicrophoneController::setInputDevice(const QString& id)
 {
     if (!_audioInput)
         return;
+    // A device plugged in a moment ago may be listed by the platform before it said so.
+    if (!_devices.contains(id))
+        _updateHashList();
+    if (!_devices.contains(id)) {
+        qWarning() << "Microphone: no input device" << id;
+        return;
+    }
     _audioInput->setDevice(_devices.value(id));
     setcurrentInputDeviceId(id);
 }
@@ -179,13 +200,13 @@ void MicrophoneController::startRecord()
 {
     // The platform does not always tell when a source goes away: the list is read again on each
     // press, so that an unplugged source is left for another one (or none) before recording.
-    if (_recorder.recorderState() == QMediaRecorder::StoppedState)
+    if (_recorder->recorderState() == QMediaRecorder::StoppedState)
         _updateHashList();
     if (!hasInputDevice()) {
         _setLastError(tr("No microphone is available"));
         return;
     }
-    if (_recorder.recorderState() == QMediaRecorder::StoppedState) {
+    if (_recorder->recorderState() == QMediaRecorder::StoppedState) {
         _failed = false;
         _cancel = false;
         _recordingPath = _folder.isValid() ? _folder.filePath(QStringLiteral("recording-%1.wav").arg(++_recordingCount))
@@ -195,9 +216,10 @@ void MicrophoneController::startRecord()
             return;
         }
         QFile::remove(_recordingPath);
-        _recorder.setOutputLocation(QUrl::fromLocalFile(_recordingPath));
+        _recorder->setOutputLocation(QUrl::fromLocalFile(_recordingPath));
         _setLastError(QString());
-        _recorder.record();
+        _recorder->record();
+        _soundCheck.start();
     }
     _warningTimer.start();
     _limitTimer.start();
@@ -210,13 +232,14 @@ void MicrophoneController::stopTimer()
         return;
     _warningTimer.stop();
     _limitTimer.stop();
+    _soundCheck.stop();
     _setWarning(false);
     _setEnabled(false);
     _setRecording(false);
-    if (_recorder.recorderState() == QMediaRecorder::StoppedState)
+    if (_recorder->recorderState() == QMediaRecorder::StoppedState)
         _onRecorderStateReceived();
     else
-        _recorder.stop();
+        _recorder->stop();
 }
 
 void MicrophoneController::stopTimerAndCancel()
@@ -227,6 +250,23 @@ void MicrophoneController::stopTimerAndCancel()
     stopTimer();
 }
 
+// Sound has come once the recording's file holds anything (the WAV header is written with the
+// first samples). A source that gives nothing (a silent or stalled device; with Qt 6.4's GStreamer
+// backend, a source whose streaming stopped while the recording was being set up, which happens
+// now and then on a busy machine, and then for every later recording) would make a press that
+// writes nothing at its end: the press ends at once, discarded, says why, and the next press gets
+// a new source.
+void MicrophoneController::_checkSound()
+{
+    if (!_isRecording || _recordingPath.isEmpty() || QFileInfo(_recordingPath).size() > 0)
+        return;
+    const QString source = _audioInput ? _audioInput->device().description() : QString();
+    qWarning() << "Microphone: no sound came from" << source << "in" << _soundCheck.interval() << "ms";
+    _renewSource = true;
+    stopTimerAndCancel();
+    _setLastError(tr("No sound came from %1").arg(source));
+}
+
 void MicrophoneController::_activateWarning()
 {
     _setWarning(true);
@@ -235,15 +275,18 @@ void MicrophoneController::_activateWarning()
 void MicrophoneController::_onRecorderError()
 {
     _failed = true;
-    _setLastError(tr("The recording failed: %1").arg(_recorder.errorString()));
-    qWarning() << "Microphone recording failed:" << _recorder.errorString();
+    // A capture whose recording failed is made anew for the next press too.
+    _renewSource = true;
+    _setLastError(tr("The recording failed: %1").arg(_recorder->errorString()));
+    qWarning() << "Microphone recording failed:" << _recorder->errorString();
+    _soundCheck.stop();
     if (_isRecording) {
         _warningTimer.stop();
         _limitTimer.stop();
         _setWarning(false);
         _setRecording(false);
     }
-    if (_recorder.recorderState() == QMediaRecorder::StoppedState)
+    if (_recorder->recorderState() == QMediaRecorder::StoppedState)
         _onRecorderStateReceived();
 }
 
@@ -269,7 +312,7 @@ QByteArray MicrophoneController::_readWavFile(QString* error)
 
 void MicrophoneController::_onRecorderStateReceived()
 {
-    if (_recorder.recorderState() != QMediaRecorder::StoppedState || _recordingPath.isEmpty())
+    if (_recorder->recorderState() != QMediaRecorder::StoppedState || _recordingPath.isEmpty())
         return;
     if (_isRecording) // the recorder stopped by itself: a failure reported by errorOccurred
         return;
@@ -287,6 +330,36 @@ void MicrophoneController::_onRecorderStateReceived()
     }
     _cancel = false;
     _recordingPath.clear();
+    if (_renewSource) {
+        // A capture that gave no sound stays so for every later recording: the next press gets a
+        // new one (session, recorder and input, for the same device), made once control is back
+        // in the event loop (this runs in the recorder's signal).
+        _renewSource = false;
+        QTimer::singleShot(0, this, &MicrophoneController::_renewCapture);
+    }
+    _setEnabled(hasInputDevice());
+}
+
+void MicrophoneController::_renewCapture()
+{
+    if (_recorder->recorderState() != QMediaRecorder::StoppedState)
+        return;
+    const QAudioDevice device = _audioInput ? _audioInput->device() : QAudioDevice();
+    disconnect(_recorder, nullptr, this, nullptr);
+    QMediaCaptureSession* oldSession = _session;
+    QMediaRecorder* oldRecorder = _recorder;
+    QAudioInput* oldInput = _audioInput;
+    if (oldInput)
+        disconnect(oldInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
+    oldSession->setAudioInput(nullptr);
+    oldSession->setRecorder(nullptr);
+    _audioInput = device.isNull() ? new QAudioInput(this) : new QAudioInput(device, this);
+    connect(_audioInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
+    _makeCapture();
+    delete oldRecorder;
+    delete oldSession;
+    delete oldInput;
+    Q_EMIT audioInputChanged();
     _setEnabled(hasInputDevice());
 }
 

@@ -45,6 +45,8 @@ class MicrophoneController : public SystemViewToolInstanceController
 public:
     static constexpr int LIMIT_MS = 120000;
     static constexpr int WARNING_MS = 110000;
+    // A recording whose file has no sound this long after it began ends the press with the reason.
+    static constexpr int SOUND_WAIT_MS = 4000;
 
     explicit MicrophoneController(SystemViewToolInstance* instance, QObject* parent = nullptr);
     ~MicrophoneController() override;
@@ -64,7 +66,7 @@ public:
     // The folder the recordings go to (private to this tool).
     QString recordingFolder() const { return _folder.path(); }
     // Shorter limits, for the tests.
-    void setLimits(int warningMs, int limitMs);
+    void setLimits(int warningMs, int limitMs, int soundWaitMs = SOUND_WAIT_MS);
 
     Q_INVOKABLE void startRecord();
     Q_INVOKABLE void stopTimer();
@@ -92,9 +94,12 @@ private Q_SLOTS:
     void _activateWarning();
     void _onRecorderStateReceived();
     void _onRecorderError();
+    void _checkSound();
+    void _renewCapture();
 
 private:
     void _askPermissions();
+    void _makeCapture();
     void _setWarning(bool value);
     void _setRecording(bool value);
     void _setEnabled(bool value);
@@ -110,11 +115,13 @@ private:
     QAudioInput* _audioInput = nullptr;
     QString _currentInputDeviceId;
     QString _lastError;
-    QMediaRecorder _recorder;
-    QMediaCaptureSession _session;
+    QMediaRecorder* _recorder = nullptr;
+    QMediaCaptureSession* _session = nullptr;
     QMediaFormat _format;
     QTimer _limitTimer;
     QTimer _warningTimer;
+    QTimer _soundCheck;
+    bool _renewSource = false;
     QTemporaryDir _folder;
     QString _recordingPath;
     int _recordingCount = 0;

@@ -88,8 +88,11 @@ struct PrivatePulse
     }
     // Feeds the pipe source a 440 Hz tone made by sox, at the pace of real time (the source takes
     // what the pipe holds as fast as it comes).
-    bool feedTone(int seconds)
+    bool feedTone(int seconds, const QString& path = QString())
     {
+        stopTone();
+        QObject::disconnect(&pacer, nullptr, nullptr, nullptr);
+        written = 0;
         QProcess sox;
         sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-t"), QStringLiteral("raw"),
                                           QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-e"),
@@ -102,7 +105,7 @@ struct PrivatePulse
         tone = sox.readAllStandardOutput();
         // Non-blocking: while the server does not read (a suspended source), the pipe fills and the
         // rest waits for a later tick instead of blocking the test.
-        pipe = ::open(QFile::encodeName(fifo()).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        pipe = ::open(QFile::encodeName(path.isEmpty() ? fifo() : path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (pipe < 0)
             return false;
         clock.start();
@@ -227,15 +230,20 @@ protected:
             return microphone->isRecording() && !files.isEmpty() && files.constFirst().size() > 0;
         };
         microphone->startRecord();
-        bool writes = ArbeloFrameworkTest::waitUntil(recordingHasData, 15000);
+        const auto dataOrEnded = [&] { return recordingHasData() || !microphone->isRecording(); };
+        ArbeloFrameworkTest::waitUntil(dataOrEnded, 15000);
+        bool writes = recordingHasData();
         if (!writes) {
-            // Seen once in many runs on a machine loaded far beyond its cores: the media backend's
-            // recording pipeline never got going (no data in 15 s while the server served others).
-            // A user presses again; so does the test, once, after saying what it saw.
+            // Now and then on a busy machine the media backend's source stops while the recording
+            // is set up (GStreamer, Qt 6.4: the source's streaming thread is paused by the set-up's
+            // flush and never resumed), and no sound comes, then or at any later press: the tool
+            // ends such a press, says why and makes a new capture for the next press. A user
+            // presses again; so does the test, once, after saying what it saw.
             std::fprintf(stderr, "the recorder wrote nothing: recording %d, tone bytes fed %lld, error '%s'\n%s",
                          int(microphone->isRecording()), qlonglong(pulse.written),
                          qPrintable(microphone->lastError()), pulse.sourceOutputs().constData());
-            microphone->stopTimerAndCancel();
+            check(!microphone->isRecording() && microphone->lastError().startsWith(QStringLiteral("No sound came from")),
+                  "a press without sound ends with the reason");
             ArbeloFrameworkTest::waitUntil([&] { return microphone->isEnabled(); }, 10000);
             microphone->startRecord();
             writes = ArbeloFrameworkTest::waitUntil(recordingHasData, 15000);
@@ -428,6 +436,51 @@ protected:
             check(voice.isEmpty(), "no input left: nothing written");
         }
         std::fprintf(stderr, "fallback input: '%s'\n", qPrintable(microphone->currentInputDeviceId()));
+
+        // A source that gives no sound (a pipe source nothing is written to), plugged in and chosen
+        // at once: the press ends by itself with the reason, having written nothing.
+        const QString silentFifo = pulse.folder.filePath(QStringLiteral("silent.fifo"));
+        QProcess plugSilent;
+        plugSilent.start(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-pipe-source"),
+                                                   QStringLiteral("source_name=silentsrc"), QStringLiteral("file=") + silentFifo,
+                                                   QStringLiteral("format=s16le"), QStringLiteral("rate=44100"),
+                                                   QStringLiteral("channels=1")});
+        check(plugSilent.waitForFinished(10000) && plugSilent.exitCode() == 0, "a silent source is plugged in");
+        check(ArbeloFrameworkTest::waitUntil([] {
+                  for (const QAudioDevice& device : QMediaDevices::audioInputs())
+                      if (device.id() == "silentsrc")
+                          return true;
+                  return false;
+              }, 10000), "the platform lists the silent source");
+        check(ArbeloFrameworkTest::waitUntil([&] {
+                  return microphone->isEnabled() && QDir(microphone->recordingFolder()).entryList(QDir::Files).isEmpty();
+              }, 10000), "the last press is over");
+        microphone->setInputDevice(QStringLiteral("silentsrc"));
+        check(microphone->activeInputDeviceId() == QLatin1String("silentsrc"), "a source just plugged in is chosen");
+        const int soundWait = 1500;
+        microphone->setLimits(MicrophoneController::WARNING_MS, MicrophoneController::LIMIT_MS, soundWait);
+        voice.clear();
+        microphone->startRecord();
+        check(microphone->isRecording(), "the silent source records");
+        check(ArbeloFrameworkTest::waitUntil([&] { return !microphone->isRecording(); }, soundWait * 4),
+              "a press without sound ends by itself");
+        // (The backend may also end it first, with an error of its stream.)
+        check(!microphone->lastError().isEmpty(), "the tool says why");
+        QTest::qWait(500);
+        check(voice.isEmpty(), "a press without sound writes nothing");
+        check(ArbeloFrameworkTest::waitUntil([&] { return microphone->isEnabled(); }, 10000), "enabled again");
+        std::fprintf(stderr, "silent source: '%s'\n", qPrintable(microphone->lastError()));
+        // Sound comes from it now: the next press, on the capture made anew, records it (the one
+        // that gave nothing would not).
+        check(pulse.feedTone(20, silentFifo), "the tone is fed to the source that was silent");
+        microphone->setLimits(MicrophoneController::WARNING_MS, MicrophoneController::LIMIT_MS);
+        microphone->startRecord();
+        check(ArbeloFrameworkTest::waitUntil(recordingHasData, 15000), "the next press records");
+        check(ArbeloFrameworkTest::waitUntil([&] { return recordedSeconds() >= 1; }, 15000), "a second of it");
+        microphone->stopTimer();
+        check(ArbeloFrameworkTest::waitUntil([&] { return !voice.isEmpty(); }, 10000), "and it is written");
+        check(microphone->lastError().isEmpty(), "without a reason left over");
+        pulse.stopTone();
         return failures;
     }
 
