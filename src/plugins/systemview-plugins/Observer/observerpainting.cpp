@@ -54,9 +54,11 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
     }
     if (!_currentValue || !_hasValue)
         return;
-    // The times lie on the tool's body, which follows the theme: light on the dark one, dark on the
-    // light one.
-    const QColor timeColour = palette.isDark() ? ToolCommon::LIGHT_TEXT : ToolCommon::DARK_BADGE;
+    // The times and the value box lie on the tool's body, which follows the theme: the times light
+    // on the dark one and dark on the light one; the value box dark with white text on the dark
+    // one, white with dark text on the light one.
+    const bool dark = palette.isDark();
+    const QColor timeColour = dark ? ToolCommon::LIGHT_TEXT : ToolCommon::DARK_BADGE;
     painter.save();
     QFont header(QStringLiteral("JetBrains Mono"));
     header.setPointSizeF(10);
@@ -84,14 +86,14 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
     painter.restore();
     painter.save();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(ToolCommon::VALUE_BOX);
+    painter.setBrush(dark ? ToolCommon::VALUE_BOX : QColor(Qt::white));
     painter.drawRoundedRect(QRectF(12, 24, w - 23, h - 29), 3, 3);
     LocalOnlyTextDocument document;
     document.setDocumentMargin(0);
     document.setTextWidth(w - 39);
     const QVariant displayed = _currentValue->displayedValue();
     const QString text = displayed.isValid() && !displayed.isNull() ? displayed.toString() : QString();
-    QColor colour = Qt::white;
+    QColor colour = dark ? QColor(Qt::white) : ToolCommon::VALUE_BOX;
     if (!text.isEmpty()) {
         QFont font(QStringLiteral("JetBrains Mono"));
         font.setPointSizeF(12);
@@ -121,7 +123,7 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
         font.setWeight(QFont::Medium);
         font.setItalic(true);
         document.setDefaultFont(font);
-        colour = ToolCommon::SECONDARY_TEXT;
+        colour = dark ? ToolCommon::SECONDARY_TEXT : ToolCommon::DARK_BADGE;
         document.setPlainText(_currentValue->type() == IOValueType::DATA     ? tr("(null data)")
                               : _currentValue->type() == IOValueType::STRING ? tr("(empty string)")
                                                                              : QString());

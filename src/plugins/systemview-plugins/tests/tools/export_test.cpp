@@ -160,7 +160,8 @@ TEST_F(ExportTest, AViewWithEveryTool)
 }
 
 // The observer painted in each theme: the time of its value reads clearly on its body, which is
-// dark in the dark theme and light in the light one.
+// dark in the dark theme and light in the light one, and so does its value in its box, which is
+// dark in the one and light in the other.
 TEST_F(ExportTest, ObserverTimesReadInBothThemes)
 {
     SystemViewToolInstance* instance = nullptr;
@@ -183,5 +184,9 @@ TEST_F(ExportTest, ObserverTimesReadInBothThemes)
             image.save(keep + QStringLiteral("/observer-%1.png").arg(dark ? "dark" : "light"));
         // The line of the time, left of the value box's top.
         EXPECT_GE(ToolTest::contrast(image, QRect(12, 10, 80, 12)), 4.5);
+        // The value box takes the theme's side (dark on dark, light on light), its text readable.
+        const QRect box(14, 26, int(observer->instanceWidth()) - 27, int(observer->instanceHeight()) - 33);
+        EXPECT_EQ(qGray(image.pixel(box.right() - 2, box.bottom() - 2)) > 128, !dark);
+        EXPECT_GE(ToolTest::contrast(image, box), 4.5);
     }
 }
