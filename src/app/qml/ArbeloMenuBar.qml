@@ -13,20 +13,46 @@ MenuBar {
     id: root
     objectName: "menuBar"
 
-    // A menu closed with Escape while the pointer rests on its title leaves the bar as if menus
-    // were still open: the next title hovered would open its menu and the click on it close it
-    // again. The bar's own toggle on the title ends that mode (the title stays highlighted, as
-    // after Escape from the keyboard), so that one click opens the next menu.
+    // Titles as desktop menu bars have them: with a menu open, the title the pointer rests on
+    // opens its menu at once, and a click on that title then keeps it open (only a click on the
+    // title of a menu opened by its own click closes it). A menu closed with Escape while the
+    // pointer rests on its title leaves the bar as if menus were still open (the next title
+    // hovered would open its menu): the bar's own toggle on the title ends that mode; the title
+    // then shows no highlight until the pointer comes onto a title again.
     delegate: MenuBarItem {
         id: barItem
         property double pressedAt: 0
+        // The menu came with the pointer resting on the title while another menu was open.
+        property bool openedByHover: false
+        // Closed with Escape while the pointer rested on the title.
+        property bool escaped: false
         onPressed: pressedAt = Date.now()
+        onHoveredChanged: escaped = false
         Connections {
             target: barItem.menu
-            function onClosed() {
-                if (barItem.highlighted && barItem.hovered && Date.now() - barItem.pressedAt > 100)
-                    barItem.triggered()
+            function onAboutToShow() {
+                barItem.escaped = false
+                barItem.openedByHover = barItem.hovered && Date.now() - barItem.pressedAt > 500
             }
+            function onClosed() {
+                barItem.openedByHover = false
+                if (barItem.highlighted && barItem.hovered && Date.now() - barItem.pressedAt > 100) {
+                    barItem.triggered()
+                    barItem.escaped = true
+                }
+            }
+        }
+        // The click on the title of a menu that the pointer opened: taken here, so that the
+        // title's own toggle does not close it again.
+        MouseArea {
+            anchors.fill: parent
+            enabled: barItem.openedByHover && barItem.menu !== null && barItem.menu.visible
+            onPressed: barItem.openedByHover = false
+        }
+        background: Rectangle {
+            implicitWidth: 40
+            implicitHeight: 40
+            color: barItem.down || (barItem.highlighted && !barItem.escaped) ? barItem.palette.mid : "transparent"
         }
     }
 
@@ -114,7 +140,7 @@ MenuBar {
             objectName: "shortcutHint"
             visible: entry.shortcutText !== ""
             anchors.right: parent.right
-            anchors.rightMargin: entry.padding
+            anchors.rightMargin: entry.padding + 8
             anchors.verticalCenter: parent.verticalCenter
             text: entry.shortcutText
             textFormat: Text.PlainText

@@ -1573,7 +1573,8 @@ TEST(ArbeloWindowContent, MenuEntriesShowTheirKeysAtTheirRight)
         ASSERT_NE(label, nullptr);
         const qreal labelRight = label->mapToScene(QPointF(label->implicitWidth(), 0)).x();
         EXPECT_GE(hintArea.left(), labelRight + 8) << "the keys touch the entry's text";
-        EXPECT_LE(hintArea.right(), entryArea.right() - 4) << "the keys reach the menu's edge";
+        // (As far from the menu's edge as an entry's text is from it, and more.)
+        EXPECT_GE(entryArea.right() - hintArea.right(), label->x() + 8) << "the keys reach the menu's edge";
         EXPECT_TRUE(entryArea.contains(hintArea));
         // Drawn: text on the menu's light ground (grey while the entry is disabled).
         const QImage grab = main.window->grabWindow();
@@ -1605,6 +1606,73 @@ TEST(ArbeloWindowContent, MenuEntriesShowTheirKeysAtTheirRight)
     QTest::keySequence(main.window, shown);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->systemViewNames().size() == views; }, 3000));
     Arbelo::instance()->clear();
+}
+
+// The menu bar's titles as on the desktop: with a menu open, the title the pointer comes onto
+// opens its menu, and a click there keeps it open (one click opens another menu); a second click
+// on a title closes its menu; after Escape the title under the pointer shows no highlight.
+TEST(ArbeloWindowContent, MenuTitlesOpenTheirMenuAtOnceWhileAnotherMenuIsOpen)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* popups = nullptr;
+    for (QQuickItem* child : main.window->contentItem()->childItems())
+        if (child->inherits("QQuickOverlay"))
+            popups = child;
+    ASSERT_NE(popups, nullptr);
+    QQuickItem* bar = findItem(main.window->contentItem(), QStringLiteral("menuBar"));
+    ASSERT_NE(bar, nullptr);
+    const auto title = [&](const char* text) { return findShownText(bar, QLatin1String(text)); };
+    const auto centre = [](QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+    // The menu shown, by one of its entries; none when the text is null.
+    const auto menuShown = [&](const char* entry) {
+        QTest::qWait(300); // transitions
+        const QStringList entries = {QStringLiteral("&New system"), QStringLiteral("Start all agents"),
+                                     QStringLiteral("Preferences..."), QStringLiteral("Zoom In")};
+        for (const QString& text : entries) {
+            QQuickItem* item = findShownText(popups, text);
+            if ((item != nullptr) != (entry != nullptr && text == QLatin1String(entry)))
+                return false;
+        }
+        return true;
+    };
+    QQuickItem* file = title("&File");
+    QQuickItem* edit = title("&Edit");
+    QQuickItem* view = title("View");
+    QQuickItem* agents = title("Agents");
+    ASSERT_TRUE(file && edit && view && agents);
+
+    QTest::mouseMove(main.window, centre(file));
+    QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, centre(file));
+    EXPECT_TRUE(menuShown("&New system"));
+    // The pointer goes to another title and clicks there at once: that menu, open.
+    QTest::mouseMove(main.window, centre(agents));
+    QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, centre(agents));
+    EXPECT_TRUE(menuShown("Start all agents"));
+    main.grab("arbelo_menu_switched_by_click.png");
+    // Resting on another title switches.
+    QTest::mouseMove(main.window, centre(view));
+    EXPECT_TRUE(menuShown("Zoom In"));
+    // A second click on a title closes its menu.
+    QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, centre(view));
+    EXPECT_TRUE(menuShown("Zoom In"));
+    QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, centre(view));
+    EXPECT_TRUE(menuShown(nullptr));
+
+    // Escape with the pointer on the title: no highlight left there (drawn as a title at rest).
+    QTest::mouseMove(main.window, centre(edit));
+    QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, centre(edit));
+    ASSERT_TRUE(menuShown("Preferences..."));
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    EXPECT_TRUE(menuShown(nullptr));
+    main.grab("arbelo_menu_after_escape.png");
+    const QImage grab = main.window->grabWindow();
+    const auto groundOf = [&](QQuickItem* item) {
+        // (Beside the text: the title's ground.)
+        return grab.pixelColor(item->mapToScene(QPointF(3, item->height() / 2)).toPoint());
+    };
+    EXPECT_EQ(groundOf(edit), groundOf(agents)) << "the title stays highlighted after Escape";
 }
 
 TEST(ArbeloWindowContent, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)
