@@ -27,15 +27,7 @@ char* g_programPath = nullptr;
 char** g_argv = nullptr;
 char** g_envp = nullptr;
 bool g_isRestartedCopy = false;
-time_t g_startMonotonicSeconds = 0;
 volatile sig_atomic_t g_restartDone = 0;
-
-time_t monotonicSeconds() noexcept
-{
-    timespec now = {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec;
-}
 
 char* duplicate(const QByteArray& bytes)
 {
@@ -45,9 +37,14 @@ char* duplicate(const QByteArray& bytes)
     return copy;
 }
 
+void tell(const char* message) noexcept
+{
+    (void)!::write(STDERR_FILENO, message, std::strlen(message));
+}
+
 void restartNow() noexcept
 {
-    if (g_restartDone != 0 || g_programPath == nullptr || !ApplicationRestarter::wouldRestart())
+    if (g_restartDone != 0 || g_programPath == nullptr)
         return;
     g_restartDone = 1;
     // A raw fork runs no atfork handler (those may take locks the crashed thread holds).
@@ -58,8 +55,11 @@ void restartNow() noexcept
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::setsid();
         ::execve(g_programPath, g_argv, g_envp);
+        tell("Ruvidevi Arbelo;FATAL;restart;The editor could not start again: its program did not start\n");
         ::_exit(127);
     }
+    if (pid < 0)
+        tell("Ruvidevi Arbelo;FATAL;restart;The editor could not start again: no new process\n");
 }
 
 void onCrashSignal(int signalNumber, siginfo_t* info, void* context) noexcept
@@ -90,7 +90,6 @@ bool ApplicationRestarter::install(const QString& programPath, const QStringList
 {
     const QByteArray restartedAt = qgetenv(RESTARTED_ENVIRONMENT_VARIABLE);
     g_isRestartedCopy = !restartedAt.isEmpty();
-    g_startMonotonicSeconds = monotonicSeconds();
 
     if (programPath.isEmpty() || !QFile::exists(programPath)) {
         qWarning() << "Crash restart: the program" << programPath << "is not found; no restart after a crash";
@@ -126,13 +125,6 @@ bool ApplicationRestarter::install(const QString& programPath, const QStringList
 bool ApplicationRestarter::isRestartedCopy()
 {
     return g_isRestartedCopy;
-}
-
-bool ApplicationRestarter::wouldRestart() noexcept
-{
-    if (!g_isRestartedCopy)
-        return true;
-    return monotonicSeconds() - g_startMonotonicSeconds >= MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S;
 }
 
 namespace {

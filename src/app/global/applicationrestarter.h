@@ -2,18 +2,19 @@
 
 #include <QStringList>
 
-// Restarts the editor once after a crash. Everything the restart needs (program path, arguments,
-// environment) is prepared in advance on the GUI thread; the crash handler then only forks with a
-// raw system call and executes the prepared program, which is async-signal-safe.
+// Starts the editor again after every crash, with the same command line. Everything the restart
+// needs (program path, arguments, environment) is prepared in advance on the GUI thread; the crash
+// handler then only forks with a raw system call and executes the prepared program, which is
+// async-signal-safe. A restart that cannot be made (the fork or the program's start failing) is
+// told on the standard error.
 //
-// The new copy carries ARBELO_RESTARTED=<start time> in its environment. A copy that crashes in
-// its first minute is never restarted again, so a crash at start-up cannot loop.
+// The new copy carries ARBELO_RESTARTED=<start time> in its environment (it says so in its first
+// line).
 class ApplicationRestarter
 {
 public:
     ApplicationRestarter() = delete;
 
-    static constexpr int MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S = 60;
     static const char* const RESTARTED_ENVIRONMENT_VARIABLE;
 
     // Prepares the restart with the program's arguments (the command line it was started with,
@@ -23,8 +24,6 @@ public:
     static bool install(const QString& programPath, const QStringList& arguments);
     // True when this process is itself a restarted copy.
     static bool isRestartedCopy();
-    // Whether a crash now would start a new copy.
-    static bool wouldRestart() noexcept;
     // Set when the editor quits for an update: at the end the maintenance tool is started.
     // Never cleared.
     static void setRestartingForUpdate();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QtDebug>
 #include <utility>
 
@@ -671,11 +672,27 @@ void Arbelo::_readCrashMarker()
 {
     if (!CrashToken::exists())
         return;
+    // One editor at a time offers a crashed run's work (two would both recover it, and the second
+    // find its copy gone): the first to find the marker claims it until its question is answered.
+    if (!_crashMarkerClaim) {
+        _crashMarkerClaim = std::make_unique<QLockFile>(CrashToken::writableCrashDirectoryPath() + QStringLiteral(".lock"));
+        // (Stale only once its editor has ended.)
+        _crashMarkerClaim->setStaleLockTime(0);
+    }
+    if (!_crashMarkerClaim->isLocked() && !_crashMarkerClaim->tryLock(0)) {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        _crashMarkerClaim->getLockInfo(&pid, &host, &application);
+        qInfo().noquote() << "The crashed run's work is offered by another editor (process" << pid << "): not here";
+        return;
+    }
     CrashReport* report = CrashToken::read();
     if (report == nullptr) {
         // Unreadable: nothing to offer; it would only come back at every start.
         qWarning() << "The crash marker could not be read and is removed";
         CrashToken::clean();
+        _releaseCrashMarkerClaim();
         _prepareCrashMarker();
     } else {
         qInfo().noquote() << "Crash report found: the window asks whether to recover" << report->filePath();
@@ -769,6 +786,7 @@ void Arbelo::_onCrashReportAccepted()
     _setCrashReport(nullptr);
     if (document == nullptr) {
         CrashToken::clean();
+        _releaseCrashMarkerClaim();
         _fail(tr("The system of the crashed run could not be recovered from %1%2")
                   .arg(QDir::toNativeSeparators(filePath), errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.first().message()));
         return;
@@ -791,6 +809,7 @@ void Arbelo::_onCrashReportAccepted()
         handler->increaseChangesCount();
     }
     CrashToken::clean();
+    _releaseCrashMarkerClaim();
     CrashToken::prepare(_currentSystemFilePath);
     Q_EMIT systemDocumentOpened();
 }
@@ -799,8 +818,15 @@ void Arbelo::_onCrashReportRejected()
 {
     _setCrashReport(nullptr);
     CrashToken::clean();
+    _releaseCrashMarkerClaim();
     // (The copy of this run's changes went with the folder.)
     _prepareCrashMarker();
+}
+
+void Arbelo::_releaseCrashMarkerClaim()
+{
+    if (_crashMarkerClaim)
+        _crashMarkerClaim->unlock();
 }
 
 void Arbelo::storeSession()

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <limits>
 #include <utility>
 
@@ -381,6 +383,7 @@ private Q_SLOTS:
 
 private:
     void _readCrashMarker();
+    void _releaseCrashMarkerClaim();
     void _openAtStart(const QString& fileFromCommandLine);
     // The application object's quit, state and open-file requests (arbelo_lifecycle.cpp).
     void _connectToApplication();
@@ -495,6 +498,9 @@ private:
     QHash<QString, QMimeData*> _libraryMimeData;
     DragNDropManager* _dragNDropManager = nullptr;
     CrashReport* _crashReport = nullptr;
+    // Held from the moment this editor offers a crashed run's work until the question is
+    // answered: another editor started meanwhile leaves that marker alone.
+    std::unique_ptr<QLockFile> _crashMarkerClaim;
     QString _subdirectoriesPath;
     bool _subdirectoriesCreationSucceeded = true;
     int _electionResult = 0;

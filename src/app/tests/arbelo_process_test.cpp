@@ -185,9 +185,9 @@ TEST(ArbeloProcess, PrintsHelpAndVersionWithoutADisplay)
     }
 }
 
-// SIGSEGV: the marker and one new copy; that copy, crashing in its first minute, starts none.
-// SIGTERM: the marker, and no copy.
-TEST(ArbeloProcess, CrashRestartsOnceAndKillQuits)
+// SIGSEGV: the marker and a new copy, which offers the work (a second editor started meanwhile
+// does not); that copy crashing at once starts another. SIGTERM: the marker, and no copy.
+TEST(ArbeloProcess, EveryCrashRestartsAndKillQuits)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
@@ -225,26 +225,50 @@ TEST(ArbeloProcess, CrashRestartsOnceAndKillQuits)
     EXPECT_TRUE(isRestart);
     // The copy finds the crashed run's marker and asks whether to recover its document.
     ASSERT_TRUE(waitFor([&] { return readLog(home.log()).contains(";Crash report found: "); }, 30000)) << home.log().toStdString();
-    // The copy, crashing in its first minute, is not restarted.
+    // A second editor started by hand meanwhile leaves that work to the copy: it offers nothing.
+    {
+        QProcess byHand;
+        byHand.setProcessEnvironment(home.environment());
+        byHand.setProcessChannelMode(QProcess::MergedChannels);
+        byHand.start(QStringLiteral(ARBELO_PATH), {EXAMPLE});
+        ASSERT_TRUE(byHand.waitForStarted());
+        QByteArray said;
+        EXPECT_TRUE(waitFor([&] {
+            byHand.waitForReadyRead(50);
+            said += byHand.readAll();
+            return said.contains(";Opened ");
+        }, 30000)) << said.toStdString();
+        EXPECT_TRUE(said.contains("The crashed run's work is offered by another editor (process " + QByteArray::number(copy)))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(";Crash report found: "));
+        byHand.kill();
+        byHand.waitForFinished(10000);
+    }
+    // Every crash starts the editor again, that of a copy in its first minute too.
     ::kill(pid_t(copy), SIGSEGV);
     ASSERT_TRUE(waitFor([&] { return !alive(copy); }, 10000));
-    QThread::msleep(2000);
-    EXPECT_EQ(starts(home.log()).size(), 2u);
+    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 3; }, 20000)) << home.log().toStdString();
+    const qint64 third = starts(home.log()).back().first;
+    EXPECT_TRUE(starts(home.log()).back().second);
+    ASSERT_TRUE(waitFor([&] { return readLog(home.log()).count(";Crash report found: ") == 2; }, 30000));
+    ::kill(pid_t(third), SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return !alive(third); }, 10000));
 
     // A kill signal writes the marker and quits without a new copy.
     QFile::remove(home.markerPath());
+    const int openedBefore = openedCount(home.log());
     QProcess second;
     second.setProcessEnvironment(home.environment());
     second.setStandardErrorFile(home.log(), QIODevice::Append);
     second.setStandardOutputFile(home.log(), QIODevice::Append);
     second.start(QStringLiteral(ARBELO_PATH), {EXAMPLE});
-    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 3 && openedCount(home.log()) == 2; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 4 && openedCount(home.log()) > openedBefore; }, 30000));
     ::kill(pid_t(second.processId()), SIGTERM);
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_TRUE(QFile::exists(home.markerPath()));
     QThread::msleep(2000);
-    EXPECT_EQ(starts(home.log()).size(), 3u);
+    EXPECT_EQ(starts(home.log()).size(), 4u);
 }
 
 namespace {
