@@ -2,6 +2,7 @@
 #include "document/system/systemviewclassinstance.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -466,11 +467,15 @@ QJsonArray SystemViewBaseGroupInstance::exportInstancesToJsonArray(bool withChil
         array.append(_instances.toList().first()->exportToJsonObject(withChildren));
         return array;
     }
+    // Each child's rank in the z order, looked up once per child.
     const QList<SystemViewBaseInstance*> byZ = instancesByZOrder(false);
+    QHash<const SystemViewBaseInstance*, qsizetype> rankOf;
+    rankOf.reserve(byZ.size());
+    for (qsizetype rank = 0; rank < byZ.size(); ++rank)
+        rankOf.insert(byZ.at(rank), rank);
     for (SystemViewBaseInstance* child : instancesByCreationOrder()) {
         QJsonObject json = child->exportToJsonObject(withChildren);
-        const qsizetype rank = byZ.indexOf(child);
-        json.insert(JSON_KEY_Z, rank < 0 ? 0.0 : double(rank) * EXPORTED_Z_STEP);
+        json.insert(JSON_KEY_Z, double(rankOf.value(child, 0)) * EXPORTED_Z_STEP);
         array.append(json);
     }
     return array;
