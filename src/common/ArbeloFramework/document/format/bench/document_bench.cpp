@@ -9,11 +9,17 @@
 // Last, documents of agents of ten classes, every instance an agent with two mappings to the
 // next agent, at 1,000 to --agents N instances (10,000 by default), in three shapes: "flat" (all
 // agents at the view's root), "nested" (groups of ten agents inside groups of ten groups) and
-// "one class" (every agent of the same class). "growth" is the opening time of the largest size
-// divided by that of 1,000 instances (10x the instances: 10 is linear); "close" is destroying the
-// opened document. --shape flat|nested|one-class measures that shape alone (and skips the rest).
+// "one class" (every agent of the same class). Each size is measured in a process of its own
+// (this program started again with --size N --shape S), after one unmeasured open, save and close
+// of the same document, so that no size reuses memory that another one left behind; then runs
+// (five, more for small documents: at least three seconds of opening), their medians. "per 1,000"
+// is the opening time of a thousand instances at that size, and "vs 1,000" its ratio to the same
+// at 1,000 instances (1.0 is linear), in wall and in processor time (on a busy machine the
+// processor time says more); "faults" the pages the kernel gave the process while opening (first
+// touches of fresh memory); "close" is destroying the opened document. --shape flat|nested|one-class measures that shape alone (and skips the rest).
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -22,6 +28,8 @@
 #include <ctime>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "document/format/systemdocumentfile.h"
 #include "document/system/systemview.h"
@@ -253,28 +261,35 @@ double processorMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+double minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt);
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-// Five runs of reading the file alone, opening it and saving it again (fewer once budgetMs is
-// spent); false, with the first problems written out, when the document does not load cleanly.
 struct ViewRuns {
     std::vector<double> parses, opens, saves, closes;
     // Processor time of the opens: on a machine shared with other work the wall time says more
     // about the others than about the document.
     std::vector<double> openCpus;
+    std::vector<double> openFaults;
     qsizetype instances = 0;
     qsizetype agents = 0;
     qsizetype links = 0;
 };
 
-bool measureView(const QString& path, const QString& savePath, double budgetMs, ViewRuns& runs, QTextStream& out)
+// Runs of reading the file alone, opening it and saving it again; false, with the first problems
+// written out, when the document does not load cleanly.
+bool measureView(const QString& path, const QString& savePath, ViewRuns& runs, QTextStream& out, int runCount = 5)
 {
-    double spent = 0;
-    for (int run = 0; run < 5 && spent < budgetMs; ++run) {
+    for (int run = 0; run < runCount; ++run) {
         QList<JsonDocumentError> errors;
         QElapsedTimer timer;
         timer.start();
@@ -282,9 +297,11 @@ bool measureView(const QString& path, const QString& savePath, double budgetMs, 
         runs.parses.push_back(timer.nsecsElapsed() / 1e6);
         timer.restart();
         const double cpuBefore = processorMs();
+        const double faultsBefore = minorFaults();
         std::unique_ptr<SystemDocument> document(SystemDocumentFile::load(path, errors));
         runs.opens.push_back(timer.nsecsElapsed() / 1e6);
         runs.openCpus.push_back(processorMs() - cpuBefore);
+        runs.openFaults.push_back(minorFaults() - faultsBefore);
         if (!document || !errors.isEmpty()) {
             out << "unexpected problems: " << errors.size() << Qt::endl;
             for (const JsonDocumentError& error : std::as_const(errors).mid(0, 5))
@@ -304,7 +321,6 @@ bool measureView(const QString& path, const QString& savePath, double budgetMs, 
         document.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         runs.closes.push_back(timer.nsecsElapsed() / 1e6);
-        spent += runs.opens.back() + runs.saves.back() + runs.closes.back();
     }
     return true;
 }
@@ -337,6 +353,23 @@ int main(int argc, char* argv[])
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("view.ombsystem"));
+    // One size of one shape: one unmeasured run, then five or more, their medians on one line.
+    const qsizetype sizeAt = arguments.indexOf(QLatin1String("--size"));
+    if (sizeAt >= 0 && sizeAt + 1 < arguments.size() && shapes.size() == 1) {
+        const int count = std::max(1, arguments.at(sizeAt + 1).toInt());
+        SystemDocumentFile::writeFile(QJsonDocument(makeAgentsDocument(count, shapes.front())), path);
+        const QString savePath = folder.filePath(QStringLiteral("saved.ombsystem"));
+        ViewRuns warmUp, runs;
+        if (!measureView(path, savePath, warmUp, out, 1))
+            return 1;
+        const int runCount = int(std::clamp(3000 / std::max(1.0, warmUp.opens.front()), 5.0, 25.0));
+        if (!measureView(path, savePath, runs, out, runCount))
+            return 1;
+        out << runs.agents << '\t' << runs.links << '\t' << QFileInfo(path).size() / 1024 << '\t' << median(runs.opens)
+            << '\t' << median(runs.openCpus) << '\t' << median(runs.openFaults) << '\t' << median(runs.saves) << '\t'
+            << median(runs.closes) << Qt::endl;
+        return 0;
+    }
     if (onlyShape.isEmpty()) {
         out << "classes\tfile (KB)\topen (ms)\tsave (ms)" << Qt::endl;
         for (int classes = 250; classes <= maxClasses; classes *= 2) {
@@ -366,16 +399,18 @@ int main(int argc, char* argv[])
         // One view of 1,000 instances and 2,000 links.
         SystemDocumentFile::writeFile(QJsonDocument(makeViewDocument()), path);
         ViewRuns grid;
-        if (!measureView(path, folder.filePath(QStringLiteral("saved.ombsystem")), 1e9, grid, out))
+        if (!measureView(path, folder.filePath(QStringLiteral("saved.ombsystem")), grid, out))
             return 1;
         out << Qt::endl << "instances\tlinks\tfile (KB)\tparse (ms)\topen (ms)\tsave (ms)" << Qt::endl;
         out << grid.instances << '\t' << grid.links << '\t' << QFileInfo(path).size() / 1024 << '\t'
             << median(grid.parses) << '\t' << median(grid.opens) << '\t' << median(grid.saves) << Qt::endl;
     }
 
-    // Views of agents of ten classes, two mappings each, in three shapes.
+    // Views of agents of ten classes, two mappings each, in three shapes, each size in a process
+    // of its own.
     out << Qt::endl
-        << "shape\tinstances\tmappings\tfile (KB)\topen (ms)\tsave (ms)\tclose (ms)\tgrowth\topen cpu (ms)\tcpu growth"
+        << "shape\tinstances\tmappings\tfile (KB)\topen (ms)\tper 1,000 (ms)\tvs 1,000\topen cpu (ms)\tcpu per 1,000"
+           "\tcpu vs 1,000\tfaults\tsave (ms)\tclose (ms)"
         << Qt::endl;
     for (AgentsShape shape : shapes) {
         std::vector<int> sizes;
@@ -384,28 +419,38 @@ int main(int argc, char* argv[])
                 sizes.push_back(count);
         }
         sizes.push_back(maxAgents);
-        double firstOpen = 0;
-        double firstOpenCpu = 0;
+        double firstPerThousand = 0;
+        double firstCpuPerThousand = 0;
         for (int count : sizes) {
-            SystemDocumentFile::writeFile(QJsonDocument(makeAgentsDocument(count, shape)), path);
-            // Five runs, fewer when they take long.
-            ViewRuns runs;
-            if (!measureView(path, folder.filePath(QStringLiteral("saved.ombsystem")), 20000, runs, out))
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--size"), QString::number(count), QStringLiteral("--shape"),
+                         QString::fromLatin1(shapeName(shape)).replace(' ', '-')});
+            child.waitForFinished(-1);
+            const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+            // instances, mappings, file size, open, open cpu, faults, save, close
+            const QStringList figures = line.split('\t');
+            if (child.exitCode() != 0 || figures.size() != 8) {
+                out << shapeName(shape) << '\t' << count << ": " << line << Qt::endl;
                 return 1;
-            const double open = median(runs.opens);
-            const double openCpu = median(runs.openCpus);
-            if (count == sizes.front()) {
-                firstOpen = open;
-                firstOpenCpu = openCpu;
             }
-            out << shapeName(shape) << '\t' << runs.agents << '\t' << runs.links << '\t' << QFileInfo(path).size() / 1024
-                << '\t' << open << '\t' << median(runs.saves) << '\t' << median(runs.closes) << '\t';
-            if (count != sizes.front() && firstOpen > 0)
-                out << QString::number(open / firstOpen, 'f', 1) << 'x';
-            out << '\t' << openCpu << '\t';
-            if (count != sizes.front() && firstOpenCpu > 0)
-                out << QString::number(openCpu / firstOpenCpu, 'f', 1) << 'x';
-            out << Qt::endl;
+            const double open = figures.at(3).toDouble();
+            const double thousands = std::max(1.0, figures.at(0).toDouble()) / 1000;
+            const double perThousand = open / thousands;
+            const double cpuPerThousand = figures.at(4).toDouble() / thousands;
+            if (count == sizes.front()) {
+                firstPerThousand = perThousand;
+                firstCpuPerThousand = cpuPerThousand;
+            }
+            const auto ratio = [&](double value, double first) {
+                return count != sizes.front() && first > 0 ? QString::number(value / first, 'f', 2) + 'x' : QString();
+            };
+            out << shapeName(shape) << '\t' << figures.at(0) << '\t' << figures.at(1) << '\t' << figures.at(2) << '\t'
+                << open << '\t' << QString::number(perThousand, 'f', 1) << '\t' << ratio(perThousand, firstPerThousand)
+                << '\t' << figures.at(4) << '\t' << QString::number(cpuPerThousand, 'f', 1) << '\t'
+                << ratio(cpuPerThousand, firstCpuPerThousand) << '\t' << figures.at(5) << '\t' << figures.at(6) << '\t'
+                << figures.at(7) << Qt::endl;
         }
     }
     return 0;
