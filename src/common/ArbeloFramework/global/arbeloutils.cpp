@@ -22,19 +22,28 @@
 
 namespace {
 const QUuid ARBELOUTILS_UUID_NAMESPACE(QStringLiteral("1f6d29bf-77c7-5b87-8975-1969aa13e3c0"));
-const QRegularExpression ARBELOUTILS_NONSPACE_WHITESPACES(QStringLiteral("[\r\n\t\v\f]+"));
+// Characters a name loses: whitespace other than the space, and for package elements the
+// package separator's character too.
+constexpr QStringView ARBELOUTILS_NONSPACE_WHITESPACES = u"\r\n\t\v\f";
 const QRegularExpression ARBELOUTILS_HEXADECIMAL(QStringLiteral("^(?:[0-9A-Fa-f]{2})+$"));
-const QRegularExpression ARBELOUTILS_PACKAGE_ELEMENT(QStringLiteral("[\r\n\t\v\f:]+"));
+constexpr QStringView ARBELOUTILS_PACKAGE_ELEMENT = u"\r\n\t\v\f:";
 const QByteArray PREFIX_DATA_IMAGE("data:image");
 const QByteArray PREFIX_IMAGE("image");
 const QByteArray PREFIX_BASE64("base64,");
 
-QString removeMatches(const QString& name, const QRegularExpression& expression)
+// The name without the characters of `dropped`: the name itself (shared, nothing allocated) when
+// it holds none, as names read from a document do.
+QString withoutCharacters(const QString& name, QStringView dropped)
 {
-    if (name.isEmpty())
+    const auto isDropped = [dropped](QChar c) { return dropped.contains(c); };
+    if (std::none_of(name.cbegin(), name.cend(), isDropped))
         return name;
-    QString cleaned = name;
-    cleaned.remove(expression);
+    QString cleaned;
+    cleaned.reserve(name.size());
+    for (const QChar c : name) {
+        if (!isDropped(c))
+            cleaned.append(c);
+    }
     return cleaned;
 }
 
@@ -295,57 +304,57 @@ quintptr qobjectAddressToQuintptr(const QObject* object)
 
 QString ArbeloUtils::cleanAgentName(const QString& name)
 {
-    return removeMatches(name, ARBELOUTILS_NONSPACE_WHITESPACES);
+    return withoutCharacters(name, ARBELOUTILS_NONSPACE_WHITESPACES);
 }
 
 QString ArbeloUtils::cleanIOName(const QString& name)
 {
-    return removeMatches(name, ARBELOUTILS_NONSPACE_WHITESPACES);
+    return withoutCharacters(name, ARBELOUTILS_NONSPACE_WHITESPACES);
 }
 
 QString ArbeloUtils::cleanServiceOrReplyName(const QString& name)
 {
-    return removeMatches(name, ARBELOUTILS_NONSPACE_WHITESPACES);
+    return withoutCharacters(name, ARBELOUTILS_NONSPACE_WHITESPACES);
 }
 
 QString ArbeloUtils::cleanServiceOrReplyArgumentName(const QString& name)
 {
-    return removeMatches(name, ARBELOUTILS_NONSPACE_WHITESPACES);
+    return withoutCharacters(name, ARBELOUTILS_NONSPACE_WHITESPACES);
 }
 
 QString ArbeloUtils::cleanScriptReportName(const QString& name)
 {
-    return removeMatches(name, ARBELOUTILS_NONSPACE_WHITESPACES);
+    return withoutCharacters(name, ARBELOUTILS_NONSPACE_WHITESPACES);
 }
 
 QString ArbeloUtils::cleanSystemViewName(const QString& name)
 {
-    return removeMatches(name, ARBELOUTILS_NONSPACE_WHITESPACES);
+    return withoutCharacters(name, ARBELOUTILS_NONSPACE_WHITESPACES);
 }
 
 QString ArbeloUtils::cleanSystemViewInstanceName(const QString& name)
 {
-    return removeMatches(name, ARBELOUTILS_NONSPACE_WHITESPACES);
+    return withoutCharacters(name, ARBELOUTILS_NONSPACE_WHITESPACES);
 }
 
 QString ArbeloUtils::cleanPackageOrClassName(const QString& name)
 {
-    return removeMatches(name, ARBELOUTILS_PACKAGE_ELEMENT);
+    return withoutCharacters(name, ARBELOUTILS_PACKAGE_ELEMENT);
 }
 
 QString ArbeloUtils::cleanPackageOrScriptName(const QString& name)
 {
-    return removeMatches(name, ARBELOUTILS_PACKAGE_ELEMENT);
+    return withoutCharacters(name, ARBELOUTILS_PACKAGE_ELEMENT);
 }
 
 QString ArbeloUtils::cleanPackageOrRequirementName(const QString& name)
 {
-    return removeMatches(name, ARBELOUTILS_PACKAGE_ELEMENT);
+    return withoutCharacters(name, ARBELOUTILS_PACKAGE_ELEMENT);
 }
 
 QString ArbeloUtils::cleanSnippetName(const QString& name)
 {
-    return removeMatches(name, ARBELOUTILS_PACKAGE_ELEMENT);
+    return withoutCharacters(name, ARBELOUTILS_PACKAGE_ELEMENT);
 }
 
 QString ArbeloUtils::cleanDirName(const QString& name)

@@ -307,13 +307,18 @@ public:
             accepted = items;
         } else {
             accepted.reserve(items.size());
+            // A short batch (an instance's IOs) is searched for repeats as it stands; a long one
+            // through a set.
+            constexpr qsizetype shortBatch = 32;
             QSet<const QObject*> taken;
             for (T* item : items) {
-                if ((item && _occurrences.contains(item)) || taken.contains(item)) {
+                const bool repeated = items.size() <= shortBatch ? accepted.contains(item) : taken.contains(item);
+                if ((item && _occurrences.contains(item)) || repeated) {
                     _warnDuplicate("> warning: can not append item ", item);
                     continue;
                 }
-                taken.insert(item);
+                if (items.size() > shortBatch)
+                    taken.insert(item);
                 accepted.append(item);
             }
             if (accepted.isEmpty())

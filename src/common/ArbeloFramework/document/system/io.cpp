@@ -11,13 +11,41 @@ const QString IO::DEFAULT_ATTRIBUTE_NAME = QStringLiteral("new_attribute");
 
 template <typename Tell> void IO::_tellViews(Tell tell)
 {
-    if (_views.isEmpty())
-        return;
-    const QList<SystemViewIO*> views(_views.cbegin(), _views.cend());
-    for (SystemViewIO* view : views) {
-        if (_views.contains(view))
-            tell(view);
+    // Views bound meanwhile come first in the list: only those bound when the call began are told.
+    ViewWalk walk{_firstView, _walks};
+    _walks = &walk;
+    while (SystemViewIO* view = walk.next) {
+        walk.next = view->_nextBound;
+        tell(view);
     }
+    _walks = walk.outer;
+}
+
+void IO::_bindView(SystemViewIO* view)
+{
+    Q_ASSERT(view && !view->_previousBound && !view->_nextBound && view != _firstView);
+    view->_nextBound = _firstView;
+    if (_firstView)
+        _firstView->_previousBound = view;
+    _firstView = view;
+}
+
+void IO::_unbindView(SystemViewIO* view)
+{
+    if (!view || (!view->_previousBound && view != _firstView))
+        return;
+    for (ViewWalk* walk = _walks; walk; walk = walk->outer) {
+        if (walk->next == view)
+            walk->next = view->_nextBound;
+    }
+    if (view->_previousBound)
+        view->_previousBound->_nextBound = view->_nextBound;
+    else
+        _firstView = view->_nextBound;
+    if (view->_nextBound)
+        view->_nextBound->_previousBound = view->_previousBound;
+    view->_previousBound = nullptr;
+    view->_nextBound = nullptr;
 }
 
 IO::IO(IOType::Value type, const QString& name, IOValueType::Value valueType, QObject* parent)
@@ -35,8 +63,11 @@ IO::IO(IOType::Value type, const QString& name, IOValueType::Value valueType, QO
 
 IO::~IO()
 {
-    _tellViews([](SystemViewIO* view) { view->_onIODestroyed(); });
-    _views.clear();
+    // Each view leaves the list before it is told (a call may unbind or delete others).
+    while (SystemViewIO* view = _firstView) {
+        _unbindView(view);
+        view->_onIODestroyed();
+    }
     // Only a private detailed type dies with the IO; a shared one stays with the library.
     if (_detailedType) {
         DetailedType* detailedType = _detailedType;

@@ -61,8 +61,10 @@ public:
     // The instances' IOs bound to this IO (SystemViewIO::setio). They are told of its name, value
     // type and muted flag changes and of its end by a call each: an IO of a class is bound by every
     // instance of the class, where a connection per instance and signal would cost memory and time.
-    void _bindView(SystemViewIO* view) { _views.insert(view); }
-    void _unbindView(SystemViewIO* view) { _views.remove(view); }
+    // They form a list through the views themselves: binding and unbinding allocate nothing and
+    // cost the same whatever the number of instances.
+    void _bindView(SystemViewIO* view);
+    void _unbindView(SystemViewIO* view);
 
 Q_SIGNALS:
     void nameChanged();
@@ -96,7 +98,14 @@ private:
     DetailedType* _detailedType = nullptr;
     bool _ownsDetailedType = false;
     bool _isMuted = false;
-    QSet<SystemViewIO*> _views;
+    SystemViewIO* _firstView = nullptr;
+    // The calls of _tellViews under way, innermost first, each with the view it tells next: a view
+    // unbound meanwhile moves it on.
+    struct ViewWalk {
+        SystemViewIO* next;
+        ViewWalk* outer;
+    };
+    ViewWalk* _walks = nullptr;
 
     // Calls `tell` on each bound view still bound when its turn comes (a call may unbind others).
     template <typename Tell> void _tellViews(Tell tell);

@@ -2,13 +2,18 @@
 
 #include "global/arbeloutils.h"
 
+namespace {
+const QString CREATION_TEXT = QStringLiteral("New context initialized");
+}
+
 SystemSimulationContext::SystemSimulationContext()
+    : _createdAt(QDateTime::currentMSecsSinceEpoch())
 {
-    logEntry(QStringLiteral("New context initialized"));
 }
 
 SystemSimulationContext::SystemSimulationContext(const SystemSimulationContext& other)
     : _uuid(other.uuid())
+    , _createdAt(other._createdAt)
     , _entries(other._entries)
 {
 }
@@ -17,9 +22,19 @@ SystemSimulationContext& SystemSimulationContext::operator=(const SystemSimulati
 {
     if (this != &other) {
         _uuid = other.uuid();
+        _createdAt = other._createdAt;
         _entries = other._entries;
     }
     return *this;
+}
+
+QList<SystemSimulationContext::SystemSimulationContextEntry> SystemSimulationContext::entries() const
+{
+    QList<SystemSimulationContextEntry> all;
+    all.reserve(_entries.size() + 1);
+    all.append({_createdAt, CREATION_TEXT});
+    all.append(_entries);
+    return all;
 }
 
 QString SystemSimulationContext::uuid() const
@@ -36,9 +51,10 @@ void SystemSimulationContext::logEntry(const QString& text)
 
 QStringList SystemSimulationContext::getLogRepport() const
 {
+    const QList<SystemSimulationContextEntry> all = entries();
     QStringList lines;
-    lines.reserve(_entries.size());
-    for (const SystemSimulationContextEntry& entry : _entries) {
+    lines.reserve(all.size());
+    for (const SystemSimulationContextEntry& entry : all) {
         const QString when = entry.dateTime().toString(Qt::ISODateWithMs);
         lines.append(QStringLiteral("%1 - %2 - %3").arg(uuid(), when, entry.text));
     }

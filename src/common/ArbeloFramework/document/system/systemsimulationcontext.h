@@ -28,7 +28,8 @@ public:
     SystemSimulationContext& operator=(SystemSimulationContext&&) noexcept = default;
 
     QString uuid() const;
-    const QList<SystemSimulationContextEntry>& entries() const { return _entries; }
+    // The creation's entry first.
+    QList<SystemSimulationContextEntry> entries() const;
 
     void logEntry(const QString& text);
     // "<uuid> - <local date-time, ISO 8601 with milliseconds> - <text>", one line per entry.
@@ -38,5 +39,8 @@ private:
     // Drawn on demand: every instance and every IO of a view holds a context, most never asked
     // for its identity.
     mutable QString _uuid;
+    // The creation's entry is its time alone (every instance and IO logs it: no list, no text),
+    // the entries logged since follow.
+    qint64 _createdAt;
     QList<SystemSimulationContextEntry> _entries;
 };

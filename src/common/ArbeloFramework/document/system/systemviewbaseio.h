@@ -224,6 +224,9 @@ private:
     QStringList _implicitTags;
     // The bound IO, which knows this IO among its views and clears this pointer when it goes.
     IO* _io = nullptr;
+    // This IO's neighbours among the views bound to _io (IO::_bindView).
+    SystemViewIO* _previousBound = nullptr;
+    SystemViewIO* _nextBound = nullptr;
 };
 
 // A stand-alone IO of value type WILDCARD or WILDCARD_SINGLE_MAPPING; its resolved value type is

@@ -3,6 +3,7 @@
 // systemviewclassinstance_agent.cpp; running agents and hosts in systemviewclassinstance_running.cpp.
 #include "document/system/systemviewclassinstance.h"
 
+#include <QMetaMethod>
 #include <QtDebug>
 
 #include "document/system/conflict.h"
@@ -55,10 +56,6 @@ SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* cla
     _connectAgentNameIndex(IOType::INPUT);
     _connectAgentNameIndex(IOType::OUTPUT);
 
-    connect(&_runningAgentsInfo, &AbstractZkCustomItemListModel::countChanged, this,
-            &SystemViewClassInstance::numberOfRunningInstancesChanged);
-    connect(&_runningAgentsInfo, &AbstractZkCustomItemListModel::countChanged, this,
-            &SystemViewClassInstance::agentIsRunningChanged);
     connect(this, &SystemViewClassInstance::agentIsRunningChanged, this,
             &SystemViewClassInstance::canHaveInstancesChanged);
     connect(this, &SystemViewClassInstance::agentIsRunningChanged, this,
@@ -78,7 +75,8 @@ SystemViewClassInstance::~SystemViewClassInstance()
     // The name indexes are not kept up to date while the lists empty (they go with the instance).
     disconnect(&_agentInputs, nullptr, this, nullptr);
     disconnect(&_agentOutputs, nullptr, this, nullptr);
-    disconnect(&_runningAgentsInfo, nullptr, this, nullptr);
+    if (_runningAgentsInfo.existing())
+        disconnect(_runningAgentsInfo.existing(), nullptr, this, nullptr);
     for (const QList<QMetaObject::Connection>& connections : std::as_const(_runningAgentConnections)) {
         for (const QMetaObject::Connection& connection : connections)
             disconnect(connection);
@@ -335,15 +333,41 @@ void SystemViewClassInstance::_connectOutputValueType(SystemViewIO* io)
             [this, io] { Q_EMIT outputValueTypeChanged(io, io->valueType()); });
 }
 
+void SystemViewClassInstance::_connectClassOutput(SystemViewIO* io)
+{
+    _connectOutputValueType(io);
+    connect(io, &SystemViewBaseIO::nameChanged, this, [this, io] { _updateIOIsInRunningInstance(io); });
+}
+
+void SystemViewClassInstance::_followOutputs()
+{
+    if (_outputsFollowed)
+        return;
+    _outputsFollowed = true;
+    for (SystemViewIO* io : _outputs.toList()) {
+        if (io)
+            _connectClassOutput(io);
+    }
+    for (SystemViewIO* io : _agentOutputs.toList()) {
+        if (io)
+            _connectOutputValueType(io);
+    }
+}
+
+void SystemViewClassInstance::connectNotify(const QMetaMethod& signal)
+{
+    SystemViewBaseResizableGroupWithImplicitIOsInstance::connectNotify(signal);
+    if (!_outputsFollowed && signal == QMetaMethod::fromSignal(&SystemViewClassInstance::outputValueTypeChanged))
+        _followOutputs();
+}
+
 SystemViewIO* SystemViewClassInstance::_createIO(IO* io)
 {
     Q_ASSERT_X(io, "_createIO", "io");
     // A QObject child of the instance, so that the IO's instance is known from the IO.
     auto* viewIO = new SystemViewIO(io, this);
-    if (io->type() == IOType::OUTPUT) {
-        _connectOutputValueType(viewIO);
-        connect(viewIO, &SystemViewBaseIO::nameChanged, this, [this, viewIO] { _updateIOIsInRunningInstance(viewIO); });
-    }
+    if (io->type() == IOType::OUTPUT && _outputsFollowed)
+        _connectClassOutput(viewIO);
     return viewIO;
 }
 
@@ -490,6 +514,21 @@ SystemViewClassInstance::AgentIONameIndex& SystemViewClassInstance::_agentNames(
 void SystemViewClassInstance::_connectAgentNameIndex(IOType::Value type)
 {
     ZkCustomItemListModel<SystemViewIO>* list = &_agentList(type);
+    // The count changes after the rows that came into the empty list are in: they are indexed
+    // then, and the rows' signals followed from there on.
+    connect(list, &AbstractZkCustomItemListModel::countChanged, this, [this, type, list] {
+        AgentIONameIndex& index = _agentNames(type);
+        if (index.followed || list->isEmpty())
+            return;
+        index.followed = true;
+        _followAgentRows(type);
+        _reindexAgentIOs(type);
+    });
+}
+
+void SystemViewClassInstance::_followAgentRows(IOType::Value type)
+{
+    ZkCustomItemListModel<SystemViewIO>* list = &_agentList(type);
     connect(list, &QAbstractItemModel::rowsInserted, this,
             [this, type](const QModelIndex&, int first, int last) { _indexAgentRows(type, first, last); });
     connect(list, &QAbstractItemModel::rowsAboutToBeRemoved, this,
@@ -594,7 +633,7 @@ SystemViewIO* SystemViewClassInstance::createAgentIO(IOType::Value type, const Q
     Q_ASSERT_X(!name.isEmpty(), "createAgentIO", "!name.isEmpty()");
     Q_ASSERT_X(valueType != IOValueType::UNKNOWN, "createAgentIO", "valueType != IOValueType::UNKNOWN");
     auto* io = new SystemViewIO(type, name, valueType, false, nullptr);
-    if (type == IOType::OUTPUT)
+    if (type == IOType::OUTPUT && _outputsFollowed)
         _connectOutputValueType(io);
     return io;
 }

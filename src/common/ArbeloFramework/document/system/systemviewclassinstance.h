@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "base/ZkCustomItemListModel.h"
@@ -22,6 +24,56 @@
 
 class Conflict;
 class SystemDocument;
+
+// A list model made when it is first filled or first asked for (by a view): most instances never
+// run an agent nor meet one on the network, and a model is an object with its own bookkeeping.
+// Read while not made, it is empty; `made` is called on the model once it exists.
+template <typename T>
+class SystemViewLazyItemList
+{
+public:
+    explicit SystemViewLazyItemList(std::function<void(ZkCustomItemListModel<T>*)> made)
+        : _made(std::move(made))
+    {
+    }
+
+    ZkCustomItemListModel<T>* model()
+    {
+        if (!_model) {
+            _model = std::make_unique<ZkCustomItemListModel<T>>();
+            if (_made)
+                _made(_model.get());
+        }
+        return _model.get();
+    }
+    // The model when made, else null.
+    ZkCustomItemListModel<T>* existing() const { return _model.get(); }
+
+    QList<T*> toList() const { return _model ? _model->toList() : QList<T*>(); }
+    bool isEmpty() const { return !_model || _model->isEmpty(); }
+    qsizetype count() const { return _model ? _model->count() : 0; }
+    bool contains(T* item) const { return _model && _model->contains(item); }
+    void appendRow(T* item) { model()->appendRow(item); }
+    void remove(T* item)
+    {
+        if (_model)
+            _model->remove(item);
+    }
+    void clear()
+    {
+        if (_model)
+            _model->clear();
+    }
+    void deleteAllItems()
+    {
+        if (_model)
+            _model->deleteAllItems();
+    }
+
+private:
+    std::function<void(ZkCustomItemListModel<T>*)> _made;
+    std::unique_ptr<ZkCustomItemListModel<T>> _model;
+};
 
 // An instance of a library class in a system view: a box with the class's inputs on its left
 // border and outputs on its right one (class IOs, bound to the class's IOs), the inputs and outputs
@@ -119,8 +171,8 @@ public:
     AbstractZkCustomItemListModel* servicesModel() { return &_services; }
     AbstractZkCustomItemListModel* agentInputsModel() { return &_agentInputs; }
     AbstractZkCustomItemListModel* agentOutputsModel() { return &_agentOutputs; }
-    AbstractZkCustomItemListModel* runningAgentsInfoModel() { return &_runningAgentsInfo; }
-    AbstractZkCustomItemListModel* allEncounteredAgentsOnHostModel() { return &_allEncounteredAgentsOnHost; }
+    AbstractZkCustomItemListModel* runningAgentsInfoModel() { return _runningAgentsInfo.model(); }
+    AbstractZkCustomItemListModel* allEncounteredAgentsOnHostModel() { return _allEncounteredAgentsOnHost.model(); }
     QList<SystemViewIO*> inputs() const { return _inputs.toList(); }
     QList<SystemViewIO*> outputs() const { return _outputs.toList(); }
     QList<SystemViewIO*> agentInputs() const { return _agentInputs.toList(); }
@@ -316,6 +368,7 @@ Q_SIGNALS:
     void recomputeConflictsRequest();
 
 protected:
+    void connectNotify(const QMetaMethod& signal) override;
     // The smallest height: the controller's when it defines one, else enough for the IO rows.
     double _computeMinimumHeight() const override;
 
@@ -359,9 +412,13 @@ private:
         };
         QHash<QString, Name> byName;
         QHash<SystemViewIO*, Indexed> byIO;
+        // Whether the list's row signals are connected: only once it first holds a row (most
+        // instances never have agent IOs of their own), the index of an empty list being empty.
+        bool followed = false;
     };
     AgentIONameIndex& _agentNames(IOType::Value type) const;
     void _connectAgentNameIndex(IOType::Value type);
+    void _followAgentRows(IOType::Value type);
     void _indexAgentRows(IOType::Value type, int first, int last);
     void _unindexAgentRows(IOType::Value type, int first, int last);
     void _reindexAgentIOs(IOType::Value type);
@@ -370,6 +427,8 @@ private:
     static void _dropAgentIOName(AgentIONameIndex& index, const QString& name, int rows);
     SystemViewIO* _createIO(IO* io);
     void _connectOutputValueType(SystemViewIO* io);
+    void _connectClassOutput(SystemViewIO* io);
+    void _followOutputs();
     void _deleteClassItems();
     void _connectToIOChanges();
     void _disconnectFromIOChanges();
@@ -388,8 +447,18 @@ private:
     Class* _classObject = nullptr;
     QString _comment;
     SystemViewClassInstanceController* _controller = nullptr;
-    ZkCustomItemListModel<EncounteredAgentsOnHost> _allEncounteredAgentsOnHost;
-    ZkCustomItemListModel<RunningAgentInfo> _runningAgentsInfo;
+    SystemViewLazyItemList<EncounteredAgentsOnHost> _allEncounteredAgentsOnHost{nullptr};
+    SystemViewLazyItemList<RunningAgentInfo> _runningAgentsInfo{[this](ZkCustomItemListModel<RunningAgentInfo>* model) {
+        connect(model, &AbstractZkCustomItemListModel::countChanged, this,
+                &SystemViewClassInstance::numberOfRunningInstancesChanged);
+        connect(model, &AbstractZkCustomItemListModel::countChanged, this,
+                &SystemViewClassInstance::agentIsRunningChanged);
+        _followOutputs();
+    }};
+    // Whether the outputs' value types and the class outputs' names are followed: only once an
+    // agent runs (whether an IO is in a running agent depends on its name) or a receiver of
+    // outputValueTypeChanged appears; until then nothing depends on them.
+    bool _outputsFollowed = false;
     bool _isMuted = false;
     SystemViewTriggerIO* _triggerIn = nullptr;
     SystemViewTriggerIO* _triggerOut = nullptr;

@@ -567,6 +567,39 @@ TEST(SystemViewClassInstanceAgents, RunningAgentInfosDriveCountersMuteAndIOs)
     EXPECT_FALSE(instance->getRunningAgentIOValueType(IOType::OUTPUT, "out").has_value());
 }
 
+// What an instance follows only once it needs it: its outputs' names from its first running agent
+// on, its agent IOs' names from the first agent IO on, however it came into the list.
+TEST(SystemViewClassInstanceAgents, FollowedFromTheFirstAgentOn)
+{
+    ClassFixture fixture;
+    auto instance = fixture.makeInstance();
+    SystemViewIO* out = instance->getClassIO(fixture.out);
+    fixture.out->setname("speed");
+    EXPECT_FALSE(out->isInRunningInstance());
+    instance->createRunningAgentInfo(testPeer(), testHost(), "agent-1", "sensor",
+                                     object(R"({"outputs":[{"name":"level","type":"DOUBLE"}]})"), true);
+    instance->updateIOsAreInRunningInstance();
+    EXPECT_FALSE(out->isInRunningInstance());
+    fixture.out->setname("level");
+    EXPECT_TRUE(out->isInRunningInstance());
+    fixture.out->setname("speed");
+    EXPECT_FALSE(out->isInRunningInstance());
+    QSignalSpy valueType(instance.get(), &SystemViewClassInstance::outputValueTypeChanged);
+    fixture.out->setvalueType(IOValueType::STRING);
+    EXPECT_EQ(valueType.count(), 1);
+
+    // An agent IO appended through the list's own interface is found by its name, and by its new
+    // name once renamed.
+    SystemViewIO* extra = instance->createAgentIO(IOType::OUTPUT, "extra", IOValueType::INTEGER);
+    instance->agentOutputsModel()->appendObject(extra);
+    EXPECT_EQ(instance->getAgentIO(IOType::OUTPUT, "extra"), extra);
+    extra->setname("renamed");
+    EXPECT_EQ(instance->getAgentIO(IOType::OUTPUT, "renamed"), extra);
+    EXPECT_FALSE(instance->getAgentIO(IOType::OUTPUT, "extra"));
+    extra->setvalueType(IOValueType::BOOL);
+    EXPECT_EQ(valueType.count(), 2);
+}
+
 TEST(SystemViewClassInstanceAgents, ConflictsPerAgent)
 {
     SystemDocument document;
