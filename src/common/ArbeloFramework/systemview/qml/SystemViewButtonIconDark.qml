@@ -1,30 +1,42 @@
 import QtQuick
 import Arbelo.SystemView
 
-// A round icon button of the overlays: a glyph in the theme's overlay icon colour on a dark disc,
-// lit while hovered; made wider than high, a pill around a short word.
+// A round icon button: a glyph in the overlay icon colour of its palette on a disc of that
+// palette's window colour, lit while hovered; made wider than high, a pill around a short word.
+// Its palette is the dark one, for the palettes and tools drawn dark in both themes; the buttons
+// lying on the workspace take the theme's, so that they read on its background in both themes.
 Rectangle {
     id: root
     property string text: ""
     property string toolTipText: ""
     property bool checked: false
+    property QtObject themePalette: SystemViewTheme.darkPalette
+    // The glyph's family and weight (an icon font's glyph takes its font); its size follows the
+    // button's.
+    property font font: Qt.font({ bold: true })
     signal clicked()
+
+    // (Lit: the border grey on a dark palette; on a light one, its icon colour faintly over white.)
+    readonly property color _litColor: themePalette.isDark ? themePalette.toolHoveredBorderColor
+        : Qt.tint(themePalette.windowColor, Qt.rgba(themePalette.overlayIconColor.r, themePalette.overlayIconColor.g,
+                                                    themePalette.overlayIconColor.b, 0.22))
 
     implicitWidth: 24
     implicitHeight: 24
     radius: Math.min(width, height) / 2
-    color: mouse.containsMouse || root.checked ? SystemViewTheme.palette.toolDefaultBorderColor
-                                               : SystemViewTheme.palette.darkGrey
+    color: mouse.containsMouse || root.checked ? root._litColor : themePalette.windowColor
     border.width: 1
-    border.color: SystemViewTheme.palette.toolDefaultBorderColor
+    border.color: themePalette.toolDefaultBorderColor
     opacity: enabled ? 1 : 0.4
 
     Text {
+        objectName: "glyph"
         anchors.centerIn: parent
         text: root.text
-        color: SystemViewTheme.palette.overlayIconColor
+        color: root.themePalette.overlayIconColor
+        font.family: root.font.family
+        font.bold: root.font.bold
         font.pixelSize: root.width > root.height ? Math.round(root.height * 0.5) : Math.round(root.height * 0.6)
-        font.bold: true
     }
     MouseArea {
         id: mouse

@@ -517,6 +517,73 @@ TEST_F(SystemViewThemeWindow, AToolsBodyHidesTheInstanceUnderItInBothThemes)
     }
 }
 
+// The buttons over a selected class instance and a selected tool read on the workspace of both
+// themes: a disc of the window's colour around a glyph in the overlay icon colour (dark on the
+// light theme, white on the dark one), not a dark disc whatever the theme.
+TEST_F(SystemViewThemeWindow, TheButtonsOverSelectedInstancesReadInBothThemes)
+{
+    ThemeSwitch themeSwitch;
+    BaseArbeloSystemViewToolPlugin* splitterPlugin =
+        PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
+    ASSERT_TRUE(splitterPlugin);
+    auto* splitter = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(handler->createInstanceFromPlugin(
+        view, view->rootInstance(), QPointF(120, 380), false, splitterPlugin, false, QJsonObject())));
+    ASSERT_TRUE(splitter);
+    openWindow();
+    manager->selectInstance(a);
+    manager->selectInstance(splitter, true);
+    ASSERT_TRUE(a->selected() && splitter->selected());
+    const struct
+    {
+        QString instance;
+        const char* button;
+    } buttons[] = {{QStringLiteral("A"), "deleteButton"}, {QStringLiteral("A"), "paletteButton"},
+                   {splitter->name(), "lockButton"}, {splitter->name(), "deleteButton"}};
+    QList<QQuickItem*> items;
+    for (const auto& b : buttons) {
+        QQuickItem* item = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            item = findNamed(findNamed(viewItem, QStringLiteral("instance_") + b.instance), QLatin1String(b.button));
+            return item && item->isVisible();
+        })) << b.button << " of " << b.instance.toStdString();
+        items << item;
+    }
+    QTest::mouseMove(window.get(), QPoint(890, 590)); // (no button lit by the pointer)
+    for (const bool dark : {true, false}) {
+        themeSwitch.set(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
+        const QImage image = grab(QLatin1String(dark ? "systemview_instance_buttons_dark" : "systemview_instance_buttons_light"));
+        const auto distance = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+        };
+        const QColor disc = palette()->windowColor();
+        const QColor glyph = palette()->overlayIconColor();
+        const double scale = image.devicePixelRatio();
+        for (int i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(std::string(dark ? "dark: " : "light: ") + buttons[i].button + " of " + buttons[i].instance.toStdString());
+            QQuickItem* item = items.at(i);
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)) * scale;
+            const double radius = item->height() / 2 * scale;
+            int ring = 0, ringOfDisc = 0, inner = 0, innerOfGlyph = 0;
+            for (int y = int(centre.y() - radius); y <= int(centre.y() + radius); ++y) {
+                for (int x = int(centre.x() - radius); x <= int(centre.x() + radius); ++x) {
+                    const double d = std::hypot(x - centre.x(), y - centre.y()) / radius;
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (d < 0.5) {
+                        ++inner;
+                        innerOfGlyph += distance(pixel, glyph) < distance(pixel, disc) ? 1 : 0;
+                    } else if (d > 0.72 && d < 0.84) {
+                        ++ring;
+                        ringOfDisc += sameColor(pixel, disc, 8) ? 1 : 0;
+                    }
+                }
+            }
+            EXPECT_GT(ringOfDisc, ring * 2 / 3) << "the disc takes the window's colour";
+            EXPECT_GE(innerOfGlyph, 8) << "the glyph is drawn in the overlay icon colour";
+            EXPECT_LT(innerOfGlyph, inner) << "around a glyph, not a filled disc";
+        }
+    }
+}
+
 // An instance the workspace has no view for says so in its body.
 TEST(SystemViewFallbacks, AnUnsupportedInstanceSaysSo)
 {

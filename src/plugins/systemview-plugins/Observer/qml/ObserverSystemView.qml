@@ -7,9 +7,11 @@ import Arbelo.SystemView
 import ZkQuick 1.0
 
 // The observer on the diagram: "Map to an output" until linked, then the time of the current
-// value and its text (at most 100 refreshes a second).
-BaseToolInstanceViewRootItem {
+// value and its text (at most 100 refreshes a second). Its body and buttons take the theme's tool
+// colours, and its value's box the theme's look, as the export draws them.
+BasicToolInstanceViewItem {
     id: root
+    cornerRadius: 6
     readonly property var controller: instance ? instance.controller : null
     readonly property var current: controller ? controller.currentValue : null
     allowsHorizontalResizing: true
@@ -35,7 +37,6 @@ BaseToolInstanceViewRootItem {
                             && SystemViewManager.canCreateLink(from.instance, from.io, root.instance, point.io)
         }
     }
-    Rectangle { anchors.fill: parent; radius: 6; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
     Rectangle {
         objectName: "inputPort"
         width: 12; height: 12; radius: 6; x: -6; y: parent.height / 2 - 6
@@ -57,21 +58,27 @@ BaseToolInstanceViewRootItem {
             anchors.right: parent.right; anchors.rightMargin: 11; y: 2
             spacing: 2
             visible: hover.hovered
-            S.ButtonIconDark {
+            SystemViewButtonIconDark {
                 objectName: "copyButton"
                 width: 20; height: 20
+                themePalette: SystemViewTheme.palette
+                font: OmbarbeloFont.font
                 text: OmbarbeloFont.iconCopy
                 onClicked: if (root.controller) root.controller.copyToClipboard()
             }
-            S.ButtonIconDark {
+            SystemViewButtonIconDark {
                 objectName: "clearButton"
                 width: 20; height: 20
+                themePalette: SystemViewTheme.palette
+                font: OmbarbeloFont.font
                 text: OmbarbeloFont.iconClear
                 onClicked: if (root.controller) root.controller.clearValue()
             }
         }
         TimestampLabel {
             objectName: "valueTime"
+            // (on the theme's tool body: light on the dark one, dark on the light one, as exported)
+            textColor: SystemViewTheme.isDark ? S.ArbeloUISketchTheme.ombGreyGrey2 : SystemViewTheme.grey6
             x: 12; y: 10
             timestamp: root.current ? root.current.time : ""
             hasOmbTimestamp: root.current ? root.current.hasOmbTimestamp : false
@@ -85,6 +92,14 @@ BaseToolInstanceViewRootItem {
             x: 12; y: 24; width: root.width - 23; height: root.height - 29
             readOnly: true
             wrapMode: TextEdit.WrapAnywhere
+            // Dark with white text on the dark theme, white with dark text on the light one, as
+            // the export draws it.
+            defaultText.color: SystemViewTheme.isDark ? "#ffffff" : "#2d3037"
+            Binding {
+                target: valueText.background ? valueText.background.defaultBackground : null
+                property: "fillColor"
+                value: SystemViewTheme.isDark ? S.ArbeloUISketchTheme.ombGreyGrey7bisDark1Bkg2 : "#ffffff"
+            }
             wheelEnabled: root.selected
             // Rendered formats show the value without the images it names outside itself.
             text: throttle.outputValue === undefined || throttle.outputValue === null || !root.controller ? ""

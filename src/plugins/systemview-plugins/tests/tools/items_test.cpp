@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QJsonArray>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -44,6 +45,10 @@
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
 #include "toolplugins_support.h"
+#include "themed_palette_test_support.h"
+#include "document/system/systemviewthemepalette.h"
+#include "global/arbeloenums.h"
+#include "ui/misc/uisettings.h"
 #include "../plugin_window_support.h"
 
 using namespace ToolTest;
@@ -333,6 +338,77 @@ TEST_F(ItemsTest, ObserverShowsItsValue)
     ASSERT_TRUE(time);
     const QRectF area = time->mapRectToScene(QRectF(0, 0, time->width(), time->height()));
     EXPECT_GE(ToolTest::contrast(shown, area.toAlignedRect()), 4.5);
+}
+
+// The observer takes the theme's tool colours, in the window and in the export: on the light theme
+// its body is the light tool fill (not a dark box), its copy and clear buttons and its time read on
+// it, and its value shows dark in a white box.
+TEST_F(ItemsTest, ObserverTakesTheThemesToolColours)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* observer = place<ObserverController>(itemPlugin<ObserverPlugin>(), {}, &instance);
+    ASSERT_TRUE(observer);
+    ProbeController* source = probe(IOValueType::STRING);
+    link(source, source->out, observer, observer->input());
+    source->out->write(QStringLiteral("42"));
+    const struct Guard {
+        ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
+    } backToDark;
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        UISettings::instance()->settheme(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
+        const SystemViewThemePalette& palette = ThemedPaletteTest::themePalette(dark);
+        const QColor body = SystemViewThemePalette::alphaCompositing(palette.windowColor(), palette.toolDefaultFillColor());
+        QQuickItem* root = show(itemPlugin<ObserverPlugin>(), instance);
+        QQuickItem* area = child("valueText");
+        ASSERT_TRUE(area && ArbeloFrameworkTest::waitUntil([&] { return area->property("text").toString() == QLatin1String("42"); }, 2000));
+        // The pointer over the observer shows its buttons.
+        QTest::mouseMove(window.get(), QPoint(int(root->width()) / 2, 6));
+        QQuickItem* copy = child("copyButton");
+        ASSERT_TRUE(copy && ArbeloFrameworkTest::waitUntil([&] { return copy->isVisible(); }, 2000));
+        QTest::mouseMove(window.get(), QPoint(int(root->width()) / 2, 8));
+        const QImage image = grab(QLatin1String(dark ? "observer-theme-dark" : "observer-theme-light"));
+        const double scale = image.devicePixelRatio();
+        const auto at = [&](QQuickItem* item, QPointF point) {
+            return image.pixelColor((item->mapToScene(point) * scale).toPoint());
+        };
+        const auto near = [](const QColor& a, const QColor& b, int tolerance) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= tolerance;
+        };
+        // The strip right of the value's box, and the band under it, are the tool's body.
+        for (const QPointF point : {QPointF(root->width() - 5, root->height() / 2), QPointF(root->width() / 2, root->height() - 2.5)})
+            EXPECT_TRUE(near(at(root, point), body, 12)) << at(root, point).name().toStdString() << " instead of " << body.name().toStdString();
+        // The copy button's disc is the window's colour, its glyph the overlay icon colour.
+        EXPECT_TRUE(near(at(copy, QPointF(copy->width() / 2, 2.5)), palette.windowColor(), 24))
+            << at(copy, QPointF(copy->width() / 2, 2.5)).name().toStdString();
+        int glyph = 0;
+        for (int y = 5; y < int(copy->height()) - 5; ++y)
+            for (int x = 5; x < int(copy->width()) - 5; ++x)
+                glyph += near(at(copy, QPointF(x, y)), palette.overlayIconColor(), 120) ? 1 : 0;
+        EXPECT_GE(glyph, 6) << "the copy glyph reads on its disc";
+        // The value is there in its box: white in a dark box, dark in a white one (as exported).
+        const QColor box = at(area, QPointF(area->width() - 14, area->height() - 4));
+        EXPECT_EQ(box.lightness() > 128, !dark) << box.name().toStdString();
+        int valueInk = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                valueInk += near(at(area, QPointF(x, y)), box, 300) ? 0 : 1;
+        EXPECT_GE(valueInk, 10) << "the value's text";
+        // Its time reads clearly on the body (4.5 to 1 at least, as small text needs).
+        QQuickItem* time = child("valueTime");
+        ASSERT_TRUE(time);
+        EXPECT_GE(ToolTest::contrast(image, time->mapRectToScene(QRectF(0, 0, time->width(), time->height())).toAlignedRect()), 4.5);
+
+        // The export paints the same body.
+        QImage painted(int(instance->width()), int(instance->height()), QImage::Format_ARGB32);
+        painted.fill(palette.windowColor());
+        {
+            QPainter painter(&painted);
+            observer->paintInstance(painter, palette);
+        }
+        EXPECT_TRUE(near(painted.pixelColor(int(instance->width()) - 5, int(instance->height()) / 2), body, 12))
+            << painted.pixelColor(int(instance->width()) - 5, int(instance->height()) / 2).name().toStdString();
+    }
 }
 
 // The observer's value area: a shortened value shows its whole text in the shared tooltip while

@@ -9,6 +9,7 @@ Row {
     visible: root.instance ? root.instance.selected : false
 
     SystemViewButtonIconDark {
+        themePalette: SystemViewTheme.palette
         objectName: "codeGenerationButton"
         text: "{}"
         toolTipText: qsTr("Code generation")
@@ -16,6 +17,7 @@ Row {
         onClicked: SystemViewManager.openCodeGeneration(root.instance)
     }
     SystemViewButtonIconDark {
+        themePalette: SystemViewTheme.palette
         objectName: "libraryButton"
         text: "\u25A4"
         toolTipText: qsTr("Open in library")
@@ -23,6 +25,7 @@ Row {
         onClicked: SystemViewManager.openLibrary(root.instance)
     }
     SystemViewButtonIconDark {
+        themePalette: SystemViewTheme.palette
         objectName: "paletteButton"
         text: "\u2630"
         toolTipText: qsTr("Palette")
@@ -30,6 +33,7 @@ Row {
         onClicked: SystemViewManager.openPalette(root.instance)
     }
     SystemViewButtonIconDark {
+        themePalette: SystemViewTheme.palette
         objectName: "deleteButton"
         text: "\u2715"
         toolTipText: qsTr("Delete")

@@ -10,12 +10,14 @@ Row {
     visible: root.instance ? root.instance.selected && !root.instance.locked : false
 
     SystemViewButtonIconDark {
+        themePalette: SystemViewTheme.palette
         objectName: "lockButton"
         text: "\u{1F513}"
         toolTipText: qsTr("Lock")
         onClicked: SystemViewManager.updateInstanceLocked(root.instance, true)
     }
     SystemViewButtonIconDark {
+        themePalette: SystemViewTheme.palette
         objectName: "libraryButton"
         text: "\u25A4"
         toolTipText: qsTr("Open in library")
@@ -23,6 +25,7 @@ Row {
         onClicked: SystemViewManager.openLibrary(root.instance)
     }
     SystemViewButtonIconDark {
+        themePalette: SystemViewTheme.palette
         objectName: "paletteButton"
         text: "\u2630"
         toolTipText: qsTr("Palette")
@@ -30,6 +33,7 @@ Row {
         onClicked: SystemViewManager.openPalette(root.instance)
     }
     SystemViewButtonIconDark {
+        themePalette: SystemViewTheme.palette
         objectName: "deleteButton"
         text: "\u2715"
         toolTipText: qsTr("Delete")

@@ -16,6 +16,7 @@ Item {
         active: root.visible
         sourceComponent: Component {
             SystemViewButtonIconDark {
+                themePalette: SystemViewTheme.palette
                 objectName: "unlockButton"
                 text: "\u{1F512}"
                 toolTipText: qsTr("Locked: click to unlock")
