@@ -1343,6 +1343,24 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     QQuickItem* password = findItem(window, "passwordField");
     EXPECT_FALSE(password->property("displayText").toString().contains(QStringLiteral("s3cret")));
     EXPECT_EQ(password->property("displayText").toString().size(), 9);
+    // The security box is a check box of the page's kind: unchecked, its box looks as the other
+    // unchecked ones do.
+    {
+        const QImage page = window->grabWindow();
+        UiTest::saveScreenshot(page, QStringLiteral("recorder-window-check-boxes"));
+        const auto boxOf = [&](const char* name) {
+            QQuickItem* control = findItem(window, name);
+            auto* indicator = control ? control->property("indicator").value<QQuickItem*>() : nullptr;
+            if (!indicator || !indicator->isVisible())
+                return QImage();
+            const QRectF shown = indicator->mapRectToScene(QRectF(0, 0, indicator->width(), indicator->height()));
+            const double scale = page.devicePixelRatio();
+            return page.copy(QRectF(shown.topLeft() * scale, shown.size() * scale).toAlignedRect());
+        };
+        const QImage plain = boxOf("timestampedReplayBox");
+        ASSERT_FALSE(plain.isNull());
+        EXPECT_EQ(boxOf("securityBox"), plain);
+    }
     // Security on: the certificate fields show; off again before the start.
     clickItem(window, findItem(window, "securityBox"));
     EXPECT_TRUE(flag(instance, "isRuvideviSecurityActivate"));

@@ -4,6 +4,7 @@
 // line asks for security that the editor's own network settings do not have.
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls as Q
 import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.UI 1.0
 import RuvideviArbelo.UI 1.0
@@ -21,15 +22,39 @@ Column {
     width: parent ? parent.width : 300
     spacing: 8
 
+    // The check box: the design's dark one, as in the palettes, or the Quick controls' one, for a
+    // page whose other check boxes are of that kind.
+    property bool plainCheckBox: false
+    function _toggled(checked) {
+        if (root.config)
+            root.config.updateIsRuvideviSecurityActivated(checked)
+    }
+
     Item {
         width: root.width; height: securityBox.height
-        S.CheckboxDark {
+        Loader {
             id: securityBox
-            objectName: "securityBox"
-            text: root.boxText
-            enabled: root.editable
-            checked: root.activated
-            onToggled: if (root.config) root.config.updateIsRuvideviSecurityActivated(checked)
+            sourceComponent: root.plainCheckBox ? plainBox : darkBox
+        }
+        Component {
+            id: darkBox
+            S.CheckboxDark {
+                objectName: "securityBox"
+                text: root.boxText
+                enabled: root.editable
+                checked: root.activated
+                onToggled: root._toggled(checked)
+            }
+        }
+        Component {
+            id: plainBox
+            Q.CheckBox {
+                objectName: "securityBox"
+                text: root.boxText
+                enabled: root.editable
+                checked: root.activated
+                onToggled: root._toggled(checked)
+            }
         }
         Text {
             id: warning

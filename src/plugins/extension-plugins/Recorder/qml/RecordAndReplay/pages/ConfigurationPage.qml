@@ -205,6 +205,7 @@ Pane {
                         SecurityOptions {
                             objectName: "securityOptions"
                             Layout.fillWidth: true
+                            plainCheckBox: true
                             config: securityConfig
                             controller: page.instance && page.instance.instance ? page.instance.instance.controller : null
                         }
