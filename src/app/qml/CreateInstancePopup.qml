@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import RuvideviArbelo 1.0
 import Arbelo.SystemView 1.0
 import Arbelo.UI.Sketch.impl 1.0 as I
+import ZkQuick 1.0 as Zk
 
 // "Create instance": an instance of a library class, or of a new class whose path is typed
 // (packages joined by "::"), at a point of the window (NaN: somewhere in view), with its colour
@@ -104,11 +105,24 @@ Dialog {
                     onActiveFocusChanged: if (!activeFocus) classListPopup.close()
                     property var classes: []
                 }
+                // Its grid opens beside the popup, at the button's height, clear of the fields
+                // and the buttons (it stays open for a colour and an icon): on the right, or on
+                // the left when the window leaves no room there.
                 I.ButtonColoriconPicker {
                     id: colorIconPicker
                     objectName: "createInstanceColorIcon"
                     initialColor: SystemDocumentColor.GREY
                     initialIcon: SystemDocumentIcon.ICON_CLASS
+                    readonly property real roomOnTheRight: root.parent ? root.parent.width - root.x - root.width : 0
+                    popup.x: roomOnTheRight >= popup.width + 12 ? width + root.rightPadding + 12
+                                                                 : width + root.rightPadding - root.width - popup.width - 12
+                    popup.y: 0
+                    Zk.ZkSharedTooltip.visible: hovered && !popup.visible
+                    Zk.ZkSharedTooltip.delay: 500
+                    Zk.ZkSharedTooltip.text: qsTr("Colour and icon")
+                    Zk.ZkSharedTooltip.horizontalAlignment: Qt.AlignHCenter
+                    Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
+                    Zk.ZkSharedTooltip.verticalAlignmentOffset: 4
                 }
             }
             ErrorLine {

@@ -649,8 +649,13 @@ TEST(ArbeloWindow, TheCreateInstancePopupMakesAnInstanceOfALibraryOrNewClass)
     Arbelo::instance()->clear();
 }
 
+namespace {
+QQuickItem* shownTooltip(QQuickWindow* window, const QString& text);
+} // namespace
+
 // The popup's colour and icon: a library class brings its own, a new class starts grey with the
-// class icon, and what is picked with the mouse is what the new instance gets.
+// class icon, and what is picked with the mouse is what the new instance gets. The picker's button
+// has its tooltip, and its grid, open for both choices, lies clear of the popup's controls.
 TEST(ArbeloWindow, TheCreateInstancePopupGivesTheInstanceTheColourAndIconPicked)
 {
     NEEDS_DISPLAY();
@@ -682,12 +687,30 @@ TEST(ArbeloWindow, TheCreateInstancePopupGivesTheInstanceTheColourAndIconPicked)
         typeInto(main.window, QLatin1String(t.typed));
         EXPECT_EQ(picked(), std::pair(int(t.color), int(t.icon)));
     }
+    // The picker's button says what it is for in the shared tooltip while hovered.
+    const QPoint overPicker = picker->mapToScene(QPointF(picker->width() / 2, picker->height() / 2)).toPoint();
+    QTest::mouseMove(main.window, overPicker + QPoint(1, 1));
+    QTest::mouseMove(main.window, overPicker);
+    QQuickItem* tooltip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tooltip = shownTooltip(main.window, QStringLiteral("Colour and icon"))) != nullptr; }, 5000));
+    main.grab("arbelo_create_instance_picker_tooltip.png");
     // A new class's instance, green with the third icon.
     clickItem(main.window, picker);
     QQuickItem* green = main.shown(QStringLiteral("color%1").arg(int(SystemDocumentColor::GREEN)));
     ASSERT_NE(green, nullptr);
     QTest::qWait(300); // the picker's opening transition (a click during it may land beside)
     clickItem(main.window, green);
+    // Open for the icon too, its grid covers none of the popup's fields and buttons.
+    QQuickItem* grid = green->parentItem() ? green->parentItem()->parentItem() : nullptr;
+    ASSERT_TRUE(grid && green->isVisible());
+    const QRectF gridArea = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
+    for (const char* control : {"createInstanceClass", "createInstanceName", "createInstanceIsAgent", "createInstanceOk",
+                                "createInstanceCancel"}) {
+        QQuickItem* item = main.shown(QLatin1String(control));
+        ASSERT_NE(item, nullptr) << control;
+        EXPECT_FALSE(gridArea.intersects(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())))) << control;
+    }
+    EXPECT_TRUE(QRectF(0, 0, main.window->width(), main.window->height()).contains(gridArea)) << "inside the window";
     QQuickItem* icon = main.shown(QStringLiteral("icon%1").arg(int(SystemDocumentIcon::ICON_3)));
     ASSERT_NE(icon, nullptr);
     clickItem(main.window, icon);
