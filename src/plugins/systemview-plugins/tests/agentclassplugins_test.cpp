@@ -24,7 +24,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest-spi.h>
+#include <QPainter>
 #include <gtest/gtest.h>
+
+#include "themed_palette_test_support.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -504,6 +507,24 @@ TEST(AgentClassPlugins, RecorderTakesLinksOnItsOutputsOnly)
     SystemViewTriggerIO input(true);
     EXPECT_FALSE(placed.controller->acceptsLinksOn(&input));
     EXPECT_FALSE(placed.controller->acceptsLinksOn(nullptr));
+
+    // Painted (as exports paint it), it shows no input either, not even one its agent declares.
+    const auto painted = [&](bool dark) {
+        const ThemedPalette palette(dark);
+        QImage image(QSize(int(placed.instance->width()), int(placed.instance->height()) + 120), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        placed.instance->paintOwnLook(painter, palette);
+        return image;
+    };
+    const QImage dark = painted(true), light = painted(false);
+    SystemViewIO* agentInput = placed.instance->createAgentIO(IOType::INPUT, QStringLiteral("command"), IOValueType::STRING);
+    placed.instance->addAgentIO(agentInput, -1);
+    ASSERT_EQ(placed.instance->agentInputs().size(), 1);
+    EXPECT_TRUE(painted(true) == dark) << "an input is drawn";
+    EXPECT_TRUE(painted(false) == light) << "an input is drawn";
+    if (!qEnvironmentVariableIsEmpty("AGENT_PALETTE_PNG_DIR"))
+        light.save(QDir(qEnvironmentVariable("AGENT_PALETTE_PNG_DIR")).filePath(QStringLiteral("recorder-painted-light.png")));
 
     // The height of its two output rows is reserved; a command line it makes on the editor's
     // machine is announced by the instance too.
@@ -1962,8 +1983,9 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
             EXPECT_LE(r.right(), sceneRect(close).left()) << qPrintable(text);
             EXPECT_GE(r.left(), palette.left()) << qPrintable(text);
             // Only an argument without blanks is ever elided (its tooltip shows it whole).
-            if (item->property("truncated").toBool())
+            if (item->property("truncated").toBool()) {
                 EXPECT_FALSE(text.contains(QLatin1Char(' '))) << qPrintable(text);
+            }
             if (item->y() != top) {
                 top = item->y();
                 ++rows;

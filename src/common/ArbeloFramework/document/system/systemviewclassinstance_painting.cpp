@@ -14,6 +14,15 @@
 #include "ui/misc/iconfontprovider.h"
 
 namespace {
+
+// The inputs an instance shows: those it takes links on (an instance that takes none on its inputs,
+// as a recorder, shows none, as its item in the window does).
+QList<SystemViewIO*> shownInputs(const SystemViewClassInstance* instance, QList<SystemViewIO*> ios)
+{
+    ios.removeIf([instance](SystemViewIO* io) { return io && !instance->acceptsLinksOn(io); });
+    return ios;
+}
+
 constexpr double CLASS_HEADER_HEIGHT = 60;
 constexpr double CLASS_CORNER_RADIUS = 5;
 // The IO rows of a class instance without border IOs start this far below the content's top.
@@ -179,7 +188,7 @@ void SystemViewClassInstance::defaultPaintSelfBackground(QPainter& painter, cons
     // IO labels: half the width when the other side has an IO in the same row.
     if (paintLabels) {
         const double top = classRows(this).top;
-        const QList<SystemViewIO*> ins = inputs() + agentInputs();
+        const QList<SystemViewIO*> ins = shownInputs(this, inputs() + agentInputs());
         const QList<SystemViewIO*> outs = outputs() + agentOutputs();
         for (const bool input : {true, false}) {
             const QList<SystemViewIO*>& side = input ? ins : outs;
@@ -211,7 +220,7 @@ void SystemViewClassInstance::defaultPaintSelfForeground(QPainter& painter, cons
     if (paintPorts) {
         const ClassRows rows = classRows(this);
         for (const bool input : {true, false}) {
-            const QList<SystemViewIO*> side = input ? inputs() + agentInputs() + rows.implicitInputs
+            const QList<SystemViewIO*> side = input ? shownInputs(this, inputs() + agentInputs() + rows.implicitInputs)
                                                     : outputs() + agentOutputs() + rows.implicitOutputs;
             double y = rows.top;
             for (SystemViewIO* io : side) {
