@@ -91,11 +91,16 @@ int nodeVertexCount(const QSGGeometryNode& node)
     return node.geometry()->vertexCount();
 }
 
+// The positions of a node's triangles, in order (through its indices when it has some).
 QList<QPointF> nodePositions(const QSGGeometryNode& node)
 {
     QList<QPointF> out;
     const QSGGeometry* g = node.geometry();
-    for (int i = 0; i < g->vertexCount(); ++i) {
+    const bool indexed = g->indexCount() > 0;
+    for (int k = 0; k < (indexed ? g->indexCount() : g->vertexCount()); ++k) {
+        const int i = !indexed ? k
+                      : g->indexType() == QSGGeometry::UnsignedShortType ? int(g->indexDataAsUShort()[k])
+                                                                          : int(g->indexDataAsUInt()[k]);
         if (g->sizeOfVertex() == int(sizeof(QSGGeometry::Point2D)))
             out.append(QPointF(g->vertexDataAsPoint2D()[i].x, g->vertexDataAsPoint2D()[i].y));
         else
@@ -572,6 +577,7 @@ TEST(Shapes, TwoStrokesCurveReleasesItsListsAndOutline)
     auto* curve = static_cast<ZkTwoStrokesCubicBezierCurveNode*>(node.get());
     const QList<QPointF> written = nodePositions(curve->_strokeNode._fillNode);
     EXPECT_EQ(written.size(), stroke);
+    EXPECT_LT(nodeVertexCount(curve->_strokeNode._fillNode), stroke / 2) << "the sections' vertices kept once";
     EXPECT_TRUE(t._strokeVertices.isEmpty());
     EXPECT_TRUE(t._outerStrokeVertices.isEmpty());
     t.setstroke(Qt::transparent);
@@ -667,6 +673,63 @@ TEST(Shapes, PainterPathNodeBandsAndIndexWidth)
     for (int i = 0; i < g->indexCount(); ++i)
         highest = std::max(highest, g->indexDataAsUInt()[i]);
     EXPECT_EQ(highest, quint32(g->vertexCount() - 1));
+}
+
+// The shared writers give the triangles of the plain ones (same positions, same colours, same
+// order) from fewer vertices; a list of more different vertices than 16-bit indices address is
+// written whole; a hidden list leaves the node empty.
+TEST(Shapes, SharedWritersKeepTheTrianglesFromFewerVertices)
+{
+    const auto strip = [](int segments) {
+        QList<QPointF> out;
+        for (int k = 0; k < segments; ++k)
+            out << QPointF(k, 0) << QPointF(k, 1) << QPointF(k + 1, 0) << QPointF(k + 1, 0) << QPointF(k + 1, 1)
+                << QPointF(k, 1);
+        return out;
+    };
+    QList<QPointF> scattered;
+    for (int i = 0; i < 3 * 22000; ++i)
+        scattered << QPointF(i, i % 7);
+    struct Case {
+        const char* what;
+        QList<QPointF> list;
+        bool shown;
+        int vertices;
+    };
+    const Case cases[] = {
+        {"a strip of 10 segments", strip(10), true, 22},
+        {"one triangle", {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1)}, true, 3},
+        {"hidden", strip(3), false, 0},
+        {"more than 16-bit indices", scattered, true, int(scattered.size())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSGGeometryNode plain, shared;
+        ZkSGWriter::initGeometryNode(plain, false);
+        ZkSGWriter::initGeometryNode(shared, false);
+        ZkSGWriter::writePositions(plain, c.list, c.shown);
+        ZkSGWriter::writeSharedPositions(shared, c.list, c.shown);
+        EXPECT_EQ(nodePositions(shared), nodePositions(plain));
+        EXPECT_EQ(nodeVertexCount(shared), c.vertices);
+
+        ZkBandVertices band;
+        for (qsizetype i = 0; i < c.list.size(); ++i)
+            band << ZkBandVertex{c.list[i], i % 3 == 0};
+        QSGGeometryNode plainBand, sharedBand;
+        ZkSGWriter::initGeometryNode(plainBand, true);
+        ZkSGWriter::initGeometryNode(sharedBand, true);
+        ZkSGWriter::writeBands(plainBand, {&band}, Qt::red, c.shown);
+        ZkSGWriter::writeSharedBands(sharedBand, {&band}, Qt::red, c.shown);
+        const QSGGeometry* p = plainBand.geometry();
+        const QSGGeometry* q = sharedBand.geometry();
+        ASSERT_EQ(q->indexCount() > 0 ? q->indexCount() : q->vertexCount(), p->vertexCount());
+        for (int k = 0; k < p->vertexCount(); ++k) {
+            const int i = q->indexCount() > 0 ? int(q->indexDataAsUShort()[k]) : k;
+            const QSGGeometry::ColoredPoint2D& a = p->vertexDataAsColoredPoint2D()[k];
+            const QSGGeometry::ColoredPoint2D& b = q->vertexDataAsColoredPoint2D()[i];
+            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.r == b.r && a.a == b.a) << k;
+        }
+    }
 }
 
 TEST(Shapes, RunawaySegmentCountsAreCapped)

@@ -665,14 +665,15 @@ QSGNode* ZkTwoStrokesCubicBezierCurve::updatePaintNode(QSGNode* oldNode, UpdateP
         _computeVertices();
     const bool strokeShown = _stroke.alpha() != 0;
     const bool outerShown = _outerStroke.alpha() != 0;
-    ZkSGWriter::writePositions(node->_strokeNode._fillNode, _strokeVertices, strokeShown);
-    ZkSGWriter::writeBands(node->_strokeNode._fillAntialiasingNode, {&_strokeAntialiasingVertices}, _stroke,
-                           strokeShown && antialiasing());
-    ZkSGWriter::writePositions(node->_outerStrokeNode._fillNode, _outerStrokeVertices, outerShown);
+    // (The segments share their sections: the nodes keep each vertex once.)
+    ZkSGWriter::writeSharedPositions(node->_strokeNode._fillNode, _strokeVertices, strokeShown);
+    ZkSGWriter::writeSharedBands(node->_strokeNode._fillAntialiasingNode, {&_strokeAntialiasingVertices}, _stroke,
+                                 strokeShown && antialiasing());
+    ZkSGWriter::writeSharedPositions(node->_outerStrokeNode._fillNode, _outerStrokeVertices, outerShown);
     const bool inward = std::abs(_strokeWidth) > zkGeometryEpsilon && _stroke.alpha() != 255;
-    ZkSGWriter::writeBands(node->_outerStrokeNode._fillAntialiasingNode,
-                           {&_outerStrokeAntialiasingVertices, inward ? &_outerStrokeInnerAntialiasingVertices : nullptr},
-                           _outerStroke, outerShown && antialiasing());
+    ZkSGWriter::writeSharedBands(node->_outerStrokeNode._fillAntialiasingNode,
+                                 {&_outerStrokeAntialiasingVertices, inward ? &_outerStrokeInnerAntialiasingVertices : nullptr},
+                                 _outerStroke, outerShown && antialiasing());
     _needToUpdateGeometryNodes = false;
     _releaseVertices();
     return node;

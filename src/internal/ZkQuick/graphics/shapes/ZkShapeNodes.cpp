@@ -4,6 +4,7 @@
 #include <QtMath>
 #include <cstring>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,48 @@ qsizetype bandSize(std::initializer_list<const ZkBandVertices*> bands)
     for (const ZkBandVertices* b : bands)
         n += b ? b->size() : 0;
     return n;
+}
+
+// How many of the vertices kept last a new vertex is compared with (a strip's section has at
+// most four vertices, met again by the next segment).
+constexpr int SHARED_VERTEX_LOOKBACK = 8;
+
+// Keeps each vertex once where it equals one of the last ones kept, writes the kept vertices and
+// the indices of all of them into the node; false (nothing written) when more than 16-bit indices
+// would be needed.
+template <typename Vertex>
+bool writeShared(QSGGeometryNode& node, const std::vector<Vertex>& all)
+{
+    std::vector<Vertex> kept;
+    std::vector<quint16> indices;
+    kept.reserve(all.size() / 2);
+    indices.reserve(all.size());
+    for (const Vertex& v : all) {
+        int found = -1;
+        for (int k = int(kept.size()) - 1; k >= 0 && k >= int(kept.size()) - SHARED_VERTEX_LOOKBACK; --k) {
+            if (std::memcmp(&kept[size_t(k)], &v, sizeof(Vertex)) == 0) {
+                found = k;
+                break;
+            }
+        }
+        if (found < 0) {
+            if (kept.size() >= 65535)
+                return false;
+            found = int(kept.size());
+            kept.push_back(v);
+        }
+        indices.push_back(quint16(found));
+    }
+    QSGGeometry* g = node.geometry();
+    const int previous = g->vertexCount();
+    if (previous != int(kept.size()) || g->indexCount() != int(indices.size()))
+        g->allocate(int(kept.size()), int(indices.size()));
+    if (!kept.empty()) {
+        std::memcpy(g->vertexData(), kept.data(), kept.size() * sizeof(Vertex));
+        std::memcpy(g->indexDataAsUShort(), indices.data(), indices.size() * sizeof(quint16));
+    }
+    finish(node, previous, int(kept.size()), sizeof(Vertex) == sizeof(QSGGeometry::ColoredPoint2D));
+    return true;
 }
 
 } // namespace
@@ -154,6 +197,34 @@ void ZkSGWriter::writeBands(QSGGeometryNode& node, std::initializer_list<const Z
         }
     }
     finish(node, previous, count, true);
+}
+
+void ZkSGWriter::writeSharedPositions(QSGGeometryNode& node, const QList<QPointF>& vertices, bool shown)
+{
+    std::vector<QSGGeometry::Point2D> all(shown ? size_t(vertices.size()) : 0);
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i].set(float(vertices[qsizetype(i)].x()), float(vertices[qsizetype(i)].y()));
+    if (!writeShared(node, all))
+        writePositions(node, vertices, shown);
+}
+
+void ZkSGWriter::writeSharedBands(QSGGeometryNode& node, std::initializer_list<const ZkBandVertices*> bands,
+                                  const QColor& color, bool shown)
+{
+    std::vector<QSGGeometry::ColoredPoint2D> all(shown ? size_t(bandSize(bands)) : 0);
+    if (!all.empty()) {
+        const std::array<uchar, 4> near = premultiplied(color);
+        const std::array<uchar, 4> far = {0, 0, 0, 0};
+        QSGGeometry::ColoredPoint2D* v = all.data();
+        for (const ZkBandVertices* band : bands) {
+            if (!band)
+                continue;
+            for (const ZkBandVertex& p : *band)
+                setColoured(*v++, p.first, p.second ? far : near);
+        }
+    }
+    if (!writeShared(node, all))
+        writeBands(node, bands, color, shown);
 }
 
 void ZkSGWriter::writeTriangleSet(QSGGeometryNode& node, const QTriangleSet& set, double scale, bool alwaysWide,

@@ -63,6 +63,13 @@ void writeFan(QSGGeometryNode& node, const QList<QPointF>& contour, const QPoint
 // Band lists one after the other, near vertices in `color`, far vertices transparent.
 void writeBands(QSGGeometryNode& node, std::initializer_list<const ZkBandVertices*> bands, const QColor& color,
                 bool shown);
+// The same triangles as writePositions and writeBands, each vertex kept once where it repeats one
+// of the last few vertices kept (the sections that a strip of segments shares between them) and
+// the triangles given by indices: the same picture from about a third of the vertices. (A list
+// with more than 65,535 different vertices is written whole.)
+void writeSharedPositions(QSGGeometryNode& node, const QList<QPointF>& vertices, bool shown);
+void writeSharedBands(QSGGeometryNode& node, std::initializer_list<const ZkBandVertices*> bands, const QColor& color,
+                      bool shown);
 
 // Copies a triangulation (coordinates divided by `scale`) with its indices into the node's
 // geometry, 0 vertices when not shown. The indices are 16-bit when the vertices fit, 32-bit
