@@ -41,14 +41,22 @@ ResizableContainerItem {
     }
 
     // Far out a class instance is a plain block: its item is not made (a view fitted whole shows
-    // many instances, all of them far out). Zoomed in, it is made once the instance is drawn (a
-    // zoom moves the visible part before the next frame, and the instances away from it make
-    // none) and kept until the view is zoomed out again. A tool's item is made at once.
-    property bool lookMade: false
-    readonly property bool drawsLook: root.isTool || (!root.farOut && root.visible)
-    onDrawsLookChanged: if (root.drawsLook) root.lookMade = true
-    onFarOutChanged: if (root.farOut) root.lookMade = false
-    Component.onCompleted: root.lookMade = root.drawsLook
+    // many instances, all of them far out). Zoomed in, it is made once the instance lies in the
+    // visible part of the view, and kept until the view is zoomed out again. (The container makes it before the next frame, once
+    // the zoom has moved the visible part: an instance that the move leaves away from it asks for
+    // nothing any more and makes none.) A tool's item is made at once.
+    readonly property bool drawsLook: root.isTool || (!root.farOut && root.visible && root.liesOnScreen())
+    // (Nested instances follow their group.)
+    function liesOnScreen() {
+        if (!instance || !instance.isAtFirstLevel)
+            return true
+        var area = SystemViewManager.sceneViewport
+        if (area.width <= 0 || area.height <= 0)
+            return true
+        return instance.x < area.x + area.width && instance.x + instance.width > area.x
+               && instance.y < area.y + area.height && instance.y + instance.height > area.y
+    }
+    readonly property bool lookMade: root.drawsLook || (viewContainer.item !== null && !root.farOut)
 
     // The painted look, when the instance's item cannot be loaded.
     SystemViewInstancePainter {
