@@ -140,7 +140,14 @@ public:
 
     // --- QML-invokable API ----------------------------------------------------------------
 
-    void reserve(int n) override { _items.reserve(n); }
+    // Room for n rows, and for n objects in the model's tables of rows; a list that must grow
+    // grows at least twofold, so that reserving a few more rows each time costs no copy each time.
+    void reserve(int n) override
+    {
+        if (n > _items.capacity())
+            _items.reserve(std::max<qsizetype>(n, 2 * _items.capacity()));
+        _reserveObjects(n);
+    }
 
     void appendObject(QObject* object) override
     {
@@ -311,6 +318,8 @@ public:
             // through a set.
             constexpr qsizetype shortBatch = 32;
             QSet<const QObject*> taken;
+            if (items.size() > shortBatch)
+                taken.reserve(items.size());
             for (T* item : items) {
                 const bool repeated = items.size() <= shortBatch ? accepted.contains(item) : taken.contains(item);
                 if ((item && _occurrences.contains(item)) || repeated) {
@@ -326,6 +335,7 @@ public:
         }
         const int first = int(_items.size());
         beginInsertRows(QModelIndex(), first, first + int(accepted.size()) - 1);
+        _reserveObjects(_items.size() + accepted.size());
         for (T* item : accepted)
             _subscribeToItem(item);
         _items.append(accepted);
@@ -711,6 +721,16 @@ private:
                 _firstRows.insert(object, row);
         }
         _firstRowsKnown = true;
+    }
+
+    // Grows the tables of rows at once for `count` objects (each rehash copies the whole table);
+    // a table large enough already is left alone.
+    void _reserveObjects(qsizetype count)
+    {
+        if (_occurrences.capacity() < count)
+            _occurrences.reserve(count);
+        if (_firstRowsKnown && _firstRows.capacity() < count)
+            _firstRows.reserve(count);
     }
 
     void _rowsAppended(qsizetype first)

@@ -268,6 +268,12 @@ QList<SystemViewLink*> s_systemdocuementhelpers_parseSystemViewLinks(const Parse
         return created;
     const QString keys[3] = {SystemView::JSON_KEY_LINKS_MAPPINGS, SystemView::JSON_KEY_LINKS_SPLITS,
                              SystemView::JSON_KEY_LINKS_OTHERS};
+    qsizetype entriesCount = 0;
+    for (const QString& key : keys)
+        entriesCount += links.value(key).toArray().size();
+    view->reserveLinks(entriesCount);
+    if (collectLinks)
+        created.reserve(entriesCount);
     for (int k = 0; k < 3; ++k) {
         if (!links.contains(keys[k]))
             continue;
@@ -345,6 +351,7 @@ QList<SystemViewBaseInstance*> SystemDocumentHelpers::parseSystemViewInstances(S
     QList<SystemViewBaseInstance*> created;
     if (instances.isEmpty() || !document || !view)
         return created;
+    created.reserve(instances.size());
     for (qsizetype i = 0; i < instances.size(); ++i) {
         const QString elementPath = errors ? JsonPath::index(path, i) : QString();
         if (!instances.at(i).isObject()) {

@@ -131,6 +131,11 @@ void SystemView::addInstancesAt(const QList<SystemViewBaseInstance*>& instances,
 
 void SystemView::_registerInstances(const QList<SystemViewBaseInstance*>& instances)
 {
+    // Room made once for a large batch (a document's instances); small ones grow as they come.
+    if (instances.size() > 64) {
+        _instancesByUuid.reserve(_instancesByUuid.size() + instances.size());
+        _classInstances.reserve(int(_classInstances.count() + instances.size()));
+    }
     for (SystemViewBaseInstance* instance : instances) {
         if (instance)
             _registerInstance(instance);

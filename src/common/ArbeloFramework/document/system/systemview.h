@@ -291,6 +291,8 @@ public:
     SystemViewLink* createMapping(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
                                   SystemViewBaseIO* ioB);
     bool addMapping(SystemViewLink* link);
+    // Room for `count` more links in the view's own tables (a document read knows how many come).
+    void reserveLinks(qsizetype count);
     bool addSplit(SystemViewLink* link);
     bool canCreateSplit(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
                         SystemViewBaseIO* ioB) const;

@@ -790,6 +790,16 @@ SystemViewLink* SystemView::createMapping(SystemViewBaseInstance* a, SystemViewB
     return link;
 }
 
+void SystemView::reserveLinks(qsizetype count)
+{
+    // Only for a large batch: reserving a few more each time would copy the tables each time.
+    if (count <= 64)
+        return;
+    if (_links.size() + count > _links.capacity())
+        _links.reserve(std::max(_links.size() + count, 2 * _links.capacity()));
+    _linkIndex.reserve(_linkIndex.size() + count);
+}
+
 bool SystemView::addMapping(SystemViewLink* link)
 {
     Q_ASSERT(link);

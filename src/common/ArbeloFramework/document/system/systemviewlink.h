@@ -320,6 +320,14 @@ public:
     void add(SystemViewBaseLink* link);
     void remove(const SystemViewBaseLink* link);
     void clear();
+    // Room for `count` links in all.
+    void reserve(qsizetype count)
+    {
+        if (_keys.capacity() < count) {
+            _keys.reserve(count);
+            _byEnds.reserve(count);
+        }
+    }
     bool contains(const SystemViewBaseLink* link) const { return _keys.contains(link); }
     qsizetype size() const { return _keys.size(); }
 
