@@ -1,6 +1,9 @@
 #include "global/arbeloapplication.h"
 
 #include <QFileOpenEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -44,7 +47,47 @@ bool comesForwardWhenShown(const QWindow* window)
     return !(window->flags() & (Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput));
 }
 
+// A window shown for the first time where nothing placed it (the screen's corner, over the main
+// window's menu bar when no window manager places it).
+bool isUnplaced(const QWindow* window)
+{
+    return window->position() == QPoint(0, 0);
+}
+
 } // namespace
+
+void ArbeloApplication::_placeBesideCurrentWindow(QWindow* window)
+{
+    QQuickWindow* main = _currentWindow;
+    if (main == nullptr || !main->isVisible() || window == main)
+        return;
+    // The main window's area below its header (the window says where that ends), within the
+    // screen's free area.
+    const int headerBottom = qMax(0, main->property("headerBottom").toInt());
+    QRect area = main->geometry().adjusted(0, headerBottom, 0, 0);
+    if (QScreen* screen = main->screen())
+        area = area.intersected(screen->availableGeometry());
+    if (area.width() < 100 || area.height() < 100)
+        return;
+    const QSize size = window->size().boundedTo(area.size()).expandedTo(window->minimumSize());
+    if (size != window->size())
+        window->resize(size);
+    window->setPosition(area.x() + qMax(0, (area.width() - size.width()) / 2),
+                        area.y() + qMax(0, (area.height() - size.height()) / 2));
+}
+
+void ArbeloApplication::_activateCurrentWindowIfNoneIs(QWindow* closed)
+{
+    QPointer<QWindow> gone(closed);
+    QTimer::singleShot(0, this, [this, gone] {
+        QQuickWindow* main = _currentWindow;
+        if (main == nullptr || !main->isVisible() || main == gone)
+            return;
+        QWindow* focused = QGuiApplication::focusWindow();
+        if (focused == nullptr || focused == gone || !focused->isVisible())
+            main->requestActivate();
+    });
+}
 
 ArbeloApplication::ArbeloApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -116,9 +159,18 @@ bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
     if (type == QEvent::Show && object->isWindowType()) {
         auto* window = static_cast<QWindow*>(object);
         if (comesForwardWhenShown(window)) {
+            if (!isWidgetWindow(window) && isUnplaced(window))
+                _placeBesideCurrentWindow(window);
             window->raise();
             window->requestActivate();
         }
+    }
+    // A dialog or a secondary window gone: without a window manager no window would be active,
+    // and the keys (the next Ctrl+O) would reach none until a click.
+    if (type == QEvent::Hide && object->isWindowType()) {
+        auto* window = static_cast<QWindow*>(object);
+        if (window != _currentWindow && comesForwardWhenShown(window))
+            _activateCurrentWindowIfNoneIs(window);
     }
     bool startsActivation = false;
     bool active = true;

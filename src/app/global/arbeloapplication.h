@@ -17,7 +17,11 @@
 //   in front of the others and is asked to be active, as window managers do with new windows:
 //   without one it would stay behind the window in front, or inactive, so that the first click
 //   meant for it would reach the window behind or be taken as its activation. Popups, tooltips
-//   and windows that take no focus are left as they are.
+//   and windows that take no focus are left as they are. A secondary window shown where nothing
+//   placed it (at the screen's corner) is put over the current window below its header, centred,
+//   so that it never covers the menu bar.
+// - A dialog or a secondary window that goes leaves the current window active when no other
+//   window is (without a window manager none would be, and keys would reach no window).
 // - A quit asks every top-level Quick window to close first, so that a window's own close handling
 //   (the save-changes question) can keep the application alive.
 class ArbeloApplication : public QApplication
@@ -52,6 +56,12 @@ private Q_SLOTS:
     void _oncurrentWindowDestroyed(QObject* object);
 
 private:
+    // A secondary window shown where nothing placed it goes into the current window's area below
+    // its header ("headerBottom", in the window), centred, as large as it fits there.
+    void _placeBesideCurrentWindow(QWindow* window);
+    // Once a window has gone: the current window is made active when no other window is.
+    void _activateCurrentWindowIfNoneIs(QWindow* closed);
+
     QQuickWindow* _currentWindow = nullptr;
     QElapsedTimer _activationTimer;
     bool _justActivated = false;

@@ -201,6 +201,9 @@ ApplicationWindow {
 
     // The content (header, view, toolbar, popups), loaded once the window shows; null until then.
     readonly property Item content: contentLoader.status === Loader.Ready ? contentLoader.item : null
+    // Where the header ends, from the window's top (the menu bar and the content's header):
+    // secondary windows shown where nothing placed them go below it.
+    readonly property int headerBottom: (menuBar ? menuBar.height : 0) + (content && content.header ? content.header.height : 0)
     readonly property var workspaceView: content ? content.workspaceView : null
     // Whether the content is shown, and whether the loading screen has gone.
     readonly property bool contentReady: contentLoader.status === Loader.Ready

@@ -577,6 +577,20 @@ TEST(ArbeloOpen, AboutShowsTheProductAndTheUpdatePopupItsChangeLog)
     EXPECT_TRUE(main.shown(QStringLiteral("aboutLine3"))->property("text").toString().startsWith(QStringLiteral("Based on Ruvidevi ")));
     EXPECT_TRUE(main.shown(QStringLiteral("aboutMaker"))->property("text").toString().contains(QCoreApplication::organizationName()));
     main.grab("arbelo_about.png");
+    // The OK button, 60 by 20, with as much room below it to the dialog's edge as above the glyph.
+    {
+        QQuickItem* ok = main.shown(QStringLiteral("aboutOk"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(QSizeF(ok->width(), ok->height()), QSizeF(60, 20));
+        auto* dialog = main.window->findChild<QObject*>(QStringLiteral("aboutPopup"));
+        QQuickItem* frame = dialog ? dialog->property("background").value<QQuickItem*>() : nullptr;
+        ASSERT_NE(frame, nullptr);
+        const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        const qreal above = glyph->mapToScene(QPointF(0, 0)).y() - box.top();
+        const qreal below = box.bottom() - ok->mapToScene(QPointF(0, ok->height())).y();
+        EXPECT_GE(above, 12);
+        EXPECT_NEAR(below, above, 2) << "room above the glyph " << above << ", below the button " << below;
+    }
     // The glyph is drawn, in the theme's orange.
     const QImage image = main.window->grabWindow();
     const QRect glyphArea = glyph->mapRectToScene(QRectF(0, 0, glyph->width(), glyph->height())).toRect();

@@ -284,6 +284,75 @@ TEST(ArbeloActivation, AWindowShownComesInFrontActive)
     }
 }
 
+// A secondary window shown where nothing placed it goes over the current window below its header,
+// centred, clear of the menu bar; once it, or a dialog, has gone, the current window is active
+// again (without a window manager none would be, and the next key would reach no window).
+TEST(ArbeloActivation, SecondaryWindowsGoBelowTheHeaderAndTheCurrentWindowIsActiveAfterThem)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+Window {
+    width: 900; height: 600; x: 40; y: 30
+    color: "steelblue"
+    property int headerBottom: 90
+}
+)", QUrl());
+    std::unique_ptr<QQuickWindow> main(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(main);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    ArbeloApplication* application = ArbeloApplication::instance();
+    application->setcurrentWindow(main.get());
+    ASSERT_TRUE(activate(main.get()));
+
+    QQuickWindow secondary;
+    secondary.setColor(QColor(QStringLiteral("#2e7d32")));
+    secondary.resize(400, 300);
+    QDialog dialog;
+    dialog.resize(200, 100);
+    const struct
+    {
+        const char* name;
+        std::function<void(bool)> setShown;
+        std::function<QWindow*()> handle;
+    } cases[] = {
+        {"Quick window", [&](bool shown) { secondary.setVisible(shown); }, [&] { return static_cast<QWindow*>(&secondary); }},
+        {"widget dialog", [&](bool shown) { dialog.setVisible(shown); }, [&] { return dialog.windowHandle(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setShown(true);
+        QWindow* window = c.handle();
+        ASSERT_TRUE(window && QTest::qWaitForWindowActive(window));
+        if (window == &secondary) {
+            const QRect below = main->geometry().adjusted(0, 90, 0, 0);
+            EXPECT_TRUE(below.contains(secondary.geometry())) << "at " << secondary.x() << "," << secondary.y();
+            EXPECT_LE(std::abs(secondary.geometry().center().x() - below.center().x()), 1);
+            EXPECT_LE(std::abs(secondary.geometry().center().y() - below.center().y()), 1);
+            // On the screen: the main window's header still shows, the secondary window below it.
+            QTest::qWait(200);
+            QScreen* screen = QGuiApplication::primaryScreen();
+            const QImage shot = screen->grabWindow(0).toImage();
+            shot.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_secondary_window_placed.png"));
+            EXPECT_EQ(shot.pixelColor(main->geometry().topLeft() + QPoint(20, 20)).name(), QColor("steelblue").name());
+            EXPECT_EQ(shot.pixelColor(secondary.geometry().center()).name(), QStringLiteral("#2e7d32"));
+        }
+        c.setShown(false);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), 3000)) << "no window active after it closed";
+    }
+    // A window placed by its own code stays where it was put.
+    secondary.setPosition(700, 500);
+    secondary.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&secondary));
+    EXPECT_EQ(secondary.position(), QPoint(700, 500));
+    secondary.hide();
+    application->setcurrentWindow(nullptr);
+}
+
 // (The window's first loading in the process is the one that takes the waiting request.)
 // Files the system hands over before the main window's content has loaded wait (a later one
 // replaces an earlier one) and are opened once it has; later ones go through the checks and the
@@ -451,6 +520,49 @@ TEST(ArbeloWindow, TheToolbarsHoverLabelGoesAwayAfterTheCreateInstancePopupClose
         QTest::qWait(300);
         EXPECT_FALSE(label->isVisible()) << "the label follows the pointer away";
         main.grab("arbelo_toolbar_label_after_popup.png");
+    }
+    Arbelo::instance()->clear();
+}
+
+// The tool column's hover label goes as soon as the pointer leaves the drawn button, by any side:
+// to the window's left edge (still in the entry's margin), the right, into the gap above or below.
+TEST(ArbeloWindow, TheToolbarsHoverLabelGoesWhenThePointerLeavesTheButtonByAnySide)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* entry = main.shown(QStringLiteral("newClassInstanceButton"));
+    ASSERT_NE(entry, nullptr);
+    QQuickItem* label = findItem(entry, QStringLiteral("toolBarLabel"));
+    ASSERT_NE(label, nullptr);
+    const QPointF middle(entry->width() / 2, entry->height() / 2);
+    const QPoint onEntry = entry->mapToScene(middle).toPoint();
+    QPoint pointer = onEntry + QPoint(200, 0);
+    const auto moveTo = [&](const QPoint& to) {
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(main.window, pointer + (to - pointer) * step / 6, 20);
+        pointer = to;
+    };
+    QTest::qWait(300); // (moves right after the window's activation do not reach its content)
+    const struct
+    {
+        const char* side;
+        QPointF at; // in the entry
+    } sides[] = {
+        {"left edge", QPointF(-entry->mapToScene(QPointF(0, 0)).x() + 1, middle.y())},
+        {"right", QPointF(entry->width() + 30, middle.y())},
+        {"above", QPointF(middle.x(), 1)},
+        {"below", QPointF(middle.x(), entry->height() - 1)},
+    };
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.side);
+        moveTo(onEntry);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, 2000)) << "shown while hovered";
+        moveTo(entry->mapToScene(side.at).toPoint());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !label->isVisible(); }, 1000)) << "left at " << pointer.x() << "," << pointer.y();
+        if (qstrcmp(side.side, "left edge") == 0)
+            main.grab("arbelo_toolbar_label_left_edge.png");
     }
     Arbelo::instance()->clear();
 }

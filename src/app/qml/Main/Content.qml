@@ -939,7 +939,9 @@ Item {
             id: aboutDialog
             objectName: "aboutPopup"
             width: 400
-            height: aboutColumn.implicitHeight + 48
+            // As much room below the button as above the glyph.
+            topPadding: bottomPadding
+            height: aboutColumn.implicitHeight + topPadding + bottomPadding
             anchors.centerIn: parent
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
             signal acknowledgements()

@@ -54,14 +54,18 @@ Item {
         width: root.width
         height: small ? 28 : 30
 
+        // The pointer on the drawn button (the entry's mouse area also holds the margins around
+        // it: at the window's left edge the pointer is in the area, but off the button).
+        readonly property bool pointerOnButton: dragArea.containsMouse && button.contains(button.mapFromItem(dragArea, dragArea.mouseX, dragArea.mouseY))
         Rectangle {
+            id: button
             anchors.fill: parent
             anchors.leftMargin: 6
             anchors.rightMargin: 6
             anchors.topMargin: 2
             anchors.bottomMargin: 2
             radius: 3
-            color: dragArea.pressed ? UI.ArbeloTheme.grey10 : dragArea.containsMouse ? UI.ArbeloTheme.grey8 : UI.ArbeloTheme.grey7
+            color: dragArea.pressed ? UI.ArbeloTheme.grey10 : entry.pointerOnButton ? UI.ArbeloTheme.grey8 : UI.ArbeloTheme.grey7
         }
         Image {
             anchors.centerIn: parent
@@ -71,12 +75,12 @@ Item {
             source: entry.icon
             opacity: entry.warning !== "" ? 0.5 : 1
         }
-        // The name, outlined, right of the column while the pointer moves over the entry (not
+        // The name, outlined, right of the column while the pointer moves over the button (not
         // after a click or a drop: a popup opened by it may have kept the entry's hover).
         property bool labelWanted: false
         Text {
             objectName: "toolBarLabel"
-            visible: entry.labelWanted && dragArea.containsMouse && !dragArea.dragging && !warningHover.hovered
+            visible: entry.labelWanted && entry.pointerOnButton && !dragArea.dragging && !warningHover.hovered
             x: parent.width + 6
             anchors.verticalCenter: parent.verticalCenter
             text: entry.label
