@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <ruvidevi.h>
 
 #include "global/crashtoken.h"
 
@@ -27,7 +30,16 @@ char* g_programPath = nullptr;
 char** g_argv = nullptr;
 char** g_envp = nullptr;
 bool g_isRestartedCopy = false;
+time_t g_startMonotonicSeconds = 0;
+char* g_logFilePath = nullptr;
 volatile sig_atomic_t g_restartDone = 0;
+
+time_t monotonicSeconds() noexcept
+{
+    timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec;
+}
 
 char* duplicate(const QByteArray& bytes)
 {
@@ -42,11 +54,28 @@ void tell(const char* message) noexcept
     (void)!::write(STDERR_FILENO, message, std::strlen(message));
 }
 
+// On the standard error and at the end of the log file.
+void tellEverywhere(const char* message) noexcept
+{
+    tell(message);
+    if (g_logFilePath == nullptr)
+        return;
+    const int fd = ::open(g_logFilePath, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    (void)!::write(fd, message, std::strlen(message));
+    ::close(fd);
+}
+
 void restartNow() noexcept
 {
     if (g_restartDone != 0 || g_programPath == nullptr)
         return;
     g_restartDone = 1;
+    if (g_isRestartedCopy && monotonicSeconds() - g_startMonotonicSeconds < ApplicationRestarter::MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S) {
+        tellEverywhere("Ruvidevi Arbelo;FATAL;restart;Started again after a crash, the editor crashed within 10 s: it is not started again\n");
+        return;
+    }
     // A raw fork runs no atfork handler (those may take locks the crashed thread holds).
     const long pid = ::syscall(SYS_fork);
     if (pid == 0) {
@@ -90,6 +119,11 @@ bool ApplicationRestarter::install(const QString& programPath, const QStringList
 {
     const QByteArray restartedAt = qgetenv(RESTARTED_ENVIRONMENT_VARIABLE);
     g_isRestartedCopy = !restartedAt.isEmpty();
+    g_startMonotonicSeconds = monotonicSeconds();
+    if (char* path = omb_log_file_path()) {
+        g_logFilePath = duplicate(QByteArray(path));
+        std::free(path);
+    }
 
     if (programPath.isEmpty() || !QFile::exists(programPath)) {
         qWarning() << "Crash restart: the program" << programPath << "is not found; no restart after a crash";

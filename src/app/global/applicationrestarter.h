@@ -9,12 +9,15 @@
 // told on the standard error.
 //
 // The new copy carries ARBELO_RESTARTED=<start time> in its environment (it says so in its first
-// line).
+// line). Against a loop (a document or a plug-in that crashes the editor at each start), a copy
+// that crashes within its first MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S seconds is not started
+// again: it says so on the standard error and in the log file.
 class ApplicationRestarter
 {
 public:
     ApplicationRestarter() = delete;
 
+    static constexpr int MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S = 10;
     static const char* const RESTARTED_ENVIRONMENT_VARIABLE;
 
     // Prepares the restart with the program's arguments (the command line it was started with,

@@ -84,8 +84,11 @@ void ArbeloApplication::_activateCurrentWindowIfNoneIs(QWindow* closed)
         if (main == nullptr || !main->isVisible() || main == gone)
             return;
         QWindow* focused = QGuiApplication::focusWindow();
-        if (focused == nullptr || focused == gone || !focused->isVisible())
+        if (focused == nullptr || focused == gone || !focused->isVisible()) {
+            // (Activated by no click: the next click is an ordinary one.)
+            _activatedByCode = main;
             main->requestActivate();
+        }
     });
 }
 
@@ -195,10 +198,15 @@ bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
     }
 
     if (type == QEvent::WindowActivate) {
-        if (startsActivation) {
+        const bool byCode = object == _activatedByCode;
+        if (byCode)
+            _activatedByCode = nullptr;
+        if (startsActivation && !byCode) {
             _activationTimer.restart();
             _justActivated = true;
             _activationPressSwallowed = false;
+        } else if (byCode) {
+            _justActivated = false;
         }
         return QApplication::eventFilter(object, event);
     }

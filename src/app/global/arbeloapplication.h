@@ -63,6 +63,8 @@ private:
     void _activateCurrentWindowIfNoneIs(QWindow* closed);
 
     QQuickWindow* _currentWindow = nullptr;
+    // The window this object made active after another went (no click of the user's to take).
+    QPointer<QWindow> _activatedByCode;
     QElapsedTimer _activationTimer;
     bool _justActivated = false;
     bool _activationPressSwallowed = false;

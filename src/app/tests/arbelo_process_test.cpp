@@ -20,6 +20,7 @@
 #include <set>
 
 #include "arbelo_window_helpers.h"
+#include "global/applicationrestarter.h"
 #include "plugins/pluginmanager.h"
 
 namespace {
@@ -186,8 +187,9 @@ TEST(ArbeloProcess, PrintsHelpAndVersionWithoutADisplay)
 }
 
 // SIGSEGV: the marker and a new copy, which offers the work (a second editor started meanwhile
-// does not); that copy crashing at once starts another. SIGTERM: the marker, and no copy.
-TEST(ArbeloProcess, EveryCrashRestartsAndKillQuits)
+// does not); that copy crashing after a while starts another, which crashing at once starts none.
+// SIGTERM: the marker, and no copy.
+TEST(ArbeloProcess, CrashesRestartWithoutALoopAndKillQuits)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
@@ -244,15 +246,21 @@ TEST(ArbeloProcess, EveryCrashRestartsAndKillQuits)
         byHand.kill();
         byHand.waitForFinished(10000);
     }
-    // Every crash starts the editor again, that of a copy in its first minute too.
+    // A copy that has run a while is started again after its crash too (as often as it crashes).
+    QThread::msleep(ApplicationRestarter::MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S * 1000 + 500);
     ::kill(pid_t(copy), SIGSEGV);
     ASSERT_TRUE(waitFor([&] { return !alive(copy); }, 10000));
     ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 3; }, 20000)) << home.log().toStdString();
-    const qint64 third = starts(home.log()).back().first;
-    EXPECT_TRUE(starts(home.log()).back().second);
-    ASSERT_TRUE(waitFor([&] { return readLog(home.log()).count(";Crash report found: ") == 2; }, 30000));
-    ::kill(pid_t(third), SIGKILL);
+    const auto [third, thirdIsRestart] = starts(home.log()).back();
+    EXPECT_TRUE(thirdIsRestart);
+    // A copy crashing at once (as at each start, with a document or a plug-in that crashes it) is
+    // not: no restart loop, and it says why.
+    ::kill(pid_t(third), SIGSEGV);
     ASSERT_TRUE(waitFor([&] { return !alive(third); }, 10000));
+    QThread::msleep(2000);
+    EXPECT_EQ(starts(home.log()).size(), 3u);
+    EXPECT_TRUE(readLog(home.log()).contains(
+        "Ruvidevi Arbelo;FATAL;restart;Started again after a crash, the editor crashed within 10 s: it is not started again\n"));
 
     // A kill signal writes the marker and quits without a new copy.
     QFile::remove(home.markerPath());
