@@ -1,13 +1,12 @@
 // A launcher peer for the tests: announces itself as a launcher on a device and port, prints
 // "READY", then one line per message whispered to it ("WHISPER <frame> <frame> ..."), and stops
-// when its standard input ends. The frames after the command line of "RUN" are "NAME=value"
-// variables for the environment of the process: they are printed "NAME=****".
+// when its standard input ends.
 //
 //   arbeloframework_test_launcher <device> <port> [--secure] [--run]
 //
 // --secure: on a network with security on (a generated certificate; any peer with a valid
 // handshake is accepted). --run: the command line of "RUN" is started (words split at spaces,
-// double quotes grouping), with those variables added to the launcher's environment, and
+// double quotes grouping) and
 // "STARTED <pid>" is printed, or "START_FAILED <reason>".
 #include <czmq.h>
 #include <ruvidevi.h>
@@ -53,7 +52,7 @@ std::vector<std::string> words(const std::string& line)
     return result;
 }
 
-std::string run(const std::string& commandLine, const std::vector<std::string>& variables)
+std::string run(const std::string& commandLine)
 {
     std::vector<std::string> arguments = words(commandLine);
     if (arguments.empty())
@@ -62,16 +61,8 @@ std::string run(const std::string& commandLine, const std::vector<std::string>& 
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        environment.emplace_back(*entry);
-    environment.insert(environment.end(), variables.begin(), variables.end());
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data());
+    const int error = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
     if (error != 0)
         return std::string("START_FAILED ") + strerror(error);
     return "STARTED " + std::to_string(pid);
@@ -88,17 +79,12 @@ void onChannelEvent(const char* event, const char*, const char*, const char*, co
         frames.emplace_back(text ? text : "");
         free(text);
     }
-    const bool isRun = frames.size() >= 2 && frames[0] == "RUN";
     std::string line = "WHISPER";
-    for (size_t i = 0; i < frames.size(); ++i) {
-        std::string shown = frames[i];
-        if (isRun && i >= 2)
-            shown = shown.substr(0, shown.find('=')) + "=****";
-        line += " " + shown;
-    }
+    for (const std::string& frame : frames)
+        line += " " + frame;
     std::string started;
-    if (isRun && runCommands)
-        started = run(frames[1], std::vector<std::string>(frames.begin() + 2, frames.end()));
+    if (runCommands && frames.size() >= 2 && frames[0] == "RUN")
+        started = run(frames[1]);
     std::lock_guard<std::mutex> guard(output);
     printf("%s\n", line.c_str());
     if (!started.empty())
