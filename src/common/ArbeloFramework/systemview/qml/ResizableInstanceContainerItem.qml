@@ -56,7 +56,8 @@ ResizableContainerItem {
         return instance.x < area.x + area.width && instance.x + instance.width > area.x
                && instance.y < area.y + area.height && instance.y + instance.height > area.y
     }
-    readonly property bool lookMade: root.drawsLook || (viewContainer.item !== null && !root.farOut)
+    // (Far out, the item is not read: clearing it then would ask for this again while it changes.)
+    readonly property bool lookMade: root.drawsLook || (!root.farOut && viewContainer.item !== null)
 
     // The painted look, when the instance's item cannot be loaded.
     SystemViewInstancePainter {

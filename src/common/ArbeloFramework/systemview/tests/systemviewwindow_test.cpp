@@ -1,6 +1,7 @@
 // The workspace of a system view in a real window (a private X server): mouse and keyboard as a
 // person uses them, results checked in the document and in grabbed images.
 #include <QQmlComponent>
+#include <QQmlError>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
@@ -178,6 +179,16 @@ protected:
     void SetUp() override
     {
         SystemViewTest::ViewFixture::SetUp();
+        // No binding of the view's items may depend on itself (each loop is a wasted evaluation,
+        // and its property may keep the wrong value).
+        bindingLoops.clear();
+        watchedWarnings = QObject::connect(&SystemViewTest::registeredEngine(), &QQmlEngine::warnings,
+                                           [this](const QList<QQmlError>& errors) {
+                                               for (const QQmlError& error : errors) {
+                                                   if (error.description().contains(QLatin1String("Binding loop")))
+                                                       bindingLoops << error.toString();
+                                               }
+                                           });
         openWindow();
     }
 
@@ -203,6 +214,8 @@ protected:
     {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QObject::disconnect(watchedWarnings);
+        EXPECT_TRUE(bindingLoops.isEmpty()) << bindingLoops.join('\n').toStdString();
         SystemViewTest::ViewFixture::TearDown();
     }
 
@@ -240,6 +253,8 @@ protected:
     QQuickItem* viewItem = nullptr;
     WorkspacePlane* plane = nullptr;
     ThemedPalette palette;
+    QMetaObject::Connection watchedWarnings;
+    QStringList bindingLoops;
 };
 
 // Instances that come into view while a fit is animated get their items once it is over (made on
