@@ -1146,6 +1146,20 @@ TEST(ArbeloWindow, TheLoadingScreenCoversTheWindowUntilItsContentIsShown)
         return pixelsNear(shown, logoArea, QColor(0xf3, 0x92, 0x00)) > 300;
     }, 3000)) << "the logo";
     shown.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_loading_screen.png"));
+    // Behind it, 2 x 2 dots a little lighter than the screen every 24 pixels, from (11, 45) of the
+    // screen on; the row above them cut to its lower half by the screen's top edge.
+    const QPoint corner = loading->mapToScene(QPointF(0, 0)).toPoint();
+    const auto shade = [&](int x, int y) { return shown.pixelColor(corner + QPoint(x, y)); };
+    const QColor screenColour(0x2e, 0x30, 0x37);
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+    };
+    for (const QPoint dot : {QPoint(11, 45), QPoint(12, 46), QPoint(35, 69), QPoint(12, 22), QPoint(83, 525), QPoint(972, 94)}) {
+        EXPECT_TRUE(near(shade(dot.x(), dot.y()), QColor(0x3a, 0x3c, 0x43))) << "a dot at " << dot.x() << "," << dot.y();
+    }
+    for (const QPoint gap : {QPoint(10, 45), QPoint(13, 46), QPoint(11, 44), QPoint(12, 47), QPoint(11, 21), QPoint(23, 57), QPoint(84, 527)}) {
+        EXPECT_TRUE(near(shade(gap.x(), gap.y()), screenColour)) << "no dot at " << gap.x() << "," << gap.y();
+    }
     // It turns.
     const qreal angle = logo->rotation();
     EXPECT_TRUE(QTest::qWaitFor([&] { return logo->rotation() != angle; }, 1000));

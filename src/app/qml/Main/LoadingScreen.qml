@@ -25,24 +25,20 @@ Rectangle {
         return parts.length >= 2 ? parts[0] + "." + parts[1] : Qt.application.version
     }
 
-    // A seamless dot pattern; its first row sits one spacing above the header's bottom (46).
-    Canvas {
+    // A seamless dot pattern, 2 x 2 pixel dots every 24 pixels; its first row sits one spacing
+    // above the header's bottom (46), cut in half by its top. Tiled from one 24 x 24 cell (dot
+    // halves at the cell's top and bottom rows), so that it costs a tiny texture whatever the
+    // window's size.
+    Image {
         id: pattern
-        readonly property int spacing: 24
         x: 0
-        y: 46 - spacing
+        y: 46 - 24
         width: parent.width
         height: Math.max(0, parent.height - y)
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            ctx.fillStyle = Qt.rgba(1, 1, 1, 0.06)
-            for (let y = 0; y < height; y += spacing)
-                for (let x = spacing / 2; x < width; x += spacing)
-                    ctx.fillRect(x - 1, y - 1, 2, 2)
-        }
+        source: "qrc:/resources/images/loading-dots.png"
+        fillMode: Image.Tile
+        horizontalAlignment: Image.AlignLeft
+        verticalAlignment: Image.AlignTop
     }
 
     // The product logo: a ring broken in three, around a node, turning once every 2200 ms.

@@ -15,7 +15,9 @@ qt_add_resources(ArbeloFramework arbelo_resources
     ${_res}/fonts/ombsystem-icons/config.json
     ${_res}/svg/icon/warning-agent-1.svg
     ${_res}/svg/checkbox/valid.svg
-    ${_res}/svg/loader/loader.svg)
+    ${_res}/svg/loader/loader.svg
+  # (Uncompressed: the font database reads the font files where they lie.)
+  OPTIONS --no-compress)
 
 # The UI kit's further text fonts and its icon fonts with their glyph tables (see README.md).
 qt_add_resources(ArbeloFramework arbelo_ui_fonts
@@ -40,7 +42,8 @@ qt_add_resources(ArbeloFramework arbelo_ui_fonts
     ${_res}/fonts/ombtools-icons/font/ombtools-icons.ttf
     ${_res}/fonts/ombtools-icons/config.json
     ${_res}/fonts/ruvidevi-icons/font/ruvidevi-icons.ttf
-    ${_res}/fonts/ruvidevi-icons/config.json)
+    ${_res}/fonts/ruvidevi-icons/config.json
+  OPTIONS --no-compress)
 
 # The icon fonts' glyph tables against their font files; in the design-generated components'
 # test program, which reaches these resources.

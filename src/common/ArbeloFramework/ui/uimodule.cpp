@@ -8,6 +8,7 @@
 #include "ui/misc/arbeloapplicationwindow.h"
 #include "ui/misc/arbeloquickview.h"
 #include "library/qmlsearchsortfilterproxymodel.h"
+#include "ui/misc/applicationfonts.h"
 #include "ui/misc/iconfontprovider.h"
 #include "ui/misc/filedialogsystem.h"
 #include "ui/misc/fontstyleslistmodel.h"
@@ -112,6 +113,8 @@ void UIModule::extendQmlEngine(QQmlEngine* engine)
 {
     if (engine == nullptr)
         return;
+    // The kit's fonts, known before the engine makes any text.
+    ApplicationFonts::registerAll();
     engine->addImageProvider(QStringLiteral("ombarbelofont"),
                              new IconFontProvider(QStringLiteral(":/resources/fonts/vorezidur-ariza/config.json"), 16));
     engine->addImageProvider(QStringLiteral("ombtoolsfont"),

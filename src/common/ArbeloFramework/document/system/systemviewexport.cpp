@@ -5,7 +5,6 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -21,6 +20,7 @@
 #include "document/system/systemviewrootinstance.h"
 #include "document/system/systemviewthemepalette.h"
 #include "global/arbeloutils.h"
+#include "ui/misc/applicationfonts.h"
 
 namespace {
 struct EmbeddedFont
@@ -93,18 +93,15 @@ bool writeAtomically(const QByteArray& bytes, const QString& path)
 
 QStringList SystemViewExport::registerFonts()
 {
+    // (With the UI kit's other fonts: the resources' font files are added together, once.)
     static const QStringList families = [] {
+        const QStringList added = ApplicationFonts::registerAll();
         QStringList loaded;
         for (const EmbeddedFont& font : EMBEDDED_FONTS) {
-            const QString file = QString::fromLatin1(font.file);
-            const int id = QFontDatabase::addApplicationFont(file);
-            if (id < 0) {
-                qWarning() << "Could not load font file:" << file;
-                continue;
-            }
-            loaded += QFontDatabase::applicationFontFamilies(id);
+            const QString family = QString::fromLatin1(font.family);
+            if (added.contains(family) && !loaded.contains(family))
+                loaded.append(family);
         }
-        loaded.removeDuplicates();
         return loaded;
     }();
     return families;

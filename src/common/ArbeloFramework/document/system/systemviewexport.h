@@ -53,7 +53,8 @@ public:
     // cannot be parsed (the bytes are then unchanged).
     static bool embedFonts(QByteArray& svg, const QString& filePathForMessages);
     // The fonts of the drawing (the same files as the @font-face rules), made known to the font
-    // database once per process; any thread. The families that could be loaded.
+    // database once per process with the resources' other fonts (ApplicationFonts); any thread.
+    // The drawing's families that could be loaded.
     static QStringList registerFonts();
 
     // One @font-face rule with the font file's bytes in Base64; empty when the file cannot be read.

@@ -1,9 +1,14 @@
-// The UI module: the icon-font providers of every engine and the QML registration.
+// The UI module: the resources' fonts, the icon-font providers of every engine and the QML registration.
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QResource>
 #include <gtest/gtest.h>
 
 #include "arbeloframework.h"
+#include "ui/misc/applicationfonts.h"
 #include "ui/misc/iconfontprovider.h"
 #include "ui/uimodule.h"
 #include "ui_test_support.h"
@@ -29,6 +34,38 @@ TEST(UIModule, EveryEngineGetsItsOwnIconFontProviders)
     QQmlEngine third;
     ArbeloFramework::instance()->extendQmlEngine(&third);
     EXPECT_NE(dynamic_cast<IconFontProvider*>(third.imageProvider("ombtoolsfont")), nullptr);
+}
+
+TEST(UIModule, AnEngineItExtendsKnowsEveryFontOfTheResources)
+{
+    QQmlEngine engine;
+    UIModule().extendQmlEngine(&engine);
+    const QStringList families = ApplicationFonts::registerAll();
+    const struct
+    {
+        const char* family;
+        const char* style;
+    } fonts[] = {
+        {"Asap", "Medium Italic"}, {"Asap", "SemiBold"}, {"Asap Condensed", "Bold"}, {"Asap Condensed", "Regular"},
+        {"JetBrains Mono", "ExtraBold"}, {"Titillium Web", "Regular"}, {"Ubuntu Mono", "Bold"},
+        {"ruvidevi-icons", "Regular"}, {"vorezidur-ariza", "Regular"}, {"ombsystem-icons", "Regular"},
+        {"ombtools-icons", "Regular"},
+    };
+    for (const auto& font : fonts) {
+        SCOPED_TRACE(font.family);
+        EXPECT_TRUE(families.contains(QLatin1String(font.family)));
+        EXPECT_TRUE(QFontDatabase::styles(QLatin1String(font.family)).contains(QLatin1String(font.style))) << font.style;
+        EXPECT_EQ(QFontInfo(QFont(QLatin1String(font.family))).family(), QLatin1String(font.family));
+    }
+    // Handed over where they lie: the font files are stored uncompressed.
+    QDirIterator files(QStringLiteral(":/resources/fonts"), {QStringLiteral("*.ttf")}, QDir::Files, QDirIterator::Subdirectories);
+    int seen = 0;
+    while (files.hasNext()) {
+        const QString file = files.next();
+        EXPECT_EQ(QResource(file).compressionAlgorithm(), QResource::NoCompression) << file.toStdString();
+        ++seen;
+    }
+    EXPECT_GT(seen, 20);
 }
 
 TEST(UIModule, RegisteredTypes)

@@ -74,28 +74,6 @@ QtObject {
     readonly property color logError: "#FF0000"
     readonly property color logFatal: "#FF00FF"
 
-    // Text fonts of the application, loaded once.
-    readonly property list<FontLoader> fontLoaders: [
-        FontLoader { source: "qrc:/resources/fonts/asap/Asap-Bold.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/asap/Asap-Medium.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/asap/Asap-MediumItalic.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/asap/Asap-Regular.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/asap/Asap-SemiBold.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/asap/Asap-SemiBoldItalic.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/asapcondensed/AsapCondensed-Bold.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/asapcondensed/AsapCondensed-Medium.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/asapcondensed/AsapCondensed-Regular.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/asapcondensed/AsapCondensed-SemiBold.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/jetbrainsmono/JetBrainsMono-Bold.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/jetbrainsmono/JetBrainsMono-ExtraBold.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/jetbrainsmono/JetBrainsMono-Italic.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/jetbrainsmono/JetBrainsMono-Medium.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/jetbrainsmono/JetBrainsMono-MediumItalic.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/jetbrainsmono/JetBrainsMono-Regular.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/titilliumweb/TitilliumWeb-Regular.ttf" },
-        FontLoader { source: "qrc:/resources/fonts/ubuntumono/UbuntuMono-Bold.ttf" }
-    ]
-
     // Font roles
     readonly property font defaultTextFont: Qt.font({ family: "Asap", pixelSize: 14, weight: Font.Bold, styleName: "Bold" })
     readonly property font labelTextFont: Qt.font({ family: "Asap", pixelSize: 14, weight: Font.Medium, styleName: "Medium" })
@@ -137,7 +115,7 @@ QtObject {
         }
     }
 
-    // Forces the creation of the singleton (and the load of the fonts).
+    // Forces the creation of the singleton.
     function load() {}
 
     function colorWithAlpha(color, alpha) {

@@ -5,12 +5,12 @@ import QtQuick
 QtObject {
     id: root
 
-    readonly property FontLoader loader: FontLoader { source: "qrc:/resources/fonts/ombtools-icons/font/ombtools-icons.ttf" }
-    readonly property string family: loader.name
+    // (The font file is among those the framework adds at start: ApplicationFonts.)
+    readonly property string family: "ombtools-icons"
     readonly property int defaultPixelSize: 16
     readonly property font font: Qt.font({ family: root.family, pixelSize: root.defaultPixelSize })
 
-    // Forces the creation of the singleton (and the load of its font).
+    // Forces the creation of the singleton.
     function load() {}
 
     readonly property string iconActions: "\ue800"
