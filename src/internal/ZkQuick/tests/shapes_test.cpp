@@ -76,10 +76,7 @@ struct ProbedCurve : ShapeProbe<ZkCubicBezierCurve>
 };
 struct ProbedTwoStrokes : ShapeProbe<ZkTwoStrokesCubicBezierCurve>
 {
-    using ZkAbstractTwoStrokesCubicBezierCurve::_outerStrokeInnerAntialiasingVertices;
-    using ZkAbstractTwoStrokesCubicBezierCurve::_outerStrokeVertices;
-    using ZkAbstractTwoStrokesCubicBezierCurve::_strokeAntialiasingVertices;
-    using ZkAbstractTwoStrokesCubicBezierCurve::_strokeVertices;
+    using ZkAbstractTwoStrokesCubicBezierCurve::_samples;
 };
 struct ProbedLine : ZkLine
 {
@@ -515,26 +512,28 @@ TEST(Shapes, TwoStrokesCurveSampling)
         double length;
         int maximum;
         double width, outer;
-        qsizetype stroke, strokeBand, outerStroke, inward;
+        qsizetype segments;
         // Pixels per unit on screen: the segments are counted there.
         double scale = 1;
     };
     const Case cases[] = {
-        {100, 0, 2, 0, 6 * 17, 12 * 17, 0, 0},
-        {100, 10, 2, 0, 6 * 10, 12 * 10, 0, 0},
-        {10, 0, 2, 0, 6 * 3, 12 * 3, 0, 0},
-        {100, 1, 2, 0, 6, 12, 0, 0},
-        {100, 0, 0, 3, 0, 0, 12 * 17, 0},
-        {100, 0, 2, 3, 6 * 17, 12 * 17, 12 * 17, 12 * 17},
-        {1000, 0, 2, 0, 6 * 42, 12 * 42, 0, 0, 0.25},
-        {100, 0, 2, 0, 6 * 34, 12 * 34, 0, 0, 2},
-        {1000, 128, 2, 0, 6 * 128, 12 * 128, 0, 0, 4},
-        {100, 0, 2, 0, 6 * 17, 12 * 17, 0, 0, -1},
+        {100, 0, 2, 0, 17},
+        {100, 10, 2, 0, 10},
+        {10, 0, 2, 0, 3},
+        {100, 1, 2, 0, 1},
+        {100, 0, 0, 3, 17},
+        {100, 0, 2, 3, 17},
+        {1000, 0, 2, 0, 42, 0.25},
+        {100, 0, 2, 0, 34, 2},
+        {1000, 128, 2, 0, 128, 4},
+        {100, 0, 2, 0, 17, -1},
+        {100, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " " << c.maximum << " " << c.width << " " << c.outer << " "
                                         << c.scale);
         ProbedTwoStrokes t;
+        t.setautomaticallyAdjustGeometry(false);
         t.settriangulationScale(c.scale);
         t.settriangulationMaximumNumberOfSegments(c.maximum);
         t.setstrokeWidth(c.width);
@@ -543,23 +542,180 @@ TEST(Shapes, TwoStrokesCurveSampling)
         t.setfirstControlPoint({c.length / 3, 0});
         t.setsecondControlPoint({2 * c.length / 3, 0});
         t._computeVertices();
-        EXPECT_EQ(t._strokeVertices.size(), c.stroke);
-        EXPECT_EQ(t._strokeAntialiasingVertices.size(), c.strokeBand);
-        EXPECT_EQ(t._outerStrokeVertices.size(), c.outerStroke);
-        EXPECT_EQ(t._outerStrokeInnerAntialiasingVertices.size(), c.inward);
+        // (a point and a normal per sample, one sample more than segments)
+        EXPECT_EQ(t._samples.size(), c.segments > 0 ? 2 * (c.segments + 1) : 0);
+        for (qsizetype i = 0; i + 1 < t._samples.size(); i += 2) {
+            EXPECT_NEAR(t._samples[i].y(), 0, 1e-9);
+            EXPECT_NEAR(t._samples[i + 1].x(), 0, 1e-9);
+            EXPECT_NEAR(std::abs(t._samples[i + 1].y()), 1, 1e-6);
+        }
+        if (c.segments > 0) {
+            EXPECT_NEAR(t._samples[t._samples.size() - 2].x(), c.length, 1e-6);
+        }
     }
     ProbedTwoStrokes still;
     still.setstrokeWidth(5);
     still._computeVertices();
-    EXPECT_TRUE(still._strokeVertices.isEmpty());
+    EXPECT_TRUE(still._samples.isEmpty());
     EXPECT_TRUE(still._path.isEmpty());
     still.settriangulationMaximumNumberOfSegments(-4);
     EXPECT_EQ(still.triangulationMaximumNumberOfSegments(), 0);
 }
 
-// The lists go once the nodes hold them; a later write (a colour shown again) makes them again
-// and writes the same geometry. The outline of the advanced containment test follows the curve.
-TEST(Shapes, TwoStrokesCurveReleasesItsListsAndOutline)
+namespace {
+
+using Premultiplied = std::array<float, 4>;
+
+// What a vertex-coloured triangle list composes to at a point: each triangle that holds it blends
+// its interpolated colour over the ones before (premultiplied, 0 to 1), as the scene graph draws it.
+Premultiplied composedAt(const QSGGeometry* g, const QPointF& p)
+{
+    Premultiplied out = {0, 0, 0, 0};
+    const auto* v = g->vertexDataAsColoredPoint2D();
+    const auto index = [g](int k) {
+        return g->indexType() == QSGGeometry::UnsignedShortType ? int(g->indexDataAsUShort()[k])
+                                                                : int(g->indexDataAsUInt()[k]);
+    };
+    for (int k = 0; k + 2 < g->indexCount(); k += 3) {
+        const QSGGeometry::ColoredPoint2D &a = v[index(k)], &b = v[index(k + 1)], &c = v[index(k + 2)];
+        const double d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+        if (std::abs(d) < 1e-12)
+            continue;
+        const double l1 = ((b.y - c.y) * (p.x() - c.x) + (c.x - b.x) * (p.y() - c.y)) / d;
+        const double l2 = ((c.y - a.y) * (p.x() - c.x) + (a.x - c.x) * (p.y() - c.y)) / d;
+        const double l3 = 1 - l1 - l2;
+        if (l1 < 1e-7 || l2 < 1e-7 || l3 < 1e-7)
+            continue;
+        const uchar ca[] = {a.r, a.g, a.b, a.a}, cb[] = {b.r, b.g, b.b, b.a}, cc[] = {c.r, c.g, c.b, c.a};
+        Premultiplied colour;
+        for (int i = 0; i < 4; ++i)
+            colour[size_t(i)] = float((l1 * ca[i] + l2 * cb[i] + l3 * cc[i]) / 255.0);
+        const float keep = 1 - colour[3];
+        for (size_t i = 0; i < 4; ++i)
+            out[i] = colour[i] + out[i] * keep;
+    }
+    return out;
+}
+
+Premultiplied premultipliedOf(const QColor& c, double coverage = 1)
+{
+    const double a = c.alphaF() * coverage;
+    return {float(c.redF() * a), float(c.greenF() * a), float(c.blueF() * a), float(a)};
+}
+
+// `top` over `below`.
+Premultiplied over(const Premultiplied& top, const Premultiplied& below)
+{
+    Premultiplied out;
+    for (size_t i = 0; i < 4; ++i)
+        out[i] = top[i] + below[i] * (1 - top[3]);
+    return out;
+}
+
+std::string describe(const Premultiplied& c)
+{
+    return testing::PrintToString(std::vector<float>(c.begin(), c.end()));
+}
+
+} // namespace
+
+// One geometry for both strokes and their edges: across a straight curve, the picture at each
+// distance from its middle is the stroke over the outer stroke, each edge fading out over the
+// antialiasing radius beyond it (the stroke's over the outer stroke), an outer stroke seen through
+// a stroke that is not opaque fading inwards too; a transparent stroke leaves its parts out. The
+// link's look (3 over 1, both opaque) takes ten vertices a sample.
+TEST(Shapes, TwoStrokesCurveCrossSection)
+{
+    const double e = ZkAbstractShape::ANTIALIASING_RADIUS;
+    const QColor white(Qt::white), red(Qt::red), glass(0, 0, 255, 128);
+    struct Probe {
+        double distance;
+        Premultiplied colour;
+    };
+    struct Case {
+        const char* what;
+        double width, outer;
+        QColor stroke, outerStroke;
+        bool antialiasing;
+        std::vector<Probe> probes;
+        int verticesPerSample;
+    };
+    // (the fraction of an antialiasing band left at a distance into it)
+    const auto left = [e](double into) { return 1 - into / e; };
+    const Case cases[] = {
+        {"the link's look", 3, 1, white, red, true,
+         {{0, premultipliedOf(white)},
+          {1.4, premultipliedOf(white)},
+          {1.5 + 0.3, over(premultipliedOf(white, left(0.3)), premultipliedOf(red))},
+          {2.4, premultipliedOf(red)},
+          {2.5 + 0.4, premultipliedOf(red, left(0.4))},
+          {2.5 + e + 0.1, {0, 0, 0, 0}}},
+         10},
+        {"a stroke that lets the outer stroke show through", 4, 2, glass, red, true,
+         {{0, premultipliedOf(glass)},
+          {2 - 0.3, over(premultipliedOf(glass), premultipliedOf(red, left(0.3)))},
+          {2 + 0.5, over(premultipliedOf(glass, left(0.5)), premultipliedOf(red))},
+          {3.5, premultipliedOf(red)},
+          {4 + 0.2, premultipliedOf(red, left(0.2))}},
+         12},
+        {"a transparent stroke", 4, 2, Qt::transparent, red, true,
+         {{0, {0, 0, 0, 0}}, {1, {0, 0, 0, 0}}, {2 - 0.3, premultipliedOf(red, left(0.3))}, {3, premultipliedOf(red)}},
+         0},
+        {"a transparent outer stroke", 4, 2, white, Qt::transparent, true,
+         {{1, premultipliedOf(white)}, {2 + 0.3, premultipliedOf(white, left(0.3))}, {3, {0, 0, 0, 0}}},
+         4},
+        {"no outer stroke", 4, 0, white, red, true,
+         {{1, premultipliedOf(white)}, {2 + 0.3, premultipliedOf(white, left(0.3))}, {2.5 + e, {0, 0, 0, 0}}},
+         4},
+        {"no stroke", 0, 2, white, red, true,
+         {{0.1, premultipliedOf(red)}, {1.9, premultipliedOf(red)}, {2 + 0.5, premultipliedOf(red, left(0.5))}},
+         5},
+        {"no antialiasing", 3, 1, white, red, false,
+         {{1.4, premultipliedOf(white)}, {1.6, premultipliedOf(red)}, {2.4, premultipliedOf(red)}, {2.6, {0, 0, 0, 0}}},
+         6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbedTwoStrokes t;
+        t.setautomaticallyAdjustGeometry(false);
+        t.setAntialiasing(c.antialiasing);
+        t.setstrokeWidth(c.width);
+        t.setouterStrokeWidth(c.outer);
+        t.setstroke(c.stroke);
+        t.setouterStroke(c.outerStroke);
+        t.setfirstPoint({0, 50});
+        t.setfirstControlPoint({60, 50});
+        t.setsecondControlPoint({140, 50});
+        t.setsecondPoint({200, 50});
+        t._computeVertices();
+        const qsizetype samples = t._samples.size() / 2;
+        std::unique_ptr<QSGNode> node(t.paint());
+        auto* curve = dynamic_cast<QSGGeometryNode*>(node.get());
+        ASSERT_NE(curve, nullptr) << "one geometry node";
+        EXPECT_EQ(curve->childCount(), 0);
+        const QSGGeometry* g = curve->geometry();
+        if (c.verticesPerSample > 0) {
+            EXPECT_EQ(g->vertexCount(), c.verticesPerSample * samples);
+        }
+        // (between two samples, clear of their sections and of the triangles' diagonals)
+        for (const double x : {43.37, 121.9}) {
+            for (const Probe& probe : c.probes) {
+                for (const double side : {-1.0, 1.0}) {
+                    const Premultiplied seen = composedAt(g, QPointF(x, 50 + side * probe.distance));
+                    for (size_t i = 0; i < 4; ++i) {
+                        EXPECT_NEAR(seen[i], probe.colour[i], 1.6 / 255)
+                            << "at " << side * probe.distance << ": saw " << describe(seen) << " wanted "
+                            << describe(probe.colour);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The samples go once the node holds them; a later write (a colour changed) makes them again and
+// writes the same positions. The outline of the advanced containment test follows the curve.
+TEST(Shapes, TwoStrokesCurveReleasesItsSamplesAndOutline)
 {
     ProbedTwoStrokes t;
     t.setautomaticallyAdjustGeometry(false);
@@ -571,22 +727,24 @@ TEST(Shapes, TwoStrokesCurveReleasesItsListsAndOutline)
     t.setsecondControlPoint({140, 50});
     t.setsecondPoint({200, 50});
     t.updatePolish();
-    const qsizetype stroke = t._strokeVertices.size();
-    ASSERT_GT(stroke, 0);
+    ASSERT_GT(t._samples.size(), 0);
     std::unique_ptr<QSGNode> node(t.paint());
-    auto* curve = static_cast<ZkTwoStrokesCubicBezierCurveNode*>(node.get());
-    const QList<QPointF> written = nodePositions(curve->_strokeNode._fillNode);
-    EXPECT_EQ(written.size(), stroke);
-    EXPECT_LT(nodeVertexCount(curve->_strokeNode._fillNode), stroke / 2) << "the sections' vertices kept once";
-    EXPECT_TRUE(t._strokeVertices.isEmpty());
-    EXPECT_TRUE(t._outerStrokeVertices.isEmpty());
+    auto* curve = static_cast<QSGGeometryNode*>(node.get());
+    const QList<QPointF> written = nodePositions(*curve);
+    EXPECT_FALSE(written.isEmpty());
+    EXPECT_TRUE(t._samples.isEmpty());
     t.setstroke(Qt::transparent);
     t.paint(node.get());
-    EXPECT_EQ(nodeVertexCount(curve->_strokeNode._fillNode), 0);
-    t.setstroke(Qt::red);
+    EXPECT_LT(nodePositions(*curve).size(), written.size()) << "the stroke's parts left out";
+    EXPECT_EQ(composedAt(curve->geometry(), {100.3, 50.1})[3], 0);
+    t.setouterStroke(Qt::transparent);
     t.paint(node.get());
-    EXPECT_EQ(nodePositions(curve->_strokeNode._fillNode), written);
-    EXPECT_GT(nodeVertexCount(curve->_outerStrokeNode._fillNode), 0);
+    EXPECT_EQ(nodeVertexCount(*curve), 0);
+    t.setstroke(Qt::red);
+    t.setouterStroke(Qt::black);
+    t.paint(node.get());
+    EXPECT_EQ(nodePositions(*curve), written);
+    EXPECT_TRUE(curve->geometry()->indexType() == QSGGeometry::UnsignedShortType);
 
     EXPECT_TRUE(t._path.isEmpty());
     t.setuseAdvancedContains(true);
@@ -675,61 +833,73 @@ TEST(Shapes, PainterPathNodeBandsAndIndexWidth)
     EXPECT_EQ(highest, quint32(g->vertexCount() - 1));
 }
 
-// The shared writers give the triangles of the plain ones (same positions, same colours, same
-// order) from fewer vertices; a list of more different vertices than 16-bit indices address is
-// written whole; a hidden list leaves the node empty.
-TEST(Shapes, SharedWritersKeepTheTrianglesFromFewerVertices)
+// A cross-section swept along samples: each sample holds the section's vertices at its point plus
+// each offset along its normal; each part is two triangles between two samples, the layers one
+// after the other; 32-bit indices once the vertices pass 16-bit ones, 16-bit again below; nothing
+// drawn when hidden, with one sample or without parts.
+TEST(Shapes, SweptSectionDrawsItsLayersInOrder)
 {
-    const auto strip = [](int segments) {
+    const std::array<uchar, 4> clear = {0, 0, 0, 0}, ink = {10, 20, 30, 255};
+    ZkSweptSection section;
+    section.addLayer({{{-1, ink}, {1, ink}}});
+    section.addLayer({{{-2, clear}, {-1, ink}}, {{2, clear}, {1, ink}}});
+    ASSERT_EQ(section.vertices.size(), 4u) << "each vertex once";
+    const auto line = [](int samples) {
         QList<QPointF> out;
-        for (int k = 0; k < segments; ++k)
-            out << QPointF(k, 0) << QPointF(k, 1) << QPointF(k + 1, 0) << QPointF(k + 1, 0) << QPointF(k + 1, 1)
-                << QPointF(k, 1);
+        for (int k = 0; k < samples; ++k)
+            out << QPointF(k, 10) << QPointF(0, 1);
         return out;
     };
-    QList<QPointF> scattered;
-    for (int i = 0; i < 3 * 22000; ++i)
-        scattered << QPointF(i, i % 7);
     struct Case {
         const char* what;
-        QList<QPointF> list;
+        int samples;
         bool shown;
-        int vertices;
+        int vertices, indices;
+        QSGGeometry::Type indexType;
     };
     const Case cases[] = {
-        {"a strip of 10 segments", strip(10), true, 22},
-        {"one triangle", {QPointF(0, 0), QPointF(1, 0), QPointF(0, 1)}, true, 3},
-        {"hidden", strip(3), false, 0},
-        {"more than 16-bit indices", scattered, true, int(scattered.size())},
+        {"a few samples", 10, true, 40, 9 * 3 * 6, QSGGeometry::UnsignedShortType},
+        {"hidden", 10, false, 0, 0, QSGGeometry::UnsignedShortType},
+        {"one sample", 1, true, 0, 0, QSGGeometry::UnsignedShortType},
+        {"past 16-bit indices", 20000, true, 80000, 19999 * 3 * 6, QSGGeometry::UnsignedIntType},
+        {"below them again", 3, true, 12, 2 * 3 * 6, QSGGeometry::UnsignedShortType},
     };
+    ZkTwoStrokesCubicBezierCurveNode node;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QSGGeometryNode plain, shared;
-        ZkSGWriter::initGeometryNode(plain, false);
-        ZkSGWriter::initGeometryNode(shared, false);
-        ZkSGWriter::writePositions(plain, c.list, c.shown);
-        ZkSGWriter::writeSharedPositions(shared, c.list, c.shown);
-        EXPECT_EQ(nodePositions(shared), nodePositions(plain));
-        EXPECT_EQ(nodeVertexCount(shared), c.vertices);
-
-        ZkBandVertices band;
-        for (qsizetype i = 0; i < c.list.size(); ++i)
-            band << ZkBandVertex{c.list[i], i % 3 == 0};
-        QSGGeometryNode plainBand, sharedBand;
-        ZkSGWriter::initGeometryNode(plainBand, true);
-        ZkSGWriter::initGeometryNode(sharedBand, true);
-        ZkSGWriter::writeBands(plainBand, {&band}, Qt::red, c.shown);
-        ZkSGWriter::writeSharedBands(sharedBand, {&band}, Qt::red, c.shown);
-        const QSGGeometry* p = plainBand.geometry();
-        const QSGGeometry* q = sharedBand.geometry();
-        ASSERT_EQ(q->indexCount() > 0 ? q->indexCount() : q->vertexCount(), p->vertexCount());
-        for (int k = 0; k < p->vertexCount(); ++k) {
-            const int i = q->indexCount() > 0 ? int(q->indexDataAsUShort()[k]) : k;
-            const QSGGeometry::ColoredPoint2D& a = p->vertexDataAsColoredPoint2D()[k];
-            const QSGGeometry::ColoredPoint2D& b = q->vertexDataAsColoredPoint2D()[i];
-            ASSERT_TRUE(a.x == b.x && a.y == b.y && a.r == b.r && a.a == b.a) << k;
+        const QList<QPointF> samples = line(c.samples);
+        ZkSGWriter::writeSweptSection(node, samples, section, c.shown);
+        const QSGGeometry* g = node.geometry();
+        EXPECT_EQ(g->vertexCount(), c.vertices);
+        EXPECT_EQ(g->indexCount(), c.indices);
+        EXPECT_EQ(g->indexType(), c.indexType);
+        EXPECT_EQ(g->sizeOfVertex(), int(sizeof(QSGGeometry::ColoredPoint2D)));
+        if (c.vertices == 0)
+            continue;
+        const auto* v = g->vertexDataAsColoredPoint2D();
+        for (int k : {0, c.samples - 1}) {
+            for (size_t j = 0; j < section.vertices.size(); ++j) {
+                const QSGGeometry::ColoredPoint2D& p = v[size_t(k) * section.vertices.size() + j];
+                EXPECT_EQ(p.x, float(k));
+                EXPECT_EQ(p.y, float(10 + section.vertices[j].offset));
+                EXPECT_EQ(p.a, section.vertices[j].colour[3]);
+            }
         }
+        // The first layer's triangles come first: they hold only its own vertices.
+        for (int k = 0; k < (c.samples - 1) * 6; ++k) {
+            const int i = c.indexType == QSGGeometry::UnsignedIntType ? int(g->indexDataAsUInt()[k])
+                                                                     : int(g->indexDataAsUShort()[k]);
+            ASSERT_LT(i % 4, 2) << k;
+        }
+        // Inside the ink, between the samples, the colour is the ink's; beyond it nothing.
+        const Premultiplied seen = composedAt(g, {0.37, 10.21});
+        EXPECT_NEAR(seen[0], 10 / 255.0, 1e-4);
+        EXPECT_NEAR(seen[3], 1, 1e-4);
+        EXPECT_EQ(composedAt(g, {0.37, 12.5})[3], 0);
+        EXPECT_NEAR(composedAt(g, {0.37, 11.5})[3], 0.5, 1e-3);
     }
+    ZkSGWriter::writeSweptSection(node, line(10), ZkSweptSection(), true);
+    EXPECT_EQ(node.geometry()->vertexCount(), 0) << "no parts";
 }
 
 TEST(Shapes, RunawaySegmentCountsAreCapped)

@@ -414,6 +414,56 @@ TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
     EXPECT_EQ(json(), before);
 }
 
+// Zoomed far out by the wheel and back, the view draws what it drew before: the link's curve
+// sampled again at each step (far out as at zoom 1, where the view draws it), the instances plain
+// blocks far out and made again once zoomed in.
+TEST_F(SystemViewWindow, ZoomingOutAndBackDrawsTheSamePicture)
+{
+    drag(window.get(), centreInScene(ioItem("A", QStringLiteral("io_out_out"))),
+         centreInScene(ioItem("B", QStringLiteral("io_in_in"))));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return drawnLinks().size() == 1; }));
+    SystemViewLinkGeometry* geometry = drawnLinks().first();
+    QTest::mouseMove(window.get(), QPoint(5, 590));
+    const QImage before = grab(QStringLiteral("systemview_zoom_before"));
+    const QPoint pointer(300, 250);
+    const auto wheel = [&](int notches) {
+        for (int i = 0; i < std::abs(notches); ++i) {
+            QWheelEvent event(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window.get(), &event);
+        }
+    };
+    wheel(-6);
+    ASSERT_LT(plane->zoom(), 0.4);
+    const QImage far = grab(QStringLiteral("systemview_zoom_far"));
+    const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
+                                     geometry->destinationControlPoint(), geometry->destinationPoint()};
+    int onCurve = 0;
+    for (double t : {0.3, 0.5, 0.7}) {
+        const QPoint p = geometry->mapToScene(curve.pointAt(t)).toPoint();
+        onCurve += isBackground(far.pixel(p), palette.windowColor()) ? 0 : 1;
+    }
+    EXPECT_EQ(onCurve, 3) << "the curve is drawn far out";
+    wheel(6);
+    ASSERT_NEAR(plane->zoom(), 1, 1e-9);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return instanceItem("A") && instanceItem("B"); }));
+    const QImage after = grab(QStringLiteral("systemview_zoom_back"));
+    ASSERT_EQ(after.size(), before.size());
+    // (The zoom back leaves the origin within a rounding of where it was: a grid dot on the very
+    // edge of the window may come or go.)
+    int differing = 0;
+    for (int y = 2; y < before.height() - 2; ++y) {
+        for (int x = 2; x < before.width() - 2; ++x) {
+            const QRgb a = before.pixel(x, y), b = after.pixel(x, y);
+            differing += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
+                                 > 6
+                             ? 1
+                             : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
 {
     const QPoint pointer(300, 200);

@@ -510,21 +510,13 @@ bool ZkAbstractTwoStrokesCubicBezierCurve::contains(const QPointF& point) const
 
 void ZkAbstractTwoStrokesCubicBezierCurve::_releaseVertices()
 {
-    _strokeVertices = {};
-    _strokeAntialiasingVertices = {};
-    _outerStrokeVertices = {};
-    _outerStrokeAntialiasingVertices = {};
-    _outerStrokeInnerAntialiasingVertices = {};
+    _samples = {};
     _verticesReleased = true;
 }
 
 void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
 {
-    _strokeVertices.clear();
-    _strokeAntialiasingVertices.clear();
-    _outerStrokeVertices.clear();
-    _outerStrokeAntialiasingVertices.clear();
-    _outerStrokeInnerAntialiasingVertices.clear();
+    _samples.clear();
     _verticesReleased = false;
     _path = QPainterPath();
     _pathStale = true;
@@ -533,79 +525,45 @@ void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
     const int count = _segmentCount(p0, c1, c2, p1);
     if (count == 0)
         return;
-    const double w = _strokeWidth, W = _outerStrokeWidth;
     const double step = count >= 2 ? 1.0 / count : 1.0;
-    const bool aa = antialiasing();
-    const bool inner = std::abs(w) > zkGeometryEpsilon;
-    const bool outer = std::abs(W) > zkGeometryEpsilon;
-    // (Each list is made at its size: a view holds many curves.)
-    if (inner) {
-        _strokeVertices.reserve(6 * count);
-        if (aa)
-            _strokeAntialiasingVertices.reserve(12 * count);
-    }
-    if (outer) {
-        _outerStrokeVertices.reserve(12 * count);
-        if (aa) {
-            _outerStrokeAntialiasingVertices.reserve(12 * count);
-            if (inner)
-                _outerStrokeInnerAntialiasingVertices.reserve(12 * count);
-        }
-    }
-
-    struct Section
-    {
-        QPointF ip, im, op, om, fp, fm, gp, gm, hp, hm;
-    };
-    auto section = [&](const QPointF& p, const QPointF& normal) {
-        const QPointF a = (w / 2) * normal, o = W * normal, e = ANTIALIASING_RADIUS * normal;
-        Section s;
-        s.ip = p + a;
-        s.im = p - a;
-        s.op = s.ip + o;
-        s.om = s.im - o;
-        s.fp = s.ip + e;
-        s.fm = s.im - e;
-        s.gp = s.op + e;
-        s.gm = s.om - e;
-        s.hp = s.ip - e;
-        s.hm = s.im + e;
-        return s;
-    };
-    auto band = [](ZkBandVertices& out, const QPointF& farPrevious, const QPointF& nearPrevious,
-                   const QPointF& farCurrent, const QPointF& nearCurrent) {
-        out << ZkBandVertex{farPrevious, true} << ZkBandVertex{nearPrevious, false} << ZkBandVertex{farCurrent, true}
-            << ZkBandVertex{farCurrent, true} << ZkBandVertex{nearCurrent, false} << ZkBandVertex{nearPrevious, false};
-    };
-
+    // (Made at its size: a view holds many curves.)
+    _samples.reserve(2 * (count + 1));
+    // The first sample takes the normal of the second (the curve may leave its first point with
+    // no tangent).
     double t = step;
     auto first = _computePointAndNormalAt(t, p0, c1, c2, p1);
-    Section previous = section(p0, first.second);
+    _samples << p0 << first.second;
     for (int k = 1; k <= count; ++k) {
         const auto [p, normal] = k == 1 ? first : _computePointAndNormalAt(t, p0, c1, c2, p1);
-        const Section s = section(p, normal);
-        if (inner) {
-            _strokeVertices << previous.im << previous.ip << s.im << s.im << s.ip << previous.ip;
-            if (aa) {
-                band(_strokeAntialiasingVertices, previous.fm, previous.im, s.fm, s.im);
-                band(_strokeAntialiasingVertices, previous.fp, previous.ip, s.fp, s.ip);
-            }
-        }
-        if (outer) {
-            _outerStrokeVertices << previous.im << previous.om << s.im << s.im << s.om << previous.om << previous.ip
-                                 << previous.op << s.ip << s.ip << s.op << previous.op;
-            if (aa) {
-                band(_outerStrokeAntialiasingVertices, previous.gm, previous.om, s.gm, s.om);
-                band(_outerStrokeAntialiasingVertices, previous.gp, previous.op, s.gp, s.op);
-                if (inner) {
-                    band(_outerStrokeInnerAntialiasingVertices, previous.hm, previous.im, s.hm, s.im);
-                    band(_outerStrokeInnerAntialiasingVertices, previous.hp, previous.ip, s.hp, s.ip);
-                }
-            }
-        }
-        previous = s;
+        _samples << p << normal;
         t += step;
     }
+}
+
+ZkSweptSection ZkAbstractTwoStrokesCubicBezierCurve::_crossSection(const QColor& stroke,
+                                                                   const QColor& outerStroke) const
+{
+    const double h = _strokeWidth / 2, W = _outerStrokeWidth, e = ANTIALIASING_RADIUS;
+    const bool inner = std::abs(_strokeWidth) > zkGeometryEpsilon;
+    const bool aa = antialiasing();
+    const std::array<uchar, 4> s = ZkSGWriter::premultiplied(stroke), o = ZkSGWriter::premultiplied(outerStroke);
+    const std::array<uchar, 4> clear = {0, 0, 0, 0};
+    ZkSweptSection section;
+    // (Bands from their far, transparent edge to their near one.)
+    if (std::abs(W) > zkGeometryEpsilon && outerStroke.alpha() != 0) {
+        section.addLayer({{{-h, o}, {-h - W, o}}, {{h, o}, {h + W, o}}});
+        if (aa) {
+            section.addLayer({{{-h - W - e, clear}, {-h - W, o}}, {{h + W + e, clear}, {h + W, o}}});
+            if (inner && stroke.alpha() != 255)
+                section.addLayer({{{-h + e, clear}, {-h, o}}, {{h - e, clear}, {h, o}}});
+        }
+    }
+    if (inner && stroke.alpha() != 0) {
+        section.addLayer({{{-h, s}, {h, s}}});
+        if (aa)
+            section.addLayer({{{-h - e, clear}, {-h, s}}, {{h + e, clear}, {h, s}}});
+    }
+    return section;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -613,15 +571,7 @@ void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
 
 ZkTwoStrokesCubicBezierCurveNode::ZkTwoStrokesCubicBezierCurveNode()
 {
-    _strokeNode.setFlag(QSGNode::OwnedByParent, false);
-    _outerStrokeNode.setFlag(QSGNode::OwnedByParent, false);
-    appendChildNode(&_outerStrokeNode);
-    appendChildNode(&_strokeNode);
-}
-
-ZkTwoStrokesCubicBezierCurveNode::~ZkTwoStrokesCubicBezierCurveNode()
-{
-    removeAllChildNodes();
+    ZkSGWriter::initGeometryNode(*this, true);
 }
 
 ZkTwoStrokesCubicBezierCurve::ZkTwoStrokesCubicBezierCurve(QQuickItem* parent)
@@ -631,13 +581,13 @@ ZkTwoStrokesCubicBezierCurve::ZkTwoStrokesCubicBezierCurve(QQuickItem* parent)
 
 void ZkTwoStrokesCubicBezierCurve::setstroke(const QColor& color)
 {
-    if (zkSetFlatColour(this, _stroke, color))
+    if (zkSetVertexColour(this, _stroke, color))
         Q_EMIT strokeChanged();
 }
 
 void ZkTwoStrokesCubicBezierCurve::setouterStroke(const QColor& color)
 {
-    if (zkSetFlatColour(this, _outerStroke, color))
+    if (zkSetVertexColour(this, _outerStroke, color))
         Q_EMIT outerStrokeChanged();
 }
 
@@ -646,34 +596,17 @@ QSGNode* ZkTwoStrokesCubicBezierCurve::updatePaintNode(QSGNode* oldNode, UpdateP
     auto* node = static_cast<ZkTwoStrokesCubicBezierCurveNode*>(oldNode);
     if (!node) {
         node = new ZkTwoStrokesCubicBezierCurveNode;
-        _needToUpdateMaterials = true;
         _needToUpdateGeometryNodes = true;
-    } else if (!_needToUpdateMaterials && !_needToUpdateGeometryNodes) {
+    } else if (!_needToUpdateGeometryNodes) {
         return node;
     }
-    if (_needToUpdateMaterials) {
-        static_cast<QSGFlatColorMaterial*>(node->_strokeNode._fillNode.material())->setColor(_stroke);
-        static_cast<QSGFlatColorMaterial*>(node->_outerStrokeNode._fillNode.material())->setColor(_outerStroke);
-        node->_strokeNode._fillNode.markDirty(QSGNode::DirtyMaterial);
-        node->_outerStrokeNode._fillNode.markDirty(QSGNode::DirtyMaterial);
-        _needToUpdateMaterials = false;
-        _needToUpdateGeometryNodes = true;
-    }
-    // (The lists were given up after the last write: made again from the properties, which the
+    // (The samples were given up after the last write: made again from the properties, which the
     // GUI thread does not change while the scene graph synchronises.)
     if (_verticesReleased)
         _computeVertices();
-    const bool strokeShown = _stroke.alpha() != 0;
-    const bool outerShown = _outerStroke.alpha() != 0;
-    // (The segments share their sections: the nodes keep each vertex once.)
-    ZkSGWriter::writeSharedPositions(node->_strokeNode._fillNode, _strokeVertices, strokeShown);
-    ZkSGWriter::writeSharedBands(node->_strokeNode._fillAntialiasingNode, {&_strokeAntialiasingVertices}, _stroke,
-                                 strokeShown && antialiasing());
-    ZkSGWriter::writeSharedPositions(node->_outerStrokeNode._fillNode, _outerStrokeVertices, outerShown);
-    const bool inward = std::abs(_strokeWidth) > zkGeometryEpsilon && _stroke.alpha() != 255;
-    ZkSGWriter::writeSharedBands(node->_outerStrokeNode._fillAntialiasingNode,
-                                 {&_outerStrokeAntialiasingVertices, inward ? &_outerStrokeInnerAntialiasingVertices : nullptr},
-                                 _outerStroke, outerShown && antialiasing());
+    // (Both strokes in one geometry: the colours live in the vertices.)
+    ZkSGWriter::writeSweptSection(*node, _samples, _crossSection(_stroke, _outerStroke), true);
+    _needToUpdateMaterials = false;
     _needToUpdateGeometryNodes = false;
     _releaseVertices();
     return node;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QtGui/private/qtriangulator_p.h>
 #include <utility>
+#include <vector>
 
 #define ZK_CURVE_POINT_PROPERTIES(name)                                                                            \
     Q_PROPERTY(QPointF name READ name WRITE set##name NOTIFY name##Changed)                                       \
@@ -210,8 +211,8 @@ private:
 // sampled along its length without a stroker or triangulator. The segments are counted on
 // screen: triangulationScale tells how many pixels a unit of the item measures there (a view
 // that zooms it sets it, in steps, so that a zoom samples the curve again only at a step). The
-// vertex lists live until the scene graph has taken them; the outline that the advanced
-// containment test reads is made when that test first needs it.
+// samples (a point and its normal each) live until the scene graph has taken them; the outline
+// that the advanced containment test reads is made when that test first needs it.
 class ZkAbstractTwoStrokesCubicBezierCurve : public ZkAbstractCubicBezierCurve
 {
     Q_OBJECT
@@ -259,8 +260,13 @@ protected:
     double _computeBoundingBoxMargin() const override;
     // The segments the curve is sampled in (0: nothing to draw).
     int _segmentCount(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p1) const;
-    // The vertex lists given up once written into the scene graph (made again when needed).
+    // The samples given up once written into the scene graph (made again when needed).
     void _releaseVertices();
+    // Both strokes and their antialiasing as one cross-section, drawn as the separate strokes
+    // would be: the outer stroke, its outer antialiasing bands, for a stroke that is not opaque its
+    // inner ones, then the stroke and its antialiasing bands over the outer stroke. A fully
+    // transparent stroke has no parts.
+    ZkSweptSection _crossSection(const QColor& stroke, const QColor& outerStroke) const;
 
     Qt::PenCapStyle _strokeLineCap = Qt::RoundCap;
     double _strokeWidth = 1.0;
@@ -271,22 +277,15 @@ protected:
     bool _verticesReleased = false;
     // _path is made again before the next containment test that reads it.
     mutable bool _pathStale = false;
-    QList<QPointF> _strokeVertices;
-    ZkBandVertices _strokeAntialiasingVertices;
-    QList<QPointF> _outerStrokeVertices;
-    ZkBandVertices _outerStrokeAntialiasingVertices;
-    ZkBandVertices _outerStrokeInnerAntialiasingVertices;
+    // Each sample's point on the curve, then its unit normal.
+    QList<QPointF> _samples;
 };
 
-// Two antialiased nodes: the outer stroke, drawn first, then the inner stroke.
-class ZkTwoStrokesCubicBezierCurveNode : public QSGNode
+// One vertex-coloured geometry: the curve's cross-section swept along its samples.
+class ZkTwoStrokesCubicBezierCurveNode : public QSGGeometryNode
 {
 public:
     ZkTwoStrokesCubicBezierCurveNode();
-    ~ZkTwoStrokesCubicBezierCurveNode() override;
-
-    ZkQSGAntialiasedNode _strokeNode;
-    ZkQSGAntialiasedNode _outerStrokeNode;
 };
 
 class ZkTwoStrokesCubicBezierCurve : public ZkAbstractTwoStrokesCubicBezierCurve

@@ -2,8 +2,9 @@
 
 #include <QtGui/private/qtriangulator_p.h>
 #include <QtMath>
-#include <cstring>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -44,48 +45,6 @@ qsizetype bandSize(std::initializer_list<const ZkBandVertices*> bands)
     for (const ZkBandVertices* b : bands)
         n += b ? b->size() : 0;
     return n;
-}
-
-// How many of the vertices kept last a new vertex is compared with (a strip's section has at
-// most four vertices, met again by the next segment).
-constexpr int SHARED_VERTEX_LOOKBACK = 8;
-
-// Keeps each vertex once where it equals one of the last ones kept, writes the kept vertices and
-// the indices of all of them into the node; false (nothing written) when more than 16-bit indices
-// would be needed.
-template <typename Vertex>
-bool writeShared(QSGGeometryNode& node, const std::vector<Vertex>& all)
-{
-    std::vector<Vertex> kept;
-    std::vector<quint16> indices;
-    kept.reserve(all.size() / 2);
-    indices.reserve(all.size());
-    for (const Vertex& v : all) {
-        int found = -1;
-        for (int k = int(kept.size()) - 1; k >= 0 && k >= int(kept.size()) - SHARED_VERTEX_LOOKBACK; --k) {
-            if (std::memcmp(&kept[size_t(k)], &v, sizeof(Vertex)) == 0) {
-                found = k;
-                break;
-            }
-        }
-        if (found < 0) {
-            if (kept.size() >= 65535)
-                return false;
-            found = int(kept.size());
-            kept.push_back(v);
-        }
-        indices.push_back(quint16(found));
-    }
-    QSGGeometry* g = node.geometry();
-    const int previous = g->vertexCount();
-    if (previous != int(kept.size()) || g->indexCount() != int(indices.size()))
-        g->allocate(int(kept.size()), int(indices.size()));
-    if (!kept.empty()) {
-        std::memcpy(g->vertexData(), kept.data(), kept.size() * sizeof(Vertex));
-        std::memcpy(g->indexDataAsUShort(), indices.data(), indices.size() * sizeof(quint16));
-    }
-    finish(node, previous, int(kept.size()), sizeof(Vertex) == sizeof(QSGGeometry::ColoredPoint2D));
-    return true;
 }
 
 } // namespace
@@ -199,32 +158,84 @@ void ZkSGWriter::writeBands(QSGGeometryNode& node, std::initializer_list<const Z
     finish(node, previous, count, true);
 }
 
-void ZkSGWriter::writeSharedPositions(QSGGeometryNode& node, const QList<QPointF>& vertices, bool shown)
+int ZkSweptSection::vertex(double offset, const std::array<uchar, 4>& colour)
 {
-    std::vector<QSGGeometry::Point2D> all(shown ? size_t(vertices.size()) : 0);
-    for (size_t i = 0; i < all.size(); ++i)
-        all[i].set(float(vertices[qsizetype(i)].x()), float(vertices[qsizetype(i)].y()));
-    if (!writeShared(node, all))
-        writePositions(node, vertices, shown);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (vertices[i].offset == offset && vertices[i].colour == colour)
+            return int(i);
+    }
+    vertices.push_back({offset, colour});
+    return int(vertices.size() - 1);
 }
 
-void ZkSGWriter::writeSharedBands(QSGGeometryNode& node, std::initializer_list<const ZkBandVertices*> bands,
-                                  const QColor& color, bool shown)
+void ZkSweptSection::addLayer(std::initializer_list<std::pair<Vertex, Vertex>> parts)
 {
-    std::vector<QSGGeometry::ColoredPoint2D> all(shown ? size_t(bandSize(bands)) : 0);
-    if (!all.empty()) {
-        const std::array<uchar, 4> near = premultiplied(color);
-        const std::array<uchar, 4> far = {0, 0, 0, 0};
-        QSGGeometry::ColoredPoint2D* v = all.data();
-        for (const ZkBandVertices* band : bands) {
-            if (!band)
-                continue;
-            for (const ZkBandVertex& p : *band)
-                setColoured(*v++, p.first, p.second ? far : near);
+    std::vector<Part> layer;
+    for (const auto& [a, b] : parts)
+        layer.push_back({vertex(a.offset, a.colour), vertex(b.offset, b.colour)});
+    layers.push_back(std::move(layer));
+}
+
+namespace {
+
+template <typename Index>
+void writeSweptIndices(Index* out, qsizetype samples, int perSample, const ZkSweptSection& section)
+{
+    for (const std::vector<ZkSweptSection::Part>& layer : section.layers) {
+        for (qsizetype s = 1; s < samples; ++s) {
+            const qsizetype previous = (s - 1) * perSample, current = s * perSample;
+            for (const ZkSweptSection::Part& part : layer) {
+                *out++ = Index(previous + part.a);
+                *out++ = Index(previous + part.b);
+                *out++ = Index(current + part.a);
+                *out++ = Index(current + part.a);
+                *out++ = Index(current + part.b);
+                *out++ = Index(previous + part.b);
+            }
         }
     }
-    if (!writeShared(node, all))
-        writeBands(node, bands, color, shown);
+}
+
+} // namespace
+
+void ZkSGWriter::writeSweptSection(QSGGeometryNode& node, const QList<QPointF>& samples,
+                                   const ZkSweptSection& section, bool shown)
+{
+    const qsizetype count = samples.size() / 2;
+    const int perSample = int(section.vertices.size());
+    qint64 parts = 0;
+    for (const std::vector<ZkSweptSection::Part>& layer : section.layers)
+        parts += qint64(layer.size());
+    const qint64 vertices = shown && count >= 2 && parts > 0 ? qint64(count) * perSample : 0;
+    const qint64 indices = vertices > 0 ? qint64(count - 1) * parts * 6 : 0;
+    if (indices > std::numeric_limits<int>::max())
+        return writeSweptSection(node, samples, section, false);
+    const bool wide = vertices > 65535;
+    const int indexType = wide ? QSGGeometry::UnsignedIntType : QSGGeometry::UnsignedShortType;
+    QSGGeometry* g = node.geometry();
+    const int previous = g->vertexCount();
+    if (g->indexType() != indexType) {
+        g = new QSGGeometry(QSGGeometry::defaultAttributes_ColoredPoint2D(), int(vertices), int(indices), indexType);
+        g->setDrawingMode(QSGGeometry::DrawTriangles);
+        node.setGeometry(g);
+        node.setFlag(QSGNode::OwnsGeometry, true);
+    } else if (g->vertexCount() != int(vertices) || g->indexCount() != int(indices)) {
+        g->allocate(int(vertices), int(indices));
+    }
+    if (vertices > 0) {
+        QSGGeometry::ColoredPoint2D* v = g->vertexDataAsColoredPoint2D();
+        for (qsizetype s = 0; s < count; ++s) {
+            const QPointF& p = samples[2 * s];
+            const QPointF& n = samples[2 * s + 1];
+            for (const ZkSweptSection::Vertex& x : section.vertices)
+                setColoured(*v++, p + x.offset * n, x.colour);
+        }
+        if (wide)
+            writeSweptIndices(g->indexDataAsUInt(), count, perSample, section);
+        else
+            writeSweptIndices(g->indexDataAsUShort(), count, perSample, section);
+    }
+    finish(node, previous, int(vertices), true);
 }
 
 void ZkSGWriter::writeTriangleSet(QSGGeometryNode& node, const QTriangleSet& set, double scale, bool alwaysWide,

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "graphics/ZkTriangulationHelpers.h"
 
@@ -46,6 +47,32 @@ private:
     bool _fuzzyContourIsBelowFill = true;
 };
 
+// A cross-section across a stroked line, swept along the line's samples (see
+// ZkSGWriter::writeSweptSection): its vertices, each at an offset along the normal in a colour
+// (premultiplied), and its parts in layers drawn one over the other. A part joins two vertices of
+// the section: between two samples it is the triangles (previous a, previous b, current a) and
+// (current a, current b, previous b).
+struct ZkSweptSection
+{
+    struct Vertex
+    {
+        double offset;
+        std::array<uchar, 4> colour;
+    };
+    struct Part
+    {
+        int a, b;
+    };
+
+    // The vertex at `offset` in `colour`, added once.
+    int vertex(double offset, const std::array<uchar, 4>& colour);
+    // A layer over the ones before, of parts between the vertices of each pair.
+    void addLayer(std::initializer_list<std::pair<Vertex, Vertex>> parts);
+
+    std::vector<Vertex> vertices;
+    std::vector<std::vector<Part>> layers;
+};
+
 // Writing shape vertices into scene-graph geometry. A geometry is reallocated only when its
 // vertex count changes; a vertex-coloured node whose geometry goes from empty to non-empty has
 // its material marked dirty as well; every written node is marked DirtyGeometry.
@@ -63,13 +90,12 @@ void writeFan(QSGGeometryNode& node, const QList<QPointF>& contour, const QPoint
 // Band lists one after the other, near vertices in `color`, far vertices transparent.
 void writeBands(QSGGeometryNode& node, std::initializer_list<const ZkBandVertices*> bands, const QColor& color,
                 bool shown);
-// The same triangles as writePositions and writeBands, each vertex kept once where it repeats one
-// of the last few vertices kept (the sections that a strip of segments shares between them) and
-// the triangles given by indices: the same picture from about a third of the vertices. (A list
-// with more than 65,535 different vertices is written whole.)
-void writeSharedPositions(QSGGeometryNode& node, const QList<QPointF>& vertices, bool shown);
-void writeSharedBands(QSGGeometryNode& node, std::initializer_list<const ZkBandVertices*> bands, const QColor& color,
-                      bool shown);
+// The section swept along a sampled line as one vertex-coloured geometry: `samples` holds each
+// sample's point then its unit normal; each sample has the section's vertices at point + offset *
+// normal; the triangles come layer by layer, in each layer segment by segment, in each segment
+// part by part. 16-bit indices while the vertices fit, 32-bit beyond (the geometry replaced when
+// the width changes). Nothing when not shown, with fewer than two samples or without parts.
+void writeSweptSection(QSGGeometryNode& node, const QList<QPointF>& samples, const ZkSweptSection& section, bool shown);
 
 // Copies a triangulation (coordinates divided by `scale`) with its indices into the node's
 // geometry, 0 vertices when not shown. The indices are 16-bit when the vertices fit, 32-bit
