@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QNetworkInterface>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -81,18 +80,6 @@ AntialiasingSetting::Value antialiasingFromArgument(const QString& text)
     if (!ok || samples < 2)
         return AntialiasingSetting::NONE;
     return static_cast<AntialiasingSetting::Value>(std::min(samples, int(AntialiasingSetting::MSAA_8X)));
-}
-
-// Whether the device named with -d is there: one of the network's devices, or the machine's own
-// loopback device (which the network library does not list, and which local networks and tests run
-// on) when it is up.
-bool commandLineDeviceIsAvailable(const QString& name)
-{
-    if (NetworkConfiguration::instance()->networkDeviceIsAvailable(name))
-        return true;
-    const QNetworkInterface interface = QNetworkInterface::interfaceFromName(name);
-    return interface.isValid() && interface.flags().testFlag(QNetworkInterface::IsLoopBack)
-           && interface.flags().testFlag(QNetworkInterface::IsUp);
 }
 
 // Every Qt message goes to the network library's log (console and log file).
@@ -295,10 +282,12 @@ int main(int argc, char* argv[])
         else if (graphicsApiFromName(name, &api))
             QQuickWindow::setGraphicsApi(api);
     }
-    // A device that is not there is ignored: the editor does not join the network by itself then.
-    const bool deviceAvailable = parser.isSet(deviceOption) && commandLineDeviceIsAvailable(parser.value(deviceOption));
-    if (deviceAvailable)
-        NetworkConfiguration::instance()->setcurrentNetworkDevice(parser.value(deviceOption));
+    // The device of the command line is chosen in place of the default one when it is there (the
+    // loopback device too); one that is not there is ignored: the editor does not join the
+    // network by itself then.
+    if (parser.isSet(deviceOption))
+        NetworkConfiguration::setStartDevice(parser.value(deviceOption));
+    const bool deviceAvailable = parser.isSet(deviceOption) && NetworkConfiguration::instance()->startDeviceTaken();
     // A port that is no port is not stored (it would stay in the settings and every later
     // connection would fail): the stored one applies and the editor does not join by itself.
     bool portGiven = false;

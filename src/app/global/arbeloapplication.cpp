@@ -54,13 +54,22 @@ bool isUnplaced(const QWindow* window)
     return window->position() == QPoint(0, 0);
 }
 
+// A widget's own window (such as the library's) shown where nothing placed it; dialogs are placed
+// over their parent by Qt itself.
+bool isUnplacedWidgetWindow(const QWidget* widget)
+{
+    return widget->isWindow() && widget->windowType() == Qt::Window && !widget->inherits("QDialog")
+           && !widget->testAttribute(Qt::WA_Moved) && widget->pos() == QPoint(0, 0)
+           && !(widget->windowFlags() & (Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint));
+}
+
 } // namespace
 
-void ArbeloApplication::_placeBesideCurrentWindow(QWindow* window)
+QRect ArbeloApplication::_placeBelowCurrentWindowHeader(const QWindow* window, const QSize& size, const QSize& minimum) const
 {
     QQuickWindow* main = _currentWindow;
     if (main == nullptr || !main->isVisible() || window == main)
-        return;
+        return {};
     // The main window's area below its header (the window says where that ends), within the
     // screen's free area.
     const int headerBottom = qMax(0, main->property("headerBottom").toInt());
@@ -68,12 +77,27 @@ void ArbeloApplication::_placeBesideCurrentWindow(QWindow* window)
     if (QScreen* screen = main->screen())
         area = area.intersected(screen->availableGeometry());
     if (area.width() < 100 || area.height() < 100)
+        return {};
+    const QSize placed = size.boundedTo(area.size()).expandedTo(minimum);
+    return {QPoint(area.x() + qMax(0, (area.width() - placed.width()) / 2), area.y() + qMax(0, (area.height() - placed.height()) / 2)),
+            placed};
+}
+
+void ArbeloApplication::_placeBesideCurrentWindow(QWindow* window)
+{
+    const QRect placed = _placeBelowCurrentWindowHeader(window, window->size(), window->minimumSize());
+    if (placed.isNull())
         return;
-    const QSize size = window->size().boundedTo(area.size()).expandedTo(window->minimumSize());
-    if (size != window->size())
-        window->resize(size);
-    window->setPosition(area.x() + qMax(0, (area.width() - size.width()) / 2),
-                        area.y() + qMax(0, (area.height() - size.height()) / 2));
+    if (placed.size() != window->size())
+        window->resize(placed.size());
+    window->setPosition(placed.topLeft());
+}
+
+void ArbeloApplication::_placeBesideCurrentWindow(QWidget* widget)
+{
+    const QRect placed = _placeBelowCurrentWindowHeader(widget->windowHandle(), widget->size(), widget->minimumSize());
+    if (!placed.isNull())
+        widget->setGeometry(placed);
 }
 
 void ArbeloApplication::_activateCurrentWindowIfNoneIs(QWindow* closed)
@@ -159,6 +183,9 @@ bool ArbeloApplication::event(QEvent* event)
 bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // (A widget hears of its showing before its window is shown: it is placed first.)
+    if (type == QEvent::Show && object->isWidgetType() && isUnplacedWidgetWindow(static_cast<QWidget*>(object)))
+        _placeBesideCurrentWindow(static_cast<QWidget*>(object));
     if (type == QEvent::Show && object->isWindowType()) {
         auto* window = static_cast<QWindow*>(object);
         if (comesForwardWhenShown(window)) {

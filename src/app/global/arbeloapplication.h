@@ -18,8 +18,9 @@
 //   without one it would stay behind the window in front, or inactive, so that the first click
 //   meant for it would reach the window behind or be taken as its activation. Popups, tooltips
 //   and windows that take no focus are left as they are. A secondary window shown where nothing
-//   placed it (at the screen's corner) is put over the current window below its header, centred,
-//   so that it never covers the menu bar.
+//   placed it (at the screen's corner; a Quick window or a widget's own window such as the
+//   library's, not a dialog) is put over the current window below its header, centred, so that it
+//   never covers the menu bar.
 // - A dialog or a secondary window that goes leaves the current window active when no other
 //   window is (without a window manager none would be, and keys would reach no window).
 // - A quit asks every top-level Quick window to close first, so that a window's own close handling
@@ -56,9 +57,13 @@ private Q_SLOTS:
     void _oncurrentWindowDestroyed(QObject* object);
 
 private:
-    // A secondary window shown where nothing placed it goes into the current window's area below
-    // its header ("headerBottom", in the window), centred, as large as it fits there.
+    // A secondary window shown where nothing placed it (a Quick window, or a widget's own window)
+    // goes into the current window's area below its header ("headerBottom", in the window),
+    // centred, as large as it fits there.
     void _placeBesideCurrentWindow(QWindow* window);
+    void _placeBesideCurrentWindow(QWidget* widget);
+    // That place for a window of this size; a null rectangle when there is none.
+    QRect _placeBelowCurrentWindowHeader(const QWindow* window, const QSize& size, const QSize& minimum) const;
     // Once a window has gone: the current window is made active when no other window is.
     void _activateCurrentWindowIfNoneIs(QWindow* closed);
 

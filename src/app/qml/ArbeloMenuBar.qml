@@ -31,6 +31,10 @@ MenuBar {
         Connections {
             target: barItem.menu
             function onAboutToShow() {
+                // In front of the editor's other windows (the library's, below the header), which
+                // would cut the menu: no window manager raises the editor on the click.
+                if (barItem.Window.window)
+                    barItem.Window.window.raise()
                 barItem.escaped = false
                 barItem.openedByHover = barItem.hovered && Date.now() - barItem.pressedAt > 500
             }

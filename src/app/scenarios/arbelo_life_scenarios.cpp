@@ -209,6 +209,17 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
 }
 
 namespace {
+// The example's Store as an agent of its own, from the agents folder, on the loopback `port`.
+bool startStore(QProcess& store, unsigned port)
+{
+    store.setProcessChannelMode(QProcess::ForwardedChannels);
+    store.start(QFileInfo(QStringLiteral(ARBELO_PATH)).dir().filePath(QStringLiteral("../agents/ombTopic/ombTopic")),
+                {QStringLiteral("--name"), QStringLiteral("Store"), QStringLiteral("--port"), QString::number(port),
+                 QStringLiteral("--device"), QStringLiteral("lo"), QStringLiteral("--topics"),
+                 QStringLiteral("speed INTEGER altitude DOUBLE")});
+    return store.waitForStarted();
+}
+
 // Whether the instance shows a running agent: its header turns white then (grey while stopped).
 bool looksRunning(Editor& editor, const QString& name)
 {
@@ -234,12 +245,7 @@ TEST(EditorRunningAgents, AnAgentStillRunningShowsRunningAfterARecoveryAndAReope
         SCOPED_TRACE(name);
         const unsigned port = unsigned(ruvidevi_test::nextFreePort());
         QProcess store;
-        store.setProcessChannelMode(QProcess::ForwardedChannels);
-        store.start(QFileInfo(QStringLiteral(ARBELO_PATH)).dir().filePath(QStringLiteral("../agents/ombTopic/ombTopic")),
-                    {QStringLiteral("--name"), QStringLiteral("Store"), QStringLiteral("--port"), QString::number(port),
-                     QStringLiteral("--device"), QStringLiteral("lo"), QStringLiteral("--topics"),
-                     QStringLiteral("speed INTEGER altitude DOUBLE")});
-        ASSERT_TRUE(store.waitForStarted());
+        ASSERT_TRUE(startStore(store, port));
         QTemporaryDir home;
         const QString file = exampleCopy(home.path());
         ASSERT_FALSE(file.isEmpty());
@@ -294,6 +300,54 @@ TEST(EditorRunningAgents, AnAgentStillRunningShowsRunningAfterARecoveryAndAReope
         store.terminate();
         store.waitForFinished(10000);
     }
+}
+
+namespace {
+// The editor's log file (every level), in its home.
+QString logFile(const Editor& editor)
+{
+    QFile file(QDir(editor.home()).filePath(QStringLiteral("Documents/Ruvidevi/logs/Ruvidevi Arbelo_v4.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+} // namespace
+
+// Two editors on the example document on one loopback network, the example's Store running: the
+// second one joins once the first shows the Store, and watches its outputs (its agent's definition
+// changes, and it tells its state again, on the network's private channel). The first editor
+// takes it for an editor, not an agent: no report of it is refused as one of an unknown agent,
+// and its document keeps its own instances.
+TEST(EditorNetwork, ASecondEditorJoiningIsNoAgentOfTheFirst)
+{
+    REQUIRE_X11();
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    QProcess store;
+    ASSERT_TRUE(startStore(store, port));
+    QTemporaryDir firstHome;
+    QTemporaryDir secondHome;
+    const QString firstFile = exampleCopy(firstHome.path());
+    const QString secondFile = exampleCopy(secondHome.path());
+    ASSERT_FALSE(firstFile.isEmpty() || secondFile.isEmpty());
+    const QString storeMet = QStringLiteral("Definition received from \"Store\"");
+    Editor first({firstFile}, port, firstHome.path());
+    ASSERT_TRUE(first.waitReady()) << first.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return first.log().contains(storeMet); }, 30000)) << first.log().toStdString();
+    Editor second({secondFile}, port, secondHome.path());
+    ASSERT_TRUE(second.waitReady()) << second.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return second.log().contains(storeMet); }, 30000)) << second.log().toStdString();
+    // The first editor met the second as an editor, and has heard its agent's definition again
+    // since (the second watches the Store's outputs through inputs of its own).
+    EXPECT_TRUE(waitUntil([&] { return first.log().contains(QStringLiteral("is a Arbelo app")); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return logFile(first).count(QStringLiteral("store definition for remote agent Ruvidevi Arbelo(")) >= 2; },
+                          20000))
+        << logFile(first).toStdString();
+    pause(1500); // (what the network thread heard reaches the document)
+    const QString log = first.log();
+    EXPECT_FALSE(log.contains(QStringLiteral("which is unknown to us"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Definition received from \"Ruvidevi Arbelo\""))) << log.toStdString();
+    EXPECT_EQ(instanceNames(first), QStringList({QStringLiteral("Mirror"), QStringLiteral("Store")}));
+    EXPECT_TRUE(first.running() && second.running());
+    store.terminate();
+    store.waitForFinished(10000);
 }
 
 // The editor on a display of its own (a second private X server), with a document open; that

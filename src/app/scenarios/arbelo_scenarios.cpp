@@ -1447,6 +1447,61 @@ TEST(EditorScenarios, LibraryWindowDropsLandUnderThePointerInAZoomedPannedView)
     ASSERT_TRUE(editor.running());
 }
 
+// The header's "Library" opens the library window below the main window's header (no window
+// manager places it), so that the menu bar stays in sight and takes clicks: File opens its whole
+// menu in front (once the main window is active: a click that makes a window active goes no
+// further). Escape closes the library window, at once after it opened, and after a click in its
+// tree of classes.
+TEST(EditorScenarios, LibraryWindowOpensBelowTheHeaderAndEscapeClosesIt)
+{
+    REQUIRE_X11();
+    Editor editor({});
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    for (const bool afterMenuAndTree : {false, true}) {
+        SCOPED_TRACE(afterMenuAndTree ? "after the menu bar and a click in its tree" : "at once");
+        ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
+        const auto window = editor.waitRect(QStringLiteral("libraryRoot"), 20000);
+        ASSERT_TRUE(window) << editor.log().toStdString();
+        const auto header = editor.rect(QStringLiteral("header"));
+        const auto menuBar = editor.rect(QStringLiteral("menuBar"));
+        ASSERT_TRUE(header && menuBar);
+        EXPECT_GE(window->top(), header->bottom() - 1) << "library window at " << window->x() << "," << window->y();
+        EXPECT_FALSE(window->intersects(*menuBar));
+        if (afterMenuAndTree) {
+            const auto exitShown = [&] { return editor.rect(QStringLiteral("text=E&xit")).has_value(); };
+            ASSERT_TRUE(editor.click(QStringLiteral("menuBar/text=&File")));
+            if (!waitUntil(exitShown, 2000))
+                ASSERT_TRUE(editor.click(QStringLiteral("menuBar/text=&File")));
+            ASSERT_TRUE(waitUntil(exitShown, 5000)) << "the File menu did not open";
+            const QImage shown = screenshot(QStringLiteral("scenario10_library_window_file_menu"));
+            // The whole menu is drawn, over the library window's place: its last entry's text shows.
+            const auto exitEntry = editor.rect(QStringLiteral("text=E&xit"));
+            ASSERT_TRUE(exitEntry);
+            const QImage entry = crop(shown, *exitEntry);
+            EXPECT_GT(pixelsUnlike(entry, entry.pixel(1, 1), 60), 10);
+            X11TestInput::key(QStringLiteral("Escape"));
+            ASSERT_TRUE(waitUntil([&] { return !exitShown(); }, 5000));
+            // The menu came in front with the main window; "Library" brings the same library window
+            // back, where its tree's root row is chosen (the first click makes the window active,
+            // the second reaches the row).
+            ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
+            const auto again = editor.waitRect(QStringLiteral("libraryRoot"), 20000);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(*again, *window);
+            ASSERT_TRUE(editor.waitRect(QStringLiteral("classesLeftSideItem/classesListView"), 20000));
+            for (int i = 0; i < 2; ++i)
+                ASSERT_TRUE(editor.click(QStringLiteral("classesListView/classRow_<root>"), 10000));
+        } else {
+            screenshot(QStringLiteral("scenario10_library_window_placed"));
+        }
+        X11TestInput::key(QStringLiteral("Escape"));
+        EXPECT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("libraryRoot")).has_value(); }, 10000))
+            << "the library window is still open";
+        ASSERT_TRUE(editor.running());
+    }
+    screenshot(QStringLiteral("scenario10_library_window_closed"));
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

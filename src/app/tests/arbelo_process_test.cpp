@@ -22,6 +22,7 @@
 #include "arbelo_window_helpers.h"
 #include "global/applicationrestarter.h"
 #include "plugins/pluginmanager.h"
+#include "ruvidevi.h"
 
 namespace {
 
@@ -323,13 +324,18 @@ std::vector<qsizetype> positionsInOrder(const QString& log, const QStringList& t
 } // namespace
 
 // The network options: a device that is not there is ignored and nothing connects by itself; the
-// loopback device with a port connects at start. -a: below 2 one sample, other counts are stored.
+// loopback device with a port connects at start. The loopback device given is the editor's device
+// from the start: the log has no word of a missing device, which a start without a usable device
+// has when the network library lists none (as in the test's own network namespace). -a: below 2
+// one sample, other counts are stored.
 TEST(ArbeloCommandLine, NetworkAndAntialiasingOptionsOfTheCommandLine)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
     const QString port = QString::number(20000 + QCoreApplication::applicationPid() % 20000);
     const QString autoconnect = QStringLiteral("Autoconnect to ruvidevi using CLI network arguments");
+    int listedDevices = 0;
+    omb_free_net_devices_list(omb_net_devices_list(&listedDevices), listedDevices);
     struct Case { QStringList arguments; bool connects; const char* device; int samples; };
     const Case cases[] = {
         {{QStringLiteral("-d"), QStringLiteral("nosuchdevice0"), QStringLiteral("-p"), port}, false, nullptr, 0},
@@ -347,6 +353,8 @@ TEST(ArbeloCommandLine, NetworkAndAntialiasingOptionsOfTheCommandLine)
         const QString log = runToFirstFrame(home, c.arguments);
         ASSERT_FALSE(log.isEmpty());
         EXPECT_EQ(log.contains(autoconnect), c.connects) << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("No network device found.")), c.device == nullptr && listedDevices == 0)
+            << log.toStdString();
         QSettings settings = editorSettings(home);
         if (c.device != nullptr) {
             EXPECT_EQ(settings.value(QStringLiteral("networkDevice")).toString(), QLatin1String(c.device));

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QDialog>
+#include <QMainWindow>
 #include <QScreen>
 #include <QDir>
 #include <QFile>
@@ -312,6 +313,12 @@ Window {
     QQuickWindow secondary;
     secondary.setColor(QColor(QStringLiteral("#2e7d32")));
     secondary.resize(400, 300);
+    // A widget's own window larger than the room below the header (as the library's): it is made
+    // to fit there.
+    QMainWindow widgetWindow;
+    widgetWindow.setCentralWidget(new QWidget);
+    widgetWindow.setStyleSheet(QStringLiteral("background: #6a1b9a"));
+    widgetWindow.resize(1280, 720);
     QDialog dialog;
     dialog.resize(200, 100);
     const struct
@@ -319,27 +326,32 @@ Window {
         const char* name;
         std::function<void(bool)> setShown;
         std::function<QWindow*()> handle;
+        const char* colour; // drawn in the middle of a window placed below the header
     } cases[] = {
-        {"Quick window", [&](bool shown) { secondary.setVisible(shown); }, [&] { return static_cast<QWindow*>(&secondary); }},
-        {"widget dialog", [&](bool shown) { dialog.setVisible(shown); }, [&] { return dialog.windowHandle(); }},
+        {"Quick window", [&](bool shown) { secondary.setVisible(shown); }, [&] { return static_cast<QWindow*>(&secondary); }, "#2e7d32"},
+        {"widget window", [&](bool shown) { widgetWindow.setVisible(shown); }, [&] { return widgetWindow.windowHandle(); }, "#6a1b9a"},
+        {"widget dialog", [&](bool shown) { dialog.setVisible(shown); }, [&] { return dialog.windowHandle(); }, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.setShown(true);
         QWindow* window = c.handle();
         ASSERT_TRUE(window && QTest::qWaitForWindowActive(window));
-        if (window == &secondary) {
+        if (c.colour != nullptr) {
             const QRect below = main->geometry().adjusted(0, 90, 0, 0);
-            EXPECT_TRUE(below.contains(secondary.geometry())) << "at " << secondary.x() << "," << secondary.y();
-            EXPECT_LE(std::abs(secondary.geometry().center().x() - below.center().x()), 1);
-            EXPECT_LE(std::abs(secondary.geometry().center().y() - below.center().y()), 1);
+            const QRect placed = window->geometry();
+            EXPECT_TRUE(below.contains(placed)) << "at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                                << placed.height();
+            EXPECT_LE(std::abs(placed.center().x() - below.center().x()), 1);
+            EXPECT_LE(std::abs(placed.center().y() - below.center().y()), 1);
             // On the screen: the main window's header still shows, the secondary window below it.
             QTest::qWait(200);
             QScreen* screen = QGuiApplication::primaryScreen();
             const QImage shot = screen->grabWindow(0).toImage();
-            shot.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_secondary_window_placed.png"));
+            shot.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_secondary_window_placed_%1.png")
+                          .arg(QString::fromLatin1(c.name).section(QLatin1Char(' '), 0, 0)));
             EXPECT_EQ(shot.pixelColor(main->geometry().topLeft() + QPoint(20, 20)).name(), QColor("steelblue").name());
-            EXPECT_EQ(shot.pixelColor(secondary.geometry().center()).name(), QStringLiteral("#2e7d32"));
+            EXPECT_EQ(shot.pixelColor(placed.center()).name(), QLatin1String(c.colour));
         }
         c.setShown(false);
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), 3000)) << "no window active after it closed";

@@ -728,13 +728,14 @@ void SystemDocumentHandler::splitWorkEmitted(const QString& message)
 namespace {
 
 // The record of a running agent of the current view, or null after the line that says what is
-// not kept.
+// not kept. Another editor's agent has none, and needs no line: its state is not an agent's of
+// the document.
 template <typename Log>
 RunningAgentInfo* reportedRecord(SystemDocumentHandler* handler, const QString& agentUuid, Log log)
 {
     SystemView* view = handler->currentSystemView();
     RunningAgentInfo* info = view ? view->getExistingRunningAgentInfo(agentUuid) : nullptr;
-    if (!info && view)
+    if (!info && view && !RuvideviInterface::instance()->isAnotherArbelosAgent(agentUuid))
         log();
     return info;
 }

@@ -131,6 +131,7 @@ void RuvideviInterface::setarbelosPeerId(const QStringList& list)
     {
         QMutexLocker locker(&_arbelosMutex);
         _arbelosPeerIdSet = QSet<QString>(list.begin(), list.end());
+        _arbelosAgents.removeIf([this](const auto& agent) { return !_arbelosPeerIdSet.contains(agent.value()); });
     }
     Q_EMIT arbelosPeerIdChanged();
 }
@@ -139,6 +140,12 @@ bool RuvideviInterface::isAnotherArbelo(const QString& peerId) const
 {
     QMutexLocker locker(&_arbelosMutex);
     return _arbelosPeerIdSet.contains(peerId);
+}
+
+bool RuvideviInterface::isAnotherArbelosAgent(const QString& agentUuid) const
+{
+    QMutexLocker locker(&_arbelosMutex);
+    return _arbelosAgents.contains(agentUuid);
 }
 
 void RuvideviInterface::stopElectionTimer()

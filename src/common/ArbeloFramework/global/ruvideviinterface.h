@@ -74,6 +74,9 @@ public:
     void setarbelosPeerId(const QStringList& list);
     // The peer is another editor (safe from any thread).
     bool isAnotherArbelo(const QString& peerId) const;
+    // The agent is another editor's own (its definition came from an editor's peer): what it tells
+    // of its state is no running agent's report (safe from any thread).
+    bool isAnotherArbelosAgent(const QString& agentUuid) const;
     // Stops the pending election timer, if any (safe from any thread).
     static void stopElectionTimer();
     // Id of the pending election timer, -1 when none.
@@ -230,6 +233,9 @@ private:
     // any of their whispers is read, removed on EXIT), under _arbelosMutex.
     mutable QMutex _arbelosMutex;
     QSet<QString> _arbelosPeerIdSet;
+    // Their agents, agent uuid to peer id (added when their definition comes, removed with their
+    // peer), under _arbelosMutex.
+    QHash<QString, QString> _arbelosAgents;
 };
 
 Q_DECLARE_METATYPE(RuvideviInterface::ObservedSystemViewAgentOutput)

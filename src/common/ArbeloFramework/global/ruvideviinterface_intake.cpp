@@ -103,6 +103,7 @@ void RuvideviInterface::observeBusCallback(const char* event, const char* peerId
         {
             QMutexLocker locker(&self->_arbelosMutex);
             self->_arbelosPeerIdSet.remove(peer);
+            self->_arbelosAgents.removeIf([&peer](const auto& agent) { return agent.value() == peer; });
         }
         qInfo() << "Peer" << name << "(" << peer << ")" << "exited";
         Q_EMIT self->peerExited(peer);
@@ -251,10 +252,18 @@ void RuvideviInterface::_onWhisper(const QString& peerId, zmsg_t* message)
     const size_t frameCount = zmsg_size(message);
     const QString title = s_qstring_from_zmsg(message);
     if (title == DEFINITION_MSG) {
-        if (fromArbelo)
-            return;
         const QString definition = s_qstring_from_zmsg(message);
         const QString agentUuid = s_qstring_from_zmsg(message);
+        if (fromArbelo) {
+            // Another editor's agent: known as such, so that the state it shouts is not taken for
+            // a running agent's.
+            if (!agentUuid.isEmpty()) {
+                QMutexLocker locker(&_arbelosMutex);
+                if (_arbelosPeerIdSet.contains(peerId))
+                    _arbelosAgents.insert(agentUuid, peerId);
+            }
+            return;
+        }
         const QString agentName = s_qstring_from_zmsg(message);
         Q_EMIT definitionReceived(peerId, agentName, agentUuid, definition);
     } else if (title == MAPPING_MSG) {

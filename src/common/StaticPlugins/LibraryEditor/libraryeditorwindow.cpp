@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QQmlContext>
 #include <QResizeEvent>
@@ -174,6 +175,16 @@ void LibraryEditorWindow::changeEvent(QEvent* event)
         _libraryEditor.setwindowState(windowState());
     else if (event->type() == QEvent::ActivationChange)
         _libraryEditor.setisActiveWindow(isActiveWindow());
+}
+
+void LibraryEditorWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    ArbeloModuleQWidgetWindow::keyPressEvent(event);
 }
 
 void LibraryEditorWindow::_onLeftPanelWidthChanged()

@@ -69,7 +69,8 @@ public:
 };
 
 // A library window: the QML of the left panel (spread over the window for QML plug-ins, or while a
-// plug-in asks for it) and the centre widget of a widget plug-in.
+// plug-in asks for it) and the centre widget of a widget plug-in. Escape that nothing in it takes
+// (a popup, a list's own use) closes it, from its widgets as from its QML.
 class LibraryEditorWindow : public ArbeloModuleQWidgetWindow
 {
     Q_OBJECT
@@ -91,6 +92,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private Q_SLOTS:
     void _onLeftPanelWidthChanged();
