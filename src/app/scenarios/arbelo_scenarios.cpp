@@ -1451,7 +1451,7 @@ TEST(EditorScenarios, LibraryWindowDropsLandUnderThePointerInAZoomedPannedView)
 // manager places it), so that the menu bar stays in sight and takes clicks: File opens its whole
 // menu in front (once the main window is active: a click that makes a window active goes no
 // further). Escape closes the library window, at once after it opened, and after a click in its
-// tree of classes.
+// tree of classes and its list of library views opened and closed with Escape.
 TEST(EditorScenarios, LibraryWindowOpensBelowTheHeaderAndEscapeClosesIt)
 {
     REQUIRE_X11();
@@ -1491,6 +1491,13 @@ TEST(EditorScenarios, LibraryWindowOpensBelowTheHeaderAndEscapeClosesIt)
             ASSERT_TRUE(editor.waitRect(QStringLiteral("classesLeftSideItem/classesListView"), 20000));
             for (int i = 0; i < 2; ++i)
                 ASSERT_TRUE(editor.click(QStringLiteral("classesListView/classRow_<root>"), 10000));
+            // Escape closes the list of library views that is open, not the window.
+            ASSERT_TRUE(editor.click(QStringLiteral("leftPanel/pluginsComboBox")));
+            ASSERT_TRUE(editor.waitRect(QStringLiteral("text=Snippets"), 10000));
+            X11TestInput::key(QStringLiteral("Escape"));
+            ASSERT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("text=Snippets")).has_value(); }, 5000));
+            waitUntil([] { return false; }, 500);
+            ASSERT_TRUE(editor.rect(QStringLiteral("libraryRoot")).has_value()) << "Escape on its list closed the window";
         } else {
             screenshot(QStringLiteral("scenario10_library_window_placed"));
         }
