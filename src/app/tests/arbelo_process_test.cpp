@@ -323,7 +323,7 @@ std::vector<qsizetype> positionsInOrder(const QString& log, const QStringList& t
 
 } // namespace
 
-// The network options: a device that is not there is ignored and nothing connects by itself; the
+// The network options: a device that is not there is said, ignored, and nothing connects by itself; the
 // loopback device with a port connects at start. The loopback device given is the editor's device
 // from the start: the log has no word of a missing device, which a start without a usable device
 // has when the network library lists none (as in the test's own network namespace). -a: below 2
@@ -354,6 +354,9 @@ TEST(ArbeloCommandLine, NetworkAndAntialiasingOptionsOfTheCommandLine)
         ASSERT_FALSE(log.isEmpty());
         EXPECT_EQ(log.contains(autoconnect), c.connects) << log.toStdString();
         EXPECT_EQ(log.contains(QStringLiteral("No network device found.")), c.device == nullptr && listedDevices == 0)
+            << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral("\"nosuchdevice0\" given at start is not available")),
+                  c.arguments.contains(QStringLiteral("nosuchdevice0")))
             << log.toStdString();
         QSettings settings = editorSettings(home);
         if (c.device != nullptr) {
