@@ -1,7 +1,7 @@
 // The library window on a real X server with two test library views (a QML one and a widget
 // one): choosing a view in the list, resizing the left panel with its handle, opening objects,
-// spreading the QML view, secondary windows, all driven by mouse and keyboard and looked at in
-// screenshots.
+// spreading the QML view, secondary windows, Escape closing the window, all driven by mouse and
+// keyboard and looked at in screenshots.
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
@@ -60,6 +60,12 @@ QQuickItem* qmlChild(LibraryEditorWindow* window, const char* name)
     return root ? root->findChild<QQuickItem*>(QString::fromLatin1(name)) : nullptr;
 }
 
+// A window a test made and that closing did not delete.
+struct DeletedIfLeftOpen {
+    QPointer<LibraryEditorWindow>& window;
+    ~DeletedIfLeftOpen() { delete window.data(); }
+};
+
 } // namespace
 
 class LibraryEditorWindowTest : public ::testing::Test
@@ -91,10 +97,7 @@ TEST_F(LibraryEditorWindowTest, PrimaryWindowChoosesItsViewInTheListAndResizesIt
     ASSERT_EQ(PluginManager::instance()->libraryPluginList().size(), 2);
     auto* window = new LibraryEditorWindow(true);
     QPointer<LibraryEditorWindow> guard(window);
-    struct DeletedIfLeftOpen {
-        QPointer<LibraryEditorWindow>& window;
-        ~DeletedIfLeftOpen() { delete window.data(); }
-    } cleanup{guard};
+    DeletedIfLeftOpen cleanup{guard};
     LibraryEditor* editor = window->libraryEditor();
     window->resize(1000, 700);
     window->show();
@@ -214,6 +217,39 @@ TEST_F(LibraryEditorWindowTest, OpeningObjectsSpreadingTheQmlViewAndAControllerG
     libraryTestEvents.clear();
     editor->selectPlugin(library("test-classes"));
     EXPECT_EQ(libraryTestEvents, QStringList({"classes controller", "classes open nothing"}));
+}
+
+// Escape that nothing in the window takes closes it: from its QML (the root item has the focus)
+// and from a widget view's centre.
+TEST_F(LibraryEditorWindowTest, EscapeClosesTheWindowFromItsQmlAndFromAWidgetCentre)
+{
+    for (const bool widgetView : {false, true}) {
+        SCOPED_TRACE(widgetView ? "widget centre" : "QML view");
+        auto* window = new LibraryEditorWindow(true);
+        QPointer<LibraryEditorWindow> guard(window);
+        DeletedIfLeftOpen cleanup{guard};
+        if (widgetView)
+            window->libraryEditor()->selectPlugin(library("test-widgets"));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        if (widgetView) {
+            ASSERT_TRUE(window->centerWidget());
+            window->activateWindow();
+            ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == window; }));
+            QTest::keyClick(window->centerWidget(), Qt::Key_Escape);
+        } else {
+            LibraryQuickView* view = window->qmlView();
+            ASSERT_TRUE(waitFor([&] {
+                QQuickItem* root = view->rootObject();
+                return root && root->property("libraryEditor").value<QObject*>() != nullptr;
+            }));
+            view->requestActivate();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+            ASSERT_TRUE(waitFor([&] { return view->rootObject()->hasActiveFocus(); }));
+            QTest::keyClick(view, Qt::Key_Escape);
+        }
+        EXPECT_TRUE(waitFor([&] { return guard.isNull(); })) << "the window is still open";
+    }
 }
 
 TEST_F(LibraryEditorWindowTest, SecondaryWindowsOpenOverTheCentreAndShowOnlyIt)
