@@ -1,6 +1,7 @@
 #include "systemview/systemviewlinkgeometry.h"
 
 #include <QLineF>
+#include <QMouseEvent>
 #include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,13 @@ SystemViewLinkGeometry::SystemViewLinkGeometry(QQuickItem* parent)
             Qt::QueuedConnection);
     connect(this, &SystemViewLinkGeometry::resetLinkData, this, &SystemViewLinkGeometry::_resetLinkData,
             Qt::QueuedConnection);
+    setAcceptedMouseButtons(Qt::LeftButton);
+    _sourceQuery = new ZkObjectAssociationQuery(this);
+    _destinationQuery = new ZkObjectAssociationQuery(this);
+    for (ZkObjectAssociationQuery* query : {_sourceQuery, _destinationQuery})
+        query->componentComplete();
+    connect(_sourceQuery, &ZkObjectAssociationQuery::itemChanged, this, &SystemViewLinkGeometry::setsourceItem);
+    connect(_destinationQuery, &ZkObjectAssociationQuery::itemChanged, this, &SystemViewLinkGeometry::setdestinationItem);
 }
 
 std::pair<QPointF, QPointF> SystemViewLinkGeometry::controlPoints(const QPointF& s, const QPointF& d)
@@ -161,11 +169,20 @@ void SystemViewLinkGeometry::setlink(SystemViewBaseLink* link)
     _linkConnections.clear();
     _unsubscribe();
     _link = link;
+    _sourceQuery->setrequiredObject(link ? link->sourceIO() : nullptr);
+    _destinationQuery->setrequiredObject(link ? link->destinationIO() : nullptr);
     if (link) {
         _linkConnections << connect(link, &QObject::destroyed, this, [this] {
             _unsubscribe();
             _link = nullptr;
+            _sourceQuery->setrequiredObject(nullptr);
+            _destinationQuery->setrequiredObject(nullptr);
             Q_EMIT linkChanged();
+        });
+        _linkConnections << connect(link, &SystemViewBaseLink::sourceIOChanged, this,
+                                    [this] { _sourceQuery->setrequiredObject(_link ? _link->sourceIO() : nullptr); });
+        _linkConnections << connect(link, &SystemViewBaseLink::destinationIOChanged, this, [this] {
+            _destinationQuery->setrequiredObject(_link ? _link->destinationIO() : nullptr);
         });
         _subscribe();
         if (link->sourcePointIsExplicit()) {
@@ -325,6 +342,25 @@ void SystemViewLinkGeometry::componentComplete()
 {
     QQuickItem::componentComplete();
     _runUpdates();
+}
+
+void SystemViewLinkGeometry::mousePressEvent(QMouseEvent* event)
+{
+    // (Delivered only where contains() finds the curve.)
+    if (event->button() != Qt::LeftButton || !contains(event->position())) {
+        event->ignore();
+        return;
+    }
+    Q_EMIT curvePressed(int(event->modifiers()));
+}
+
+void SystemViewLinkGeometry::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !contains(event->position())) {
+        event->ignore();
+        return;
+    }
+    Q_EMIT curveDoubleClicked(int(event->modifiers()));
 }
 
 void SystemViewLinkGeometry::updatePolish()

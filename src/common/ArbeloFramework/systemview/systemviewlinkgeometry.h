@@ -12,6 +12,7 @@ class SystemViewBaseGroupInstance;
 class SystemViewBaseInstance;
 class SystemViewBaseIO;
 class SystemViewBaseLink;
+class ZkObjectAssociationQuery;
 
 // The four points of a cubic Bezier curve along a point interval: evaluation and the part
 // between two parameters (de Casteljau).
@@ -31,9 +32,11 @@ double s_systemviewlinkgeometry_bezier_t1(const SystemViewCubicCurve& curve, con
 
 // The curve of one link of a system view, in the content coordinates of one group
 // (coordinateSystemInstance) shown by one Qt Quick item (coordinateSystemItem). The end points
-// come from the connection-point items of the two IOs when they are on screen, otherwise from the
+// come from the connection-point items of the two IOs when they are on screen (the items that the
+// object association registry names for them: sourceItem, destinationItem), otherwise from the
 // instances' model geometry; links in front are cut at the nearest displayed group around a
 // hidden end. Recomputed in the polish phase; the end points are written back into the link.
+// The item takes the left presses that land on the drawn curve (see contains()).
 class SystemViewLinkGeometry : public QQuickItem
 {
     Q_OBJECT
@@ -42,8 +45,8 @@ class SystemViewLinkGeometry : public QQuickItem
                    setcoordinateSystemInstance NOTIFY coordinateSystemInstanceChanged)
     Q_PROPERTY(QQuickItem* coordinateSystemItem READ coordinateSystemItem WRITE setcoordinateSystemItem NOTIFY
                    coordinateSystemItemChanged)
-    Q_PROPERTY(QQuickItem* sourceItem READ sourceItem WRITE setsourceItem NOTIFY sourceItemChanged)
-    Q_PROPERTY(QQuickItem* destinationItem READ destinationItem WRITE setdestinationItem NOTIFY destinationItemChanged)
+    Q_PROPERTY(QQuickItem* sourceItem READ sourceItem NOTIFY sourceItemChanged)
+    Q_PROPERTY(QQuickItem* destinationItem READ destinationItem NOTIFY destinationItemChanged)
     ZK_QML_READONLY_PROPERTY(bool, hasGeometry)
     ZK_QML_READONLY_PROPERTY(QPointF, sourcePoint)
     ZK_QML_READONLY_PROPERTY(QPointF, sourceControlPoint)
@@ -64,9 +67,7 @@ public:
     QQuickItem* coordinateSystemItem() const { return _coordinateSystemItem; }
     void setcoordinateSystemItem(QQuickItem* item);
     QQuickItem* sourceItem() const { return _sourceItem; }
-    void setsourceItem(QQuickItem* item);
     QQuickItem* destinationItem() const { return _destinationItem; }
-    void setdestinationItem(QQuickItem* item);
 
     // The two control points between raw end points S and D: horizontal tangents half the
     // horizontal distance long (at least 25); a link going backwards loops 187.5 above or below
@@ -95,10 +96,16 @@ Q_SIGNALS:
     void destinationItemChanged();
     void updateLinkData(QPointF sourceRawPoint, QPointF destinationRawPoint);
     void resetLinkData();
+    // A left press on the drawn curve, and the second press of a double click there (with the
+    // keyboard modifiers held, Qt::KeyboardModifiers).
+    void curvePressed(int modifiers);
+    void curveDoubleClicked(int modifiers);
 
 protected:
     void componentComplete() override;
     void updatePolish() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     struct End
@@ -119,6 +126,8 @@ private:
     End _resolveEnd(bool source);
     void _dropGeometry();
     void _setItem(QPointer<QQuickItem>& member, QList<QMetaObject::Connection>& connections, QQuickItem* item);
+    void setsourceItem(QQuickItem* item);
+    void setdestinationItem(QQuickItem* item);
     void _assign(QPointF& member, const QPointF& value, void (SystemViewLinkGeometry::*signal)());
     void _updateLinkData(const QPointF& sourceRaw, const QPointF& destinationRaw);
     void _resetLinkData();
@@ -128,6 +137,9 @@ private:
     QPointer<QQuickItem> _coordinateSystemItem;
     QPointer<QQuickItem> _sourceItem;
     QPointer<QQuickItem> _destinationItem;
+    // What the registry shows for the link's two IOs.
+    ZkObjectAssociationQuery* _sourceQuery = nullptr;
+    ZkObjectAssociationQuery* _destinationQuery = nullptr;
     QList<QMetaObject::Connection> _linkConnections;
     QList<QMetaObject::Connection> _instanceConnections;
     QList<QMetaObject::Connection> _coordinateItemConnections;

@@ -96,10 +96,8 @@ BaseInstanceViewContentRootItem {
                 else
                     root.noteZ(instance.z)
             }
-            Connections {
-                target: instance
-                function onZChanged() { root.noteZ(instance.z) }
-            }
+            // (its z follows the instance's)
+            onZChanged: if (instance) root.noteZ(instance.z)
             onRaiseRequested: {
                 if (instance && !instance.locked && SystemViewManager.isOverlappedBySiblings(instance))
                     SystemViewManager.raiseInstance(instance, root.nextZ())

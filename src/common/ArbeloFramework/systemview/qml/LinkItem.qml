@@ -41,15 +41,6 @@ Item {
     }
     property bool isRootLevel: false
 
-    ZkObjectAssociationQuery {
-        id: sourceQuery
-        requiredObject: root.link ? root.link.sourceIO : null
-    }
-    ZkObjectAssociationQuery {
-        id: destinationQuery
-        requiredObject: root.link ? root.link.destinationIO : null
-    }
-
     SystemViewLinkGeometry {
         id: geometry
         // The item the rubber band asks whether the curve lies in its area.
@@ -57,8 +48,13 @@ Item {
         link: root.link
         coordinateSystemInstance: root.coordinateSystemInstance
         coordinateSystemItem: root.coordinateSystemItem
-        sourceItem: sourceQuery.item
-        destinationItem: destinationQuery.item
+        // (It takes the presses on the curve: elsewhere they go to what lies below.)
+        onCurvePressed: function (modifiers) {
+            SystemViewManager.switchLinkSelection(root.link, (modifiers & Qt.ControlModifier) !== 0)
+        }
+        onCurveDoubleClicked: function (modifiers) {
+            SystemViewManager.selectLinkChain(root.link, (modifiers & Qt.ControlModifier) !== 0)
+        }
     }
 
     ZkTwoStrokesCubicBezierCurve {
@@ -77,32 +73,5 @@ Item {
         triangulationScale: root.triangulationScale
         stroke: root.linkColor
         outerStroke: SystemViewTheme.linkOutlineColor
-    }
-
-    MouseArea {
-        readonly property rect bounds: {
-            geometry.sourcePoint
-            geometry.sourceControlPoint
-            geometry.destinationControlPoint
-            geometry.destinationPoint
-            return geometry.curveBounds()
-        }
-        x: bounds.x
-        y: bounds.y
-        width: bounds.width
-        height: bounds.height
-        enabled: geometry.hasGeometry
-        // Presses away from the curve go to what lies below.
-        onPressed: function (mouse) {
-            if (!geometry.curveContains(Qt.point(mouse.x + x, mouse.y + y))) {
-                mouse.accepted = false
-                return
-            }
-            SystemViewManager.switchLinkSelection(root.link, (mouse.modifiers & Qt.ControlModifier) !== 0)
-        }
-        onDoubleClicked: function (mouse) {
-            if (geometry.curveContains(Qt.point(mouse.x + x, mouse.y + y)))
-                SystemViewManager.selectLinkChain(root.link, (mouse.modifiers & Qt.ControlModifier) !== 0)
-        }
     }
 }

@@ -105,7 +105,7 @@ FocusScope {
         height: size
         x: (atLeft ? 0 : atRight ? root.width : root.width / 2) - size / 2
         y: (atTop ? 0 : atBottom ? root.height : root.height / 2) - size / 2
-        z: 2000000
+        z: 1
         color: SystemViewTheme.palette.selectionColor
         visible: allowed && root.isSelected && !root.instance.locked && !root.hideEditing
 
@@ -160,26 +160,31 @@ FocusScope {
             }
         }
     }
-    // Made while the instance is selected (a view holds many instances, few of them selected).
-    Repeater {
-        model: root.isSelected ? [Item.TopLeft, Item.Top, Item.TopRight, Item.Left, Item.Right, Item.BottomLeft, Item.Bottom,
-                                  Item.BottomRight] : []
-        delegate: ResizeHandle { required property int modelData; origin: modelData }
-    }
-
-    // Selection frame.
-    Rectangle {
-        objectName: "selectionFrame"
+    // The frame and the handles, made while the instance is selected (a view holds many instances,
+    // few of them selected).
+    Loader {
         anchors.fill: parent
-        anchors.margins: -3
         z: 1999999
-        color: "transparent"
-        radius: 8
-        border.width: 2
-        // A selected tool takes the tools' selected border colour (the same as the selection's in
-        // both themes).
-        border.color: root.instance && root.instance.toolUuid !== undefined ? SystemViewTheme.palette.toolSelectedBorderColor
-                                                                            : SystemViewTheme.palette.selectionColor
-        visible: root.isSelected
+        active: root.isSelected
+        sourceComponent: Component {
+            Item {
+                Rectangle {
+                    objectName: "selectionFrame"
+                    anchors.fill: parent
+                    anchors.margins: -3
+                    color: "transparent"
+                    radius: 8
+                    border.width: 2
+                    // A selected tool takes the tools' selected border colour (the same as the
+                    // selection's in both themes).
+                    border.color: root.instance && root.instance.toolUuid !== undefined ? SystemViewTheme.palette.toolSelectedBorderColor
+                                                                                        : SystemViewTheme.palette.selectionColor
+                }
+                Repeater {
+                    model: [Item.TopLeft, Item.Top, Item.TopRight, Item.Left, Item.Right, Item.BottomLeft, Item.Bottom, Item.BottomRight]
+                    delegate: ResizeHandle { required property int modelData; origin: modelData }
+                }
+            }
+        }
     }
 }

@@ -59,13 +59,6 @@ ResizableContainerItem {
     // (Far out, the item is not read: clearing it then would ask for this again while it changes.)
     readonly property bool lookMade: root.drawsLook || (!root.farOut && viewContainer.item !== null)
 
-    // The painted look, when the instance's item cannot be loaded.
-    SystemViewInstancePainter {
-        anchors.fill: parent
-        visible: !root.farOut && viewContainer.hasQmlErrors
-        instance: visible ? root.instance : null
-        palette: SystemViewTheme.palette
-    }
     Rectangle {
         anchors.fill: parent
         visible: root.farOut
@@ -79,7 +72,7 @@ ResizableContainerItem {
     // its kind, in a container that hands it the instance, the zoom and the pointer state. It lies
     // above the move area, so that its buttons and fields take the pointer where they are;
     // elsewhere a press reaches the move area. A file that does not load shows the painted look
-    // under a note naming the file.
+    // under a note naming the file (the fallback item paints both).
     InstanceViewContainer {
         id: viewContainer
         objectName: "instanceView"
@@ -111,98 +104,52 @@ ResizableContainerItem {
                 SystemViewManager.clearSelection()
         }
     }
+
+    // (On the frame: it sees the pointer after the items over it.)
     HoverHandler { id: hover }
 
-    // The children of a group, in its content coordinates. A nested group's content exists only
-    // once the view is zoomed in far enough (and while the group is on screen). They lie in the
-    // instance's item where the item offers a place for them (its childrenHost: the framework's
-    // class and group looks), so that the item decides what covers them; an item without one (a
-    // plug-in's own look) has them in this frame, over it.
-    InstanceViewContentLoader {
-        id: contentLoader
-        objectName: "groupContent"
-        parent: root.childrenHost ? root.childrenHost : root
-        // What the content's own instances lie in (read by the content item).
-        readonly property real contentScaleAbove: root.contentScaleAbove
-        readonly property bool hasContent: root.instance !== null && root.instance.isGroup
-                                           && root.instance.instances.count > 0 && root.showsChildren
-        instance: hasContent ? root.instance : null
-        visible: hasContent && !root.farOut
-        zoom: SystemViewManager.workspaceZoom
-        minimumZoom: !root.instance || root.instance.isAtFirstLevel ? 0
-                     : 0.49 * root.instance.contentScaleRelativeCoefficient
-        parentVisibleArea: root.parentVisibleArea
-        readonly property point origin: {
-            if (!root.instance || !root.instance.isGroup)
-                return Qt.point(0, 0)
-            root.instance.width
-            root.instance.height
-            root.instance.contentScale
-            return SystemViewManager.contentOrigin(root.instance)
-        }
-        x: origin.x
-        y: origin.y
-        scale: root.instance && root.instance.isGroup ? root.instance.contentScale : 1
-        transformOrigin: Item.TopLeft
-        // By URL: the content item holds instance items in its turn.
-        source: "qrc:/qml/Arbelo/SystemView/GroupInstanceViewContentItem.qml"
-    }
-
-    // What the instance's item shows of its own: a look may leave out the connection points, the
-    // trigger points or the children (showsIOs, showsTriggers, showsChildren false).
-    readonly property var shownItem: viewContainer.item
-    readonly property bool showsIOs: !shownItem || shownItem.showsIOs !== false
-    readonly property bool showsTriggers: !shownItem || shownItem.showsTriggers !== false
-    readonly property bool showsChildren: !shownItem || shownItem.showsChildren !== false
-    // The framework's class looks hold their IO columns, names and all (hostsIOs).
-    readonly property bool itemHostsIOs: !!shownItem && shownItem.hostsIOs === true
-    // Where the item puts the group's children, when it hosts them.
-    readonly property Item childrenHost: shownItem && shownItem.childrenHost ? shownItem.childrenHost : null
-
-    // The connection points of a class instance's IOs (class, agent and implicit ones) for an item
-    // that does not hold them: a plug-in's own look, which writes the names itself, or the painted
-    // look of an item that does not load.
-    // (Made only for such an item: the framework's looks hold their own.)
+    // The children of a group, in its content coordinates (made for a group holding any). A nested
+    // group's content exists only once the view is zoomed in far enough (and while the group is on
+    // screen). They lie in the instance's item where the item offers a place for them (its
+    // childrenHost: the framework's class and group looks), so that the item decides what covers
+    // them; an item without one (a plug-in's own look) has them in this frame, over it.
     Loader {
-        z: 10
+        id: groupContent
         anchors.fill: parent
-        active: !root.farOut && root.showsIOs && !root.itemHostsIOs && root.instance !== null
-                && root.instance.inputs !== undefined
+        active: root.instance !== null && root.instance.isGroup && root.instance.instances.count > 0
         sourceComponent: Component {
-            ClassIOListView {
-                objectName: "classIOs"
-                anchors.fill: parent
-                instance: root.instance
-                showLabels: false
-            }
-        }
-    }
-
-    // The trigger pair of a class instance whose class has triggers (for an item that does not hold
-    // them: the default class look does, hostsTriggers).
-    readonly property bool itemHostsTriggers: !!shownItem && shownItem.hostsTriggers === true
-    Loader {
-        objectName: "triggerInLoader"
-        active: !root.farOut && root.showsTriggers && !root.itemHostsTriggers && root.instance !== null && !!root.instance.triggerIn
-        sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerIn } }
-    }
-    Loader {
-        objectName: "triggerOutLoader"
-        active: !root.farOut && root.showsTriggers && !root.itemHostsTriggers && root.instance !== null && !!root.instance.triggerOut
-        sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerOut } }
-    }
-
-    // A tool's IOs are its controller's (for an item that does not hold them).
-    Loader {
-        z: 10
-        anchors.fill: parent
-        active: !root.farOut && root.showsIOs && !root.itemHostsIOs && root.instance !== null
-                && root.instance.toolUuid !== undefined
-        sourceComponent: Component {
-            ToolIOListView {
-                objectName: "toolIOs"
-                anchors.fill: parent
-                instance: root.instance
+            Item {
+                id: frame
+                readonly property var shownItem: viewContainer.item
+                readonly property bool showsChildren: !shownItem || shownItem.showsChildren !== false
+                InstanceViewContentLoader {
+                    id: contentLoader
+                    objectName: "groupContent"
+                    parent: frame.shownItem && frame.shownItem.childrenHost ? frame.shownItem.childrenHost : frame
+                    // What the content's own instances lie in (read by the content item).
+                    readonly property real contentScaleAbove: root.contentScaleAbove
+                    readonly property bool hasContent: frame.showsChildren
+                    instance: hasContent ? root.instance : null
+                    visible: hasContent && !root.farOut
+                    zoom: SystemViewManager.workspaceZoom
+                    minimumZoom: !root.instance || root.instance.isAtFirstLevel ? 0
+                                 : 0.49 * root.instance.contentScaleRelativeCoefficient
+                    parentVisibleArea: root.parentVisibleArea
+                    readonly property point origin: {
+                        if (!root.instance)
+                            return Qt.point(0, 0)
+                        root.instance.width
+                        root.instance.height
+                        root.instance.contentScale
+                        return SystemViewManager.contentOrigin(root.instance)
+                    }
+                    x: origin.x
+                    y: origin.y
+                    scale: root.instance ? root.instance.contentScale : 1
+                    transformOrigin: Item.TopLeft
+                    // By URL: the content item holds instance items in its turn.
+                    source: "qrc:/qml/Arbelo/SystemView/GroupInstanceViewContentItem.qml"
+                }
             }
         }
     }
@@ -210,31 +157,99 @@ ResizableContainerItem {
     // The group a drag over the workspace would drop into.
     DragNDropTargetOverlay {
         anchors.fill: parent
+        z: 5
         active: SystemViewManager.dropTargetGroup === root.instance
     }
 
+    // What only an instance seen from near enough has (made once the view is zoomed in): for an
+    // item that does not hold them (a plug-in's own look, or the painted look of an item that does
+    // not load), the connection points of its IOs and triggers, above the item.
+    Loader {
+        id: zoomedIn
+        anchors.fill: parent
+        z: 10
+        active: !root.farOut
+        sourceComponent: Component {
+            Item {
+                id: parts
+                // What the instance's item shows of its own: a look may leave out the connection
+                // points or the trigger points (showsIOs, showsTriggers false); the framework's
+                // class looks hold their IO columns, names and all (hostsIOs), the default class
+                // look its trigger points (hostsTriggers).
+                readonly property var shownItem: viewContainer.item
+                readonly property bool showsIOs: !shownItem || shownItem.showsIOs !== false
+                readonly property bool showsTriggers: !shownItem || shownItem.showsTriggers !== false
+                readonly property bool itemHostsIOs: !!shownItem && shownItem.hostsIOs === true
+                readonly property bool itemHostsTriggers: !!shownItem && shownItem.hostsTriggers === true
+
+                // The trigger pair of a class instance whose class has triggers.
+                Loader {
+                    objectName: "triggerInLoader"
+                    active: parts.showsTriggers && !parts.itemHostsTriggers && root.instance !== null && !!root.instance.triggerIn
+                    sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerIn } }
+                }
+                Loader {
+                    objectName: "triggerOutLoader"
+                    active: parts.showsTriggers && !parts.itemHostsTriggers && root.instance !== null && !!root.instance.triggerOut
+                    sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerOut } }
+                }
+                // The IOs of a class instance (class, agent and implicit ones), or a tool's, which
+                // are its controller's.
+                Loader {
+                    anchors.fill: parent
+                    active: parts.showsIOs && !parts.itemHostsIOs && root.instance !== null
+                    sourceComponent: root.isTool ? toolIOs : root.instance && root.instance.inputs !== undefined ? classIOs : null
+                    Component {
+                        id: classIOs
+                        ClassIOListView {
+                            objectName: "classIOs"
+                            anchors.fill: parent
+                            instance: root.instance
+                            showLabels: false
+                        }
+                    }
+                    Component {
+                        id: toolIOs
+                        ToolIOListView {
+                            objectName: "toolIOs"
+                            anchors.fill: parent
+                            instance: root.instance
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     // The buttons of a selected instance above its top right corner (at the screen's size), and the
-    // unlock button of a locked tool.
+    // unlock button of a locked tool (made for a selected instance or a tool, zoomed in).
     readonly property bool isTool: root.instance !== null && root.instance.toolUuid !== undefined
     Loader {
-        objectName: "actionsOverlay"
-        active: root.instance !== null && root.instance.selected && !root.farOut
-        anchors.right: parent.right
-        anchors.bottom: parent.top
-        // (above the draggable header when there is one)
-        anchors.bottomMargin: (4 + (root.showDraggableHeader ? root.headerHeight + 2 : 0))
-                              / Math.max(root.screenScale, 0.01)
-        z: 2000001
-        scale: 1 / Math.max(root.screenScale, 0.01)
-        transformOrigin: Item.BottomRight
-        sourceComponent: root.isTool ? toolActions : classActions
-        Component { id: classActions; ClassInstanceActionsOverlay { instance: root.instance } }
-        Component { id: toolActions; ToolInstanceActionsOverlay { instance: root.instance } }
-    }
-    ToolInstanceLockedStateOverlay {
         anchors.fill: parent
         z: 2000001
-        instance: root.isTool && !root.farOut ? root.instance : null
+        active: !root.farOut && root.instance !== null && (root.instance.selected || root.isTool)
+        sourceComponent: Component {
+            Item {
+                Loader {
+                    objectName: "actionsOverlay"
+                    active: root.instance !== null && root.instance.selected
+                    anchors.right: parent.right
+                    anchors.bottom: parent.top
+                    // (above the draggable header when there is one)
+                    anchors.bottomMargin: (4 + (root.showDraggableHeader ? root.headerHeight + 2 : 0))
+                                          / Math.max(root.screenScale, 0.01)
+                    scale: 1 / Math.max(root.screenScale, 0.01)
+                    transformOrigin: Item.BottomRight
+                    sourceComponent: root.isTool ? toolActions : classActions
+                    Component { id: classActions; ClassInstanceActionsOverlay { instance: root.instance } }
+                    Component { id: toolActions; ToolInstanceActionsOverlay { instance: root.instance } }
+                }
+                ToolInstanceLockedStateOverlay {
+                    anchors.fill: parent
+                    instance: root.isTool ? root.instance : null
+                }
+            }
+        }
     }
 
     // What the instance's item allows.

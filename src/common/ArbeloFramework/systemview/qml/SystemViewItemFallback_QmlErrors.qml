@@ -2,13 +2,18 @@ import QtQuick
 import Arbelo.SystemView
 
 // The view of an instance whose own QML file does not load: a note naming the plug-in and the
-// file, over the painted look that the instance's frame shows meanwhile.
+// file, over the instance's painted look.
 BaseToolInstanceViewRootItem {
     id: root
     // The container that failed to load the file.
     readonly property var container: parent
     readonly property var shownInstance: container && container.instance ? container.instance : null
 
+    SystemViewInstancePainter {
+        anchors.fill: parent
+        instance: root.shownInstance
+        palette: SystemViewTheme.palette
+    }
     Text {
         objectName: "qmlErrorsText"
         anchors.fill: parent

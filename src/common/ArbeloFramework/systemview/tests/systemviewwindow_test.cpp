@@ -403,7 +403,13 @@ TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
     // A click on the curve selects the link; Delete removes it; undo twice restores the view.
     const SystemViewCubicCurve moved{geometry->sourcePoint(), geometry->sourceControlPoint(),
                                      geometry->destinationControlPoint(), geometry->destinationPoint()};
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, geometry->mapToScene(moved.pointAt(0.5)).toPoint() + QPoint(0, 3));
+    const QPoint middle = geometry->mapToScene(moved.pointAt(0.5)).toPoint();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle + QPoint(0, 3));
+    EXPECT_TRUE(link->isSelected());
+    // A click beside it reaches the view below, which clears the selection.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle + QPoint(0, 20));
+    EXPECT_FALSE(link->isSelected());
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle + QPoint(0, -3));
     EXPECT_TRUE(link->isSelected());
     QTest::keyClick(window.get(), Qt::Key_Delete);
     EXPECT_TRUE(view->links().isEmpty());
@@ -821,12 +827,19 @@ TEST_F(SystemViewWindow, ResizingByAHandleAndFittingAreOneUndoStepEach)
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, itemB->mapToScene(QPointF(itemB->width() / 2, 20)).toPoint());
     ASSERT_TRUE(b->selected());
     // B's own handles (the instance inside B has its own).
-    auto handle = [&](QQuickItem::TransformOrigin origin) -> QQuickItem* {
-        for (QQuickItem* child : itemB->childItems()) {
-            if (child->objectName() == QStringLiteral("resizeHandle_%1").arg(int(origin)))
+    std::function<QQuickItem*(QQuickItem*, const QString&)> ownItem = [&](QQuickItem* parent, const QString& name) -> QQuickItem* {
+        for (QQuickItem* child : parent->childItems()) {
+            if (child->objectName() == name)
                 return child;
+            if (child->objectName().startsWith(QLatin1String("instance_")))
+                continue;
+            if (QQuickItem* found = ownItem(child, name))
+                return found;
         }
         return nullptr;
+    };
+    auto handle = [&](QQuickItem::TransformOrigin origin) {
+        return ownItem(itemB, QStringLiteral("resizeHandle_%1").arg(int(origin)));
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return handle(QQuickItem::BottomRight) && handle(QQuickItem::BottomRight)->isVisible(); }));
     const QRectF geometry = b->geometry();
@@ -2696,6 +2709,115 @@ TEST_F(SystemViewWindow, AnInstanceFarOutHasNoLookUntilZoomedIn)
             differing += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
     }
     EXPECT_LT(differing, after.width() * after.height() / 50) << "the look shows again as it did";
+}
+
+namespace {
+
+// The distance between two colours (the sum of their channels' differences).
+int colourDistance(QRgb pixel, const QColor& colour)
+{
+    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green())
+           + std::abs(qBlue(pixel) - colour.blue());
+}
+
+// The distance to a colour of the pixel of a small area nearest to it.
+int nearestIn(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int nearest = 3 * 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            nearest = std::min(nearest, colourDistance(image.pixel(x, y), colour));
+    }
+    return nearest;
+}
+
+} // namespace
+
+// What a view of many instances makes only for those that need it appears once it is wanted: a
+// hovered tool lights its border; a selected instance gets its frame, its handles (which resize
+// it) and its buttons, and loses them again once unselected.
+TEST_F(SystemViewWindow, PartsMadeOnlyWhenWantedAppearAndWork)
+{
+    ASSERT_TRUE(XTestInput::available());
+    BaseArbeloSystemViewToolPlugin* plugin = PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
+    ASSERT_TRUE(plugin);
+    const QString uuid = handler->createInstanceFromPlugin(view, view->rootInstance(), QPointF(150, 420), false, plugin,
+                                                           false, QJsonObject());
+    auto* splitter = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(uuid));
+    ASSERT_TRUE(splitter);
+    QQuickItem* tool = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        tool = instanceItem(splitter->name());
+        return tool && findItem(tool, QStringLiteral("splitterGlyph"));
+    }));
+    stack->clear();
+
+    // (The themes draw a hovered tool's border in its plain colour: a colour of the test's shows
+    // the hover.)
+    QQmlComponent themeReader(&SystemViewTest::registeredEngine());
+    themeReader.setData("import QtQuick\nimport Arbelo.SystemView\nQtObject { readonly property var palette: SystemViewTheme.palette }",
+                        QUrl(QStringLiteral("qrc:/systemviewwindow_test_theme.qml")));
+    const std::unique_ptr<QObject> reader(themeReader.create());
+    QObject* theme = reader ? reader->property("palette").value<QObject*>() : nullptr;
+    ASSERT_TRUE(theme) << themeReader.errorString().toStdString();
+    const QColor lit(255, 0, 255);
+    const std::shared_ptr<void> restoreTheme(nullptr, [theme, colour = theme->property("toolHoveredBorderColor")](void*) {
+        theme->setProperty("toolHoveredBorderColor", colour);
+    });
+    theme->setProperty("toolHoveredBorderColor", lit);
+
+    // The top of the splitter's ring.
+    const QRect ring = tool->mapRectToScene(QRectF(0, 0, tool->width(), tool->height())).toAlignedRect();
+    const QRect ringTop(ring.center().x(), ring.top() - 1, 1, 4);
+    XTestInput::moveTo(window.get(), QPoint(860, 560));
+    const QImage unhovered = grab(QStringLiteral("systemview_tool_unhovered"));
+    EXPECT_GT(nearestIn(unhovered, ringTop, lit), 40);
+    EXPECT_LT(nearestIn(unhovered, ringTop, palette.toolDefaultBorderColor()), 40);
+    XTestInput::moveTo(window.get(), ring.center() + QPoint(0, -ring.height() / 4));
+    QQuickItem* toolView = findItem(tool, QStringLiteral("instanceView"));
+    ASSERT_TRUE(toolView);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toolView->property("hovered").toBool(); }));
+    const QImage hovered = grab(QStringLiteral("systemview_tool_hovered"));
+    EXPECT_LT(nearestIn(hovered, ringTop, lit), 40)
+        << "the hovered tool lights its border";
+
+    // Unselected, A has no frame, handles or buttons; selected, it has them, drawn.
+    QQuickItem* itemA = instanceItem(QStringLiteral("A"));
+    const QString bottomRight = QStringLiteral("resizeHandle_%1").arg(int(QQuickItem::BottomRight));
+    for (const QString& part : {QStringLiteral("selectionFrame"), bottomRight, QStringLiteral("actionsOverlay")})
+        EXPECT_FALSE(findItem(itemA, part)) << part.toStdString();
+    const QImage plain = grab(QStringLiteral("systemview_instance_unselected"));
+    xClick(window.get(), findItem(itemA, QStringLiteral("instanceView")));
+    ASSERT_TRUE(a->selected());
+    QQuickItem* handle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        handle = findItem(itemA, bottomRight);
+        return handle && handle->isVisible() && findItem(itemA, QStringLiteral("selectionFrame"))
+               && findItem(itemA, QStringLiteral("paletteButton"));
+    }));
+    const QImage selected = grab(QStringLiteral("systemview_instance_selected"));
+    const QPoint handleAt = centreInScene(handle);
+    EXPECT_LT(colourDistance(selected.pixel(handleAt), palette.selectionColor()), 30) << "the handle is drawn";
+    EXPECT_TRUE(isBackground(plain.pixel(handleAt), palette.windowColor())) << "where nothing was drawn before";
+    const QRect frameA = itemA->mapRectToScene(QRectF(0, 0, itemA->width(), itemA->height())).toAlignedRect();
+    EXPECT_LT(nearestIn(selected, QRect(frameA.left() - 4, frameA.center().y(), 4, 1), palette.selectionColor()), 30)
+        << "the selection frame is drawn left of A";
+    QQuickItem* buttons = findItem(itemA, QStringLiteral("actionsOverlay"));
+    ASSERT_TRUE(buttons);
+    EXPECT_LT(buttons->mapToScene(QPointF(0, buttons->height())).y(), frameA.top()) << "the buttons lie above A";
+
+    const double width = a->width(), height = a->height();
+    XTestInput::drag(window.get(), handleAt, handleAt + QPoint(40, 30));
+    EXPECT_NEAR(a->width(), width + 40, 2);
+    EXPECT_NEAR(a->height(), height + 30, 2);
+    EXPECT_EQ(stack->count(), 1) << "one undo step";
+
+    manager->clearSelection();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return !findItem(itemA, QStringLiteral("selectionFrame")) && !findItem(itemA, bottomRight)
+               && !findItem(itemA, QStringLiteral("actionsOverlay"));
+    })) << "unselected, they go";
+    grab(QStringLiteral("systemview_instance_unselected_again"));
 }
 
 #include "systemviewwindow_test.moc"
