@@ -622,8 +622,9 @@ std::string describe(const Premultiplied& c)
 // One geometry for both strokes and their edges: across a straight curve, the picture at each
 // distance from its middle is the stroke over the outer stroke, each edge fading out over the
 // antialiasing radius beyond it (the stroke's over the outer stroke), an outer stroke seen through
-// a stroke that is not opaque fading inwards too; a transparent stroke leaves its parts out. The
-// link's look (3 over 1, both opaque) takes ten vertices a sample.
+// a stroke that is not opaque fading inwards too; a transparent stroke leaves its parts out, and
+// bands under a quarter of a pixel on screen are left out. The link's look (3 over 1, both
+// opaque) takes ten vertices a sample.
 TEST(Shapes, TwoStrokesCurveCrossSection)
 {
     const double e = ZkAbstractShape::ANTIALIASING_RADIUS;
@@ -639,6 +640,8 @@ TEST(Shapes, TwoStrokesCurveCrossSection)
         bool antialiasing;
         std::vector<Probe> probes;
         int verticesPerSample;
+        // Pixels per unit on screen.
+        double scale = 1;
     };
     // (the fraction of an antialiasing band left at a distance into it)
     const auto left = [e](double into) { return 1 - into / e; };
@@ -673,12 +676,20 @@ TEST(Shapes, TwoStrokesCurveCrossSection)
         {"no antialiasing", 3, 1, white, red, false,
          {{1.4, premultipliedOf(white)}, {1.6, premultipliedOf(red)}, {2.4, premultipliedOf(red)}, {2.6, {0, 0, 0, 0}}},
          6},
+        {"far out, bands under a quarter of a pixel on screen", 3, 1, white, red, true,
+         {{1.4, premultipliedOf(white)}, {1.6, premultipliedOf(red)}, {2.4, premultipliedOf(red)}, {2.6, {0, 0, 0, 0}}},
+         6, 0.3},
+        {"a little nearer, bands of a quarter of a pixel", 3, 1, white, red, true,
+         {{1.5 + 0.3, over(premultipliedOf(white, left(0.3)), premultipliedOf(red))},
+          {2.5 + 0.4, premultipliedOf(red, left(0.4))}},
+         10, 0.25 / e},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ProbedTwoStrokes t;
         t.setautomaticallyAdjustGeometry(false);
         t.setAntialiasing(c.antialiasing);
+        t.settriangulationScale(c.scale);
         t.setstrokeWidth(c.width);
         t.setouterStrokeWidth(c.outer);
         t.setstroke(c.stroke);

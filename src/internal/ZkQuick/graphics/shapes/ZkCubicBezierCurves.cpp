@@ -545,7 +545,10 @@ ZkSweptSection ZkAbstractTwoStrokesCubicBezierCurve::_crossSection(const QColor&
 {
     const double h = _strokeWidth / 2, W = _outerStrokeWidth, e = ANTIALIASING_RADIUS;
     const bool inner = std::abs(_strokeWidth) > zkGeometryEpsilon;
-    const bool aa = antialiasing();
+    // Bands narrower on screen than a quarter of a pixel are left out: far out they add nothing
+    // but specks (the colours of such thin triangles are extrapolated at pixel centres outside
+    // them, where multisampling draws them).
+    const bool aa = antialiasing() && e * _triangulationScale >= MINIMUM_ANTIALIASING_PIXELS;
     const std::array<uchar, 4> s = ZkSGWriter::premultiplied(stroke), o = ZkSGWriter::premultiplied(outerStroke);
     const std::array<uchar, 4> clear = {0, 0, 0, 0};
     ZkSweptSection section;

@@ -210,9 +210,10 @@ private:
 // A curve drawn as an inner stroke with an outer stroke of another colour on both sides,
 // sampled along its length without a stroker or triangulator. The segments are counted on
 // screen: triangulationScale tells how many pixels a unit of the item measures there (a view
-// that zooms it sets it, in steps, so that a zoom samples the curve again only at a step). The
-// samples (a point and its normal each) live until the scene graph has taken them; the outline
-// that the advanced containment test reads is made when that test first needs it.
+// that zooms it sets it, in steps, so that a zoom samples the curve again only at a step), and
+// the antialiasing bands are left out where they measure under MINIMUM_ANTIALIASING_PIXELS there.
+// The samples (a point and its normal each) live until the scene graph has taken them; the
+// outline that the advanced containment test reads is made when that test first needs it.
 class ZkAbstractTwoStrokesCubicBezierCurve : public ZkAbstractCubicBezierCurve
 {
     Q_OBJECT
@@ -228,6 +229,8 @@ class ZkAbstractTwoStrokesCubicBezierCurve : public ZkAbstractCubicBezierCurve
 
 public:
     static constexpr double DEFAULT_TRIANGULATION_NUMBER_OF_PIXELS_PER_SEGMENT = 6.0;
+    // The antialiasing bands are drawn while they measure at least this on screen.
+    static constexpr double MINIMUM_ANTIALIASING_PIXELS = 0.25;
 
     explicit ZkAbstractTwoStrokesCubicBezierCurve(QQuickItem* parent = nullptr);
 
