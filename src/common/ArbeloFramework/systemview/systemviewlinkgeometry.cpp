@@ -120,10 +120,6 @@ SystemViewLinkGeometry::SystemViewLinkGeometry(QQuickItem* parent)
 {
     _sourceCumulativeScale = 1.0;
     _destinationCumulativeScale = 1.0;
-    connect(this, &SystemViewLinkGeometry::updateLinkData, this, &SystemViewLinkGeometry::_updateLinkData,
-            Qt::QueuedConnection);
-    connect(this, &SystemViewLinkGeometry::resetLinkData, this, &SystemViewLinkGeometry::_resetLinkData,
-            Qt::QueuedConnection);
     setAcceptedMouseButtons(Qt::LeftButton);
     _sourceQuery = new ZkObjectAssociationQuery(this);
     _destinationQuery = new ZkObjectAssociationQuery(this);
@@ -445,7 +441,7 @@ void SystemViewLinkGeometry::_dropGeometry()
         setdestinationPoint({});
     setsourcePointIsClipped(false);
     setdestinationPointIsClipped(false);
-    Q_EMIT resetLinkData();
+    QMetaObject::invokeMethod(this, &SystemViewLinkGeometry::_resetLinkData, Qt::QueuedConnection);
 }
 
 void SystemViewLinkGeometry::_updatePoints()
@@ -490,7 +486,9 @@ void SystemViewLinkGeometry::_updatePoints()
     setdestinationPointIsClipped(destination.clipped);
     _sourceExplicit = source.isExplicit;
     _destinationExplicit = destination.isExplicit;
-    Q_EMIT updateLinkData(source.raw, destination.raw);
+    QMetaObject::invokeMethod(
+        this, [this, sourceRaw = source.raw, destinationRaw = destination.raw] { _updateLinkData(sourceRaw, destinationRaw); },
+        Qt::QueuedConnection);
 }
 
 void SystemViewLinkGeometry::_updateScale(bool source)

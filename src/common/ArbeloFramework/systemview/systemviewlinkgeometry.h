@@ -94,8 +94,6 @@ Q_SIGNALS:
     void coordinateSystemItemChanged();
     void sourceItemChanged();
     void destinationItemChanged();
-    void updateLinkData(QPointF sourceRawPoint, QPointF destinationRawPoint);
-    void resetLinkData();
     // A left press on the drawn curve, and the second press of a double click there (with the
     // keyboard modifiers held, Qt::KeyboardModifiers).
     void curvePressed(int modifiers);
@@ -129,6 +127,7 @@ private:
     void setsourceItem(QQuickItem* item);
     void setdestinationItem(QQuickItem* item);
     void _assign(QPointF& member, const QPointF& value, void (SystemViewLinkGeometry::*signal)());
+    // Written into the link after the polish (queued: the link's signals reach the document).
     void _updateLinkData(const QPointF& sourceRaw, const QPointF& destinationRaw);
     void _resetLinkData();
 
