@@ -62,7 +62,9 @@ ResizableContainerItem {
     Rectangle {
         anchors.fill: parent
         visible: root.farOut
-        radius: 5
+        // (Corners rounded by less than a pixel on screen are drawn square: a fraction of the
+        // vertices.)
+        radius: 5 * root.screenScale >= 1 ? 5 : 0
         color: Qt.tint(SystemViewTheme.palette.windowColor, SystemViewTheme.palette.toolDefaultFillColor) // (opaque)
         border.width: 2 / Math.max(root.screenScale, 0.01)
         border.color: SystemViewTheme.palette.classBorderColor

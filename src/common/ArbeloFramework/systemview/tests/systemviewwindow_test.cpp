@@ -439,9 +439,15 @@ TEST_F(SystemViewWindow, ZoomingOutAndBackDrawsTheSamePicture)
             QCoreApplication::sendEvent(window.get(), &event);
         }
     };
-    wheel(-6);
-    ASSERT_LT(plane->zoom(), 0.4);
+    // (far enough out for the blocks' corners and the curve's antialiasing bands to be under a
+    // pixel on screen)
+    wheel(-10);
+    ASSERT_LT(plane->zoom(), 0.2);
     const QImage far = grab(QStringLiteral("systemview_zoom_far"));
+    for (const SystemViewClassInstance* instance : {a, b}) {
+        const QPointF centre = plane->mapFromPlane(instance->x() + instance->width() / 2, instance->y() + instance->height() / 2);
+        EXPECT_FALSE(isBackground(far.pixel(centre.toPoint()), palette.windowColor())) << "the block is drawn";
+    }
     const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
                                      geometry->destinationControlPoint(), geometry->destinationPoint()};
     int onCurve = 0;
@@ -450,7 +456,7 @@ TEST_F(SystemViewWindow, ZoomingOutAndBackDrawsTheSamePicture)
         onCurve += isBackground(far.pixel(p), palette.windowColor()) ? 0 : 1;
     }
     EXPECT_EQ(onCurve, 3) << "the curve is drawn far out";
-    wheel(6);
+    wheel(10);
     ASSERT_NEAR(plane->zoom(), 1, 1e-9);
     ASSERT_TRUE(QTest::qWaitFor([this] { return instanceItem("A") && instanceItem("B"); }));
     const QImage after = grab(QStringLiteral("systemview_zoom_back"));
