@@ -623,8 +623,9 @@ std::string describe(const Premultiplied& c)
 // distance from its middle is the stroke over the outer stroke, each edge fading out over the
 // antialiasing radius beyond it (the stroke's over the outer stroke), an outer stroke seen through
 // a stroke that is not opaque fading inwards too; a transparent stroke leaves its parts out, and
-// bands under a quarter of a pixel on screen are left out. The link's look (3 over 1, both
-// opaque) takes ten vertices a sample.
+// bands under a quarter of a pixel on screen are left out; a curve thinner than a pixel and a half
+// on screen is one band of the colours it holds, at least a pixel wide. The link's look (3 over 1,
+// both opaque) takes ten vertices a sample.
 TEST(Shapes, TwoStrokesCurveCrossSection)
 {
     const double e = ZkAbstractShape::ANTIALIASING_RADIUS;
@@ -645,6 +646,13 @@ TEST(Shapes, TwoStrokesCurveCrossSection)
     };
     // (the fraction of an antialiasing band left at a distance into it)
     const auto left = [e](double into) { return 1 - into / e; };
+    // (so much of white and of red spread over a band so wide)
+    const auto mean = [&](double whiteInk, double redInk, double wide) {
+        Premultiplied out;
+        for (size_t i = 0; i < 4; ++i)
+            out[i] = float((whiteInk * premultipliedOf(white)[i] + redInk * premultipliedOf(red)[i]) / wide);
+        return out;
+    };
     const Case cases[] = {
         {"the link's look", 3, 1, white, red, true,
          {{0, premultipliedOf(white)},
@@ -679,6 +687,12 @@ TEST(Shapes, TwoStrokesCurveCrossSection)
         {"far out, bands under a quarter of a pixel on screen", 3, 1, white, red, true,
          {{1.4, premultipliedOf(white)}, {1.6, premultipliedOf(red)}, {2.4, premultipliedOf(red)}, {2.6, {0, 0, 0, 0}}},
          6, 0.3},
+        {"thinner than a pixel and a half on screen: one band of the colours' mean", 3, 1, white, red, true,
+         {{0, mean(3 + e, 2, 5 + e)}, {2.8, mean(3 + e, 2, 5 + e)}, {(5 + e) / 2 + 0.1, {0, 0, 0, 0}}},
+         2, 0.2},
+        {"thinner than a pixel: the band a pixel wide", 3, 1, white, red, true,
+         {{0, mean(3 + e, 2, 10)}, {4.9, mean(3 + e, 2, 10)}, {5.1, {0, 0, 0, 0}}},
+         2, 0.1},
         {"a little nearer, bands of a quarter of a pixel", 3, 1, white, red, true,
          {{1.5 + 0.3, over(premultipliedOf(white, left(0.3)), premultipliedOf(red))},
           {2.5 + 0.4, premultipliedOf(red, left(0.4))}},

@@ -13,6 +13,15 @@ namespace {
 
 using TH = ZkTriangulationHelpers;
 
+// A colour premultiplied, each channel from 0 to 1.
+std::array<float, 4> premultipliedF(const QColor& color)
+{
+    if (!color.isValid())
+        return {0, 0, 0, 0};
+    const float alpha = color.alphaF();
+    return {color.redF() * alpha, color.greenF() * alpha, color.blueF() * alpha, alpha};
+}
+
 inline QPointF mid(const QPointF& a, const QPointF& b)
 {
     return (a + b) / 2.0;
@@ -545,15 +554,34 @@ ZkSweptSection ZkAbstractTwoStrokesCubicBezierCurve::_crossSection(const QColor&
 {
     const double h = _strokeWidth / 2, W = _outerStrokeWidth, e = ANTIALIASING_RADIUS;
     const bool inner = std::abs(_strokeWidth) > zkGeometryEpsilon;
+    const bool outer = std::abs(W) > zkGeometryEpsilon;
+    ZkSweptSection section;
+    // A curve thinner on screen than MINIMUM_DETAILED_PIXELS is one band of its colours' mean,
+    // at least a pixel wide, with as much of each colour across it as the strokes and their
+    // antialiasing bands hold (the stroke's bands add half their width of its colour on either
+    // side, over the outer stroke's colour they take; the outer stroke's outer bands add half
+    // theirs): a thinner band would miss the samples of many pixels, a broken, dimmer line.
+    const double width = std::abs(_strokeWidth) + 2 * std::abs(W);
+    if (antialiasing() && width * _triangulationScale < MINIMUM_DETAILED_PIXELS) {
+        const double strokeInk = inner ? std::abs(_strokeWidth) + e : 0;
+        const double outerInk = outer ? 2 * std::abs(W) + (inner ? 0 : e) : 0;
+        const double drawn = std::max(strokeInk + outerInk, 1 / _triangulationScale);
+        const std::array<float, 4> sf = premultipliedF(stroke), of = premultipliedF(outerStroke);
+        std::array<uchar, 4> mean;
+        for (size_t i = 0; i < 4; ++i)
+            mean[i] = uchar(qRound(std::clamp((strokeInk * sf[i] + outerInk * of[i]) / drawn, 0.0, 1.0) * 255));
+        if (mean[3] != 0)
+            section.addLayer({{{-drawn / 2, mean}, {drawn / 2, mean}}});
+        return section;
+    }
     // Bands narrower on screen than a quarter of a pixel are left out: far out they add nothing
     // but specks (the colours of such thin triangles are extrapolated at pixel centres outside
     // them, where multisampling draws them).
     const bool aa = antialiasing() && e * _triangulationScale >= MINIMUM_ANTIALIASING_PIXELS;
     const std::array<uchar, 4> s = ZkSGWriter::premultiplied(stroke), o = ZkSGWriter::premultiplied(outerStroke);
     const std::array<uchar, 4> clear = {0, 0, 0, 0};
-    ZkSweptSection section;
     // (Bands from their far, transparent edge to their near one.)
-    if (std::abs(W) > zkGeometryEpsilon && outerStroke.alpha() != 0) {
+    if (outer && outerStroke.alpha() != 0) {
         section.addLayer({{{-h, o}, {-h - W, o}}, {{h, o}, {h + W, o}}});
         if (aa) {
             section.addLayer({{{-h - W - e, clear}, {-h - W, o}}, {{h + W + e, clear}, {h + W, o}}});

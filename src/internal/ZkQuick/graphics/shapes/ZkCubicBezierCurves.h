@@ -210,8 +210,9 @@ private:
 // A curve drawn as an inner stroke with an outer stroke of another colour on both sides,
 // sampled along its length without a stroker or triangulator. The segments are counted on
 // screen: triangulationScale tells how many pixels a unit of the item measures there (a view
-// that zooms it sets it, in steps, so that a zoom samples the curve again only at a step), and
-// the antialiasing bands are left out where they measure under MINIMUM_ANTIALIASING_PIXELS there.
+// that zooms it sets it, in steps, so that a zoom samples the curve again only at a step); the
+// antialiasing bands are left out where they measure under MINIMUM_ANTIALIASING_PIXELS there, and
+// a curve under MINIMUM_DETAILED_PIXELS across is drawn as one band at least a pixel wide.
 // The samples (a point and its normal each) live until the scene graph has taken them; the
 // outline that the advanced containment test reads is made when that test first needs it.
 class ZkAbstractTwoStrokesCubicBezierCurve : public ZkAbstractCubicBezierCurve
@@ -231,6 +232,8 @@ public:
     static constexpr double DEFAULT_TRIANGULATION_NUMBER_OF_PIXELS_PER_SEGMENT = 6.0;
     // The antialiasing bands are drawn while they measure at least this on screen.
     static constexpr double MINIMUM_ANTIALIASING_PIXELS = 0.25;
+    // Both strokes are drawn apart while they measure at least this across on screen.
+    static constexpr double MINIMUM_DETAILED_PIXELS = 1.5;
 
     explicit ZkAbstractTwoStrokesCubicBezierCurve(QQuickItem* parent = nullptr);
 
@@ -267,8 +270,8 @@ protected:
     void _releaseVertices();
     // Both strokes and their antialiasing as one cross-section, drawn as the separate strokes
     // would be: the outer stroke, its outer antialiasing bands, for a stroke that is not opaque its
-    // inner ones, then the stroke and its antialiasing bands over the outer stroke. A fully
-    // transparent stroke has no parts.
+    // inner ones, then the stroke and its antialiasing bands over the outer stroke; a fully
+    // transparent stroke has no parts. (Thin on screen: one band, see above.)
     ZkSweptSection _crossSection(const QColor& stroke, const QColor& outerStroke) const;
 
     Qt::PenCapStyle _strokeLineCap = Qt::RoundCap;
