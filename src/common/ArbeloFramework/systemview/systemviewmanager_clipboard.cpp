@@ -102,10 +102,12 @@ QJsonObject SystemViewManager::_exportCurrentSelection() const
     }
     QList<SystemViewLink*> sorted(links.cbegin(), links.cend());
     view->sortLinks(sorted, false);
+    // Every link in the form that names its ends by uuid, whatever its type: a paste gives its
+    // instances other uuids (and its agents other names) and reads the links back by uuid.
     QJsonArray linksJson;
     for (SystemViewLink* link : std::as_const(sorted))
         if (link)
-            linksJson.append(link->exportToJsonObject());
+            linksJson.append(link->exportToJsonObjectAs(SystemViewLinkType::LINK));
     return {{QStringLiteral("children"), children}, {QStringLiteral("links"), linksJson}};
 }
 

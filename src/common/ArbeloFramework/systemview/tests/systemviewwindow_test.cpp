@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -1189,6 +1190,168 @@ TEST_F(SystemViewWindow, ConflictPopupsAskBeforeAgentsAreRenamed)
     while (stack->canUndo())
         stack->undo();
     EXPECT_EQ(json(), named);
+}
+
+// Links between copied instances come with their copies whatever their kind (a mapping between
+// agents, a split through a splitter, a plain link to a trigger): taken by the rubber band, copied
+// and pasted into the view after the renames are confirmed, and into another view where no name is
+// taken, each joins the copies of its ends by the same IOs; the originals keep theirs; one undo
+// takes the paste away.
+TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
+{
+    ASSERT_TRUE(XTestInput::available());
+    handler->updateInstanceIsAgent(a, true);
+    handler->updateInstanceIsAgent(b, true);
+    BaseArbeloSystemViewToolPlugin* plugin =
+        PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
+    ASSERT_TRUE(plugin);
+    auto* splitter = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(handler->createInstanceFromPlugin(
+        view, view->rootInstance(), QPointF(420, 170), false, plugin, false, QJsonObject())));
+    ASSERT_TRUE(splitter);
+    SystemViewBaseIO* splitterIn = splitter->getIO(SystemViewIOSubType::INPUT, QStringLiteral("input"), false);
+    SystemViewBaseIO* splitterOut = splitter->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("output"), false);
+    ASSERT_TRUE(splitterIn && splitterOut);
+    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(manager->createLink(a, io(a, "out"), splitter, splitterIn));
+    ASSERT_TRUE(manager->createLink(splitter, splitterOut, b, io(b, "other")));
+    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, b->triggerIn()));
+    QMap<SystemViewLinkType::Value, int> kinds;
+    for (SystemViewLink* link : view->links())
+        ++kinds[link->type()];
+    ASSERT_EQ(kinds,
+              (QMap<SystemViewLinkType::Value, int> {
+                  {SystemViewLinkType::LINK, 1}, {SystemViewLinkType::MAPPING, 1}, {SystemViewLinkType::SPLIT, 2}}));
+    manager->setcopyLinksMode(SystemViewManager::COPY_SELECTED_LINKS);
+    stack->clear();
+
+    // A link as "source:IO -> destination:IO (kind)", its ends named by the labels given.
+    QHash<const SystemViewBaseInstance*, QString> labels {{a, "A"}, {b, "B"}, {splitter, "S"}};
+    const auto describe = [&labels](SystemView* in) {
+        QStringList links;
+        for (SystemViewLink* link : in->links()) {
+            if (labels.contains(link->source()) && labels.contains(link->destination()))
+                links << QStringLiteral("%1:%2 -> %3:%4 (%5)")
+                             .arg(labels.value(link->source()), link->sourceIO()->name(),
+                                  labels.value(link->destination()), link->destinationIO()->name())
+                             .arg(int(link->type()));
+        }
+        links.sort();
+        return links;
+    };
+    const QStringList originalLinks = describe(view);
+    ASSERT_EQ(originalLinks.size(), 4);
+    QStringList copiedLinks;
+    for (QString link : originalLinks)
+        copiedLinks << link.replace(QRegularExpression(QStringLiteral("\\b([ABS]):")), QStringLiteral("\\1':"));
+    copiedLinks.sort();
+
+    static QStringList linkWarnings;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg &&
+                (text.contains(QLatin1String("link")) || text.contains(QLatin1String("is not defined"))))
+                linkWarnings << text;
+        });
+    const std::shared_ptr<void> restoreHandler(nullptr, [previous](void*) { qInstallMessageHandler(previous); });
+    QQuickItem* workspace = findItem(window->contentItem(), QStringLiteral("systemViewWorkspace"));
+    auto* pastePopup = window->findChild<QObject*>(QStringLiteral("conflictsAddSubtreeFromJsonAt"));
+    ASSERT_TRUE(workspace && pastePopup);
+    SystemView* first = view;
+    struct Case
+    {
+        const char* name;
+        bool otherView;
+        QStringList pastedNames; // of A's and B's copies
+    };
+    const Case cases[] = {
+        {"into the view, renamed", false, {"A_1", "B_1"}},
+        {"into another view", true, {"A", "B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        linkWarnings.clear();
+        // The first view at zoom 1 around its instances, once a view switch has fitted it.
+        if (handler->currentSystemView() != first)
+            manager->selectSystemView(first);
+        QTest::qWait(60);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("animating").toBool(); }, 3000));
+        const QRectF all = a->geometry().united(b->geometry()).united(splitter->geometry()).adjusted(-20, -20, 20, 20);
+        plane->zoomTo(1.0);
+        plane->centerOnPosition(all.center().x(), all.center().y());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return instanceItem("A") && instanceItem("B") && instanceItem(splitter->name()) && drawnLinks().size() == 4;
+        }));
+        const QPoint from = plane->mapFromPlane(all.left(), all.top()).toPoint();
+        const QPoint to = plane->mapFromPlane(all.right(), all.bottom()).toPoint();
+        ASSERT_TRUE(QRect(0, 0, window->width(), window->height()).contains(QRect(from, to)));
+
+        // The rubber band takes the three instances and the four links; they are copied.
+        drag(window.get(), from, to, Qt::ShiftModifier);
+        ASSERT_EQ(manager->selectedInstancesCount(), 3);
+        ASSERT_EQ(manager->selectedLinks().size(), 4);
+        grab(QStringLiteral("systemview_linked_agents_selected"));
+        manager->copy();
+        ASSERT_TRUE(manager->canPasteInstances());
+
+        SystemView* target = first;
+        if (c.otherView) {
+            manager->createSystemView();
+            target = document->systemViews().last();
+            manager->selectSystemView(target);
+            ASSERT_EQ(handler->currentSystemView(), target);
+            QTest::qWait(60);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("animating").toBool(); }, 3000));
+        }
+        const QJsonObject before = json();
+        const int steps = stack->count();
+        const QList<SystemViewBaseInstance*> existing = target->rootInstance()->instances();
+        XTestInput::moveTo(window.get(), QPoint(200, 480));
+        manager->paste(window.get());
+        if (!c.otherView) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pastePopup->property("opened").toBool(); }));
+            EXPECT_EQ(popupLines(pastePopup), QStringList({QStringLiteral("Copied A will be renamed as A_1"),
+                                                           QStringLiteral("Copied B will be renamed as B_1")}));
+            EXPECT_EQ(json(), before) << "nothing is pasted before the answer";
+            QQuickItem* continueButton = pastePopup->findChild<QQuickItem*>(QStringLiteral("continueButton"));
+            ASSERT_TRUE(continueButton);
+            xClick(window.get(), continueButton);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return target->rootInstance()->instances().size() == existing.size() + 3; }));
+        EXPECT_EQ(stack->count(), steps + 1) << "one undo step";
+
+        // The copies: A', B' under their new names, S'; every link between them as between the
+        // originals, and the originals' links as they were.
+        for (SystemViewBaseInstance* pasted : target->rootInstance()->instances()) {
+            if (existing.contains(pasted))
+                continue;
+            const QString label = pasted->name() == c.pastedNames.at(0)   ? QStringLiteral("A'")
+                                  : pasted->name() == c.pastedNames.at(1) ? QStringLiteral("B'")
+                                  : qobject_cast<SystemViewToolInstance*>(pasted)
+                                      ? QStringLiteral("S'")
+                                      : QStringLiteral("?") + pasted->name();
+            labels.insert(pasted, label);
+        }
+        EXPECT_EQ(QStringList(labels.values()).filter(QStringLiteral("'")).size(), 3)
+            << QStringList(labels.values()).join(' ').toStdString();
+        EXPECT_EQ(describe(target).filter(QStringLiteral("'")).join('\n').toStdString(),
+                  copiedLinks.join('\n').toStdString());
+        EXPECT_EQ(target->links().size(), (c.otherView ? 0 : 4) + 4) << "no link from or to another instance";
+        EXPECT_EQ(
+            describe(first).filter(QRegularExpression(QStringLiteral("^[ABS]:.*-> [ABS]:"))).join('\n').toStdString(),
+            originalLinks.join('\n').toStdString());
+        EXPECT_EQ(a->name(), QStringLiteral("A"));
+        EXPECT_EQ(b->name(), QStringLiteral("B"));
+        EXPECT_TRUE(linkWarnings.isEmpty()) << linkWarnings.join('\n').toStdString();
+        QTest::qWait(60);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("animating").toBool(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drawnLinks().size() >= 4; }, 3000)) << "the copies' links are drawn";
+        grab(c.otherView ? QStringLiteral("systemview_linked_agents_pasted_elsewhere")
+                         : QStringLiteral("systemview_linked_agents_pasted"));
+
+        stack->undo();
+        EXPECT_EQ(json(), before) << "one undo takes the paste away";
+        labels.removeIf([](const auto& label) { return label.value().endsWith('\''); });
+    }
 }
 
 // The manager's refusals show as message boxes with the reason; "OK" closes them.
