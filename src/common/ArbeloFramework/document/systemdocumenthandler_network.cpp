@@ -393,7 +393,10 @@ void SystemDocumentHandler::peerExited(const QString& uuid)
         return;
     Peer* peer = _document->getPeer(uuid);
     if (!peer) {
-        qWarning() << "Peer with uuid " << uuid << " exited but was unknown to us.";
+        // Another editor has no peer in the document, but is known all the same: its exit is
+        // expected (its peer id leaves the list of editors only after this).
+        if (!RuvideviInterface::instance()->arbelosPeerId().contains(uuid))
+            qWarning() << "Peer with uuid " << uuid << " exited but was unknown to us.";
         return;
     }
     if (_document->currentSystemView())

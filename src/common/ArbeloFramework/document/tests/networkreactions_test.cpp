@@ -1,13 +1,15 @@
 // The open document's reactions to the network, driven by agent processes on the loopback device
 // of the test's own network namespace: an agent appearing adds its class and instance, its
 // mappings show as links, its reported state shows on the instance, it leaving the network empties
-// the instance; another editor is seen as an editor; a peer calls the service "importSystem".
+// the instance; another editor is seen as an editor, and its exit as that of a known peer; a peer
+// calls the service "importSystem".
 // The user's undo history is kept through all of it, including a definition announced again.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -43,6 +45,31 @@ const char* kListener = R"({"definition": {"name": "listener", "class": "Listene
     "inputs": [{"name": "in", "type": "INTEGER"}, {"name": "spare", "type": "INTEGER"}]}})";
 const char* kListenerMapping = R"({"mappings": [{"fromInput": "in", "toAgent": "source", "toOutput": "out"}],
     "splits": []})";
+
+// The messages logged, from any thread, while `action` runs.
+template <typename Action>
+QStringList messagesDuring(Action action)
+{
+    static QMutex s_mutex;
+    static QStringList* s_lines = nullptr;
+    QStringList lines;
+    {
+        QMutexLocker locker(&s_mutex);
+        s_lines = &lines;
+    }
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        QMutexLocker locker(&s_mutex);
+        if (s_lines)
+            s_lines->append(text);
+    });
+    action();
+    qInstallMessageHandler(previous);
+    QMutexLocker locker(&s_mutex);
+    s_lines = nullptr;
+    return lines;
+}
+
+const QString kUnknownPeerExit = QStringLiteral("exited but was unknown to us");
 
 // One process of the tests' network peer program.
 class PeerProcess : public NetworkTest::PeerProgram
@@ -237,8 +264,13 @@ TEST_F(NetworkReactions, AnotherEditorIsSeenAsAnEditor)
     EXPECT_TRUE(view->getAllClassInstances().isEmpty());
     EXPECT_FALSE(view->getClassInstanceFromAgentUuid(uuid));
 
-    processes.back()->closeInput();
-    EXPECT_TRUE(waitUntil([&] { return bridge->arbelosPeerId().isEmpty(); }, 20000));
+    // Its exit is that of a peer known as an editor, not of an unknown one.
+    const QStringList messages = messagesDuring([&] {
+        processes.back()->closeInput();
+        EXPECT_TRUE(waitUntil([&] { return bridge->arbelosPeerId().isEmpty(); }, 20000));
+    });
+    EXPECT_FALSE(messages.filter(QStringLiteral("exited")).filter(peerId).isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.filter(kUnknownPeerExit).isEmpty()) << messages.join('\n').toStdString();
 }
 
 TEST_F(NetworkReactions, APeerCallsImportSystem)
@@ -469,6 +501,9 @@ TEST_F(ReactionsWithoutProcesses, BadAnnouncementsChangeNothing)
         EXPECT_TRUE(view->getAllClassInstances().isEmpty()) << c.peer << " " << c.name << " " << c.uuid;
         EXPECT_EQ(view->runningAgentsCount(), 0);
     }
+    // A peer that never entered is said to be unknown when it exits; one that entered is not.
+    EXPECT_FALSE(messagesDuring([&] { handler->peerExited("unknown-peer"); }).filter(kUnknownPeerExit).isEmpty());
+    EXPECT_TRUE(messagesDuring([&] { handler->peerExited("peer-1"); }).filter(kUnknownPeerExit).isEmpty());
     // Reports about an agent without a definition keep nothing.
     handler->updateAgentInstanceState("agent-1", "busy");
     handler->_updateAgentInstanceSplitsOrMappingWithOmbMappings(SystemViewLinkType::MAPPING, "agent-1", QJsonArray());
