@@ -18,6 +18,7 @@
 #include <ruvidevi.h>
 
 #include "global/arbelo.h"
+#include "global/arbeloapplication.h"
 #include "global/arbelopreferences.h"
 #include "global/arbeloupdater.h"
 #include "global/newsreader.h"
@@ -226,4 +227,18 @@ QString ApplicationUtils::licenseText(const QString& name) const
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return tr("The licence text is installed with the component (%1).").arg(path);
     return QString::fromUtf8(file.read(LICENSE_TEXT_LIMIT));
+}
+
+void ApplicationUtils::raiseWindowForMenu(QWindow* window)
+{
+    if (ArbeloApplication* application = ArbeloApplication::instance())
+        application->raiseWindowForMenu(window);
+    else if (window)
+        window->raise();
+}
+
+void ApplicationUtils::restoreWindowsAfterMenu()
+{
+    if (ArbeloApplication* application = ArbeloApplication::instance())
+        application->restoreWindowsAfterMenu();
 }

@@ -12,6 +12,8 @@ class QQmlEngine;
 class QJSEngine;
 
 // Build and version facts for the About popup and QML.
+class QWindow;
+
 class ApplicationUtils : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,11 @@ public:
     // An action's shortcut (a standard key, a key sequence or its text) as the platform writes it
     // in menus ("Ctrl+S"); empty for none. A standard key is its first binding, as the action's.
     Q_INVOKABLE static QString shortcutText(const QVariant& shortcut);
+    // A menu of the window's menu bar opens / none is open any more: the window comes in front of
+    // the editor's other windows while it is open, those it covered come back after
+    // (ArbeloApplication).
+    Q_INVOKABLE static void raiseWindowForMenu(QWindow* window);
+    Q_INVOKABLE static void restoreWindowsAfterMenu();
 
     // The third parties of the editor, in the Acknowledgments popup's order: maps with "name",
     // "section" ("Libraries" or "Fonts"), "source" (the Debian package or the bundled files) and

@@ -116,6 +116,28 @@ void ArbeloApplication::_activateCurrentWindowIfNoneIs(QWindow* closed)
     });
 }
 
+void ArbeloApplication::raiseWindowForMenu(QWindow* window)
+{
+    if (window == nullptr)
+        return;
+    _raisedForMenu = window;
+    window->raise();
+}
+
+void ArbeloApplication::restoreWindowsAfterMenu()
+{
+    QWindow* raised = std::exchange(_raisedForMenu, nullptr);
+    if (raised == nullptr)
+        return;
+    // (A window manager would keep its own order: raising again what was in front changes nothing
+    // there.)
+    const QList<QPointer<QWindow>> shown = _shownInFront;
+    for (const QPointer<QWindow>& window : shown) {
+        if (window && window != raised && window->isVisible())
+            window->raise();
+    }
+}
+
 ArbeloApplication::ArbeloApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
@@ -193,6 +215,8 @@ bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
                 _placeBesideCurrentWindow(window);
             window->raise();
             window->requestActivate();
+            _shownInFront.removeIf([window](const QPointer<QWindow>& shown) { return shown.isNull() || shown == window; });
+            _shownInFront.append(window);
         }
     }
     // A dialog or a secondary window gone: without a window manager no window would be active,

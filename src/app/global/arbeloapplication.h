@@ -21,6 +21,10 @@
 //   placed it (at the screen's corner; a Quick window or a widget's own window such as the
 //   library's, not a dialog) is put over the current window below its header, centred, so that it
 //   never covers the menu bar.
+// - A menu of the current window's menu bar is drawn in that window: while one is open the window
+//   is in front of the editor's other windows (without a window manager nothing raises it on the
+//   click), and once none is open the windows it covered come back in front, in the order they
+//   were shown (a dialog that an entry opened meanwhile stays in front of them).
 // - A dialog or a secondary window that goes leaves the current window active when no other
 //   window is (without a window manager none would be, and keys would reach no window).
 // - A quit asks every top-level Quick window to close first, so that a window's own close handling
@@ -46,6 +50,12 @@ public:
     // The pending address, which is no longer pending (empty when there was none).
     QUrl getPendingOpenFileRequest();
 
+    // A menu of the window's menu bar opens: the window comes in front of the other windows.
+    void raiseWindowForMenu(QWindow* window);
+    // No menu of the bar is open any more: the windows that raiseWindowForMenu covered come back in
+    // front (nothing when it did not raise a window).
+    void restoreWindowsAfterMenu();
+
 Q_SIGNALS:
     void openFileRequest();
 
@@ -68,6 +78,10 @@ private:
     void _activateCurrentWindowIfNoneIs(QWindow* closed);
 
     QQuickWindow* _currentWindow = nullptr;
+    // The windows that came in front when shown, the last shown last.
+    QList<QPointer<QWindow>> _shownInFront;
+    // The window raised for a menu, until its menus are closed.
+    QPointer<QWindow> _raisedForMenu;
     // The window this object made active after another went (no click of the user's to take).
     QPointer<QWindow> _activatedByCode;
     QElapsedTimer _activationTimer;

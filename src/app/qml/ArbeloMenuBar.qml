@@ -32,13 +32,16 @@ MenuBar {
             target: barItem.menu
             function onAboutToShow() {
                 // In front of the editor's other windows (the library's, below the header), which
-                // would cut the menu: no window manager raises the editor on the click.
-                if (barItem.Window.window)
-                    barItem.Window.window.raise()
+                // would cut the menu: no window manager raises the editor on the click. They come
+                // back in front once the bar's menus are closed.
+                ApplicationUtils.raiseWindowForMenu(barItem.Window.window)
                 barItem.escaped = false
                 barItem.openedByHover = barItem.hovered && Date.now() - barItem.pressedAt > 500
             }
             function onClosed() {
+                // (After what an entry chosen does at once, such as opening a dialog, and after
+                // the next title's menu opened when the pointer moved on to it.)
+                Qt.callLater(root._restoreWindowsWithoutMenu)
                 barItem.openedByHover = false
                 if (barItem.highlighted && barItem.hovered && Date.now() - barItem.pressedAt > 100) {
                     barItem.triggered()
@@ -152,6 +155,16 @@ MenuBar {
             color: entry.palette.windowText
             opacity: 0.65
         }
+    }
+
+    // The windows that a menu's opening covered come back in front, once no menu of the bar is open.
+    function _restoreWindowsWithoutMenu() {
+        for (let i = 0; i < root.count; ++i) {
+            const menu = root.menuAt(i)
+            if (menu && menu.visible)
+                return
+        }
+        ApplicationUtils.restoreWindowsAfterMenu()
     }
 
     // A name shown as an entry's text: its "&" are literal, not shortcut marks.

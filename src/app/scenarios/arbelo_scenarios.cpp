@@ -1447,11 +1447,34 @@ TEST(EditorScenarios, LibraryWindowDropsLandUnderThePointerInAZoomedPannedView)
     ASSERT_TRUE(editor.running());
 }
 
+namespace {
+// The share of the pixels of two images of one size that differ by more than `tolerance` in a
+// channel.
+double shareOfPixelsUnlike(const QImage& a, const QImage& b, int tolerance = 24)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 1.0;
+    qint64 unlike = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++unlike;
+        }
+    }
+    return double(unlike) / (qint64(a.width()) * a.height());
+}
+} // namespace
+
 // The header's "Library" opens the library window below the main window's header (no window
 // manager places it), so that the menu bar stays in sight and takes clicks: File opens its whole
 // menu in front (once the main window is active: a click that makes a window active goes no
-// further). Escape closes the library window, at once after it opened, and after a click in its
-// tree of classes and its list of library views opened and closed with Escape.
+// further), and once it is closed (Escape) the library window is in front again, as it was; an
+// entry that opens a dialog leaves the dialog in front of it. Escape closes the library window, at
+// once after it opened, and after a click in its tree of classes and its list of library views
+// opened and closed with Escape.
 TEST(EditorScenarios, LibraryWindowOpensBelowTheHeaderAndEscapeClosesIt)
 {
     REQUIRE_X11();
@@ -1468,11 +1491,17 @@ TEST(EditorScenarios, LibraryWindowOpensBelowTheHeaderAndEscapeClosesIt)
         EXPECT_GE(window->top(), header->bottom() - 1) << "library window at " << window->x() << "," << window->y();
         EXPECT_FALSE(window->intersects(*menuBar));
         if (afterMenuAndTree) {
+            const QImage libraryShown = crop(settledScreen(), *window);
+            const auto libraryInFront = [&] { return shareOfPixelsUnlike(crop(settledScreen(), *window), libraryShown) < 0.05; };
             const auto exitShown = [&] { return editor.rect(QStringLiteral("text=E&xit")).has_value(); };
-            ASSERT_TRUE(editor.click(QStringLiteral("menuBar/text=&File")));
-            if (!waitUntil(exitShown, 2000))
-                ASSERT_TRUE(editor.click(QStringLiteral("menuBar/text=&File")));
-            ASSERT_TRUE(waitUntil(exitShown, 5000)) << "the File menu did not open";
+            const auto openFileMenu = [&] {
+                if (!editor.click(QStringLiteral("menuBar/text=&File")))
+                    return false;
+                if (!waitUntil(exitShown, 2000) && !editor.click(QStringLiteral("menuBar/text=&File")))
+                    return false;
+                return waitUntil(exitShown, 5000);
+            };
+            ASSERT_TRUE(openFileMenu()) << "the File menu did not open";
             const QImage shown = screenshot(QStringLiteral("scenario10_library_window_file_menu"));
             // The whole menu is drawn, over the library window's place: its last entry's text shows.
             const auto exitEntry = editor.rect(QStringLiteral("text=E&xit"));
@@ -1481,9 +1510,26 @@ TEST(EditorScenarios, LibraryWindowOpensBelowTheHeaderAndEscapeClosesIt)
             EXPECT_GT(pixelsUnlike(entry, entry.pixel(1, 1), 60), 10);
             X11TestInput::key(QStringLiteral("Escape"));
             ASSERT_TRUE(waitUntil([&] { return !exitShown(); }, 5000));
-            // The menu came in front with the main window; "Library" brings the same library window
-            // back, where its tree's root row is chosen (the first click makes the window active,
-            // the second reaches the row).
+            EXPECT_TRUE(waitUntil(libraryInFront, 5000)) << "the library window stayed behind the main window";
+            screenshot(QStringLiteral("scenario10_library_window_after_menu"));
+            // "Open a system..." opens its file dialog in front of the library window, which takes
+            // the keys (Escape closes it); the library window is then in front again.
+            ASSERT_TRUE(openFileMenu()) << "the File menu did not open again";
+            ASSERT_TRUE(editor.click(QStringLiteral("text=Open a system...")));
+            const auto dialogOpen = [&] {
+                const QByteArray answer = editor.ask(QStringLiteral("modal"));
+                return !answer.isEmpty() && answer != "none";
+            };
+            ASSERT_TRUE(waitUntil(dialogOpen, 20000)) << "no file dialog";
+            // (Its grey face differs but little from the library window's white.)
+            const QImage withDialog = screenshot(QStringLiteral("scenario10_library_window_file_dialog"));
+            EXPECT_GT(shareOfPixelsUnlike(crop(withDialog, *window), libraryShown, 8), 0.1)
+                << "the file dialog is not in front of the library window";
+            X11TestInput::key(QStringLiteral("Escape"));
+            ASSERT_TRUE(waitUntil([&] { return !dialogOpen(); }, 5000)) << "the file dialog did not take Escape";
+            EXPECT_TRUE(waitUntil(libraryInFront, 5000)) << "the library window stayed behind after the dialog";
+            // "Library" brings the same library window in front again, where its tree's root row is
+            // chosen (the first click makes the window active, the second reaches the row).
             ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
             const auto again = editor.waitRect(QStringLiteral("libraryRoot"), 20000);
             ASSERT_TRUE(again);
