@@ -315,7 +315,8 @@ QString logFile(const Editor& editor)
 // second one joins once the first shows the Store, and watches its outputs (its agent's definition
 // changes, and it tells its state again, on the network's private channel). The first editor
 // takes it for an editor, not an agent: no report of it is refused as one of an unknown agent,
-// and its document keeps its own instances.
+// and its document keeps its own instances. When the second quits, the first knows whose exit that
+// is: no warning of an unknown peer.
 TEST(EditorNetwork, ASecondEditorJoiningIsNoAgentOfTheFirst)
 {
     REQUIRE_X11();
@@ -346,6 +347,17 @@ TEST(EditorNetwork, ASecondEditorJoiningIsNoAgentOfTheFirst)
     EXPECT_FALSE(log.contains(QStringLiteral("Definition received from \"Ruvidevi Arbelo\""))) << log.toStdString();
     EXPECT_EQ(instanceNames(first), QStringList({QStringLiteral("Mirror"), QStringLiteral("Store")}));
     EXPECT_TRUE(first.running() && second.running());
+    // The second editor quits: the first sees its peer go as that of the editor it met, not of an
+    // unknown peer.
+    const QRegularExpressionMatch met = QRegularExpression(QStringLiteral("\\( \"([0-9A-F]+)\" \\) is a Arbelo app")).match(log);
+    ASSERT_TRUE(met.hasMatch()) << log.toStdString();
+    ::kill(pid_t(second.pid()), SIGTERM);
+    EXPECT_GE(second.waitExit(20000), 0);
+    const QString exited = QStringLiteral("( \"%1\" ) exited").arg(met.captured(1));
+    EXPECT_TRUE(waitUntil([&] { return first.log().contains(exited); }, 30000)) << first.log().toStdString();
+    pause(500); // (the exit reaches the document)
+    EXPECT_FALSE(first.log().contains(QStringLiteral("exited but was unknown to us"))) << first.log().toStdString();
+    EXPECT_TRUE(first.running());
     store.terminate();
     store.waitForFinished(10000);
 }
