@@ -237,8 +237,8 @@ void ApplicationUtils::raiseWindowForMenu(QWindow* window)
         window->raise();
 }
 
-void ApplicationUtils::restoreWindowsAfterMenu()
+void ApplicationUtils::restoreWindowsAfterMenu(bool raise)
 {
     if (ArbeloApplication* application = ArbeloApplication::instance())
-        application->restoreWindowsAfterMenu();
+        application->restoreWindowsAfterMenu(raise);
 }

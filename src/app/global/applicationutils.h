@@ -46,10 +46,10 @@ public:
     // in menus ("Ctrl+S"); empty for none. A standard key is its first binding, as the action's.
     Q_INVOKABLE static QString shortcutText(const QVariant& shortcut);
     // A menu of the window's menu bar opens / none is open any more: the window comes in front of
-    // the editor's other windows while it is open, those it covered come back after
-    // (ArbeloApplication).
+    // the editor's other windows while it is open, those it covered come back after unless `raise`
+    // is false (ArbeloApplication).
     Q_INVOKABLE static void raiseWindowForMenu(QWindow* window);
-    Q_INVOKABLE static void restoreWindowsAfterMenu();
+    Q_INVOKABLE static void restoreWindowsAfterMenu(bool raise);
 
     // The third parties of the editor, in the Acknowledgments popup's order: maps with "name",
     // "section" ("Libraries" or "Fonts"), "source" (the Debian package or the bundled files) and

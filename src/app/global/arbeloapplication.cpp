@@ -124,10 +124,10 @@ void ArbeloApplication::raiseWindowForMenu(QWindow* window)
     window->raise();
 }
 
-void ArbeloApplication::restoreWindowsAfterMenu()
+void ArbeloApplication::restoreWindowsAfterMenu(bool raise)
 {
     QWindow* raised = std::exchange(_raisedForMenu, nullptr);
-    if (raised == nullptr)
+    if (raised == nullptr || !raise)
         return;
     // (A window manager would keep its own order: raising again what was in front changes nothing
     // there.)

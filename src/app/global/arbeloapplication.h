@@ -24,7 +24,8 @@
 // - A menu of the current window's menu bar is drawn in that window: while one is open the window
 //   is in front of the editor's other windows (without a window manager nothing raises it on the
 //   click), and once none is open the windows it covered come back in front, in the order they
-//   were shown (a dialog that an entry opened meanwhile stays in front of them).
+//   were shown (a dialog that an entry opened meanwhile stays in front of them; a popup it opened in
+//   the window keeps the window in front).
 // - A dialog or a secondary window that goes leaves the current window active when no other
 //   window is (without a window manager none would be, and keys would reach no window).
 // - A quit asks every top-level Quick window to close first, so that a window's own close handling
@@ -53,8 +54,9 @@ public:
     // A menu of the window's menu bar opens: the window comes in front of the other windows.
     void raiseWindowForMenu(QWindow* window);
     // No menu of the bar is open any more: the windows that raiseWindowForMenu covered come back in
-    // front (nothing when it did not raise a window).
-    void restoreWindowsAfterMenu();
+    // front (nothing when it did not raise a window), unless `raise` is false (the window shows a
+    // popup that an entry opened, which stays in front).
+    void restoreWindowsAfterMenu(bool raise = true);
 
 Q_SIGNALS:
     void openFileRequest();

@@ -157,14 +157,25 @@ MenuBar {
         }
     }
 
-    // The windows that a menu's opening covered come back in front, once no menu of the bar is open.
+    // The windows that a menu's opening covered come back in front, once no menu of the bar is open,
+    // unless what an entry did opened a popup in this window (a question, About...), which stays in
+    // front.
     function _restoreWindowsWithoutMenu() {
         for (let i = 0; i < root.count; ++i) {
             const menu = root.menuAt(i)
             if (menu && menu.visible)
                 return
         }
-        ApplicationUtils.restoreWindowsAfterMenu()
+        const overlay = root.Overlay.overlay
+        if (overlay) {
+            for (let j = 0; j < overlay.children.length; ++j) {
+                if (overlay.children[j].visible) {
+                    ApplicationUtils.restoreWindowsAfterMenu(false)
+                    return
+                }
+            }
+        }
+        ApplicationUtils.restoreWindowsAfterMenu(true)
     }
 
     // A name shown as an entry's text: its "&" are literal, not shortcut marks.
