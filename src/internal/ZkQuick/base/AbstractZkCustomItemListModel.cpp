@@ -2,17 +2,20 @@
 
 #include <QJSEngine>
 #include <QMetaMethod>
+#include <QPointer>
+#include <QThread>
 #include <QtCore/private/qobject_p.h>
+#include <QtCore/private/qobject_p_p.h>
 #include <QtDebug>
 
-// The receiving end of one item signal: the model, the item and the role of the property.
+// The receiving end of every signal of one item: the model and the item. The signal emitted is
+// known from the sender record Qt keeps on the receiving model while it calls the slot.
 struct AbstractZkCustomItemListModel::ItemChangeSlot : public QtPrivate::QSlotObjectBase
 {
-    ItemChangeSlot(AbstractZkCustomItemListModel* model, QObject* item, int role)
+    ItemChangeSlot(AbstractZkCustomItemListModel* model, QObject* item)
         : QSlotObjectBase(&impl)
         , model(model)
         , item(item)
-        , role(role)
     {
     }
 
@@ -24,7 +27,7 @@ struct AbstractZkCustomItemListModel::ItemChangeSlot : public QtPrivate::QSlotOb
             delete self;
             break;
         case Call:
-            self->model->_onListItemChanged(self->item, self->role);
+            self->dispatch();
             break;
         case Compare:
             *ret = false;
@@ -34,9 +37,42 @@ struct AbstractZkCustomItemListModel::ItemChangeSlot : public QtPrivate::QSlotOb
         }
     }
 
+    void dispatch() const
+    {
+        // (An object being destroyed emits nothing but destroyed() once its QObject part is left.)
+        const bool destroyed = QObjectPrivate::get(item)->wasDeleted;
+        if (QThread::currentThread() != model->thread()) {
+            // Qt records the sender only for a call in the receiver's thread.
+            QMetaObject::invokeMethod(
+                model,
+                [model = QPointer<AbstractZkCustomItemListModel>(model), item = item, destroyed] {
+                    if (!model)
+                        return;
+                    if (destroyed)
+                        model->_onListItemExternalDeletion(item);
+                    else
+                        model->_onListItemChanged(item, -1);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        if (destroyed) {
+            model->_onListItemExternalDeletion(item);
+            return;
+        }
+        const QObjectPrivate::ConnectionData* connections = QObjectPrivate::get(model)->connections.loadRelaxed();
+        const QObjectPrivate::Sender* sender = connections ? connections->currentSender : nullptr;
+        if (!sender || sender->sender != item)
+            return;
+        const int signal = sender->signal;
+        if (signal < 0 || signal >= model->_rolesBySignal.size())
+            return;
+        if (const int role = model->_rolesBySignal.at(signal); role >= 0)
+            model->_onListItemChanged(item, role);
+    }
+
     AbstractZkCustomItemListModel* model;
     QObject* item;
-    int role;
 };
 
 AbstractZkCustomItemListModel::AbstractZkCustomItemListModel(QObject* parent)
@@ -91,24 +127,7 @@ void AbstractZkCustomItemListModel::forceRefresh()
 
 QHash<int, QByteArray> AbstractZkCustomItemListModel::roleNames() const
 {
-    _startFollowingItemChanges();
     return _roleNames;
-}
-
-void AbstractZkCustomItemListModel::connectNotify(const QMetaMethod& signal)
-{
-    static const QMetaMethod dataChangedSignal = QMetaMethod::fromSignal(&QAbstractItemModel::dataChanged);
-    QAbstractListModel::connectNotify(signal);
-    if (signal == dataChangedSignal)
-        _startFollowingItemChanges();
-}
-
-void AbstractZkCustomItemListModel::_startFollowingItemChanges() const
-{
-    if (_itemChangesFollowed)
-        return;
-    _itemChangesFollowed = true;
-    const_cast<AbstractZkCustomItemListModel*>(this)->_connectAllItemSignals();
 }
 
 int AbstractZkCustomItemListModel::roleForName(const QString& name) const
@@ -121,10 +140,24 @@ int AbstractZkCustomItemListModel::roleForName(const QString& name) const
     return -1;
 }
 
-void AbstractZkCustomItemListModel::_connectItemSignal(QObject* item, int signalMethodIndex, int role)
+void AbstractZkCustomItemListModel::_followItemSignals(QObject* item)
 {
+    // Signal index -1: every signal of the sender (Qt's list of connections to all signals).
     if (item)
-        QObjectPrivate::connect(item, signalMethodIndex, this, new ItemChangeSlot(this, item, role), Qt::AutoConnection);
+        QObjectPrivate::connectImpl(item, -1, this, nullptr, new ItemChangeSlot(this, item), Qt::DirectConnection,
+                                    nullptr, item->metaObject());
+}
+
+int AbstractZkCustomItemListModel::_signalIndexOfMethod(const QMetaObject& meta, int methodIndex)
+{
+    // Qt numbers the signals of a class after those of its bases, and a class lists its signals
+    // before its other methods: the signal index is the number of signals listed before it.
+    int index = 0;
+    for (int i = 0; i < methodIndex; ++i) {
+        if (meta.method(i).methodType() == QMetaMethod::Signal)
+            ++index;
+    }
+    return index;
 }
 
 bool AbstractZkCustomItemListModel::_hasDataChangedReceivers() const

@@ -32,8 +32,6 @@ public:
     void endRefresh();
     void forceRefresh();
 
-    // Asked by every view and proxy before it reads rows: from then on the model follows the
-    // property changes of its rows' objects.
     QHash<int, QByteArray> roleNames() const override;
     int roleForName(const QString& name) const;
 
@@ -70,30 +68,27 @@ protected:
     // Announces a changed row count once: true when countChanged() was emitted.
     virtual bool _checkCount() = 0;
 
-    // A NOTIFY signal of a row's object, mapped to its role.
+    // A NOTIFY signal of a row's object, mapped to its role (-1: the role is not known, the whole
+    // row may have changed).
     virtual void _onListItemChanged(QObject* item, int role) = 0;
-    // Connects the signal of item (a method index of its class) to _onListItemChanged(item, role).
-    // Each connection carries its item and role, so an emission costs the same however many
-    // objects the model follows (a slot asking for its sender searches every connection to the
-    // model).
-    void _connectItemSignal(QObject* item, int signalMethodIndex, int role);
+    // Follows an object that got its first row through one connection to all its signals: a
+    // NOTIFY signal is mapped to the role of its property (_rolesBySignal) and reaches
+    // _onListItemChanged, the object's destruction reaches _onListItemExternalDeletion, other
+    // signals are dropped. The connection carries its object, so an emission costs the same however
+    // many objects the model follows. An emission from another thread than the model's is handed to
+    // the model's thread: a destruction as such, any other signal as a change of the whole row.
+    void _followItemSignals(QObject* item);
     // Whether a change of a row can reach anyone (a view, a proxy, a spy).
     bool _hasDataChangedReceivers() const;
-    // The rows' objects are connected to the model only once somebody may want their changes:
-    // the first connection to dataChanged() or the first view (roleNames()). Until then adding a
-    // row costs no connection per property signal.
-    void connectNotify(const QMetaMethod& signal) override;
-    void _startFollowingItemChanges() const;
-    // Connects the NOTIFY signals of every object in a row (run once).
-    virtual void _connectAllItemSignals() = 0;
-    bool _followingItemChanges() const { return _itemChangesFollowed; }
+    // The signal index (counted over the signals of the class and its bases, as Qt numbers them
+    // when emitting) of a method of meta.
+    static int _signalIndexOfMethod(const QMetaObject& meta, int methodIndex);
 
     struct ItemChangeSlot;
 
     bool _allowDuplicateItems = true;
     bool _refreshInProgress = false;
     QHash<int, QByteArray> _roleNames;
-
-private:
-    mutable bool _itemChangesFollowed = false;
+    // Role of each signal of the row class by signal index; -1 for a signal of no property.
+    QList<int> _rolesBySignal;
 };

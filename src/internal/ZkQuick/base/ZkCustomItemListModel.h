@@ -20,10 +20,11 @@
 // object destroyed elsewhere leaves the list by itself. The model never owns its objects; only
 // deleteAllItems() and deleteNItems() destroy them.
 //
-// Cost: adding, finding and testing an object is constant time (the model counts the rows of
-// each object and, while rows are only appended, knows each object's first row); the objects'
-// NOTIFY signals are connected only once a view or a listener of dataChanged() appears, and a
-// property change costs nothing while nobody listens to dataChanged().
+// Cost: adding, finding and testing an object is constant time (beyond a short list, the model
+// counts the rows of each object and, while rows are only appended, knows each object's first
+// row; a short list is searched and keeps no tables); each object is followed through one
+// connection for all its signals (its property changes and its destruction), and a property
+// change is not looked up while nobody listens to dataChanged().
 template <typename T>
 class ZkCustomItemListModel : public AbstractZkCustomItemListModel
 {
@@ -39,7 +40,6 @@ public:
     ~ZkCustomItemListModel() override
     {
         clear();
-        _changeSignals.clear();
     }
 
     // --- Qt model -------------------------------------------------------------------------
@@ -230,7 +230,7 @@ public:
     bool contains(QObject* object) const override
     {
         T* item = qobject_cast<T*>(object);
-        return item && _occurrences.contains(item);
+        return item && _holds(item);
     }
 
     qsizetype indexOf(QObject* object) const override
@@ -267,14 +267,14 @@ public:
 
     const QList<T*>& toList() const { return _items; }
     // Whether the object stands in a row; the object itself is not touched (it may be gone).
-    bool holds(const QObject* object) const { return object && _occurrences.contains(object); }
+    bool holds(const QObject* object) const { return object && _holds(object); }
     T* at(qsizetype index) const { return _items.at(index); }
 
     void appendRow(T* item)
     {
         if (!item)
             return;
-        if (!_allowDuplicateItems && _occurrences.contains(item)) {
+        if (!_allowDuplicateItems && _holds(item)) {
             _warnDuplicate("> warning: can not append item ", item);
             return;
         }
@@ -285,7 +285,7 @@ public:
     {
         if (!item)
             return;
-        if (!_allowDuplicateItems && _occurrences.contains(item)) {
+        if (!_allowDuplicateItems && _holds(item)) {
             _warnDuplicate("> warning: can not prepend item ", item);
             return;
         }
@@ -297,7 +297,7 @@ public:
     {
         if (!item)
             return;
-        if (!_allowDuplicateItems && _occurrences.contains(item)) {
+        if (!_allowDuplicateItems && _holds(item)) {
             _warnDuplicate("> warning: can not insert item ", item);
             return;
         }
@@ -322,7 +322,7 @@ public:
                 taken.reserve(items.size());
             for (T* item : items) {
                 const bool repeated = items.size() <= shortBatch ? accepted.contains(item) : taken.contains(item);
-                if ((item && _occurrences.contains(item)) || repeated) {
+                if ((item && _holds(item)) || repeated) {
                     _warnDuplicate("> warning: can not append item ", item);
                     continue;
                 }
@@ -336,8 +336,13 @@ public:
         const int first = int(_items.size());
         beginInsertRows(QModelIndex(), first, first + int(accepted.size()) - 1);
         _reserveObjects(_items.size() + accepted.size());
-        for (T* item : accepted)
-            _subscribeToItem(item);
+        for (qsizetype i = 0; i < accepted.size(); ++i) {
+            T* item = accepted.at(i);
+            // (A batch short enough for a list without tables is searched for earlier rows.)
+            if (item && _countRow(item)
+                && (_indexed || std::find(accepted.cbegin(), accepted.cbegin() + i, item) == accepted.cbegin() + i))
+                _subscribeToItem(item);
+        }
         _items.append(accepted);
         _rowsAppended(first);
         endInsertRows();
@@ -445,8 +450,8 @@ protected:
         const qsizetype first = _rowOf(object);
         if (first < 0)
             return;
-        const QList<int> roles{role};
-        const bool several = _allowDuplicateItems && _occurrences.value(object) > 1;
+        const QList<int> roles = role >= 0 ? QList<int>{role} : QList<int>();
+        const bool several = _allowDuplicateItems && (!_indexed || _occurrences.value(object) > 1);
         for (qsizetype row = first; row < _items.size(); ++row) {
             if (static_cast<QObject*>(_items.at(row)) != object)
                 continue;
@@ -464,7 +469,7 @@ protected:
         const qsizetype first = _rowOf(object);
         if (first < 0)
             return;
-        const int occurrences = _occurrences.take(object);
+        const qsizetype occurrences = _indexed ? _occurrences.take(object) : _rowsHolding(object);
         if (occurrences == 1) {
             beginRemoveRows(QModelIndex(), int(first), int(first));
             _items.removeAt(first);
@@ -487,39 +492,33 @@ protected:
         _checkCount();
     }
 
-    // Counts one more row of item; its first row connects the item to the model.
-    void _subscribeToItem(T* item)
+    // Counts one more row of item (before the row is in the list): true for its first row.
+    bool _countRow(T* item)
     {
-        if (!item)
-            return;
-        if (++_occurrences[item] > 1)
-            return;
-        if (_followingItemChanges()) {
-            for (const ChangeSignal& signal : std::as_const(_changeSignals))
-                _connectItemSignal(item, signal.methodIndex, signal.role);
-        }
-        QObject::connect(item, &QObject::destroyed, this, &ZkCustomItemListModel::_onListItemExternalDeletion);
+        if (_indexed)
+            return ++_occurrences[item] == 1;
+        return !_items.contains(item);
     }
 
-    void _connectAllItemSignals() override
-    {
-        for (auto it = _occurrences.cbegin(); it != _occurrences.cend(); ++it) {
-            for (const ChangeSignal& signal : std::as_const(_changeSignals))
-                _connectItemSignal(const_cast<QObject*>(it.key()), signal.methodIndex, signal.role);
-        }
-    }
+    // Connects item, which got its first row, to the model.
+    void _subscribeToItem(T* item) { _followItemSignals(item); }
 
-    // Counts one row of item less; its last row cuts every connection from item to the model.
+    // Counts one row of item less (once the row has left the list); its last row cuts every
+    // connection from item to the model.
     void _unsubscribeFromItem(T* item)
     {
         if (!item)
             return;
-        const auto it = _occurrences.find(item);
-        if (it == _occurrences.end())
+        if (_indexed) {
+            const auto it = _occurrences.find(item);
+            if (it == _occurrences.end())
+                return;
+            if (--it.value() > 0)
+                return;
+            _occurrences.erase(it);
+        } else if (_items.contains(item)) {
             return;
-        if (--it.value() > 0)
-            return;
-        _occurrences.erase(it);
+        }
         QObject::disconnect(item, nullptr, this, nullptr);
     }
 
@@ -547,18 +546,12 @@ protected:
 private:
     const char* _className() const { return T::staticMetaObject.className(); }
 
-    struct ChangeSignal
-    {
-        int methodIndex;
-        int role;
-    };
-
     // The roles and NOTIFY signals of T, worked out once per class; the names it refuses or
     // discourages are reported by every model built (in property order).
     struct RoleTable
     {
         QHash<int, QByteArray> names;
-        QList<ChangeSignal> changeSignals;
+        QList<int> rolesBySignal; // by signal index, -1 for signals of no property
         QList<std::pair<bool, QByteArray>> badNames; // (reserved, name)
     };
 
@@ -591,15 +584,11 @@ private:
             const int role = QtObjectRole() + 2 + i;
             table.names.insert(role, name);
             if (property.hasNotifySignal()) {
-                // One connection per signal; a signal that several properties share reports the
-                // last of them.
-                const int signalIndex = property.notifySignalIndex();
-                auto shared = std::find_if(table.changeSignals.begin(), table.changeSignals.end(),
-                                           [signalIndex](const ChangeSignal& s) { return s.methodIndex == signalIndex; });
-                if (shared != table.changeSignals.end())
-                    shared->role = role;
-                else
-                    table.changeSignals.append({signalIndex, role});
+                // A signal that several properties share reports the last of them.
+                const int signalIndex = _signalIndexOfMethod(meta, property.notifySignalIndex());
+                if (table.rolesBySignal.size() <= signalIndex)
+                    table.rolesBySignal.resize(signalIndex + 1, -1);
+                table.rolesBySignal[signalIndex] = role;
             }
         }
         return table;
@@ -621,13 +610,16 @@ private:
             }
         }
         _roleNames = table.names;
-        _changeSignals = table.changeSignals;
+        _rolesBySignal = table.rolesBySignal;
     }
 
     void _insertOne(int row, T* item)
     {
         beginInsertRows(QModelIndex(), row, row);
-        _subscribeToItem(item);
+        if (!_indexed)
+            _reserveObjects(_items.size() + 1);
+        if (_countRow(item))
+            _subscribeToItem(item);
         _items.insert(row, item);
         if (row == _items.size() - 1)
             _rowsAppended(row);
@@ -655,11 +647,19 @@ private:
         beginRemoveRows(QModelIndex(), 0, int(_items.size()) - 1);
         const QList<T*> removed = _items;
         _items.clear();
-        for (auto it = _occurrences.cbegin(); it != _occurrences.cend(); ++it)
-            QObject::disconnect(it.key(), nullptr, this, nullptr);
-        _occurrences.clear();
-        _firstRows.clear();
+        if (_indexed) {
+            for (auto it = _occurrences.cbegin(); it != _occurrences.cend(); ++it)
+                QObject::disconnect(it.key(), nullptr, this, nullptr);
+        } else {
+            for (qsizetype row = 0; row < removed.size(); ++row) {
+                if (T* item = removed.at(row); item && removed.indexOf(item) == row)
+                    QObject::disconnect(item, nullptr, this, nullptr);
+            }
+        }
+        _occurrences = {};
+        _firstRows = {};
         _firstRowsKnown = true;
+        _indexed = false;
         endRemoveRows();
         _checkCount();
         if (deleteItems) {
@@ -695,16 +695,36 @@ private:
                                      "item by nullptr";
     }
 
-    // First row of an object: known while rows are only appended, looked up row by row after
+    // Whether the object stands in a row.
+    bool _holds(const QObject* object) const
+    {
+        if (_indexed)
+            return _occurrences.contains(object);
+        return std::any_of(_items.cbegin(), _items.cend(),
+                           [object](const T* item) { return static_cast<const QObject*>(item) == object; });
+    }
+
+    qsizetype _rowsHolding(const QObject* object) const
+    {
+        return std::count_if(_items.cbegin(), _items.cend(),
+                             [object](const T* item) { return static_cast<const QObject*>(item) == object; });
+    }
+
+    // First row of an object. A short list is searched; a long one keeps the rows of each object
+    // and each object's first row: known while rows are only appended, looked up row by row after
     // other changes, and indexed again once lookups outnumber changes.
     qsizetype _rowOf(const QObject* object) const
     {
-        if (!object || !_occurrences.contains(object))
+        if (!object)
             return -1;
-        if (!_firstRowsKnown && ++_lookupsSinceReorder > 8)
-            _indexFirstRows();
-        if (_firstRowsKnown)
-            return _firstRows.value(object, -1);
+        if (_indexed) {
+            if (!_occurrences.contains(object))
+                return -1;
+            if (!_firstRowsKnown && ++_lookupsSinceReorder > 8)
+                _indexFirstRows();
+            if (_firstRowsKnown)
+                return _firstRows.value(object, -1);
+        }
         for (qsizetype row = 0; row < _items.size(); ++row) {
             if (static_cast<const QObject*>(_items.at(row)) == object)
                 return row;
@@ -723,10 +743,22 @@ private:
         _firstRowsKnown = true;
     }
 
-    // Grows the tables of rows at once for `count` objects (each rehash copies the whole table);
-    // a table large enough already is left alone.
+    // Makes room for `count` rows: beyond a short list, the tables of rows are made (from the rows
+    // there) and grown at once for `count` objects (each rehash copies the whole table); a table
+    // large enough already is left alone.
     void _reserveObjects(qsizetype count)
     {
+        if (count <= ShortList)
+            return;
+        if (!_indexed) {
+            _indexed = true;
+            _occurrences.reserve(count);
+            for (T* item : std::as_const(_items)) {
+                if (item)
+                    ++_occurrences[item];
+            }
+            _indexFirstRows();
+        }
         if (_occurrences.capacity() < count)
             _occurrences.reserve(count);
         if (_firstRowsKnown && _firstRows.capacity() < count)
@@ -735,7 +767,7 @@ private:
 
     void _rowsAppended(qsizetype first)
     {
-        if (!_firstRowsKnown)
+        if (!_indexed || !_firstRowsKnown)
             return;
         for (qsizetype row = first; row < _items.size(); ++row) {
             if (const QObject* object = _items.at(row); object && !_firstRows.contains(object))
@@ -749,13 +781,18 @@ private:
         _lookupsSinceReorder = 0;
     }
 
+    // Rows up to which a list keeps no tables of rows (searching it costs less than hashing).
+    static constexpr qsizetype ShortList = 16;
+
     qsizetype _previousCount = 0;
     QList<T*> _items;
+    // Whether the tables of rows below are kept: once the list held more than a short list's rows
+    // (or room for them was reserved), until it is cleared.
+    bool _indexed = false;
     // Rows per object (null entries not counted).
     QHash<const QObject*, int> _occurrences;
     mutable QHash<const QObject*, qsizetype> _firstRows;
     mutable bool _firstRowsKnown = true;
     mutable int _lookupsSinceReorder = 0;
-    QList<ChangeSignal> _changeSignals;
     bool _settingData = false;
 };

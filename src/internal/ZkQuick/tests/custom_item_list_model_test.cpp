@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -7,6 +8,7 @@
 #include <QQmlEngine>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "ZkQuickTestSupport.h"
@@ -26,6 +28,8 @@ protected:
         for (QChar c : letters)
             model.appendRow(make(QString(c)));
     }
+
+    void rowsFollowedThroughEveryChange(int maxRows);
 
     QObject owner;
     Model model;
@@ -76,6 +80,110 @@ TEST(CustomItemListModelRoles, SharedNotifySignalReportsLaterProperty)
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{260});
     model.clear();
+}
+
+// Each signal of a row's object reaches dataChanged with the role of its property, on every row
+// of the object, in a short list (searched) and a long one (with tables of rows) alike; signals of
+// no property of the model's class give nothing.
+TEST(CustomItemListModelSignals, EachPropertySignalReportsItsRole)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ZkDerivedTestItem&)> change;
+        QList<int> roles; // empty: no dataChanged
+    };
+    const Case cases[] = {
+        {"objectName", [](ZkDerivedTestItem& x) { x.setObjectName("renamed"); }, {258}},
+        {"a", [](ZkDerivedTestItem& x) { x.setA(x.a() + 1); }, {259}},
+        {"b", [](ZkDerivedTestItem& x) { x.setB(x.b() + "+"); }, {260}},
+        {"signal of no property", [](ZkDerivedTestItem& x) { Q_EMIT x.pinged(); }, {}},
+        {"property of a subclass", [](ZkDerivedTestItem& x) { x.bumpC(); }, {}},
+    };
+    for (const qsizetype others : {qsizetype(2), qsizetype(40)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << others << " other rows");
+            ZkCustomItemListModel<ZkTestItem> model;
+            std::vector<std::unique_ptr<ZkTestItem>> fillers;
+            ZkDerivedTestItem x(0, "x");
+            model.appendRow(&x);
+            for (qsizetype i = 0; i < others; ++i) {
+                fillers.push_back(std::make_unique<ZkTestItem>());
+                model.appendRow(fillers.back().get());
+            }
+            model.appendRow(&x);
+            QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+            c.change(x);
+            ASSERT_EQ(changed.size(), c.roles.isEmpty() ? 0 : 2);
+            for (qsizetype i = 0; i < changed.size(); ++i) {
+                EXPECT_EQ(changed.at(i).at(0).toModelIndex().row(), i == 0 ? 0 : others + 1);
+                EXPECT_EQ(changed.at(i).at(2).value<QList<int>>(), c.roles);
+            }
+            model.clear();
+        }
+    }
+}
+
+// A change made in another thread reaches the model's thread as a change of the whole row.
+TEST(CustomItemListModelSignals, ChangeFromAnotherThreadReportsTheRow)
+{
+    ZkCustomItemListModel<ZkTestItem> model;
+    ZkTestItem a, b;
+    model.appendRows({&a, &b});
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    std::unique_ptr<QThread> thread(QThread::create([&b] { b.setA(5); }));
+    thread->start();
+    thread->wait();
+    EXPECT_EQ(changed.size(), 0) << "reported in the model's thread only";
+    QCoreApplication::sendPostedEvents(&model);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>());
+}
+
+// An object that leaves its last row, however it leaves, is no longer followed by the model; one
+// keeping a row still is.
+TEST(CustomItemListModelSignals, ObjectLeavingItsLastRowIsNoLongerFollowed)
+{
+    using M = ZkCustomItemListModel<ZkTestItem>;
+    struct Case
+    {
+        const char* name;
+        std::function<void(M&, ZkTestItem*)> removeFirstRow; // x stands in rows 0 and 2
+        bool stillHeld;
+    };
+    const Case cases[] = {
+        {"removeRow", [](M& m, ZkTestItem*) { m.removeRow(0); }, true},
+        {"takeRow", [](M& m, ZkTestItem*) { m.takeRow(0); }, true},
+        {"remove(item) twice", [](M& m, ZkTestItem* x) { m.remove(x), m.remove(x); }, false},
+        {"removeRows over both", [](M& m, ZkTestItem*) { m.removeRows(0, 3); }, false},
+        {"replace both", [](M& m, ZkTestItem*) { m.replace(0, new ZkTestItem(0, "r", &m)), m.replace(2, new ZkTestItem(0, "s", &m)); }, false},
+        {"clear", [](M& m, ZkTestItem*) { m.clear(); }, false},
+    };
+    for (const qsizetype others : {qsizetype(1), qsizetype(40)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << others << " other rows");
+            M model;
+            ZkTestItem x(0, "x");
+            std::vector<std::unique_ptr<ZkTestItem>> fillers;
+            QList<ZkTestItem*> rows{&x};
+            for (qsizetype i = 0; i < others; ++i) {
+                fillers.push_back(std::make_unique<ZkTestItem>());
+                rows.append(fillers.back().get());
+            }
+            rows.insert(2, &x);
+            model.appendRows(rows);
+            QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+            ASSERT_TRUE(x.aFollowed());
+            c.removeFirstRow(model, &x);
+            EXPECT_EQ(model.contains(&x), c.stillHeld);
+            EXPECT_EQ(x.aFollowed(), c.stillHeld);
+            x.setA(x.a() + 1);
+            EXPECT_EQ(changed.size(), c.stillHeld ? 1 : 0);
+            model.clear();
+            EXPECT_FALSE(x.aFollowed());
+        }
+    }
 }
 
 TEST_F(CustomItemListModelTest, DataByRole)
@@ -405,9 +513,18 @@ TEST(CustomItemListModelLifetime, DestructionRemovesRowsBeforeWillBeDestroyed)
 
 // Rows are found again through every kind of change: after each random edit, the row of every
 // object, containment and the row a property change reports agree with a plain list kept beside
-// the model. Objects may stand in several rows.
+// the model. Objects may stand in several rows. Both in a list kept short (searched) and in one
+// growing long (with tables of rows).
 TEST_F(CustomItemListModelTest, RowsFollowedThroughEveryChange)
 {
+    for (const int maxRows : {12, 1000})
+        rowsFollowedThroughEveryChange(maxRows);
+}
+
+void CustomItemListModelTest::rowsFollowedThroughEveryChange(int maxRows)
+{
+    SCOPED_TRACE(testing::Message() << "at most " << maxRows << " rows");
+    model.clear();
     QList<ZkTestItem*> expected;
     QList<ZkTestItem*> pool;
     for (int i = 0; i < 12; ++i)
@@ -417,7 +534,8 @@ TEST_F(CustomItemListModelTest, RowsFollowedThroughEveryChange)
     for (int step = 0; step < 600; ++step) {
         ZkTestItem* item = pool.at(random.bounded(int(pool.size())));
         const int size = int(expected.size());
-        switch (random.bounded(7)) {
+        const int operation = random.bounded(7);
+        switch (size >= maxRows && operation <= 2 ? 3 : operation) {
         case 0:
         case 1:
             model.appendRow(item);

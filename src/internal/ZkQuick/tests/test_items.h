@@ -2,6 +2,7 @@
 
 // Item classes used by the list-model, proxy and iterator tests.
 #include <QList>
+#include <QMetaMethod>
 #include <QObject>
 #include <QString>
 
@@ -38,14 +39,40 @@ public:
         }
     }
     int fixed() const { return 7; }
+    // Whether anything (a model) follows aChanged, directly or through all the signals.
+    bool aFollowed() const { return isSignalConnected(QMetaMethod::fromSignal(&ZkTestItem::aChanged)); }
 
 Q_SIGNALS:
     void aChanged();
     void bChanged();
+    // A signal of no property.
+    void pinged();
 
 private:
     int _a;
     QString _b;
+};
+
+// A subclass: its own property is no role of a model of ZkTestItem.
+class ZkDerivedTestItem : public ZkTestItem
+{
+    Q_OBJECT
+    Q_PROPERTY(int c READ c NOTIFY cChanged)
+
+public:
+    using ZkTestItem::ZkTestItem;
+    int c() const { return _c; }
+    void bumpC()
+    {
+        ++_c;
+        Q_EMIT cChanged();
+    }
+
+Q_SIGNALS:
+    void cChanged();
+
+private:
+    int _c = 0;
 };
 
 // Another class, to check type refusals.

@@ -4,6 +4,7 @@
 
 #include "base/ZkCustomItemListModel.h"
 #include "document/system/systemviewbaseinstance.h"
+#include "document/system/systemviewlazyitemlist.h"
 #include "document/system/systemviewlink.h"
 
 // An instance that contains others: the root of a view, groups, group tools and agent instances
@@ -66,9 +67,10 @@ public:
 
     // Links held by the group (links between its children, or between it and a child, and the
     // segments of links crossing its border), drawn behind (back) or in front of the children.
-    AbstractZkCustomItemListModel* links() { return &_links; }
-    AbstractZkCustomItemListModel* backLinks() { return &_backLinks; }
-    AbstractZkCustomItemListModel* frontLinks() { return &_frontLinks; }
+    // (Each list made when first filled or asked for: most instances hold no links.)
+    AbstractZkCustomItemListModel* links() { return _links.model(); }
+    AbstractZkCustomItemListModel* backLinks() { return _backLinks.model(); }
+    AbstractZkCustomItemListModel* frontLinks() { return _frontLinks.model(); }
     QList<SystemViewBaseLink*> heldLinks() const { return _links.toList(); }
     QList<SystemViewBaseLink*> heldBackLinks() const { return _backLinks.toList(); }
     QList<SystemViewBaseLink*> heldFrontLinks() const { return _frontLinks.toList(); }
@@ -181,9 +183,9 @@ private:
     void _removeLinksOfInstance(SystemViewBaseInstance* instance);
 
     ZkCustomItemListModel<SystemViewBaseInstance> _instances;
-    ZkCustomItemListModel<SystemViewBaseLink> _links;
-    ZkCustomItemListModel<SystemViewBaseLink> _backLinks;
-    ZkCustomItemListModel<SystemViewBaseLink> _frontLinks;
+    SystemViewLazyItemList<SystemViewBaseLink> _links{nullptr};
+    SystemViewLazyItemList<SystemViewBaseLink> _backLinks{nullptr};
+    SystemViewLazyItemList<SystemViewBaseLink> _frontLinks{nullptr};
     // The held links by their ends.
     SystemViewLinkIndex _linkIndex;
     bool _containsRunningAgents = false;

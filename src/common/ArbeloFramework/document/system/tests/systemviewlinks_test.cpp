@@ -308,9 +308,11 @@ TEST_F(LinksFixture, LinksDestroyedByTheirGroupLeaveTheView)
     Node* y = add(new Node("y"), group);
     Node* z = add(new Node("z"), group);
     SystemViewLink* gone = view.createLink(x, x->out(), y, y->in());
+    SystemViewLink* alsoGone = view.createLink(x, x->out(), z, z->in());
     SystemViewLink* kept = view.createLink(y, y->out(), z, z->in());
-    ASSERT_TRUE(gone && kept);
-    // Removing an end from its group schedules the group's links of that end for deletion.
+    ASSERT_TRUE(gone && alsoGone && kept);
+    // Removing an end from its group schedules the group's links of that end for deletion, each
+    // of them (side by side in the group's list).
     view._unregisterInstance(x);
     group->removeInstance(x, true);
     EXPECT_EQ(group->links()->count(), 1);
