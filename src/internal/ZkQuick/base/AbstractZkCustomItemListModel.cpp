@@ -116,7 +116,14 @@ void AbstractZkCustomItemListModel::endRefresh()
     _refreshInProgress = false;
     endResetModel();
     if (!_checkCount())
-        Q_EMIT countChanged();
+        _emitCountChanged();
+}
+
+void AbstractZkCustomItemListModel::_emitCountChanged()
+{
+    if (_countWatcher && !signalsBlocked())
+        _countWatcher(_countWatcherOwner, this);
+    Q_EMIT countChanged();
 }
 
 void AbstractZkCustomItemListModel::forceRefresh()

@@ -32,6 +32,17 @@ public:
     void endRefresh();
     void forceRefresh();
 
+    // An owner following the count of its own list: told of each change just before
+    // countChanged() (not while the model's signals are blocked), through a plain call instead of
+    // a connection, which would make the model keep a table of its signals' connections that a
+    // model nobody else connects to never needs. One per model; a null watcher removes it.
+    using CountWatcher = void (*)(QObject* owner, AbstractZkCustomItemListModel* model);
+    void setCountWatcher(QObject* owner, CountWatcher watcher)
+    {
+        _countWatcherOwner = owner;
+        _countWatcher = watcher;
+    }
+
     QHash<int, QByteArray> roleNames() const override;
     int roleForName(const QString& name) const;
 
@@ -67,6 +78,8 @@ protected Q_SLOTS:
 protected:
     // Announces a changed row count once: true when countChanged() was emitted.
     virtual bool _checkCount() = 0;
+    // Emits countChanged(), the count watcher told first.
+    void _emitCountChanged();
 
     // A NOTIFY signal of a row's object, mapped to its role (-1: the role is not known, the whole
     // row may have changed).
@@ -91,4 +104,8 @@ protected:
     QHash<int, QByteArray> _roleNames;
     // Role of each signal of the row class by signal index; -1 for a signal of no property.
     QList<int> _rolesBySignal;
+
+private:
+    QObject* _countWatcherOwner = nullptr;
+    CountWatcher _countWatcher = nullptr;
 };

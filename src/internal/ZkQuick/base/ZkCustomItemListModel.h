@@ -439,7 +439,7 @@ protected:
         if (_items.size() == _previousCount)
             return false;
         _previousCount = _items.size();
-        Q_EMIT countChanged();
+        _emitCountChanged();
         return true;
     }
 

@@ -186,6 +186,35 @@ TEST(CustomItemListModelSignals, ObjectLeavingItsLastRowIsNoLongerFollowed)
     }
 }
 
+// The count watcher is told of every count change, each time just before countChanged(), and of
+// nothing while the model's signals are blocked or once it is removed.
+TEST_F(CustomItemListModelTest, CountWatcherToldJustBeforeCountChanged)
+{
+    static QStringList events;
+    events.clear();
+    QObject::connect(&model, &AbstractZkCustomItemListModel::countChanged,
+                     [this] { events << QStringLiteral("signal %1").arg(model.count()); });
+    model.setCountWatcher(&owner, [](QObject* watcherOwner, AbstractZkCustomItemListModel* list) {
+        events << QStringLiteral("watcher %1 %2").arg(list->count()).arg(watcherOwner->objectName());
+    });
+    owner.setObjectName("owner");
+    fill("ab");
+    model.appendRows({make("c"), make("d")});
+    model.removeRow(0);
+    model.forceRefresh();
+    model.clear();
+    EXPECT_EQ(events, QStringList({"watcher 1 owner", "signal 1", "watcher 2 owner", "signal 2", "watcher 4 owner",
+                                   "signal 4", "watcher 3 owner", "signal 3", "watcher 3 owner", "signal 3",
+                                   "watcher 0 owner", "signal 0"}));
+    events.clear();
+    model.blockSignals(true);
+    fill("x");
+    model.blockSignals(false);
+    model.setCountWatcher(nullptr, nullptr);
+    fill("y");
+    EXPECT_EQ(events, QStringList({"signal 2"}));
+}
+
 TEST_F(CustomItemListModelTest, DataByRole)
 {
     ZkTestItem* item = make("x", 3);

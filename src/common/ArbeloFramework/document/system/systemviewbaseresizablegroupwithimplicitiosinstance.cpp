@@ -6,16 +6,17 @@ SystemViewBaseResizableGroupWithImplicitIOsInstance::SystemViewBaseResizableGrou
     const QString& uuid, QObject* parent)
     : SystemViewBaseResizableGroupInstance(uuid, parent)
 {
-    _inputsCountConnection = connect(&_implicitInputs, &AbstractZkCustomItemListModel::countChanged, this,
-                                     &SystemViewBaseResizableGroupWithImplicitIOsInstance::_onIOCountChanged);
-    _outputsCountConnection = connect(&_implicitOutputs, &AbstractZkCustomItemListModel::countChanged, this,
-                                      &SystemViewBaseResizableGroupWithImplicitIOsInstance::_onIOCountChanged);
+    const auto countChanged = [](QObject* owner, AbstractZkCustomItemListModel*) {
+        static_cast<SystemViewBaseResizableGroupWithImplicitIOsInstance*>(owner)->_onIOCountChanged();
+    };
+    _implicitInputs.setCountWatcher(this, countChanged);
+    _implicitOutputs.setCountWatcher(this, countChanged);
 }
 
 SystemViewBaseResizableGroupWithImplicitIOsInstance::~SystemViewBaseResizableGroupWithImplicitIOsInstance()
 {
-    disconnect(_inputsCountConnection);
-    disconnect(_outputsCountConnection);
+    _implicitInputs.setCountWatcher(nullptr, nullptr);
+    _implicitOutputs.setCountWatcher(nullptr, nullptr);
     _unsubscribeFromChildren();
     for (SystemViewIO* io : _implicitInputs.toList() + _implicitOutputs.toList())
         disconnect(io, nullptr, this, nullptr);

@@ -67,6 +67,4 @@ private:
     ZkCustomItemListModel<SystemViewIO> _implicitOutputs;
     double _iosTopMargin = 20;
     double _iosBottomMargin = 3;
-    QMetaObject::Connection _inputsCountConnection;
-    QMetaObject::Connection _outputsCountConnection;
 };

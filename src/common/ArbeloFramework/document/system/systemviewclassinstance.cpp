@@ -52,9 +52,10 @@ SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* cla
         connect(&_simulationTimer, &QTimer::timeout, this, &SystemViewClassInstance::_onSimulationTimerTimeout);
     }
     setsimulationDuration(DEFAULT_SIMULATION_DURATION_MS);
-    _connectToIOChanges();
-    _connectAgentNameIndex(IOType::INPUT);
-    _connectAgentNameIndex(IOType::OUTPUT);
+    // The IO lists are followed through their count watchers (no connection to a list that no
+    // view shows): the minimum height, and the name index of an agent list that gets its rows.
+    for (ZkCustomItemListModel<SystemViewIO>* list : {&_inputs, &_agentInputs, &_outputs, &_agentOutputs})
+        list->setCountWatcher(this, &SystemViewClassInstance::_onIOListCountChanged);
 
     connect(this, &SystemViewClassInstance::agentIsRunningChanged, this,
             &SystemViewClassInstance::canHaveInstancesChanged);
@@ -71,7 +72,8 @@ SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* cla
 
 SystemViewClassInstance::~SystemViewClassInstance()
 {
-    _disconnectFromIOChanges();
+    for (ZkCustomItemListModel<SystemViewIO>* list : {&_inputs, &_agentInputs, &_outputs, &_agentOutputs})
+        list->setCountWatcher(nullptr, nullptr);
     // The name indexes are not kept up to date while the lists empty (they go with the instance).
     disconnect(&_agentInputs, nullptr, this, nullptr);
     disconnect(&_agentOutputs, nullptr, this, nullptr);
@@ -252,14 +254,14 @@ void SystemViewClassInstance::setcontroller(SystemViewClassInstanceController* c
         if (_controller->definesMinimumHeight()) {
             connect(_controller, &SystemViewClassInstanceController::minimumHeightChanged, this,
                     &SystemViewClassInstance::_updateMinimumHeight);
-            _disconnectFromIOChanges();
+            _followsIOCounts = false;
         }
         connect(_controller, &SystemViewClassInstanceController::canBeLaunchedChanged, this,
                 &SystemViewClassInstance::canBeLaunchedChanged);
-        if (!_controller->definesMinimumHeight() && _ioCountConnections.isEmpty())
-            _connectToIOChanges();
-    } else if (_ioCountConnections.isEmpty()) {
-        _connectToIOChanges();
+        if (!_controller->definesMinimumHeight())
+            _followsIOCounts = true;
+    } else {
+        _followsIOCounts = true;
     }
     _updateMinimumHeight();
     Q_EMIT canBeLaunchedChanged();
@@ -272,21 +274,15 @@ void SystemViewClassInstance::_oncontrollerDestroyed()
     Q_EMIT controllerChanged();
 }
 
-void SystemViewClassInstance::_connectToIOChanges()
+void SystemViewClassInstance::_onIOListCountChanged(QObject* owner, AbstractZkCustomItemListModel* list)
 {
-    if (!_ioCountConnections.isEmpty())
-        return;
-    for (ZkCustomItemListModel<SystemViewIO>* list : {&_inputs, &_agentInputs, &_outputs, &_agentOutputs}) {
-        _ioCountConnections.append(connect(list, &AbstractZkCustomItemListModel::countChanged, this,
-                                           &SystemViewClassInstance::_onIOCountChanged));
-    }
-}
-
-void SystemViewClassInstance::_disconnectFromIOChanges()
-{
-    for (const QMetaObject::Connection& connection : std::as_const(_ioCountConnections))
-        disconnect(connection);
-    _ioCountConnections.clear();
+    auto* self = static_cast<SystemViewClassInstance*>(owner);
+    if (self->_followsIOCounts)
+        self->_onIOCountChanged();
+    if (list == &self->_agentInputs)
+        self->_onAgentListCountChanged(IOType::INPUT);
+    else if (list == &self->_agentOutputs)
+        self->_onAgentListCountChanged(IOType::OUTPUT);
 }
 
 double SystemViewClassInstance::_computeMinimumHeight() const
@@ -511,19 +507,16 @@ SystemViewClassInstance::AgentIONameIndex& SystemViewClassInstance::_agentNames(
     return type == IOType::INPUT ? _agentInputNames : _agentOutputNames;
 }
 
-void SystemViewClassInstance::_connectAgentNameIndex(IOType::Value type)
+void SystemViewClassInstance::_onAgentListCountChanged(IOType::Value type)
 {
-    ZkCustomItemListModel<SystemViewIO>* list = &_agentList(type);
     // The count changes after the rows that came into the empty list are in: they are indexed
     // then, and the rows' signals followed from there on.
-    connect(list, &AbstractZkCustomItemListModel::countChanged, this, [this, type, list] {
-        AgentIONameIndex& index = _agentNames(type);
-        if (index.followed || list->isEmpty())
-            return;
-        index.followed = true;
-        _followAgentRows(type);
-        _reindexAgentIOs(type);
-    });
+    AgentIONameIndex& index = _agentNames(type);
+    if (index.followed || _agentList(type).isEmpty())
+        return;
+    index.followed = true;
+    _followAgentRows(type);
+    _reindexAgentIOs(type);
 }
 
 void SystemViewClassInstance::_followAgentRows(IOType::Value type)

@@ -368,7 +368,8 @@ private:
         bool followed = false;
     };
     AgentIONameIndex& _agentNames(IOType::Value type) const;
-    void _connectAgentNameIndex(IOType::Value type);
+    void _onAgentListCountChanged(IOType::Value type);
+    static void _onIOListCountChanged(QObject* owner, AbstractZkCustomItemListModel* list);
     void _followAgentRows(IOType::Value type);
     void _indexAgentRows(IOType::Value type, int first, int last);
     void _unindexAgentRows(IOType::Value type, int first, int last);
@@ -381,8 +382,6 @@ private:
     void _connectClassOutput(SystemViewIO* io);
     void _followOutputs();
     void _deleteClassItems();
-    void _connectToIOChanges();
-    void _disconnectFromIOChanges();
     void _setSimulationActive(bool value);
     // simulationActive from the timer and the active simulations inside the group.
     void _recomputeSimulationActive();
@@ -421,7 +420,8 @@ private:
     ZkCustomItemListModel<SystemViewService> _services;
     ZkCustomItemListModel<SystemViewIO> _agentInputs;
     ZkCustomItemListModel<SystemViewIO> _agentOutputs;
-    QList<QMetaObject::Connection> _ioCountConnections;
+    // Whether the IO counts set the minimum height (not while the controller defines it).
+    bool _followsIOCounts = true;
     bool _isAgent = false;
     SystemDocumentColor::Value _explicitColor = SystemDocumentColor::GREY;
     bool _colorIsExplicit = false;
