@@ -1551,9 +1551,17 @@ struct PaletteWindow
     // Clicks the field, replaces its text by typing, and with finish presses Return.
     void type(QQuickItem* field, const QString& text, bool finish = true)
     {
-        // Fields just shown are laid out on the next frame.
-        QTest::qWait(30);
-        click(field);
+        // A field just shown is laid out by a later frame (later still on a busy machine): it is
+        // clicked again until it has the keyboard.
+        const auto focused = [&] {
+            QQuickItem* item = window->activeFocusItem();
+            return item && (item == field || field->isAncestorOf(item));
+        };
+        for (int attempt = 0; attempt < 10 && !focused(); ++attempt) {
+            QTest::qWait(attempt == 0 ? 30 : 150);
+            click(field);
+            ArbeloFrameworkTest::waitUntil(focused, 150);
+        }
         QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window.get(), Qt::Key_Backspace);
         keys(text);
