@@ -1022,6 +1022,86 @@ TEST(ArbeloWindow, APaletteOpensBelowTheButtonsOverTheView)
     Arbelo::instance()->clear();
 }
 
+// Palettes opened one after another by double clicks each take a place where they cover no open
+// one (and no button over the view); one closed by its button leaves the others where they are,
+// and the next palette takes the place it left.
+TEST(ArbeloWindow, PalettesOpenedOneAfterAnotherCoverNoOpenOne)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pumps.ombsystem"));
+    QByteArray document = PUMP_DOCUMENT;
+    QByteArray more;
+    for (int i = 1; i <= 3; ++i)
+        more += QStringLiteral(R"(, {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f6%1", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+            "name": "pump%1", "x": 60, "y": %2, "width": 200, "height": 100})").arg(i).arg(60 + 120 * i).toUtf8();
+    document.replace("\"height\": 100}]", "\"height\": 100}" + more + "]");
+    ASSERT_TRUE(writeText(path, document));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    QTest::qWait(500);
+    Q_EMIT SystemViewManager::instance()->resetZoom();
+    QTest::qWait(500);
+    const QStringList names = {QStringLiteral("pump"), QStringLiteral("pump1"), QStringLiteral("pump2")};
+    std::vector<QQuickItem*> instances;
+    for (const QString& name : names + QStringList{QStringLiteral("pump3")}) {
+        instances.push_back(main.shown(QStringLiteral("instance_") + name));
+        ASSERT_NE(instances.back(), nullptr) << name.toStdString();
+    }
+    QQuickItem* layer = main.shown(QStringLiteral("paletteLayer"));
+    ASSERT_NE(layer, nullptr);
+    const QRectF inLayer = layer->mapRectToScene(QRectF(0, 0, layer->width(), layer->height()));
+    const auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const auto open = [&](QQuickItem* instance, const QString& name) -> QQuickItem* {
+        const QPoint on = instance->mapToScene(QPointF(instance->width() / 2, instance->height() / 2)).toPoint();
+        QTest::mouseMove(main.window, on);
+        QTest::mouseDClick(main.window, Qt::LeftButton, Qt::NoModifier, on);
+        return main.shown(QStringLiteral("palette_") + name);
+    };
+    // Each palette: in the layer, over no other palette, and drawn where it is.
+    const auto expectApart = [&](const std::vector<QQuickItem*>& palettes, const char* shot) {
+        main.grab(shot);
+        const QImage image = main.window->grabWindow();
+        for (size_t i = 0; i < palettes.size(); ++i) {
+            const QRectF a = box(palettes[i]);
+            EXPECT_TRUE(inLayer.adjusted(-1, -1, 1, 1).contains(a)) << palettes[i]->objectName().toStdString();
+            for (size_t j = i + 1; j < palettes.size(); ++j)
+                EXPECT_FALSE(a.intersects(box(palettes[j])))
+                    << palettes[i]->objectName().toStdString() << " covers " << palettes[j]->objectName().toStdString();
+            QQuickItem* title = findItem(palettes[i], QStringLiteral("paletteTitle"));
+            ASSERT_NE(title, nullptr);
+            const QRect titleArea = box(title).toRect().intersected(image.rect());
+            QSet<QRgb> colours;
+            for (int y = titleArea.top(); y <= titleArea.bottom(); ++y)
+                for (int x = titleArea.left(); x <= titleArea.right(); ++x)
+                    colours.insert(image.pixel(x, y));
+            EXPECT_GT(colours.size(), 2) << "the title of " << palettes[i]->objectName().toStdString() << " is drawn";
+        }
+    };
+    std::vector<QQuickItem*> palettes;
+    for (int i = 0; i < 3; ++i) {
+        palettes.push_back(open(instances[size_t(i)], names[i]));
+        ASSERT_NE(palettes.back(), nullptr) << names[i].toStdString();
+    }
+    expectApart(palettes, "arbelo_palettes_apart.png");
+
+    // The second closed by its button: the others stay; the next one takes its place.
+    const QRectF first = box(palettes[0]), second = box(palettes[1]), third = box(palettes[2]);
+    QQuickItem* close = findItem(palettes[1], QStringLiteral("closeButton"));
+    ASSERT_NE(close, nullptr);
+    clickItem(main.window, close);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !findItem(main.window->contentItem(), QStringLiteral("palette_pump1")); }, 3000));
+    QTest::qWait(100);
+    EXPECT_EQ(box(palettes[0]), first);
+    EXPECT_EQ(box(palettes[2]), third);
+    palettes[1] = open(instances[3], QStringLiteral("pump3"));
+    ASSERT_NE(palettes[1], nullptr);
+    EXPECT_EQ(box(palettes[1]).topLeft(), second.topLeft());
+    expectApart(palettes, "arbelo_palettes_reopened.png");
+    Arbelo::instance()->clear();
+}
+
 // A row of the views' list clicked as a hand does it, the pointer coming onto it and clicking at
 // once, anywhere along the row (also where the entry's buttons show once hovered a moment),
 // chooses its view and closes the list; Escape closes the list.

@@ -117,25 +117,77 @@ FocusScope {
         onDropRefused: function (message) { root.dropRefused(message) }
     }
 
-    // The open palettes (SystemViewManager.openPalette): palette windows at their own size, the first
-    // opened at the top right of the view (below the top fit margin, what the window lays over the
-    // view's top) and the next ones a little lower; each is dragged by its header and resized by its
-    // corner. A palette item's close() signal closes it.
+    // The open palettes (SystemViewManager.openPalette): palette windows at their own size over the
+    // view (below the top fit margin, what the window lays over the view's top). A new palette takes
+    // the first place, from the top right downwards and then column by column leftwards, where it
+    // covers no open palette; when none is left it lies over them at the top right, a little lower
+    // than the one before. Each is dragged by its header and resized by its corner, and stays where
+    // it is when others open or close. A palette item's close() signal closes it.
     Item {
         id: paletteLayer
         objectName: "paletteLayer"
         anchors.fill: parent
         anchors.margins: 12
         anchors.topMargin: Math.max(12, root.fitAreaTopMargin)
+        // Between a new palette and the ones it is placed beside.
+        readonly property real gap: 8
+        // How many palettes were laid over others since the layer last had room.
+        property int stacked: 0
+
+        function overlapsAny(palette, x, y) {
+            for (var i = 0; i < repeater.count; ++i) {
+                var other = repeater.itemAt(i)
+                if (!other || other === palette || !other.placed)
+                    continue
+                if (x < other.x + other.width + gap && other.x < x + palette.width + gap
+                        && y < other.y + other.height + gap && other.y < y + palette.height + gap)
+                    return true
+            }
+            return false
+        }
+        function place(palette) {
+            var xs = [width - palette.width]
+            var ys = [0]
+            for (var i = 0; i < repeater.count; ++i) {
+                var other = repeater.itemAt(i)
+                if (!other || other === palette || !other.placed)
+                    continue
+                xs.push(other.x - gap - palette.width)
+                ys.push(other.y + other.height + gap)
+            }
+            xs.sort(function (a, b) { return b - a })
+            ys.sort(function (a, b) { return a - b })
+            for (var c = 0; c < xs.length; ++c) {
+                if (xs[c] < 0 || xs[c] > width - palette.width)
+                    continue
+                for (var r = 0; r < ys.length; ++r) {
+                    if (ys[r] + palette.height > height)
+                        break
+                    if (!overlapsAny(palette, xs[c], ys[r])) {
+                        palette.x = xs[c]
+                        palette.y = ys[r]
+                        stacked = 0
+                        return
+                    }
+                }
+            }
+            palette.x = Math.max(0, width - palette.width)
+            palette.y = Math.max(0, Math.min(30 * stacked, height - palette.headerHeight))
+            stacked = stacked + 1
+        }
+
         Repeater {
+            id: repeater
             model: SystemViewManager.palettes
             delegate: InstancePalette {
                 required property var model
-                required property int index
                 objectName: "palette_" + (instance ? instance.name : "")
                 instance: model.QtObject
-                x: paletteLayer.width - width
-                y: 30 * index
+                property bool placed: false
+                Component.onCompleted: {
+                    paletteLayer.place(this)
+                    placed = true
+                }
             }
         }
     }
