@@ -18,113 +18,135 @@ Dialog {
 
     onAboutToShow: ArbeloPreferences.saveValues()
 
-    contentItem: RowLayout {
-        spacing: 12
-        ListView {
-            id: pages
-            objectName: "preferencesPages"
-            Layout.preferredWidth: 160
-            Layout.fillHeight: true
-            keyNavigationEnabled: true
-            focus: true
-            model: [qsTr("General"), qsTr("Graphics")]
-            delegate: ItemDelegate {
-                required property string modelData
-                required property int index
-                width: 160
-                height: 32
-                text: modelData
-                highlighted: ListView.isCurrentItem
-                onClicked: pages.currentIndex = index
-            }
+    // The header, the pages and the footer take the dialog's palette again whenever it changes
+    // (a theme chosen here shows at once): the controls of an open popup do not follow by
+    // themselves.
+    header: Label {
+        palette: root.palette
+        text: root.title
+        visible: root.title
+        elide: Label.ElideRight
+        font.bold: true
+        padding: 12
+        background: Rectangle {
+            x: 1; y: 1
+            width: parent.width - 2
+            height: parent.height - 1
+            color: root.palette.window
         }
-        StackLayout {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            currentIndex: pages.currentIndex
+    }
 
-            ColumnLayout {
-                spacing: 6
-                // One exclusive group per choice: radio buttons that share a parent would otherwise
-                // form one group, and choosing a theme unchecked the start behaviour.
-                ButtonGroup { id: startGroup }
-                ButtonGroup { id: themeGroup }
-                Label { text: qsTr("Application start"); font.bold: true }
-                Repeater {
-                    model: ArbeloPreferences.startBehaviors
-                    delegate: RadioButton {
-                        required property int value
-                        required property string name
-                        objectName: "startBehavior_" + value
-                        ButtonGroup.group: startGroup
-                        text: name
-                        // The current choice is shown checked (a click on it changes nothing), not
-                        // greyed out as a disabled control would be.
-                        checked: ArbeloPreferences.startBehavior === value
-                        onToggled: ArbeloPreferences.startBehavior = value
-                    }
+    contentItem: Control {
+        palette: root.palette
+        contentItem: RowLayout {
+            spacing: 12
+            ListView {
+                id: pages
+                objectName: "preferencesPages"
+                Layout.preferredWidth: 160
+                Layout.fillHeight: true
+                keyNavigationEnabled: true
+                focus: true
+                model: [qsTr("General"), qsTr("Graphics")]
+                delegate: ItemDelegate {
+                    required property string modelData
+                    required property int index
+                    width: 160
+                    height: 32
+                    text: modelData
+                    highlighted: ListView.isCurrentItem
+                    onClicked: pages.currentIndex = index
                 }
-                Label { text: qsTr("Appearance"); font.bold: true }
-                Repeater {
-                    model: ArbeloPreferences.themes
-                    delegate: RadioButton {
-                        required property int value
-                        required property string name
-                        objectName: "theme_" + value
-                        ButtonGroup.group: themeGroup
-                        text: name
-                        checked: ArbeloPreferences.theme === value
-                        onToggled: ArbeloPreferences.theme = value
-                    }
-                }
-                Label {
-                    objectName: "screenshotFactorLabel"
-                    text: qsTr("Screenshot multiplication factor ⓘ")
-                    font.bold: true
-                    Zk.ZkSharedTooltip.visible: factorHover.hovered
-                    Zk.ZkSharedTooltip.delay: 250
-                    Zk.ZkSharedTooltip.text: qsTr("Screenshot's width or height will not exceed 16384 pixels")
-                    HoverHandler { id: factorHover }
-                }
-                TextField {
-                    objectName: "screenshotFactorField"
-                    text: ArbeloPreferences.screenshotMultiplicationFactor
-                    validator: IntValidator { bottom: 1 }
-                    onEditingFinished: if (acceptableInput) ArbeloPreferences.screenshotMultiplicationFactor = parseInt(text)
-                }
-                Item { Layout.fillHeight: true }
             }
+            StackLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                currentIndex: pages.currentIndex
 
-            GridLayout {
-                columns: 2
-                columnSpacing: 12
-                Label { text: qsTr("Anti-aliasing") }
-                ComboBox {
-                    objectName: "antialiasingCombo"
-                    Layout.preferredWidth: 275
-                    model: ArbeloPreferences.antialiasingValues
-                    textRole: "name"
-                    valueRole: "value"
-                    Component.onCompleted: currentIndex = indexOfValue(ArbeloPreferences.antialiasing)
-                    onActivated: ArbeloPreferences.antialiasing = currentValue
+                ColumnLayout {
+                    spacing: 6
+                    // One exclusive group per choice: radio buttons that share a parent would otherwise
+                    // form one group, and choosing a theme unchecked the start behaviour.
+                    ButtonGroup { id: startGroup }
+                    ButtonGroup { id: themeGroup }
+                    Label { text: qsTr("Application start"); font.bold: true }
+                    Repeater {
+                        model: ArbeloPreferences.startBehaviors
+                        delegate: RadioButton {
+                            required property int value
+                            required property string name
+                            objectName: "startBehavior_" + value
+                            ButtonGroup.group: startGroup
+                            text: name
+                            // The current choice is shown checked (a click on it changes nothing), not
+                            // greyed out as a disabled control would be.
+                            checked: ArbeloPreferences.startBehavior === value
+                            onToggled: ArbeloPreferences.startBehavior = value
+                        }
+                    }
+                    Label { text: qsTr("Appearance"); font.bold: true }
+                    Repeater {
+                        model: ArbeloPreferences.themes
+                        delegate: RadioButton {
+                            required property int value
+                            required property string name
+                            objectName: "theme_" + value
+                            ButtonGroup.group: themeGroup
+                            text: name
+                            checked: ArbeloPreferences.theme === value
+                            onToggled: ArbeloPreferences.theme = value
+                        }
+                    }
+                    Label {
+                        objectName: "screenshotFactorLabel"
+                        text: qsTr("Screenshot multiplication factor ⓘ")
+                        font.bold: true
+                        Zk.ZkSharedTooltip.visible: factorHover.hovered
+                        Zk.ZkSharedTooltip.delay: 250
+                        Zk.ZkSharedTooltip.text: qsTr("Screenshot's width or height will not exceed 16384 pixels")
+                        HoverHandler { id: factorHover }
+                    }
+                    TextField {
+                        objectName: "screenshotFactorField"
+                        text: ArbeloPreferences.screenshotMultiplicationFactor
+                        validator: IntValidator { bottom: 1 }
+                        onEditingFinished: if (acceptableInput) ArbeloPreferences.screenshotMultiplicationFactor = parseInt(text)
+                    }
+                    Item { Layout.fillHeight: true }
                 }
-                Label { text: qsTr("Text renderer") }
-                ComboBox {
-                    objectName: "textRendererCombo"
-                    Layout.preferredWidth: 275
-                    model: ArbeloPreferences.textRendererValues
-                    textRole: "name"
-                    valueRole: "value"
-                    Component.onCompleted: currentIndex = indexOfValue(ArbeloPreferences.textRenderer)
-                    onActivated: ArbeloPreferences.textRenderer = currentValue
+
+                GridLayout {
+                    columns: 2
+                    columnSpacing: 12
+                    Label { text: qsTr("Anti-aliasing") }
+                    ComboBox {
+                        objectName: "antialiasingCombo"
+                        Layout.preferredWidth: 275
+                        model: ArbeloPreferences.antialiasingValues
+                        textRole: "name"
+                        valueRole: "value"
+                        Component.onCompleted: currentIndex = indexOfValue(ArbeloPreferences.antialiasing)
+                        onActivated: ArbeloPreferences.antialiasing = currentValue
+                    }
+                    Label { text: qsTr("Text renderer") }
+                    ComboBox {
+                        objectName: "textRendererCombo"
+                        Layout.preferredWidth: 275
+                        model: ArbeloPreferences.textRendererValues
+                        textRole: "name"
+                        valueRole: "value"
+                        Component.onCompleted: currentIndex = indexOfValue(ArbeloPreferences.textRenderer)
+                        onActivated: ArbeloPreferences.textRenderer = currentValue
+                    }
+                    Item { Layout.fillHeight: true; Layout.columnSpan: 2 }
                 }
-                Item { Layout.fillHeight: true; Layout.columnSpan: 2 }
             }
         }
     }
 
     // (Within the dialog's margins, as its content is.)
     footer: Control {
+        palette: root.palette
         leftPadding: root.leftPadding
         rightPadding: root.rightPadding
         bottomPadding: root.bottomPadding

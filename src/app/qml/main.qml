@@ -97,11 +97,30 @@ ApplicationWindow {
     }
 
     // The system views follow the theme chosen in the preferences (at once).
+    readonly property bool darkTheme: UI.UISettings.theme !== ApplicationTheme.LIGHT
     Binding {
         target: SystemViewTheme
         property: "useDarkTheme"
-        value: ArbeloPreferences.theme !== 1 // ApplicationTheme's LIGHT
+        value: mainWindow.darkTheme
     }
+    // So do the window's controls, menus and dialogs (the popups take the window's palette): the
+    // UI kit's dark greys in the dark theme, the controls' own light colours in the light one.
+    palette.window: darkTheme ? UI.ArbeloTheme.grey7 : undefined
+    palette.windowText: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.base: darkTheme ? UI.ArbeloTheme.grey8 : undefined
+    palette.alternateBase: darkTheme ? UI.ArbeloTheme.grey8 : undefined
+    palette.text: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.placeholderText: darkTheme ? UI.ArbeloTheme.grey4 : undefined
+    palette.button: darkTheme ? UI.ArbeloTheme.grey6 : undefined
+    palette.buttonText: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.brightText: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.light: darkTheme ? UI.ArbeloTheme.grey6 : undefined
+    palette.midlight: darkTheme ? UI.ArbeloTheme.grey5 : undefined
+    palette.mid: darkTheme ? UI.ArbeloTheme.grey5 : undefined
+    palette.dark: darkTheme ? UI.ArbeloTheme.grey4 : undefined
+    palette.highlight: darkTheme ? UI.ArbeloTheme.ombcolorOrange1 : undefined
+    palette.highlightedText: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.link: darkTheme ? UI.ArbeloTheme.ombcolorOrange1 : undefined
 
     // Cut, copy and paste of instances. A text field with selected text keeps the copy shortcut
     // for its text.

@@ -49,6 +49,7 @@
 #include "global/arbelo.h"
 #include "global/arbelopreferences.h"
 #include "global/arbelosettings.h"
+#include "global/crashtoken.h"
 #include "global/arbeloupdater.h"
 #include "global/newsreader.h"
 
@@ -364,6 +365,90 @@ TEST(ArbeloFeaturesWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
     preferences->settheme(ApplicationTheme::DARK);
     EXPECT_TRUE(theme->property("useDarkTheme").toBool());
     EXPECT_LT(workspaceLightness(), 60);
+}
+
+// The dialogs of the main window are drawn in the theme chosen in the preferences: dark greys
+// with light text in the dark theme, light greys with dark text in the light one. Preferences
+// follows the choice while it is open; the others show in it when opened next.
+TEST(ArbeloFeaturesWindow, DialogsAreDrawnInTheThemeChosenInThePreferences)
+{
+    NEEDS_DISPLAY();
+    ArbeloPreferences* preferences = ArbeloPreferences::instance();
+    preferences->settheme(ApplicationTheme::LIGHT);
+    ArbeloSettings::instance()->setstartBehavior(ApplicationStartBehavior::START_EMPTY);
+    Arbelo* arbelo = Arbelo::instance();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    // The dialog's colour beside its left border, and the colour of one of its texts (its pixel
+    // farthest in lightness from that colour), as drawn.
+    const auto drawnIn = [&](const char* dialogName, const char* textName, ApplicationTheme::Value theme, const QString& shot) {
+        QObject* dialog = main.window->findChild<QObject*>(QLatin1String(dialogName));
+        QQuickItem* frame = dialog ? dialog->property("background").value<QQuickItem*>() : nullptr;
+        QQuickItem* text = main.shown(QLatin1String(textName));
+        if (frame == nullptr || text == nullptr)
+            return testing::AssertionFailure() << dialogName << " or its " << textName << " is not shown";
+        main.grab(shot.toLatin1().constData());
+        const QImage image = main.window->grabWindow();
+        const qreal ratio = image.devicePixelRatio();
+        const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        const QColor background = image.pixelColor((QPointF(box.left() + 4, box.center().y()) * ratio).toPoint());
+        const QRect area = text->mapRectToScene(QRectF(0, 0, text->width(), text->height())).toRect();
+        QColor ink = background;
+        for (int y = area.top(); y < area.bottom(); ++y)
+            for (int x = area.left(); x < area.right(); ++x) {
+                const QColor colour = image.pixelColor((QPointF(x, y) * ratio).toPoint());
+                if (std::abs(colour.lightness() - background.lightness()) > std::abs(ink.lightness() - background.lightness()))
+                    ink = colour;
+            }
+        const bool dark = theme == ApplicationTheme::DARK;
+        const bool drawn = dark ? background.lightness() < 90 && ink.lightness() > 200
+                                : background.lightness() > 190 && ink.lightness() < 80;
+        if (!drawn)
+            return testing::AssertionFailure() << dialogName << " in the " << (dark ? "dark" : "light") << " theme: background "
+                                               << background.name().toStdString() << ", text " << ink.name().toStdString();
+        return testing::AssertionSuccess();
+    };
+    const auto suffix = [](ApplicationTheme::Value theme) {
+        return theme == ApplicationTheme::DARK ? QStringLiteral("dark.png") : QStringLiteral("light.png");
+    };
+    const ApplicationTheme::Value themes[] = {ApplicationTheme::DARK, ApplicationTheme::LIGHT};
+    ApplicationTheme::Value shown = ApplicationTheme::LIGHT;
+    for (const ApplicationTheme::Value theme : themes) {
+        SCOPED_TRACE(theme == ApplicationTheme::DARK ? "dark" : "light");
+        // Chosen in the preferences, which take it at once.
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Preferences...")}));
+        QQuickItem* choice = main.shown(QStringLiteral("theme_%1").arg(int(theme)));
+        ASSERT_NE(choice, nullptr);
+        EXPECT_TRUE(drawnIn("preferencesPopup", "screenshotFactorLabel", shown, QStringLiteral("arbelo_theme_preferences_before_") + suffix(theme)));
+        clickItem(main.window, choice);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ArbeloSettings::instance()->theme() == theme; }, 3000));
+        shown = theme;
+        EXPECT_TRUE(drawnIn("preferencesPopup", "screenshotFactorLabel", theme, QStringLiteral("arbelo_theme_preferences_") + suffix(theme)));
+        QQuickItem* ok = main.shown(QStringLiteral("preferencesOk"));
+        ASSERT_NE(ok, nullptr);
+        clickItem(main.window, ok);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("preferencesOk"), 0) == nullptr; }, 3000));
+
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("&About %1").arg(QCoreApplication::applicationName())}));
+        EXPECT_TRUE(drawnIn("aboutPopup", "aboutLine0", theme, QStringLiteral("arbelo_theme_about_") + suffix(theme)));
+        QTest::keyClick(main.window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("aboutLine0"), 0) == nullptr; }, 3000));
+
+        // A run with an unsaved edit left its crash marker: the question comes.
+        arbelo->createSystemView();
+        ASSERT_TRUE(arbelo->hasChanges());
+        CrashToken::save(QString());
+        ASSERT_TRUE(CrashToken::exists());
+        arbelo->openAtStart(QString());
+        QQuickItem* no = main.shown(QStringLiteral("crashRecoveryNo"));
+        ASSERT_NE(no, nullptr);
+        QTest::qWait(300);
+        EXPECT_TRUE(drawnIn("crashRecoveryPopup", "crashRecoveryText", theme, QStringLiteral("arbelo_theme_crash_") + suffix(theme)));
+        clickItem(main.window, no);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->crashReport() == nullptr && !CrashToken::exists(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("crashRecoveryText"), 0) == nullptr; }, 3000));
+    }
+    preferences->settheme(ApplicationTheme::DARK);
 }
 
 TEST(ArbeloFeaturesWindow, ConvertingLogsThroughTheMenuAndTheDialogs)

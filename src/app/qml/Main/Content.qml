@@ -944,6 +944,9 @@ Item {
             height: aboutColumn.implicitHeight + topPadding + bottomPadding
             anchors.centerIn: parent
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+            // The window's dark colours in the dark theme; the base's light grey in the light one.
+            backgroundColor: mainWindow.darkTheme ? palette.window : "#DDDDDD"
+            titleColor: mainWindow.darkTheme ? palette.windowText : UI.ArbeloTheme.ombcolorTextEdited
             signal acknowledgements()
             onAcknowledgements: {
                 aboutDialog.close()
@@ -972,7 +975,7 @@ Item {
                         wrapMode: Text.Wrap
                         text: modelData
                         font: index === 0 ? UI.ArbeloTheme.popupFont : Qt.font({ family: "Asap", pixelSize: 14 })
-                        color: UI.ArbeloTheme.ombcolorTextEdited
+                        color: aboutDialog.titleColor
                     }
                 }
                 // The maker and its web site (opened in the system's browser).
@@ -983,7 +986,7 @@ Item {
                     wrapMode: Text.Wrap
                     textFormat: Text.StyledText
                     font: Qt.font({ family: "Asap", pixelSize: 14 })
-                    color: UI.ArbeloTheme.ombcolorTextEdited
+                    color: aboutDialog.titleColor
                     linkColor: UI.ArbeloTheme.ombcolorOrange1
                     text: qsTr("Made by %1").arg("<a href=\"https://%1/\">%2</a>".arg(Qt.application.domain).arg(Qt.application.organization))
                     onLinkActivated: function (link) { Qt.openUrlExternally(link) }

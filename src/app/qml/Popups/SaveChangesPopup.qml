@@ -18,6 +18,9 @@ UI.BaseDialog {
     header: null
     padding: 0
     topPadding: 0
+    // The window's dark colours in the dark theme; the base's light grey in the light one.
+    backgroundColor: UI.UISettings.theme !== ApplicationTheme.LIGHT ? palette.window : "#DDDDDD"
+    titleColor: UI.UISettings.theme !== ApplicationTheme.LIGHT ? palette.windowText : UI.ArbeloTheme.ombcolorTextEdited
 
     function hasUnsavedChanges() { return Arbelo.hasChanges }
 
@@ -86,7 +89,7 @@ UI.BaseDialog {
             elide: Text.ElideRight
             maximumLineCount: 3
             font: UI.ArbeloTheme.popupFont
-            color: UI.ArbeloTheme.ombcolorTextEdited
+            color: root.titleColor
             text: qsTr("Do you want to save\n'%1' ?").arg(Arbelo.documentName)
         }
 
@@ -134,7 +137,7 @@ UI.BaseDialog {
             contentItem: Text {
                 text: cancelButton.text
                 font: cancelButton.font
-                color: cancelButton.hovered ? UI.ArbeloTheme.ombcolorOrange1 : UI.ArbeloTheme.ombcolorTextEdited
+                color: cancelButton.hovered ? UI.ArbeloTheme.ombcolorOrange1 : root.titleColor
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
@@ -158,7 +161,7 @@ UI.BaseDialog {
             contentItem: Text {
                 text: discardButton.text
                 font: discardButton.font
-                color: discardButton.hovered ? UI.ArbeloTheme.ombcolorOrange1 : UI.ArbeloTheme.ombcolorTextEdited
+                color: discardButton.hovered ? UI.ArbeloTheme.ombcolorOrange1 : root.titleColor
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
