@@ -1542,6 +1542,75 @@ TEST_F(SystemViewWindow, AMutedOutputShowsTheMuteCross)
 
 // Instances of a class with triggers show their trigger points: a drag with the X mouse from one
 // instance's trigger output to another's trigger input links the triggers, as one undo step.
+// The curve drawn while a link is dragged out of an output ends at the pointer, or, over an input
+// that takes the link, at that input's centre, where the link made on release ends, with the
+// link's own curve; drawn it goes no further than its end.
+TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
+{
+    QQuickItem* out = ioItem("A", QStringLiteral("io_out_out"));
+    QQuickItem* in = ioItem("B", QStringLiteral("io_in_in"));
+    ASSERT_TRUE(out && in);
+    const QPoint start = centreInScene(out);
+    const QColor stroke = palette.ioAcceptDropFeedbackColor();
+    const auto isStroke = [&](QRgb pixel) {
+        return std::abs(qRed(pixel) - stroke.red()) + std::abs(qGreen(pixel) - stroke.green())
+                   + std::abs(qBlue(pixel) - stroke.blue()) < 60;
+    };
+    const struct
+    {
+        const char* name;
+        QPoint pointer;
+        bool overInput;
+    } cases[] = {
+        {"right", start + QPoint(170, 0), false},
+        {"right and lower", start + QPoint(120, 60), false},
+        {"left and lower", start + QPoint(-140, 60), false},
+        {"over the input, off its centre", centreInScene(in) + QPoint(7, -6), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+        constexpr int STEPS = 12;
+        for (int i = 1; i <= STEPS; ++i)
+            QTest::mouseMove(window.get(), start + (c.pointer - start) * i / STEPS, 5);
+        QQuickItem* curve = findItem(out, QStringLiteral("createLinkCurve"));
+        ASSERT_NE(curve, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return curve->isVisible(); }, 2000));
+        QTest::qWait(50);
+        QQuickItem* frame = curve->parentItem();
+        const auto inScene = [&](const char* property) { return frame->mapToScene(curve->property(property).toPointF()); };
+        const QPointF first = inScene("firstPoint"), firstControl = inScene("firstControlPoint");
+        const QPointF secondControl = inScene("secondControlPoint"), end = inScene("secondPoint");
+        const QPointF expectedEnd = c.overInput ? QPointF(centreInScene(in)) : QPointF(c.pointer);
+        EXPECT_LT((first - QPointF(start)).manhattanLength(), 1.5);
+        EXPECT_LT((end - expectedEnd).manhattanLength(), 1.5) << end.x() << "," << end.y();
+        const QImage image = grab(QStringLiteral("systemview_link_being_drawn_") + QString::fromLatin1(c.name).replace(' ', '_').remove(','));
+        // Drawn up to its end and not past it: the stroke's colour on the curve just before its
+        // end, none on the far side of the pointer (over the input, its label lies there).
+        const SystemViewCubicCurve drawn{first, firstControl, secondControl, end};
+        EXPECT_TRUE(isStroke(image.pixel(drawn.pointAt(0.9).toPoint()))) << "drawn near its end";
+        const int direction = end.x() >= first.x() ? 1 : -1;
+        for (int dx = 6; dx <= 40 && !c.overInput; ++dx) {
+            for (int dy = -4; dy <= 4; ++dy) {
+                const QPoint beyond = end.toPoint() + QPoint(direction * dx, dy);
+                EXPECT_FALSE(isStroke(image.pixel(beyond))) << "drawn past its end at " << beyond.x() << "," << beyond.y();
+            }
+        }
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, c.pointer, 5);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !curve->isVisible(); }, 2000));
+        if (!c.overInput)
+            continue;
+        ASSERT_EQ(view->links().size(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return drawnLinks().size() == 1; }));
+        SystemViewLinkGeometry* link = drawnLinks().first();
+        const auto linkInScene = [&](QPointF p) { return link->mapToScene(p); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (linkInScene(link->sourcePoint()) - first).manhattanLength() < 1.5; }));
+        EXPECT_LT((linkInScene(link->destinationPoint()) - end).manhattanLength(), 1.5);
+        EXPECT_LT((linkInScene(link->sourceControlPoint()) - firstControl).manhattanLength(), 1.5);
+        EXPECT_LT((linkInScene(link->destinationControlPoint()) - secondControl).manhattanLength(), 1.5);
+    }
+}
+
 TEST_F(SystemViewWindow, ATriggerOutputDraggedToATriggerInputLinksThem)
 {
     ASSERT_TRUE(XTestInput::available());
