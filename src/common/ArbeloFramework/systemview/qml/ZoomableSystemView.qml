@@ -164,14 +164,14 @@ FocusScope {
                     if (ys[r] + palette.height > height)
                         break
                     if (!overlapsAny(palette, xs[c], ys[r])) {
-                        palette.x = xs[c]
+                        palette.rightGap = width - palette.width - xs[c]
                         palette.y = ys[r]
                         stacked = 0
                         return
                     }
                 }
             }
-            palette.x = Math.max(0, width - palette.width)
+            palette.rightGap = 0
             palette.y = Math.max(0, Math.min(30 * stacked, height - palette.headerHeight))
             stacked = stacked + 1
         }
@@ -183,11 +183,19 @@ FocusScope {
                 required property var model
                 objectName: "palette_" + (instance ? instance.name : "")
                 instance: model.QtObject
+                // Placed once it has its size; its right edge keeps its distance to the layer's
+                // (its content may widen it later) until it is dragged.
                 property bool placed: false
-                Component.onCompleted: {
+                property real rightGap: 0
+                x: paletteLayer.width - width - rightGap
+                function placeOnceSized() {
+                    if (placed || width <= 0)
+                        return
                     paletteLayer.place(this)
                     placed = true
                 }
+                Component.onCompleted: placeOnceSized()
+                onWidthChanged: placeOnceSized()
             }
         }
     }
