@@ -13,9 +13,9 @@ UI.BaseDialog {
     header: null
     padding: 0
     topPadding: 0
-    // The window's dark colours in the dark theme; the base's light grey in the light one.
-    backgroundColor: UI.UISettings.theme !== ApplicationTheme.LIGHT ? palette.window : "#DDDDDD"
-    titleColor: UI.UISettings.theme !== ApplicationTheme.LIGHT ? palette.windowText : UI.ArbeloTheme.ombcolorTextEdited
+    // Light in both themes, its texts in the edited-text colour: so is the flat Cancel's, which
+    // the window's palette would make white in the dark theme.
+    palette.windowText: UI.ArbeloTheme.ombcolorTextEdited
     // Read each time the popup opens (the setting may change while the editor runs).
     property string changeLogUrl: ""
     onAboutToShow: changeLogUrl = Arbelo.changeLogUrl()
@@ -32,7 +32,7 @@ UI.BaseDialog {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             font: UI.ArbeloTheme.popupFont
-            color: root.titleColor
+            color: UI.ArbeloTheme.ombcolorTextEdited
         }
         Text {
             id: changeLog
@@ -43,7 +43,7 @@ UI.BaseDialog {
             visible: root.changeLogUrl !== ""
             text: qsTr("View change log")
             font: Qt.font({ family: "Asap", pixelSize: 14, underline: true })
-            color: changeLogHover.hovered ? UI.ArbeloTheme.ombcolorOrange1 : root.titleColor
+            color: changeLogHover.hovered ? UI.ArbeloTheme.ombcolorOrange1 : UI.ArbeloTheme.ombcolorTextEdited
             HoverHandler { id: changeLogHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: Qt.openUrlExternally(root.changeLogUrl) }
         }

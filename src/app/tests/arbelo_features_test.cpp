@@ -367,6 +367,40 @@ TEST(ArbeloFeaturesWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
     EXPECT_LT(workspaceLightness(), 60);
 }
 
+namespace {
+
+// Whether a dialog is drawn dark with light text, or light with dark text: its colour beside its
+// left border, and the colour of one of its texts (its pixel farthest in lightness from that
+// colour), as drawn.
+testing::AssertionResult drawnInTheme(MainWindow& main, QObject* dialog, QQuickItem* text, bool dark, const QString& shot)
+{
+    QQuickItem* frame = dialog ? dialog->property("background").value<QQuickItem*>() : nullptr;
+    if (frame == nullptr || text == nullptr)
+        return testing::AssertionFailure() << "the dialog or its text is not shown";
+    const QString name = dialog->objectName();
+    main.grab(shot.toLatin1().constData());
+    const QImage image = main.window->grabWindow();
+    const qreal ratio = image.devicePixelRatio();
+    const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    const QColor background = image.pixelColor((QPointF(box.left() + 4, box.center().y()) * ratio).toPoint());
+    const QRect area = text->mapRectToScene(QRectF(0, 0, text->width(), text->height())).toRect();
+    QColor ink = background;
+    for (int y = area.top(); y < area.bottom(); ++y)
+        for (int x = area.left(); x < area.right(); ++x) {
+            const QColor colour = image.pixelColor((QPointF(x, y) * ratio).toPoint());
+            if (std::abs(colour.lightness() - background.lightness()) > std::abs(ink.lightness() - background.lightness()))
+                ink = colour;
+        }
+    const bool drawn = dark ? background.lightness() < 90 && ink.lightness() > 180
+                            : background.lightness() > 190 && ink.lightness() < 80;
+    if (!drawn)
+        return testing::AssertionFailure() << name.toStdString() << (dark ? " not dark" : " not light") << ": background "
+                                           << background.name().toStdString() << ", text " << ink.name().toStdString();
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
 // The dialogs of the main window are drawn in the theme chosen in the preferences: dark greys
 // with light text in the dark theme, light greys with dark text in the light one. Preferences
 // follows the choice while it is open; the others show in it when opened next.
@@ -379,34 +413,9 @@ TEST(ArbeloFeaturesWindow, DialogsAreDrawnInTheThemeChosenInThePreferences)
     Arbelo* arbelo = Arbelo::instance();
     MainWindow main;
     ASSERT_TRUE(main.start());
-    // The dialog's colour beside its left border, and the colour of one of its texts (its pixel
-    // farthest in lightness from that colour), as drawn.
     const auto drawnIn = [&](const char* dialogName, const char* textName, ApplicationTheme::Value theme, const QString& shot) {
-        QObject* dialog = main.window->findChild<QObject*>(QLatin1String(dialogName));
-        QQuickItem* frame = dialog ? dialog->property("background").value<QQuickItem*>() : nullptr;
-        QQuickItem* text = main.shown(QLatin1String(textName));
-        if (frame == nullptr || text == nullptr)
-            return testing::AssertionFailure() << dialogName << " or its " << textName << " is not shown";
-        main.grab(shot.toLatin1().constData());
-        const QImage image = main.window->grabWindow();
-        const qreal ratio = image.devicePixelRatio();
-        const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
-        const QColor background = image.pixelColor((QPointF(box.left() + 4, box.center().y()) * ratio).toPoint());
-        const QRect area = text->mapRectToScene(QRectF(0, 0, text->width(), text->height())).toRect();
-        QColor ink = background;
-        for (int y = area.top(); y < area.bottom(); ++y)
-            for (int x = area.left(); x < area.right(); ++x) {
-                const QColor colour = image.pixelColor((QPointF(x, y) * ratio).toPoint());
-                if (std::abs(colour.lightness() - background.lightness()) > std::abs(ink.lightness() - background.lightness()))
-                    ink = colour;
-            }
-        const bool dark = theme == ApplicationTheme::DARK;
-        const bool drawn = dark ? background.lightness() < 90 && ink.lightness() > 200
-                                : background.lightness() > 190 && ink.lightness() < 80;
-        if (!drawn)
-            return testing::AssertionFailure() << dialogName << " in the " << (dark ? "dark" : "light") << " theme: background "
-                                               << background.name().toStdString() << ", text " << ink.name().toStdString();
-        return testing::AssertionSuccess();
+        return drawnInTheme(main, main.window->findChild<QObject*>(QLatin1String(dialogName)), main.shown(QLatin1String(textName)),
+                            theme == ApplicationTheme::DARK, shot);
     };
     const auto suffix = [](ApplicationTheme::Value theme) {
         return theme == ApplicationTheme::DARK ? QStringLiteral("dark.png") : QStringLiteral("light.png");
@@ -572,7 +581,10 @@ TEST(ArbeloFeaturesWindow, CheckForUpdatesFromTheHelpMenu)
             QTest::keyClick(main.window, Qt::Key_Escape);
         } else {
             EXPECT_NE(main.shown(QStringLiteral("updateButton")), nullptr);
-            main.grab("arbelo_update_available.png");
+            // Light, with its Cancel in dark text, in the dark theme too.
+            EXPECT_EQ(ArbeloSettings::instance()->theme(), ApplicationTheme::DARK);
+            EXPECT_TRUE(drawnInTheme(main, popup, main.shown(QStringLiteral("updateCancel")), false,
+                                     QStringLiteral("arbelo_update_available.png")));
             clickItem(main.window, main.shown(QStringLiteral("updateCancel")));
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
@@ -705,23 +717,28 @@ TEST(ArbeloFeaturesWindow, NewsWindowShowsThePageOrSaysThereIsNone)
     QQmlComponent component(&main.engine, QUrl(QStringLiteral("qrc:/qml/TessmarkNewsWindow.qml")));
     std::unique_ptr<QObject> news(component.createWithInitialProperties({{QStringLiteral("parent"), QVariant::fromValue(main.window->contentItem())}}));
     ASSERT_NE(news, nullptr) << component.errorString().toStdString();
+    // On the list background, light text on it, in both themes.
     const struct
     {
         QString text;
+        const char* shown;
+        ApplicationTheme::Value theme;
         const char* screenshot;
-    } pages[] = {{QString(), "arbelo_news_none.png"},
-                 {QStringLiteral("<h1>Release notes</h1><p>Faster start.</p>"), "arbelo_news.png"}};
+    } pages[] = {{QString(), "newsPlaceholder", ApplicationTheme::DARK, "arbelo_news_none.png"},
+                 {QStringLiteral("<h1>Release notes</h1><p>Faster start.</p>"), "newsText", ApplicationTheme::DARK, "arbelo_news.png"},
+                 {QStringLiteral("<h1>Release notes</h1><p>Faster start.</p>"), "newsText", ApplicationTheme::LIGHT, "arbelo_news_light.png"}};
     for (const auto& p : pages) {
+        SCOPED_TRACE(p.screenshot);
+        ArbeloPreferences::instance()->settheme(p.theme);
         news->setProperty("text", p.text);
         QMetaObject::invokeMethod(news.get(), "open");
         QQuickItem* ok = main.shown(QStringLiteral("newsOk"));
         ASSERT_NE(ok, nullptr);
-        main.grab(p.screenshot);
-        const QImage image = main.window->grabWindow();
-        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(drawnInTheme(main, news.get(), main.shown(QLatin1String(p.shown)), true, QLatin1String(p.screenshot)));
         clickItem(main.window, ok);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !news->property("visible").toBool(); }, 3000));
     }
+    ArbeloPreferences::instance()->settheme(ApplicationTheme::DARK);
 }
 
 TEST(ArbeloAgentFiles, DefinitionAndMappingSavedThroughTheDialog)

@@ -18,9 +18,6 @@ UI.BaseDialog {
     header: null
     padding: 0
     topPadding: 0
-    // The window's dark colours in the dark theme; the base's light grey in the light one.
-    backgroundColor: UI.UISettings.theme !== ApplicationTheme.LIGHT ? palette.window : "#DDDDDD"
-    titleColor: UI.UISettings.theme !== ApplicationTheme.LIGHT ? palette.windowText : UI.ArbeloTheme.ombcolorTextEdited
 
     function hasUnsavedChanges() { return Arbelo.hasChanges }
 
@@ -89,7 +86,7 @@ UI.BaseDialog {
             elide: Text.ElideRight
             maximumLineCount: 3
             font: UI.ArbeloTheme.popupFont
-            color: root.titleColor
+            color: UI.ArbeloTheme.ombcolorTextEdited
             text: qsTr("Do you want to save\n'%1' ?").arg(Arbelo.documentName)
         }
 
@@ -137,7 +134,7 @@ UI.BaseDialog {
             contentItem: Text {
                 text: cancelButton.text
                 font: cancelButton.font
-                color: cancelButton.hovered ? UI.ArbeloTheme.ombcolorOrange1 : root.titleColor
+                color: cancelButton.hovered ? UI.ArbeloTheme.ombcolorOrange1 : UI.ArbeloTheme.ombcolorTextEdited
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
@@ -161,7 +158,7 @@ UI.BaseDialog {
             contentItem: Text {
                 text: discardButton.text
                 font: discardButton.font
-                color: discardButton.hovered ? UI.ArbeloTheme.ombcolorOrange1 : root.titleColor
+                color: discardButton.hovered ? UI.ArbeloTheme.ombcolorOrange1 : UI.ArbeloTheme.ombcolorTextEdited
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
