@@ -8,6 +8,8 @@
 # fewest cases so far. A suite with more cases than a share's even part (all the cases over SHARDS)
 # is first cut into parts of at most that many cases, dealt as suites of their own: one long suite
 # would otherwise hold its share, and the whole test stage, well after the others are done.
+# A share's COST is its count of cases: with no times of earlier runs (a fresh clone), CTest starts
+# the long shares first rather than in the order the tests were declared, late in the stage.
 # Variables: PROGRAM, LAUNCHER (a program the command runs through, may be empty), WORKING_DIR,
 # CTEST_FILE, TIMEOUT (seconds per case: a suite gets that many times its count of cases; with
 # SHARDS, seconds per share), LABELS (labels separated by ","), SERIAL (1: the suites run one at
@@ -120,7 +122,7 @@ if(SHARDS GREATER 0)
     string(APPEND content
       "add_test([==[${NAME}_${k}]==]${command} [==[${PROGRAM}]==] [==[--gtest_filter=${filter_${k}}]==])\n"
       "set_tests_properties([==[${NAME}_${k}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
-      " TIMEOUT ${TIMEOUT}${extra})\n")
+      " TIMEOUT ${TIMEOUT} COST ${load_${k}}${extra})\n")
   endforeach()
   file(WRITE "${CTEST_FILE}" "${content}")
   return()
