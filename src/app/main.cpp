@@ -41,6 +41,7 @@
 #include "global/killdeadline.h"
 #include "global/networkconfiguration.h"
 #include "global/testprobe.h"
+#include "global/windowgraphics.h"
 #include "plugins/pluginmanager.h"
 #include "utils/ZkQmlHotReloader.h"
 #include "utils/ZkQmlUtils.h"
@@ -329,10 +330,8 @@ int main(int argc, char* argv[])
 
     if (parser.isSet(antialiasingOption))
         settings->setantialiasingSamples(antialiasingFromArgument(parser.value(antialiasingOption)));
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     const int samples = int(settings->antialiasingSamples());
-    format.setSamples(samples > 1 ? samples : 0);
-    QSurfaceFormat::setDefaultFormat(format);
+    WindowGraphics::setUp(samples);
     qInfo() << "Using MSAA" << QStringLiteral("%1x").arg(QSurfaceFormat::defaultFormat().samples()) << "(required value is"
             << samples << ")";
     {
@@ -346,15 +345,6 @@ int main(int argc, char* argv[])
         }
     }
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    // The scene graph packs small images (icons, the loading screen's dot cell) into one texture
-    // whose size it takes from the window's (2048 x 1024 for a window of 1600 x 1000, 8 MB in the
-    // graphics driver): 512 x 512 holds what the editor shows, and images that find no room get
-    // textures of their own. The environment may still choose.
-    for (const char* name : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
-        if (!qEnvironmentVariableIsSet(name))
-            qputenv(name, QByteArrayLiteral("512"));
-    }
-
     // The fonts the system view's painter draws with are added before any text is shown: adding
     // an application font later makes Qt Quick draw texts already laid out with wrong glyphs.
     SystemViewExport::registerFonts();

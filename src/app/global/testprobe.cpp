@@ -6,6 +6,7 @@
 #include <QLocalSocket>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSurfaceFormat>
 #include <QWidget>
 #include <QtDebug>
 
@@ -120,6 +121,14 @@ QByteArray TestProbe::answer(const QByteArray& request) const
         // The title of the dialog of widgets that is open (the platform's file dialogs).
         QWidget* modal = QApplication::activeModalWidget();
         return modal && modal->isVisible() ? modal->windowTitle().toUtf8() + " " : QByteArray("none");
+    } else if (command == QLatin1String("format")) {
+        // The buffers the windows shown were given (their surfaces' formats once made).
+        QStringList formats;
+        for (QQuickWindow* window : shownWindows(_window)) {
+            const QSurfaceFormat format = window->format();
+            formats << QStringLiteral("%1 %2 %3").arg(format.depthBufferSize()).arg(format.stencilBufferSize()).arg(format.samples());
+        }
+        return formats.join(QLatin1Char('|')).toUtf8();
     } else if (command == QLatin1String("names") || command == QLatin1String("count")) {
         // The objectNames of the visible items that start with the text, once each; or how many
         // such items there are (several items may share a name).

@@ -14,6 +14,7 @@ class QQuickWindow;
 //   "prop <path> <property>" -> the item's property as text, or "none"
 //   "modal"                  -> the open dialog's title followed by a space, or "none"
 //   "names <prefix>"         -> the visible items' objectNames starting with prefix, '|' between
+//   "format"                 -> "<depth bits> <stencil bits> <samples>" of each window shown, '|' between
 // A path is a chain of steps separated by '/', each the first visible item below the previous
 // one (the window's content and its popups first) whose objectName is the step, or whose
 // property "text" equals what follows "text=" in the step.

@@ -1555,6 +1555,122 @@ TEST(EditorScenarios, LibraryWindowOpensBelowTheHeaderAndEscapeClosesIt)
     screenshot(QStringLiteral("scenario10_library_window_closed"));
 }
 
+// The windows are drawn without depth or stencil buffers unless the environment gives them back,
+// and either way items show in their order: three class instances stacked, each over the one
+// before, show their own header where they cover the one below, and the whole screen (opaque
+// items among the others: the grid's points, fields and buttons over their backgrounds) is drawn
+// as with the buffers. The main window, the Library window's views and an extension's window are
+// made alike.
+TEST(EditorScenarios, WindowsDrawnWithoutDepthOrStencilShowStackedInstancesInTheirOrder)
+{
+    REQUIRE_X11();
+    QJsonObject document = exampleDocument();
+    ASSERT_FALSE(document.isEmpty());
+    QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
+    QJsonObject main = views.at(0).toObject();
+    const QJsonObject store = main.value(QStringLiteral("children")).toArray().at(0).toObject();
+    ASSERT_EQ(store.value(QStringLiteral("name")).toString(), QStringLiteral("Store"));
+    const char* const names[] = {"Low", "Middle", "High"};
+    const int colours[] = {5, 7, 6}; // the document's green, red and blue: each far from the next
+    QJsonArray children;
+    for (int i = 0; i < 3; ++i) {
+        QJsonObject instance = store;
+        instance.insert(QStringLiteral("name"), QLatin1String(names[i]));
+        instance.insert(QStringLiteral("color"), colours[i]);
+        instance.insert(QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-00000000010%1").arg(i));
+        instance.remove(QStringLiteral("agent"));
+        instance.insert(QStringLiteral("x"), 40 + 90 * i);
+        instance.insert(QStringLiteral("y"), 40 + 50 * i);
+        instance.insert(QStringLiteral("z"), i);
+        children.append(instance);
+    }
+    main.insert(QStringLiteral("children"), children);
+    main.remove(QStringLiteral("links"));
+    views.replace(0, main);
+    document.insert(QStringLiteral("systemViews"), views);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stacked.ombsystem"));
+    ASSERT_TRUE(writeDocument(path, document));
+
+    struct Case
+    {
+        const char* what;
+        bool environmentGivesBuffers; // QSG_NO_DEPTH_BUFFER and QSG_NO_STENCIL_BUFFER set empty
+    };
+    const Case cases[] = {{"as the editor sets up its windows", false}, {"with the buffers the environment asks for", true}};
+    QImage first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* variable : {"QSG_NO_DEPTH_BUFFER", "QSG_NO_STENCIL_BUFFER"}) {
+            if (c.environmentGivesBuffers)
+                qputenv(variable, QByteArray());
+            else
+                qunsetenv(variable);
+        }
+        Editor editor({path});
+        for (const char* variable : {"QSG_NO_DEPTH_BUFFER", "QSG_NO_STENCIL_BUFFER"})
+            qunsetenv(variable);
+        ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 3; }, 20000))
+            << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+        waitUntil([] { return false; }, 1000); // the fit's animation ends
+        restPointer(editor);
+        std::optional<QRectF> rects[3];
+        for (int i = 0; i < 3; ++i) {
+            rects[i] = editor.rect(QStringLiteral("instance_") + QLatin1String(names[i]));
+            ASSERT_TRUE(rects[i]) << names[i];
+        }
+        const QImage screen =
+            screenshot(QStringLiteral("scenario11_stacked_instances_%1").arg(c.environmentGivesBuffers ? "with_buffers" : "without_buffers"));
+        // A header's colour where no other instance covers it: the right end of its top band.
+        const auto headerBand = [&](int i) {
+            return QRectF(rects[i]->x(), rects[i]->y(), rects[i]->width(), rects[i]->height() * 0.4);
+        };
+        const auto headerColour = [&](int i) {
+            const QRectF band = headerBand(i);
+            return screen.pixel(int(band.right()) - 12, int(band.top()) + 8);
+        };
+        for (int upper = 1; upper < 3; ++upper) {
+            SCOPED_TRACE(names[upper]);
+            const int lower = upper - 1;
+            const QRgb upperColour = headerColour(upper);
+            const QRgb lowerColour = headerColour(lower);
+            // Far apart (text edges blend the upper one with white, never towards the lower one),
+            // or the check below shows nothing.
+            QImage probe(1, 1, QImage::Format_RGB32);
+            probe.setPixel(0, 0, upperColour);
+            ASSERT_EQ(pixelsUnlike(probe, lowerColour, 32), 1);
+            // Where the upper header covers the lower instance (a margin off the edges).
+            const QRectF covered = headerBand(upper).intersected(*rects[lower]).adjusted(4, 4, -4, -4);
+            ASSERT_GT(covered.width() * covered.height(), 400.0);
+            const QImage overlap = crop(screen, covered);
+            const int all = overlap.width() * overlap.height();
+            EXPECT_EQ(pixelsUnlike(overlap, lowerColour, 12), all) << "the lower header shows through";
+            EXPECT_LT(pixelsUnlike(overlap, upperColour), all / 2) << "the upper header is not drawn there";
+        }
+        if (first.isNull())
+            first = screen;
+        else
+            EXPECT_LT(shareOfPixelsUnlike(screen, first), 0.001) << "drawn otherwise with the buffers";
+        // The buffers of every window shown: the main window's, the Library window's views' and
+        // the timeline's.
+        ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("libraryRoot"), 20000)) << editor.log().toStdString();
+        ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton")));
+        const QStringList formats = QString::fromUtf8(editor.ask(QStringLiteral("format"))).trimmed().split(QLatin1Char('|'));
+        EXPECT_GE(formats.size(), 3) << formats.join(QLatin1Char('|')).toStdString();
+        for (const QString& format : formats) {
+            SCOPED_TRACE(format.toStdString());
+            const QStringList bits = format.split(QLatin1Char(' '));
+            ASSERT_EQ(bits.size(), 3);
+            EXPECT_EQ(bits[0].toInt() > 0, c.environmentGivesBuffers) << "depth";
+            EXPECT_EQ(bits[1].toInt() > 0, c.environmentGivesBuffers) << "stencil";
+            EXPECT_GE(bits[2].toInt(), 2) << "the settings' default multisampling";
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

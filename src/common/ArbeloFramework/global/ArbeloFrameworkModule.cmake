@@ -17,7 +17,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/ruvideviinterface_requests.cpp
   ${_dir}/ioenums.cpp ${_dir}/ioenums.h
   ${_dir}/piwiktracker.cpp ${_dir}/piwiktracker.h
-  ${_dir}/reservedagentandtoolfamilies.cpp ${_dir}/reservedagentandtoolfamilies.h)
+  ${_dir}/reservedagentandtoolfamilies.cpp ${_dir}/reservedagentandtoolfamilies.h
+  ${_dir}/windowgraphics.cpp ${_dir}/windowgraphics.h)
 
 arbeloframework_add_test(arbeloframework_global_tests SOURCES
   ${_dir}/tests/command_line_test.cpp

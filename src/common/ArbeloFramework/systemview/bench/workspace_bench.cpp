@@ -22,6 +22,8 @@
 #include <cstdio>
 
 #include "arbeloframework.h"
+#include "global/arbelosettings.h"
+#include "global/windowgraphics.h"
 #include "document/system/library.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
@@ -168,6 +170,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("WorkspaceBench"));
     const int instanceCount = argc > 1 ? std::max(2, atoi(argv[1])) : 1000;
     const int frames = argc > 2 ? std::max(10, atoi(argv[2])) : 120;
+    // The window drawn as the editor's, with the settings' default samples (the home is new).
+    WindowGraphics::setUp(int(ArbeloSettings::instance()->antialiasingSamples()));
 
     QQmlEngine engine;
     ArbeloFramework::instance()->init(&engine);
