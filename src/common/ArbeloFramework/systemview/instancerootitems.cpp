@@ -1,8 +1,10 @@
 #include "systemview/instancerootitems.h"
 
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "plugins/basearbelosystemviewplugin.h"
+#include "systemview/instanceframe.h"
 #include "systemview/quickitemhelpers.h"
 #include "systemview/systemviewmanager.h"
 
@@ -115,6 +117,46 @@ bool GroupToolInstancePaletteRootItem::_accepts(SystemViewBaseInstance* instance
 BaseInstanceViewContentRootItem::BaseInstanceViewContentRootItem(QQuickItem* parent)
     : QQuickItem(parent)
 {
+    using Change = InstanceFrame::ViewChange;
+    SystemViewManager* manager = SystemViewManager::instance();
+    connect(manager, &SystemViewManager::workspaceZoomChanged, this, [this] { _tellFrames(int(Change::Zoom)); });
+    connect(manager, &SystemViewManager::sceneCullAreaChanged, this, [this] { _tellFrames(int(Change::CullArea)); });
+    connect(manager, &SystemViewManager::sceneViewportChanged, this, [this] { _tellFrames(int(Change::Viewport)); });
+    connect(manager, &SystemViewManager::dropTargetGroupChanged, this,
+            [this] { _tellFrames(int(Change::DropTarget)); });
+}
+
+void BaseInstanceViewContentRootItem::setthemePalette(SystemViewThemePalette* palette)
+{
+    if (palette == _themePalette)
+        return;
+    QObject::disconnect(_paletteConnection);
+    _themePalette = palette;
+    if (palette) {
+        _paletteConnection = connect(palette, &SystemViewThemePalette::valuesChanged, this,
+                                     [this] { _tellFrames(int(InstanceFrame::ViewChange::Palette)); });
+    }
+    _tellFrames(int(InstanceFrame::ViewChange::Palette));
+    Q_EMIT themePaletteChanged();
+}
+
+void BaseInstanceViewContentRootItem::setheaderMinimumZoom(double zoom)
+{
+    if (SystemViewQuick::fuzzyEqual(zoom, _headerMinimumZoom))
+        return;
+    _headerMinimumZoom = zoom;
+    _tellFrames(int(InstanceFrame::ViewChange::Zoom));
+    Q_EMIT headerMinimumZoomChanged();
+}
+
+void BaseInstanceViewContentRootItem::_tellFrames(int change)
+{
+    // (A frame told may make or drop its parts, not frames: the list stays as it is.)
+    const QList<QQuickItem*> children = childItems();
+    for (QQuickItem* child : children) {
+        if (auto* frame = qobject_cast<InstanceFrame*>(child))
+            frame->viewChanged(InstanceFrame::ViewChange(change));
+    }
 }
 
 bool BaseInstanceViewContentRootItem::setinstance(SystemViewBaseInstance* instance)

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QRectF>
 
+#include "document/system/systemviewthemepalette.h"
 #include "dragndrop/ZkDropArea.h"
 
 class SystemViewBaseInstance;
@@ -124,7 +125,12 @@ protected:
     bool _accepts(SystemViewBaseInstance* instance) const override;
 };
 
-// Root of the QML file that shows the inside of a group (its children and links).
+// Root of the QML file that shows the inside of a group (its children and links). It tells the
+// instance frames among its child items (InstanceFrame) of what they follow in the view: the
+// workspace's zoom, the cull area, the visible part of the scene and the drop target (the
+// manager's signals), the palette that paints their far-out blocks (themePalette, and its
+// valuesChanged) and the zoom below which they are far out: one connection or binding of each for
+// the content instead of one per instance.
 class BaseInstanceViewContentRootItem : public QQuickItem
 {
     Q_OBJECT
@@ -132,9 +138,18 @@ class BaseInstanceViewContentRootItem : public QQuickItem
     Q_PROPERTY(bool isComplete READ isComplete NOTIFY isCompleteChanged)
     Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
     Q_PROPERTY(QRectF parentVisibleArea READ parentVisibleArea NOTIFY parentVisibleAreaChanged)
+    Q_PROPERTY(SystemViewThemePalette* themePalette READ themePalette WRITE setthemePalette NOTIFY themePaletteChanged)
+    // The zoom below which the frames' class instances are plain blocks (the theme's header zoom).
+    Q_PROPERTY(double headerMinimumZoom READ headerMinimumZoom WRITE setheaderMinimumZoom NOTIFY
+                   headerMinimumZoomChanged)
 
 public:
     explicit BaseInstanceViewContentRootItem(QQuickItem* parent = nullptr);
+
+    SystemViewThemePalette* themePalette() const { return _themePalette; }
+    void setthemePalette(SystemViewThemePalette* palette);
+    double headerMinimumZoom() const { return _headerMinimumZoom; }
+    void setheaderMinimumZoom(double zoom);
 
     SystemViewBaseInstance* instance() const { return _instance; }
     bool isComplete() const { return _isComplete; }
@@ -151,16 +166,24 @@ Q_SIGNALS:
     void isCompleteChanged();
     void zoomChanged();
     void parentVisibleAreaChanged();
+    void themePaletteChanged();
+    void headerMinimumZoomChanged();
 
 protected:
     void componentComplete() override;
 
 private:
+    // Tells the frames (InstanceFrame::ViewChange).
+    void _tellFrames(int change);
+
     SystemViewBaseInstance* _instance = nullptr;
     QMetaObject::Connection _destroyedConnection;
     bool _isComplete = false;
     double _zoom = 1.0;
     QRectF _parentVisibleArea;
+    QPointer<SystemViewThemePalette> _themePalette;
+    QMetaObject::Connection _paletteConnection;
+    double _headerMinimumZoom = 0;
 };
 
 // Root of the QML file that shows an instance in a view. Being a nested drop zone, it takes the

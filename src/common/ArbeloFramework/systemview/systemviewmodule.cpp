@@ -16,6 +16,7 @@
 #include "document/system/cubicbezierutils.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/horizontalgradientbar.h"
+#include "systemview/instanceframe.h"
 #include "systemview/systemviewcopylinksmode.h"
 #include "systemview/instancerootitems.h"
 #include "systemview/pointgrid.h"
@@ -44,8 +45,7 @@ const std::initializer_list<const char*> COMPONENTS = {
     "ClassInstanceViewItem", "ClassInstancePaletteItem", "ClassIOLabel", "ClassIOListView",
     "DefaultClassInstancePaletteItem", "FakeIOConnectionPoint", "FrontLinkItem", "GroupInstanceViewContentItem",
     "GroupToolInstanceViewItem", "ImplicitIOConnectionPoint", "ImplicitIOListView", "IOConnectionPoint", "IOLabel",
-    "IOText", "LinkItem", "ResizableContainerItemMouseArea", "ResizableContainerItem", "ResizableInstanceContainerItem",
-    "RubberBandSelection", "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient",
+    "IOText", "LinkItem", "ResizableContainerItemMouseArea", "RubberBandSelection", "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient",
     "ShadowedTriggerConnectionPoint", "SystemViewButtonIconDark", "ToolInstanceViewItem", "ToolIOLabel",
     "ToolIOListView", "ToolIOText", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView"};
 // Components of the sub-folders, under their own URIs.
@@ -92,6 +92,7 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterType<GroupToolInstancePaletteRootItem>(URI, 1, 0, "GroupToolInstancePaletteRootItem");
     qmlRegisterType<InstancePaletteContainer>(URI, 1, 0, "InstancePaletteContainer");
     qmlRegisterType<InstanceViewContainer>(URI, 1, 0, "InstanceViewContainer");
+    qmlRegisterType<InstanceFrame>(URI, 1, 0, "InstanceFrame");
     qmlRegisterType<InstanceViewContentLoader>(URI, 1, 0, "InstanceViewContentLoader");
     qmlRegisterType<ZoomLoader>(URI, 1, 0, "ZoomLoader");
     qmlRegisterType<QmlSortFilterInstancesInsideViewport>(URI, 1, 0, "SortFilterInstancesInsideViewport");

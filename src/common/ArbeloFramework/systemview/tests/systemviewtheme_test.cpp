@@ -21,6 +21,7 @@
 #include "systemview/workspaceplane.h"
 #include "global/networkconfiguration.h"
 #include "systemview_test_support.h"
+#include "xtest_input.h"
 #include "ui/misc/uisettings.h"
 
 namespace SystemViewThemeTest {
@@ -720,4 +721,69 @@ Window {
     EXPECT_DOUBLE_EQ(plane->contentItem()->x(), 40);
     EXPECT_DOUBLE_EQ(plane->contentItem()->y(), 85);
     EXPECT_DOUBLE_EQ(plane->contentItem()->scale(), 0.5);
+}
+
+// Far out, instances are plain blocks in the body colour of the theme, painted again when the theme
+// switches; the mouse selects a block, a drag moves it (one undo step, which Ctrl+Z takes back) and
+// a tap on it, selected alone, unselects it.
+TEST_F(SystemViewThemeWindow, FarOutBlocksTakeTheThemeAndTheMouseSelectsAndMovesThem)
+{
+    ASSERT_TRUE(XTestInput::available());
+    ThemeSwitch themeSwitch;
+    openWindow();
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QQuickItem* itemA = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (itemA = findNamed(viewItem, QStringLiteral("instance_A"))) != nullptr; }));
+    auto* plane = qobject_cast<WorkspacePlane*>(findNamed(window->contentItem(), QStringLiteral("workspacePlane")));
+    ASSERT_TRUE(plane);
+    constexpr double ZOOM = 0.3;
+    plane->settargetZoom(ZOOM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->zoom() - ZOOM) < 1e-6; }));
+    const auto blockOf = [&] { return itemA->mapRectToScene(QRectF(0, 0, itemA->width(), itemA->height())).toAlignedRect(); };
+    const auto isBlockAt = [](const QImage& image, QPoint point, const QColor& body) {
+        return sameColor(image.pixelColor(point), body, 8);
+    };
+
+    for (const bool dark : {true, false}) {
+        themeSwitch.set(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
+        const QImage image = grab(dark ? QStringLiteral("systemview_far_out_dark") : QStringLiteral("systemview_far_out_light"));
+        const QRect block = blockOf();
+        SCOPED_TRACE(dark ? "dark" : "light");
+        EXPECT_TRUE(isBlockAt(image, block.center(), palette()->toolBodyColor()))
+            << image.pixelColor(block.center()).name().toStdString() << " instead of "
+            << palette()->toolBodyColor().name().toStdString();
+        EXPECT_FALSE(sameColor(palette()->toolBodyColor(), palette()->windowColor(), 8)) << "a block shows";
+    }
+
+    // Dragged by the mouse (in the light theme), A moves by the drag measured in the content.
+    const QJsonObject before = json();
+    const QColor body = palette()->toolBodyColor();
+    const QRect block = blockOf();
+    const QPoint by(30, 21);
+    XTestInput::drag(window.get(), block.center(), block.center() + by);
+    EXPECT_TRUE(a->selected());
+    EXPECT_NEAR(a->x(), 100 + by.x() / ZOOM, 2);
+    EXPECT_NEAR(a->y(), 100 + by.y() / ZOOM, 2);
+    EXPECT_EQ(stack->count(), 1) << "one undo step";
+    const QImage moved = grab(QStringLiteral("systemview_far_out_moved"));
+    EXPECT_TRUE(isBlockAt(moved, block.center() + by, body)) << "the block is drawn where it went";
+    EXPECT_TRUE(isBlockAt(moved, block.topLeft() + QPoint(block.width() - 3, 3) + by, body));
+    EXPECT_FALSE(isBlockAt(moved, block.topLeft() + QPoint(3, 3), body)) << "and no more where it was";
+    QQuickItem* selectionFrame = findNamed(itemA, QStringLiteral("selectionFrame"));
+    EXPECT_TRUE(selectionFrame && selectionFrame->isVisible()) << "selected far out, A shows its frame";
+
+    // A tap on the selected block unselects it.
+    XTestInput::moveTo(window.get(), blockOf().center());
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a->selected(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !findNamed(itemA, QStringLiteral("selectionFrame")); }));
+    EXPECT_EQ(stack->count(), 1);
+
+    XTestInput::keyClick("z", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return json() == before; })) << "Ctrl+Z takes the move back";
+    const QImage back = grab(QStringLiteral("systemview_far_out_moved_back"));
+    EXPECT_TRUE(isBlockAt(back, block.center(), body));
+    EXPECT_FALSE(isBlockAt(back, block.center() + by + QPoint(block.width() / 2 - 3, 0), body));
 }

@@ -1,0 +1,511 @@
+#include "systemview/instanceframe.h"
+
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlInfo>
+#include <QQuickWindow>
+#include <QThread>
+#include <QtCore/private/qobject_p.h>
+#include <QtCore/private/qobject_p_p.h>
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qsgadaptationlayer_p.h>
+#include <QtQuick/private/qsgcontext_p.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/system/systemviewbaseinstance.h"
+#include "document/system/systemviewthemepalette.h"
+#include "graphics/misc/ZkObjectAssociation.h"
+#include "systemview/instancerootitems.h"
+#include "systemview/quickitemhelpers.h"
+#include "systemview/systemviewmanager.h"
+
+using SystemViewQuick::store;
+
+namespace {
+
+const char* const PARTS_URL = "qrc:/qml/Arbelo/SystemView/InstanceFrameParts.qml";
+const char* const PARTS_COMPONENT_NAME = "instanceFrameParts";
+
+// The signal index (counted over the signals of the class and its bases, as Qt numbers them when
+// emitting) of a signal of the instance.
+template <typename Signal>
+int signalIndex(Signal signal)
+{
+    const QMetaMethod method = QMetaMethod::fromSignal(signal);
+    const QMetaObject* meta = method.enclosingMetaObject();
+    int index = 0;
+    for (int i = 0; i < method.methodIndex(); ++i) {
+        if (meta->method(i).methodType() == QMetaMethod::Signal)
+            ++index;
+    }
+    return index;
+}
+
+// The signals of an instance that a frame follows.
+struct FollowedSignals
+{
+    int x = signalIndex(&SystemViewBaseInstance::xChanged);
+    int y = signalIndex(&SystemViewBaseInstance::yChanged);
+    int z = signalIndex(&SystemViewBaseInstance::zChanged);
+    int width = signalIndex(&SystemViewBaseInstance::widthChanged);
+    int height = signalIndex(&SystemViewBaseInstance::heightChanged);
+    int name = signalIndex(&SystemViewBaseInstance::nameChanged);
+    int selected = signalIndex(&SystemViewBaseInstance::selectedChanged);
+    int firstLevel = signalIndex(&SystemViewBaseInstance::isAtFirstLevelChanged);
+};
+
+const FollowedSignals& followedSignals()
+{
+    static const FollowedSignals indices;
+    return indices;
+}
+
+} // namespace
+
+// The receiving end of every signal of the frame's instance. The signal emitted is known from the
+// sender record Qt keeps on the receiving frame while it calls the slot.
+struct InstanceFrame::InstanceSignalSlot : public QtPrivate::QSlotObjectBase
+{
+    InstanceSignalSlot(InstanceFrame* frame, QObject* instance)
+        : QSlotObjectBase(&impl)
+        , frame(frame)
+        , instance(instance)
+    {
+    }
+
+    static void impl(int which, QSlotObjectBase* base, QObject*, void**, bool* ret)
+    {
+        auto* self = static_cast<InstanceSignalSlot*>(base);
+        switch (which) {
+        case Destroy:
+            delete self;
+            break;
+        case Call:
+            self->dispatch();
+            break;
+        case Compare:
+            *ret = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void dispatch() const
+    {
+        // (An object being destroyed emits nothing but destroyed() once its QObject part is left.)
+        if (QObjectPrivate::get(instance)->wasDeleted) {
+            frame->_onInstanceDestroyed();
+            return;
+        }
+        if (QThread::currentThread() != frame->thread()) {
+            // Qt records the sender only for a call in the receiver's thread: the frame reads all.
+            QMetaObject::invokeMethod(
+                frame, [frame = QPointer<InstanceFrame>(frame)] {
+                    if (frame)
+                        frame->_followInstance();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        const QObjectPrivate::ConnectionData* connections = QObjectPrivate::get(frame)->connections.loadRelaxed();
+        const QObjectPrivate::Sender* sender = connections ? connections->currentSender : nullptr;
+        if (sender && sender->sender == instance)
+            frame->_onInstanceSignal(sender->signal);
+    }
+
+    InstanceFrame* frame;
+    QObject* instance;
+};
+
+InstanceFrame::InstanceFrame(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemIsFocusScope);
+    setFlag(ItemHasContents);
+    setAcceptedMouseButtons(Qt::LeftButton);
+    _screenScale = SystemViewManager::instance()->workspaceZoom();
+}
+
+InstanceFrame::~InstanceFrame()
+{
+    QObject::disconnect(_instanceConnection);
+    if (_instance && _counted)
+        _instance->decreaseSystemViewQmlItems();
+}
+
+void InstanceFrame::setinstance(SystemViewBaseInstance* instance)
+{
+    if (instance == _instance)
+        return;
+    QObject::disconnect(_instanceConnection);
+    if (_instance && _counted)
+        _instance->decreaseSystemViewQmlItems();
+    _counted = false;
+    _instance = instance;
+    _isTool = instance && instance->metaObject()->indexOfProperty("toolUuid") >= 0;
+    if (_instance) {
+        // Signal index -1: every signal of the instance (Qt's list of connections to all signals).
+        _instanceConnection = QObjectPrivate::connectImpl(_instance, -1, this, nullptr,
+                                                          new InstanceSignalSlot(this, _instance),
+                                                          Qt::DirectConnection, nullptr, _instance->metaObject());
+        // While it holds the instance, the frame counts one display of it.
+        _instance->increaseSystemViewQmlItems();
+        _counted = true;
+    }
+    // The item that shows the instance, for those who look it up (links, the selection's scroll).
+    if (auto* association = qobject_cast<ZkObjectAssociationAttachedProperty*>(
+            qmlAttachedPropertiesObject<ZkObjectAssociationAttachedProperty>(this, true)))
+        association->setassociatedObject(_instance);
+    _followInstance();
+    Q_EMIT instanceChanged();
+}
+
+void InstanceFrame::_followInstance()
+{
+    setObjectName(QStringLiteral("instance_") + (_instance ? _instance->name() : QString()));
+    _updateGeometry();
+    _updateSelected();
+    _updateState();
+}
+
+void InstanceFrame::_onInstanceSignal(int signalIndex)
+{
+    const FollowedSignals& followed = followedSignals();
+    if (signalIndex == followed.x || signalIndex == followed.y || signalIndex == followed.width
+        || signalIndex == followed.height || signalIndex == followed.z) {
+        _updateGeometry();
+        _updateState();
+    } else if (signalIndex == followed.selected) {
+        _updateSelected();
+        _updateState();
+    } else if (signalIndex == followed.firstLevel) {
+        _updateState();
+    } else if (signalIndex == followed.name) {
+        setObjectName(QStringLiteral("instance_") + _instance->name());
+    }
+}
+
+void InstanceFrame::_onInstanceDestroyed()
+{
+    QObject::disconnect(_instanceConnection);
+    _instance = nullptr;
+    _counted = false;
+    _isTool = false;
+    _followInstance();
+    Q_EMIT instanceChanged();
+}
+
+void InstanceFrame::setcontentLayer(QQuickItem* layer)
+{
+    if (layer == _contentLayer)
+        return;
+    _contentLayer = layer;
+    update();
+    Q_EMIT contentLayerChanged();
+    _updateState();
+}
+
+void InstanceFrame::setparentVisibleArea(const QRectF& area)
+{
+    if (store(_parentVisibleArea, area))
+        Q_EMIT parentVisibleAreaChanged();
+}
+
+void InstanceFrame::setcontentScaleAbove(double scale)
+{
+    if (SystemViewQuick::fuzzyEqual(scale, _contentScaleAbove))
+        return;
+    _contentScaleAbove = scale;
+    Q_EMIT contentScaleAboveChanged();
+    _updateState();
+}
+
+void InstanceFrame::_updateGeometry()
+{
+    if (!_instance) {
+        setPosition(QPointF());
+        setSize(QSizeF());
+        setZ(0);
+        return;
+    }
+    setPosition(QPointF(_instance->x(), _instance->y()));
+    setSize(QSizeF(_instance->width(), _instance->height()));
+    setZ(std::isnan(_instance->z()) ? 0 : _instance->z());
+}
+
+void InstanceFrame::_updateSelected()
+{
+    if (store(_isSelected, _instance != nullptr && _instance->selected()))
+        Q_EMIT isSelectedChanged();
+}
+
+bool InstanceFrame::_liesIn(const QRectF& area) const
+{
+    if (!_instance || !_instance->isAtFirstLevel() || area.width() <= 0 || area.height() <= 0)
+        return true;
+    return _instance->x() < area.x() + area.width() && _instance->x() + _instance->width() > area.x()
+           && _instance->y() < area.y() + area.height() && _instance->y() + _instance->height() > area.y();
+}
+
+void InstanceFrame::_updateScreenScale()
+{
+    const double scale = SystemViewManager::instance()->workspaceZoom() * _contentScaleAbove;
+    if (SystemViewQuick::fuzzyEqual(scale, _screenScale))
+        return;
+    _screenScale = scale;
+    if (_farOut)
+        update();
+    Q_EMIT screenScaleChanged();
+}
+
+void InstanceFrame::_updateState()
+{
+    SystemViewManager* manager = SystemViewManager::instance();
+    _updateScreenScale();
+    BaseInstanceViewContentRootItem* content = _content();
+    const bool farOut = content && manager->workspaceZoom() < content->headerMinimumZoom() && !_isTool;
+    const bool farOutChanged = store(_farOut, farOut);
+    if (farOutChanged)
+        update();
+    // First-level instances far from the visible scene are not drawn.
+    setVisible(_liesIn(manager->sceneCullArea()));
+    // Far out a class instance is a plain block: its item is not made (a view fitted whole shows
+    // many instances, all of them far out). Zoomed in, it is made once the instance lies in the
+    // visible part of the view; the parts keep it until the view is zoomed out again. A tool's item
+    // is made at once.
+    const bool drawsLook = _isTool || (!_farOut && isVisible() && _liesIn(manager->sceneViewport()));
+    const bool drawsLookChanged = store(_drawsLook, drawsLook);
+    if (farOutChanged)
+        Q_EMIT this->farOutChanged();
+    if (drawsLookChanged)
+        Q_EMIT this->drawsLookChanged();
+    _updateParts();
+}
+
+void InstanceFrame::viewChanged(ViewChange change)
+{
+    switch (change) {
+    case ViewChange::Palette:
+        if (_farOut)
+            update();
+        break;
+    case ViewChange::DropTarget:
+        _updateParts();
+        break;
+    case ViewChange::Zoom:
+    case ViewChange::CullArea:
+    case ViewChange::Viewport:
+        _updateState();
+        break;
+    }
+}
+
+QQmlComponent* InstanceFrame::_partsComponent() const
+{
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine)
+        return nullptr;
+    // One component for all the frames of an engine, owned by it.
+    auto* component = engine->findChild<QQmlComponent*>(QLatin1String(PARTS_COMPONENT_NAME), Qt::FindDirectChildrenOnly);
+    if (!component) {
+        component = new QQmlComponent(engine, QUrl(QLatin1String(PARTS_URL)), QQmlComponent::PreferSynchronous, engine);
+        component->setObjectName(QLatin1String(PARTS_COMPONENT_NAME));
+        if (component->isError())
+            qmlWarning(this) << component->errorString();
+    }
+    return component;
+}
+
+void InstanceFrame::_updateParts()
+{
+    SystemViewBaseInstance* target = SystemViewManager::instance()->dropTargetGroup();
+    const bool needed = _instance != nullptr && isComponentComplete()
+                        && (!_farOut || _isTool || _isSelected || (target != nullptr && target == _instance));
+    if (needed == (_parts != nullptr))
+        return;
+    if (!needed) {
+        // (Later: the parts may be in one of their own handlers.)
+        _parts->setVisible(false);
+        _parts->deleteLater();
+        _parts = nullptr;
+        Q_EMIT partsChanged();
+        return;
+    }
+    QQmlComponent* component = _partsComponent();
+    if (!component || !component->isReady())
+        return;
+    QQmlContext* context = qmlContext(this);
+    QObject* object = component->beginCreate(context ? context : qmlEngine(this)->rootContext());
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item) {
+        delete object;
+        return;
+    }
+    component->setInitialProperties(item, {{QStringLiteral("root"), QVariant::fromValue(this)}});
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    item->setParent(this);
+    item->setParentItem(this);
+    item->setSize(size());
+    component->completeCreate();
+    _parts = item;
+    Q_EMIT partsChanged();
+}
+
+void InstanceFrame::componentComplete()
+{
+    QQuickItem::componentComplete();
+    _updateState();
+}
+
+void InstanceFrame::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (_parts)
+        _parts->setSize(newGeometry.size());
+    if (newGeometry.size() != oldGeometry.size() && _farOut)
+        update();
+}
+
+BaseInstanceViewContentRootItem* InstanceFrame::_content() const
+{
+    if (auto* content = qobject_cast<BaseInstanceViewContentRootItem*>(_contentLayer.data()))
+        return content;
+    return qobject_cast<BaseInstanceViewContentRootItem*>(parentItem());
+}
+
+SystemViewThemePalette* InstanceFrame::_palette() const
+{
+    BaseInstanceViewContentRootItem* content = _content();
+    return content ? content->themePalette() : nullptr;
+}
+
+QSGNode* InstanceFrame::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    SystemViewThemePalette* palette = _palette();
+    if (!_farOut || !palette || width() <= 0 || height() <= 0) {
+        delete oldNode;
+        return nullptr;
+    }
+    // The block is drawn as a QML Rectangle would draw it.
+    auto* node = static_cast<QSGInternalRectangleNode*>(oldNode);
+    if (!node)
+        node = QQuickItemPrivate::get(this)->sceneGraphContext()->createInternalRectangleNode();
+    const double unit = 1.0 / std::max(_screenScale, 0.01);
+    // (Corners rounded by less than a pixel on screen are drawn square: a fraction of the
+    // vertices.)
+    const double radius = 5 * _screenScale >= 1 ? 5 : 0;
+    node->setRect(QRectF(0, 0, width(), height()));
+    // (the tools' fill on the window's colour: opaque)
+    node->setColor(palette->toolBodyColor());
+    const QColor border = palette->classBorderColor();
+    const double penWidth = 2 * unit;
+    if (border.alpha() != 0 && qRound(penWidth) >= 1) {
+        const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+        node->setPenColor(border);
+        node->setPenWidth(qRound(penWidth * ratio) / ratio);
+        node->setAligned(false);
+    } else {
+        node->setPenWidth(0);
+    }
+    node->setRadius(radius);
+    node->setAntialiasing(radius != 0);
+    node->setGradientStops({});
+    node->update();
+    return node;
+}
+
+void InstanceFrame::notePress()
+{
+    QPointer<InstanceFrame> self(this);
+    forceActiveFocus(Qt::MouseFocusReason);
+    if (self && (!_instance || !_instance->selected() || SystemViewManager::instance()->selectedInstancesCount() < 2))
+        Q_EMIT raiseRequested();
+}
+
+void InstanceFrame::_setPressed(bool value)
+{
+    if (store(_pressed, value))
+        Q_EMIT pressedChanged();
+}
+
+void InstanceFrame::_setMoving(bool value)
+{
+    if (store(_moving, value))
+        Q_EMIT movingChanged();
+}
+
+void InstanceFrame::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    QPointer<InstanceFrame> self(this);
+    SystemViewManager* manager = SystemViewManager::instance();
+    if (_instance) {
+        _multiple = event->modifiers().testFlag(Qt::ControlModifier);
+        _wasSelected = _instance->selected();
+        _last = mapToItem(_contentLayer, event->position());
+        _setMoving(false);
+        if (!_multiple && !_wasSelected)
+            manager->selectInstance(_instance, false);
+    }
+    if (!self)
+        return;
+    _setPressed(true);
+    notePress();
+}
+
+void InstanceFrame::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!_pressed || !_instance)
+        return;
+    SystemViewManager* manager = SystemViewManager::instance();
+    const QPointF p = mapToItem(_contentLayer, event->position());
+    if (!_moving) {
+        if (std::abs(p.x() - _last.x()) + std::abs(p.y() - _last.y()) < 2)
+            return;
+        _setMoving(true);
+        manager->startMoving(_instance);
+    }
+    const QPointF delta = p - _last;
+    _last = p;
+    manager->moveBy(delta.x(), delta.y());
+}
+
+void InstanceFrame::mouseReleaseEvent(QMouseEvent*)
+{
+    if (!_pressed)
+        return;
+    QPointer<InstanceFrame> self(this);
+    SystemViewManager* manager = SystemViewManager::instance();
+    const bool tap = !_moving;
+    if (_moving)
+        manager->endMoving();
+    else if (_instance && (_multiple || _wasSelected))
+        manager->switchInstanceSelection(_instance, _multiple);
+    if (!self)
+        return;
+    _setMoving(false);
+    _setPressed(false);
+    if (tap)
+        Q_EMIT raiseRequested();
+}
+
+void InstanceFrame::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (_instance)
+        SystemViewManager::instance()->openPalette(_instance);
+}
+
+void InstanceFrame::mouseUngrabEvent()
+{
+    if (_moving)
+        SystemViewManager::instance()->endMoving();
+    _setMoving(false);
+    _setPressed(false);
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QPointer>
+#include <QQuickItem>
+#include <QRectF>
+
+class BaseInstanceViewContentRootItem;
+class QQmlComponent;
+class SystemViewBaseInstance;
+class SystemViewThemePalette;
+
+// The frame of one instance in a group's content, at the instance's geometry and stacking (its x,
+// y, z, width and height; an instance without z lies at the bottom): a focus scope that selects
+// and moves its instance with the mouse, and draws a class instance seen from far out as a plain
+// block (the window's colour tinted by the tools' fill, the class border). A press on an instance
+// that is not selected selects it; a tap (a press released where it was) on a selected one
+// switches its selection (alone selected: unselected; one of several: it stays alone selected),
+// with Control a tap adds or removes it; a drag moves it, with the other selected instances when it
+// is one of them, as one undo step (measured in contentLayer's coordinates); a double click opens
+// its palette. A press raises it over the siblings that cover it (raiseRequested), except when it
+// is one of several selected instances, which a tap raises instead.
+//
+// Everything else an instance shows (its own item, connection points, group content, selection
+// frame and handles, buttons, the drop target highlight) lies in the frame's parts, made from
+// InstanceFrameParts.qml only while they can show: zoomed in past the header zoom, for a tool
+// (its item shows at every zoom), or while the instance is selected or is the group a drag would
+// drop into. A view fitted whole shows many instances far out, each a frame alone.
+//
+// A first-level instance away from the visible scene (the manager's sceneCullArea) is hidden;
+// nested ones follow their group. The frame follows its instance through one connection to all of
+// the instance's signals, and the view (zoom, visible part, drop target, palette) through the group
+// content it lies in (contentLayer), which tells its frames.
+class InstanceFrame : public QQuickItem
+{
+    Q_OBJECT
+    Q_PROPERTY(SystemViewBaseInstance* instance READ instance WRITE setinstance NOTIFY instanceChanged)
+    Q_PROPERTY(QQuickItem* contentLayer READ contentLayer WRITE setcontentLayer NOTIFY contentLayerChanged)
+    // The visible part of the group content this frame lies in (in that content's coordinates).
+    Q_PROPERTY(QRectF parentVisibleArea READ parentVisibleArea WRITE setparentVisibleArea NOTIFY
+                   parentVisibleAreaChanged)
+    // The product of the content scales of the groups this frame lies in (1 at the first level).
+    Q_PROPERTY(double contentScaleAbove READ contentScaleAbove WRITE setcontentScaleAbove NOTIFY
+                   contentScaleAboveChanged)
+    // How much one unit of the frame measures on screen (the workspace's zoom times
+    // contentScaleAbove): handles, frame and header keep their size on screen.
+    Q_PROPERTY(double screenScale READ screenScale NOTIFY screenScaleChanged)
+    // Zoomed out below the header zoom (its content's headerMinimumZoom), for an instance that is
+    // not a tool.
+    Q_PROPERTY(bool farOut READ farOut NOTIFY farOutChanged)
+    Q_PROPERTY(bool isTool READ isTool NOTIFY instanceChanged)
+    Q_PROPERTY(bool isSelected READ isSelected NOTIFY isSelectedChanged)
+    // Whether the instance's own item is to be made: for a tool always, otherwise zoomed in and
+    // while the instance lies in the visible part of the view (nested instances follow their group).
+    Q_PROPERTY(bool drawsLook READ drawsLook NOTIFY drawsLookChanged)
+    // Pressed, or moved, by the frame's own area (not by the parts' header).
+    Q_PROPERTY(bool pressed READ pressed NOTIFY pressedChanged)
+    Q_PROPERTY(bool moving READ moving NOTIFY movingChanged)
+    // The parts while they exist.
+    Q_PROPERTY(QQuickItem* parts READ parts NOTIFY partsChanged)
+
+public:
+    explicit InstanceFrame(QQuickItem* parent = nullptr);
+    ~InstanceFrame() override;
+
+    SystemViewBaseInstance* instance() const { return _instance; }
+    void setinstance(SystemViewBaseInstance* instance);
+    QQuickItem* contentLayer() const { return _contentLayer; }
+    void setcontentLayer(QQuickItem* layer);
+    QRectF parentVisibleArea() const { return _parentVisibleArea; }
+    void setparentVisibleArea(const QRectF& area);
+    double contentScaleAbove() const { return _contentScaleAbove; }
+    void setcontentScaleAbove(double scale);
+    double screenScale() const { return _screenScale; }
+    bool farOut() const { return _farOut; }
+    bool isTool() const { return _isTool; }
+    bool isSelected() const { return _isSelected; }
+    bool drawsLook() const { return _drawsLook; }
+    bool pressed() const { return _pressed; }
+    bool moving() const { return _moving; }
+    QQuickItem* parts() const { return _parts; }
+
+    // A press on the instance by one of its parts (the header): takes the focus and asks for
+    // raising as a press on the frame does.
+    Q_INVOKABLE void notePress();
+
+    // Told by the group content the frame lies in.
+    enum class ViewChange { Zoom, CullArea, Viewport, DropTarget, Palette };
+    void viewChanged(ViewChange change);
+
+Q_SIGNALS:
+    void instanceChanged();
+    void contentLayerChanged();
+    void parentVisibleAreaChanged();
+    void contentScaleAboveChanged();
+    void screenScaleChanged();
+    void farOutChanged();
+    void isSelectedChanged();
+    void drawsLookChanged();
+    void pressedChanged();
+    void movingChanged();
+    void partsChanged();
+    // A press on the instance: the content it lies in raises it when a sibling covers it.
+    void raiseRequested();
+
+protected:
+    void componentComplete() override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseUngrabEvent() override;
+
+private:
+    struct InstanceSignalSlot;
+    friend struct InstanceSignalSlot;
+
+    void _onInstanceSignal(int signalIndex);
+    void _onInstanceDestroyed();
+    void _followInstance();
+    void _updateGeometry();
+    void _updateSelected();
+    void _updateScreenScale();
+    void _updateState();
+    void _updateParts();
+    void _setPressed(bool value);
+    void _setMoving(bool value);
+    bool _liesIn(const QRectF& area) const;
+    SystemViewThemePalette* _palette() const;
+    BaseInstanceViewContentRootItem* _content() const;
+    QQmlComponent* _partsComponent() const;
+
+    SystemViewBaseInstance* _instance = nullptr;
+    // The one connection to all the instance's signals.
+    QMetaObject::Connection _instanceConnection;
+    QPointer<QQuickItem> _contentLayer;
+    QRectF _parentVisibleArea;
+    QPointer<QQuickItem> _parts;
+    double _contentScaleAbove = 1.0;
+    double _screenScale = 1.0;
+    bool _isTool = false;
+    bool _farOut = false;
+    bool _isSelected = false;
+    bool _drawsLook = false;
+    bool _pressed = false;
+    bool _moving = false;
+    bool _counted = false;
+    // The press: the instance's selection then, Control held, the last point in contentLayer.
+    bool _wasSelected = false;
+    bool _multiple = false;
+    QPointF _last;
+};
