@@ -91,10 +91,11 @@ QString ArbeloUpdater::updaterExe()
     return canonical;
 }
 
-void ArbeloUpdater::_checkIfAvailable()
+QString ArbeloUpdater::_checkIfAvailable()
 {
     const QString tool = updaterExe();
     _setavailable(!tool.isEmpty() && QFileInfo::exists(tool));
+    return _available ? tool : QString();
 }
 
 void ArbeloUpdater::startAutomaticUpdateChecks(int intervalMs)
@@ -129,12 +130,11 @@ void ArbeloUpdater::_onCheckForUpdaterTimerTimeout()
 
 void ArbeloUpdater::_checkForUpdates(bool blocking, bool notifyResult)
 {
-    _checkIfAvailable();
-    const QString tool = updaterExe();
-    if (!_available) {
-        qWarning() << "Failed to check for updates:"
-                   << configuredToolPath()
-                   << "does not exist";
+    // One look at the tool per check: a tool that is there but refused has said why already.
+    const QString tool = _checkIfAvailable();
+    if (tool.isEmpty()) {
+        if (!QFileInfo::exists(configuredToolPath()))
+            qWarning() << "Failed to check for updates:" << configuredToolPath() << "does not exist";
         return;
     }
     _setchecking(true);

@@ -56,7 +56,8 @@ private Q_SLOTS:
 
 private:
     ArbeloUpdater();
-    void _checkIfAvailable();
+    // Refreshes `available`; the tool's path when it is available, else empty.
+    QString _checkIfAvailable();
     void _checkForUpdates(bool blocking, bool notifyResult);
     static bool _performCheck(const QString& tool);
     void _setFlag(bool& flag, bool value, void (ArbeloUpdater::*notify)());

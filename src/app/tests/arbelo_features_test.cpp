@@ -508,29 +508,44 @@ TEST(ArbeloUpdater, TheToolsAnswerDecides)
     QTemporaryDir dir;
     ArbeloUpdater* updater = ArbeloUpdater::instance();
     ArbeloUpdater::setCheckTimeout(500);
+    // The warnings of one check: a missing tool is told as such, a refused one by its refusal
+    // alone, each once.
+    static QStringList warnings;
     const struct
     {
         const char* what;
         QString tool;
         bool available;
         bool hasUpdates;
+        QString warning;
     } cases[] = {
-        {"updates", makeTool(dir, "u.sh", "echo 'checking'; echo '<updates><update name=\"x\"/></updates>'"), true, true},
-        {"nothing", makeTool(dir, "n.sh", "exit 1"), true, false},
-        {"updates again", makeTool(dir, "u2.sh", "echo '<updates>'"), true, true},
-        {"hangs", makeTool(dir, "h.sh", "sleep 5; echo '<updates>'"), true, false},
-        {"missing", dir.filePath(QStringLiteral("missing.sh")), false, false},
-        {"writable by others", makeTool(dir, "w.sh", "echo '<updates>'", QFile::WriteOther), false, false},
+        {"updates", makeTool(dir, "u.sh", "echo 'checking'; echo '<updates><update name=\"x\"/></updates>'"), true, true, {}},
+        {"nothing", makeTool(dir, "n.sh", "exit 1"), true, false, {}},
+        {"updates again", makeTool(dir, "u2.sh", "echo '<updates>'"), true, true, {}},
+        {"hangs", makeTool(dir, "h.sh", "sleep 5; echo '<updates>'"), true, false, {}},
+        {"missing", dir.filePath(QStringLiteral("missing.sh")), false, false,
+         QStringLiteral("Failed to check for updates: \"%1\" does not exist").arg(dir.filePath(QStringLiteral("missing.sh")))},
+        {"writable by others", makeTool(dir, "w.sh", "echo '<updates>'", QFile::WriteOther), false, false,
+         QStringLiteral("The maintenance tool \"%1\" is not run: not an executable file, or writable by others")
+             .arg(QFileInfo(dir.filePath(QStringLiteral("w.sh"))).canonicalFilePath())},
     };
     bool previous = updater->hasUpdates();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ArbeloSettings::instance()->setValue(ArbeloUpdater::TOOL_PATH_KEY, c.tool);
         QSignalSpy finished(updater, &ArbeloUpdater::checkForUpdatesFinished);
-        EXPECT_EQ(updater->blockingCheckForUpdates(true), c.available ? c.hasUpdates : previous);
+        warnings.clear();
+        const QtMessageHandler before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings << text;
+        });
+        const bool answer = updater->blockingCheckForUpdates(true);
+        qInstallMessageHandler(before);
+        EXPECT_EQ(answer, c.available ? c.hasUpdates : previous);
         EXPECT_EQ(updater->available(), c.available);
         EXPECT_FALSE(updater->checkingUpdates());
         EXPECT_EQ(finished.size(), c.available ? 1 : 0);
+        EXPECT_EQ(warnings, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
         if (c.available)
             previous = c.hasUpdates;
     }
