@@ -516,17 +516,18 @@ TEST(Shapes, TwoStrokesCurveSampling)
         // Pixels per unit on screen: the segments are counted there.
         double scale = 1;
     };
+    // (A straight curve is one segment, whatever its length, its scale and its maximum.)
     const Case cases[] = {
-        {100, 0, 2, 0, 17},
-        {100, 10, 2, 0, 10},
-        {10, 0, 2, 0, 3},
+        {100, 0, 2, 0, 1},
+        {100, 10, 2, 0, 1},
+        {10, 0, 2, 0, 1},
         {100, 1, 2, 0, 1},
-        {100, 0, 0, 3, 17},
-        {100, 0, 2, 3, 17},
-        {1000, 0, 2, 0, 42, 0.25},
-        {100, 0, 2, 0, 34, 2},
-        {1000, 128, 2, 0, 128, 4},
-        {100, 0, 2, 0, 17, -1},
+        {100, 0, 0, 3, 1},
+        {100, 0, 2, 3, 1},
+        {1000, 0, 2, 0, 1, 0.25},
+        {100, 0, 2, 0, 1, 2},
+        {1000, 128, 2, 0, 1, 4},
+        {100, 0, 2, 0, 1, -1},
         {100, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -560,6 +561,138 @@ TEST(Shapes, TwoStrokesCurveSampling)
     EXPECT_TRUE(still._path.isEmpty());
     still.settriangulationMaximumNumberOfSegments(-4);
     EXPECT_EQ(still.triangulationMaximumNumberOfSegments(), 0);
+}
+
+namespace {
+
+QPointF cubicAt(const QPointF (&p)[4], double t)
+{
+    const double u = 1 - t;
+    return u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
+}
+
+// The true curve's unit normal at t, from its derivative (a little inside where it stops).
+QPointF cubicNormalAt(const QPointF (&p)[4], double t)
+{
+    for (const double e : {0.0, 1e-7, -1e-7}) {
+        const double s = std::clamp(t + e, 0.0, 1.0), u = 1 - s;
+        const QPointF d = 3 * u * u * (p[1] - p[0]) + 6 * u * s * (p[2] - p[1]) + 3 * s * s * (p[3] - p[2]);
+        const double length = std::hypot(d.x(), d.y());
+        if (length > 1e-9)
+            return QPointF(d.y(), -d.x()) / length;
+    }
+    return {};
+}
+
+double segmentDistance(const QPointF& q, const QPointF& a, const QPointF& b)
+{
+    const QPointF ab = b - a;
+    const double squared = QPointF::dotProduct(ab, ab);
+    const double w = squared > 0 ? std::clamp(QPointF::dotProduct(q - a, ab) / squared, 0.0, 1.0) : 0.0;
+    const QPointF d = q - (a + w * ab);
+    return std::hypot(d.x(), d.y());
+}
+
+} // namespace
+
+// A curve's samples on screen: its band's centre line and outer edges (at the stroke's half width,
+// the outer stroke and the antialiasing radius from it, or half a pixel for a thin curve) keep
+// within the tolerance of the true curve, densely sampled; never more segments than one per 6
+// pixels of its length (3 at least, 128 at most, as a link asks), and fewer where the curve is
+// gentle; a curve that this count cannot keep within it (a turn too tight for the band seen close)
+// is cut into that count of even steps.
+TEST(Shapes, TwoStrokesCurveKeepsWithinTheToleranceOnScreen)
+{
+    struct Curve
+    {
+        const char* name;
+        QPointF points[4];
+        // Fewer segments than one per 6 pixels at the scales between these.
+        double fewerFrom, fewerUpTo;
+    };
+    const Curve curves[] = {
+        {"straight", {{0, 0}, {30, 0}, {60, 0}, {90, 0}}, 0, 8},
+        {"gentle S", {{0, 0}, {150, 0}, {150, 60}, {300, 60}}, 0, 8},
+        {"tight S", {{0, 0}, {25, 0}, {15, 200}, {40, 200}}, 1, 8},
+        {"backward link", {{460, 50}, {690, -137.5}, {-230, -137.5}, {0, 50}}, 0, 2},
+        {"loop", {{0, 0}, {200, 100}, {-100, 100}, {100, 0}}, 1, 8},
+        {"nearly a cusp", {{0, 0}, {100, 100}, {30, 100}, {100, 0}}, 1, 0},
+        {"control points on the ends", {{0, 0}, {0, 0}, {200, 80}, {200, 80}}, 0, 8},
+        {"very long", {{0, 0}, {10000, 0}, {10000, 3000}, {20000, 3000}}, 0, 1},
+    };
+    struct Band
+    {
+        double width, outer;
+    };
+    const Band bands[] = {{3, 1}, {12, 4}};
+    const double tolerance = ZkTwoStrokesCubicBezierCurve::FLATNESS_TOLERANCE_PIXELS;
+    for (const Curve& curve : curves) {
+        QPainterPath path(curve.points[0]);
+        path.cubicTo(curve.points[1], curve.points[2], curve.points[3]);
+        // The true curve, densely.
+        std::vector<QPointF> truePoints, trueNormals;
+        for (int k = 0; k <= 3000; ++k) {
+            truePoints.push_back(cubicAt(curve.points, k / 3000.0));
+            trueNormals.push_back(cubicNormalAt(curve.points, k / 3000.0));
+        }
+        for (const Band& band : bands) {
+            for (const double scale : {0.177, 1.0, 2.0, 8.0}) {
+                SCOPED_TRACE(testing::Message() << curve.name << " " << band.width << "+" << band.outer << " at "
+                                                << scale);
+                ProbedTwoStrokes t;
+                t.setautomaticallyAdjustGeometry(false);
+                t.settriangulationScale(scale);
+                t.settriangulationMaximumNumberOfSegments(128);
+                t.setstrokeWidth(band.width);
+                t.setouterStrokeWidth(band.outer);
+                t.setfirstPoint(curve.points[0]);
+                t.setfirstControlPoint(curve.points[1]);
+                t.setsecondControlPoint(curve.points[2]);
+                t.setsecondPoint(curve.points[3]);
+                t._computeVertices();
+                const qsizetype segments = t._samples.size() / 2 - 1;
+                const qsizetype even = std::ceil(path.length() * scale / 6);
+                const qsizetype most = std::min<qsizetype>(even >= 4 ? even : 3, 128);
+                ASSERT_GE(segments, 1);
+                EXPECT_LE(segments, most);
+                if (scale >= curve.fewerFrom && scale <= curve.fewerUpTo) {
+                    EXPECT_LT(segments, most);
+                }
+                EXPECT_EQ(t._samples.first(), curve.points[0]);
+                EXPECT_NEAR(t._samples[t._samples.size() - 2].x(), curve.points[3].x(), 1e-6);
+                EXPECT_NEAR(t._samples[t._samples.size() - 2].y(), curve.points[3].y(), 1e-6);
+                const double edge = std::max(band.width / 2 + band.outer + ZkAbstractShape::ANTIALIASING_RADIUS,
+                                             0.5 / scale);
+                // Each point of the true curve (and of its edges) against the segments near the
+                // last one nearest to it (the curve's points come along the samples).
+                double worst = 0;
+                for (const double o : {0.0, edge, -edge}) {
+                    qsizetype last = 0;
+                    for (size_t k = 0; k < truePoints.size(); ++k) {
+                        const QPointF q = truePoints[k] + o * trueNormals[k];
+                        double nearest = std::numeric_limits<double>::max();
+                        for (qsizetype i = last; i < std::min(segments, last + 3); ++i) {
+                            const double d = segmentDistance(q, t._samples[2 * i] + o * t._samples[2 * i + 1],
+                                                             t._samples[2 * i + 2] + o * t._samples[2 * i + 3]);
+                            if (d < nearest) {
+                                nearest = d;
+                                last = i;
+                            }
+                        }
+                        worst = std::max(worst, nearest);
+                    }
+                }
+                if (worst * scale <= tolerance)
+                    continue;
+                // Not within the tolerance: as many even steps as one per 6 pixels.
+                EXPECT_EQ(segments, most) << worst * scale << " pixels off";
+                for (qsizetype k = 0; k <= segments; ++k) {
+                    const QPointF d = t._samples[2 * k] - cubicAt(curve.points, double(k) / segments);
+                    EXPECT_LT(std::hypot(d.x(), d.y()), 1e-6) << k;
+                }
+            }
+        }
+    }
 }
 
 namespace {

@@ -66,8 +66,9 @@ Item {
         secondPoint: geometry.destinationPoint
         strokeWidth: 3
         outerStrokeWidth: 1
-        // Segments of 6 pixels on screen at most 128 of them: smooth at any zoom, cheap to
-        // rebuild while an end moves, few for a view of many links seen from far out.
+        // As few segments as keep the band within a fifth of a pixel of the curve on screen,
+        // placed where it turns, at most one per 6 pixels and 128 in all: smooth at any zoom,
+        // cheap to rebuild while an end moves, few for a view of many links seen from far out.
         triangulationNumberOfPixelsPerSegment: 6
         triangulationMaximumNumberOfSegments: 128
         triangulationScale: root.triangulationScale

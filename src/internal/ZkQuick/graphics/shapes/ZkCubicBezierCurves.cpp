@@ -27,6 +27,56 @@ inline QPointF mid(const QPointF& a, const QPointF& b)
     return (a + b) / 2.0;
 }
 
+double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b)
+{
+    const QPointF ab = b - a;
+    const double squared = QPointF::dotProduct(ab, ab);
+    const double w = squared > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / squared, 0.0, 1.0) : 0.0;
+    const QPointF d = p - (a + w * ab);
+    return std::hypot(d.x(), d.y());
+}
+
+// A cubic Bezier curve's points and directions of travel.
+struct Cubic
+{
+    QPointF p0, c1, c2, p1;
+
+    QPointF at(double t) const
+    {
+        const double u = 1 - t;
+        return u * u * u * p0 + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * p1;
+    }
+    // The unit direction of travel at t. Where the curve stops (a control point on its end) it
+    // moves along its second derivative, leaving forwards and arriving backwards, or along its
+    // chord when that vanishes too; (0, 0) for a curve that does not move.
+    QPointF direction(double t) const
+    {
+        const double u = 1 - t;
+        QPointF d = 3 * u * u * (c1 - p0) + 6 * u * t * (c2 - c1) + 3 * t * t * (p1 - c2);
+        if (std::abs(d.x()) + std::abs(d.y()) <= zkGeometryEpsilon) {
+            d = (6 * u * (c2 - 2 * c1 + p0) + 6 * t * (p1 - 2 * c2 + c1)) * (t < 0.5 ? 1.0 : -1.0);
+            if (std::abs(d.x()) + std::abs(d.y()) <= zkGeometryEpsilon)
+                d = p1 - p0;
+        }
+        const double length = std::hypot(d.x(), d.y());
+        return length > zkGeometryEpsilon ? d / length : QPointF(0, 0);
+    }
+    // The unit normal at t (the direction turned a quarter clockwise on screen).
+    QPointF normal(double t) const
+    {
+        const QPointF d = direction(t);
+        return QPointF(d.y(), -d.x());
+    }
+};
+
+// The angle between two unit directions (a half turn when one is missing).
+double turnBetween(const QPointF& a, const QPointF& b)
+{
+    if (a.isNull() || b.isNull())
+        return M_PI;
+    return std::abs(std::atan2(a.x() * b.y() - a.y() * b.x(), QPointF::dotProduct(a, b)));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -492,6 +542,115 @@ int ZkAbstractTwoStrokesCubicBezierCurve::_segmentCount(const QPointF& p0, const
     return TH::capSegmentCount(n, "two-strokes Bezier curve");
 }
 
+std::vector<double> ZkAbstractTwoStrokesCubicBezierCurve::_sampleParameters(const QPointF& p0, const QPointF& c1,
+                                                                         const QPointF& c2, const QPointF& p1) const
+{
+    const int most = _segmentCount(p0, c1, c2, p1);
+    if (most == 0)
+        return {};
+    const Cubic curve{p0, c1, c2, p1};
+    // (In the item's units.) The band's farthest edge from its centre line: a thin curve's band is
+    // at least a pixel wide.
+    const double edge = std::max(std::abs(_strokeWidth) / 2 + std::abs(_outerStrokeWidth) + ANTIALIASING_RADIUS,
+                                 0.5 / _triangulationScale);
+    const double tolerance = FLATNESS_TOLERANCE_PIXELS / _triangulationScale;
+    // The segments each stretch of the curve needs: a stretch of length L turning by an angle A,
+    // cut in k even steps, strays by about (L A + e A^2) / (8 k^2) at the edge e from its centre
+    // line (a circular arc's sagitta). The stretches are 16 even steps of the parameter, halved
+    // while the curve turns by more than a quarter radian over them.
+    struct Stretch
+    {
+        double t0, t1, segments;
+    };
+    std::vector<Stretch> stretches;
+    struct Pending
+    {
+        double t0, t1;
+        QPointF d0, d1;
+        int depth;
+    };
+    constexpr int evenStretches = 16;
+    std::vector<Pending> pending;
+    for (int i = evenStretches - 1; i >= 0; --i) {
+        const double t0 = double(i) / evenStretches, t1 = double(i + 1) / evenStretches;
+        pending.push_back({t0, t1, curve.direction(t0), curve.direction(t1), 0});
+    }
+    while (!pending.empty()) {
+        const Pending p = pending.back();
+        pending.pop_back();
+        const double turn = turnBetween(p.d0, p.d1);
+        if (turn > 0.25 && p.depth < 12) {
+            const double t = (p.t0 + p.t1) / 2;
+            const QPointF d = curve.direction(t);
+            pending.push_back({t, p.t1, d, p.d1, p.depth + 1});
+            pending.push_back({p.t0, t, p.d0, d, p.depth + 1});
+            continue;
+        }
+        const QPointF chord = curve.at(p.t1) - curve.at(p.t0);
+        const double length = std::hypot(chord.x(), chord.y());
+        stretches.push_back({p.t0, p.t1, std::sqrt(turn * (length + edge * turn) / (8 * tolerance))});
+    }
+    // The samples spread over the stretches as they need them, checked between each two (at a
+    // quarter, half and three quarters of the step, on the centre line and both edges, against
+    // nine tenths of the tolerance); the stretches under a segment that strays need more.
+    const double limit = 0.9 * tolerance;
+    std::vector<double> parameters;
+    std::vector<double> raise(stretches.size());
+    for (int round = 0; round < 6; ++round) {
+        double total = 0;
+        for (const Stretch& stretch : stretches)
+            total += stretch.segments;
+        if (!(total <= most))
+            break;
+        const int count = std::max(1, int(std::ceil(total)));
+        parameters.assign(size_t(count) + 1, 1.0);
+        parameters[0] = 0;
+        size_t i = 0;
+        double before = 0;
+        for (int k = 1; k < count; ++k) {
+            const double target = total * k / count;
+            while (i + 1 < stretches.size() && before + stretches[i].segments < target)
+                before += stretches[i++].segments;
+            const Stretch& stretch = stretches[i];
+            const double f = stretch.segments > 0 ? std::clamp((target - before) / stretch.segments, 0.0, 1.0) : 0.0;
+            parameters[size_t(k)] = stretch.t0 + f * (stretch.t1 - stretch.t0);
+        }
+        std::fill(raise.begin(), raise.end(), 1.0);
+        bool within = true;
+        QPointF a = curve.at(0), na = curve.normal(0);
+        for (size_t k = 0; k + 1 < parameters.size(); ++k) {
+            const double t0 = parameters[k], t1 = parameters[k + 1];
+            const QPointF b = curve.at(t1), nb = curve.normal(t1);
+            double worst = 0;
+            for (const double f : {0.25, 0.5, 0.75}) {
+                const double t = t0 + f * (t1 - t0);
+                const QPointF q = curve.at(t), nq = curve.normal(t);
+                for (const double o : {0.0, edge, -edge})
+                    worst = std::max(worst, distanceToSegment(q + o * nq, a + o * na, b + o * nb));
+            }
+            if (worst > limit) {
+                within = false;
+                const double factor = std::max(1.15, std::sqrt(worst / limit));
+                auto s = std::upper_bound(stretches.begin(), stretches.end(), t0,
+                                          [](double t, const Stretch& x) { return t < x.t1; });
+                for (; s != stretches.end() && s->t0 < t1; ++s)
+                    raise[size_t(s - stretches.begin())] = std::max(raise[size_t(s - stretches.begin())], factor);
+            }
+            a = b;
+            na = nb;
+        }
+        if (within)
+            return parameters;
+        for (size_t k = 0; k < stretches.size(); ++k)
+            stretches[k].segments *= raise[k];
+    }
+    // (Too many, or not within the tolerance after a few rounds: even steps.)
+    parameters.resize(size_t(most) + 1);
+    for (int k = 0; k <= most; ++k)
+        parameters[size_t(k)] = double(k) / most;
+    return parameters;
+}
+
 bool ZkAbstractTwoStrokesCubicBezierCurve::contains(const QPointF& point) const
 {
     if (_pathStale && (clip() || _useAdvancedContains)) {
@@ -499,14 +658,14 @@ bool ZkAbstractTwoStrokesCubicBezierCurve::contains(const QPointF& point) const
         _path = QPainterPath();
         QPointF p0, c1, c2, p1;
         _curvePoints(p0, c1, c2, p1);
-        if (const int count = _segmentCount(p0, c1, c2, p1); count > 0) {
+        if (const std::vector<double> parameters = _sampleParameters(p0, c1, c2, p1); !parameters.empty()) {
             // The centre line through the sampled points, stroked as wide as the curve and the
             // hit margin.
-            const double step = count >= 2 ? 1.0 / count : 1.0;
+            const Cubic curve{p0, c1, c2, p1};
             QPainterPath centre;
             centre.moveTo(p0);
-            for (int k = 1; k <= count; ++k)
-                centre.lineTo(_computePointAndNormalAt(k * step, p0, c1, c2, p1).first);
+            for (size_t k = 1; k < parameters.size(); ++k)
+                centre.lineTo(curve.at(parameters[k]));
             QPainterPathStroker stroker;
             stroker.setWidth(_strokeWidth + 2 * (_outerStrokeWidth + hitTestAreaMargin()));
             stroker.setCapStyle(_strokeLineCap);
@@ -531,22 +690,12 @@ void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
     _pathStale = true;
     QPointF p0, c1, c2, p1;
     _curvePoints(p0, c1, c2, p1);
-    const int count = _segmentCount(p0, c1, c2, p1);
-    if (count == 0)
-        return;
-    const double step = count >= 2 ? 1.0 / count : 1.0;
+    const std::vector<double> parameters = _sampleParameters(p0, c1, c2, p1);
     // (Made at its size: a view holds many curves.)
-    _samples.reserve(2 * (count + 1));
-    // The first sample takes the normal of the second (the curve may leave its first point with
-    // no tangent).
-    double t = step;
-    auto first = _computePointAndNormalAt(t, p0, c1, c2, p1);
-    _samples << p0 << first.second;
-    for (int k = 1; k <= count; ++k) {
-        const auto [p, normal] = k == 1 ? first : _computePointAndNormalAt(t, p0, c1, c2, p1);
-        _samples << p << normal;
-        t += step;
-    }
+    _samples.reserve(qsizetype(2 * parameters.size()));
+    const Cubic curve{p0, c1, c2, p1};
+    for (const double t : parameters)
+        _samples << curve.at(t) << curve.normal(t);
 }
 
 ZkSweptSection ZkAbstractTwoStrokesCubicBezierCurve::_crossSection(const QColor& stroke,

@@ -208,9 +208,15 @@ private:
 };
 
 // A curve drawn as an inner stroke with an outer stroke of another colour on both sides,
-// sampled along its length without a stroker or triangulator. The segments are counted on
-// screen: triangulationScale tells how many pixels a unit of the item measures there (a view
-// that zooms it sets it, in steps, so that a zoom samples the curve again only at a step); the
+// sampled along its length without a stroker or triangulator. The samples are placed on screen:
+// triangulationScale tells how many pixels a unit of the item measures there (a view that zooms it
+// sets it, in steps, so that a zoom samples the curve again only at a step). They are the fewest,
+// placed where the curve turns, for which the band's centre line and both its outer edges keep
+// within FLATNESS_TOLERANCE_PIXELS of the true curve there (the outer edge of a wide curve turns
+// faster than its centre line), and never more than one segment per
+// triangulationNumberOfPixelsPerSegment of its length (at least 3, at most
+// triangulationMaximumNumberOfSegments when set): a curve that this count cannot keep within the
+// tolerance (a tight turn seen very close) is cut into that count of even steps. The
 // antialiasing bands are left out where they measure under MINIMUM_ANTIALIASING_PIXELS there, and
 // a curve under MINIMUM_DETAILED_PIXELS across is drawn as one band at least a pixel wide.
 // The samples (a point and its normal each) live until the scene graph has taken them; the
@@ -234,6 +240,8 @@ public:
     static constexpr double MINIMUM_ANTIALIASING_PIXELS = 0.25;
     // Both strokes are drawn apart while they measure at least this across on screen.
     static constexpr double MINIMUM_DETAILED_PIXELS = 1.5;
+    // How far on screen the sampled band may stray from the true curve.
+    static constexpr double FLATNESS_TOLERANCE_PIXELS = 0.2;
 
     explicit ZkAbstractTwoStrokesCubicBezierCurve(QQuickItem* parent = nullptr);
 
@@ -264,8 +272,11 @@ Q_SIGNALS:
 protected:
     void _computeVertices() override;
     double _computeBoundingBoxMargin() const override;
-    // The segments the curve is sampled in (0: nothing to draw).
+    // The most segments the curve is sampled in (0: nothing to draw).
     int _segmentCount(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p1) const;
+    // The curve's parameters at its samples, from 0 to 1 (empty: nothing to draw).
+    std::vector<double> _sampleParameters(const QPointF& p0, const QPointF& c1, const QPointF& c2,
+                                          const QPointF& p1) const;
     // The samples given up once written into the scene graph (made again when needed).
     void _releaseVertices();
     // Both strokes and their antialiasing as one cross-section, drawn as the separate strokes
