@@ -263,7 +263,9 @@ void omb_net_raise_sockets_limit(void)
             NET_LOG(OMB_LOG_ERROR, "getrlimit() failed with errno=%d", errno);
         } else {
             rlim_t old_soft = limit.rlim_cur;
-            limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 10240);
+            // Up to 10240 within the hard limit; a soft limit already above that is kept (a raise
+            // never takes descriptors away from a process that was given more).
+            limit.rlim_cur = std::max<rlim_t>(old_soft, std::min<rlim_t>(limit.rlim_max, 10240));
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0) {
                 NET_LOG(OMB_LOG_ERROR, "setrlimit() failed with errno=%d", errno);
             } else if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {

@@ -201,13 +201,26 @@ TEST_F(NetworkSettings, DescriptorLimitAndInterfaces)
     zsock_destroy(&open_socket);
     struct rlimit after;
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &after), 0);
-    EXPECT_EQ(after.rlim_cur, std::min<rlim_t>(before.rlim_max, 10240));
+    EXPECT_EQ(after.rlim_cur, std::max<rlim_t>(before.rlim_cur, std::min<rlim_t>(before.rlim_max, 10240)));
     std::string log = console.all();
     size_t first = log.find("raised file descriptors limit from");
     EXPECT_NE(first, std::string::npos);
     EXPECT_EQ(log.find("raised file descriptors limit from", first + 1), std::string::npos)
         << "the second call does nothing";
     EXPECT_FALSE(core_context->network_shall_raise_file_descriptors_limit);
+    // Soft limits below and above the target, within the hard limit: raised to the target, or
+    // kept (never lowered).
+    for (rlim_t soft : {rlim_t(256), rlim_t(10240), rlim_t(20000)}) {
+        if (soft > before.rlim_max)
+            continue;
+        struct rlimit given = before;
+        given.rlim_cur = soft;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &given), 0);
+        core_context->network_shall_raise_file_descriptors_limit = true;
+        omb_net_raise_sockets_limit();
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &after), 0);
+        EXPECT_EQ(after.rlim_cur, std::max<rlim_t>(soft, std::min<rlim_t>(before.rlim_max, 10240))) << soft;
+    }
     setrlimit(RLIMIT_NOFILE, &before);
 
     int names = -1, addresses = -1;
