@@ -3,6 +3,11 @@
 #include <QLineF>
 #include <QMouseEvent>
 #include <QQuickWindow>
+#include <QThread>
+#include <QtCore/private/qmetaobject_p.h>
+#include <QtCore/private/qobject_p.h>
+#include <QtCore/private/qobject_p_p.h>
+#include <QtQuick/private/qquickitem_p.h>
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +15,9 @@
 #include "document/system/systemviewbaseinstance.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewlink.h"
+#include "document/system/systemviewthemepalette.h"
 #include "graphics/misc/ZkObjectAssociation.h"
+#include "systemview/systemviewmanager.h"
 
 namespace {
 
@@ -115,18 +122,135 @@ double s_systemviewlinkgeometry_bezier_t1(const SystemViewCubicCurve& curve, con
 
 // --- Item ---------------------------------------------------------------------------------------
 
+// One connection to all the signals of a followed object (signal index -1, Qt's list of
+// connections to every signal): the signal emitted is read from the receiver's current sender.
+class SystemViewLinkGeometry::Follower : public QtPrivate::QSlotObjectBase
+{
+public:
+    Follower(SystemViewLinkGeometry* geometry, QObject* object, Followed followed)
+        : QSlotObjectBase(&impl)
+        , _geometry(geometry)
+        , _object(object)
+        , _followed(followed)
+    {
+    }
+
+private:
+    static void impl(int which, QSlotObjectBase* base, QObject*, void**, bool* ret)
+    {
+        auto* self = static_cast<Follower*>(base);
+        switch (which) {
+        case Destroy:
+            delete self;
+            break;
+        case Call:
+            self->dispatch();
+            break;
+        case Compare:
+            if (ret)
+                *ret = false;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void dispatch() const
+    {
+        SystemViewLinkGeometry* geometry = _geometry;
+        if (QThread::currentThread() != geometry->thread()) {
+            // (Qt records the sender only for a call in the receiver's thread.)
+            QMetaObject::invokeMethod(
+                geometry,
+                [geometry = QPointer<SystemViewLinkGeometry>(geometry)] {
+                    if (!geometry)
+                        return;
+                    geometry->_onLinkEndsChanged();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        const QObjectPrivate::ConnectionData* connections = QObjectPrivate::get(geometry)->connections.loadRelaxed();
+        const QObjectPrivate::Sender* sender = connections ? connections->currentSender : nullptr;
+        if (sender && sender->sender == _object)
+            geometry->_onFollowedSignal(_followed, sender->signal);
+    }
+
+    SystemViewLinkGeometry* _geometry;
+    QObject* _object;
+    Followed _followed;
+};
+
+namespace {
+
+int signalIndexOf(const QMetaMethod& method)
+{
+    return QMetaObjectPrivate::signalIndex(method);
+}
+
+struct FollowedSignals
+{
+    int destroyed = signalIndexOf(QMetaMethod::fromSignal(&QObject::destroyed));
+    int source = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::sourceChanged));
+    int sourceIO = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::sourceIOChanged));
+    int destination = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::destinationChanged));
+    int destinationIO = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::destinationIOChanged));
+    int selected = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::isSelectedChanged));
+    int highlighted = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::isHighlightedChanged));
+    int x = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::xChanged));
+    int y = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::yChanged));
+    int width = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::widthChanged));
+    int height = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::heightChanged));
+    int displayed = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::isDisplayedInSystemViewChanged));
+    int contentScale = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::contentScaleChanged));
+};
+
+const FollowedSignals& followedSignals()
+{
+    static const FollowedSignals s;
+    return s;
+}
+
+} // namespace
+
 SystemViewLinkGeometry::SystemViewLinkGeometry(QQuickItem* parent)
-    : QQuickItem(parent)
+    : ZkTwoStrokesCubicBezierCurve(parent)
 {
     _sourceCumulativeScale = 1.0;
     _destinationCumulativeScale = 1.0;
+    // The points are this item's own coordinates: the item stays where it is.
+    setautomaticallyAdjustGeometry(false);
     setAcceptedMouseButtons(Qt::LeftButton);
-    _sourceQuery = new ZkObjectAssociationQuery(this);
-    _destinationQuery = new ZkObjectAssociationQuery(this);
-    for (ZkObjectAssociationQuery* query : {_sourceQuery, _destinationQuery})
-        query->componentComplete();
-    connect(_sourceQuery, &ZkObjectAssociationQuery::itemChanged, this, &SystemViewLinkGeometry::setsourceItem);
-    connect(_destinationQuery, &ZkObjectAssociationQuery::itemChanged, this, &SystemViewLinkGeometry::setdestinationItem);
+}
+
+SystemViewLinkGeometry::~SystemViewLinkGeometry()
+{
+    _unwatchIOs();
+    for (QQuickItem* item : {_sourceItem.data(), _destinationItem.data()}) {
+        if (item)
+            QQuickItemPrivate::get(item)->removeItemChangeListener(this, QQuickItemPrivate::Geometry
+                                                                             | QQuickItemPrivate::Destroyed);
+    }
+}
+
+QColor SystemViewLinkGeometry::linkColor(const SystemViewThemePalette& palette, int valueType, bool highlighted)
+{
+    switch (valueType) {
+    case 1:
+    case 2:
+    case 4:
+        return highlighted ? palette.linkNumericHighlightedColor() : palette.linkNumericDefaultColor();
+    case 3:
+        return highlighted ? palette.linkStringHighlightedColor() : palette.linkStringDefaultColor();
+    case 5:
+        return highlighted ? palette.linkImpulsionHighlightedColor() : palette.linkImpulsionDefaultColor();
+    case 6:
+        return highlighted ? palette.linkDataHighlightedColor() : palette.linkDataDefaultColor();
+    case -3:
+        return highlighted ? palette.linkTriggerHighlightedColor() : palette.linkTriggerDefaultColor();
+    default:
+        return highlighted ? palette.linkUnknownHighlightedColor() : palette.linkUnknownDefaultColor();
+    }
 }
 
 std::pair<QPointF, QPointF> SystemViewLinkGeometry::controlPoints(const QPointF& s, const QPointF& d)
@@ -156,30 +280,121 @@ QPointF SystemViewLinkGeometry::_relativePoint(SystemViewBaseInstance* instance,
     return {baseX + delta.x(), delta.y()};
 }
 
+void SystemViewLinkGeometry::_follow(QObject* object, Followed followed)
+{
+    if (!object)
+        return;
+    auto connection = QObjectPrivate::connectImpl(object, -1, this, nullptr, new Follower(this, object, followed),
+                                                  Qt::DirectConnection, nullptr, object->metaObject());
+    if (followed == Followed::Link)
+        _linkConnection = connection;
+    else
+        _instanceConnections << connection;
+}
+
+void SystemViewLinkGeometry::_onFollowedSignal(Followed followed, int signal)
+{
+    const FollowedSignals& s = followedSignals();
+    switch (followed) {
+    case Followed::Link:
+        if (signal == s.destroyed) {
+            disconnect(_linkConnection);
+            _unsubscribe();
+            _unwatchIOs();
+            disconnect(_sourceIOConnection);
+            _link = nullptr;
+            Q_EMIT linkChanged();
+        } else if (signal == s.source || signal == s.sourceIO || signal == s.destination || signal == s.destinationIO) {
+            _onLinkEndsChanged();
+        } else if (signal == s.selected || signal == s.highlighted) {
+            _updateColour();
+        }
+        break;
+    case Followed::SourceInstance:
+    case Followed::DestinationInstance:
+        if (signal == s.x || signal == s.y || signal == s.width || signal == s.height || signal == s.displayed)
+            _schedule(true, false, false);
+        break;
+    case Followed::SourceAncestor:
+    case Followed::DestinationAncestor:
+        if (signal == s.x || signal == s.y || signal == s.displayed)
+            _schedule(true, false, false);
+        else if (signal == s.contentScale)
+            _schedule(true, followed == Followed::SourceAncestor, followed == Followed::DestinationAncestor);
+        break;
+    case Followed::System:
+        if (signal == s.contentScale)
+            _schedule(true, true, true);
+        break;
+    }
+}
+
+void SystemViewLinkGeometry::_onLinkEndsChanged()
+{
+    _unsubscribe();
+    _watchIOs();
+    _followSourceIO();
+    _updateColour();
+    _schedule(true, true, true);
+}
+
+void SystemViewLinkGeometry::_watchIOs()
+{
+    QObject* sourceIO = _link ? static_cast<QObject*>(_link->sourceIO()) : nullptr;
+    QObject* destinationIO = _link ? static_cast<QObject*>(_link->destinationIO()) : nullptr;
+    ZkObjectAssociation* registry = ZkObjectAssociation::instance();
+    if (sourceIO != _watchedSourceIO) {
+        registry->unwatch(_watchedSourceIO, this);
+        _watchedSourceIO = sourceIO;
+        setsourceItem(registry->watch(sourceIO, this));
+    }
+    if (destinationIO != _watchedDestinationIO) {
+        registry->unwatch(_watchedDestinationIO, this);
+        _watchedDestinationIO = destinationIO;
+        setdestinationItem(registry->watch(destinationIO, this));
+    }
+}
+
+void SystemViewLinkGeometry::_unwatchIOs()
+{
+    ZkObjectAssociation* registry = ZkObjectAssociation::instance();
+    registry->unwatch(_watchedSourceIO, this);
+    registry->unwatch(_watchedDestinationIO, this);
+    _watchedSourceIO = nullptr;
+    _watchedDestinationIO = nullptr;
+}
+
+void SystemViewLinkGeometry::associatedItemChanged(QObject* object, QQuickItem* item)
+{
+    if (object == _watchedSourceIO)
+        setsourceItem(item);
+    if (object == _watchedDestinationIO)
+        setdestinationItem(item);
+}
+
+void SystemViewLinkGeometry::_followSourceIO()
+{
+    disconnect(_sourceIOConnection);
+    if (SystemViewBaseIO* io = _link ? _link->sourceIO() : nullptr)
+        _sourceIOConnection = connect(io, &SystemViewBaseIO::resolvedValueTypeChanged, this,
+                                      &SystemViewLinkGeometry::_updateColour);
+}
+
 void SystemViewLinkGeometry::setlink(SystemViewBaseLink* link)
 {
     if (_link == link)
         return;
-    for (const auto& connection : std::as_const(_linkConnections))
-        disconnect(connection);
-    _linkConnections.clear();
+    disconnect(_linkConnection);
     _unsubscribe();
     _link = link;
-    _sourceQuery->setrequiredObject(link ? link->sourceIO() : nullptr);
-    _destinationQuery->setrequiredObject(link ? link->destinationIO() : nullptr);
+    _watchIOs();
+    _followSourceIO();
+    if (link && !_association)
+        _association = new ZkObjectAssociationAttachedProperty(this);
+    if (_association)
+        _association->setassociatedObject(link);
     if (link) {
-        _linkConnections << connect(link, &QObject::destroyed, this, [this] {
-            _unsubscribe();
-            _link = nullptr;
-            _sourceQuery->setrequiredObject(nullptr);
-            _destinationQuery->setrequiredObject(nullptr);
-            Q_EMIT linkChanged();
-        });
-        _linkConnections << connect(link, &SystemViewBaseLink::sourceIOChanged, this,
-                                    [this] { _sourceQuery->setrequiredObject(_link ? _link->sourceIO() : nullptr); });
-        _linkConnections << connect(link, &SystemViewBaseLink::destinationIOChanged, this, [this] {
-            _destinationQuery->setrequiredObject(_link ? _link->destinationIO() : nullptr);
-        });
+        _follow(link, Followed::Link);
         _subscribe();
         if (link->sourcePointIsExplicit()) {
             setsourcePoint(link->sourcePoint());
@@ -197,7 +412,9 @@ void SystemViewLinkGeometry::setlink(SystemViewBaseLink* link)
         } else {
             sethasGeometry(false);
         }
+        _setCurve();
     }
+    _updateColour();
     Q_EMIT linkChanged();
 }
 
@@ -206,56 +423,69 @@ void SystemViewLinkGeometry::setcoordinateSystemInstance(SystemViewBaseGroupInst
     if (_coordinateSystemInstance == group)
         return;
     _unsubscribe();
-    if (_coordinateSystemInstance)
-        disconnect(_coordinateSystemInstance, &QObject::destroyed, this, nullptr);
     _coordinateSystemInstance = group;
-    if (group) {
-        connect(group, &QObject::destroyed, this, [this] {
-            _unsubscribe();
-            _coordinateSystemInstance = nullptr;
-            Q_EMIT coordinateSystemInstanceChanged();
-        });
-    }
     _subscribe();
     _schedule(true, true, true);
     Q_EMIT coordinateSystemInstanceChanged();
 }
 
-void SystemViewLinkGeometry::_setItem(QPointer<QQuickItem>& member, QList<QMetaObject::Connection>& connections,
+void SystemViewLinkGeometry::_setItem(QPointer<QQuickItem>& member, QMetaObject::Connection& windowWait,
                                       QQuickItem* item)
 {
-    for (const auto& connection : std::as_const(connections))
-        disconnect(connection);
-    connections.clear();
+    constexpr QQuickItemPrivate::ChangeTypes TYPES = QQuickItemPrivate::Geometry | QQuickItemPrivate::Destroyed;
+    disconnect(windowWait);
+    if (member)
+        QQuickItemPrivate::get(member)->removeItemChangeListener(this, TYPES);
     member = item;
     if (!item)
         return;
-    const bool isCoordinateItem = &member == &_coordinateSystemItem;
-    connections << connect(item, &QObject::destroyed, this, [this, &member, isCoordinateItem] {
-        member = nullptr;
-        _schedule(true, false, false);
-        if (isCoordinateItem)
-            Q_EMIT coordinateSystemItemChanged();
-        else if (&member == &_sourceItem)
-            Q_EMIT sourceItemChanged();
-        else
-            Q_EMIT destinationItemChanged();
-    });
-    auto dirty = [this] { _schedule(true, false, false); };
-    connections << connect(item, &QQuickItem::windowChanged, this, dirty);
-    if (!isCoordinateItem) {
-        connections << connect(item, &QQuickItem::xChanged, this, dirty);
-        connections << connect(item, &QQuickItem::yChanged, this, dirty);
-        connections << connect(item, &QQuickItem::widthChanged, this, dirty);
-        connections << connect(item, &QQuickItem::heightChanged, this, dirty);
+    QQuickItemPrivate::get(item)->addItemChangeListener(this, TYPES);
+    // An item made before it is put in a window: its point is known once it is there.
+    if (!item->window()) {
+        windowWait = connect(item, &QQuickItem::windowChanged, this, [this, &windowWait](QQuickWindow* window) {
+            if (!window)
+                return;
+            disconnect(windowWait);
+            _schedule(true, false, false);
+        });
     }
+}
+
+void SystemViewLinkGeometry::itemGeometryChanged(QQuickItem*, QQuickGeometryChange, const QRectF&)
+{
+    _schedule(true, false, false);
+}
+
+void SystemViewLinkGeometry::itemDestroyed(QQuickItem* item)
+{
+    // (From the item's destructor: it only leaves, no listener is taken away from it now.)
+    if (item == _sourceItem) {
+        disconnect(_sourceWindowWait);
+        _sourceItem = nullptr;
+        Q_EMIT sourceItemChanged();
+    }
+    if (item == _destinationItem) {
+        disconnect(_destinationWindowWait);
+        _destinationItem = nullptr;
+        Q_EMIT destinationItemChanged();
+    }
+    _schedule(true, false, false);
 }
 
 void SystemViewLinkGeometry::setcoordinateSystemItem(QQuickItem* item)
 {
     if (_coordinateSystemItem == item)
         return;
-    _setItem(_coordinateSystemItem, _coordinateItemConnections, item);
+    for (const auto& connection : std::as_const(_coordinateItemConnections))
+        disconnect(connection);
+    _coordinateItemConnections.clear();
+    _coordinateSystemItem = item;
+    // An ancestor's window is this item's own (see itemChange()); another item is followed.
+    if (item && !item->isAncestorOf(this)) {
+        auto dirty = [this] { _schedule(true, false, false); };
+        _coordinateItemConnections << connect(item, &QObject::destroyed, this, dirty);
+        _coordinateItemConnections << connect(item, &QQuickItem::windowChanged, this, dirty);
+    }
     _schedule(true, false, false);
     Q_EMIT coordinateSystemItemChanged();
 }
@@ -264,7 +494,7 @@ void SystemViewLinkGeometry::setsourceItem(QQuickItem* item)
 {
     if (_sourceItem == item)
         return;
-    _setItem(_sourceItem, _sourceItemConnections, item);
+    _setItem(_sourceItem, _sourceWindowWait, item);
     _schedule(true, false, false);
     Q_EMIT sourceItemChanged();
 }
@@ -273,7 +503,7 @@ void SystemViewLinkGeometry::setdestinationItem(QQuickItem* item)
 {
     if (_destinationItem == item)
         return;
-    _setItem(_destinationItem, _destinationItemConnections, item);
+    _setItem(_destinationItem, _destinationWindowWait, item);
     _schedule(true, false, false);
     Q_EMIT destinationItemChanged();
 }
@@ -282,32 +512,22 @@ void SystemViewLinkGeometry::_subscribe()
 {
     if (_subscribed || !_link || !_coordinateSystemInstance)
         return;
-    auto points = [this] { _schedule(true, false, false); };
-    _instanceConnections << connect(_coordinateSystemInstance, &SystemViewBaseInstance::contentScaleChanged, this,
-                                    [this] { _schedule(true, true, true); });
+    // (Inside a layer, the layer follows the coordinate system's content scale for all its links.)
+    if (!_inLayer)
+        _follow(_coordinateSystemInstance, Followed::System);
     for (const bool source : {true, false}) {
         SystemViewBaseInstance* instance = source ? _link->source() : _link->destination();
-        SystemViewBaseIO* io = source ? _link->sourceIO() : _link->destinationIO();
         auto& ancestors = source ? _sourceAncestors : _destinationAncestors;
         ancestors.clear();
         if (!instance)
             continue;
-        for (auto signal : {&SystemViewBaseInstance::xChanged, &SystemViewBaseInstance::yChanged,
-                            &SystemViewBaseInstance::heightChanged,
-                            &SystemViewBaseInstance::isDisplayedInSystemViewChanged})
-            _instanceConnections << connect(instance, signal, this, points);
-        if (io && !io->isInput())
-            _instanceConnections << connect(instance, &SystemViewBaseInstance::widthChanged, this, points);
+        _follow(instance, source ? Followed::SourceInstance : Followed::DestinationInstance);
         if (instance == _coordinateSystemInstance)
             continue;
         for (SystemViewBaseGroupInstance* group = instance->parentGroup();
              group && group != _coordinateSystemInstance; group = group->parentGroup()) {
             ancestors << group;
-            for (auto signal : {&SystemViewBaseInstance::xChanged, &SystemViewBaseInstance::yChanged,
-                                &SystemViewBaseInstance::isDisplayedInSystemViewChanged})
-                _instanceConnections << connect(group, signal, this, points);
-            _instanceConnections << connect(group, &SystemViewBaseInstance::contentScaleChanged, this,
-                                            [this, source] { _schedule(true, source, !source); });
+            _follow(group, source ? Followed::SourceAncestor : Followed::DestinationAncestor);
         }
     }
     _subscribed = true;
@@ -334,10 +554,73 @@ void SystemViewLinkGeometry::_schedule(bool points, bool sourceScale, bool desti
         polish();
 }
 
+void SystemViewLinkGeometry::_setLayerState(SystemViewThemePalette* palette, const QColor& outline, bool shown,
+                                            bool isRootLevel, const QRectF& cullArea)
+{
+    if (!_inLayer) {
+        _inLayer = true;
+        // (The layer follows the coordinate system from now on.)
+        if (_subscribed) {
+            _unsubscribe();
+            _subscribe();
+        }
+    }
+    setouterStroke(outline);
+    _shown = shown;
+    _isRootLevel = isRootLevel;
+    _cullArea = cullArea;
+    if (_palette != palette) {
+        _palette = palette;
+        _updateColour();
+    }
+    _updateShown();
+}
+
+void SystemViewLinkGeometry::_updateColour()
+{
+    if (!_palette)
+        return;
+    if (_link && _link->isSelected()) {
+        setstroke(_palette->linkSelectionColor());
+        return;
+    }
+    SystemViewBaseIO* io = _link ? _link->sourceIO() : nullptr;
+    setstroke(linkColor(*_palette, io ? int(io->resolvedValueType()) : 0, _link && _link->isHighlighted()));
+}
+
+void SystemViewLinkGeometry::_updateShown()
+{
+    // Links of the view's first level far from the visible scene are not drawn.
+    bool shown = _shown;
+    if (shown && _isRootLevel && _cullArea.width() > 0 && _cullArea.height() > 0) {
+        const QPointF s = sourcePoint(), d = destinationPoint();
+        shown = std::max(s.x(), d.x()) > _cullArea.x() && std::min(s.x(), d.x()) < _cullArea.x() + _cullArea.width()
+                && std::max(s.y(), d.y()) > _cullArea.y()
+                && std::min(s.y(), d.y()) < _cullArea.y() + _cullArea.height();
+    }
+    setVisible(shown);
+}
+
+void SystemViewLinkGeometry::_setCurve()
+{
+    setfirstPoint(sourcePoint());
+    setfirstControlPoint(sourceControlPoint());
+    setsecondControlPoint(destinationControlPoint());
+    setsecondPoint(destinationPoint());
+    _updateShown();
+}
+
 void SystemViewLinkGeometry::componentComplete()
 {
-    QQuickItem::componentComplete();
+    ZkTwoStrokesCubicBezierCurve::componentComplete();
     _runUpdates();
+}
+
+void SystemViewLinkGeometry::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    ZkTwoStrokesCubicBezierCurve::itemChange(change, value);
+    if (change == ItemSceneChange)
+        _schedule(true, false, false);
 }
 
 void SystemViewLinkGeometry::mousePressEvent(QMouseEvent* event)
@@ -347,7 +630,8 @@ void SystemViewLinkGeometry::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    Q_EMIT curvePressed(int(event->modifiers()));
+    if (_link)
+        SystemViewManager::instance()->switchLinkSelection(_link, event->modifiers().testFlag(Qt::ControlModifier));
 }
 
 void SystemViewLinkGeometry::mouseDoubleClickEvent(QMouseEvent* event)
@@ -356,13 +640,15 @@ void SystemViewLinkGeometry::mouseDoubleClickEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    Q_EMIT curveDoubleClicked(int(event->modifiers()));
+    if (_link)
+        SystemViewManager::instance()->selectLinkChain(_link, event->modifiers().testFlag(Qt::ControlModifier));
 }
 
 void SystemViewLinkGeometry::updatePolish()
 {
-    QQuickItem::updatePolish();
     _runUpdates();
+    // (Then the curve's vertices, from the points just set.)
+    ZkTwoStrokesCubicBezierCurve::updatePolish();
 }
 
 void SystemViewLinkGeometry::_runUpdates()
@@ -441,6 +727,7 @@ void SystemViewLinkGeometry::_dropGeometry()
         setdestinationPoint({});
     setsourcePointIsClipped(false);
     setdestinationPointIsClipped(false);
+    _setCurve();
     QMetaObject::invokeMethod(this, &SystemViewLinkGeometry::_resetLinkData, Qt::QueuedConnection);
 }
 
@@ -484,6 +771,7 @@ void SystemViewLinkGeometry::_updatePoints()
     setdestinationPoint(curve.p3);
     setsourcePointIsClipped(source.clipped);
     setdestinationPointIsClipped(destination.clipped);
+    _setCurve();
     _sourceExplicit = source.isExplicit;
     _destinationExplicit = destination.isExplicit;
     QMetaObject::invokeMethod(
@@ -617,3 +905,100 @@ QRectF SystemViewLinkGeometry::curvePathBounds() const
     return boundsOfPoints(linkCurveSamples(
         SystemViewCubicCurve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()}));
 }
+
+// --- Layer --------------------------------------------------------------------------------------
+
+SystemViewLinkLayer::SystemViewLinkLayer(QQuickItem* parent)
+    : QQuickItem(parent)
+{
+    _triangulationScale = 1;
+    _showLinks = true;
+}
+
+template <typename F>
+void SystemViewLinkLayer::_forEachLink(F f) const
+{
+    for (QQuickItem* child : childItems()) {
+        if (auto* link = qobject_cast<SystemViewLinkGeometry*>(child))
+            f(link);
+    }
+}
+
+void SystemViewLinkLayer::_handDown(SystemViewLinkGeometry* link)
+{
+    auto handDown = [this](SystemViewLinkGeometry* l) {
+        l->_setLayerState(_palette, _outlineColor, _showLinks, _isRootLevel, _cullArea);
+        l->setcoordinateSystemInstance(_coordinateSystemInstance);
+        l->setcoordinateSystemItem(_coordinateSystemItem);
+        l->settriangulationScale(_triangulationScale);
+    };
+    if (link)
+        handDown(link);
+    else
+        _forEachLink(handDown);
+}
+
+void SystemViewLinkLayer::_handDownState()
+{
+    _forEachLink([this](SystemViewLinkGeometry* l) {
+        l->_setLayerState(_palette, _outlineColor, _showLinks, _isRootLevel, _cullArea);
+    });
+}
+
+void SystemViewLinkLayer::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemChildAddedChange) {
+        if (auto* link = qobject_cast<SystemViewLinkGeometry*>(value.item))
+            _handDown(link);
+    }
+}
+
+void SystemViewLinkLayer::setcoordinateSystemInstance(SystemViewBaseGroupInstance* group)
+{
+    if (_coordinateSystemInstance == group)
+        return;
+    disconnect(_scaleConnection);
+    _coordinateSystemInstance = group;
+    if (group) {
+        _scaleConnection = connect(group, &SystemViewBaseInstance::contentScaleChanged, this, [this] {
+            _forEachLink([](SystemViewLinkGeometry* l) { l->_contentScaleChanged(); });
+        });
+    }
+    _forEachLink([group](SystemViewLinkGeometry* l) { l->setcoordinateSystemInstance(group); });
+    Q_EMIT coordinateSystemInstanceChanged();
+}
+
+void SystemViewLinkLayer::setcoordinateSystemItem(QQuickItem* item)
+{
+    if (_coordinateSystemItem == item)
+        return;
+    _coordinateSystemItem = item;
+    _forEachLink([item](SystemViewLinkGeometry* l) { l->setcoordinateSystemItem(item); });
+    Q_EMIT coordinateSystemItemChanged();
+}
+
+void SystemViewLinkLayer::settriangulationScale(double value)
+{
+    if (qFuzzyCompare(_triangulationScale, value))
+        return;
+    _triangulationScale = value;
+    _forEachLink([value](SystemViewLinkGeometry* l) { l->settriangulationScale(value); });
+    Q_EMIT triangulationScaleChanged();
+}
+
+#define SYSTEMVIEW_LINK_LAYER_STATE_SETTER(T, N)                                                                \
+    void SystemViewLinkLayer::set##N(ZkBestTypeDef<T> value)                                                    \
+    {                                                                                                           \
+        if (_##N == value)                                                                                      \
+            return;                                                                                             \
+        _##N = value;                                                                                           \
+        _handDownState();                                                                                       \
+        Q_EMIT N##Changed();                                                                                    \
+    }
+SYSTEMVIEW_LINK_LAYER_STATE_SETTER(bool, isRootLevel)
+SYSTEMVIEW_LINK_LAYER_STATE_SETTER(SystemViewThemePalette*, palette)
+SYSTEMVIEW_LINK_LAYER_STATE_SETTER(QColor, outlineColor)
+SYSTEMVIEW_LINK_LAYER_STATE_SETTER(bool, showLinks)
+SYSTEMVIEW_LINK_LAYER_STATE_SETTER(QRectF, cullArea)
+#undef SYSTEMVIEW_LINK_LAYER_STATE_SETTER

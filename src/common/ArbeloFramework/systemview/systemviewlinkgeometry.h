@@ -5,14 +5,17 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QRectF>
+#include <QtQuick/private/qquickitemchangelistener_p.h>
 
+#include "graphics/misc/ZkObjectAssociation.h"
+#include "graphics/shapes/ZkCubicBezierCurves.h"
 #include "properties/ZkPropertyHelpers.h"
 
 class SystemViewBaseGroupInstance;
 class SystemViewBaseInstance;
 class SystemViewBaseIO;
 class SystemViewBaseLink;
-class ZkObjectAssociationQuery;
+class SystemViewThemePalette;
 
 // The four points of a cubic Bezier curve along a point interval: evaluation and the part
 // between two parameters (de Casteljau).
@@ -30,14 +33,24 @@ double s_systemviewlinkgeometry_bezier_t0(const SystemViewCubicCurve& curve, con
 double s_systemviewlinkgeometry_bezier_t1(const SystemViewCubicCurve& curve, const QPointF& end, double tMin,
                                           double tMax, const QRectF& rect);
 
-// The curve of one link of a system view, in the content coordinates of one group
+// The drawn curve of one link of a system view, in the content coordinates of one group
 // (coordinateSystemInstance) shown by one Qt Quick item (coordinateSystemItem). The end points
 // come from the connection-point items of the two IOs when they are on screen (the items that the
 // object association registry names for them: sourceItem, destinationItem), otherwise from the
 // instances' model geometry; links in front are cut at the nearest displayed group around a
 // hidden end. Recomputed in the polish phase; the end points are written back into the link.
-// The item takes the left presses that land on the drawn curve (see contains()).
-class SystemViewLinkGeometry : public QQuickItem
+// The item takes the left presses that land on the drawn curve (see contains()): a press switches
+// the link's selection (with Control: added to the selection), a double click selects its chain.
+//
+// One item per link and no binding: it follows the link, the two instances and the groups between
+// them and the coordinate system each through one connection to all their signals, the IO
+// items through item change listeners, and takes what all links of a content share (the
+// coordinate system, the palette, the sampling scale, whether links are shown and the culled
+// area) from the SystemViewLinkLayer it lies in. Its colour is the palette's selection colour
+// while selected, else that of the value type its source carries, brighter while highlighted.
+class SystemViewLinkGeometry : public ZkTwoStrokesCubicBezierCurve,
+                               public QQuickItemChangeListener,
+                               public ZkObjectAssociationWatcher
 {
     Q_OBJECT
     Q_PROPERTY(SystemViewBaseLink* link READ link WRITE setlink NOTIFY linkChanged)
@@ -59,6 +72,7 @@ class SystemViewLinkGeometry : public QQuickItem
 
 public:
     explicit SystemViewLinkGeometry(QQuickItem* parent = nullptr);
+    ~SystemViewLinkGeometry() override;
 
     SystemViewBaseLink* link() const { return _link; }
     void setlink(SystemViewBaseLink* link);
@@ -76,6 +90,8 @@ public:
     // Where a link meets an instance from the model alone: the middle of the left (input) or right
     // (output) edge, or the stored delta from that edge's top.
     static QPointF _relativePoint(SystemViewBaseInstance* instance, SystemViewBaseIO* io, const QPointF& delta);
+    // The colour of a link carrying a value type (IOValueType), highlighted or not.
+    static QColor linkColor(const SystemViewThemePalette& palette, int valueType, bool highlighted);
 
     // Whether a point of this item lies within 6 units of the drawn curve (hit testing of the link
     // items).
@@ -88,24 +104,36 @@ public:
     Q_INVOKABLE bool curveIntersects(const QRectF& rect) const;
     Q_INVOKABLE QRectF curvePathBounds() const;
 
+    // What the layer hands down (see SystemViewLinkLayer).
+    void _setLayerState(SystemViewThemePalette* palette, const QColor& outline, bool shown, bool isRootLevel,
+                        const QRectF& cullArea);
+    void _contentScaleChanged() { _schedule(true, true, true); }
+
+    // (Item change listener of the IO items.)
+    void itemGeometryChanged(QQuickItem* item, QQuickGeometryChange change, const QRectF& oldGeometry) override;
+    void itemDestroyed(QQuickItem* item) override;
+    // (Association watcher of the two IOs.)
+    void associatedItemChanged(QObject* object, QQuickItem* item) override;
+
 Q_SIGNALS:
     void linkChanged();
     void coordinateSystemInstanceChanged();
     void coordinateSystemItemChanged();
     void sourceItemChanged();
     void destinationItemChanged();
-    // A left press on the drawn curve, and the second press of a double click there (with the
-    // keyboard modifiers held, Qt::KeyboardModifiers).
-    void curvePressed(int modifiers);
-    void curveDoubleClicked(int modifiers);
 
 protected:
     void componentComplete() override;
     void updatePolish() override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    class Follower;
+    // What a connection to all the signals of an object follows.
+    enum class Followed { Link, SourceInstance, DestinationInstance, SourceAncestor, DestinationAncestor, System };
+
     struct End
     {
         bool valid = false;
@@ -115,18 +143,26 @@ private:
         bool isExplicit = false;
     };
 
+    void _follow(QObject* object, Followed followed);
+    void _onFollowedSignal(Followed followed, int signal);
+    void _onLinkEndsChanged();
+    void _watchIOs();
+    void _unwatchIOs();
     void _schedule(bool points, bool sourceScale, bool destinationScale);
     void _runUpdates();
     void _updatePoints();
     void _updateScale(bool source);
+    void _updateColour();
+    void _updateShown();
+    void _followSourceIO();
     void _subscribe();
     void _unsubscribe();
     End _resolveEnd(bool source);
     void _dropGeometry();
-    void _setItem(QPointer<QQuickItem>& member, QList<QMetaObject::Connection>& connections, QQuickItem* item);
+    void _setCurve();
+    void _setItem(QPointer<QQuickItem>& member, QMetaObject::Connection& windowWait, QQuickItem* item);
     void setsourceItem(QQuickItem* item);
     void setdestinationItem(QQuickItem* item);
-    void _assign(QPointF& member, const QPointF& value, void (SystemViewLinkGeometry::*signal)());
     // Written into the link after the polish (queued: the link's signals reach the document).
     void _updateLinkData(const QPointF& sourceRaw, const QPointF& destinationRaw);
     void _resetLinkData();
@@ -136,16 +172,26 @@ private:
     QPointer<QQuickItem> _coordinateSystemItem;
     QPointer<QQuickItem> _sourceItem;
     QPointer<QQuickItem> _destinationItem;
-    // What the registry shows for the link's two IOs.
-    ZkObjectAssociationQuery* _sourceQuery = nullptr;
-    ZkObjectAssociationQuery* _destinationQuery = nullptr;
-    QList<QMetaObject::Connection> _linkConnections;
+    // The IOs whose items the registry is asked for.
+    QObject* _watchedSourceIO = nullptr;
+    QObject* _watchedDestinationIO = nullptr;
+    // Names this item as the one showing the link (the rubber band asks the registry).
+    ZkObjectAssociationAttachedProperty* _association = nullptr;
+    QMetaObject::Connection _linkConnection;
+    QMetaObject::Connection _sourceIOConnection;
     QList<QMetaObject::Connection> _instanceConnections;
+    // Made only while the coordinate item is not an ancestor of this one (outside a layer).
     QList<QMetaObject::Connection> _coordinateItemConnections;
-    QList<QMetaObject::Connection> _sourceItemConnections;
-    QList<QMetaObject::Connection> _destinationItemConnections;
+    // Made only while an IO item has no window yet.
+    QMetaObject::Connection _sourceWindowWait;
+    QMetaObject::Connection _destinationWindowWait;
     QList<QPointer<SystemViewBaseGroupInstance>> _sourceAncestors;
     QList<QPointer<SystemViewBaseGroupInstance>> _destinationAncestors;
+    QPointer<SystemViewThemePalette> _palette;
+    QRectF _cullArea;
+    bool _inLayer = false;
+    bool _shown = true;
+    bool _isRootLevel = false;
     bool _subscribed = false;
     bool _pointsDirty = false;
     bool _sourceScaleDirty = false;
@@ -154,4 +200,50 @@ private:
     QRectF _destinationClip;
     bool _sourceExplicit = false;
     bool _destinationExplicit = false;
+};
+
+// The parent of the drawn links of one group content: what they share, set once here (bound in
+// QML) and handed to each link it holds, instead of a binding or a connection per link. It follows
+// the content scale of the coordinate system for them.
+class SystemViewLinkLayer : public QQuickItem
+{
+    Q_OBJECT
+    Q_PROPERTY(SystemViewBaseGroupInstance* coordinateSystemInstance READ coordinateSystemInstance WRITE
+                   setcoordinateSystemInstance NOTIFY coordinateSystemInstanceChanged)
+    Q_PROPERTY(QQuickItem* coordinateSystemItem READ coordinateSystemItem WRITE setcoordinateSystemItem NOTIFY
+                   coordinateSystemItemChanged)
+    // Whether the content is the view's first level: its links far from the cull area are hidden.
+    ZK_QML_CUSTOM_PROPERTY(bool, isRootLevel)
+    // How many pixels a unit of the content measures on screen, in steps (the curves' sampling).
+    ZK_QML_CUSTOM_PROPERTY(double, triangulationScale)
+    ZK_QML_CUSTOM_PROPERTY(SystemViewThemePalette*, palette)
+    ZK_QML_CUSTOM_PROPERTY(QColor, outlineColor)
+    ZK_QML_CUSTOM_PROPERTY(bool, showLinks)
+    ZK_QML_CUSTOM_PROPERTY(QRectF, cullArea)
+
+public:
+    explicit SystemViewLinkLayer(QQuickItem* parent = nullptr);
+
+    SystemViewBaseGroupInstance* coordinateSystemInstance() const { return _coordinateSystemInstance; }
+    void setcoordinateSystemInstance(SystemViewBaseGroupInstance* group);
+    QQuickItem* coordinateSystemItem() const { return _coordinateSystemItem; }
+    void setcoordinateSystemItem(QQuickItem* item);
+
+Q_SIGNALS:
+    void coordinateSystemInstanceChanged();
+    void coordinateSystemItemChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    // Hands everything to one link, or (null) to all.
+    void _handDown(SystemViewLinkGeometry* link = nullptr);
+    void _handDownState();
+    template <typename F>
+    void _forEachLink(F f) const;
+
+    QPointer<SystemViewBaseGroupInstance> _coordinateSystemInstance;
+    QPointer<QQuickItem> _coordinateSystemItem;
+    QMetaObject::Connection _scaleConnection;
 };

@@ -105,6 +105,7 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterSingletonType<SystemViewManager>(URI, 1, 0, "SystemViewManager", &SystemViewManager::qmlSingleton);
     qmlRegisterType<PointGrid>(URI, 1, 0, "PointGrid");
     qmlRegisterType<SystemViewLinkGeometry>(URI, 1, 0, "SystemViewLinkGeometry");
+    qmlRegisterType<SystemViewLinkLayer>(URI, 1, 0, "SystemViewLinkLayer");
     qmlRegisterType<SystemViewInstancePainter>(URI, 1, 0, "SystemViewInstancePainter");
     qmlRegisterType<WorkspacePlane>(URI, 1, 0, "WorkspacePlane");
     qmlRegisterType<WorkspaceDropArea>(URI, 1, 0, "WorkspaceDropArea");

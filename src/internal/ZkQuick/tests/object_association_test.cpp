@@ -116,6 +116,49 @@ TEST(ObjectAssociation, FollowsDestruction)
     EXPECT_EQ(registry()->quickitemForObject(fresh.get()), nullptr);
 }
 
+// A C++ watcher is told each change of the item showing its object (any tag, the most recent
+// registration) until it unwatches, also from its own call.
+TEST(ObjectAssociation, WatchersAreToldOfEachItemChange)
+{
+    struct Recorder : ZkObjectAssociationWatcher {
+        QList<QQuickItem*> seen;
+        QObject* unwatchOnCall = nullptr;
+        void associatedItemChanged(QObject* object, QQuickItem* item) override
+        {
+            seen << item;
+            if (unwatchOnCall)
+                registry()->unwatch(unwatchOnCall, this);
+        }
+    };
+    QObject model, other;
+    Recorder recorder, second;
+    auto first = std::make_unique<Shown>(&model, QString());
+    EXPECT_EQ(registry()->watch(&model, &recorder), first->item.get()) << "the item showing it now";
+    EXPECT_EQ(registry()->watch(&model, &second), first->item.get());
+    EXPECT_EQ(registry()->watch(&other, &recorder), nullptr);
+
+    auto label = std::make_unique<Shown>(&model, "label");
+    QQuickItem* firstItem = first->item.get();
+    QQuickItem* labelItem = label->item.get();
+    label.reset();
+    Shown unrelated(&other, QString());
+    first->attached->setassociatedObject(nullptr);
+    EXPECT_EQ(recorder.seen, (QList<QQuickItem*>{labelItem, firstItem, unrelated.item.get(), nullptr}));
+    EXPECT_EQ(second.seen, (QList<QQuickItem*>{labelItem, firstItem, nullptr}));
+
+    // Unwatched (the second from its own call): told nothing more.
+    registry()->unwatch(&other, &recorder);
+    second.unwatchOnCall = &model;
+    first->attached->setassociatedObject(&model);
+    EXPECT_EQ(second.seen.size(), 4);
+    first.reset();
+    EXPECT_EQ(second.seen.size(), 4);
+    EXPECT_EQ(recorder.seen.mid(4), (QList<QQuickItem*>{firstItem, nullptr}));
+    registry()->unwatch(&model, &recorder);
+    Shown again(&model, QString());
+    EXPECT_EQ(recorder.seen.size(), 6);
+}
+
 TEST(ObjectAssociation, QueryLifecycle)
 {
     QObject model;

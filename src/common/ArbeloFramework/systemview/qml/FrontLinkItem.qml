@@ -10,7 +10,6 @@ import Arbelo.SystemView
 // an end cut at the border of a group that does not show its content has no mark.
 LinkItem {
     id: root
-    front: true
 
     component EndMark: Item {
         id: mark
@@ -33,7 +32,7 @@ LinkItem {
         y: point.y
         transformOrigin: Item.TopLeft
         scale: endScale > 0 ? endScale : 1
-        visible: root.geometry.hasGeometry && !mark.clipped && mark.io !== null
+        visible: root.hasGeometry && !mark.clipped && mark.io !== null
 
         Rectangle {
             objectName: "markDot"
@@ -83,16 +82,16 @@ LinkItem {
         objectName: "sourceMark"
         io: root.link ? root.link.sourceIO : null
         instance: root.link ? root.link.source : null
-        point: root.geometry.sourcePoint
-        endScale: root.geometry.sourceCumulativeScale
-        clipped: root.geometry.sourcePointIsClipped
+        point: root.sourcePoint
+        endScale: root.sourceCumulativeScale
+        clipped: root.sourcePointIsClipped
     }
     EndMark {
         objectName: "destinationMark"
         io: root.link ? root.link.destinationIO : null
         instance: root.link ? root.link.destination : null
-        point: root.geometry.destinationPoint
-        endScale: root.geometry.destinationCumulativeScale
-        clipped: root.geometry.destinationPointIsClipped
+        point: root.destinationPoint
+        endScale: root.destinationCumulativeScale
+        clipped: root.destinationPointIsClipped
     }
 }

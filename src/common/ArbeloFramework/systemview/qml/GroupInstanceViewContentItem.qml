@@ -67,18 +67,24 @@ BaseInstanceViewContentRootItem {
         localInstance: root.isRoot ? null : root.shownGroup
     }
 
-    Item {
+    // The links behind the children and those in front: what all their links share is bound once
+    // on the layer, which hands it to them.
+    SystemViewLinkLayer {
         id: backLinks
         z: -1
+        coordinateSystemInstance: root.shownGroup
+        coordinateSystemItem: root
+        isRootLevel: root.isRoot
+        triangulationScale: root.linkTriangulationScale
+        palette: SystemViewTheme.palette
+        outlineColor: SystemViewTheme.linkOutlineColor
+        showLinks: SystemViewManager.showLinks
+        cullArea: root.isRoot ? SystemViewManager.sceneCullArea : Qt.rect(0, 0, 0, 0)
         Repeater {
             model: backLinksFilter
+            // (The delegate reads the model from its context: no property of its own to declare.)
             delegate: LinkItem {
-                required property var model
                 link: model.QtObject
-                coordinateSystemInstance: root.shownGroup
-                coordinateSystemItem: root
-                isRootLevel: root.isRoot
-                triangulationScale: root.linkTriangulationScale
             }
         }
     }
@@ -108,18 +114,22 @@ BaseInstanceViewContentRootItem {
         }
     }
 
-    Item {
+    SystemViewLinkLayer {
         id: frontLinks
         z: 1000000
+        coordinateSystemInstance: root.shownGroup
+        coordinateSystemItem: root
+        isRootLevel: root.isRoot
+        triangulationScale: root.linkTriangulationScale
+        palette: SystemViewTheme.palette
+        outlineColor: SystemViewTheme.linkOutlineColor
+        showLinks: SystemViewManager.showLinks
+        cullArea: root.isRoot ? SystemViewManager.sceneCullArea : Qt.rect(0, 0, 0, 0)
         Repeater {
             model: frontLinksFilter
+            // (The delegate reads the model from its context: no property of its own to declare.)
             delegate: FrontLinkItem {
-                required property var model
                 link: model.QtObject
-                coordinateSystemInstance: root.shownGroup
-                coordinateSystemItem: root
-                isRootLevel: root.isRoot
-                triangulationScale: root.linkTriangulationScale
             }
         }
     }

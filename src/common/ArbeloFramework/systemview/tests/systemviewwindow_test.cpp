@@ -400,6 +400,22 @@ TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
     const QPoint from = itemA->mapToScene(QPointF(itemA->width() / 2, itemA->height() - 8)).toPoint();
     drag(window.get(), from, from + QPoint(0, 100));
     ASSERT_TRUE(QTest::qWaitFor([&] { return (geometry->sourcePoint() - QPointF(centreInScene(out))).manhattanLength() < 2; }));
+    // The drawn curve went with it: painted along its new course in the link's colour, which is no
+    // longer where its middle was.
+    const QImage movedImage = grab(QStringLiteral("systemview_link_moved"));
+    const SystemViewCubicCurve course{geometry->sourcePoint(), geometry->sourceControlPoint(),
+                                      geometry->destinationControlPoint(), geometry->destinationPoint()};
+    const QColor linkColour = movedImage.pixelColor(geometry->mapToScene(course.pointAt(0.5)).toPoint());
+    EXPECT_FALSE(isBackground(linkColour.rgb(), palette.windowColor()));
+    for (double t : {0.3, 0.7}) {
+        const QColor drawn = movedImage.pixelColor(geometry->mapToScene(course.pointAt(t)).toPoint());
+        EXPECT_FALSE(isBackground(drawn.rgb(), palette.windowColor())) << "the moved curve is painted at " << t;
+    }
+    const QColor left = movedImage.pixelColor(geometry->mapToScene(curve.pointAt(0.5)).toPoint());
+    EXPECT_GT(std::abs(left.red() - linkColour.red()) + std::abs(left.green() - linkColour.green())
+                  + std::abs(left.blue() - linkColour.blue()),
+              60)
+        << "the curve's old middle shows " << left.name().toStdString();
 
     // A click on the curve selects the link; Delete removes it; undo twice restores the view.
     const SystemViewCubicCurve moved{geometry->sourcePoint(), geometry->sourceControlPoint(),

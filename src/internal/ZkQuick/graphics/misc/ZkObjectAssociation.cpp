@@ -60,6 +60,17 @@ QQuickItem* ZkObjectAssociation::_itemForObjectKey(const QString& tag, bool tagI
 
 void ZkObjectAssociation::_updateQueriesForObjectKey(ObjectKey key)
 {
+    if (const auto watchers = _watchersByObject.constFind(key); watchers != _watchersByObject.constEnd()) {
+        // Copy: a watcher may watch or unwatch from its call.
+        const QList<ZkObjectAssociationWatcher*> list = *watchers;
+        QQuickItem* item = _itemForObjectKey(key, QString(), false);
+        QObject* object = reinterpret_cast<QObject*>(static_cast<quintptr>(key));
+        for (ZkObjectAssociationWatcher* watcher : list) {
+            const auto current = _watchersByObject.constFind(key);
+            if (current != _watchersByObject.constEnd() && current->contains(watcher))
+                watcher->associatedItemChanged(object, item);
+        }
+    }
     const auto queries = _queriesByObject.constFind(key);
     if (queries == _queriesByObject.constEnd()) {
         return;
@@ -164,6 +175,29 @@ void ZkObjectAssociation::updateQuery(ZkObjectAssociationQuery* query)
     if (query && query->requiredObject()) {
         query->_setItem(_itemForObjectKey(_pointerToKey(query->requiredObject()), query->tag(), query->tagIsRequired()));
     }
+}
+
+QQuickItem* ZkObjectAssociation::watch(QObject* object, ZkObjectAssociationWatcher* watcher)
+{
+    if (!object || !watcher)
+        return nullptr;
+    const ObjectKey key = _pointerToKey(object);
+    auto& list = _watchersByObject[key];
+    if (!list.contains(watcher))
+        list.append(watcher);
+    return _itemForObjectKey(key, QString(), false);
+}
+
+void ZkObjectAssociation::unwatch(QObject* object, ZkObjectAssociationWatcher* watcher)
+{
+    if (!object)
+        return;
+    auto list = _watchersByObject.find(_pointerToKey(object));
+    if (list == _watchersByObject.end())
+        return;
+    list->removeOne(watcher);
+    if (list->isEmpty())
+        _watchersByObject.erase(list);
 }
 
 //--------------------------------------------------------------------------------------------------

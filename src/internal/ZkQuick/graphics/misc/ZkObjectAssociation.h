@@ -12,6 +12,16 @@
 class ZkObjectAssociationAttachedProperty;
 class ZkObjectAssociationQuery;
 
+// What C++ code that follows the item showing an object implements instead of holding a
+// ZkObjectAssociationQuery: a plain call, no object and no connection per watched object.
+class ZkObjectAssociationWatcher
+{
+public:
+    virtual ~ZkObjectAssociationWatcher() = default;
+    // The item showing `object` (as quickitemForObject(object) answers) changed.
+    virtual void associatedItemChanged(QObject* object, QQuickItem* item) = 0;
+};
+
 // Process-wide registry of the Qt Quick items that show model objects. Items declare what they
 // show through the attached ZkObjectAssociation (optionally under a tag); code asks
 // quickitemForObject() and QML declares ZkObjectAssociationQuery objects whose `item` follows
@@ -35,6 +45,12 @@ public:
     void removeQuery(ZkObjectAssociationQuery* query);
     void updateQuery(ZkObjectAssociationQuery* query);
 
+    // Tells `watcher` each change of the item showing `object` (any tag) until unwatch(); answers
+    // the item showing it now. A watcher unwatches an object before that object is destroyed or
+    // once it learns of its destruction, and unwatches everything before it is destroyed itself.
+    QQuickItem* watch(QObject* object, ZkObjectAssociationWatcher* watcher);
+    void unwatch(QObject* object, ZkObjectAssociationWatcher* watcher);
+
 private:
     using ObjectKey = quint64;
     using AssociationList = QList<ZkObjectAssociationAttachedProperty*>;
@@ -51,6 +67,7 @@ private:
     QHash<ObjectKey, AssociationList> _associationsByObject;
     QHash<ZkObjectAssociationQuery*, ObjectKey> _queryRecords;
     QHash<ObjectKey, QueryList> _queriesByObject;
+    QHash<ObjectKey, QList<ZkObjectAssociationWatcher*>> _watchersByObject;
 };
 
 // Attached to an item (QML name ZkObjectAssociation): declares that the item shows
