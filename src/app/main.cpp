@@ -456,7 +456,13 @@ int main(int argc, char* argv[])
             if ((!window->property("contentReady").toBool() || !*opened) && waited < 20000)
                 return;
             contentWatch->stop();
-            QTimer::singleShot(1500, window, writeScreenshot);
+            // "Shown" a moment before the grab: a measure of the editor's memory can tell what the
+            // grab (the window read back and its copies) adds.
+            QTimer::singleShot(1500, window, [window, writeScreenshot] {
+                std::printf("Shown\n");
+                std::fflush(stdout);
+                QTimer::singleShot(300, window, writeScreenshot);
+            });
         });
         contentWatch->start(100);
     }

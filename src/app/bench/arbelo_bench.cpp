@@ -15,7 +15,8 @@
 // Each figure is the median of five runs; the editors run with a private home. With the argument
 // "link", only the drawn link is measured.
 // With the argument "memory", only the editor's memory is measured: its peak resident size
-// (VmHWM) once a document is shown and grabbed (ARBELO_SCREENSHOT), on a view without instances
+// (VmHWM) once a document is shown and grabbed (ARBELO_SCREENSHOT), and once it is shown, before the
+// grab (the grab's read-back of the window and its copies count only in the first), on a view without instances
 // and on --instances N (1,000) agents of ten classes of five inputs and five outputs, two mappings
 // each, fitted in view as the editor shows a document it opens; the difference per shown
 // instance. --baseline <editor> [--baseline-libs <folder>] measures another build of the editor
@@ -263,10 +264,19 @@ qint64 statusKb(qint64 pid, const QByteArray& key)
     return -1;
 }
 
-// The peak resident size (KB) of the editor started on `document` until it has written its grab
-// of the shown document and quit, or -1.
-qint64 editorPeakKb(const QString& editor, const QString& libraries, const QString& document,
-                    const QString& screenshot, const QString& home)
+// Peak resident sizes (KB) of an editor run: until the document was shown (before the editor grabs
+// its window: the editor prints "Shown" then; -1 from an editor that does not) and over the whole
+// run, grab included.
+struct EditorPeaks
+{
+    qint64 shown = -1;
+    qint64 grabbed = -1;
+};
+
+// The peaks of the editor started on `document` until it has written its grab of the shown
+// document and quit; `grabbed` -1 when it failed.
+EditorPeaks editorPeaksKb(const QString& editor, const QString& libraries, const QString& document,
+                          const QString& screenshot, const QString& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
@@ -278,26 +288,34 @@ qint64 editorPeakKb(const QString& editor, const QString& libraries, const QStri
         environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraries);
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(editor, {document});
+    EditorPeaks peaks;
     if (!process.waitForStarted(10000))
-        return -1;
+        return peaks;
     const qint64 pid = process.processId();
     qint64 peak = -1;
     QElapsedTimer timer;
     timer.start();
     while (process.state() != QProcess::NotRunning && timer.elapsed() < 180000) {
         peak = std::max(peak, statusKb(pid, "VmHWM:"));
-        process.waitForFinished(20);
+        while (process.canReadLine()) {
+            if (process.readLine().startsWith("Shown") && peaks.shown < 0) {
+                // (The editor grabs its window a moment after it prints the line.)
+                peaks.shown = std::max(peak, statusKb(pid, "VmHWM:"));
+                peak = std::max(peak, peaks.shown);
+            }
+        }
+        process.waitForReadyRead(20);
     }
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
-        return -1;
+        return {};
     }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && QFile::exists(screenshot) ? peak
-                                                                                                                  : -1;
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 && QFile::exists(screenshot))
+        peaks.grabbed = peak;
+    return peaks;
 }
 
 // The editor's memory on the two documents, printed; false when a run failed.
@@ -309,16 +327,21 @@ bool reportMemory(const char* label, const QString& editor, const QString& libra
         return (shots.isEmpty() ? home.path() : shots) + QStringLiteral("/memory_%1_%2.png").arg(tag, QLatin1String(name));
     };
     QTemporaryDir emptyHome, fullHome;
-    const qint64 emptyKb = editorPeakKb(editor, libraries, empty, shot("empty"), emptyHome.path());
-    const qint64 fullKb = editorPeakKb(editor, libraries, full, shot("instances"), fullHome.path());
-    if (emptyKb < 0 || fullKb < 0) {
+    const EditorPeaks emptyKb = editorPeaksKb(editor, libraries, empty, shot("empty"), emptyHome.path());
+    const EditorPeaks fullKb = editorPeaksKb(editor, libraries, full, shot("instances"), fullHome.path());
+    if (emptyKb.grabbed < 0 || fullKb.grabbed < 0) {
         std::printf("%s: the editor did not show the document and quit\n", label);
         return false;
     }
     std::printf("%s: peak memory (VmHWM) with a view without instances %.1f MB, with %d instances fitted in view "
                 "%.1f MB: %.0f KB per shown instance\n",
-                label, double(emptyKb) / 1024, instances, double(fullKb) / 1024,
-                double(fullKb - emptyKb) / instances);
+                label, double(emptyKb.grabbed) / 1024, instances, double(fullKb.grabbed) / 1024,
+                double(fullKb.grabbed - emptyKb.grabbed) / instances);
+    if (emptyKb.shown >= 0 && fullKb.shown >= 0)
+        std::printf("%s: the same once shown, before the window is grabbed: %.1f MB and %.1f MB: %.0f KB per shown "
+                    "instance\n",
+                    label, double(emptyKb.shown) / 1024, double(fullKb.shown) / 1024,
+                    double(fullKb.shown - emptyKb.shown) / instances);
     std::fflush(stdout);
     return true;
 }
