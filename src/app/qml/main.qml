@@ -105,14 +105,21 @@ ApplicationWindow {
     }
     // So do the window's controls, menus and dialogs (the popups take the window's palette): the
     // UI kit's dark greys in the dark theme, the controls' own light colours in the light one.
+    // The texts are set per colour group: a disabled entry or control shows grey text, not white.
     palette.window: darkTheme ? UI.ArbeloTheme.grey7 : undefined
-    palette.windowText: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.active.windowText: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.inactive.windowText: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.disabled.windowText: darkTheme ? UI.ArbeloTheme.grey5 : undefined
     palette.base: darkTheme ? UI.ArbeloTheme.grey8 : undefined
     palette.alternateBase: darkTheme ? UI.ArbeloTheme.grey8 : undefined
-    palette.text: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.active.text: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.inactive.text: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.disabled.text: darkTheme ? UI.ArbeloTheme.grey5 : undefined
     palette.placeholderText: darkTheme ? UI.ArbeloTheme.grey4 : undefined
     palette.button: darkTheme ? UI.ArbeloTheme.grey6 : undefined
-    palette.buttonText: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.active.buttonText: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.inactive.buttonText: darkTheme ? UI.ArbeloTheme.white : undefined
+    palette.disabled.buttonText: darkTheme ? UI.ArbeloTheme.grey5 : undefined
     palette.brightText: darkTheme ? UI.ArbeloTheme.white : undefined
     palette.light: darkTheme ? UI.ArbeloTheme.grey6 : undefined
     palette.midlight: darkTheme ? UI.ArbeloTheme.grey5 : undefined

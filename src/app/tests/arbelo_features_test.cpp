@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <ruvidevi.h>
@@ -369,6 +370,34 @@ TEST(ArbeloFeaturesWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
 
 namespace {
 
+// The colour of an item's text as drawn in the grabbed image: its pixel farthest in lightness
+// from the background behind it.
+QColor inkOf(const QImage& image, const QQuickItem* item, const QColor& background)
+{
+    const qreal ratio = image.devicePixelRatio();
+    const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+    QColor ink = background;
+    for (int y = area.top(); y < area.bottom(); ++y)
+        for (int x = area.left(); x < area.right(); ++x) {
+            const QColor colour = image.pixelColor((QPointF(x, y) * ratio).toPoint());
+            if (std::abs(colour.lightness() - background.lightness()) > std::abs(ink.lightness() - background.lightness()))
+                ink = colour;
+        }
+    return ink;
+}
+
+// The contrast of two colours as readability guides measure it: 1 (the same) to 21 (black and
+// white); text wants 4.5 at least.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // Whether a dialog is drawn dark with light text, or light with dark text: its colour beside its
 // left border, and the colour of one of its texts (its pixel farthest in lightness from that
 // colour), as drawn.
@@ -383,14 +412,7 @@ testing::AssertionResult drawnInTheme(MainWindow& main, QObject* dialog, QQuickI
     const qreal ratio = image.devicePixelRatio();
     const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
     const QColor background = image.pixelColor((QPointF(box.left() + 4, box.center().y()) * ratio).toPoint());
-    const QRect area = text->mapRectToScene(QRectF(0, 0, text->width(), text->height())).toRect();
-    QColor ink = background;
-    for (int y = area.top(); y < area.bottom(); ++y)
-        for (int x = area.left(); x < area.right(); ++x) {
-            const QColor colour = image.pixelColor((QPointF(x, y) * ratio).toPoint());
-            if (std::abs(colour.lightness() - background.lightness()) > std::abs(ink.lightness() - background.lightness()))
-                ink = colour;
-        }
+    const QColor ink = inkOf(image, text, background);
     const bool drawn = dark ? background.lightness() < 90 && ink.lightness() > 180
                             : background.lightness() > 190 && ink.lightness() < 80;
     if (!drawn)
@@ -1226,6 +1248,93 @@ bool clickMenuPath(QQuickWindow* window, const QStringList& path)
     return clickThrough(window, path.mid(1));
 }
 } // namespace
+
+// In both themes the Edit menu tells the entries that can act from those that cannot (a disabled
+// entry's text is drawn with clearly less contrast than an enabled one's), and the question a
+// conflicting paste asks has readable buttons.
+TEST(ArbeloFeaturesWindow, DisabledEntriesLookDisabledAndTheConflictButtonsAreReadableInBothThemes)
+{
+    NEEDS_DISPLAY();
+    ArbeloPreferences* preferences = ArbeloPreferences::instance();
+    ArbeloSettings::instance()->setstartBehavior(ApplicationStartBehavior::START_EMPTY);
+    Arbelo* arbelo = Arbelo::instance();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    arbelo->newSystem();
+    QQuickItem* workspace = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (workspace = main.shown(QStringLiteral("workspace"))) != nullptr; }, 3000));
+    const QPointF at = workspace->mapToScene(QPointF(200, 200));
+    ASSERT_TRUE(arbelo->createClassInstance(at.x(), at.y(), QStringLiteral("plant::Pump"), QStringLiteral("pump"), true));
+    const QStringList entries = {QStringLiteral("&Undo"), QStringLiteral("&Redo"), QStringLiteral("Cu&t"),
+                                 QStringLiteral("Copy"),  QStringLiteral("Paste"), QStringLiteral("Preferences...")};
+    const ApplicationTheme::Value themes[] = {ApplicationTheme::DARK, ApplicationTheme::LIGHT};
+    for (const ApplicationTheme::Value theme : themes) {
+        const QString suffix = theme == ApplicationTheme::DARK ? QStringLiteral("dark.png") : QStringLiteral("light.png");
+        SCOPED_TRACE(suffix.toStdString());
+        preferences->settheme(theme);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ArbeloSettings::instance()->theme() == theme; }, 3000));
+
+        // The Edit menu, opened by a click: each entry's look follows whether it is enabled.
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menuOpen(main.window, QStringLiteral("&Edit")); }, 3000));
+        QList<QQuickItem*> items;
+        for (const QString& entry : entries) {
+            QQuickItem* item = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (item = findShownText(main.window->contentItem(), entry)) != nullptr; }, 3000))
+                << entry.toStdString();
+            items.append(item);
+        }
+        main.grab(("arbelo_edit_menu_" + suffix).toLatin1().constData());
+        const QImage menuShot = main.window->grabWindow();
+        double enabledLeast = 21, disabledMost = 1;
+        bool someDisabled = false;
+        for (int i = 0; i < items.size(); ++i) {
+            QQuickItem* item = items[i];
+            const QPointF left = item->mapToScene(QPointF(3, item->height() / 2)) * menuShot.devicePixelRatio();
+            const QColor background = menuShot.pixelColor(left.toPoint());
+            const QColor ink = inkOf(menuShot, item->property("contentItem").value<QQuickItem*>(), background);
+            const double seen = contrast(ink, background);
+            SCOPED_TRACE(entries[i].toStdString() + ": text " + ink.name().toStdString() + " on " + background.name().toStdString());
+            if (item->isEnabled()) {
+                EXPECT_GE(seen, 4.5) << "an enabled entry is readable";
+                enabledLeast = std::min(enabledLeast, seen);
+            } else {
+                disabledMost = std::max(disabledMost, seen);
+                someDisabled = true;
+            }
+        }
+        ASSERT_TRUE(someDisabled) << "nothing is undone: Redo at least is disabled";
+        EXPECT_LT(disabledMost * 1.8, enabledLeast) << "the disabled entries look dimmer than every enabled one";
+        QTest::keyClick(main.window, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(main.window, QStringLiteral("&Edit")); }, 3000));
+
+        // The agent copied and pasted: its name is taken, the question comes.
+        QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
+        ASSERT_NE(pump, nullptr);
+        clickItem(main.window, pump);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return SystemViewManager::instance()->canCopy(); }, 3000));
+        ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("&Edit"), QStringLiteral("Copy")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return SystemViewManager::instance()->canPasteInstances(); }, 3000));
+        ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("&Edit"), QStringLiteral("Paste")}));
+        QObject* question = main.window->findChild<QObject*>(QStringLiteral("conflictsAddSubtreeFromJsonAt"));
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("opened").toBool(); }, 3000));
+        main.grab(("arbelo_conflict_question_" + suffix).toLatin1().constData());
+        const QImage questionShot = main.window->grabWindow();
+        for (const char* name : {"continueButton", "cancelButton"}) {
+            auto* button = question->findChild<QQuickItem*>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            const QPointF left = button->mapToScene(QPointF(3, button->height() / 2)) * questionShot.devicePixelRatio();
+            const QColor background = questionShot.pixelColor(left.toPoint());
+            const QColor ink = inkOf(questionShot, button->property("contentItem").value<QQuickItem*>(), background);
+            EXPECT_GE(contrast(ink, background), 4.5) << name << ": text " << ink.name().toStdString() << " on " << background.name().toStdString();
+        }
+        clickItem(main.window, question->findChild<QQuickItem*>(QStringLiteral("cancelButton")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !question->property("visible").toBool(); }, 3000));
+        QTest::keyClick(main.window, Qt::Key_Escape); // the paste buffer is emptied
+    }
+    preferences->settheme(ApplicationTheme::DARK);
+}
 
 namespace {
 // The menu bar alone in a window of its own, with every entry enabled that a property enables.

@@ -108,6 +108,10 @@ Popup {
                 objectName: "continueButton"
                 text: qsTr("CONTINUE")
                 highlighted: true
+                // The popup's own colours turned round, readable in both themes: its text colour
+                // behind its background colour.
+                palette.dark: SystemViewTheme.palette.textColor
+                palette.brightText: SystemViewTheme.palette.windowColor
                 onClicked: {
                     root.acceptAction()
                     root.close()
