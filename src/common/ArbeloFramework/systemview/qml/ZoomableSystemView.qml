@@ -122,7 +122,8 @@ FocusScope {
     // the first place, from the top right downwards and then column by column leftwards, where it
     // covers no open palette; when none is left it lies over them at the top right, a little lower
     // than the one before. Each is dragged by its header and resized by its corner, and stays where
-    // it is when others open or close. A palette item's close() signal closes it.
+    // it is when others open or close, unless it grows past the view's bottom. A palette item's
+    // close() signal closes it.
     Item {
         id: paletteLayer
         objectName: "paletteLayer"
@@ -196,6 +197,9 @@ FocusScope {
                 }
                 Component.onCompleted: placeOnceSized()
                 onWidthChanged: placeOnceSized()
+                // Grown later (another tab shown, more content), it moves up as far as it must to
+                // end inside the layer.
+                onHeightChanged: if (placed && y + height > paletteLayer.height) y = Math.max(0, paletteLayer.height - height)
             }
         }
     }

@@ -20,10 +20,17 @@ ToolInstancePaletteRootItem {
     Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
     Text {
         objectName: "title"
-        x: 12; width: root.width - 24; height: root.headerHeight
+        x: 12; width: closeButton.x - 20; height: root.headerHeight
         text: root.instance && root.instance.toolName ? root.instance.toolName : qsTr("I/O Observer")
         color: "white"; font.family: "Asap Condensed"; font.pixelSize: 18; font.bold: true
         verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
+    }
+    SystemViewButtonIconDark {
+        id: closeButton
+        objectName: "closeButton"
+        x: root.width - width - 10; y: (root.headerHeight - height) / 2
+        text: "\u2715"
+        onClicked: root.close()
     }
     T.TabBar {
         id: tabs

@@ -1153,6 +1153,88 @@ TEST_F(ItemsTest, LinkDraggedBetweenToolsInTheWorkspace)
     EXPECT_NE(image.copy(observerArea), linked) << "the observer is drawn again with its value";
 }
 
+// The tools' palettes in the view as a person uses them: the observer's, opened by a double click
+// below the branch's, stays inside the view when its HISTORY tab makes it taller, and each palette
+// closes by the button at the right of its title.
+TEST_F(ItemsTest, ToolPalettesInTheViewStayInsideAndCloseByTheirButton)
+{
+    SystemViewToolInstance* branchInstance = nullptr;
+    SystemViewToolInstance* noteInstance = nullptr;
+    SystemViewToolInstance* observerInstance = nullptr;
+    ASSERT_TRUE(place<BranchController>(itemPlugin<BranchPlugin>(), {}, &branchInstance));
+    ASSERT_TRUE(place<TextController>(itemPlugin<TextPlugin>(), {}, &noteInstance));
+    ASSERT_TRUE(place<ObserverController>(itemPlugin<ObserverPlugin>(), {}, &observerInstance));
+    branchInstance->setposition(40, 40);
+    noteInstance->setposition(40, 200);
+    observerInstance->setposition(40, 360);
+    // (the names tell their items and palettes apart)
+    branchInstance->setname(QStringLiteral("branch"));
+    noteInstance->setname(QStringLiteral("note"));
+    observerInstance->setname(QStringLiteral("observer"));
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    ASSERT_TRUE(workspace);
+    QQuickItem* root = workspace->contentItem();
+    QQuickItem* observerItem = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        observerItem = findVisual(root, QStringLiteral("instance_") + observerInstance->name());
+        return observerItem && observerItem->isVisible();
+    }, 5000));
+    SystemViewManager::instance()->openPalette(branchInstance);
+    SystemViewManager::instance()->openPalette(noteInstance);
+    QTest::mouseDClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, sceneCentre(observerItem) + QPoint(0, 20));
+    const auto paletteOf = [&](SystemViewToolInstance* instance) {
+        return findVisual(root, QStringLiteral("palette_") + instance->name());
+    };
+    QQuickItem* observerPalette = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        observerPalette = paletteOf(observerInstance);
+        return observerPalette && observerPalette->property("placed").toBool();
+    }, 3000)) << "a double click opens the observer's palette";
+    QQuickItem* layer = findVisual(root, QStringLiteral("paletteLayer"));
+    ASSERT_TRUE(layer);
+    const auto box = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const QRectF inLayer = box(layer).adjusted(-1, -1, 1, 1);
+    const double configHeight = observerPalette->height();
+    QTest::qWait(100);
+    const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+    const auto shot = [&](const char* name) {
+        const QImage image = workspace->grabWindow();
+        if (!keep.isEmpty())
+            image.save(QDir(keep).filePath(QString::fromLatin1(name)));
+        return image;
+    };
+    EXPECT_GT(colours(shot("palettes-observer-config.png")), 6);
+
+    QQuickItem* historyTab = observerPalette->findChild<QQuickItem*>(QStringLiteral("historyTab"));
+    ASSERT_TRUE(historyTab);
+    QTest::mouseClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, sceneCentre(historyTab));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return observerPalette->height() > configHeight + 100; }, 2000))
+        << "the history makes the palette taller";
+    QTest::qWait(100);
+    EXPECT_GT(colours(shot("palettes-observer-history.png")), 6);
+    EXPECT_TRUE(inLayer.contains(box(observerPalette))) << "the observer's palette ends inside the view";
+    QQuickItem* clear = PluginWindowTest::find(observerPalette, QStringLiteral("clearButton"));
+    ASSERT_TRUE(clear && clear->isVisible());
+    EXPECT_TRUE(inLayer.contains(box(clear))) << "its history's buttons are in the view";
+
+    struct Case { const char* tool; SystemViewToolInstance* instance; };
+    for (const Case& c : {Case{"observer", observerInstance}, Case{"branch", branchInstance}, Case{"text", noteInstance}}) {
+        QQuickItem* palette = paletteOf(c.instance);
+        ASSERT_TRUE(palette) << c.tool;
+        QQuickItem* close = PluginWindowTest::find(palette, QStringLiteral("closeButton"));
+        ASSERT_TRUE(close && close->isVisible()) << c.tool << "'s palette has a close button";
+        const QRectF title = box(PluginWindowTest::find(palette, QStringLiteral("title")));
+        EXPECT_TRUE(box(palette).contains(box(close)) && !title.intersects(box(close))) << c.tool;
+        QTest::mouseMove(workspace.get(), sceneCentre(close));
+        QTest::mouseClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, sceneCentre(close));
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+            [&] { return !SystemViewManager::instance()->palettes().contains(c.instance) && !paletteOf(c.instance); }, 2000))
+            << c.tool << "'s palette closes by its button";
+    }
+    EXPECT_TRUE(SystemViewManager::instance()->palettes().isEmpty());
+}
+
 // An output dropped on the workspace gets an observer that starts at the drop point, linked to the
 // output, in one undo step; the observer then shows the output's values. An input gets nothing
 // while no writer tool is installed.
