@@ -282,7 +282,8 @@ public:
     // screen, whatever the content scales between them); finishDragInstance makes the whole
     // gesture one undo step holding every instance whose geometry or z changed (nothing when none
     // did). Instances deleted mid-gesture are left out. startMoving, moveBy and endMoving are the
-    // same gesture for the dragged instance.
+    // same gesture as the mouse makes it, which raises an instance dragged alone too (with its
+    // groups) once it moves.
     Q_INVOKABLE void startDragInstance(SystemViewBaseInstance* instance);
     Q_INVOKABLE void dragInstance(SystemViewBaseInstance* instance, double dx, double dy);
     Q_INVOKABLE void finishDragInstance(SystemViewBaseInstance* instance);

@@ -722,6 +722,9 @@ void SystemViewManager::startMoving(SystemViewBaseInstance* instance)
         return;
     }
     startDragInstance(instance);
+    // (the mouse's gesture: an instance dragged alone comes in front of its siblings too)
+    if (_dragged == instance)
+        _dragRaisePending = true;
 }
 
 void SystemViewManager::moveBy(double dx, double dy)

@@ -2804,6 +2804,60 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
     EXPECT_GT(a->z(), b->z());
 }
 
+// An instance dragged alone by the mouse onto another is drawn over it: the lower one comes to the
+// front (with the move, one undo step that puts its place and its z back), the upper one stays in
+// front as it was.
+TEST_F(SystemViewWindow, AnInstanceDraggedOntoAnotherIsDrawnOverIt)
+{
+    const struct {
+        const char* dragged;
+        bool wasBelow;
+    } cases[] = {{"A", true}, {"B", false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.dragged);
+        manager->clearSelection();
+        a->setcolor(SystemDocumentColor::RED);
+        b->setcolor(SystemDocumentColor::BLUE);
+        b->setposition(a->x() + a->width() + 80, a->y());
+        b->setz(a->z() + 1);
+        QQuickItem* itemA = instanceItem("A");
+        QQuickItem* itemB = instanceItem("B");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemB->x() - b->x()) < 1e-9 && itemB->z() > itemA->z(); }));
+        stack->clear();
+        const QJsonObject before = json();
+        SystemViewBaseInstance* dragged = QByteArray(row.dragged) == "A" ? a : b;
+        SystemViewBaseInstance* other = dragged == a ? b : a;
+        const double draggedZ = dragged->z(), otherZ = other->z();
+        EXPECT_EQ(draggedZ < otherZ, row.wasBelow);
+        // Pressed where nothing covers it, dropped half over the other.
+        const QPointF grip(dragged->width() * 0.25, dragged->height() - 8);
+        const QPointF target = other->position() + QPointF(other->width() * 0.45, 0);
+        const QPoint from = plane->mapFromPlane(dragged->x() + grip.x(), dragged->y() + grip.y()).toPoint();
+        const QPoint to = plane->mapFromPlane(target.x() + grip.x(), target.y() + grip.y()).toPoint();
+        drag(window.get(), from, to);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->isMoving(); }));
+        EXPECT_NEAR(dragged->x(), target.x(), 2);
+        EXPECT_NEAR(dragged->y(), target.y(), 2);
+        EXPECT_GT(dragged->z(), other->z()) << "the dragged one lies on the other";
+        EXPECT_EQ(dragged->z() != draggedZ, row.wasBelow) << "only a lower one is raised";
+        EXPECT_DOUBLE_EQ(other->z(), otherZ);
+        EXPECT_EQ(stack->count(), 1) << "the move and the raise are one undo step";
+        QQuickItem* draggedItem = instanceItem(row.dragged);
+        QQuickItem* otherItem = dragged == a ? itemB : itemA;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return draggedItem->z() > otherItem->z(); }));
+        const auto at = [&](SystemViewBaseInstance* instance, double part) {
+            return plane->mapFromPlane(instance->x() + instance->width() * part, instance->y() + instance->height() - 8).toPoint();
+        };
+        const QPoint overlap = at(dragged, 0.25), ownDragged = at(dragged, 0.8), ownOther = at(other, 0.25);
+        const QImage image = grab(QStringLiteral("systemview_dragged_%1_onto_the_other").arg(QLatin1String(row.dragged)));
+        EXPECT_EQ(image.pixel(overlap), image.pixel(ownDragged)) << "the dragged one is drawn over the other";
+        EXPECT_NE(image.pixel(ownDragged), image.pixel(ownOther)) << "the two are told apart";
+
+        stack->undo();
+        EXPECT_EQ(json(), before) << "the undo puts back its place and its z";
+    }
+}
+
 // The grid's dots lie one spacing of 40 times the zoom apart and fade as the view zooms out: wholly
 // drawn at a zoom of 1 and more, gone at 0.2 and less, in between as much as the zoom is above 0.2.
 TEST_F(SystemViewWindow, TheGridFadesAsTheViewZoomsOut)
