@@ -337,6 +337,14 @@ void InstanceFrame::_updateParts()
         Q_EMIT partsChanged();
         return;
     }
+    // A frame new in the view makes them at once. Otherwise they are made before the next frame
+    // (and then at once with the instance's item), after what came with this change: a zoom also
+    // moves the visible part of the view, which drops the frames that leave it (a view of many
+    // instances zoomed in at once keeps few of them).
+    if (!_makingPartsNow) {
+        polish();
+        return;
+    }
     QQmlComponent* component = _partsComponent();
     if (!component || !component->isReady())
         return;
@@ -360,7 +368,19 @@ void InstanceFrame::_updateParts()
 void InstanceFrame::componentComplete()
 {
     QQuickItem::componentComplete();
+    _makingPartsNow = true;
     _updateState();
+    _makingPartsNow = false;
+}
+
+void InstanceFrame::updatePolish()
+{
+    // (A frame dropped from its content is taken out of it, then deleted.)
+    if (!parentItem())
+        return;
+    _makingPartsNow = true;
+    _updateParts();
+    _makingPartsNow = false;
 }
 
 void InstanceFrame::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)

@@ -26,7 +26,8 @@ class SystemViewThemePalette;
 // frame and handles, buttons, the drop target highlight) lies in the frame's parts, made from
 // InstanceFrameParts.qml only while they can show: zoomed in past the header zoom, for a tool
 // (its item shows at every zoom), or while the instance is selected or is the group a drag would
-// drop into. A view fitted whole shows many instances far out, each a frame alone.
+// drop into. A view fitted whole shows many instances far out, each a frame alone. Parts that come
+// with a change are made before the next frame, for the frames still there.
 //
 // A first-level instance away from the visible scene (the manager's sceneCullArea) is hidden;
 // nested ones follow their group. The frame follows its instance through one connection to all of
@@ -106,6 +107,7 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
+    void updatePolish() override;
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -148,6 +150,8 @@ private:
     bool _pressed = false;
     bool _moving = false;
     bool _counted = false;
+    // Parts asked for are made now (on completion, before a frame), not asked for the next frame.
+    bool _makingPartsNow = false;
     // The press: the instance's selection then, Control held, the last point in contentLayer.
     bool _wasSelected = false;
     bool _multiple = false;

@@ -770,8 +770,10 @@ TEST_F(SystemViewThemeWindow, FarOutBlocksTakeTheThemeAndTheMouseSelectsAndMoves
     EXPECT_TRUE(isBlockAt(moved, block.center() + by, body)) << "the block is drawn where it went";
     EXPECT_TRUE(isBlockAt(moved, block.topLeft() + QPoint(block.width() - 3, 3) + by, body));
     EXPECT_FALSE(isBlockAt(moved, block.topLeft() + QPoint(3, 3), body)) << "and no more where it was";
-    QQuickItem* selectionFrame = findNamed(itemA, QStringLiteral("selectionFrame"));
-    EXPECT_TRUE(selectionFrame && selectionFrame->isVisible()) << "selected far out, A shows its frame";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* selectionFrame = findNamed(itemA, QStringLiteral("selectionFrame"));
+        return selectionFrame && selectionFrame->isVisible();
+    })) << "selected far out, A shows its frame";
 
     // A tap on the selected block unselects it.
     XTestInput::moveTo(window.get(), blockOf().center());
