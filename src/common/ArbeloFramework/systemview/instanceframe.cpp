@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQmlInfo>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtCore/private/qobject_p.h>
 #include <QtCore/private/qobject_p_p.h>
@@ -19,6 +20,7 @@
 
 #include "document/system/systemviewbaseinstance.h"
 #include "document/system/systemviewthemepalette.h"
+#include "base/ZkEverySignal.h"
 #include "graphics/misc/ZkObjectAssociation.h"
 #include "systemview/instancerootitems.h"
 #include "systemview/quickitemhelpers.h"
@@ -67,62 +69,6 @@ const FollowedSignals& followedSignals()
 
 } // namespace
 
-// The receiving end of every signal of the frame's instance. The signal emitted is known from the
-// sender record Qt keeps on the receiving frame while it calls the slot.
-struct InstanceFrame::InstanceSignalSlot : public QtPrivate::QSlotObjectBase
-{
-    InstanceSignalSlot(InstanceFrame* frame, QObject* instance)
-        : QSlotObjectBase(&impl)
-        , frame(frame)
-        , instance(instance)
-    {
-    }
-
-    static void impl(int which, QSlotObjectBase* base, QObject*, void**, bool* ret)
-    {
-        auto* self = static_cast<InstanceSignalSlot*>(base);
-        switch (which) {
-        case Destroy:
-            delete self;
-            break;
-        case Call:
-            self->dispatch();
-            break;
-        case Compare:
-            *ret = false;
-            break;
-        default:
-            break;
-        }
-    }
-
-    void dispatch() const
-    {
-        // (An object being destroyed emits nothing but destroyed() once its QObject part is left.)
-        if (QObjectPrivate::get(instance)->wasDeleted) {
-            frame->_onInstanceDestroyed();
-            return;
-        }
-        if (QThread::currentThread() != frame->thread()) {
-            // Qt records the sender only for a call in the receiver's thread: the frame reads all.
-            QMetaObject::invokeMethod(
-                frame, [frame = QPointer<InstanceFrame>(frame)] {
-                    if (frame)
-                        frame->_followInstance();
-                },
-                Qt::QueuedConnection);
-            return;
-        }
-        const QObjectPrivate::ConnectionData* connections = QObjectPrivate::get(frame)->connections.loadRelaxed();
-        const QObjectPrivate::Sender* sender = connections ? connections->currentSender : nullptr;
-        if (sender && sender->sender == instance)
-            frame->_onInstanceSignal(sender->signal);
-    }
-
-    InstanceFrame* frame;
-    QObject* instance;
-};
-
 InstanceFrame::InstanceFrame(QQuickItem* parent)
     : QQuickItem(parent)
 {
@@ -150,10 +96,15 @@ void InstanceFrame::setinstance(SystemViewBaseInstance* instance)
     _instance = instance;
     _isTool = instance && instance->metaObject()->indexOfProperty("toolUuid") >= 0;
     if (_instance) {
-        // Signal index -1: every signal of the instance (Qt's list of connections to all signals).
-        _instanceConnection = QObjectPrivate::connectImpl(_instance, -1, this, nullptr,
-                                                          new InstanceSignalSlot(this, _instance),
-                                                          Qt::DirectConnection, nullptr, _instance->metaObject());
+        // One connection to every signal of the instance.
+        _instanceConnection = ZkEverySignal::connect(_instance, this, [this](int signal) {
+            if (signal == ZkEverySignal::Destroyed)
+                _onInstanceDestroyed();
+            else if (signal < 0)
+                _followInstance();
+            else
+                _onInstanceSignal(signal);
+        });
         // While it holds the instance, the frame counts one display of it.
         _instance->increaseSystemViewQmlItems();
         _counted = true;
@@ -341,13 +292,18 @@ void InstanceFrame::_updateParts()
     // (and then at once with the instance's item), after what came with this change: a zoom also
     // moves the visible part of the view, which drops the frames that leave it (a view of many
     // instances zoomed in at once keeps few of them).
-    if (!_makingPartsNow) {
+    // The frames share one component, which makes one object at a time: the frames in a group's
+    // parts, completed while those are made, make theirs next (before the frame is drawn).
+    static bool partsBeingMade = false;
+    if (!_makingPartsNow || partsBeingMade) {
         polish();
         return;
     }
     QQmlComponent* component = _partsComponent();
     if (!component || !component->isReady())
         return;
+    partsBeingMade = true;
+    const auto made = qScopeGuard([] { partsBeingMade = false; });
     QQmlContext* context = qmlContext(this);
     QObject* object = component->beginCreate(context ? context : qmlEngine(this)->rootContext());
     auto* item = qobject_cast<QQuickItem*>(object);

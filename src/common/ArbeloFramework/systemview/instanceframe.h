@@ -117,9 +117,6 @@ protected:
     void mouseUngrabEvent() override;
 
 private:
-    struct InstanceSignalSlot;
-    friend struct InstanceSignalSlot;
-
     void _onInstanceSignal(int signalIndex);
     void _onInstanceDestroyed();
     void _followInstance();

@@ -16,6 +16,7 @@
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewlink.h"
 #include "document/system/systemviewthemepalette.h"
+#include "base/ZkEverySignal.h"
 #include "graphics/misc/ZkObjectAssociation.h"
 #include "systemview/systemviewmanager.h"
 
@@ -122,65 +123,6 @@ double s_systemviewlinkgeometry_bezier_t1(const SystemViewCubicCurve& curve, con
 
 // --- Item ---------------------------------------------------------------------------------------
 
-// One connection to all the signals of a followed object (signal index -1, Qt's list of
-// connections to every signal): the signal emitted is read from the receiver's current sender.
-class SystemViewLinkGeometry::Follower : public QtPrivate::QSlotObjectBase
-{
-public:
-    Follower(SystemViewLinkGeometry* geometry, QObject* object, Followed followed)
-        : QSlotObjectBase(&impl)
-        , _geometry(geometry)
-        , _object(object)
-        , _followed(followed)
-    {
-    }
-
-private:
-    static void impl(int which, QSlotObjectBase* base, QObject*, void**, bool* ret)
-    {
-        auto* self = static_cast<Follower*>(base);
-        switch (which) {
-        case Destroy:
-            delete self;
-            break;
-        case Call:
-            self->dispatch();
-            break;
-        case Compare:
-            if (ret)
-                *ret = false;
-            break;
-        default:
-            break;
-        }
-    }
-
-    void dispatch() const
-    {
-        SystemViewLinkGeometry* geometry = _geometry;
-        if (QThread::currentThread() != geometry->thread()) {
-            // (Qt records the sender only for a call in the receiver's thread.)
-            QMetaObject::invokeMethod(
-                geometry,
-                [geometry = QPointer<SystemViewLinkGeometry>(geometry)] {
-                    if (!geometry)
-                        return;
-                    geometry->_onLinkEndsChanged();
-                },
-                Qt::QueuedConnection);
-            return;
-        }
-        const QObjectPrivate::ConnectionData* connections = QObjectPrivate::get(geometry)->connections.loadRelaxed();
-        const QObjectPrivate::Sender* sender = connections ? connections->currentSender : nullptr;
-        if (sender && sender->sender == _object)
-            geometry->_onFollowedSignal(_followed, sender->signal);
-    }
-
-    SystemViewLinkGeometry* _geometry;
-    QObject* _object;
-    Followed _followed;
-};
-
 namespace {
 
 int signalIndexOf(const QMetaMethod& method)
@@ -284,8 +226,13 @@ void SystemViewLinkGeometry::_follow(QObject* object, Followed followed)
 {
     if (!object)
         return;
-    auto connection = QObjectPrivate::connectImpl(object, -1, this, nullptr, new Follower(this, object, followed),
-                                                  Qt::DirectConnection, nullptr, object->metaObject());
+    // One connection to every signal of the object.
+    auto connection = ZkEverySignal::connect(object, this, [this, followed](int signal) {
+        if (signal == ZkEverySignal::Unknown || signal == ZkEverySignal::DestroyedElsewhere)
+            _onLinkEndsChanged();
+        else
+            _onFollowedSignal(followed, signal == ZkEverySignal::Destroyed ? followedSignals().destroyed : signal);
+    });
     if (followed == Followed::Link)
         _linkConnection = connection;
     else

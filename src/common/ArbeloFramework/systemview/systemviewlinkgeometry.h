@@ -130,7 +130,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    class Follower;
     // What a connection to all the signals of an object follows.
     enum class Followed { Link, SourceInstance, DestinationInstance, SourceAncestor, DestinationAncestor, System };
 

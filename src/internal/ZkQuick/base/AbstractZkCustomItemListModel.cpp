@@ -5,75 +5,9 @@
 #include <QPointer>
 #include <QThread>
 #include <QtCore/private/qobject_p.h>
-#include <QtCore/private/qobject_p_p.h>
 #include <QtDebug>
 
-// The receiving end of every signal of one item: the model and the item. The signal emitted is
-// known from the sender record Qt keeps on the receiving model while it calls the slot.
-struct AbstractZkCustomItemListModel::ItemChangeSlot : public QtPrivate::QSlotObjectBase
-{
-    ItemChangeSlot(AbstractZkCustomItemListModel* model, QObject* item)
-        : QSlotObjectBase(&impl)
-        , model(model)
-        , item(item)
-    {
-    }
-
-    static void impl(int which, QSlotObjectBase* base, QObject*, void**, bool* ret)
-    {
-        auto* self = static_cast<ItemChangeSlot*>(base);
-        switch (which) {
-        case Destroy:
-            delete self;
-            break;
-        case Call:
-            self->dispatch();
-            break;
-        case Compare:
-            *ret = false;
-            break;
-        default:
-            break;
-        }
-    }
-
-    void dispatch() const
-    {
-        // (An object being destroyed emits nothing but destroyed() once its QObject part is left.)
-        const bool destroyed = QObjectPrivate::get(item)->wasDeleted;
-        if (QThread::currentThread() != model->thread()) {
-            // Qt records the sender only for a call in the receiver's thread.
-            QMetaObject::invokeMethod(
-                model,
-                [model = QPointer<AbstractZkCustomItemListModel>(model), item = item, destroyed] {
-                    if (!model)
-                        return;
-                    if (destroyed)
-                        model->_onListItemExternalDeletion(item);
-                    else
-                        model->_onListItemChanged(item, -1);
-                },
-                Qt::QueuedConnection);
-            return;
-        }
-        if (destroyed) {
-            model->_onListItemExternalDeletion(item);
-            return;
-        }
-        const QObjectPrivate::ConnectionData* connections = QObjectPrivate::get(model)->connections.loadRelaxed();
-        const QObjectPrivate::Sender* sender = connections ? connections->currentSender : nullptr;
-        if (!sender || sender->sender != item)
-            return;
-        const int signal = sender->signal;
-        if (signal < 0 || signal >= model->_rolesBySignal.size())
-            return;
-        if (const int role = model->_rolesBySignal.at(signal); role >= 0)
-            model->_onListItemChanged(item, role);
-    }
-
-    AbstractZkCustomItemListModel* model;
-    QObject* item;
-};
+#include "base/ZkEverySignal.h"
 
 AbstractZkCustomItemListModel::AbstractZkCustomItemListModel(QObject* parent)
     : QAbstractListModel(parent)
@@ -149,10 +83,16 @@ int AbstractZkCustomItemListModel::roleForName(const QString& name) const
 
 void AbstractZkCustomItemListModel::_followItemSignals(QObject* item)
 {
-    // Signal index -1: every signal of the sender (Qt's list of connections to all signals).
-    if (item)
-        QObjectPrivate::connectImpl(item, -1, this, nullptr, new ItemChangeSlot(this, item), Qt::DirectConnection,
-                                    nullptr, item->metaObject());
+    ZkEverySignal::connect(item, this, [this, item](int signal) {
+        if (signal == ZkEverySignal::Destroyed || signal == ZkEverySignal::DestroyedElsewhere) {
+            _onListItemExternalDeletion(item);
+        } else if (signal == ZkEverySignal::Unknown) {
+            _onListItemChanged(item, -1);
+        } else if (signal >= 0 && signal < _rolesBySignal.size()) {
+            if (const int role = _rolesBySignal.at(signal); role >= 0)
+                _onListItemChanged(item, role);
+        }
+    });
 }
 
 int AbstractZkCustomItemListModel::_signalIndexOfMethod(const QMetaObject& meta, int methodIndex)

@@ -97,8 +97,6 @@ protected:
     // when emitting) of a method of meta.
     static int _signalIndexOfMethod(const QMetaObject& meta, int methodIndex);
 
-    struct ItemChangeSlot;
-
     bool _allowDuplicateItems = true;
     bool _refreshInProgress = false;
     QHash<int, QByteArray> _roleNames;

@@ -123,7 +123,7 @@ TEST(ObjectAssociation, WatchersAreToldOfEachItemChange)
     struct Recorder : ZkObjectAssociationWatcher {
         QList<QQuickItem*> seen;
         QObject* unwatchOnCall = nullptr;
-        void associatedItemChanged(QObject* object, QQuickItem* item) override
+        void associatedItemChanged(QObject*, QQuickItem* item) override
         {
             seen << item;
             if (unwatchOnCall)
