@@ -771,7 +771,14 @@ TEST(ArbeloFeaturesWindow, NewsWindowShowsThePageOrSaysThereIsNone)
         QMetaObject::invokeMethod(news.get(), "open");
         QQuickItem* ok = main.shown(QStringLiteral("newsOk"));
         ASSERT_NE(ok, nullptr);
-        EXPECT_TRUE(drawnInTheme(main, news.get(), main.shown(QLatin1String(p.shown)), true, QLatin1String(p.screenshot)));
+        // (Once opened and drawn: the popup fades in, and its colours follow a theme just chosen.)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return news->property("opened").toBool(); }, 3000));
+        testing::AssertionResult drawn = testing::AssertionFailure();
+        QTest::qWaitFor([&] {
+            drawn = drawnInTheme(main, news.get(), main.shown(QLatin1String(p.shown)), true, QLatin1String(p.screenshot));
+            return bool(drawn);
+        }, 3000);
+        EXPECT_TRUE(drawn);
         clickItem(main.window, ok);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !news->property("visible").toBool(); }, 3000));
     }
