@@ -25,6 +25,7 @@
 #include "systemview/instancerootitems.h"
 #include "systemview/quickitemhelpers.h"
 #include "systemview/systemviewmanager.h"
+#include "systemview/workspaceplane.h"
 
 using SystemViewQuick::store;
 
@@ -210,7 +211,7 @@ void InstanceFrame::_updateScreenScale()
     if (SystemViewQuick::fuzzyEqual(scale, _screenScale))
         return;
     _screenScale = scale;
-    if (_farOut)
+    if (_drawsBlock())
         update();
     Q_EMIT screenScaleChanged();
 }
@@ -243,10 +244,11 @@ void InstanceFrame::viewChanged(ViewChange change)
 {
     switch (change) {
     case ViewChange::Palette:
-        if (_farOut)
+        if (_drawsBlock())
             update();
         break;
     case ViewChange::DropTarget:
+    case ViewChange::Animation:
         _updateParts();
         break;
     case ViewChange::Zoom:
@@ -275,9 +277,10 @@ QQmlComponent* InstanceFrame::_partsComponent() const
 
 void InstanceFrame::_updateParts()
 {
-    SystemViewBaseInstance* target = SystemViewManager::instance()->dropTargetGroup();
-    const bool needed = _instance != nullptr && isComponentComplete()
-                        && (!_farOut || _isTool || _isSelected || (target != nullptr && target == _instance));
+    SystemViewManager* manager = SystemViewManager::instance();
+    SystemViewBaseInstance* target = manager->dropTargetGroup();
+    const bool always = _isTool || _isSelected || (target != nullptr && target == _instance);
+    const bool needed = _instance != nullptr && isComponentComplete() && (!_farOut || always);
     if (needed == (_parts != nullptr))
         return;
     if (!needed) {
@@ -285,9 +288,14 @@ void InstanceFrame::_updateParts()
         _parts->setVisible(false);
         _parts->deleteLater();
         _parts = nullptr;
+        update();
         Q_EMIT partsChanged();
         return;
     }
+    // During an animation the frames that come into view keep their block: those the animation's
+    // end drops make none.
+    if (manager->viewAnimating() && !always)
+        return;
     // A frame new in the view makes them at once. Otherwise they are made before the next frame
     // (and then at once with the instance's item), after what came with this change: a zoom also
     // moves the visible part of the view, which drops the frames that leave it (a view of many
@@ -318,6 +326,7 @@ void InstanceFrame::_updateParts()
     item->setSize(size());
     component->completeCreate();
     _parts = item;
+    update();
     Q_EMIT partsChanged();
 }
 
@@ -334,6 +343,16 @@ void InstanceFrame::updatePolish()
     // (A frame dropped from its content is taken out of it, then deleted.)
     if (!parentItem())
         return;
+    // The view's visible part, which a zoom also moves, is settled first: the frames that leave
+    // it are dropped and make no parts (the view works it out before the frame too, maybe after
+    // this frame's turn).
+    QPointer<InstanceFrame> self(this);
+    if (QQuickItem* scene = SystemViewManager::instance()->sceneItem()) {
+        if (auto* plane = qobject_cast<WorkspacePlane*>(scene->parentItem()))
+            plane->settleVisibleArea();
+    }
+    if (!self || !parentItem())
+        return;
     _makingPartsNow = true;
     _updateParts();
     _makingPartsNow = false;
@@ -344,8 +363,14 @@ void InstanceFrame::geometryChange(const QRectF& newGeometry, const QRectF& oldG
     QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (_parts)
         _parts->setSize(newGeometry.size());
-    if (newGeometry.size() != oldGeometry.size() && _farOut)
+    if (newGeometry.size() != oldGeometry.size() && _drawsBlock())
         update();
+}
+
+bool InstanceFrame::_drawsBlock() const
+{
+    // (zoomed in, a class instance whose parts are not made yet)
+    return !_isTool && (_farOut || !_parts);
 }
 
 BaseInstanceViewContentRootItem* InstanceFrame::_content() const
@@ -364,7 +389,7 @@ SystemViewThemePalette* InstanceFrame::_palette() const
 QSGNode* InstanceFrame::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
     SystemViewThemePalette* palette = _palette();
-    if (!_farOut || !palette || width() <= 0 || height() <= 0) {
+    if (!_drawsBlock() || !palette || width() <= 0 || height() <= 0) {
         delete oldNode;
         return nullptr;
     }

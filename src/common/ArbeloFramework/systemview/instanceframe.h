@@ -27,7 +27,10 @@ class SystemViewThemePalette;
 // InstanceFrameParts.qml only while they can show: zoomed in past the header zoom, for a tool
 // (its item shows at every zoom), or while the instance is selected or is the group a drag would
 // drop into. A view fitted whole shows many instances far out, each a frame alone. Parts that come
-// with a change are made before the next frame, for the frames still there.
+// with a change are made before the next frame, for the frames still there. While a pan or zoom
+// animation of the view runs, frames make no new parts but for a tool, a selected instance or the
+// drop target (the view makes and drops no frames then either): a class instance zoomed in without
+// its parts shows its plain block until the animation is over.
 //
 // A first-level instance away from the visible scene (the manager's sceneCullArea) is hidden;
 // nested ones follow their group. The frame follows its instance through one connection to all of
@@ -87,7 +90,7 @@ public:
     Q_INVOKABLE void notePress();
 
     // Told by the group content the frame lies in.
-    enum class ViewChange { Zoom, CullArea, Viewport, DropTarget, Palette };
+    enum class ViewChange { Zoom, CullArea, Viewport, DropTarget, Palette, Animation };
     void viewChanged(ViewChange change);
 
 Q_SIGNALS:
@@ -128,6 +131,8 @@ private:
     void _setPressed(bool value);
     void _setMoving(bool value);
     bool _liesIn(const QRectF& area) const;
+    // Whether the frame paints the instance's plain block: far out, or without its parts.
+    bool _drawsBlock() const;
     SystemViewThemePalette* _palette() const;
     BaseInstanceViewContentRootItem* _content() const;
     QQmlComponent* _partsComponent() const;

@@ -122,6 +122,7 @@ BaseInstanceViewContentRootItem::BaseInstanceViewContentRootItem(QQuickItem* par
     connect(manager, &SystemViewManager::workspaceZoomChanged, this, [this] { _tellFrames(int(Change::Zoom)); });
     connect(manager, &SystemViewManager::sceneCullAreaChanged, this, [this] { _tellFrames(int(Change::CullArea)); });
     connect(manager, &SystemViewManager::sceneViewportChanged, this, [this] { _tellFrames(int(Change::Viewport)); });
+    connect(manager, &SystemViewManager::viewAnimatingChanged, this, [this] { _tellFrames(int(Change::Animation)); });
     connect(manager, &SystemViewManager::dropTargetGroupChanged, this,
             [this] { _tellFrames(int(Change::DropTarget)); });
 }

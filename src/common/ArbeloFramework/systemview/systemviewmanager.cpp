@@ -187,6 +187,14 @@ QRectF SystemViewManager::s_cullAreaFor(const QRectF& viewport)
     return {QPointF(left, top), QPointF(right, bottom)};
 }
 
+void SystemViewManager::setviewAnimating(bool animating)
+{
+    if (animating == _viewAnimating)
+        return;
+    _viewAnimating = animating;
+    Q_EMIT viewAnimatingChanged();
+}
+
 void SystemViewManager::setworkspaceZoom(double zoom)
 {
     if (!std::isfinite(zoom) || zoom <= 0 || qFuzzyCompare(zoom, _workspaceZoom))

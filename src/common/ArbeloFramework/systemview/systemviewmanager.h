@@ -56,6 +56,7 @@ class SystemViewManager : public QObject
     Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
     Q_PROPERTY(QRectF sceneCullArea READ sceneCullArea NOTIFY sceneCullAreaChanged)
     Q_PROPERTY(double workspaceZoom READ workspaceZoom WRITE setworkspaceZoom NOTIFY workspaceZoomChanged)
+    Q_PROPERTY(bool viewAnimating READ viewAnimating WRITE setviewAnimating NOTIFY viewAnimatingChanged)
     Q_PROPERTY(QQuickItem* sceneItem READ sceneItem WRITE setsceneItem NOTIFY sceneItemChanged)
     Q_PROPERTY(SystemViewBaseGroupInstance* dropTargetGroup READ dropTargetGroup NOTIFY dropTargetGroupChanged)
     Q_PROPERTY(int copyLinksMode READ copyLinksMode WRITE setcopyLinksMode NOTIFY copyLinksModeChanged)
@@ -94,6 +95,10 @@ public:
     // The zoom of the workspace (the items draw simpler looks when zoomed far out).
     double workspaceZoom() const { return _workspaceZoom; }
     void setworkspaceZoom(double zoom);
+    // While a pan or zoom animation of the workspace runs: the instances make no new items then
+    // (they show as blocks), and make them once it is over.
+    bool viewAnimating() const { return _viewAnimating; }
+    void setviewAnimating(bool animating);
 
     AbstractZkCustomItemListModel* palettesModel() { return &_palettes; }
     QList<SystemViewBaseInstance*> palettes() const { return _palettes.toList(); }
@@ -502,6 +507,7 @@ Q_SIGNALS:
     void showLinksChanged();
     void sceneCullAreaChanged();
     void workspaceZoomChanged();
+    void viewAnimatingChanged();
     void currentSystemViewChanged();
     void selectionChanged();
     void isMovingChanged();
@@ -605,6 +611,7 @@ private:
     void _placeAfterLayout();
     QPointF _initialPosition(SystemViewBaseInstance* instance) const;
     double _workspaceZoom = 1.0;
+    bool _viewAnimating = false;
     QPointer<SystemViewBaseInstance> _dragged;
     QList<QPointer<SystemViewBaseInstance>> _dragOthers;
     QList<DragRecord> _dragRecord;

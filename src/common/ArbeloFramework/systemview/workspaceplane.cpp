@@ -61,6 +61,11 @@ void WorkspacePlane::_onContentMoved()
 void WorkspacePlane::updatePolish()
 {
     QQuickItem::updatePolish();
+    settleVisibleArea();
+}
+
+void WorkspacePlane::settleVisibleArea()
+{
     if (!_contentItem || _zoom <= 0)
         return;
     const QRectF area(-_originX / _zoom, -_originY / _zoom, width() / _zoom, height() / _zoom);

@@ -61,6 +61,9 @@ public:
     double originY() const { return _originY; }
     QQuickItem* contentItem() const { return _contentItem; }
     QRectF visibleArea() const { return _visibleArea; }
+    // The visible area is worked out before the next frame, once for all the moves and the zoom of
+    // a change. This works it out now, for those who need it before they are drawn.
+    void settleVisibleArea();
     QRectF contentItemChildrenRect() const { return _childrenRect; }
     // While automaticallyComputeBounds is set, the children rectangle and the scene bounds (the
     // visible area united with it) follow every change of the content's children; otherwise they

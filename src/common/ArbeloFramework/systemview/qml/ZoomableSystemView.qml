@@ -260,6 +260,13 @@ FocusScope {
         when: root.visible
     }
 
+    Binding {
+        target: SystemViewManager
+        property: "viewAnimating"
+        value: workspace.animating
+        when: root.visible
+    }
+
     // Where the workspace is heading, for the manager (new instances appear in the visible area).
     // A new view starts where the manager's last view was (its zoom and origin), and only then
     // tells the manager where it heads.

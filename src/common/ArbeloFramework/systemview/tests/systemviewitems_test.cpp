@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "document/system/cubicbezierutils.h"
@@ -19,9 +20,11 @@
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/horizontalgradientbar.h"
 #include "systemview/systemviewmodule.h"
+#include "systemview/instanceframe.h"
 #include "systemview/instancerootitems.h"
 #include "systemview/viewcontainers.h"
 #include "systemview/viewportfilters.h"
+#include "systemview/workspaceplane.h"
 #include "systemview/zoomloader.h"
 #include "dragndrop/dragndroputils.h"
 #include "arbeloframework_test_support.h"
@@ -829,6 +832,95 @@ Window {
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return deep() != nullptr; }, 3000)) << "zoomed in again: made again";
+}
+
+// A view of many instances fitted whole shows them far out, without parts. Zoomed back to 1, at
+// once or animated (as the keyboard and the menu do), only the frames still in the view make their
+// parts: those the zoom drops make none (each would build an instance's whole look for nothing; a
+// view of 1,000 took seconds).
+TEST_F(InstanceRootItemsWithView, ZoomingInMakesPartsOnlyForTheFramesItKeeps)
+{
+    // 12 x 10 instances, 300 apart, from (0, 0).
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 12; ++column)
+            ASSERT_TRUE(createInstance(QStringLiteral("G%1_%2").arg(row).arg(column), QPointF(300 * column, 300 * row)));
+    }
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 900; height: 600; visible: true
+    ZoomableSystemView { objectName: "view"; anchors.fill: parent; systemView: SystemViewManager.currentSystemView }
+})");
+    ASSERT_TRUE(window);
+    QQuickItem* content = window->contentItem();
+    WorkspacePlane* plane = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* scene = manager->sceneItem();
+        return (plane = scene ? qobject_cast<WorkspacePlane*>(scene->parentItem()) : nullptr) != nullptr;
+    }, 3000));
+    // The frames in the scene (a dropped frame leaves it at once, and is deleted later).
+    auto frames = [content] {
+        QList<InstanceFrame*> found;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            auto* frame = qobject_cast<InstanceFrame*>(item);
+            if (frame && frame->instance() && frame->instance()->name().startsWith(QLatin1Char('G')))
+                found << frame;
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(content);
+        return found;
+    };
+    const QRectF all(0, 0, 300 * 11 + 200, 300 * 9 + 200);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> zoomIn;
+    };
+    const Case cases[] = {
+        {"at once", [plane] { plane->resetZoom(false); }},
+        {"animated", [this] { Q_EMIT manager->resetZoom(); }},
+    };
+    for (const Case& c : cases) {
+        plane->fitViewportToArea(all, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames().size() == 120; }, 5000))
+            << c.what << ": fitted, every instance has its frame";
+        QTest::qWait(50);
+        for (InstanceFrame* frame : frames()) {
+            ASSERT_TRUE(frame->farOut()) << c.what;
+            ASSERT_EQ(frame->parts(), nullptr) << c.what << ": far out a frame is alone";
+        }
+
+        // Every frame that makes parts from now on is noted.
+        QList<QPointer<InstanceFrame>> madeParts;
+        QList<QMetaObject::Connection> noted;
+        for (InstanceFrame* frame : frames()) {
+            noted << QObject::connect(frame, &InstanceFrame::partsChanged, frame, [frame, &madeParts] {
+                if (frame->parts())
+                    madeParts << frame;
+            });
+        }
+        c.zoomIn();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames().size() < 120 && plane->zoom() == 1.0; }, 5000))
+            << c.what << ": zoom 1 drops most frames";
+        QTest::qWait(100);
+        for (const QMetaObject::Connection& connection : noted)
+            QObject::disconnect(connection);
+        const QList<InstanceFrame*> kept = frames();
+        for (InstanceFrame* frame : kept)
+            EXPECT_TRUE(frame->farOut() || frame->parts()) << c.what << " " << frame->instance()->name().toStdString();
+        int dropped = 0;
+        for (const QPointer<InstanceFrame>& frame : madeParts) {
+            if (!frame || !kept.contains(frame.data()))
+                ++dropped;
+        }
+        EXPECT_EQ(dropped, 0) << c.what << ": " << madeParts.size() << " frames made parts, " << kept.size()
+                              << " are kept";
+        QTest::qWait(30);
+        SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_zoomed_in_%1").arg(QString::fromLatin1(c.what).replace(' ', '_')));
+    }
 }
 
 int qInitResources_systemview();
