@@ -774,7 +774,8 @@ TEST(ArbeloFeaturesWindow, NewsWindowShowsThePageOrSaysThereIsNone)
         // (Once opened and drawn: the popup fades in, and its colours follow a theme just chosen.)
         ASSERT_TRUE(QTest::qWaitFor([&] { return news->property("opened").toBool(); }, 3000));
         testing::AssertionResult drawn = testing::AssertionFailure();
-        QTest::qWaitFor([&] {
+        // (the last check's reasons, when it never holds)
+        (void)QTest::qWaitFor([&] {
             drawn = drawnInTheme(main, news.get(), main.shown(QLatin1String(p.shown)), true, QLatin1String(p.screenshot));
             return bool(drawn);
         }, 3000);

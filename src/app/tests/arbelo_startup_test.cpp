@@ -707,8 +707,9 @@ TEST(ArbeloWindow, TheExampleOpensFittedBesideTheToolColumnAndBelowTheButtons)
     for (auto it = items.cbegin(); it != items.cend(); ++it) {
         const QRectF box = sceneRect(it.value());
         EXPECT_GT(pixelsUnlike(image, box, background), 0.5 * box.width() * box.height()) << it.key().toStdString();
-        if (it.key() != QStringLiteral("instance_"))
+        if (it.key() != QStringLiteral("instance_")) {
             EXPECT_GT(whitePixels(image, box), 100) << it.key().toStdString();
+        }
     }
     Arbelo::instance()->clear();
 }

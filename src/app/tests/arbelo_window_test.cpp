@@ -1602,8 +1602,9 @@ TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(main.activate());
-        if (!c.menus.isEmpty())
+        if (!c.menus.isEmpty()) {
             ASSERT_TRUE(clickThrough(main.window, c.menus));
+        }
         QQuickItem* hovered = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] {
             hovered = c.menus.isEmpty() ? findItem(main.window->contentItem(), c.hovered)

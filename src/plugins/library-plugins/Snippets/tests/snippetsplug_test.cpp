@@ -662,8 +662,9 @@ TEST_F(SnippetEditor, TheNameFieldTakesOnlyWhatANameHolds)
     for (const Case& c : cases) {
         typeInto(c.typed);
         EXPECT_EQ(nameField->property("text").toString(), c.shown) << c.typed.constData();
-        if (c.shown.trimmed().isEmpty())
+        if (c.shown.trimmed().isEmpty()) {
             EXPECT_FALSE(nameField->property("error").toString().isEmpty());
+        }
         QTest::qWait(50);
         if (c.typed == "   ")
             UiTest::saveScreenshot(window->screen()->grabWindow(window->winId()).toImage(),

@@ -577,10 +577,12 @@ TEST(SystemViewInstances, FreePositionForANewChild)
         ASSERT_TRUE(std::isfinite(found.x()) && std::isfinite(found.y()));
         for (const QRectF& other : c.children)
             EXPECT_FALSE(rect.intersects(other)) << "placed at " << found.x() << ", " << found.y();
-        if (c.insideArea)
+        if (c.insideArea) {
             EXPECT_TRUE(c.area.contains(rect)) << "placed at " << found.x() << ", " << found.y();
-        if (!std::isnan(c.expected.x()))
+        }
+        if (!std::isnan(c.expected.x())) {
             EXPECT_EQ(found, c.expected);
+        }
         // Near what is taken, not sent far away.
         QRectF taken = c.area.isEmpty() ? QRectF(wanted, size) : c.area;
         for (const QRectF& other : c.children)

@@ -551,8 +551,9 @@ TEST(TextEditWindow, MiniMapMirrorsScrollsAndFolds)
     const int y = bar->handleHeight() + 40;
     const int line = int((y + map->scrollOffset()) / map->lineHeight());
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(70, y));
-    QTest::qWait(400); // the animated scroll
-    EXPECT_EQ(editor.verticalScrollBar()->value(), line);
+    // (the scroll is animated)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.verticalScrollBar()->value() == line; }, 3000))
+        << "at " << editor.verticalScrollBar()->value() << ", not line " << line;
     QTest::qWait(20);
     const QImage image = editor.grab().toImage();
     ASSERT_TRUE(image.save(outputPath(QStringLiteral("textedit-minimap.png"))));
