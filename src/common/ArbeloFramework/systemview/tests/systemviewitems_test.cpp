@@ -129,6 +129,16 @@ TEST(InstanceRootItems, CornerResizingAndHover)
 
 class InstanceRootItemsWithView : public SystemViewTest::ViewFixture
 {
+protected:
+    // A 900 x 600 window filled by the current view (with the focus, for the keyboard).
+    static std::unique_ptr<QQuickWindow> makeViewWindow(bool focus = false)
+    {
+        return makeWindow(QByteArrayLiteral("import QtQuick\nimport QtQuick.Window\nimport Arbelo.SystemView\n"
+                                            "Window {\n    width: 900; height: 600; visible: true\n"
+                                            "    ZoomableSystemView { objectName: \"view\"; anchors.fill: parent; ")
+                          + (focus ? "focus: true; " : "")
+                          + "systemView: SystemViewManager.currentSystemView }\n}\n");
+    }
 };
 
 // Each kind takes only its own instances; the drop keys of a group kind follow what the group may
@@ -696,14 +706,7 @@ void pan(QWindow* window, QPoint from, QPoint to)
 // destroys those that leave it; a nested group's content exists only once zoomed in far enough.
 TEST_F(InstanceRootItemsWithView, PanningCreatesOnlyTheItemsOnScreen)
 {
-    auto window = makeWindow(R"(
-import QtQuick
-import QtQuick.Window
-import Arbelo.SystemView
-Window {
-    width: 900; height: 600; visible: true
-    ZoomableSystemView { objectName: "view"; anchors.fill: parent; systemView: SystemViewManager.currentSystemView }
-})");
+    auto window = makeViewWindow();
     ASSERT_TRUE(window);
     QQuickItem* content = window->contentItem();
     auto itemOf = [content](SystemViewBaseInstance* instance) {
@@ -749,14 +752,7 @@ TEST_F(InstanceRootItemsWithView, ActionButtonsAndThePaletteAsAPersonUsesThem)
         EXPECT_FALSE(component.isError()) << name.toStdString() << " " << component.errorString().toStdString();
     }
 
-    auto window = makeWindow(R"(
-import QtQuick
-import QtQuick.Window
-import Arbelo.SystemView
-Window {
-    width: 900; height: 600; visible: true
-    ZoomableSystemView { objectName: "view"; anchors.fill: parent; systemView: SystemViewManager.currentSystemView }
-})");
+    auto window = makeViewWindow();
     ASSERT_TRUE(window);
     QQuickItem* content = window->contentItem();
     QQuickItem* itemA = nullptr;
@@ -809,14 +805,7 @@ TEST_F(InstanceRootItemsWithView, NestedContentFollowsTheZoom)
     ASSERT_FALSE(handler->createInstanceFromClass(view, inner, QPointF(10, 10), false, systemClass,
                                                   SystemDocumentColor::BLUE, SystemDocumentIcon::ICON_PACKAGE, "Deep", false)
                      .isEmpty());
-    auto window = makeWindow(R"(
-import QtQuick
-import QtQuick.Window
-import Arbelo.SystemView
-Window {
-    width: 900; height: 600; visible: true
-    ZoomableSystemView { objectName: "view"; anchors.fill: parent; focus: true; systemView: SystemViewManager.currentSystemView }
-})");
+    auto window = makeViewWindow(true);
     ASSERT_TRUE(window);
     QQuickItem* content = window->contentItem();
     auto deep = [content] { return findVisualItem(content, QStringLiteral("instance_Deep")); };
@@ -845,14 +834,7 @@ TEST_F(InstanceRootItemsWithView, ZoomingInMakesPartsOnlyForTheFramesItKeeps)
         for (int column = 0; column < 12; ++column)
             ASSERT_TRUE(createInstance(QStringLiteral("G%1_%2").arg(row).arg(column), QPointF(300 * column, 300 * row)));
     }
-    auto window = makeWindow(R"(
-import QtQuick
-import QtQuick.Window
-import Arbelo.SystemView
-Window {
-    width: 900; height: 600; visible: true
-    ZoomableSystemView { objectName: "view"; anchors.fill: parent; systemView: SystemViewManager.currentSystemView }
-})");
+    auto window = makeViewWindow();
     ASSERT_TRUE(window);
     QQuickItem* content = window->contentItem();
     WorkspacePlane* plane = nullptr;
