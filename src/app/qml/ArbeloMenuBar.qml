@@ -35,6 +35,7 @@ MenuBar {
                 // would cut the menu: no window manager raises the editor on the click. They come
                 // back in front once the bar's menus are closed.
                 ApplicationUtils.raiseWindowForMenu(barItem.Window.window)
+                root._noteFocusBeforeMenus(barItem.Window.activeFocusItem)
                 barItem.escaped = false
                 barItem.openedByHover = barItem.hovered && Date.now() - barItem.pressedAt > 500
             }
@@ -160,12 +161,37 @@ MenuBar {
     // The windows that a menu's opening covered come back in front, once no menu of the bar is open,
     // unless what an entry did opened a popup in this window (a question, About...), which stays in
     // front.
+    // The item that had the keys before the bar's menus opened (the view, a field). A menu closed
+    // with Escape leaves them on the bar, where the view's own keys (Ctrl+0, Ctrl+F, the arrows)
+    // would no longer reach it: once the menus are closed it takes them back, unless what an entry
+    // did gave them to another item (a dialog, a field).
+    property Item _focusBeforeMenus: null
+    function _withinBar(item) {
+        for (let i = item; i; i = i.parent) {
+            if (i === root)
+                return true
+        }
+        return false
+    }
+    function _noteFocusBeforeMenus(item) {
+        if (item && item.visible && !root._withinBar(item))
+            root._focusBeforeMenus = item
+    }
+    function _giveBackFocus() {
+        const before = root._focusBeforeMenus
+        root._focusBeforeMenus = null
+        const focused = root.Window.activeFocusItem
+        if (before && before.visible && (!focused || !focused.visible || root._withinBar(focused)))
+            before.forceActiveFocus()
+    }
+
     function _restoreWindowsWithoutMenu() {
         for (let i = 0; i < root.count; ++i) {
             const menu = root.menuAt(i)
             if (menu && menu.visible)
                 return
         }
+        root._giveBackFocus()
         const overlay = root.Overlay.overlay
         if (overlay) {
             for (let j = 0; j < overlay.children.length; ++j) {

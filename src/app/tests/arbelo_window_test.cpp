@@ -515,6 +515,22 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("workspaceZoom").toDouble(), 1.0); }, 3000));
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom out")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < 1.0; }, 3000));
+    // A menu closed with Escape, or by an entry, gives the keys back to the view: Ctrl+0 (which no
+    // menu entry has) scales it to 100 % again.
+    QTest::keyClick(main.window, Qt::Key_0, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("workspaceZoom").toDouble(), 1.0); }, 3000))
+        << "after an entry";
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom out")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < 1.0; }, 3000));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit")}));
+    QTest::qWait(200);
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    QTest::qWait(100);
+    QTest::keyClick(main.window, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("workspaceZoom").toDouble(), 1.0); }, 3000))
+        << "after Escape";
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom out")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < 1.0; }, 3000));
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Fit all in view")}));
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
     ASSERT_NE(workspace, nullptr);
