@@ -162,7 +162,7 @@ MenuBar {
     // unless what an entry did opened a popup in this window (a question, About...), which stays in
     // front.
     // The item that had the keys before the bar's menus opened (the view, a field). A menu closed
-    // with Escape leaves them on the bar, where the view's own keys (Ctrl+0, Ctrl+F, the arrows)
+    // with Escape leaves them on the bar, where the view's own keys (Ctrl+0, the arrows)
     // would no longer reach it: once the menus are closed it takes them back, unless what an entry
     // did gave them to another item (a dialog, a field).
     property Item _focusBeforeMenus: null
