@@ -158,9 +158,6 @@ MenuBar {
         }
     }
 
-    // The windows that a menu's opening covered come back in front, once no menu of the bar is open,
-    // unless what an entry did opened a popup in this window (a question, About...), which stays in
-    // front.
     // The item that had the keys before the bar's menus opened (the view, a field). A menu closed
     // with Escape leaves them on the bar, where the view's own keys (Ctrl+0, the arrows)
     // would no longer reach it: once the menus are closed it takes them back, unless what an entry
@@ -185,6 +182,9 @@ MenuBar {
             before.forceActiveFocus()
     }
 
+    // The windows that a menu's opening covered come back in front, once no menu of the bar is open,
+    // unless what an entry did opened a popup in this window (a question, About...), which stays in
+    // front.
     function _restoreWindowsWithoutMenu() {
         for (let i = 0; i < root.count; ++i) {
             const menu = root.menuAt(i)

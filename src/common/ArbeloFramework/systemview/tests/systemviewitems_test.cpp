@@ -834,7 +834,7 @@ TEST_F(InstanceRootItemsWithView, ZoomingInMakesPartsOnlyForTheFramesItKeeps)
         for (int column = 0; column < 12; ++column)
             ASSERT_TRUE(createInstance(QStringLiteral("G%1_%2").arg(row).arg(column), QPointF(300 * column, 300 * row)));
     }
-    auto window = makeViewWindow();
+    auto window = makeViewWindow(true);
     ASSERT_TRUE(window);
     QQuickItem* content = window->contentItem();
     WorkspacePlane* plane = nullptr;
@@ -863,7 +863,11 @@ TEST_F(InstanceRootItemsWithView, ZoomingInMakesPartsOnlyForTheFramesItKeeps)
     };
     const Case cases[] = {
         {"at once", [plane] { plane->resetZoom(false); }},
-        {"animated", [this] { Q_EMIT manager->resetZoom(); }},
+        {"animated by Ctrl+0", [&window] {
+             // (the background takes the keys)
+             QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(880, 580));
+             QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier);
+         }},
     };
     for (const Case& c : cases) {
         plane->fitViewportToArea(all, false);
