@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -360,6 +363,113 @@ TEST(EditorNetwork, ASecondEditorJoiningIsNoAgentOfTheFirst)
     EXPECT_TRUE(first.running());
     store.terminate();
     store.waitForFinished(10000);
+}
+
+namespace {
+// The mapping elements ("fromInput <= toAgent.toOutput") of an agent's mapping JSON as the
+// probe heard it, sorted.
+QStringList mappingElements(const std::string& json)
+{
+    QStringList elements;
+    const QJsonObject mapping = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+    for (const QJsonValue& value : mapping.value(QStringLiteral("mappings")).toArray()) {
+        const QJsonObject element = value.toObject();
+        elements << QStringLiteral("%1 <= %2.%3")
+                        .arg(element.value(QStringLiteral("fromInput")).toString(),
+                             element.value(QStringLiteral("toAgent")).toString(),
+                             element.value(QStringLiteral("toOutput")).toString());
+    }
+    elements.sort();
+    return elements;
+}
+
+int linkItems(Editor& editor)
+{
+    return editor.ask(QStringLiteral("count link")).toInt();
+}
+
+// A user's edit: the link from the Store's output to the Mirror's input clicked on its middle
+// (between the two IOs' points) and deleted with the Delete key.
+bool deleteLink(Editor& editor, const QString& name)
+{
+    const int before = linkItems(editor);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto from = editor.waitRect(QStringLiteral("instance_Store/io_%1_out").arg(name));
+        const auto to = editor.waitRect(QStringLiteral("instance_Mirror/io_%1_in").arg(name));
+        if (!from || !to)
+            return false;
+        const QPointF middle = (from->center() + to->center()) / 2;
+        X11TestInput::moveTo(int(middle.x()), int(middle.y()));
+        pause(60);
+        X11TestInput::press();
+        pause(40);
+        X11TestInput::release();
+        pause(200);
+        X11TestInput::key(QStringLiteral("Delete"));
+        if (waitUntil([&] { return linkItems(editor) < before; }, 3000))
+            return true;
+    }
+    screenshot(QStringLiteral("life_delete_link_failure"));
+    return false;
+}
+} // namespace
+
+// Two editors with the example document (the Store's outputs linked to the Mirror's inputs) on
+// one loopback network; Agents > Start all agents in the first. The follower's view comes to show
+// what the agents hold, but that catching up is no user's deletion: it never reaches the leader,
+// whose links stay and become the running Mirror's mappings, and then show in both views. A link
+// that a person deletes in the leader goes from the Mirror and from the follower's view.
+TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
+{
+    REQUIRE_X11();
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    ProbeAgent probe(port);
+    QTemporaryDir firstHome;
+    QTemporaryDir secondHome;
+    const QString firstFile = exampleCopy(firstHome.path());
+    const QString secondFile = exampleCopy(secondHome.path());
+    ASSERT_FALSE(firstFile.isEmpty() || secondFile.isEmpty());
+    Editor first({firstFile}, port, firstHome.path());
+    ASSERT_TRUE(first.waitReady()) << first.log().toStdString();
+    Editor second({secondFile}, port, secondHome.path());
+    ASSERT_TRUE(second.waitReady()) << second.log().toStdString();
+    // Each shows the other editor once they have met.
+    for (Editor* editor : {&first, &second})
+        ASSERT_TRUE(waitUntil([&] { return editor->prop(QStringLiteral("editorsIndicator"), QStringLiteral("visible")) == QStringLiteral("true"); }, 30000))
+            << editor->log().toStdString();
+    pause(3000); // (the election settles)
+    const int links = linkItems(first);
+    ASSERT_GT(links, 0);
+    EXPECT_EQ(linkItems(second), links);
+    const QStringList both = {QStringLiteral("altitude <= Store.altitude"), QStringLiteral("speed <= Store.speed")};
+
+    ASSERT_TRUE(X11TestInput::raise(first.pid()));
+    ASSERT_TRUE(first.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    EXPECT_TRUE(waitUntil([&] { return probe.running("Mirror") && mappingElements(probe.mappingOf("Mirror")) == both; }, 30000))
+        << probe.mappingOf("Mirror") << "\n" << first.log().toStdString() << "\n" << second.log().toStdString();
+    pause(3000);
+    screenshot(QStringLiteral("life_two_editors_started"));
+    EXPECT_EQ(mappingElements(probe.mappingOf("Mirror")), both) << probe.mappingOf("Mirror");
+    EXPECT_EQ(linkItems(first), links) << first.log().toStdString();
+    EXPECT_EQ(linkItems(second), links) << second.log().toStdString();
+
+    // The leader's header says so (its tooltip: "We are leader").
+    const bool firstLeads = first.prop(QStringLiteral("editorsIndicator"), QStringLiteral("leader")) == QStringLiteral("true");
+    Editor& leader = firstLeads ? first : second;
+    Editor& follower = firstLeads ? second : first;
+    ASSERT_EQ(follower.prop(QStringLiteral("editorsIndicator"), QStringLiteral("leader")), QStringLiteral("false"));
+    ASSERT_TRUE(X11TestInput::raise(leader.pid()));
+    ASSERT_TRUE(deleteLink(leader, QStringLiteral("speed")));
+    const QStringList altitude = {QStringLiteral("altitude <= Store.altitude")};
+    EXPECT_TRUE(waitUntil([&] { return mappingElements(probe.mappingOf("Mirror")) == altitude; }, 10000)) << probe.mappingOf("Mirror");
+    EXPECT_TRUE(waitUntil([&] { return linkItems(follower) == links - 1; }, 10000)) << follower.log().toStdString();
+    pause(2000);
+    screenshot(QStringLiteral("life_two_editors_link_deleted_leader"));
+    EXPECT_EQ(linkItems(leader), links - 1);
+    EXPECT_EQ(linkItems(follower), links - 1);
+    EXPECT_EQ(mappingElements(probe.mappingOf("Mirror")), altitude) << probe.mappingOf("Mirror");
+    ASSERT_TRUE(X11TestInput::raise(follower.pid()));
+    screenshot(QStringLiteral("life_two_editors_link_deleted_follower"));
 }
 
 // The editor on a display of its own (a second private X server), with a document open; that

@@ -587,13 +587,16 @@ void SystemDocumentHandler::_removeSystemOnlyMappingsOrSplits(SystemViewLinkType
     Q_ASSERT(view && instance && info);
     if (!view || !instance || !info)
         return;
+    // The view catches up with what the agent holds: the links go from the view alone. Asking the
+    // agent to drop what it does not hold would, while another editor leads, reach that editor as
+    // a user's deletion and take the links from its document and from the agent.
     if (type == SystemViewLinkType::MAPPING) {
         for (SystemViewLink* link : view->getExtraMappings(instance, info)) {
             if (!link->source() || !link->sourceIO() || !link->destination() || !link->destinationIO())
                 continue;
             qInfo().noquote() << "Remove extra mapping" << link->source()->name() + "." + link->sourceIO()->name()
                               << "=>" << link->destination()->name() + "." + link->destinationIO()->name();
-            view->_deleteLink(link);
+            view->_deleteLinkOfViewOnly(link);
         }
     } else if (type == SystemViewLinkType::SPLIT) {
         // The splitter of a pair may feed several inputs of the instance: it goes once.
@@ -603,7 +606,7 @@ void SystemDocumentHandler::_removeSystemOnlyMappingsOrSplits(SystemViewLinkType
                 splitters.append(into->destination());
         }
         for (SystemViewBaseInstance* splitter : std::as_const(splitters))
-            view->deleteInstance(splitter);
+            view->deleteInstanceOfViewOnly(splitter);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QJsonArray>
+#include <QScopedValueRollback>
 #include <cmath>
 #include <QJSEngine>
 #include <QUuid>
@@ -495,6 +496,12 @@ bool SystemView::deleteInstance(SystemViewBaseInstance* instance)
         _deleteLink(link);
     _unregisterInstance(instance);
     return parent->removeInstance(instance, true);
+}
+
+bool SystemView::deleteInstanceOfViewOnly(SystemViewBaseInstance* instance)
+{
+    const QScopedValueRollback held(_linkRequestsHeld, true);
+    return deleteInstance(instance);
 }
 
 // --- Geometry candidates ------------------------------------------------------------------------

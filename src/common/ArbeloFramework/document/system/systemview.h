@@ -147,6 +147,9 @@ public:
     bool canConvertInstanceIntoContainer(SystemViewBaseInstance* instance,
                                          CanConvertSystemViewInstanceIntoContainerFlags* reasons = nullptr) const;
     bool deleteInstance(SystemViewBaseInstance* instance);
+    // The same for an instance of the view alone: the running agents are not asked to drop the
+    // mappings and splits its links stand for (they do not hold them).
+    bool deleteInstanceOfViewOnly(SystemViewBaseInstance* instance);
 
     // The topmost instances of a list (entries inside another entry are dropped).
     template <typename T>
@@ -253,6 +256,8 @@ public:
     bool deleteLink(SystemViewLink* link);
     bool _deleteLink(SystemViewLink* link);
     void _deleteLinks(const QList<SystemViewLink*>& links);
+    // _deleteLink for a link of the view alone: no request to drop its mapping or split leaves.
+    bool _deleteLinkOfViewOnly(SystemViewLink* link);
 
     SystemViewLink* getLink(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
                             SystemViewBaseIO* ioB) const;
@@ -357,6 +362,8 @@ private:
     QHash<SystemViewLink*, QMetaObject::Connection> _linkValueConnections;
     QHash<SystemViewBaseIO*, int> _propagatingLinksByIO;
     int _forwardingDepth = 0;
+    // Set while links that the running agents do not hold are deleted.
+    bool _linkRequestsHeld = false;
     QSet<SystemViewLink*> _reportedForwardingLoops;
 };
 

@@ -2,6 +2,7 @@
 // their JSON, and the requests and value forwarding that connect them to the running agents.
 #include <QDebug>
 #include <QJsonArray>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "document/system/systemview.h"
@@ -303,6 +304,12 @@ void SystemView::_deleteLinks(const QList<SystemViewLink*>& links)
     }
 }
 
+bool SystemView::_deleteLinkOfViewOnly(SystemViewLink* link)
+{
+    const QScopedValueRollback held(_linkRequestsHeld, true);
+    return _deleteLink(link);
+}
+
 bool SystemView::_deleteLink(SystemViewLink* link)
 {
     Q_ASSERT(link);
@@ -319,7 +326,7 @@ bool SystemView::_deleteLink(SystemViewLink* link)
     Q_ASSERT(s && sio && d && dio);
     if (s && sio && d && dio) {
         if (viewIsSplitter(d) && !viewIsSplitter(s)) {
-            for (SystemViewLink* out : getDestinationLinksOfSplitter(d)) {
+            for (SystemViewLink* out : _linkRequestsHeld ? QList<SystemViewLink*>() : getDestinationLinksOfSplitter(d)) {
                 auto* target = qobject_cast<SystemViewClassInstance*>(out->destination());
                 if (!target || !out->destinationIO())
                     continue;
@@ -328,7 +335,7 @@ bool SystemView::_deleteLink(SystemViewLink* link)
             }
         } else if (viewIsSplitter(s)) {
             auto* target = qobject_cast<SystemViewClassInstance*>(d);
-            if (target && target->isAgent() && runningClassInstance(target)) {
+            if (!_linkRequestsHeld && target && target->isAgent() && runningClassInstance(target)) {
                 if (SystemViewLink* sourceLink = getSourceLinkOfSplitter(s)) {
                     Q_ASSERT(sourceLink->source() && sourceLink->sourceIO());
                     for (RunningAgentInfo* info : runningAgentsOf(target))
@@ -344,7 +351,7 @@ bool SystemView::_deleteLink(SystemViewLink* link)
                     _propagatingLinksByIO.erase(count);
             }
         } else if (qobject_cast<SystemViewClassInstance*>(s) && s->isAgent()) {
-            if (SystemViewClassInstance* target = runningClassInstance(d)) {
+            if (SystemViewClassInstance* target = _linkRequestsHeld ? nullptr : runningClassInstance(d)) {
                 for (RunningAgentInfo* info : runningAgentsOf(target))
                     Q_EMIT mappingRequest(info, dio->name(), s->name(), sio->name(), false);
             }

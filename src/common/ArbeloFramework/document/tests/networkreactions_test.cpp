@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -409,14 +410,29 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
     SystemViewBaseIO* in = listener->getIO(SystemViewIOSubType::INPUT, "in", false);
     SystemViewBaseIO* spare = listener->getIO(SystemViewIOSubType::INPUT, "spare", false);
     ASSERT_TRUE(view->createLink(source, out, listener, spare));
+    ASSERT_TRUE(view->createSplit(listener, spare, source, out));
     auto linked = [&](SystemViewBaseIO* input) { return view->getLink(source, out, listener, input) != nullptr; };
+    auto splitters = [&] {
+        return std::count_if(view->links().cbegin(), view->links().cend(), [](SystemViewLink* link) {
+            auto* tool = link ? qobject_cast<SystemViewToolInstance*>(link->destination()) : nullptr;
+            return tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SPLITTER;
+        });
+    };
+    ASSERT_EQ(splitters(), 1);
 
-    // The listener runs with "in" mapped only: a follower shows that and nothing else.
+    // The listener runs with "in" mapped only: a follower shows that and nothing else. Catching up
+    // asks nothing of the network: the agent does not hold what the view drops (while another
+    // editor leads, such a request would reach it as a user's deletion).
+    QSignalSpy mappingRequests(handler, &SystemDocumentHandler::mappingRequest);
+    QSignalSpy splitRequests(handler, &SystemDocumentHandler::splitRequest);
     handler->setelectionResult(ElectionResult::LOST);
     handler->updateAgentInstanceMappingsAndSplitsWithOmbMappings(
         "agent-2", QJsonDocument::fromJson(kListenerMapping).object().value("mappings").toArray(), QJsonArray());
     EXPECT_TRUE(linked(in));
     EXPECT_FALSE(linked(spare));
+    EXPECT_EQ(splitters(), 0);
+    EXPECT_EQ(mappingRequests.count(), 0);
+    EXPECT_EQ(splitRequests.count(), 0);
 
     // Other editors' orders to unmap: obeyed by the winner only.
     for (ElectionResult::Value result : {ElectionResult::NO_ANSWER, ElectionResult::LOST, ElectionResult::NONE}) {
