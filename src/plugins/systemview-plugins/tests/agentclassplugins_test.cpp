@@ -172,6 +172,52 @@ std::string topicsOption(const SystemViewInternalAgentConfig* config)
 
 } // namespace
 
+
+// A class's outputs and services as text, in their order: "name TYPE", and
+// "service(argument TYPE, ...) -> reply(argument TYPE, ...), ..." with every argument of the
+// service and of each reply.
+static QString valueTypeName(IOValueType::Value valueType)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<IOValueType::Value>().valueToKey(valueType));
+}
+
+static QString argumentsText(const QList<ServiceArgument*>& arguments)
+{
+    QStringList parts;
+    for (ServiceArgument* argument : arguments)
+        parts.append(argument->name() + " " + valueTypeName(argument->valueType()));
+    return "(" + parts.join(", ") + ")";
+}
+
+// One text per line, so that a difference reads as text.
+static std::string lines(const QStringList& texts)
+{
+    return texts.join('\n').toStdString();
+}
+
+static std::string classOutputs(Class* systemClass)
+{
+    QStringList outputs;
+    for (IO* io : systemClass->getOutputs())
+        outputs.append(io->name() + " " + valueTypeName(io->valueType()));
+    return lines(outputs);
+}
+
+static std::string classServices(Class* systemClass)
+{
+    QStringList services;
+    for (Service* service : systemClass->getServices()) {
+        QString text = service->name() + argumentsText(service->argumentsList());
+        QStringList replies;
+        for (Reply* reply : service->repliesList())
+            replies.append(reply->name() + argumentsText(reply->argumentsList()));
+        if (!replies.isEmpty())
+            text += " -> " + replies.join(", ");
+        services.append(text);
+    }
+    return lines(services);
+}
+
 TEST(AgentClassPlugins, MetadataClassesAndToolbar)
 {
     const struct
@@ -249,14 +295,74 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
     EXPECT_EQ(plugin(MQTTPLUG_FILE)->toolbarIcon(), QUrl("image://ombtoolsfont/iconMQTT"));
     // The recorder's full definition, with the recorder's integer positions of export.
     Class* recorder = plugin(RECORDERAGENTPLUG_FILE)->classObject();
-    EXPECT_EQ(recorder->getOutputs().size(), 2);
     // Its description is a rich-text document as shipped, not escaped into one (which would also
     // mark the open document as changed when the class is read).
     EXPECT_TRUE(recorder->description().startsWith("<html><body><p>Records")) << recorder->description().toStdString();
-    EXPECT_EQ(recorder->getServices().size(), 24);
+    EXPECT_TRUE(recorder->getInputs().isEmpty());
+    EXPECT_EQ(classOutputs(recorder), lines({"record_progress DOUBLE", "replay_progress DOUBLE"}));
+    EXPECT_EQ(classServices(recorder), lines({
+        "get_context() -> context(replay_id STRING, replay_start_date STRING, replay_duration DOUBLE, "
+        "replay_progression DOUBLE, replay_speed DOUBLE, replay_running BOOL, replay_agents_list STRING, "
+        "replay_agents_filter STRING, record_id STRING)",
+        "get_records(tags STRING) -> records(records_list STRING)",
+        "record(name STRING, platform STRING, tag STRING) -> record_uuid(uuid STRING)",
+        "pause_record()",
+        "resume_record()",
+        "set_record_filters(filters STRING)",
+        "get_record_filters() -> record_filters(loaded_frome_file BOOL, filters STRING)",
+        "stop_recording() -> recording_stopped()",
+        "rename(record_uuid STRING, new_name STRING)",
+        "store_blob(name STRING, content DATA, record_uuid STRING)",
+        "delete(uuid STRING) -> recordDeleted(uuid STRING, success BOOL)",
+        "load(uuid STRING, begin DOUBLE, end DOUBLE) -> loading(loading_progress DOUBLE), loaded(record_uuid STRING, "
+        "start_date STRING, duration DOUBLE, agents_list STRING), unloaded()",
+        "load_file(file_path STRING) -> loaded(file_path STRING, start_date STRING, duration DOUBLE, agents_list "
+        "STRING), loading_failed(file_path STRING, reason STRING)",
+        "unload() -> unloaded()",
+        "play() -> replay_ended()",
+        "pause() -> paused()",
+        "move_to(duration DOUBLE) -> moved_to(duration DOUBLE)",
+        "speed(speed DOUBLE)",
+        "filter_replaying_agents(agents_to_replay STRING) -> filter_applied()",
+        // The positions of an export are integers, as the recorder declares them.
+        "export(record_uuid STRING, from_bucket_id INTEGER, from_uuid STRING, from_time INTEGER, with_headers BOOL, "
+        "do_not_export_data BOOL) -> receive_export(record_uuid STRING, next_bucket_id INTEGER, next_uuid STRING, "
+        "content STRING)",
+        "import(name STRING, is_raw BOOL, tag STRING, content STRING) -> record_uuid(uuid STRING)",
+        "append(record_uuid STRING, content STRING) -> record_uuid(uuid STRING)",
+        "get_blobs_list(blob_name STRING, record_uuid STRING) -> receive_blobs_list(blobs_list STRING)",
+        "get_blob(file_name STRING, timestamp STRING, record_id STRING) -> receive_blob(blob_name STRING, timestamp "
+        "STRING, record_id STRING, content DATA)",
+    }));
     Class* zenoh = plugin(ZENOHPLUG_FILE)->classObject();
-    EXPECT_EQ(zenoh->getOutputs().size(), 3);
-    EXPECT_EQ(zenoh->getServices().size(), 13);
+    EXPECT_TRUE(zenoh->getInputs().isEmpty());
+    EXPECT_TRUE(zenoh->getAttributes().isEmpty());
+    EXPECT_EQ(classOutputs(zenoh), lines({"scout STRING", "liveliness STRING", "all DATA"}));
+    EXPECT_EQ(classServices(zenoh), lines({
+        "zenoh_subscribe(keyexpr STRING)",
+        "zenoh_put_string(keyexpr STRING, payload STRING, attachement DATA)",
+        "zenoh_put_data(keyexpr STRING, payload DATA, attachement DATA)",
+        "zenoh_delete(keyexpr STRING)",
+        "zenoh_pull_init(keyexpr STRING, ring_channel_size INTEGER, timer_period INTEGER) -> "
+        "zenoh_pull_result(keyexpr STRING, payload DATA)",
+        "zenoh_pull(keyexpr STRING) -> zenoh_pull_result(keyexpr STRING, payload DATA)",
+        "zenoh_pull_remove(keyexpr STRING)",
+        "zenoh_get(selector_expr STRING, payload DATA, target STRING, timeout INTEGER) -> "
+        "zenoh_get_result(selector_expr STRING, payload DATA)",
+        "zenoh_add_queryable(keyexpr STRING, complete BOOL, agent_name_or_uuid STRING, service_name STRING)",
+        "zenoh_query_reply(keyexpr STRING, payload DATA)",
+        "zenoh_liveliness_start(keyexpr STRING)",
+        "zenoh_liveliness_stop(keyexpr STRING)",
+        "zenoh_get_liveliness(keyexpr STRING, timeout INTEGER) -> zenoh_get_liveliness_result(keyexpr STRING)",
+    }));
+    // The resource carries a uuid of its own, which the class created with the family's uuid
+    // never takes.
+    QFile resource(QStringLiteral(":/resources/zenoh_agent.json"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    const QString resourceUuid = QJsonDocument::fromJson(resource.readAll()).object().value("uuid").toString();
+    EXPECT_FALSE(resourceUuid.isEmpty());
+    EXPECT_NE(resourceUuid, ReservedAgentAndToolFamilies::ZENOH_CLASS_UUID);
+    EXPECT_EQ(zenoh->uuid(), ReservedAgentAndToolFamilies::ZENOH_CLASS_UUID);
 }
 
 // Per member: an edit through the configuration's invokable operation, the command line it leaves
