@@ -277,20 +277,20 @@ ImageInfo ContainerController::getImageData(const QString& filePath)
     if (filePath.isEmpty())
         return {};
     const auto refused = [&filePath](const QString& why) {
-        qWarning() << why << filePath;
+        qWarning() << qPrintable(why) << filePath;
         ImageInfo info;
         info.error = why;
         return info;
     };
     QFile file(filePath);
     if (QFileInfo(filePath).isDir() || !file.open(QIODevice::ReadOnly))
-        return refused(tr("Cannot open this file"));
+        return refused(tr("Can not open file"));
     if (file.size() > MAX_IMAGE_FILE_SIZE)
         return refused(tr("The image is larger than %1 MiB").arg(MAX_IMAGE_FILE_SIZE / (1024 * 1024)));
     QImageReader reader(&file);
     reader.setAutoDetectImageFormat(true);
     if (!reader.canRead())
-        return refused(tr("This file is not an image"));
+        return refused(tr("Can not read file"));
     const QString format = QString::fromLatin1(reader.format());
     const QSize size = reader.size().isValid() ? reader.size() : QSize(-1, -1);
     if (!file.seek(0))

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QProcess>
 #include <QQmlComponent>
@@ -397,18 +398,34 @@ TEST_F(ContainerTest, ImagesLoadOffTheGuiThreadAndTheLastChoiceWins)
     huge.close();
     const QJsonDocument before = json();
     const QList<std::pair<QString, QString>> refused = {
-        {dir.filePath("missing.png"), "Cannot open this file"},
-        {dir.path(), "Cannot open this file"},
-        {notImage.fileName(), "This file is not an image"},
+        {dir.filePath("missing.png"), "Can not open file"},
+        {dir.path(), "Can not open file"},
+        {notImage.fileName(), "Can not read file"},
         {huge.fileName(), "The image is larger than 32 MiB"},
     };
+    // The warnings of the loads, which run on a worker thread.
+    static QMutex warningsLock;
+    static QStringList warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type != QtWarningMsg)
+            return;
+        QMutexLocker locker(&warningsLock);
+        warnings.append(m);
+    });
     for (const auto& [path, error] : refused) {
         SCOPED_TRACE(path.toStdString());
+        {
+            QMutexLocker locker(&warningsLock);
+            warnings.clear();
+        }
         load(path);
         EXPECT_EQ(stack->count(), 0);
         EXPECT_EQ(json(), before);
         EXPECT_EQ(controller->imageError(), error) << "the palette shows why";
+        QMutexLocker locker(&warningsLock);
+        EXPECT_EQ(warnings, QStringList(error + " \"" + path + "\"")) << "the log says it, with the file";
     }
+    qInstallMessageHandler(previous);
 
     // Typed paths: blanks around them, "file:" URLs and the home folder's "~/" name the same files;
     // an image applied clears the error shown.

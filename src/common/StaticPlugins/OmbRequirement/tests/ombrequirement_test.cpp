@@ -1,4 +1,5 @@
 // The built-in requirement type: its registration entry, lookup and the objects it creates.
+#include <QDirIterator>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <gtest/gtest.h>
@@ -6,6 +7,9 @@
 #include "OmbRequirement/ombrequirement_plugin.h"
 #include "document/system/requirement.h"
 #include "plugins/pluginmanager.h"
+
+int qInitResources_OmbRequirement();
+int qCleanupResources_OmbRequirement();
 
 TEST(OmbRequirementPlugin, RegistrationAndCreation)
 {
@@ -18,6 +22,18 @@ TEST(OmbRequirementPlugin, RegistrationAndCreation)
     EXPECT_EQ(declared.value("name").toString(), "OmbRequirement");
     EXPECT_EQ(declared.value("version").toString(), "0.0.0");
     EXPECT_EQ(declared.value("description").toString(), "TODO");
+    // Its resource bundle is empty: registered or taken away, the resources are the same.
+    const auto resources = [] {
+        QStringList files;
+        for (QDirIterator it(QStringLiteral(":/"), QDirIterator::Subdirectories); it.hasNext();)
+            files.append(it.next());
+        return files;
+    };
+    const QStringList before = resources();
+    EXPECT_EQ(qCleanupResources_OmbRequirement(), 1);
+    EXPECT_EQ(resources(), before);
+    EXPECT_EQ(qInitResources_OmbRequirement(), 1);
+    EXPECT_EQ(resources(), before);
 
     PluginManager* manager = PluginManager::instance();
     ArbeloRequirementPlugin* plugin = manager->getRequirementPluginForType("ruvidevi_requirement");
