@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
@@ -7,9 +8,10 @@ import Arbelo.SystemView
 
 // The timer: play/pause and stop buttons, the duration (editable when idle) or the countdown,
 // the repeat caption and, expanded, the rows of its "stop", "duration" and "repeat" inputs with
-// the repeat chooser.
-BaseToolInstanceViewRootItem {
+// the repeat chooser. Its body takes the theme's tool colours.
+BasicToolInstanceViewItem {
     id: root
+    cornerRadius: 6
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: false
     allowsVerticalResizing: false
@@ -19,9 +21,8 @@ BaseToolInstanceViewRootItem {
     implicitHeight: 125
 
     HoverHandler { id: hover }
-    Rectangle { anchors.fill: parent; radius: 6; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
     // The "start" bar, from the left edge to the buttons.
-    Rectangle { objectName: "startBar"; x: 0; y: 21; width: 14; height: 4; color: SystemViewTheme.palette.ioImpulsion }
+    Rectangle { objectName: "startBar"; x: 0; y: 21; width: 14; height: 4; color: SystemViewTheme.ioColor(IOValueType.IMPULSION, SystemViewTheme.palette) }
     Row {
         id: buttons
         x: 14; y: 11; height: 24; spacing: 4
@@ -76,7 +77,9 @@ BaseToolInstanceViewRootItem {
         objectName: "repeatCaption"
         x: 14; y: 36; width: root.width - 24; height: 20
         horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
-        color: S.ArbeloUISketchTheme.grey5; font.family: "Asap"; font.weight: Font.Medium; font.pixelSize: 12
+        // (a light grey on the dark tool body, a dark one on the light body: readable on both)
+        color: SystemViewTheme.isDark ? S.ArbeloUISketchTheme.ombGreyGrey2 : SystemViewTheme.grey6
+        font.family: "Asap"; font.weight: Font.Medium; font.pixelSize: 12
         text: !root.controller || root.controller.repeatValue === 0 ? ""
               : root.controller.repeatValue === -1 ? qsTr("infinite mode")
               : qsTr("%1/%2 repeats").arg(root.controller.repeaterCurrentValue).arg(root.controller.repeatValue)
@@ -103,15 +106,61 @@ BaseToolInstanceViewRootItem {
         visible: root.controller ? !root.controller.isExpanded && root.controller.collapsibleInputsHaveLinks : false
         x: -width / 2 + 1; y: 39 - height / 2
     }
+    // The number of repeats: shows the controller's value ("infinite" for none), and follows it
+    // (undo, the "repeat" input, a loaded document). A chosen entry, or a typed number confirmed
+    // with Enter or by leaving the field, is applied (a focus gained from the keyboard opens the
+    // list); a cancelled or unacceptable edit shows the
+    // current value again.
     S.ComboboxSmallDark {
+        id: repeatChooser
         objectName: "repeatChooser"
-        visible: root.controller ? root.controller.isExpanded : false
+        readonly property string valueText: !root.controller ? "0"
+                                            : root.controller.repeatValue === -1 ? "infinite" : String(root.controller.repeatValue)
+        // What the user typed since the value was last shown (the box itself forgets a typed text
+        // that is no entry when the focus leaves it).
+        property string typed: ""
+        visible: root.controller ? root.controller.isExpanded && (root.hovered || hover.hovered || root.selected
+                                                          || textfield.activeFocus || popup.visible) : false
         x: 58; y: 83 - height / 2; width: 100; height: 24
         editable: true
+        popupScale: root.zoom
         model: ["0", "1", "5", "10", "infinite"]
         validator: RegularExpressionValidator { regularExpression: /^(infinite|\d{1,10})?$/ }
-        onActivated: if (root.controller) root.controller.updateRepeatValue(currentText !== "" ? currentText : editText)
-        onAccepted: if (root.controller) root.controller.updateRepeatValue(editText)
+        function showValue() {
+            typed = ""
+            currentIndex = find(valueText)
+            editText = valueText
+        }
+        function apply(text) {
+            if (root.controller && /^(infinite|\d{1,10})$/.test(text))
+                root.controller.updateRepeatValue(text)
+            showValue()
+        }
+        onValueTextChanged: showValue()
+        Component.onCompleted: showValue()
+        onActivated: (index) => {
+            apply(index >= 0 && textAt(index) !== "" ? textAt(index) : typed !== "" ? typed : editText)
+            if (index >= 0 && !popup.visible)
+                root.forceActiveFocus()
+        }
+        onAccepted: apply(editText)
+        onUserCancel: showValue()
+        Connections {
+            target: repeatChooser.textfield
+            function onTextEdited() { repeatChooser.typed = repeatChooser.textfield.text }
+            // (the focus is the field's; a press on the box toggles the list itself)
+            function onActiveFocusChanged() {
+                const field = repeatChooser.textfield
+                if (field.activeFocus && field.focusReason !== Qt.MouseFocusReason && !repeatChooser.popup.visible)
+                    repeatChooser.popup.open()
+                else if (field.activeFocus || repeatChooser.popup.visible)
+                    return // (the focus went into the list)
+                else if (field.isCanceled)
+                    repeatChooser.showValue()
+                else
+                    repeatChooser.apply(repeatChooser.typed !== "" ? repeatChooser.typed : repeatChooser.editText)
+            }
+        }
     }
     // Expands or collapses the tool's inputs; shown while the tool is hovered or selected.
     S.ButtonIconDark {

@@ -316,6 +316,97 @@ TEST_F(ItemsTest, TimerButtons)
     EXPECT_GT(colours(grab(QStringLiteral("timer-collapsed-linked"))), 4);
 }
 
+// The repeat chooser shows the timer's number of repeats and follows it, whatever changes it: a
+// loaded document, an entry chosen, a number typed, an undo, the "repeat" input. A cancelled or
+// refused edit shows the value again, and Enter never writes back a text the value has left.
+TEST_F(ItemsTest, TimerRepeatChooserFollowsTheValue)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* timer = place<TimerController>(itemPlugin<TimerPlugin>(), QJsonObject{{"repeat", 5}, {"duration", 3000}}, &instance);
+    ASSERT_TRUE(timer);
+    ASSERT_EQ(timer->repeatValue(), 5);
+    UndoRedo::instance()->clear();
+    show(itemPlugin<TimerPlugin>(), instance);
+    window->resize(window->width(), 300); // (room for the list below the chooser)
+    QTest::mouseMove(window.get(), QPoint(200, 60));
+    QQuickItem* chooser = child("repeatChooser");
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return chooser->isVisible(); }, 2000));
+    auto* field = chooser->property("textfield").value<QQuickItem*>();
+    ASSERT_TRUE(field);
+    const auto shown = [&] { return field->property("text").toString(); };
+    EXPECT_EQ(shown(), QStringLiteral("5")) << "the value of the loaded document";
+    EXPECT_EQ(chooser->property("currentText").toString(), QStringLiteral("5"));
+    grab(QStringLiteral("timer-chooser-loaded"));
+
+    // An entry chosen in the list.
+    click(chooser->property("indicator").value<QQuickItem*>());
+    auto* popup = chooser->property("popup").value<QObject*>();
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return popup->property("opened").toBool(); }, 2000));
+    auto* rows = popup->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(rows);
+    // (the list grows to its height once open)
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return rows->height() >= rows->property("contentHeight").toDouble() - 1; }, 2000));
+    QQuickItem* ten = nullptr;
+    QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, ten), Q_ARG(int, 3));
+    ASSERT_TRUE(ten);
+    grab(QStringLiteral("timer-chooser-list"));
+    click(ten);
+    EXPECT_EQ(timer->repeatValue(), 10);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !popup->property("visible").toBool(); }, 2000));
+    EXPECT_EQ(shown(), QStringLiteral("10"));
+
+    // Undone: the chooser shows the value again, and Enter in it writes nothing back.
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(timer->repeatValue(), 5);
+    EXPECT_EQ(shown(), QStringLiteral("5")) << "the chooser kept the text the undo left";
+    click(field);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return field->hasActiveFocus(); }, 1000));
+    QTest::keyClick(window.get(), Qt::Key_Escape); // (closes the list its focus opened)
+    if (!field->hasActiveFocus())
+        click(field);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(timer->repeatValue(), 5) << "Enter wrote a stale text back";
+    EXPECT_EQ(UndoRedo::instance()->index(), 0);
+
+    // A number typed and confirmed; "abc" is refused as it is typed; an edit cancelled with Escape,
+    // or left empty, shows the value again.
+    struct Typed
+    {
+        const char* keys;
+        Qt::Key end;
+        int value;
+        const char* shown;
+    };
+    for (const Typed& t : {Typed{"007", Qt::Key_Return, 7, "7"}, Typed{"abc", Qt::Key_Return, 7, "7"},
+                           Typed{"3", Qt::Key_Escape, 7, "7"}, Typed{"", Qt::Key_Return, 7, "7"},
+                           Typed{"infinite", Qt::Key_Return, -1, "infinite"}, Typed{"12", Qt::Key_Tab, 12, "12"}}) {
+        SCOPED_TRACE(t.keys);
+        QTest::mouseMove(window.get(), QPoint(200, 60));
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return chooser->isVisible(); }, 2000));
+        if (!field->hasActiveFocus())
+            click(field);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return field->hasActiveFocus(); }, 1000));
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.get(), Qt::Key_Backspace);
+        keys(QLatin1String(t.keys));
+        QTest::keyClick(window.get(), t.end);
+        EXPECT_EQ(timer->repeatValue(), t.value);
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown() == QLatin1String(t.shown); }, 1000)) << shown().toStdString();
+    }
+    EXPECT_EQ(child("repeatCaption")->property("text").toString(), QStringLiteral("0/12 repeats"));
+
+    // The "repeat" input.
+    ProbeController* source = probe(IOValueType::INTEGER);
+    link(source, source->out, timer, timer->repeater());
+    window->rootObject()->forceActiveFocus();
+    source->out->write(3);
+    EXPECT_EQ(timer->repeatValue(), 3);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown() == QLatin1String("3"); }, 1000)) << shown().toStdString();
+    EXPECT_EQ(chooser->property("currentIndex").toInt(), -1) << "3 is no entry of the list";
+    grab(QStringLiteral("timer-chooser-input"));
+}
+
 TEST_F(ItemsTest, ObserverShowsItsValue)
 {
     SystemViewToolInstance* instance = nullptr;
