@@ -46,10 +46,16 @@ BaseToolInstanceViewRootItem {
         return 0
     }
 
+    // The tool's body in the theme's tool colours.
     Rectangle {
         objectName: "body"
         width: root.shownWidth; height: root.height
-        radius: 6; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg
+        radius: 6
+        color: Qt.tint(SystemViewTheme.palette.windowColor, SystemViewTheme.palette.toolDefaultFillColor) // (opaque)
+        border.width: root.selected ? 2 : 1
+        border.color: root.selected ? SystemViewTheme.palette.toolSelectedBorderColor
+                    : root.hovered ? SystemViewTheme.palette.toolHoveredBorderColor
+                    : SystemViewTheme.palette.toolDefaultBorderColor
     }
     TapHandler {
         acceptedButtons: Qt.LeftButton
@@ -97,6 +103,12 @@ BaseToolInstanceViewRootItem {
                 readonly property bool selected: root.controller !== null && root.controller.selectedOutput === model.qtObject
                 checked: selected
                 enabled: !selected
+                // The other branches' names on the body itself, readable on the dark and the light one.
+                defaultBackground.fillColor: "transparent"
+                defaultText.color: SystemViewTheme.isDark ? SystemViewTheme.grey3 : SystemViewTheme.grey6
+                hoveredText.color: SystemViewTheme.isDark ? SystemViewTheme.grey2 : SystemViewTheme.grey8
+                // The selected one (disabled, as a click on it does nothing) in white in its box, as exported.
+                checkedDisabledText.opacity: 1
                 onClicked: {
                     checked = Qt.binding(() => branchToggle.selected)
                     if (root.controller) {

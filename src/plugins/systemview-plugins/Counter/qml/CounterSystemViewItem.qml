@@ -5,22 +5,23 @@ import Arbelo.UI.Sketch 1.0 as S
 import RuvideviArbelo.UI 1.0
 
 // The counter: count / total in a header row; expanded, the reset button and the total input.
-BaseToolInstanceViewRootItem {
+// Its body takes the theme's tool colours.
+BasicToolInstanceViewItem {
     id: root
+    cornerRadius: 6
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: false
     allowsVerticalResizing: false
     implicitWidth: 138
     implicitHeight: 94
 
-    Rectangle { anchors.fill: parent; radius: 6; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
     Row {
         x: 14; y: 6; height: 24; spacing: 4
         Text {
             objectName: "count"
             width: (root.width - 46) / 2; height: 24
             text: root.controller ? root.controller.counterCurrentValue : 0
-            color: "white"; font.family: "Asap"; font.bold: true; font.pixelSize: 14
+            color: SystemViewTheme.palette.textColor; font.family: "Asap"; font.bold: true; font.pixelSize: 14
             horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
         }
         Text {

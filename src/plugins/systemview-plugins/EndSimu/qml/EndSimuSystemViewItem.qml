@@ -14,14 +14,15 @@ BaseToolInstanceViewRootItem {
     implicitHeight: 80
 
     Rectangle {
+        objectName: "triggerInBar"
         x: 0; y: parent.height / 2 - 2
         width: parent.width / 2 - 24; height: 4
-        color: root.linked ? "#C792EA" : "#787D86"
+        color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
     }
     Rectangle {
         width: 12; height: 12; radius: 6
         x: -6; y: parent.height / 2 - 6
-        color: root.linked ? "#C792EA" : "#787D86"
+        color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
     }
     ShadowedCircle {
         objectName: "endDisc"

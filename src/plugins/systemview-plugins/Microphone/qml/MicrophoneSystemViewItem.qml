@@ -1,6 +1,7 @@
 import QtQuick
 import Arbelo.SystemView
 import QtQuick.Controls
+import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.UI.Sketch.impl 1.0 as I
@@ -19,7 +20,12 @@ BaseToolInstanceViewRootItem {
     Keys.onPressed: (event) => { if (event.key === Qt.Key_Space && !event.isAutoRepeat && root.controller) { root.controller.startRecord(); event.accepted = true } }
     Keys.onReleased: (event) => { if (event.key === Qt.Key_Space && !event.isAutoRepeat && root.controller) { root.controller.stopTimer(); event.accepted = true } }
 
-    Rectangle { x: parent.width / 2 + 24; y: parent.height / 2 - 2; width: parent.width / 2 - 24; height: 4; color: "#F78C6C" }
+    // The bar to the "voice" output, in the colour of its value type.
+    Rectangle {
+        objectName: "outputBar"
+        x: parent.width / 2 + 24; y: parent.height / 2 - 2; width: parent.width / 2 - 24; height: 4
+        color: SystemViewTheme.ioColor(IOValueType.DATA, SystemViewTheme.palette)
+    }
     I.BigRoundButtonToolItem {
         id: talk
         objectName: "talkButton"

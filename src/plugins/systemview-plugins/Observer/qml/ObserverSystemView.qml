@@ -46,7 +46,9 @@ BasicToolInstanceViewItem {
         objectName: "mapToOutput"
         visible: root.controller ? !root.controller.hasValue && !(root.controller.input && root.controller.input.hasLinks) : true
         x: 16; width: root.width - 26; anchors.verticalCenter: parent.verticalCenter
-        text: qsTr("Map to an output"); color: S.ArbeloUISketchTheme.ombGreyGrey4
+        text: qsTr("Map to an output")
+        // (readable on the theme's tool body, as the time below is)
+        color: SystemViewTheme.isDark ? S.ArbeloUISketchTheme.ombGreyGrey2 : SystemViewTheme.grey6
         font.family: "Asap"; font.pixelSize: 14; font.weight: Font.Medium; font.italic: true; elide: Text.ElideRight
     }
     Item {

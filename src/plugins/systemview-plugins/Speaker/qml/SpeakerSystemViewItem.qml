@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.SystemView
+import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.UI.Sketch.impl 1.0 as I
@@ -22,7 +23,12 @@ BaseToolInstanceViewRootItem {
     Keys.onShortcutOverride: (event) => { if (event.key === Qt.Key_Space) event.accepted = true }
     Keys.onSpacePressed: toggle()
     readonly property bool reading: controller ? controller.currentPosition > 0 && controller.currentPosition < 1 : false
-    Rectangle { x: 0; y: parent.height / 2 - 2; width: parent.width / 2 - 24; height: 4; color: "#F78C6C" }
+    // The bar from the "audio" input, in the colour of its value type.
+    Rectangle {
+        objectName: "inputBar"
+        x: 0; y: parent.height / 2 - 2; width: parent.width / 2 - 24; height: 4
+        color: SystemViewTheme.ioColor(IOValueType.DATA, SystemViewTheme.palette)
+    }
     // The progress: a white ring 3 outside the button, from the top, clockwise.
     Canvas {
         id: ring
@@ -79,8 +85,11 @@ BaseToolInstanceViewRootItem {
         }
     }
     Text {
+        objectName: "noOutput"
         anchors.horizontalCenter: parent.horizontalCenter; anchors.bottom: parent.bottom
         visible: root.controller ? !root.controller.hasOutputDevice : false
-        text: qsTr("No audio output"); color: S.ArbeloUISketchTheme.ombGreyGrey4; font.family: "Asap"; font.pixelSize: 9
+        // (on the view's background: light on the dark theme, dark on the light one)
+        text: qsTr("No audio output"); color: SystemViewTheme.isDark ? S.ArbeloUISketchTheme.ombGreyGrey4 : SystemViewTheme.grey6
+        font.family: "Asap"; font.pixelSize: 9
     }
 }

@@ -13,15 +13,16 @@ BaseToolInstanceViewRootItem {
     implicitHeight: 80
 
     Rectangle {
+        objectName: "triggerOutBar"
         x: parent.width / 2 + 24; y: parent.height / 2 - 2
         width: parent.width / 2 - 24; height: 4
-        color: root.linked ? "#C792EA" : "#787D86"
+        color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
     }
     Rectangle {
         objectName: "triggerPort"
         width: 12; height: 12; radius: 6
         x: parent.width - 6; y: parent.height / 2 - 6
-        color: root.linked ? "#C792EA" : "#787D86"
+        color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
     }
     I.BigRoundButtonToolItem {
         id: start

@@ -29,6 +29,9 @@
 #ifdef HAS_SPEAKERPLUG
 #include "Speaker/speaker_plugin.h"
 #endif
+#ifdef HAS_MICROPHONEPLUG
+#include "Microphone/microphone_plugin.h"
+#endif
 #include "Observer/observer_plugin.h"
 #include "Omb/omb_plugin.h"
 #include "Observer/observercontroller.h"
@@ -1762,5 +1765,112 @@ TEST_F(ItemsTest, ANoteOnTheWorkspaceTakesTypingAfterOneClickAtEveryZoom)
             document.setHtml(note->text());
             return document.toPlainText().remove(QChar(0x200B)).trimmed() == written;
         }, 2000)) << note->text().toStdString();
+    }
+}
+
+namespace {
+
+// Where a text item's letters are drawn, in scene coordinates: its painted text as the item aligns
+// it, with a pixel of its background around.
+QRect inkArea(QQuickItem* text)
+{
+    const double w = std::min(text->width(), text->property("contentWidth").toDouble());
+    const double h = std::min(text->height(), text->property("contentHeight").toDouble());
+    const int horizontal = text->property("horizontalAlignment").toInt();
+    const int vertical = text->property("verticalAlignment").toInt();
+    const double x = horizontal & Qt::AlignRight ? text->width() - w : horizontal & Qt::AlignHCenter ? (text->width() - w) / 2 : 0;
+    const double y = vertical & Qt::AlignBottom ? text->height() - h : vertical & Qt::AlignVCenter ? (text->height() - h) / 2 : 0;
+    return text->mapRectToScene(QRectF(x, y, w, h)).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+} // namespace
+
+// The tools on the workspace in both themes: every label a user reads on them (their inputs' names,
+// the timer's repeats, the counter's count, the branch names, the observer's and the speaker's
+// notes) keeps a contrast of 4.5 to 1 at least with what is under it, and the bars to their ports
+// take the theme's colours of the ports' value types (a linked trigger's, the data type's).
+TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
+{
+    const struct Placed
+    {
+        ArbeloSystemViewToolPlugin* plugin;
+        QJsonObject data;
+        QPointF position;
+    } tools[] = {
+        {itemPlugin<TimerPlugin>(), {{"repeat", 5}, {"duration", 3000}}, {40, 40}},
+        {itemPlugin<CounterPlugin>(), {{"total", 3}}, {340, 40}},
+        {itemPlugin<BranchPlugin>(), {}, {520, 40}},
+        {itemPlugin<ObserverPlugin>(), {}, {40, 220}},
+#ifdef HAS_SPEAKERPLUG
+        {itemPlugin<SpeakerPlugin>(), {}, {340, 220}},
+#endif
+#ifdef HAS_MICROPHONEPLUG
+        {itemPlugin<MicrophonePlugin>(), {}, {460, 220}},
+#endif
+        {itemPlugin<StartSimuPlugin>(), {}, {40, 360}},
+        {itemPlugin<EndSimuPlugin>(), {}, {240, 360}},
+    };
+    QList<SystemViewToolInstanceController*> controllers;
+    for (const Placed& tool : tools) {
+        SystemViewToolInstance* instance = nullptr;
+        controllers << place<SystemViewToolInstanceController>(tool.plugin, tool.data, &instance);
+        ASSERT_TRUE(controllers.last());
+        instance->setposition(tool.position.x(), tool.position.y());
+    }
+    auto* start = qobject_cast<StartSimuController*>(controllers.at(controllers.size() - 2));
+    auto* end = qobject_cast<EndSimuController*>(controllers.last());
+    ASSERT_TRUE(start && end);
+    link(start, start->triggerOut(), end, end->triggerIn());
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    ASSERT_TRUE(workspace);
+    const struct Guard {
+        ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
+    } backToDark;
+    QStringList labels = {"ioRow_stop", "ioRow_duration", "ioRow_repeat", "repeatCaption", "count", "totalName",
+                          "branchInputName", "mapToOutput"};
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        UISettings::instance()->settheme(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+            return findVisual(workspace->contentItem(), QStringLiteral("ioRow_repeat")) && findVisual(workspace->contentItem(), QStringLiteral("branch_branch_2"));
+        }, 5000));
+        QTest::mouseMove(workspace.get(), QPoint(workspace->width() - 5, workspace->height() - 5)); // (nothing hovered)
+        QTest::qWait(200);
+        const QImage image = workspace->grabWindow();
+        const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+        if (!keep.isEmpty())
+            image.save(QDir(keep).filePath(QLatin1String(dark ? "workspace-labels-dark.png" : "workspace-labels-light.png")));
+        QList<std::pair<QString, QQuickItem*>> texts;
+        for (const QString& name : labels)
+            texts.append({name, findVisual(workspace->contentItem(), name)});
+        // The branch names: the selected one in its box, the other on the body.
+        for (const char* branch : {"branch_1", "branch_2"}) {
+            QQuickItem* toggle = findVisual(workspace->contentItem(), QStringLiteral("branch_") + QLatin1String(branch));
+            texts.append({QLatin1String(branch), toggle ? toggle->property("contentItem").value<QQuickItem*>() : nullptr});
+        }
+#ifdef HAS_SPEAKERPLUG
+        if (QQuickItem* note = findVisual(workspace->contentItem(), QStringLiteral("noOutput")); note && note->isVisible())
+            texts.append({QStringLiteral("noOutput"), note});
+#endif
+        for (const auto& [name, text] : texts) {
+            ASSERT_TRUE(text && text->isVisible()) << name.toStdString();
+            const QRect area = inkArea(text);
+            EXPECT_GE(ToolTest::contrast(image, area), 4.5) << name.toStdString() << " at " << area.x() << "," << area.y();
+        }
+        const SystemViewThemePalette& palette = ThemedPaletteTest::themePalette(dark);
+        QList<std::pair<QString, QColor>> bars = {{"triggerOutBar", palette.ioTrigger()}, {"triggerInBar", palette.ioTrigger()}};
+#ifdef HAS_SPEAKERPLUG
+        bars.append({QStringLiteral("inputBar"), palette.ioData()});
+#endif
+#ifdef HAS_MICROPHONEPLUG
+        bars.append({QStringLiteral("outputBar"), palette.ioData()});
+#endif
+        for (const auto& [name, colour] : bars) {
+            QQuickItem* bar = findVisual(workspace->contentItem(), name);
+            ASSERT_TRUE(bar) << name.toStdString();
+            const QColor drawn = image.pixelColor((QPointF(sceneCentre(bar)) * image.devicePixelRatio()).toPoint());
+            EXPECT_EQ(drawn.name(), colour.name()) << name.toStdString();
+        }
     }
 }
