@@ -1,5 +1,7 @@
 #include "textcontroller.h"
 
+#include <cmath>
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextDocument>
@@ -273,6 +275,45 @@ QJsonObject TextController::exportData() const
             {TEXT_JSON_KEY_BORDER_WIDTH, _borderWidth}};
 }
 
+namespace {
+
+// The relative luminance of a colour (sRGB), and the contrast ratio of two (1 to 21).
+double noteLuminance(const QColor& colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+double noteContrast(const QColor& a, const QColor& b)
+{
+    const double la = noteLuminance(a);
+    const double lb = noteLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+QColor TextController::textColor(const SystemViewThemePalette& palette) const
+{
+    const bool fill = _fillOpacity > 0 && _fillColor != SystemDocumentColor::NONE;
+    const QColor background =
+        fill ? SystemViewThemePalette::alphaCompositing(palette.windowColor(), palette.colorWithOpacity(_fillColor, float(_fillOpacity)))
+             : palette.windowColor();
+    const bool dark = _fillColor == SystemDocumentColor::DARK_GREY || (!fill && palette.isDark());
+    const QColor kit = dark ? QColor(0x9f, 0x9f, 0x9f) : QColor(0x2a, 0x2a, 0x2a);
+    if (!background.isValid() || noteContrast(kit, background) >= 4.5)
+        return kit;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return noteContrast(black, background) >= noteContrast(white, background) ? black : white;
+}
+
+QColor TextController::textColorOn(SystemViewThemePalette* palette, int fillColor, double fillOpacity) const
+{
+    Q_UNUSED(fillColor)
+    Q_UNUSED(fillOpacity)
+    return palette ? textColor(*palette) : QColor(0x2a, 0x2a, 0x2a);
+}
+
 void TextController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
 {
     Q_ASSERT(instance());
@@ -319,7 +360,7 @@ void TextController::paintInstance(QPainter& painter, const SystemViewThemePalet
     QAbstractTextDocumentLayout::PaintContext context;
     context.cursorPosition = -1;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        context.palette.setColor(group, QPalette::Text, QColor(42, 42, 42));
+        context.palette.setColor(group, QPalette::Text, textColor(palette));
     document.documentLayout()->draw(&painter, context);
     painter.restore();
     if (documentHeight > textRect.height() && documentHeight > 0) {

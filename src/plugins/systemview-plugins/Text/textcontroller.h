@@ -67,6 +67,15 @@ public:
     Q_INVOKABLE void updateFillOpacity(double value, bool immediately = false);
     Q_INVOKABLE void updateBorderWidth(int value, bool immediately = false);
 
+    // The colour of the note's text where the text sets none itself, on the note's background as
+    // that palette draws it: the kit's dark text, or its light grey where the background is dark
+    // (dark grey fill, or no fill on a dark view); where that colour would not read (a contrast
+    // below 4.5 to 1), black or white, whichever reads better. The view and the export paint it.
+    QColor textColor(const SystemViewThemePalette& palette) const;
+    // The same for QML, which passes the theme's current palette (the fill arguments only make the
+    // binding follow them).
+    Q_INVOKABLE QColor textColorOn(SystemViewThemePalette* palette, int fillColor, double fillOpacity) const;
+
     void updateFromData(const QJsonObject& data, bool settingUp) override;
     QJsonObject exportData() const override;
     void openUrls(const QList<QUrl>& urls) override { Q_UNUSED(urls) }

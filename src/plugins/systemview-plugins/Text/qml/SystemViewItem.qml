@@ -67,6 +67,12 @@ BaseToolInstanceViewRootItem {
             backgroundIsDark: root.controller
                               ? root.controller.fillColor === 8 || (root.controller.fillColor === -1 && SystemViewTheme.palette.isDark)
                               : false
+            // (a colour that reads on the fill as this theme draws it)
+            textColor: root.controller ? root.controller.textColorOn(SystemViewTheme.palette, root.controller.fillColor, root.controller.fillOpacity)
+                                       : S.ArbeloUISketchTheme.richTextColorBlack
+            // The wheel scrolls a note taller than its box while it is selected (or locked and
+            // edited); otherwise it goes on to the view.
+            wheelScrolls: root.selected || (root.locked && area.hasActiveFocus)
             onEditingFinished: if (root.controller) root.controller.updateText(area.isEmpty ? "" : area.text)
         }
     }

@@ -39,6 +39,7 @@
 #include "StartSimu/startsimucontroller.h"
 #include "Text/text_plugin.h"
 #include "Text/textcontroller.h"
+#include "ui/quickitems/richtextdocumenthandler.h"
 #include "Timer/timer_plugin.h"
 #include "Timer/timercontroller.h"
 #include "arbeloframework.h"
@@ -1787,7 +1788,8 @@ QRect inkArea(QQuickItem* text)
 
 // The tools on the workspace in both themes: every label a user reads on them (their inputs' names,
 // the timer's repeats, the counter's count, the branch names, the observer's and the speaker's
-// notes) keeps a contrast of 4.5 to 1 at least with what is under it, and the bars to their ports
+// notes, a text note's text on its default fill, in the view and exported) keeps a contrast of
+// 4.5 to 1 at least with what is under it, and the bars to their ports
 // take the theme's colours of the ports' value types (a linked trigger's, the data type's).
 TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
 {
@@ -1807,6 +1809,7 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
 #ifdef HAS_MICROPHONEPLUG
         {itemPlugin<MicrophonePlugin>(), {}, {460, 220}},
 #endif
+        {itemPlugin<TextPlugin>(), {{"text", "A note in the view"}}, {600, 220}},
         {itemPlugin<StartSimuPlugin>(), {}, {40, 360}},
         {itemPlugin<EndSimuPlugin>(), {}, {240, 360}},
     };
@@ -1817,6 +1820,10 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
         ASSERT_TRUE(controllers.last());
         instance->setposition(tool.position.x(), tool.position.y());
     }
+    TextController* note = nullptr;
+    for (SystemViewToolInstanceController* controller : controllers)
+        note = note ? note : qobject_cast<TextController*>(controller);
+    ASSERT_TRUE(note);
     auto* start = qobject_cast<StartSimuController*>(controllers.at(controllers.size() - 2));
     auto* end = qobject_cast<EndSimuController*>(controllers.last());
     ASSERT_TRUE(start && end);
@@ -1824,6 +1831,12 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
     ASSERT_TRUE(workspace);
+    // At the view's own size (small text drawn zoomed out never reaches its full ink).
+    QQuickItem* view = findVisual(workspace->contentItem(), QStringLiteral("systemViewWorkspace"));
+    auto* plane = view ? view->property("plane").value<QObject*>() : nullptr;
+    ASSERT_TRUE(plane);
+    QMetaObject::invokeMethod(plane, "zoomTo", Q_ARG(double, 1.0), Q_ARG(bool, false));
+    QMetaObject::invokeMethod(plane, "centerOnPosition", Q_ARG(double, 450), Q_ARG(double, 250), Q_ARG(bool, false));
     const struct Guard {
         ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
     } backToDark;
@@ -1858,7 +1871,21 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
             const QRect area = inkArea(text);
             EXPECT_GE(ToolTest::contrast(image, area), 4.5) << name.toStdString() << " at " << area.x() << "," << area.y();
         }
+        // The note's text on its fill (the area holds nothing else), in the view and exported.
+        QQuickItem* noteText = findVisual(workspace->contentItem(), QStringLiteral("noteText"));
+        ASSERT_TRUE(noteText);
+        const QRect noteArea = noteText->mapRectToScene(QRectF(0, 0, noteText->width(), noteText->height())).toAlignedRect().adjusted(2, 2, -2, -2);
+        EXPECT_GE(ToolTest::contrast(image, noteArea), 4.5) << "the note's text";
         const SystemViewThemePalette& palette = ThemedPaletteTest::themePalette(dark);
+        QImage exported(int(note->instance()->width()), int(note->instance()->height()), QImage::Format_ARGB32);
+        exported.fill(palette.windowColor());
+        {
+            QPainter painter(&exported);
+            note->paintInstance(painter, palette);
+        }
+        if (!keep.isEmpty())
+            exported.save(QDir(keep).filePath(QLatin1String(dark ? "note-exported-dark.png" : "note-exported-light.png")));
+        EXPECT_GE(ToolTest::contrast(exported, exported.rect().adjusted(16, 16, -16, -16)), 4.5) << "the exported note's text";
         QList<std::pair<QString, QColor>> bars = {{"triggerOutBar", palette.ioTrigger()}, {"triggerInBar", palette.ioTrigger()}};
 #ifdef HAS_SPEAKERPLUG
         bars.append({QStringLiteral("inputBar"), palette.ioData()});
@@ -1873,4 +1900,125 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
             EXPECT_EQ(drawn.name(), colour.name()) << name.toStdString();
         }
     }
+}
+
+// A long note typed on the workspace: the cursor stays in sight as the lines go past the note's
+// height; the wheel over the selected note scrolls its text (the view keeps its zoom), over a note
+// not selected it zooms the view. Its text reads on its fill in both themes, in the view and in
+// the export.
+TEST_F(ItemsTest, ALongNoteScrollsAndKeepsTheCursorInSight)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* note = place<TextController>(itemPlugin<TextPlugin>(), {}, &instance);
+    ASSERT_TRUE(note);
+    instance->setposition(100, 80);
+    UndoRedo::instance()->clear();
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    ASSERT_TRUE(workspace);
+    QQuickItem* view = findVisual(workspace->contentItem(), QStringLiteral("systemViewWorkspace"));
+    ASSERT_TRUE(view);
+    QQuickItem* area = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        area = findVisual(workspace->contentItem(), QStringLiteral("noteText"));
+        return area && area->isVisible();
+    }, 5000));
+    auto* edit = area->property("textArea").value<QQuickItem*>();
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, sceneCentre(area));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
+    const QRectF box = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+    for (int line = 1; line <= 25; ++line) {
+        for (const QChar c : QStringLiteral("line %1").arg(line))
+            QTest::keyClick(workspace.get(), c.toLatin1());
+        if (line < 25)
+            QTest::keyClick(workspace.get(), Qt::Key_Return);
+        // The cursor, where the note shows it, lies inside the note's box.
+        const QRectF cursor = edit->mapRectToScene(edit->property("cursorRectangle").toRectF());
+        EXPECT_TRUE(box.adjusted(0, -1, 0, 1).contains(cursor)) << "line " << line << ": the cursor at " << cursor.y() << " is outside "
+                                                               << box.top() << "-" << box.bottom();
+    }
+    QTest::qWait(100);
+    const QImage typed = workspace->grabWindow();
+    const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+    if (!keep.isEmpty())
+        typed.save(QDir(keep).filePath(QStringLiteral("note-long-typed.png")));
+    auto* flickable = area->property("flickable").value<QQuickItem*>();
+    ASSERT_TRUE(flickable) << "the note's text does not scroll";
+    EXPECT_GT(flickable->property("contentY").toDouble(), 0) << "the text scrolled to the last line";
+
+    // The wheel over the selected note scrolls it; the view keeps its zoom.
+    ASSERT_TRUE(instance->selected());
+    const double zoom = view->property("zoom").toDouble();
+    const QPoint inside = sceneCentre(area);
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(inside), QPointF(workspace->mapToGlobal(inside)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(workspace.get(), &event);
+    };
+    const double scrolled = flickable->property("contentY").toDouble();
+    wheel(360);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return flickable->property("contentY").toDouble() < scrolled; }, 2000))
+        << "the wheel did not scroll the note";
+    QTest::qWait(100);
+    EXPECT_DOUBLE_EQ(view->property("zoom").toDouble(), zoom) << "the view zoomed under the note";
+
+    // Not selected, the note leaves the wheel to the view.
+    QTest::mouseClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, QPoint(workspace->width() - 20, workspace->height() - 20));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !instance->selected(); }, 2000));
+    const double kept = flickable->property("contentY").toDouble();
+    wheel(120);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return view->property("zoom").toDouble() != zoom; }, 2000)) << "the view did not zoom";
+    EXPECT_DOUBLE_EQ(flickable->property("contentY").toDouble(), kept);
+}
+
+// A note holding an image: while exactly the image is selected the text selection's colour is
+// transparent (the image shows its own frame), and a text selection shows again; a new horizontal
+// alignment puts the drawn cursor where the text edit's cursor now is.
+TEST_F(ItemsTest, ANoteShowsASelectedImageAndItsCursorAfterARealignment)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* note = place<TextController>(itemPlugin<TextPlugin>(), {}, &instance);
+    ASSERT_TRUE(note);
+    show(itemPlugin<TextPlugin>(), instance);
+    QQuickItem* area = child("noteText");
+    ASSERT_TRUE(area);
+    auto* edit = area->property("textArea").value<QQuickItem*>();
+    auto* handler = area->property("documentHandler").value<RichTextDocumentHandler*>();
+    ASSERT_TRUE(edit && handler);
+    click(area);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return edit->hasActiveFocus(); }, 1000));
+    keys(QStringLiteral("ab"));
+    handler->sethorizontalAlignment(Qt::AlignLeft);
+
+    // An image dropped after "ab" (as the note's drop area hands it over).
+    ASSERT_TRUE(folder.isValid());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(QColor(20, 140, 200));
+    const QString file = folder.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(file));
+    const QRectF end = edit->mapRectToItem(edit, edit->property("cursorRectangle").toRectF());
+    handler->addUrlsAt({QUrl::fromLocalFile(file)}, end.right() + 1, end.center().y());
+    QTest::keyClick(window.get(), Qt::Key_End);
+    QTest::keyClick(window.get(), Qt::Key_Left); // (the image comes with a space on each side)
+    QTest::keyClick(window.get(), Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return handler->singleImageSelected(); }, 1000)) << "the image is not selected";
+    EXPECT_EQ(edit->property("selectionColor").value<QColor>().alpha(), 0) << "the selection's colour is not transparent";
+    grab(QStringLiteral("note-image-selected"));
+    QTest::keyClick(window.get(), Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !handler->singleImageSelected(); }, 1000));
+    EXPECT_GT(edit->property("selectionColor").value<QColor>().alpha(), 0) << "a text selection is shown";
+
+    // Realigned, the drawn cursor follows the text edit's.
+    QTest::keyClick(window.get(), Qt::Key_End);
+    auto* cursor = edit->findChild<QQuickItem*>(QStringLiteral("noteCursor"));
+    ASSERT_TRUE(cursor);
+    for (const Qt::Alignment alignment : {Qt::AlignRight, Qt::AlignHCenter, Qt::AlignLeft}) {
+        handler->sethorizontalAlignment(alignment);
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+            return std::abs(cursor->x() - edit->property("cursorRectangle").toRectF().x()) < 1;
+        }, 1000)) << "alignment " << int(alignment) << ": the cursor is drawn at " << cursor->x() << ", the text's at "
+                  << edit->property("cursorRectangle").toRectF().x();
+    }
+    grab(QStringLiteral("note-realigned"));
 }
