@@ -170,10 +170,15 @@ void RecorderInstance::resetOnDisconnect()
     _deleteAllRecords();
     _pendingReplayContext.reset();
     setisOn(false);
+    // The clock goes back to zero without counting as a progress value (which would show the
+    // recorder recording again, at 00:00:00, with nothing to end that).
+    _recordingTimer.stop();
+    if (!zkPropertyEquals(_recordingProgressInSeconds, 0.0)) {
+        _recordingProgressInSeconds = 0.0;
+        Q_EMIT recordingProgressInSecondsChanged();
+    }
     setisRecording(false);
     setisRecordingPaused(false);
-    setrecordingProgressInSeconds(0.0);
-    _recordingTimer.stop();
     if (_currentRecord) {
         _currentRecord->unload();
         setcurrentRecord(nullptr);
@@ -333,16 +338,11 @@ void RecorderInstance::_getContext()
 
 void RecorderInstance::_getRecordFilters()
 {
-    // A recorder without a store serves only replays: it has no filters to give.
-    if (offlineMode())
-        return;
     _call("get_record_filters", nullptr, _token());
 }
 
 void RecorderInstance::updateRecordFilters(const QString& filters)
 {
-    if (offlineMode())
-        return;
     _call("set_record_filters", stringArgs({filters}), _token());
 }
 
@@ -444,10 +444,18 @@ void RecorderInstance::recordingStarted(const QString& recordUuid)
 
 void RecorderInstance::updateRecords(const QString& recordsList)
 {
+    // A context kept for the records it names: applied once they are known; dropped when the
+    // list is still empty (it would otherwise wait on, and load a record later nobody asked for).
     auto applyPending = [this] {
         if (!_pendingReplayContext.replayId.isEmpty()) {
             const RecorderReplayContext context = _pendingReplayContext;
             _pendingReplayContext.reset();
+            if (_records.toList().isEmpty()) {
+                qDebug() << "Recorder: the replay context of" << context.replayId << "names no record of"
+                         << name() << ", dropped";
+                setisCancelingImport(false);
+                return;
+            }
             updateContext(context.replayId, context.replayStartDateTime, context.replayDuration,
                           context.replayProgress, context.replaySpeed, context.replayIsRunning,
                           context.replayAllAgents, context.replayAgentsFilter, QString());

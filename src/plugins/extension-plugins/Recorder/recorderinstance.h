@@ -220,7 +220,8 @@ Q_SIGNALS:
     void confirmRecordDeletion(RecorderRecord* record);
     // A local start was refused or failed (program, reason).
     void agentStartFailed(const QString& program, const QString& reason);
-    // An import stopped because its file is not one the recorder can take (file, reason).
+    // An import stopped before its end: a file that cannot be read or taken, a recorder that refused
+    // a block or cannot be reached (file, reason).
     void importFailed(const QString& path, const QString& reason);
 
 private Q_SLOTS:

@@ -48,7 +48,8 @@ void RecorderInstance::loadRecord(RecorderRecord* record)
     omb_service_args_add_string(&list, record->uuid().toUtf8().constData());
     omb_service_args_add_double(&list, 0.0);
     omb_service_args_add_double(&list, record->durationInSeconds());
-    _call("load", list, _token());
+    if (!_call("load", list, _token()))
+        recordLoadingFailed(record->uuid(), tr("the recorder cannot be reached"));
 }
 
 void RecorderInstance::loadRecordFile(const QString& filePath)
@@ -73,7 +74,8 @@ void RecorderInstance::loadRecordFile(const QString& filePath)
     setcurrentFilePath(filePath);
     omb_service_arg_t* list = nullptr;
     omb_service_args_add_string(&list, filePath.toUtf8().constData());
-    _call("load_file", list, _token());
+    if (!_call("load_file", list, _token()))
+        recordLoadingFailed(filePath, tr("the recorder cannot be reached"));
 }
 
 void RecorderInstance::loadRecordUrl(const QUrl& url)

@@ -297,6 +297,7 @@ void RecorderInstance::_onImportTaskFinished()
     if (!block.ok) {
         qWarning() << "File" << _importFilePath << "doesn't exists or cannot be opened";
         setisImportingRecord(false);
+        Q_EMIT importFailed(_importFilePath, tr("the file does not exist or cannot be read"));
         return;
     }
     if (block.lineTooLong) {
@@ -327,8 +328,10 @@ void RecorderInstance::_onImportTaskFinished()
         omb_service_args_add_string(&list, block.lines.constData());
         sent = _call("append", list, token);
     }
-    if (!sent)
+    if (!sent) {
         setisImportingRecord(false);
+        Q_EMIT importFailed(_importFilePath, tr("the recorder cannot be reached"));
+    }
 }
 
 void RecorderInstance::continueImport(const QString& record_uuid)
@@ -340,6 +343,7 @@ void RecorderInstance::continueImport(const QString& record_uuid)
     if (record_uuid.isEmpty()) {
         qWarning() << "Something went wrong in the recorder when importing, check his logs";
         setisImportingRecord(false);
+        Q_EMIT importFailed(_importFilePath, tr("the recorder refused it (its log tells why)"));
         return;
     }
     if (!_importHasMoreLines) {

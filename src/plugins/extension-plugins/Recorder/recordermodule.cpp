@@ -111,6 +111,7 @@ void RecorderModule::_clearRecorders()
 void RecorderModule::_clearRecorder(Recorder* recorder)
 {
     for (RecorderInstance* instance : recorder->instanceList()) {
+        _stopTellingFailures(instance);
         _recorderInstancesById.remove(instance->uuid());
         RecorderReplyRelay::instance()->unregisterInstance(instance->uuid());
         _removeRecorderInputsAndMappings(instance);
@@ -164,6 +165,28 @@ void RecorderModule::_onRecorderInstanceCreated(RecorderInstance* instance)
     _recorderInstancesById.insert(instance->uuid(), instance);
     RecorderReplyRelay::instance()->registerInstance(instance->uuid(), this);
     _createRecorderInputs(instance);
+    connect(instance, &RecorderInstance::agentStartFailed, this, &RecorderModule::_onAgentStartFailed);
+    connect(instance, &RecorderInstance::importFailed, this, &RecorderModule::_onImportFailed);
+}
+
+void RecorderModule::_stopTellingFailures(RecorderInstance* instance)
+{
+    disconnect(instance, &RecorderInstance::agentStartFailed, this, &RecorderModule::_onAgentStartFailed);
+    disconnect(instance, &RecorderInstance::importFailed, this, &RecorderModule::_onImportFailed);
+}
+
+void RecorderModule::_onAgentStartFailed(const QString& program, const QString& reason)
+{
+    auto* instance = qobject_cast<RecorderInstance*>(sender());
+    Q_EMIT failureReported(tr("The recorder '%1' could not be started: %2 (%3)")
+                               .arg(instance ? instance->name() : QString(), reason, program));
+}
+
+void RecorderModule::_onImportFailed(const QString& path, const QString& reason)
+{
+    auto* instance = qobject_cast<RecorderInstance*>(sender());
+    Q_EMIT failureReported(tr("The import of %1 into '%2' stopped: %3")
+                               .arg(path, instance ? instance->name() : QString(), reason));
 }
 
 void RecorderModule::_onRecorderInstanceRemoved(RecorderInstance* instance)
@@ -173,6 +196,7 @@ void RecorderModule::_onRecorderInstanceRemoved(RecorderInstance* instance)
         return;
     }
     if (_recorderInstancesById.remove(instance->uuid())) {
+        _stopTellingFailures(instance);
         RecorderReplyRelay::instance()->unregisterInstance(instance->uuid());
         _removeRecorderInputsAndMappings(instance);
     } else {

@@ -66,12 +66,16 @@ Q_SIGNALS:
     void exportReceived(QString recorderId, QString recordUuid, int nextBucketId, QString nextUuid, QString content);
     void importReceived(QString recorderId, QString recordUuid);
     void replayEnded(QString recorderName, QString recorderUuid);
+    // What failed on one of the instances, in words for the window: a start refused, an import stopped.
+    void failureReported(QString text);
 
 private Q_SLOTS:
     void _onCurrentSystemViewChanged();
     void _onRecorderInstanceCreated(RecorderInstance* instance);
     void _onRecorderInstanceRemoved(RecorderInstance* instance);
     void _oncurrentRecorderDestroyed(QObject*);
+    void _onAgentStartFailed(const QString& program, const QString& reason);
+    void _onImportFailed(const QString& path, const QString& reason);
 
 private:
     void _resetModule();
@@ -83,6 +87,7 @@ private:
     void _removeRecorderInputsAndMappings(RecorderInstance* instance);
     static bool _isRecorderClassInstance(SystemViewBaseInstance* instance);
     void _dispatch(RecorderInstance* instance, const RecorderReply& reply);
+    void _stopTellingFailures(RecorderInstance* instance);
 
     ZkCustomItemListModel<Recorder> _recorders;
     SortFilterRecorder _sortedRecorders;

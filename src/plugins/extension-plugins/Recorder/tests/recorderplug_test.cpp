@@ -6,8 +6,12 @@
 #include <sys/types.h>
 
 #include <QBuffer>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -603,6 +607,18 @@ TEST_F(RecorderDocument, RecordsListsContextsAndTheRecordingStateMerge)
         EXPECT_TRUE(instance->recordList().isEmpty()) << bad;
     }
 
+    // A context kept while no record is known is dropped by a merge that leaves the list empty: a
+    // list that names its record later loads nothing.
+    instance->updateContext(a, QDateTime(), 10, 4, 2, false, "[\"x\"]", "[]", QString());
+    instance->updateRecords(QStringLiteral("[]"));
+    EXPECT_FALSE(instance->currentRecord());
+    instance->updateRecords(QStringLiteral(R"([{"uuid": "%1", "name": "late"}])").arg(a));
+    ASSERT_EQ(names(), QStringList({"late"}));
+    EXPECT_FALSE(instance->currentRecord());
+    EXPECT_FALSE(instance->recordList().first()->isLoaded());
+    instance->updateRecords(QString());
+    EXPECT_TRUE(instance->recordList().isEmpty());
+
     // A context naming a file makes the record of that file, replacing the former one.
     instance->updateContext("/data/a.csv", QDateTime(QDate(2026, 1, 1), QTime(0, 0)), 2.5, 0, 1, false, "[]", "[]",
                             QString());
@@ -799,6 +815,34 @@ TEST_F(RecorderDocument, TheDatabasePasswordStaysOutOfDocumentsAndOfTheRecorders
     ASSERT_EQ(refused.size(), 1);
     EXPECT_TRUE(refused.first().at(1).toString().contains("password is not known"));
     EXPECT_EQ(met->startedProcessId(), 0);
+}
+
+// The recording filters are asked for and sent whenever the recorder runs, with a store or without
+// one: only an instance that is off sends nothing. (A probe agent stands for the running recorder.)
+TEST_F(RecorderDocument, FiltersAreAskedForAndSentWhileTheRecorderRunsStoreOrNot)
+{
+    connectEditor();
+    probes.push_back(startProbe("bare", s_port));
+    NetworkTest::PeerProgram& bare = *probes.back();
+    const QString uuid = bare.waitReady();
+    ASSERT_FALSE(uuid.isEmpty());
+    for (const char* service : {"serve get_record_filters", "serve set_record_filters filters:string", "serve get_context"})
+        bare.writeLine(service);
+    RecorderInstance* instance = place("bare", "--name bare");
+    ASSERT_TRUE(instance);
+    ASSERT_TRUE(instance->offlineMode());
+    instance->updateRecordFilters(QStringLiteral("-while_off"));
+    QTest::qWait(1000); // the probe's services known to the editor
+    RunningAgentInfo running(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"), commandLineOf(instance),
+                             QStringLiteral("bare"), nullptr);
+    running.setagentUuid(uuid);
+    instance->updateFromRunningAgentInfo(&running);
+    const auto stopping = qScopeGuard([&] { instance->updateFromRunningAgentInfo(nullptr); });
+    ASSERT_TRUE(instance->isOn());
+    EXPECT_FALSE(bare.findLine("^CALLED get_record_filters ").empty()) << bare.dump();
+    instance->updateRecordFilters(QStringLiteral("-noise"));
+    EXPECT_FALSE(bare.findLine("^CALLED set_record_filters .*filters=-noise").empty()) << bare.dump();
+    EXPECT_EQ(bare.count("filters=-while_off"), 0u) << bare.dump();
 }
 
 TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDeletes)
@@ -1200,6 +1244,31 @@ void typeInto(QQuickWindow* window, QQuickItem* field, const QString& text)
     QTest::keyClick(window, Qt::Key_Return);
 }
 
+// Answers the next file dialog as a person does: the path typed into its file name field, then
+// Return (the dialog blocks the caller; this runs from its event loop). Gives up after 30 s.
+void answerFileDialog(const QString& path)
+{
+    auto* timer = new QTimer;
+    auto* elapsed = new QElapsedTimer;
+    elapsed->start();
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog && dialog->isVisible() ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name && elapsed->elapsed() < 30000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        delete elapsed;
+        if (!name)
+            return;
+        name->setFocus();
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    timer->start();
+}
+
 // The module of the window (the root item's `arbeloModule`). The plug-in file holds its own copy
 // of the classes: its objects are read through their properties.
 QObject* windowModule(QQuickWindow* window)
@@ -1287,6 +1356,12 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     // No store yet: it is typed into the window below.
     RecorderInstance* placed = place("rec", "--name rec --device lo --port " + port);
     ASSERT_TRUE(placed);
+    // Beside it, one whose program is not there: its start is refused.
+    RecorderInstance* ghost = place("ghost", "--name ghost");
+    ASSERT_TRUE(ghost);
+    const QString missingProgram = folder.filePath("gone/ombRecorder");
+    ghost->encounteredAgentsOnHost()->updateEncounteredAgentInfoCommandLine(ghost->encounteredAgentInfo(),
+                                                                            missingProgram + " --name ghost");
     // Only the window's module from here on: the plug-in file holds its own copy of the classes,
     // and the answers of the recorder reach the module that declared the reply services.
     const QPointer<EncounteredAgentInfo> info = placed->encounteredAgentInfo();
@@ -1308,6 +1383,35 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     QQuickItem* row = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
     EXPECT_FALSE(currentRecorderOf(windowRecorders));
+
+    // A start that is refused is told in the window, until it is dismissed.
+    QQuickItem* ghostRow = findItem(window, "recorderRow_ghost");
+    ASSERT_TRUE(ghostRow);
+    QQuickItem* failure = findItem(window, "failureNotice");
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->isVisible());
+    clickItem(window, findItemIn(ghostRow, QStringLiteral("onOffButton")));
+    ASSERT_TRUE(waitUntil([&] { return failure->isVisible(); }, 5000));
+    const QString refusal = findItem(window, "failureText")->property("text").toString();
+    EXPECT_TRUE(refusal.contains(QStringLiteral("'ghost' could not be started: not found"))) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(missingProgram)) << refusal.toStdString();
+    QImage told = window->grabWindow();
+    UiTest::saveScreenshot(told, QStringLiteral("recorder-window-start-refused"));
+    {
+        // Drawn: white words on the notice's red-brown, over the list.
+        const QRect area = failure->mapRectToScene(QRectF(0, 0, failure->width(), failure->height())).toAlignedRect();
+        int red = 0, white = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = told.pixelColor(x, y);
+                red += pixel.red() > 70 && pixel.red() < 110 && pixel.green() < 50;
+                white += pixel.lightness() > 200;
+            }
+        EXPECT_GT(red, area.width() * area.height() / 3);
+        EXPECT_GT(white, 50);
+    }
+    clickItem(window, findItem(window, "failureOkButton"));
+    EXPECT_TRUE(waitUntil([&] { return !failure->isVisible(); }, 2000));
 
     // The configuration of the recorder, off: keyspace, authentication and security typed in.
     clickItem(window, row);
@@ -1575,17 +1679,71 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     EXPECT_TRUE(waitUntil([&] { return !flag(instance, "isReplaying"); }, 10000));
     EXPECT_EQ(play->property("text").toString(), QStringLiteral("PLAY"));
 
+    // A record file that cannot be loaded: the recorder's reason shows until the next load.
+    clickItem(window, findItem(window, "fileTabButton"));
+    QQuickItem* pathField = findItem(window, "recordFilePathField");
+    ASSERT_TRUE(pathField);
+    ASSERT_TRUE(waitUntil([&] { return pathField->isVisible(); }));
+    const QString missingFile = folder.filePath("no such record.csv");
+    typeInto(window, pathField, missingFile);
+    clickItem(window, findItem(window, "loadRecordFileButton"));
+    QQuickItem* loadFailure = findItem(window, "loadingFailure");
+    ASSERT_TRUE(loadFailure);
+    ASSERT_TRUE(waitUntil([&] { return loadFailure->isVisible(); }, 20000));
+    const QString reason = findItem(window, "loadingFailureText")->property("text").toString();
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("The record could not be loaded: Unable to load file ")))
+        << reason.toStdString();
+    EXPECT_TRUE(reason.contains(missingFile)) << reason.toStdString();
+    EXPECT_EQ(reason, QStringLiteral("The record could not be loaded: ") + instance->property("loadingFailReason").toString());
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-load-failed"));
+    EXPECT_GT(colourCount(image), 8);
+    // It stays on the records tab, and goes with the next load.
+    clickItem(window, findItem(window, "recordsTabButton"));
+    EXPECT_TRUE(loadFailure->isVisible());
+    clickItem(window, findItem(window, "loadRecordButton"));
+    EXPECT_TRUE(waitUntil([&] { return !loadFailure->isVisible(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return current() && current()->property("isLoaded").toBool(); }, 20000));
+
+    // An import the recorder refuses (no line of the file is a record): told in the window.
+    const QString notARecord = folder.filePath("notes.csv");
+    {
+        QFile file(notARecord);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("these are notes\nnot a record\n");
+    }
+    answerFileDialog(notARecord);
+    clickItem(window, findItem(window, "importButton"));
+    ASSERT_TRUE(waitUntil([&] { return failure->isVisible(); }, 30000));
+    const QString stopped = findItem(window, "failureText")->property("text").toString();
+    EXPECT_EQ(stopped, QStringLiteral("The import of %1 into 'rec' stopped: the recorder refused it (its log tells why)")
+                           .arg(notARecord));
+    EXPECT_FALSE(flag(instance, "isImportingRecord"));
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-import-refused"));
+    EXPECT_GT(colourCount(image), 8);
+    clickItem(window, findItem(window, "failureOkButton"));
+    EXPECT_TRUE(waitUntil([&] { return !failure->isVisible(); }, 2000));
+
     // Switched off from the list: the process ends, the same row shows ON, and the store's folder
-    // stays in its configuration.
+    // stays in its configuration. While on, the row counts its one record; off, it says only that
+    // (its store still holds the record, which the editor cannot see).
     clickBack(window);
     ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
     ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
     QQuickItem* onOff = findItemIn(row, QStringLiteral("onOffButton"));
     EXPECT_EQ(onOff->property("text").toString(), QStringLiteral("SWITCH OFF"));
+    QQuickItem* rowText = findItemIn(row, QStringLiteral("recorderState"));
+    ASSERT_TRUE(rowText);
+    EXPECT_TRUE(waitUntil([&] { return rowText->property("text").toString() == QStringLiteral("On \u00b7 1 record"); }))
+        << rowText->property("text").toString().toStdString();
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-list-one-record"));
     clickItem(window, onOff);
     ASSERT_TRUE(waitUntil([&] { return !flag(instance, "isOn"); }, 20000));
     EXPECT_TRUE(waitUntil([&] { return ::kill(pid, 0) != 0; }, 10000)) << "the recorder process still runs";
     EXPECT_EQ(onOff->property("text").toString(), QStringLiteral("SWITCH ON"));
+    EXPECT_EQ(rowText->property("text").toString(), QStringLiteral("Off"));
     clickItem(window, row);
     ASSERT_TRUE(waitUntil([&] { return currentRecorderOf(windowRecorders) == instance; }));
     ASSERT_TRUE(waitUntil([&] { return endpoint->isVisible(); }));

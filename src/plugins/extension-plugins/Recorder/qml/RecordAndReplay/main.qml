@@ -19,25 +19,6 @@ ArbeloModuleItem {
 
     property bool waitingForCreatedRecorder: false
 
-    header: Rectangle {
-        height: 48
-        color: "#1b1c1f"
-        Image {
-            source: "qrc:/resources/RecordAndReplay/header.svg"
-            anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
-            height: 28; fillMode: Image.PreserveAspectFit
-        }
-        // Recorders can be started and replayed only on the network.
-        Label {
-            objectName: "connectionWarning"
-            anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
-            visible: !NetworkConfiguration.isConnected
-            text: qsTr("Please connect your platform")
-            color: "#ffb74d"
-            font.pixelSize: 12
-        }
-    }
-
     // Every recorder made from the window is reported to the usage analytics first.
     function createRecorder() {
         Analytics.trackEvent(Analytics.systemViewCategory, "New recorder")
@@ -86,41 +67,110 @@ ArbeloModuleItem {
     onArbeloModuleChanged: createFirstRecorder()
     Component.onCompleted: createFirstRecorder()
 
-    StackLayout {
-        id: pages
+    // The header, what failed on a recorder of the view (a start refused, an import stopped; shown
+    // until it is dismissed, the latest replacing the one shown), then the pages.
+    ColumnLayout {
         anchors.fill: parent
-        currentIndex: 0
+        spacing: 0
 
-        RecordersPage {
-            module: root.arbeloModule
-            onCreateRequested: root.createRecorder()
-            onInstanceSelected: (instance) => root.openConfiguration(instance)
-            onInstanceAppeared: (instance) => {
-                if (root.waitingForCreatedRecorder) {
-                    root.waitingForCreatedRecorder = false
-                    root.openConfiguration(instance)
+        Rectangle {
+            id: windowHeader
+            objectName: "windowHeader"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+            color: "#1b1c1f"
+            Image {
+                source: "qrc:/resources/RecordAndReplay/header.svg"
+                anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                height: 28; fillMode: Image.PreserveAspectFit
+            }
+            // Recorders can be started and replayed only on the network.
+            Label {
+                objectName: "connectionWarning"
+                anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                visible: !NetworkConfiguration.isConnected
+                text: qsTr("Please connect your platform")
+                color: "#ffb74d"
+                font.pixelSize: 12
+            }
+        }
+
+        Rectangle {
+            id: failureNotice
+            objectName: "failureNotice"
+            property string text: ""
+            visible: text !== ""
+            Layout.fillWidth: true
+            Layout.margins: 12
+            Layout.bottomMargin: 0
+            Layout.preferredHeight: failureRow.implicitHeight + 16
+            radius: 4
+            color: "#5c2326"
+            border.color: "#ff5252"
+            // The clicks on the notice stay on it.
+            MouseArea { anchors.fill: parent }
+            RowLayout {
+                id: failureRow
+                anchors { fill: parent; margins: 8 }
+                spacing: 8
+                Label {
+                    objectName: "failureText"
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    color: "#ffffff"
+                    text: failureNotice.text
+                }
+                Button {
+                    objectName: "failureOkButton"
+                    text: qsTr("OK")
+                    onClicked: failureNotice.text = ""
                 }
             }
         }
 
-        ConfigurationPage {
-            id: configuration
-            instance: root.arbeloModule ? root.arbeloModule.currentRecorder : null
-            active: pages.currentIndex === 1
-            onBack: root.backToRecorders()
+        StackLayout {
+            id: pages
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: 0
+
+            RecordersPage {
+                module: root.arbeloModule
+                onCreateRequested: root.createRecorder()
+                onInstanceSelected: (instance) => root.openConfiguration(instance)
+                onInstanceAppeared: (instance) => {
+                    if (root.waitingForCreatedRecorder) {
+                        root.waitingForCreatedRecorder = false
+                        root.openConfiguration(instance)
+                    }
+                }
+            }
+
+            ConfigurationPage {
+                id: configuration
+                instance: root.arbeloModule ? root.arbeloModule.currentRecorder : null
+                active: pages.currentIndex === 1
+                onBack: root.backToRecorders()
+            }
         }
+    }
+
+    Connections {
+        target: root.arbeloModule
+        ignoreUnknownSignals: true
+        function onFailureReported(text) { failureNotice.text = text }
     }
 
     // Long operations of the instance shown: a progress bar with a cancel where one is possible,
     // a busy indicator for those without progress.
     ProgressFeedback {
         objectName: "progressOverlay"
-        anchors.fill: parent
+        anchors { fill: parent; topMargin: windowHeader.height }
         instance: pages.currentIndex === 1 && root.arbeloModule ? root.arbeloModule.currentRecorder : null
     }
     BusyFeedback {
         objectName: "busyOverlay"
-        anchors.fill: parent
+        anchors { fill: parent; topMargin: windowHeader.height }
         instance: pages.currentIndex === 1 && root.arbeloModule ? root.arbeloModule.currentRecorder : null
     }
 }

@@ -98,6 +98,25 @@ Pane {
             }
         }
 
+        // The reason of the last load that failed (a record or a file), until the next load.
+        Rectangle {
+            objectName: "loadingFailure"
+            Layout.fillWidth: true
+            visible: page.instance !== null && page.instance.loadingFailReason !== ""
+            implicitHeight: loadingFailureText.implicitHeight + 16
+            radius: 4
+            color: "#5c2326"
+            border.color: "#ff5252"
+            Label {
+                id: loadingFailureText
+                objectName: "loadingFailureText"
+                anchors { fill: parent; margins: 8 }
+                wrapMode: Text.Wrap
+                color: "#ffffff"
+                text: page.instance ? qsTr("The record could not be loaded: %1").arg(page.instance.loadingFailReason) : ""
+            }
+        }
+
         StackLayout {
             currentIndex: tabs.currentIndex
             Layout.fillWidth: true
@@ -405,13 +424,14 @@ Pane {
                 Label { text: qsTr("Record file"); color: "white" }
                 TextField {
                     id: pathField
+                    objectName: "recordFilePathField"
                     Layout.fillWidth: true
                     text: page.instance ? page.instance.currentFilePath : ""
                     onEditingFinished: page.instance.updateFilePath(text)
                 }
                 RowLayout {
                     Button { text: qsTr("BROWSE"); onClicked: page.instance.browseFileToLoad(pathField.text) }
-                    Button { text: qsTr("LOAD"); enabled: page.instance && page.instance.isOn; onClicked: page.instance.loadRecordFile(pathField.text) }
+                    Button { objectName: "loadRecordFileButton"; text: qsTr("LOAD"); enabled: page.instance && page.instance.isOn; onClicked: page.instance.loadRecordFile(pathField.text) }
                 }
                 DropAreaWithOverlay {
                     objectName: "recordFileDropArea"

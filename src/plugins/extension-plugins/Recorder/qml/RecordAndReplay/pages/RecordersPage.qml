@@ -74,14 +74,20 @@ Pane {
                                 Label {
                                     color: "#bdbdbd"
                                     font.pixelSize: 11
-                                    // The state first ("On" / "Off", as the dot), then what it does.
-                                    text: !row.instance ? ""
-                                        : (row.instance.isOn ? qsTr("On") : qsTr("Off")) + " \u00b7 "
-                                        + (row.instance.isRecording
+                                    objectName: "recorderState"
+                                    // The state first ("On" / "Off", as the dot), then what it does. Its
+                                    // records are known only from a running recorder that has a store:
+                                    // an off one's are not counted (its store may hold some).
+                                    readonly property int recordCount: row.instance ? row.instance.records.count : 0
+                                    readonly property string doing: !row.instance ? ""
+                                        : row.instance.isRecording
                                           ? "REC " + RecorderUtils.prettyPrintTime(row.instance.recordingProgressInSeconds, RecorderTimeFormat.HH_MM_SS_WITH_SPACES)
                                             + (row.instance.isRecordingPaused ? " " + qsTr("paused") : "")
                                         : row.instance.isReplaying ? qsTr("Currently replaying")
-                                        : qsTr("%1 records").arg(row.instance.records.count))
+                                        : !row.instance.isOn || row.instance.offlineMode ? ""
+                                        : recordCount === 1 ? qsTr("1 record") : qsTr("%1 records").arg(recordCount)
+                                    text: !row.instance ? ""
+                                        : (row.instance.isOn ? qsTr("On") : qsTr("Off")) + (doing !== "" ? " \u00b7 " + doing : "")
                                 }
                             }
                             Button {
