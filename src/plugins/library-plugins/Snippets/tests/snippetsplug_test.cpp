@@ -31,6 +31,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -148,6 +149,33 @@ TEST(SnippetsPlugin, FileMetadata)
     EXPECT_EQ(own.value("name").toString(), QStringLiteral("Snippets"));
     EXPECT_EQ(own.value("description").toString(), QStringLiteral("Module to edit and use snippets"));
     EXPECT_EQ(own.value("version").toString(), QStringLiteral("0.0.0"));
+}
+
+// The language that the snippet code's syntax definition declares, as the highlighting
+// repositories that read it expect it.
+TEST(SnippetsPlugin, TheSyntaxDefinitionDeclaresItsLanguage)
+{
+    QFile file(QStringLiteral(":/resources/Snippets/syntax-addons/arbelo-snippet.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"language")) {
+    }
+    ASSERT_EQ(reader.name(), u"language") << reader.errorString().toStdString();
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const struct {
+        const char* name;
+        const char* value;
+    } expected[] = {
+        {"name", "RuvideviArbeloSnippet"}, {"version", "20"}, {"kateversion", "5.53"}, {"section", "Scripts"},
+        {"extensions", "*.js"}, {"mimetype", "text/x-javascript;application/x-javascript;application/javascript;text/javascript"},
+        {"indenter", "cstyle"}, {"license", ""},
+    };
+    for (const auto& attribute : expected) {
+        EXPECT_TRUE(attributes.hasAttribute(QLatin1String(attribute.name))) << attribute.name;
+        EXPECT_EQ(attributes.value(QLatin1String(attribute.name)).toString(), QString::fromLatin1(attribute.value))
+            << attribute.name;
+    }
+    EXPECT_FALSE(attributes.value(QLatin1String("author")).isEmpty());
 }
 
 TEST_F(SnippetsView, OpeningFromAToolInstance)
