@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QPointer>
@@ -132,12 +133,17 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Starts the agent process and returns its uuid and announced definition.
-    QPair<QString, QJsonObject> startAgent()
+    // Starts the agent process with that definition and returns its uuid and announced definition.
+    QPair<QString, QJsonObject> startAgent(const QByteArray& agentDefinition = AGENT_DEFINITION)
     {
+        {
+            QMutexLocker lock(&announced.mutex);
+            announced.uuid.clear();
+            announced.definition.clear();
+        }
         QFile file(folder.filePath("pump.json"));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(AGENT_DEFINITION);
+        file.write(agentDefinition);
         file.close();
         agent.start(QStringLiteral(ARBELOFRAMEWORK_TEST_DEFINITION_AGENT_PATH), {QString::number(port), file.fileName()});
         EXPECT_TRUE(agent.waitForStarted(10000));
@@ -333,6 +339,100 @@ TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
     EXPECT_EQ(library->instances().size(), 1);
     libraryView->window()->close();
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return library->instances().isEmpty(); }, 3000));
+
+    window->close();
+    plugin.clear();
+    instance.deleteRunningAgentInfo(running);
+}
+
+// An agent on the network whose input description is a megabyte long, against a class whose own is
+// as long and wholly different: the window opens and answers at once (no word-by-word comparison of
+// such texts), shows the beginning of both texts, one after the other, and takes the agent's whole
+// text into the class when the conflict is applied.
+TEST_F(ConflictsWindow, AMegabyteDescriptionFromAPeerIsShownWithoutAWordDiff)
+{
+    const auto longText = [](const char* word) {
+        QByteArray text;
+        for (int i = 0; text.size() < 1024 * 1024; ++i)
+            text += word + QByteArray::number(i) + ' ';
+        return text.trimmed();
+    };
+    const QByteArray agentText = longText("agent");
+    const QByteArray classText = longText("class");
+    const QByteArray agentDefinition = R"({"definition": {"name": "pump", "class": "Pump", "version": "1",
+        "inputs": [{"name": "speed", "type": "DOUBLE", "description": ")" + agentText + R"("}]}})";
+    const auto [agentUuid, definition] = startAgent(agentDefinition);
+    ASSERT_FALSE(agentUuid.isEmpty());
+    ASSERT_EQ(definition.value("inputs").toArray().first().toObject().value("description").toString().size(),
+              agentText.size());
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->clearCurrentDocument();
+    SystemDocument* document = handler->createEmptySystemDocument();
+    handler->setdocument(document);
+    auto* pump = qobject_cast<OmbClass*>(handler->createClassWithRuvideviDefinition(
+        QJsonDocument::fromJson(R"({"class": "Pump", "version": "1", "inputs": [{"name": "speed", "type": "DOUBLE",
+            "description": "<html><body><p>)" + classText + R"(</p></body></html>"}]})").object()));
+    ASSERT_TRUE(pump);
+    UndoRedo::instance()->clear();
+    SystemViewClassInstance instance(QStringLiteral("pump-instance"), pump);
+    Host* host = document->createHost("127.0.0.1", "localhost");
+    Peer peer(host, "peer", "127.0.0.1:5000", "pump", "", "", nullptr);
+    RunningAgentInfo* running = instance.createRunningAgentInfo(&peer, host, agentUuid, "pump", definition, false);
+    Q_EMIT instance.recomputeConflictsRequest();
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.hasConflicts(); }, 20000));
+    ASSERT_EQ(instance.getConflictsForAgent(agentUuid).size(), 1);
+
+    UiTest::registeredEngine();
+    ConflictsPlugin plugin;
+    plugin.openWith(&instance, {QVariant::fromValue<QObject*>(running)});
+    ASSERT_EQ(plugin.instances().size(), 1);
+    auto* view = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin.instances().first());
+    ASSERT_TRUE(view);
+    QPointer<ArbeloModuleQuickWindow> window = view->window();
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    auto* module = qobject_cast<ConflictsModule*>(window->arbeloModule());
+    ASSERT_TRUE(module);
+    QQuickItem* root = window->rootObject();
+    QList<QQuickItem*> diffs;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !(diffs = itemsNamed(root, "descriptionDiff")).isEmpty(); }, 20000));
+    const QString shown = diffs.first()->property("text").toString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("<i>Too long to be compared word by word: the class's text, then the agent's.</i>")))
+        << shown.left(200).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("class0 class1 class2"))) << shown.left(300).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("agent0 agent1 agent2"))) << shown.left(300).toStdString();
+    EXPECT_LT(shown.size(), 20000);
+    const QImage opened = grab(window);
+    UiTest::saveScreenshot(opened, "conflicts-window-megabyte-description");
+    {
+        // Both texts drawn: the class's grey, the agent's red on its tint (not ticked).
+        const QRect area = diffs.first()->mapRectToScene(QRectF(0, 0, diffs.first()->width(), diffs.first()->height()))
+                               .toAlignedRect()
+                               .intersected(opened.rect());
+        int grey = 0;
+        int red = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = opened.pixelColor(x, y);
+                grey += qAbs(pixel.red() - 0x9f) < 24 && qAbs(pixel.green() - 0x9f) < 24 && qAbs(pixel.blue() - 0x9f) < 24;
+                red += pixel.red() > 200 && pixel.green() < 80 && pixel.blue() < 80;
+            }
+        EXPECT_GT(grey, 100);
+        EXPECT_GT(red, 100);
+    }
+
+    // The window answers the mouse: the tick, then the apply, which takes the whole text.
+    const QList<QQuickItem*> toggles = itemsNamed(root, "conflictToggle");
+    ASSERT_EQ(toggles.size(), 1);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(toggles.first()));
+    EXPECT_EQ(module->countConflictToApply(), 1);
+    const QList<QQuickItem*> apply = itemsNamed(root, "applyButton");
+    ASSERT_EQ(apply.size(), 1);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(apply.first()));
+    auto* speed = qobject_cast<OmbClassIO*>(pump->getIO(IOType::INPUT, "speed"));
+    ASSERT_TRUE(speed);
+    EXPECT_TRUE(speed->description().contains(QString::fromLatin1(agentText.right(64))));
+    EXPECT_FALSE(speed->description().contains(QStringLiteral("class0 ")));
 
     window->close();
     plugin.clear();

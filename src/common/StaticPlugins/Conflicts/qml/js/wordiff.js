@@ -1,7 +1,18 @@
 // Word-level difference of two descriptions (HTML or plain text) as rich text: words only in the
 // agent's text are inserted (bold 12-pixel monospace on a 15 % tint, green when the conflict is
 // ticked, red when not), words only in the class's text are deleted (grey, struck through).
+// Texts too long to be compared word by word (the comparison's table grows with the product of
+// their lengths, and an agent on the network may send any text) are shown one after the other
+// instead: the class's as deleted, the agent's as inserted, each cut after its first five
+// hundred characters.
 .pragma library
+
+// The largest comparison table, in cells (about 500 words against 500), and the longest texts
+// compared (a single word may be long).
+var MAX_TABLE_CELLS = 250000
+var MAX_COMPARED_CHARACTERS = 20000
+// What is shown of each text that is not compared.
+var MAX_SHOWN_CHARACTERS = 500
 
 function plainText(html) {
     var text = String(html || "")
@@ -12,8 +23,7 @@ function plainText(html) {
     return text
 }
 
-function words(html) {
-    var trimmed = plainText(html).trim()
+function wordsOfPlain(trimmed) {
     return trimmed.length === 0 ? [] : trimmed.split(/\s+/)
 }
 
@@ -45,20 +55,46 @@ function diffWords(before, after) {
     return parts
 }
 
-function diff(classText, agentText, ticked) {
+function deleted(text) {
+    return "<span style=\"color:#9f9f9f;text-decoration:line-through\">" + text + "</span>"
+}
+
+function inserted(text, ticked) {
     var colour = ticked ? "#24AC04" : "#FF0000"
     var tint = ticked ? "rgba(36,172,4,0.15)" : "rgba(255,0,0,0.15)"
-    var parts = diffWords(words(classText), words(agentText))
+    return "<span style=\"font-family:monospace;font-size:12px;font-weight:bold;color:" + colour
+           + ";background-color:" + tint + "\">" + text + "</span>"
+}
+
+// The words of a text that is not compared, escaped, cut after MAX_SHOWN_CHARACTERS.
+function shown(list) {
+    var text = ""
+    for (var i = 0; i < list.length && text.length < MAX_SHOWN_CHARACTERS; ++i)
+        text += (i > 0 ? " " : "") + list[i]
+    if (text.length <= MAX_SHOWN_CHARACTERS && i === list.length)
+        return escaped(text)
+    return escaped(text.substring(0, MAX_SHOWN_CHARACTERS)) + " \u2026"
+}
+
+function diff(classText, agentText, ticked) {
+    var beforeText = plainText(classText).trim()
+    var afterText = plainText(agentText).trim()
+    var before = wordsOfPlain(beforeText)
+    var after = wordsOfPlain(afterText)
+    if (beforeText.length + afterText.length > MAX_COMPARED_CHARACTERS
+            || (before.length + 1) * (after.length + 1) > MAX_TABLE_CELLS)
+        return "<i>" + qsTr("Too long to be compared word by word: the class's text, then the agent's.") + "</i><br>"
+               + deleted(shown(before)) + "<br>" + inserted(shown(after), ticked)
+    var parts = diffWords(before, after)
     var out = []
     for (var k = 0; k < parts.length; ++k) {
         var word = escaped(parts[k].word)
         if (parts[k].kind === 0)
             out.push(word)
         else if (parts[k].kind < 0)
-            out.push("<span style=\"color:#9f9f9f;text-decoration:line-through\">" + word + "</span>")
+            out.push(deleted(word))
         else
-            out.push("<span style=\"font-family:monospace;font-size:12px;font-weight:bold;color:" + colour
-                     + ";background-color:" + tint + "\">" + word + "</span>")
+            out.push(inserted(word, ticked))
     }
     return out.join(" ")
 }
