@@ -1208,6 +1208,59 @@ TEST_F(SystemViewWindow, ConflictPopupsAskBeforeAgentsAreRenamed)
     EXPECT_EQ(json(), named);
 }
 
+// A paste that renames many agents names each of them where it can be read: the question grows
+// with its lines, every one of them drawn inside it and inside the window.
+TEST_F(SystemViewWindow, TheConflictQuestionShowsEveryRename)
+{
+    ASSERT_TRUE(XTestInput::available());
+    QList<SystemViewClassInstance*> agents{a, b};
+    for (const char* name : {"C", "D", "E", "F", "G", "H", "I", "J"})
+        agents << createInstance(QString::fromLatin1(name), QPointF(100 + 60 * agents.size(), 500));
+    for (SystemViewClassInstance* agent : agents)
+        handler->updateInstanceIsAgent(agent, true);
+    stack->clear();
+    manager->unselectAll();
+    for (SystemViewClassInstance* agent : agents)
+        manager->selectInstance(agent, true);
+    ASSERT_EQ(manager->selectedInstances().size(), agents.size());
+    manager->copy();
+    XTestInput::moveTo(window.get(), QPoint(160, 470));
+    QObject* pastePopup = window->findChild<QObject*>(QStringLiteral("conflictsAddSubtreeFromJsonAt"));
+    ASSERT_TRUE(pastePopup);
+    manager->paste(window.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pastePopup->property("opened").toBool(); }));
+    QStringList expected;
+    for (SystemViewClassInstance* agent : agents)
+        expected << QStringLiteral("Copied %1 will be renamed as %1_1").arg(agent->name());
+    QStringList lines = popupLines(pastePopup);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, expected);
+    QTest::qWait(200);
+    const QImage asked = grab(QStringLiteral("systemview_conflicts_many_renames"));
+    QQuickItem* list = pastePopup->findChild<QQuickItem*>(QStringLiteral("conflictLines"));
+    ASSERT_TRUE(list);
+    const QRectF shownList = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    const QRectF windowArea(0, 0, window->width(), window->height());
+    QList<QQuickItem*> items{list};
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items += items[i]->childItems();
+    int drawn = 0;
+    for (QQuickItem* line : items) {
+        const QString text = line->property("text").toString();
+        if (!text.startsWith(QStringLiteral("Copied ")))
+            continue;
+        ++drawn;
+        const QRectF area = line->mapRectToScene(QRectF(0, 0, line->width(), line->height()));
+        EXPECT_TRUE(shownList.adjusted(-0.5, -0.5, 0.5, 0.5).contains(area)) << text.toStdString() << " is cut off";
+        EXPECT_TRUE(windowArea.contains(area)) << text.toStdString() << " lies outside the window";
+        EXPECT_GT(brightPixels(asked, line), 20) << text.toStdString() << " is not drawn";
+    }
+    EXPECT_EQ(drawn, agents.size());
+    xClick(window.get(), pastePopup->findChild<QQuickItem*>(QStringLiteral("cancelButton")));
+    EXPECT_FALSE(pastePopup->property("visible").toBool());
+    EXPECT_EQ(stack->count(), 0) << "nothing pasted";
+}
+
 // Links between copied instances come with their copies whatever their kind (a mapping between
 // agents, a split through a splitter, a plain link to a trigger): taken by the rubber band, copied
 // and pasted into the view after the renames are confirmed, and into another view where no name is

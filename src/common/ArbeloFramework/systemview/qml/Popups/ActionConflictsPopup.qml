@@ -15,8 +15,11 @@ Popup {
     // Emitted when the popup closes: the variants drop the data of their action.
     signal clearData()
 
+    // 440 x 220 for up to four lines; it grows with more, as far as the window leaves room, and
+    // the lines scroll beyond that (each of many renames is seen before the answer).
+    readonly property real aroundLines: 220 - 84
     width: 440
-    height: 220
+    height: Math.max(220, Math.min(aroundLines + lines.contentHeight, (parent ? parent.height : 220) - 40))
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
@@ -69,7 +72,7 @@ Popup {
             anchors.top: title.bottom
             anchors.topMargin: 10
             width: parent.width
-            height: Math.min(contentHeight, 84)
+            height: Math.min(contentHeight, root.height - root.aroundLines)
             clip: true
             interactive: contentHeight > height
             model: messageModel
