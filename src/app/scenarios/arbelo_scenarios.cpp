@@ -608,6 +608,11 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
             waitUntil([] { return false; }, 250); // the sensor's pace
     }
     const qint64 recordedSpan = recording.elapsed();
+    // The recording's clock has run with it (the values took about three seconds).
+    EXPECT_TRUE(waitUntil([&] {
+        const QString clock = editor.prop(QStringLiteral("recordingState"), QStringLiteral("text"));
+        return clock.startsWith(QStringLiteral("REC 00 : 00 : ")) && clock.mid(14, 2).toInt() >= 2;
+    }, 5000)) << editor.prop(QStringLiteral("recordingState"), QStringLiteral("text")).toStdString();
     // The last value drawn by the observer before the recording stops.
     ASSERT_TRUE(waitUntil([&] { return observerShows() == QString::number(count); }, 10000)) << observerShows().toStdString();
     screenshot(QStringLiteral("scenario3_1_recording"));
@@ -635,12 +640,19 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     QElapsedTimer replay;
     std::optional<qint64> first;
     qint64 last = 0;
-    // What the observer shows while the recording plays, each change once.
+    // What the observer shows while the recording plays, each change once; and the replay's time
+    // beside the record's slider, and the slider's position.
     QStringList observerSaw;
+    QStringList timesSeen;
+    double furthest = 0;
     const auto watchObserver = [&] {
         const QString shown = observerShows();
         if (!shown.isEmpty() && (observerSaw.isEmpty() || observerSaw.last() != shown))
             observerSaw << shown;
+        const QString time = editor.prop(QStringLiteral("replayTimeField"), QStringLiteral("text"));
+        if (!time.isEmpty() && (timesSeen.isEmpty() || timesSeen.last() != time))
+            timesSeen << time;
+        furthest = std::max(furthest, editor.prop(QStringLiteral("recordSlider"), QStringLiteral("value")).toDouble());
     };
     ASSERT_TRUE(waitUntil([&] {
         watchObserver();
@@ -659,6 +671,14 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
         return !observerSaw.isEmpty() && observerSaw.last() == QString::number(count);
     }, 5000);
     screenshot(QStringLiteral("scenario3_2_replayed"));
+    // The replay's time and slider moved on while it played, at twice the pace of the recording.
+    EXPECT_GE(timesSeen.size(), 3) << timesSeen.join(QLatin1Char(',')).toStdString();
+    for (qsizetype i = 1; i < timesSeen.size(); ++i) {
+        if (timesSeen[i] != QStringLiteral("00:00:00.000"))
+            EXPECT_GT(timesSeen[i], timesSeen[i - 1]) << timesSeen.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_GT(furthest, 1.0) << "the slider stayed at " << furthest;
+    std::cout << "the replay's time showed " << timesSeen.join(QLatin1Char(',')).toStdString() << std::endl;
     // The observer in the view showed the replayed values in their order, ending on the last one
     // (polled: a value may pass between two looks). What it showed before the replay comes first.
     QStringList recorded;
