@@ -19,6 +19,7 @@
 #include <QSysInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -895,6 +896,103 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     EXPECT_GE(stoppedAt, 1850);
     EXPECT_LT(stoppedAt, 3500);
     EXPECT_TRUE(runs("Store"));
+}
+
+// The example document with a recorder beside its Store and Mirror, all started from the Agents
+// menu; a record made and loaded in the "Record & Replay" window (the recorder then runs the
+// recorded Store and Mirror too: both show two running agents), then "Timeline_1" played from the
+// "Events & Timeline" window: its "Mirror off" event at 2 s ends the Mirror's process and sends
+// the recorder nothing (its verbose log holds no stop order), and the recorder runs on.
+TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
+{
+    REQUIRE_X11();
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("db"));
+    const QString path = dir.filePath(QStringLiteral("with_recorder.ombsystem"));
+    {
+        QJsonObject document = exampleDocument();
+        ASSERT_FALSE(document.isEmpty());
+        const QJsonObject recorder{
+            {QStringLiteral("agent"),
+             QJsonObject{{QStringLiteral("instances"),
+                          QJsonArray{QJsonObject{{QStringLiteral("commandLineCustomArguments"),
+                                                  QStringLiteral("--verbose --database %1").arg(dir.filePath(QStringLiteral("db")))},
+                                                 {QStringLiteral("isAttachedToArbelo"), true},
+                                                 {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000030")}}}}}},
+            {QStringLiteral("class"), QStringLiteral("55190A8257C647DEB74CBAD744F8DDA6")},
+            {QStringLiteral("height"), 120}, {QStringLiteral("name"), QStringLiteral("recorder")},
+            {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000031")},
+            {QStringLiteral("width"), 250}, {QStringLiteral("x"), 380}, {QStringLiteral("y"), 260}};
+        QJsonArray views = document[QStringLiteral("systemViews")].toArray();
+        ASSERT_FALSE(views.isEmpty());
+        QJsonObject main = views.first().toObject();
+        QJsonArray children = main[QStringLiteral("children")].toArray();
+        children.append(recorder);
+        main[QStringLiteral("children")] = children;
+        views[0] = main;
+        document[QStringLiteral("systemViews")] = views;
+        ASSERT_TRUE(writeDocument(path, document));
+    }
+    const AgentsEndedAtExit ended{port, {QStringLiteral("Store"), QStringLiteral("Mirror"), QStringLiteral("recorder")}};
+    Editor editor({path}, port);
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 3; }, 20000))
+        << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    const auto runs = [&](const char* name) { return agentProcesses(QString::fromLatin1(name), port).size() == 1; };
+    ASSERT_TRUE(waitUntil([&] { return runs("Store") && runs("Mirror") && runs("recorder"); }, 30000)) << editor.log().toStdString();
+    const auto pause = [](int ms) { waitUntil([] { return false; }, ms); };
+
+    // A record of a moment, stopped and loaded.
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("recorderRow_recorder/onOffButton")))
+        << editor.names(QStringLiteral("recorder")).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return editor.prop(QStringLiteral("recorderRow_recorder/onOffButton"), QStringLiteral("text")) == QStringLiteral("SWITCH OFF");
+    }, 20000));
+    // The window opens in front and active: a click within a moment of its activation only
+    // activates it, as for a person, so the first click waits that moment.
+    pause(600);
+    if (!editor.rect(QStringLiteral("recordingButton"))) {
+        ASSERT_TRUE(editor.click(QStringLiteral("recorderRow_recorder")));
+    }
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("recordingButton")));
+    if (editor.prop(QStringLiteral("recordingButton"), QStringLiteral("text")) != QStringLiteral("RECORD")) {
+        ASSERT_TRUE(editor.click(QStringLiteral("text=RECORDS (0)")));
+    }
+    ASSERT_TRUE(editor.click(QStringLiteral("recordingButton")));
+    ASSERT_TRUE(waitUntil([&] {
+        return editor.prop(QStringLiteral("recordingButton"), QStringLiteral("text")) == QStringLiteral("STOP RECORDING");
+    }, 10000));
+    pause(1500);
+    ASSERT_TRUE(editor.click(QStringLiteral("recordingButton")));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("text=LOAD"), 15000)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.click(QStringLiteral("text=LOAD")));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("text=PLAY"), 15000)) << editor.log().toStdString();
+    // The recorder runs the recorded agents: the editor has met a second Mirror.
+    const auto mirrorsMet = [&] {
+        static const QRegularExpression met(QStringLiteral("Definition received from \"Mirror\" \\( \"([0-9A-F]+)\" \\)"));
+        QSet<QString> uuids;
+        for (auto it = met.globalMatch(editor.log()); it.hasNext();)
+            uuids.insert(it.next().captured(1));
+        return uuids.size();
+    };
+    ASSERT_TRUE(waitUntil([&] { return mirrorsMet() >= 2; }, 20000)) << editor.log().toStdString();
+    pause(1000);
+    screenshot(QStringLiteral("scenario_replay_loaded"));
+
+    // The timeline played: the Mirror's own process ends at 2 s; the recorder hears no stop.
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton")));
+    pause(600);
+    ASSERT_TRUE(editor.click(QStringLiteral("playButton")));
+    ASSERT_TRUE(waitUntil([&] { return !runs("Mirror"); }, 10000)) << editor.log().toStdString();
+    pause(2000);
+    screenshot(QStringLiteral("scenario_timeline_stopped_mirror"));
+    EXPECT_TRUE(runs("recorder")) << editor.log().toStdString();
+    EXPECT_TRUE(runs("Store"));
+    EXPECT_FALSE(editor.log().contains(QStringLiteral("received STOP_PEER"))) << editor.log().toStdString();
 }
 
 // The README's example document, opened from the command line as the run command opens it, shows

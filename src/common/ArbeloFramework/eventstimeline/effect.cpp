@@ -273,8 +273,10 @@ void AgentOnOffEffect::apply()
         _instance->startAllEncounteredAgentInfos();
         return;
     }
+    // The order ends whole processes: a recorder replaying the agent, or a proxy relaying it,
+    // runs other agents and is not asked.
     for (RunningAgentInfo* info : _instance->getAllRunningAgentInfo()) {
-        if (!info) {
+        if (!info || info->isStandIn()) {
             continue;
         }
         if (!info->peer()) {

@@ -457,10 +457,10 @@ void TimeManager::_stopWatching()
 
 void TimeManager::_refreshLiveState(SystemViewClassInstance* instance)
 {
-    QList<QPair<QString, QString>> agents;
+    QList<RunningAgent> agents;
     for (RunningAgentInfo* info : instance->getAllRunningAgentInfo()) {
         if (info) {
-            agents.append({info->peer() ? info->peer()->uuid() : QString(), info->agentUuid()});
+            agents.append({info->peer() ? info->peer()->uuid() : QString(), info->agentUuid(), info->isStandIn()});
         }
     }
     QMutexLocker locker(&_mutex);
@@ -750,12 +750,17 @@ void TimeManager::_apply(const TimelinePlan::Effect& effect)
         if (effect.type == EffectType::AGENTONOFF && effect.on) {
             break; // started on the GUI thread, below
         }
-        QList<QPair<QString, QString>> agents;
+        QList<RunningAgent> agents;
         {
             QMutexLocker locker(&_mutex);
             agents = _runningAgents.value(effect.agentName);
         }
-        for (const auto& [peerUuid, agentUuid] : std::as_const(agents)) {
+        for (const auto& [peerUuid, agentUuid, standIn] : std::as_const(agents)) {
+            // A stop ends a whole process: never a recorder's or a proxy's that stands in for
+            // the agent.
+            if (standIn && effect.type == EffectType::AGENTONOFF) {
+                continue;
+            }
             if (peerUuid.isEmpty()) {
                 qCritical() << (effect.type == EffectType::IOP
                                     ? "Cannot apply IOPEffect to an instance with a NULL peer. Skipping."

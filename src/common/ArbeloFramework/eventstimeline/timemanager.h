@@ -218,9 +218,16 @@ private:
     mutable QMutex _mutex;
     // Planned entities, ascending time (player thread and GUI thread, under the mutex).
     QList<TimeManagerEntity> _entities;
-    // Copies of the live state (under the mutex): running agents (peer uuid, agent uuid) by agent
-    // name, and value type and current value of outputs by "agent/output".
-    QHash<QString, QList<QPair<QString, QString>>> _runningAgents;
+    // Copies of the live state (under the mutex): running agents by agent name, and value type
+    // and current value of outputs by "agent/output".
+    struct RunningAgent
+    {
+        QString peerUuid;
+        QString agentUuid;
+        // A recorder's or a proxy's agent in place of the real one (RunningAgentInfo::isStandIn).
+        bool standIn = false;
+    };
+    QHash<QString, QList<RunningAgent>> _runningAgents;
     QHash<QString, QPair<int, QVariant>> _outputValues;
 
     // GUI thread only.

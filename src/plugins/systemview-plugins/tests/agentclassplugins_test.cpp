@@ -2133,6 +2133,17 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
     placed.instance->deleteRunningAgentInfo(running);
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return lineChild("closeButton")->isVisible(); }, 2000));
 
+    // The store replayed by a recorder is listed without STOP: the order would end the recorder.
+    RunningAgentInfo* replayed = placed.instance->createRunningAgentInfo(
+        &peer, &runningHost, "agent-3", "store",
+        QJsonObject{{"name", "store"}, {"family", ReservedAgentAndToolFamilies::RECORDER_MOCK_AGENT}}, false);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("running")->isVisible(); }, 2000));
+    EXPECT_TRUE(child("runningHost")->isVisible());
+    EXPECT_FALSE(child("stopButton")->isVisible());
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-replayed"))));
+    placed.instance->deleteRunningAgentInfo(replayed);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !child("running")->isVisible(); }, 2000));
+
     // An agent whose definition differs from the class: said, with the ways out of the conflict.
     ConflictingRunningAgentInfo* conflicting = placed.instance->createConflictingRunningAgentInfo(
         &peer, &runningHost, "agent-2", "store", QJsonObject{}, false, nullptr, false);

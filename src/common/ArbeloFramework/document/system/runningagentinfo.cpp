@@ -5,6 +5,7 @@
 
 #include "document/system/class.h"
 #include "global/arbeloutils.h"
+#include "global/reservedagentandtoolfamilies.h"
 
 RunningAgentInfo::RunningAgentInfo(Peer* peer, Host* host, const QString& agentUuid, const QString& agentName,
                                    QObject* parent)
@@ -106,6 +107,11 @@ void RunningAgentInfo::updateOutputIsMuted(const QString& outputName, bool isMut
     }
     output->setisMuted(isMuted);
     Q_EMIT outputIsMutedChanged(outputName);
+}
+
+bool RunningAgentInfo::isStandIn() const
+{
+    return ReservedAgentAndToolFamilies::isMockAgentDefinition(_definitionJson);
 }
 
 RunningAgentInfo* RunningAgentInfo::clone() const

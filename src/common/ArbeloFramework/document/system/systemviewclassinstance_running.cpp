@@ -419,8 +419,10 @@ void SystemViewClassInstance::turnOff()
         qWarning() << "SystemViewClassInstance: can not turn off - it is not an agent";
         return;
     }
+    // A stop ends the agent's whole process: a recorder replaying the agent, or a proxy relaying
+    // it, runs other agents and is not asked.
     for (RunningAgentInfo* info : _runningAgentsInfo.toList()) {
-        if (info)
+        if (info && !info->isStandIn())
             Q_EMIT stopAgentRequested(info);
     }
 }
@@ -432,6 +434,11 @@ void SystemViewClassInstance::turnOff(RunningAgentInfo* info)
         return;
     if (!_isAgent) {
         qWarning() << "SystemViewClassInstance: can not turn off - it is not an agent";
+        return;
+    }
+    if (info->isStandIn()) {
+        qWarning().noquote() << "SystemViewClassInstance: not stopping" << info->agentName()
+                             << "in the recorder or proxy that stands in for it";
         return;
     }
     Q_EMIT stopAgentRequested(info);

@@ -23,6 +23,8 @@
 #include "eventstimeline/eventstimeline.h"
 #include "eventstimeline/eventstimelinemodule.h"
 #include "eventstimeline/timelinedragndropmanager.h"
+#include "global/host.h"
+#include "global/reservedagentandtoolfamilies.h"
 #include "undoredo/tests/documentedits_test_support.h"
 
 using DocumentEditsTest::object;
@@ -683,6 +685,34 @@ TEST_F(TimelineDocumentTest, LabelsFollowBindingAndSavingKeepsNames)
     EXPECT_EQ(after.value("effects").toArray().at(0).toObject().value("value").toInteger(), 42);
     EXPECT_EQ(after.value("effects").toArray().at(2).toObject(), before.value("effects").toArray().at(2).toObject());
     EXPECT_EQ(after.value("conditions"), before.value("conditions"));
+}
+
+// An agent off effect orders every process that runs the agent to stop, and not a recorder that
+// replays it nor a proxy that relays it: their processes run other agents. (The editor's agent is
+// not on the network here: each order shows as a send that failed, naming its peer.)
+TEST_F(TimelineDocumentTest, AnAgentOffEffectStopsTheAgentsProcessesButNoStandIn)
+{
+    Host host("127.0.0.1", "here");
+    Peer own(&host, "peer-own", "127.0.0.1:5001", "agent --name A", "v4", "4.0", nullptr);
+    Peer recorder(&host, "peer-recorder", "127.0.0.1:5002", "ombRecorder --name recorder", "v4", "4.0", nullptr);
+    Peer proxy(&host, "peer-proxy", "127.0.0.1:5003", "ombProxy --name proxy", "v4", "4.0", nullptr);
+    view->getOrCreateRunningAgentInfo(a, &own, &host, "agent-own", "A", QJsonObject{{"name", "A"}}, false);
+    view->getOrCreateRunningAgentInfo(a, &recorder, &host, "agent-replayed", "A",
+                                      QJsonObject{{"name", "A"}, {"family", ReservedAgentAndToolFamilies::RECORDER_MOCK_AGENT}}, false);
+    view->getOrCreateRunningAgentInfo(a, &proxy, &host, "agent-relayed", "A",
+                                      QJsonObject{{"name", "A"}, {"family", ReservedAgentAndToolFamilies::PROXY_MOCK_AGENT}}, false);
+    ASSERT_EQ(a->getAllRunningAgentInfo().size(), 3);
+    static QStringList orders;
+    orders.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg && text.contains(QLatin1String("STOP_PEER")))
+            orders << text;
+    });
+    AgentOnOffEffect(a, false).apply();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(orders.join('\n').toStdString(), R"(Fail to send message "STOP_PEER" to peer "peer-own")");
+    for (const char* uuid : {"agent-own", "agent-replayed", "agent-relayed"})
+        view->deleteRunningAgentInfo(uuid);
 }
 
 TEST_F(TimelineDocumentTest, MappingEffectsMakeConnectedLinksAndMarkTheDocument)

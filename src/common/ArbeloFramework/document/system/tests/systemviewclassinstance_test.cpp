@@ -15,6 +15,7 @@
 #include "document/system/systemviewclassinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/reservedagentandtoolfamilies.h"
 #include "librarymodel_test_support.h"
 
 using LibraryModelTest::ListClass;
@@ -648,18 +649,37 @@ TEST(SystemViewClassInstanceAgents, ConflictingAgentsAndTurningOnAndOff)
     RunningAgentInfo* a = instance->createConflictingRunningAgentInfo(testPeer(), testHost(), "a", "sensor",
                                                                      QJsonObject(), false, &other, false);
     RunningAgentInfo* b = instance->createRunningAgentInfo(testPeer(), testHost(), "b", "sensor", QJsonObject(), false);
+    // The same agent replayed by a recorder, and relayed by a proxy, in their own processes.
+    RunningAgentInfo* replayed = instance->createRunningAgentInfo(
+        testPeer(), testHost(), "c", "sensor",
+        QJsonObject{{"name", "sensor"}, {"family", ReservedAgentAndToolFamilies::RECORDER_MOCK_AGENT}}, false);
+    RunningAgentInfo* relayed = instance->createRunningAgentInfo(
+        testPeer(), testHost(), "d", "sensor",
+        QJsonObject{{"name", "sensor"}, {"family", ReservedAgentAndToolFamilies::PROXY_MOCK_AGENT}}, false);
     EXPECT_TRUE(instance->hasConflictingAgents());
     EXPECT_EQ(conflicting.count(), 1);
+    EXPECT_FALSE(a->isStandIn() || b->isStandIn());
+    EXPECT_TRUE(replayed->isStandIn() && relayed->isStandIn());
 
+    // A stop ends the agent's processes, never the recorder's or the proxy's.
     QSignalSpy stop(instance.get(), &SystemViewClassInstance::stopAgentRequested);
     instance->turnOff();
-    EXPECT_EQ(stop.count(), 2);
-    EXPECT_EQ(instance->numberOfRunningInstances(), 2); // only requests
+    ASSERT_EQ(stop.count(), 2);
+    EXPECT_EQ(stop.at(0).at(0).value<RunningAgentInfo*>(), a);
+    EXPECT_EQ(stop.at(1).at(0).value<RunningAgentInfo*>(), b);
+    stop.clear();
+    instance->turnOff(b);
+    QTest::ignoreMessage(QtWarningMsg, "SystemViewClassInstance: not stopping sensor in the recorder or proxy that stands in for it");
+    instance->turnOff(replayed);
+    EXPECT_EQ(stop.count(), 1);
+    EXPECT_EQ(instance->numberOfRunningInstances(), 4); // only requests
 
     instance->deleteRunningAgentInfo(a);
     EXPECT_FALSE(instance->hasConflictingAgents());
     EXPECT_EQ(conflicting.count(), 2);
     instance->deleteRunningAgentInfo(b);
+    instance->deleteRunningAgentInfo(replayed);
+    instance->deleteRunningAgentInfo(relayed);
 
     ClassFixture notAgent;
     auto plain = notAgent.makeInstance();

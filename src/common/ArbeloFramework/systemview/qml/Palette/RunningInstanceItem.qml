@@ -3,11 +3,11 @@ import RuvideviArbelo
 import Arbelo.SystemView
 import Arbelo.UI.Sketch 1.0 as S
 
-// One running agent of a class instance, in its palette: its host and address, a "STOP" button, a
-// details button, its log-stream switch with, while the agent streams its log, a button that opens
-// the agent's log window (one window per agent, kept by LogStreamManager), and the definition and
-// mapping files the agent uses (InstancePathItem; their actions are signalled with the agent, then
-// done). Saving a file on the agent's host is a request to the agent. Downloading it is the
+// One running agent of a class instance, in its palette: its host and address, a "STOP" button
+// (not for an agent that a recorder replays or a proxy relays), a details button, its log-stream
+// switch with, while the agent streams its log, a button that opens the agent's log window (one
+// window per agent, kept by LogStreamManager), and the definition and mapping files the agent uses
+// (InstancePathItem; their actions are signalled with the agent, then done). Saving a file on the agent's host is a request to the agent. Downloading it is the
 // application's: the object it gives as the context property `agentFilesHandler` (with
 // saveAgentInstanceDefinition and saveAgentInstanceMapping, called with the agent once the click is
 // over) asks where and writes the file.
@@ -81,6 +81,9 @@ Column {
         }
         SystemViewButtonIconDark {
             objectName: "stopButton"
+            // (A recorder's or a proxy's agent in place of this one is not stopped from here: the
+            // order would end that whole process.)
+            visible: !(root.agentInfo && root.agentInfo.isStandIn)
             x: parent.width - 56; width: 56; height: 24
             text: qsTr("STOP")
             onClicked: if (root.instance && root.agentInfo) root.instance.turnOff(root.agentInfo)
