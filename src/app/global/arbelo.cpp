@@ -717,8 +717,19 @@ void Arbelo::_onContinueLastSession()
     // gone is told and leaves the recent files.
     ArbeloSettings* settings = ArbeloSettings::instance();
     const QString file = settings->lastSessionFile();
-    if (!file.isEmpty())
-        _onOpenFile(file, true, settings->lastSessionSystemView());
+    if (file.isEmpty())
+        return;
+    // The editor is on the network the command line gave (it joined before this document):
+    // opening takes it off, and it joins again once the document is open, as with a file given
+    // on the command line. An open that fails before the document is replaced leaves it on.
+    const bool rejoin = NetworkConfiguration::instance()->isConnected();
+    const QString view = settings->lastSessionSystemView();
+    _deferDocumentOperation([this, file, view, rejoin] {
+        if (rejoin)
+            setautoconnect(true);
+        _openFile(file, true, view);
+        setautoconnect(false);
+    });
 }
 
 void Arbelo::onApplicationStarted()

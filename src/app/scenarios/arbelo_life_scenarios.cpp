@@ -472,6 +472,44 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     screenshot(QStringLiteral("life_two_editors_link_deleted_follower"));
 }
 
+// The command line's network and the last session: an editor opens the example (it becomes the
+// last session) and quits through File > Exit; then `Arbelo -d lo -p <port>` without a file, with
+// "Continue last session" on (the default), reopens the example and stays on the network, as with
+// the file given: the test's agent still sees the editor's agent seconds after the document
+// opened, the switch shows it connected, and the example's Store, running, shows running in it.
+TEST(EditorNetwork, TheCommandLinesNetworkHoldsWhenTheLastSessionReopens)
+{
+    REQUIRE_X11();
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    QTemporaryDir home;
+    const QString file = exampleCopy(home.path());
+    ASSERT_FALSE(file.isEmpty());
+    const QString opened = QStringLiteral("Opened %1").arg(file);
+    {
+        Editor first({file}, 0, home.path());
+        ASSERT_TRUE(first.waitReady()) << first.log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return first.log().contains(opened); }, 20000)) << first.log().toStdString();
+        ASSERT_TRUE(first.menu({QStringLiteral("&File"), QStringLiteral("E&xit")}));
+        ASSERT_EQ(first.waitExit(20000), 0) << first.log().toStdString();
+    }
+    QProcess store;
+    ASSERT_TRUE(startStore(store, port));
+    ProbeAgent probe(port);
+    const qsizetype before = QFile(QDir(home.path()).filePath(QStringLiteral("arbelo.log"))).size();
+    Editor editor({}, port, home.path());
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    const auto thisRun = [&] { return editor.log().mid(before); };
+    ASSERT_TRUE(waitUntil([&] { return thisRun().contains(opened); }, 20000)) << thisRun().toStdString();
+    pause(3000);
+    const bool running = waitUntil([&] { return looksRunning(editor, QStringLiteral("Store")); }, 20000);
+    screenshot(QStringLiteral("life_last_session_on_the_network"));
+    EXPECT_TRUE(probe.running(EDITOR_AGENT)) << thisRun().toStdString();
+    EXPECT_EQ(editor.prop(QStringLiteral("connectionSwitch"), QStringLiteral("checked")), QStringLiteral("true"));
+    EXPECT_TRUE(running) << "the Store shows stopped";
+    store.terminate();
+    store.waitForFinished(10000);
+}
+
 // The editor on a display of its own (a second private X server), with a document open; that
 // server killed: the editor ends with status 1 as Xlib's end asks, with the crash marker written,
 // without tearing the program's objects down on whatever thread saw the display go (no "Timers
