@@ -10,6 +10,7 @@
 #include <QQuickView>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -18,10 +19,12 @@
 #include "document/system/library.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/format/systemdocumentfile.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "documentedits_test_support.h"
 #include "dragndrop/dragndroputils.h"
+#include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "LibraryEditor/libraryeditor_plugin.h"
 #include "LibraryEditor/libraryeditorwindow.h"
@@ -1019,14 +1022,33 @@ protected:
         handler->clearCurrentDocument();
     }
 
-    void open()
+    // Shows the page of `motor` (with the list of packages and classes at its left when asked).
+    void open(bool withList = false)
     {
         stack->clear();
         controller = plugin->createController(false, true);
         ASSERT_TRUE(controller);
         controller->open(motor, {});
         fonts = UiTest::prepareKitEngine(*window.engine());
-        loadPanels(window, editor, files.write("page.qml", R"(
+        loadPanels(window, editor, files.write(withList ? "listAndPage.qml" : "page.qml", withList ? R"(
+import QtQuick
+Item {
+    width: 1260
+    height: 600
+    property var editor: null
+    Loader {
+        width: 260
+        height: parent.height
+        Component.onCompleted: setSource("qrc:/qml/Arbelo/Library/Classes/LeftSideItem.qml", { libraryEditor: parent.editor })
+    }
+    Loader {
+        x: 260
+        width: 1000
+        height: parent.height
+        Component.onCompleted: setSource("qrc:/qml/Arbelo/Library/Classes/CenterItem.qml", { libraryEditor: parent.editor })
+    }
+}
+)" : R"(
 import QtQuick
 Item {
     width: 1000
@@ -1040,6 +1062,28 @@ Item {
 )"));
         ASSERT_NO_FATAL_FAILURE(showWithController(window, editor, controller));
         root = window.rootObject();
+    }
+
+    // Saves the document into a file and opens that file again as the editor does (its changes
+    // counted from there), then shows the page of the class read back.
+    void saveAndReopen()
+    {
+        const QString path = temp.filePath(QStringLiteral("motor.ombsystem"));
+        QString error;
+        ASSERT_TRUE(SystemDocumentFile::writeFile(SystemDocumentFile::toJson(document), path, &error)) << error.toStdString();
+        QList<JsonDocumentError> errors;
+        SystemDocument* loaded = SystemDocumentFile::load(path, errors);
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(errors.isEmpty()) << errors.first().message().toStdString();
+        handler->clearCurrentDocument();
+        document = loaded;
+        handler->setdocument(document);
+        handler->resetChangesCount();
+        stack->clear();
+        motor = document->library()->getClassWithPackageAndName("m", "motor");
+        ASSERT_TRUE(motor);
+        if (controller)
+            controller->open(motor, {});
     }
 
     void type(const QString& text)
@@ -1111,6 +1155,51 @@ Item {
 
     QJsonObject json() const { return DocumentEditsTest::documentJson(document); }
 
+    // The text edit of a description (the kit's rich-text area inside it), and the description as
+    // the page shows it: the text, not its markup.
+    static QQuickItem* editOf(QQuickItem* description)
+    {
+        QQuickItem* area = description ? findItem(description, QStringLiteral("descriptionArea")) : nullptr;
+        return area ? area->property("textArea").value<QQuickItem*>() : nullptr;
+    }
+    static QString shownText(QQuickItem* description)
+    {
+        QQuickItem* edit = editOf(description);
+        QString text;
+        if (edit)
+            QMetaObject::invokeMethod(edit, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0),
+                                      Q_ARG(int, edit->property("length").toInt()));
+        return text;
+    }
+    // Opens a list with a click and clicks its entry `text`.
+    void chooseInList(QQuickItem* combo, const QString& text)
+    {
+        ASSERT_TRUE(combo);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(combo));
+        QObject* popup = combo->property("popup").value<QObject*>();
+        ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }));
+        QQuickItem* entry = nullptr;
+        std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* item) -> QQuickItem* {
+            if (item->isVisible() && item->property("highlighted").isValid() && item->property("text").toString() == text)
+                return item;
+            for (QQuickItem* child : item->childItems())
+                if (QQuickItem* found = find(child))
+                    return found;
+            return nullptr;
+        };
+        ASSERT_TRUE(waitUntil([&] { return (entry = find(window.contentItem())) != nullptr; })) << text.toStdString();
+        QTest::qWait(100);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(entry));
+        EXPECT_TRUE(waitUntil([&] { return !popup->property("opened").toBool(); }));
+    }
+
+    // Ends the editing of a text as a person does: a click on the page's name field.
+    void leaveText()
+    {
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(findShown(root, QStringLiteral("pageNameField"))));
+        QTest::qWait(50);
+    }
+
     QPluginLoader loader;
     BaseArbeloLibraryPlugin* plugin = nullptr;
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
@@ -1123,6 +1212,7 @@ Item {
     QQuickView window;
     std::unique_ptr<QObject> fonts;
     UiTest::QmlFiles files;
+    QTemporaryDir temp;
     QQuickItem* root = nullptr;
 };
 
@@ -1150,25 +1240,29 @@ TEST_F(OmbClassPage, EditedWithMouseAndKeys)
     EXPECT_FALSE(description->isVisible());
     const QJsonObject before = DocumentEditsTest::documentJson(document);
     ASSERT_NO_FATAL_FAILURE(clickAction(QStringLiteral("ioaBlock_speed"), speed, QStringLiteral("ioRevealDescription")));
-    ASSERT_TRUE(waitUntil([&] { return description->isVisible() && description->hasActiveFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return description->isVisible() && editOf(description)->hasActiveFocus(); }));
     EXPECT_EQ(DocumentEditsTest::documentJson(document), before) << "revealing changes nothing";
 
-    // A description typed into the input's block is one undo step, undone exactly.
+    // A description typed into the input's block is one undo step, undone exactly; the document
+    // keeps it as rich text.
     type(QStringLiteral("rpm"));
-    QTest::keyClick(&window, Qt::Key_Return);
+    leaveText();
     auto* io = motor->getInputs().value(0);
     ASSERT_TRUE(io);
-    EXPECT_TRUE(waitUntil([&] { return io->property("description").toString() == QStringLiteral("rpm"); }));
+    EXPECT_TRUE(waitUntil([&] { return ArbeloUtils::plainTextFromRichText(io->property("description").toString()) == QStringLiteral("rpm"); }))
+        << io->property("description").toString().toStdString();
+    EXPECT_TRUE(io->property("description").toString().contains(QStringLiteral("<html>")));
+    EXPECT_EQ(stack->count(), 1);
     const QJsonObject after = DocumentEditsTest::documentJson(document);
     EXPECT_NE(after, before);
-    EXPECT_TRUE(QJsonDocument(after).toJson().contains("\"rpm\"")) << "the description is in the document";
+    EXPECT_TRUE(QJsonDocument(after).toJson().contains("rpm</p>")) << "the description is in the document";
     QTest::qWait(100);
     QImage image = window.grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("classes-ombclass-page"));
     EXPECT_GT(colourCount(image), 8);
     stack->undo();
     EXPECT_EQ(DocumentEditsTest::documentJson(document), before);
-    EXPECT_TRUE(waitUntil([&] { return description->property("text").toString().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return shownText(description).isEmpty(); }));
 
     // Renaming the service in its block by keyboard, and undoing it.
     QQuickItem* serviceName = findItem(findItem(root, "serviceBlock_start"), "serviceNameField");
@@ -1182,10 +1276,18 @@ TEST_F(OmbClassPage, EditedWithMouseAndKeys)
     stack->undo();
     EXPECT_EQ(DocumentEditsTest::documentJson(document), before);
 
-    // A click on the header of the empty "Attributes" section adds an attribute, as one undo step.
+    // A click on the title of the empty "Attributes" section adds nothing; its "+" adds an
+    // attribute, as one undo step.
     QQuickItem* attributesHeader = findItem(root, "sectionHeader_attributes");
     ASSERT_TRUE(attributesHeader);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(attributesHeader));
+    const int steps = stack->index();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(attributesHeader) + QPoint(0, 5));
+    QTest::qWait(200);
+    EXPECT_TRUE(motor->getAttributes().isEmpty());
+    EXPECT_EQ(stack->index(), steps);
+    QQuickItem* addAttribute = shown(QStringLiteral("sectionHeader_attributes"), QStringLiteral("sectionAddButton"));
+    ASSERT_TRUE(addAttribute);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(addAttribute));
     EXPECT_TRUE(waitUntil([&] { return motor->getAttributes().size() == 1; }));
     stack->undo();
     EXPECT_EQ(DocumentEditsTest::documentJson(document), before);
@@ -1353,11 +1455,12 @@ TEST_F(OmbClassPage, ValueTypesSectionHeadersAndANarrowPage)
         EXPECT_EQ(headerImage(section) != away, clickable);
     }
 
-    // A click on it adds an element, which the screen shows at once, the pointer left where it is.
-    QQuickItem* attributes = findItem(root, "sectionHeader_attributes");
+    // Its "+" adds an element, which the screen shows at once, the pointer left where it is.
+    QQuickItem* attributes = shown(QStringLiteral("sectionHeader_attributes"), QStringLiteral("sectionAddButton"));
+    ASSERT_TRUE(attributes);
     const auto onScreen = [&] { return window.screen()->grabWindow(window.winId()).toImage(); };
     const QImage beforeClick = onScreen();
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(attributes) + QPoint(0, 5));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(attributes));
     ASSERT_TRUE(waitUntil([&] { return motor->getAttributes().size() == 1; }));
     QQuickItem* added = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -1639,11 +1742,11 @@ TEST_F(OmbClassPage, ServiceArgumentsAndRepliesEditedWithMouseAndKeys)
                 QStringLiteral("argumentRevealDescription"));
     QQuickItem* description = shown(argumentItem, QStringLiteral("argumentDescriptionField"));
     ASSERT_TRUE(description);
-    EXPECT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }));
+    EXPECT_TRUE(waitUntil([&] { return editOf(description) && editOf(description)->hasActiveFocus(); }));
     type(QStringLiteral("level"));
-    QTest::keyClick(&window, Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([&] { return argument->description() == QStringLiteral("level"); }));
-    EXPECT_TRUE(QJsonDocument(json()).toJson().contains("\"level\""));
+    leaveText();
+    EXPECT_TRUE(waitUntil([&] { return ArbeloUtils::plainTextFromRichText(argument->description()) == QStringLiteral("level"); }));
+    EXPECT_TRUE(QJsonDocument(json()).toJson().contains("level</p>"));
     QQuickItem* valueType = shown(argumentItem, QStringLiteral("argumentValueType"));
     ASSERT_TRUE(valueType);
     const IOValueType::Value typeBefore = argument->valueType();
@@ -1658,6 +1761,491 @@ TEST_F(OmbClassPage, ServiceArgumentsAndRepliesEditedWithMouseAndKeys)
     stack->undo();
     stack->undo();
     EXPECT_EQ(json(), withArgument);
+}
+
+// Descriptions of an IO, a service, a reply and an argument are typed as text, kept as rich text,
+// and read back as the same text: after a save and a reopen the page shows the words (never the
+// markup) and the reopened document has no change; visiting each text without typing changes
+// nothing.
+TEST_F(OmbClassPage, DescriptionsWrittenSavedAndReopened)
+{
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    handler->createService(motor, QStringLiteral("start"), 0);
+    Service* service = motor->getService(QStringLiteral("start"));
+    ASSERT_TRUE(service);
+    handler->createServiceArgument(motor, service, QStringLiteral("rpm"), IOValueType::INTEGER, 0);
+    handler->createReply(motor, service, QStringLiteral("done"), 0);
+    open();
+    if (HasFatalFailure())
+        return;
+    struct Text {
+        const char* what;
+        QString block;    // the item that holds the description
+        QString hovered;  // the field whose hover shows the reveal action ("" when always shown)
+        QString reveal;   // the reveal action
+        QString field;
+        QString typed;
+        std::function<QString()> stored;
+    };
+    const auto ombIO = [&] { return qobject_cast<OmbClassIO*>(motor->getIO(IOType::INPUT, QStringLiteral("speed"))); };
+    const auto startService = [&] { return motor->getService(QStringLiteral("start")); };
+    const auto argument = [&] {
+        Service* s = startService();
+        return s ? qobject_cast<OmbClassServiceArgument*>(s->getArgument(QStringLiteral("rpm"))) : nullptr;
+    };
+    const auto reply = [&] {
+        Service* s = startService();
+        return s ? s->getReply(QStringLiteral("done")) : nullptr;
+    };
+    const QList<Text> texts = {
+        {"IO", "ioaBlock_speed", "ioNameField", "ioRevealDescription", "ioDescriptionField", "Wanted speed, in rpm",
+         [&] { return ombIO() ? ombIO()->description() : QString(); }},
+        {"service", "serviceBlock_start", "", "", "serviceDescriptionField", "Starts the motor",
+         [&] { return startService() ? startService()->description() : QString(); }},
+        {"argument", "argument_rpm", "argumentNameField", "argumentRevealDescription", "argumentDescriptionField",
+         "Turns per minute", [&] { return argument() ? argument()->description() : QString(); }},
+        {"reply", "reply_done", "replyNameField", "replyRevealDescription", "replyDescriptionField", "Sent once running",
+         [&] { return reply() ? reply()->description() : QString(); }},
+    };
+    const auto descriptionOf = [&](const Text& text) { return shown(text.block, text.field); };
+    for (const Text& text : texts) {
+        SCOPED_TRACE(text.what);
+        if (!text.reveal.isEmpty())
+            ASSERT_NO_FATAL_FAILURE(clickAction(text.block, shown(text.block, text.hovered), text.reveal));
+        QQuickItem* description = descriptionOf(text);
+        ASSERT_TRUE(description);
+        if (text.reveal.isEmpty())
+            QTest::mouseClick(&window, Qt::LeftButton, {}, centre(editOf(description)));
+        ASSERT_TRUE(waitUntil([&] { return editOf(description) && editOf(description)->hasActiveFocus(); }));
+        const int steps = stack->index();
+        type(text.typed);
+        leaveText();
+        EXPECT_TRUE(waitUntil([&] { return ArbeloUtils::plainTextFromRichText(text.stored()) == text.typed; }))
+            << text.stored().toStdString();
+        EXPECT_TRUE(text.stored().contains(QStringLiteral("<html>"))) << "kept as rich text";
+        EXPECT_EQ(stack->index(), steps + 1);
+    }
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-descriptions-typed"));
+
+    // Saved and opened again: nothing to save, and every description reads as its words.
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen());
+    EXPECT_FALSE(handler->hasChanges()) << "reading the descriptions back changed them";
+    const QJsonObject reopened = json();
+    for (const Text& text : texts) {
+        SCOPED_TRACE(text.what);
+        QQuickItem* description = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (description = descriptionOf(text)) && shownText(description) == text.typed; }))
+            << shownText(description).toStdString();
+    }
+    QTest::qWait(100);
+    const QImage image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-ombclass-descriptions-reopened"));
+    EXPECT_GT(colourCount(image), 8);
+
+    // A visit of each text, the keyboard in it and out again without typing, changes nothing.
+    for (const Text& text : texts) {
+        SCOPED_TRACE(text.what);
+        QQuickItem* description = descriptionOf(text);
+        ASSERT_TRUE(description);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(editOf(description)));
+        ASSERT_TRUE(waitUntil([&] { return editOf(description)->hasActiveFocus(); }));
+        QTest::keyClick(&window, Qt::Key_End);
+        leaveText();
+    }
+    EXPECT_EQ(stack->index(), 0);
+    EXPECT_FALSE(handler->hasChanges());
+    EXPECT_EQ(json(), reopened);
+
+    // One more word typed into a description read back is one step again.
+    QQuickItem* description = descriptionOf(texts.first());
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(editOf(description)));
+    ASSERT_TRUE(waitUntil([&] { return editOf(description)->hasActiveFocus(); }));
+    QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
+    type(QStringLiteral(" max"));
+    leaveText();
+    EXPECT_TRUE(waitUntil([&] { return ArbeloUtils::plainTextFromRichText(texts.first().stored()) == "Wanted speed, in rpm max"; }));
+    EXPECT_EQ(stack->index(), 1);
+}
+
+// A section's title opens and closes the section; the title of an empty section adds nothing,
+// its "+" adds the first element; a click on a section in the table of contents opens it.
+TEST_F(OmbClassPage, SectionTitlesOpenAndCloseTheirSections)
+{
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    open();
+    if (HasFatalFailure())
+        return;
+    QQuickItem* speed = shown(QStringLiteral("ombClassViewItem"), QStringLiteral("ioaBlock_speed"));
+    ASSERT_TRUE(speed);
+    QTest::qWait(200);
+    const QJsonObject start = json();
+    const auto speedShown = [&] { return findShown(root, QStringLiteral("ioaBlock_speed")) != nullptr; };
+    const auto header = [&](const char* section) { return findItem(root, QStringLiteral("sectionHeader_") + section); };
+    const auto clickTitle = [&](const char* section) {
+        QQuickItem* item = header(section);
+        ASSERT_TRUE(item) << section;
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(item) + QPoint(0, 5));
+        QTest::qWait(150);
+    };
+
+    // "INPUTS (1)": closed, then open again; the document never changes.
+    ASSERT_NO_FATAL_FAILURE(clickTitle("inputs"));
+    EXPECT_TRUE(waitUntil([&] { return !speedShown(); })) << "the section closes";
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-section-closed"));
+    QQuickItem* outputs = header("outputs");
+    EXPECT_LT(outputs->mapToScene(QPointF()).y(), speed->mapToScene(QPointF()).y() + 20)
+        << "the next section moves up";
+    ASSERT_NO_FATAL_FAILURE(clickTitle("inputs"));
+    EXPECT_TRUE(waitUntil(speedShown)) << "the section opens";
+    EXPECT_EQ(json(), start);
+    EXPECT_EQ(stack->count(), 0);
+
+    // The titles of the empty sections add nothing.
+    for (const char* section : {"outputs", "attributes", "services"}) {
+        SCOPED_TRACE(section);
+        ASSERT_NO_FATAL_FAILURE(clickTitle(section));
+        ASSERT_NO_FATAL_FAILURE(clickTitle(section));
+    }
+    EXPECT_TRUE(motor->getOutputs().isEmpty() && motor->getAttributes().isEmpty() && motor->getServices().isEmpty());
+    EXPECT_EQ(stack->count(), 0);
+    EXPECT_EQ(json(), start);
+
+    // The "+" of an empty section adds its first element, one step, shown and focused.
+    QQuickItem* plus = shown(QStringLiteral("sectionHeader_services"), QStringLiteral("sectionAddButton"));
+    ASSERT_TRUE(plus);
+    QTest::mouseMove(&window, centre(plus));
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-section-add"));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(plus));
+    EXPECT_TRUE(waitUntil([&] { return motor->getServices().size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return findShown(root, QStringLiteral("serviceBlock_new_service")) != nullptr; }));
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_FALSE(findShown(root, QStringLiteral("sectionHeader_services")) &&
+                 findShown(findItem(root, QStringLiteral("sectionHeader_services")), QStringLiteral("sectionAddButton")))
+        << "a section with content has no \"+\" of its own";
+
+    // A closed section opens when its entry of the table of contents is clicked.
+    ASSERT_NO_FATAL_FAILURE(clickTitle("inputs"));
+    ASSERT_TRUE(waitUntil([&] { return !speedShown(); }));
+    QQuickItem* tocInputs = findShown(root, QStringLiteral("tocHeader_inputs"));
+    ASSERT_TRUE(tocInputs);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(tocInputs));
+    EXPECT_TRUE(waitUntil(speedShown));
+}
+
+// Constraints of every kind typed on INTEGER and DOUBLE IOs (and a pattern on a STRING one): the
+// two bounds of a range are taken from both fields, wherever the typing starts; each constraint
+// reads as numbers on the page, is stored in the document's form, survives a save and a reopen,
+// and is removed with the row's button.
+TEST_F(OmbClassPage, ConstraintsOfEveryKindSetAndRemoved)
+{
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("setpoint"), IOValueType::DOUBLE, 0);
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("count"), IOValueType::INTEGER, 1);
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("label"), IOValueType::STRING, 2);
+    open();
+    if (HasFatalFailure())
+        return;
+    const auto ombIO = [&](const QString& name) { return qobject_cast<OmbClassIO*>(motor->getIO(IOType::INPUT, name)); };
+    const auto stored = [&](const QString& name) { return ombIO(name) ? ombIO(name)->formatConstraint(false) : QString(); };
+    struct Case {
+        const char* io;
+        const char* kind; // as its list names it
+        QString low;
+        QString high;       // "" for MIN and MAX
+        bool highFirst;     // the high bound typed first
+        QString document;   // the constraint's text in the document
+        QString page;       // "Constraint: ..." as the page shows it
+    };
+    const QList<Case> cases = {
+        {"setpoint", "MIN", "3", "", false, "min 3", "Constraint: MIN 3"},
+        {"setpoint", "MAX", "0.5", "", false, "max 0.5", "Constraint: MAX 0.5"},
+        {"setpoint", "RANGE", "-20", "80", false, "[-20,80]", "Constraint: RANGE [-20, 80]"},
+        {"setpoint", "RANGE", "10", "10.5", true, "[10,10.5]", "Constraint: RANGE [10, 10.5]"},
+        {"count", "MIN", "-7", "", false, "min -7", "Constraint: MIN -7"},
+        {"count", "MAX", "12", "", false, "max 12", "Constraint: MAX 12"},
+        {"count", "RANGE", "5", "30", false, "[5,30]", "Constraint: RANGE [5, 30]"},
+        {"count", "RANGE", "-2", "2", true, "[-2,2]", "Constraint: RANGE [-2, 2]"},
+    };
+    for (const Case& c : cases) {
+        const QString block = QStringLiteral("ioaBlock_") + c.io;
+        SCOPED_TRACE((block + " " + c.document).toStdString());
+        ASSERT_NO_FATAL_FAILURE(chooseInList(shown(block, QStringLiteral("ioConstraintKind")), QString::fromLatin1(c.kind)));
+        QQuickItem* lowField = shown(block, QStringLiteral("ioConstraintField"));
+        ASSERT_TRUE(lowField);
+        const int steps = stack->index();
+        if (c.high.isEmpty()) {
+            QTest::mouseClick(&window, Qt::LeftButton, {}, centre(lowField));
+            type(c.low);
+            QTest::keyClick(&window, Qt::Key_Return);
+        } else {
+            QQuickItem* highField = shown(block, QStringLiteral("ioConstraintHighField"));
+            ASSERT_TRUE(highField);
+            // The first bound typed, Tab: nothing is stored yet, the bound stays in its field.
+            QQuickItem* first = c.highFirst ? highField : lowField;
+            QQuickItem* second = c.highFirst ? lowField : highField;
+            QTest::mouseClick(&window, Qt::LeftButton, {}, centre(first));
+            type(c.highFirst ? c.high : c.low);
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QTest::qWait(100);
+            EXPECT_EQ(first->property("text").toString(), c.highFirst ? c.high : c.low);
+            EXPECT_EQ(stack->index(), steps) << "half a range is not stored";
+            EXPECT_TRUE(shown(block, QStringLiteral("ioConstraintHint"))) << "the page asks for the other bound";
+            QTest::mouseClick(&window, Qt::LeftButton, {}, centre(second));
+            type(c.highFirst ? c.low : c.high);
+            QTest::keyClick(&window, Qt::Key_Return);
+        }
+        EXPECT_TRUE(waitUntil([&] { return stored(c.io) == c.document; })) << stored(c.io).toStdString();
+        EXPECT_EQ(stack->index(), steps + 1);
+        QQuickItem* text = shown(block, QStringLiteral("ioConstraintText"));
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(waitUntil([&] { return text->property("text").toString() == c.page; }))
+            << text->property("text").toString().toStdString();
+        if (&c == &cases.at(2)) {
+            QTest::qWait(100);
+            UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-range"));
+        }
+        // Removed with the row's button: one step, which an undo takes back.
+        QQuickItem* remove = shown(block, QStringLiteral("ioConstraintRemove"));
+        ASSERT_TRUE(remove);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(remove));
+        EXPECT_TRUE(waitUntil([&] { return ombIO(c.io)->constraintType() == IOConstraintType::NONE; }));
+        EXPECT_FALSE(QJsonDocument(json()).toJson().contains("\"constraint\""));
+        EXPECT_TRUE(waitUntil([&] { return !findShown(root, block) || !findShown(findItem(root, block), QStringLiteral("ioConstraintRow")); }))
+            << "the row goes";
+        stack->undo();
+        EXPECT_EQ(stored(c.io), c.document);
+        stack->redo();
+        EXPECT_EQ(ombIO(c.io)->constraintType(), IOConstraintType::NONE);
+    }
+
+    // A pattern on the STRING IO, revealed by its action, typed and removed.
+    ASSERT_NO_FATAL_FAILURE(clickAction(QStringLiteral("ioaBlock_label"), shown(QStringLiteral("ioaBlock_label"), QStringLiteral("ioNameField")),
+                                        QStringLiteral("ioRevealConstraint")));
+    QQuickItem* pattern = shown(QStringLiteral("ioaBlock_label"), QStringLiteral("ioConstraintField"));
+    ASSERT_TRUE(pattern);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(pattern));
+    type(QStringLiteral("[a-z]+"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("label")) == QStringLiteral("~ [a-z]+"); }));
+    QQuickItem* removePattern = shown(QStringLiteral("ioaBlock_label"), QStringLiteral("ioConstraintRemove"));
+    ASSERT_TRUE(removePattern);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(removePattern));
+    EXPECT_TRUE(waitUntil([&] { return ombIO(QStringLiteral("label"))->constraintType() == IOConstraintType::NONE; }));
+    // A kind chosen and removed before any value: nothing in the document, nothing to undo.
+    const int steps = stack->index();
+    const QJsonObject without = json();
+    ASSERT_NO_FATAL_FAILURE(clickAction(QStringLiteral("ioaBlock_label"), shown(QStringLiteral("ioaBlock_label"), QStringLiteral("ioNameField")),
+                                        QStringLiteral("ioRevealConstraint")));
+    removePattern = shown(QStringLiteral("ioaBlock_label"), QStringLiteral("ioConstraintRemove"));
+    ASSERT_TRUE(removePattern);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(removePattern));
+    EXPECT_TRUE(waitUntil([&] { return ombIO(QStringLiteral("label"))->constraintType() == IOConstraintType::NONE; }));
+    EXPECT_EQ(stack->index(), steps);
+    EXPECT_EQ(json(), without);
+
+    // A range read from a saved document shows its bounds as numbers, in the text and in both
+    // fields; reading it changes nothing.
+    OmbClassManager* manager = OmbClassManager::instance();
+    auto* ombMotor = qobject_cast<OmbClass*>(motor);
+    manager->updateIOConstraintType(ombMotor, ombIO("count"), IOConstraintType::RANGE);
+    ASSERT_TRUE(manager->updateIOConstraintValue(ombMotor, ombIO("count"), "5", "30"));
+    manager->updateIOConstraintType(ombMotor, ombIO("setpoint"), IOConstraintType::RANGE);
+    ASSERT_TRUE(manager->updateIOConstraintValue(ombMotor, ombIO("setpoint"), "0.5", "2.25"));
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen());
+    const struct {
+        const char* block;
+        const char* text;
+        const char* low;
+        const char* high;
+    } ranges[] = {
+        {"ioaBlock_count", "Constraint: RANGE [5, 30]", "5", "30"},
+        {"ioaBlock_setpoint", "Constraint: RANGE [0.5, 2.25]", "0.5", "2.25"},
+    };
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(range.block);
+        QQuickItem* text = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (text = shown(range.block, QStringLiteral("ioConstraintText"))) != nullptr; }));
+        EXPECT_EQ(text->property("text").toString(), range.text);
+        EXPECT_EQ(shown(range.block, QStringLiteral("ioConstraintField"))->property("text").toString(), range.low);
+        EXPECT_EQ(shown(range.block, QStringLiteral("ioConstraintHighField"))->property("text").toString(), range.high);
+    }
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-ranges-reopened"));
+    EXPECT_FALSE(handler->hasChanges());
+    EXPECT_EQ(stack->count(), 0);
+}
+
+// Opening pages, going from one to another with the list, and visiting their fields without
+// typing changes nothing: no undo step, nothing to save. The document was saved and opened again,
+// with descriptions kept as files hold them (rich text written by hand, plain text of older files).
+TEST_F(OmbClassPage, OpeningPagesChangesNothing)
+{
+    auto* ombMotor = qobject_cast<OmbClass*>(motor);
+    OmbClassManager* manager = OmbClassManager::instance();
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("level"), IOValueType::INTEGER, 0);
+    auto* speed = qobject_cast<OmbClassIO*>(motor->getIO(IOType::INPUT, QStringLiteral("speed")));
+    auto* level = qobject_cast<OmbClassIO*>(motor->getIO(IOType::OUTPUT, QStringLiteral("level")));
+    manager->updateIODescription(ombMotor, speed, QStringLiteral("<html><body><p>Wanted <b>speed</b></p></body></html>"));
+    manager->updateIODescription(ombMotor, level, QStringLiteral("Level in percent"));
+    manager->updateIOConstraintType(ombMotor, level, IOConstraintType::RANGE);
+    ASSERT_TRUE(manager->updateIOConstraintValue(ombMotor, level, "0", "100"));
+    handler->createService(motor, QStringLiteral("start"), 0);
+    auto* start = qobject_cast<OmbClassService*>(motor->getService(QStringLiteral("start")));
+    ASSERT_TRUE(start);
+    manager->updateServiceDescription(ombMotor, start, QStringLiteral("<html><body><p>Starts it</p></body></html>"));
+    handler->updatePackageOrClassVersion(motor, QStringLiteral("1.0"));
+    handler->updatePackageOrClassDescription(motor, QStringLiteral("<html><body><p>A motor</p></body></html>"));
+    Class* pump = handler->createClass(QString(), "pump", "m", SystemDocumentColor::ORANGE, SystemDocumentIcon::ICON_OMB);
+    ASSERT_TRUE(pump);
+    handler->updatePackageOrClassDescription(pump, QStringLiteral("<html><body><p>Pumps water</p></body></html>"));
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen());
+    ASSERT_FALSE(handler->hasChanges());
+    open(true);
+    if (HasFatalFailure())
+        return;
+    const QJsonObject start0 = json();
+    const auto row = [&](const QString& name) { return findShown(root, QStringLiteral("classRow_") + name); };
+    const auto unchanged = [&](const char* after) {
+        QTest::qWait(100);
+        EXPECT_EQ(stack->count(), 0) << after;
+        EXPECT_FALSE(handler->hasChanges()) << after;
+        EXPECT_EQ(json(), start0) << after;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioDescriptionField")) != nullptr; }));
+    unchanged("opening the page");
+    // The version is named as such.
+    QQuickItem* versionLabel = shown(QStringLiteral("versionRow"), QStringLiteral("versionLabel"));
+    ASSERT_TRUE(versionLabel);
+    EXPECT_EQ(versionLabel->property("text").toString(), QStringLiteral("Version"));
+    EXPECT_EQ(shown(QStringLiteral("versionRow"), QStringLiteral("versionField"))->property("text").toString(), QStringLiteral("1.0"));
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-opened"));
+
+    // Each field of the page visited with the mouse and the keyboard, nothing typed.
+    const QList<std::pair<QString, QString>> fields = {
+        {"ombClassViewItem", "pageNameField"},     {"versionRow", "versionField"},
+        {"ombClassViewItem", "richTextArea"},      {"ioaBlock_speed", "ioDescriptionField"},
+        {"ioaBlock_level", "ioDescriptionField"},  {"ioaBlock_level", "ioConstraintField"},
+        {"ioaBlock_level", "ioConstraintHighField"}, {"serviceBlock_start", "serviceDescriptionField"},
+        {"ioaBlock_speed", "ioNameField"},
+    };
+    for (const auto& [within, name] : fields) {
+        SCOPED_TRACE(name.toStdString());
+        QQuickItem* field = shown(within, name);
+        ASSERT_TRUE(field);
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(field));
+        QTest::qWait(50);
+        QTest::keyClick(&window, Qt::Key_End);
+        QTest::keyClick(&window, Qt::Key_Home);
+    }
+    // Another class chosen in the list while a description has the keyboard, and back.
+    QQuickItem* description = shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioDescriptionField"));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(editOf(description)));
+    ASSERT_TRUE(waitUntil([&] { return row("m::pump") != nullptr; }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("m::pump")));
+    ASSERT_TRUE(waitUntil([&] { return controller->property("currentPackageOrClass").value<QObject*>() == document->library()->getClassWithPackageAndName("m", "pump"); }));
+    QQuickItem* pumpDescription = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pumpDescription = shown(QStringLiteral("ombClassViewItem"), QStringLiteral("richTextArea"))) != nullptr; }));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(pumpDescription));
+    QTest::qWait(50);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(row("m::motor")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioDescriptionField")) != nullptr; }));
+    unchanged("visiting the fields and going from page to page");
+    // The descriptions read as their words.
+    EXPECT_EQ(shownText(shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioDescriptionField"))), QStringLiteral("Wanted speed"));
+    EXPECT_EQ(shownText(shown(QStringLiteral("ioaBlock_level"), QStringLiteral("ioDescriptionField"))), QStringLiteral("Level in percent"));
+}
+
+// The page's name field takes what a package or class name may hold: no ":" (the package
+// separator), no tab; a name typed with them keeps the rest.
+TEST_F(OmbClassPage, HeaderNameFieldTakesOnlyNameCharacters)
+{
+    open();
+    if (HasFatalFailure())
+        return;
+    QQuickItem* name = shown(QStringLiteral("ombClassViewItem"), QStringLiteral("pageNameField"));
+    ASSERT_TRUE(name);
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, centre(name));
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("drive:r"));
+    EXPECT_EQ(name->property("text").toString(), QStringLiteral("driver")) << "the \":\" is not taken";
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return motor->name() == QStringLiteral("driver"); }));
+    EXPECT_EQ(stack->count(), 1);
+    // Emptied, the name is refused with its reason, and the class keeps its name.
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Backspace);
+    QQuickItem* error = shown(QStringLiteral("ombClassViewItem"), QStringLiteral("nameError"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->property("text").toString(), QStringLiteral("Name is mandatory"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_EQ(motor->name(), QStringLiteral("driver"));
+    EXPECT_TRUE(waitUntil([&] { return name->property("text").toString() == QStringLiteral("driver"); }))
+        << name->property("text").toString().toStdString();
+}
+
+// In the table of contents the last row of each section closes it with a 1-px line; a row moves
+// only when its section holds more than one element and the element may be edited.
+TEST_F(OmbClassPage, TableOfContentsSeparatorsAndRowsThatMove)
+{
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("a"), IOValueType::DOUBLE, 0);
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("b"), IOValueType::DOUBLE, 1);
+    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("c"), IOValueType::DOUBLE, 0);
+    open();
+    if (HasFatalFailure())
+        return;
+    const auto entry = [&](IOType::Value kind, const char* name) {
+        QQuickItem* found = findEntryOf(root, motor->getIO(kind, QString::fromLatin1(name)));
+        return found && found->height() > 0 ? found : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return entry(IOType::INPUT, "a") && entry(IOType::INPUT, "b") && entry(IOType::OUTPUT, "c"); }));
+    QTest::qWait(200);
+    const QImage image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-toc-separators"));
+    const auto lineUnder = [&](QQuickItem* row) {
+        const QRectF rect = row->mapRectToScene(row->boundingRect());
+        const int y = int(std::floor(rect.bottom())) - 1;
+        int grey = 0;
+        for (int x = int(rect.left()) + 10; x < int(rect.right()) - 10; x += 7)
+            grey += (image.pixel(x, y) & 0xffffff) == 0x9f9f9f ? 1 : 0;
+        return grey > 10;
+    };
+    EXPECT_FALSE(lineUnder(entry(IOType::INPUT, "a"))) << "a row inside its section";
+    EXPECT_TRUE(lineUnder(entry(IOType::INPUT, "b"))) << "the last input";
+    EXPECT_TRUE(lineUnder(entry(IOType::OUTPUT, "c"))) << "the only output";
+
+    // Pressed and pulled up by a hand: whether the row follows.
+    const auto follows = [&](IOType::Value kind, const char* name) {
+        QQuickItem* row = entry(kind, name);
+        const QPoint from = centre(row);
+        const double top = row->mapToScene(QPointF()).y();
+        QTest::mousePress(&window, Qt::LeftButton, {}, from);
+        bool moved = false;
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(&window, from - QPoint(0, 3 * step));
+            QTest::qWait(15);
+            moved = moved || row->mapToScene(QPointF()).y() < top - 4;
+        }
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, from - QPoint(0, 24));
+        QTest::qWait(150);
+        return moved;
+    };
+    const QJsonObject before = json();
+    EXPECT_FALSE(follows(IOType::OUTPUT, "c")) << "the only output of its section stays";
+    EXPECT_EQ(json(), before);
+    EXPECT_TRUE(follows(IOType::INPUT, "b")) << "one of two inputs moves";
+    stack->clear();
+    ASSERT_TRUE(waitUntil([&] { return entry(IOType::INPUT, "a") && entry(IOType::INPUT, "b"); }));
+    QTest::qWait(150);
+    motor->setimmutable(true);
+    QTest::qWait(150);
+    const QJsonObject immutable = json();
+    EXPECT_FALSE(follows(IOType::INPUT, "b")) << "nothing moves in a class a plug-in provides";
+    EXPECT_EQ(json(), immutable);
+    motor->setimmutable(false);
 }
 
 TEST(ClassesWindow, FoundByThePluginManager)

@@ -5,6 +5,7 @@ import Arbelo.Library.Classes.ClassView.Blocks 1.0
 import Arbelo.Class.OmbClass 1.0
 import Arbelo.UI.Sketch 1.0
 import RuvideviArbelo 1.0
+import RuvideviArbelo.UI 1.0 as U
 import "Content"
 import "../Overlays"
 
@@ -23,6 +24,16 @@ BaseBlock {
     readonly property bool showDescription: io !== null && (io.description.length > 0 || descriptionRevealed)
     readonly property bool showConstraint: io !== null && (io.constraintType !== IOConstraintType.NONE || constraintRevealed)
     readonly property bool showDetailedType: io !== null && (io.detailedType !== null || detailedTypeRevealed)
+
+    // The constraint's value as the page shows it: a number, the bounds of a range, a pattern.
+    function constraintValueText() {
+        const value = io ? io.constraintValue : undefined;
+        if (value === undefined || value === null)
+            return "";
+        if (io.constraintType === IOConstraintType.RANGE)
+            return "[%1, %2]".arg(value.x).arg(value.y);
+        return String(value);
+    }
 
     noHeader: true
     // Collapsed (long pages), the block shows its name; a click opens it.
@@ -160,21 +171,25 @@ BaseBlock {
                     width: Math.min(implicitWidth, firstRow.width)
                     elide: Text.ElideRight
                     text: root.io ? qsTr("Constraint: %1 %2").arg(IOConstraintType.enumToString(root.io.constraintType))
-                                                            .arg(root.io.constraintValue === undefined ? "" : String(root.io.constraintValue)) : ""
+                                                            .arg(root.constraintValueText()) : ""
                     font.pixelSize: 14
                     color: ArbeloUISketchTheme.grey10
                 }
             }
-            // The constraint's value: one field, or the low and high bounds of a range. A text
-            // the manager refuses (not a number, an upside-down range, a bad pattern) is shown in
-            // error and the constraint stays as it was.
+            // The constraint's value: one field, or the low and high bounds of a range (a range is
+            // given once both are typed). A text the manager refuses (an upside-down range, a bad
+            // pattern) is shown in error and the constraint stays as it was. The constraint is
+            // removed with the button at the row's end.
             Row {
+                id: constraintRow
                 objectName: "ioConstraintRow"
                 visible: root.showConstraint && root.io.constraintType !== IOConstraintType.NONE
                 spacing: 8
                 property bool refused: false
                 readonly property bool isRange: root.io !== null && root.io.constraintType === IOConstraintType.RANGE
                 readonly property bool isPattern: root.io !== null && root.io.constraintType === IOConstraintType.REGEXP
+                // One bound of a range typed, the other not yet: the typed one is kept, waiting.
+                readonly property bool halfTyped: isRange && (lowField.text.length === 0) !== (highField.text.length === 0)
                 // Numbers are typed through validators of the IO's value type; patterns are
                 // checked while typed.
                 readonly property var validator: root.io === null ? null
@@ -190,15 +205,25 @@ BaseBlock {
                         return String(high ? value.y : value.x);
                     return String(value);
                 }
+                function showStored() {
+                    lowField.text = Qt.binding(() => valueText(false));
+                    highField.text = Qt.binding(() => valueText(true));
+                }
                 function commit() {
                     if (!root.io)
                         return;
+                    if (isRange && (!lowField.acceptableInput || !highField.acceptableInput))
+                        return;
                     refused = !OmbClassManager.updateIOConstraintValue(root.packageOrClass, root.io, lowField.text,
                                                                        isRange ? highField.text : "");
-                    if (refused) {
-                        lowField.text = Qt.binding(() => valueText(false));
-                        highField.text = Qt.binding(() => valueText(true));
-                    }
+                    if (refused)
+                        showStored();
+                }
+                // A field left shows the stored value again, unless it holds one bound of a range
+                // whose other bound is still to be typed.
+                function fieldLeft() {
+                    if (!lowField.activeFocus && !highField.activeFocus && !halfTyped)
+                        showStored();
                 }
                 TextField {
                     id: lowField
@@ -206,11 +231,13 @@ BaseBlock {
                     width: 160
                     enabled: root.editable
                     validator: parent.validator
+                    placeholderText: parent.isRange ? qsTr("Low") : parent.isPattern ? qsTr("Pattern")
+                                     : root.io && root.io.constraintType === IOConstraintType.MAX ? qsTr("Maximum") : qsTr("Minimum")
                     readonly property bool badPattern: parent.isPattern && !OmbClassManager.isRegexValid(text)
                     color: parent.refused || badPattern ? ArbeloUISketchTheme.ombColorErrorOmb : ArbeloUISketchTheme.missingSwatch2A2A2A
                     text: parent.valueText(false)
                     onTextEdited: parent.refused = false
-                    onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => parent.valueText(false))
+                    onActiveFocusChanged: if (!activeFocus) Qt.callLater(parent.fieldLeft)
                     // Return on an incomplete number puts the stored value back.
                     Keys.onReturnPressed: event => {
                         if (!acceptableInput)
@@ -226,8 +253,11 @@ BaseBlock {
                     width: 160
                     enabled: root.editable
                     validator: parent.validator
+                    placeholderText: qsTr("High")
+                    color: parent.refused ? ArbeloUISketchTheme.ombColorErrorOmb : ArbeloUISketchTheme.missingSwatch2A2A2A
                     text: parent.valueText(true)
-                    onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => parent.valueText(true))
+                    onTextEdited: parent.refused = false
+                    onActiveFocusChanged: if (!activeFocus) Qt.callLater(parent.fieldLeft)
                     Keys.onReturnPressed: event => {
                         if (!acceptableInput)
                             text = Qt.binding(() => parent.valueText(true));
@@ -235,8 +265,28 @@ BaseBlock {
                     }
                     onEditingFinished: if (text !== parent.valueText(true)) parent.commit()
                 }
+                Text {
+                    objectName: "ioConstraintHint"
+                    visible: parent.halfTyped
+                    height: 32
+                    verticalAlignment: Text.AlignVCenter
+                    text: qsTr("A range needs both bounds")
+                    font.pixelSize: 12
+                    color: ArbeloUISketchTheme.grey10
+                }
+                ActionButton {
+                    objectName: "ioConstraintRemove"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.editable
+                    text: qsTr("Remove the constraint")
+                    icon: U.OmbarbeloFont.iconDelete
+                    onClicked: {
+                        root.constraintRevealed = false;
+                        OmbClassManager.updateIOConstraintType(root.packageOrClass, root.io, IOConstraintType.NONE);
+                    }
+                }
             }
-            TextField {
+            DescriptionArea {
                 id: descriptionField
                 objectName: "ioDescriptionField"
                 visible: root.showDescription
@@ -245,13 +295,11 @@ BaseBlock {
                 Connections {
                     target: root.io
                     ignoreUnknownSignals: true
-                    function onForceDescriptionTextAreaVisible() { Qt.callLater(descriptionField.forceActiveFocus); }
+                    function onForceDescriptionTextAreaVisible() { Qt.callLater(descriptionField.focusText); }
                 }
-                enabled: root.editable
-                placeholderText: qsTr("Description")
-                text: root.io ? root.io.description : ""
-                onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => root.io ? root.io.description : "")
-                onEditingFinished: {
+                editable: root.editable
+                description: root.io ? root.io.description : ""
+                onEdited: text => {
                     if (root.io && text !== root.io.description)
                         OmbClassManager.updateIODescription(root.packageOrClass, root.io, text);
                 }

@@ -66,7 +66,7 @@ BaseBlock {
             Connections {
                 target: root.service
                 ignoreUnknownSignals: true
-                function onForceDescriptionTextAreaVisible() { descriptionField.forceActiveFocus(); }
+                function onForceDescriptionTextAreaVisible() { descriptionField.focusText(); }
             }
             Row {
                 spacing: 12
@@ -87,15 +87,13 @@ BaseBlock {
                     }
                 }
             }
-            TextField {
+            DescriptionArea {
                 id: descriptionField
                 objectName: "serviceDescriptionField"
                 width: parent ? Math.min(parent.width, 600) : 300
-                enabled: root.editable
-                placeholderText: qsTr("Description")
-                text: root.service ? root.service.description : ""
-                onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => root.service ? root.service.description : "")
-                onEditingFinished: {
+                editable: root.editable
+                description: root.service ? root.service.description : ""
+                onEdited: text => {
                     if (root.service && text !== root.service.description)
                         OmbClassManager.updateServiceDescription(root.packageOrClass, root.service, text);
                 }

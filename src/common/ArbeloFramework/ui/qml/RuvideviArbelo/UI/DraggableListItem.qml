@@ -3,7 +3,8 @@ import RuvideviArbelo.UI 1.0
 
 // Delegate of a DraggableList: drags vertically (with `keys`) over a placeholder of
 // `placeholderColor` at its drop place, scrolls the enclosing Flickable near its edges, and on drop
-// emits updateItemModelIndex(from, to). An item of a list of one cannot be dragged.
+// emits updateItemModelIndex(from, to). An item of a list of one cannot be dragged, nor one whose
+// `dragEnabled` is false.
 FocusScope {
     id: root
 
@@ -16,7 +17,8 @@ FocusScope {
     property real minimumDragY: -1
     property real maximumDragY: -1
     property real draggedXOffset: 0
-    readonly property bool canBeDragged: listView !== null && listView.count > 1
+    property bool dragEnabled: true
+    readonly property bool canBeDragged: dragEnabled && listView !== null && listView.count > 1
     readonly property bool isDragged: dragArea.drag.active
     default property alias content: contentItemHolder.data
     property int _targetIndex: index

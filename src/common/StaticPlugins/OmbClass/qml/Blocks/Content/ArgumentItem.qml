@@ -36,7 +36,7 @@ Column {
         ignoreUnknownSignals: true
         function onForceDescriptionTextAreaVisible() {
             root.descriptionRevealed = true;
-            descriptionField.forceActiveFocus();
+            descriptionField.focusText();
         }
     }
 
@@ -89,15 +89,13 @@ Column {
             onRemove: root.remove()
         }
     }
-    TextField {
+    DescriptionArea {
         id: descriptionField
         objectName: "argumentDescriptionField"
         visible: root.showDescription
         width: 420
-        enabled: root.editable
-        placeholderText: qsTr("Description")
-        text: root.argument ? root.argument.description : ""
-        onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => root.argument ? root.argument.description : "")
-        onEditingFinished: if (root.argument && text !== root.argument.description) root.describe(text)
+        editable: root.editable
+        description: root.argument ? root.argument.description : ""
+        onEdited: text => { if (root.argument && text !== root.argument.description) root.describe(text) }
     }
 }

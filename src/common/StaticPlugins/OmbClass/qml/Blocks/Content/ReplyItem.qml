@@ -27,7 +27,7 @@ Column {
         ignoreUnknownSignals: true
         function onForceDescriptionTextAreaVisible() {
             root.descriptionRevealed = true;
-            descriptionField.forceActiveFocus();
+            descriptionField.focusText();
         }
     }
 
@@ -71,16 +71,14 @@ Column {
             onRemove: root.controller.deleteReply(root.classObject, root.service, root.reply)
         }
     }
-    TextField {
+    DescriptionArea {
         id: descriptionField
         objectName: "replyDescriptionField"
         visible: root.showDescription
         width: 420
-        enabled: root.editable
-        placeholderText: qsTr("Description")
-        text: root.reply ? root.reply.description : ""
-        onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => root.reply ? root.reply.description : "")
-        onEditingFinished: {
+        editable: root.editable
+        description: root.reply ? root.reply.description : ""
+        onEdited: text => {
             if (root.reply && text !== root.reply.description)
                 OmbClassManager.updateReplyDescription(root.classObject, root.service, root.reply, text);
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Arbelo.Library.Classes 1.0
+import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0
 import Arbelo.UI.Sketch.impl 1.0 as I
 import RuvideviArbelo 1.0
@@ -57,12 +58,15 @@ Column {
             enabled: root.editable
             font.pixelSize: 20
             font.bold: true
+            // No line breaks, tabs or ":" (which separates the packages of a path).
+            validator: ArbeloValidators.packageOrClassName
             readonly property bool taken: root.packageOrClass !== null && text !== root.packageOrClass.name
                                           && root.controller !== null
                                           && root.controller.isPackageOrClassNameAlreadyUsedIn(root.packageOrClass.package, text, root.packageOrClass.isPackage)
             readonly property bool acceptable: !enabled || (text.length > 0 && !taken)
-            text: root.packageOrClass ? root.packageOrClass.name : ""
-            onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => root.packageOrClass ? root.packageOrClass.name : "")
+            // (an element being destroyed has no name any more)
+            text: (root.packageOrClass && root.packageOrClass.name) || ""
+            onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => (root.packageOrClass && root.packageOrClass.name) || "")
             onEditingFinished: {
                 if (acceptable && root.controller && root.packageOrClass)
                     root.controller.updatePackageOrClassName(root.packageOrClass, text);
@@ -150,17 +154,29 @@ Column {
         }
     }
 
-    TextField {
-        id: versionField
-        objectName: "versionField"
+    // The element's version, named as such, on an editable element that has one.
+    Row {
+        objectName: "versionRow"
         x: 48
+        spacing: 8
         visible: root.editable && root.packageOrClass.version.length > 0
-        width: Math.max(200, Math.min(implicitWidth, root.width - 96))
-        text: root.packageOrClass ? root.packageOrClass.version : ""
-        onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => root.packageOrClass ? root.packageOrClass.version : "")
-        onEditingFinished: {
-            if (root.controller && root.packageOrClass && text !== root.packageOrClass.version)
-                root.controller.updatePackageOrClassVersion(root.packageOrClass, text);
+        Text {
+            objectName: "versionLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Version")
+            font.pixelSize: 13
+            color: ArbeloUISketchTheme.grey10
+        }
+        TextField {
+            id: versionField
+            objectName: "versionField"
+            width: Math.max(200, Math.min(implicitWidth, root.width - 96 - x))
+            text: (root.packageOrClass && root.packageOrClass.version) || ""
+            onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => (root.packageOrClass && root.packageOrClass.version) || "")
+            onEditingFinished: {
+                if (root.controller && root.packageOrClass && text !== root.packageOrClass.version)
+                    root.controller.updatePackageOrClassVersion(root.packageOrClass, text);
+            }
         }
     }
 }

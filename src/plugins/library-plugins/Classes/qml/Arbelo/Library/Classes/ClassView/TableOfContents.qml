@@ -76,8 +76,10 @@ Rectangle {
             required property var model
             readonly property var classSection: root.document && entry.model.qtObject
                                                 ? root.document.getSection(entry.model.qtObject.section, root.document.isReady) : null
+            // Only an element that shares its section with others, of an editable element, moves.
             readonly property bool movable: classSection !== null && classSection.count > 1
                                             && root.packageOrClass !== null && !root.packageOrClass.immutable
+            dragEnabled: movable
             readonly property string sectionName: entry.model.qtObject ? entry.model.qtObject.section : ""
             // A dragged row stays between its own section's header and the next section's.
             forceMinY: {
@@ -126,6 +128,16 @@ Rectangle {
                 onAutoScrollTo: if (root.document) root.document.autoScrollToIndex(entry.index, true)
                 TapHandler { onTapped: container.autoScrollTo() }
                 HoverHandler { id: entryHover }
+                // Under the last row of a section, a 1-px line closes the section.
+                Rectangle {
+                    objectName: "tocSectionSeparator"
+                    z: 1 // over the entry, which fills its row
+                    visible: entry.ListView.nextSection !== entry.ListView.section
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: ArbeloUISketchTheme.missingSwatch9F9F9F
+                }
             }
         }
     }

@@ -2,7 +2,8 @@ import QtQuick
 import Arbelo.UI.Sketch.impl 1.0 as I
 
 // Block holding one editable rich text: the UI kit's rich-text area, which grows with its text and
-// shows the kit's formatting toolbox while edited.
+// shows the kit's formatting toolbox while edited. Editing finished gives the edited text, or
+// `text` itself when nothing was changed.
 BaseBlock {
     id: root
 
@@ -24,7 +25,18 @@ BaseBlock {
                 height: implicitHeight
                 readOnly: root.isReadOnly
                 placeholderText: ""
-                text: root.text
+                // What the area holds once it shows `text`: the area writes the same text in its
+                // own markup, so a visit that changes nothing hands `text` back unchanged.
+                property string shown: ""
+                function load() {
+                    area.text = root.text;
+                    shown = area.text;
+                }
+                Component.onCompleted: load()
+                Connections {
+                    target: root
+                    function onTextChanged() { area.load(); }
+                }
                 // The part of the area scrolled up out of sight, under the list's sticky header:
                 // the toolbox follows it so that it stays over the visible text.
                 readonly property real hiddenTop: Math.max(0, root.visibleY - area.mapToItem(root, 0, 0).y)
@@ -33,7 +45,7 @@ BaseBlock {
                     if (area.textArea.activeFocus && hiddenTop - area.height > 10)
                         root.forceActiveFocus()
                 }
-                onEditingFinished: root.editingFinished(area.isEmpty ? "" : area.text)
+                onEditingFinished: root.editingFinished(area.isEmpty ? "" : area.text === shown ? root.text : area.text)
                 Connections {
                     target: root
                     function onGiveFocusToTextArea() { area.textArea.forceActiveFocus(); }

@@ -1,0 +1,46 @@
+import QtQuick
+import Arbelo.UI.Sketch.impl 1.0 as I
+
+// The description of an IO, a service, a reply or an argument, kept as rich text: shown and
+// edited as text in the kit's rich-text area (as the class's own description is), never as its
+// markup. `edited` gives the area's rich text once the user has changed it (an empty text when
+// nothing is left), and nothing when the focus only passed through.
+Item {
+    id: root
+
+    // The stored description (rich text), and whether it may be edited.
+    property string description: ""
+    property bool editable: false
+
+    signal edited(string description)
+
+    // Gives the keyboard to the text, ready for typing.
+    function focusText() { area.textArea.forceActiveFocus(); }
+
+    implicitWidth: 420
+    implicitHeight: area.implicitHeight
+
+    // What the area holds once it shows the stored description: an edit is what differs from it
+    // (the area writes the same text in its own markup).
+    property string _shown: ""
+    function _load() {
+        area.text = root.description;
+        _shown = area.text;
+    }
+    onDescriptionChanged: _load()
+    Component.onCompleted: _load()
+
+    I.TextareaRichtextNoscroll {
+        id: area
+        objectName: "descriptionArea"
+        width: parent.width
+        height: implicitHeight
+        readOnly: !root.editable
+        placeholderText: root.editable ? qsTr("Description") : ""
+        onEditingFinished: {
+            if (!root.editable || area.text === root._shown)
+                return;
+            root.edited(area.isEmpty ? "" : area.text);
+        }
+    }
+}
