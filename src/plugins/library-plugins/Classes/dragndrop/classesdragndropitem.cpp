@@ -9,79 +9,11 @@
 #include "dragndrop/dragndroputils.h"
 
 ClassesDragNDropItem::ClassesDragNDropItem(QQuickItem* parent)
-    : QQuickItem(parent)
+    : BaseDragNDropItem(parent)
 {
+    // Every drop action: a move within the list, a copy into a system view.
     setsupportedActions(Qt::DropActions(0xff));
     setproposedAction(Qt::DropAction(0xff));
-    connect(DragNDropUtils::instance(), &DragNDropUtils::dragFinished, this, [this](Qt::DropAction action) {
-        if (!_dragging)
-            return;
-        _dragging = false;
-        Q_EMIT dragFinished(action);
-    });
-}
-
-void ClassesDragNDropItem::setactive(bool value)
-{
-    if (_active == value)
-        return;
-    _active = value;
-    Q_EMIT activeChanged();
-    if (_active && !DragNDropUtils::instance()->dragInProgress() && !_dragging)
-        _startDrag();
-}
-
-void ClassesDragNDropItem::_startDrag()
-{
-    QMimeData* mimeData = _getDragMimeData();
-    if (!mimeData) {
-        qWarning() << Q_FUNC_INFO << "no payload to drag";
-        return;
-    }
-    _dragging = true;
-    Q_EMIT dragStarted();
-    DragNDropUtils::instance()->startDrag(_imageFromItem.data(), _source.data(), mimeData, _hotspot.toPoint(),
-                                          _supportedActions, _proposedAction);
-}
-
-void ClassesDragNDropItem::setsource(QObject* value)
-{
-    if (_source == value)
-        return;
-    _source = value;
-    Q_EMIT sourceChanged();
-}
-
-void ClassesDragNDropItem::setsupportedActions(Qt::DropActions value)
-{
-    if (_supportedActions == value)
-        return;
-    _supportedActions = value;
-    Q_EMIT supportedActionsChanged();
-}
-
-void ClassesDragNDropItem::setproposedAction(Qt::DropAction value)
-{
-    if (_proposedAction == value)
-        return;
-    _proposedAction = value;
-    Q_EMIT proposedActionChanged();
-}
-
-void ClassesDragNDropItem::sethotspot(QPointF value)
-{
-    if (_hotspot == value)
-        return;
-    _hotspot = value;
-    Q_EMIT hotspotChanged();
-}
-
-void ClassesDragNDropItem::setimageFromItem(QQuickItem* value)
-{
-    if (_imageFromItem == value)
-        return;
-    _imageFromItem = value;
-    Q_EMIT imageFromItemChanged();
 }
 
 Classes* ClassesDragNDropItem::controller() const
@@ -93,11 +25,10 @@ void ClassesDragNDropItem::setcontroller(Classes* value)
 {
     if (_controller == value)
         return;
-    if (_controller)
-        disconnect(_controller, &QObject::destroyed, this, nullptr);
+    disconnect(_controllerDestroyed);
     _controller = value;
     if (value)
-        connect(value, &QObject::destroyed, this, [this] { Q_EMIT controllerChanged(); });
+        _controllerDestroyed = connect(value, &QObject::destroyed, this, [this] { Q_EMIT controllerChanged(); });
     Q_EMIT controllerChanged();
 }
 
@@ -111,7 +42,7 @@ void ClassesDragNDropItem::setdraggedSourceSelected(bool value)
 
 QMimeData* ClassesDragNDropItem::_getDragMimeData() const
 {
-    if (!_controller || !_source)
+    if (!_controller || !source())
         return nullptr;
     QJsonArray items;
     QStringList classUuids;
@@ -132,7 +63,7 @@ QMimeData* ClassesDragNDropItem::_getDragMimeData() const
         if (items.isEmpty())
             return nullptr;
     } else {
-        auto* element = qobject_cast<PackageOrClass*>(_source.data());
+        auto* element = qobject_cast<PackageOrClass*>(source());
         Q_ASSERT(element);
         if (!element)
             return nullptr;

@@ -2,6 +2,7 @@
 // server: rows clicked with the mouse and keys, rows dragged onto a package and onto a system view
 // (which makes an instance), and the page of the current class; results read in the document and
 // in grabbed images.
+#include <QDrag>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPluginLoader>
@@ -23,6 +24,7 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "documentedits_test_support.h"
+#include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
 #include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -2246,6 +2248,85 @@ TEST_F(OmbClassPage, TableOfContentsSeparatorsAndRowsThatMove)
     EXPECT_FALSE(follows(IOType::INPUT, "b")) << "nothing moves in a class a plug-in provides";
     EXPECT_EQ(json(), immutable);
     motor->setimmutable(false);
+}
+
+// A row's drag source is the framework's drag item: started from QML with startDrag(), it drags
+// the row's element with the library's payload, and shows the picture of imageFromSource.
+TEST(ClassesWindow, RowDragSourceIsTheFrameworksDragItem)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    UiTest::registeredEngine();
+    QPluginLoader loader(QStringLiteral(CLASSESPLUG_FILE));
+    auto* plugin = qobject_cast<BaseArbeloLibraryPlugin*>(loader.instance());
+    ASSERT_TRUE(plugin);
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->clearCurrentDocument();
+    handler->setdocument(handler->createEmptySystemDocument());
+    Class* x = handler->createClass(QString(), "x", "a", SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
+    ASSERT_TRUE(x);
+    std::unique_ptr<BaseArbeloLibraryController> controller(plugin->createController(true, true));
+    QTemporaryDir dir;
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const QString picturePath = dir.filePath(QStringLiteral("ghost.png"));
+    ASSERT_TRUE(picture.save(picturePath));
+
+    QQuickView window;
+    auto fonts = UiTest::prepareKitEngine(*window.engine());
+    UiTest::QmlFiles files;
+    window.setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.get())},
+                                 {QStringLiteral("element"), QVariant::fromValue<QObject*>(x)},
+                                 {QStringLiteral("picture"), QUrl::fromLocalFile(picturePath)}});
+    window.setSource(files.write("drag.qml", R"(
+import QtQuick
+import Arbelo.Library.Classes 1.0
+Item {
+    width: 200
+    height: 100
+    property var controller: null
+    property var element: null
+    property url picture
+    function drag() { dragItem.startDrag() }
+    ClassesDragNDropItem {
+        id: dragItem
+        objectName: "dragItem"
+        controller: parent.controller
+        source: parent.element
+        imageFromSource: parent.picture
+    }
+}
+)"));
+    ASSERT_EQ(window.status(), QQuickView::Ready) << window.errors().value(0).toString().toStdString();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* item = qobject_cast<BaseDragNDropItem*>(window.rootObject()->findChild<QQuickItem*>("dragItem"));
+    ASSERT_TRUE(item) << "the drag source is the framework's drag item";
+    EXPECT_EQ(item->supportedActions(), Qt::DropActions(0xff));
+    ASSERT_TRUE(waitUntil([&] { return item->imageFromSourceIsLoaded(); }));
+
+    QSize pixmapSize;
+    QByteArray payload;
+    bool finished = false;
+    auto started = QObject::connect(item, &BaseDragNDropItem::dragStarted, &window, [&] {
+        QTimer::singleShot(50, &window, [&] {
+            if (auto* drag = x->findChild<QDrag*>()) {
+                pixmapSize = drag->pixmap().size();
+                payload = drag->mimeData()->data(DragNDropUtils::LIBRARY_CLASS_MIMETYPE);
+            }
+            QTest::mouseMove(&window, QPoint(150, 60));
+            QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(150, 60));
+        });
+    }, Qt::QueuedConnection);
+    auto ended = QObject::connect(item, &BaseDragNDropItem::dragFinished, &window, [&] { finished = true; });
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(20, 20));
+    QMetaObject::invokeMethod(window.rootObject(), "drag");
+    EXPECT_TRUE(waitUntil([&] { return finished; }, 5000)) << "the drag did not end";
+    QObject::disconnect(started);
+    QObject::disconnect(ended);
+    EXPECT_EQ(pixmapSize, QSize(40, 30)) << "the picture of imageFromSource";
+    EXPECT_EQ(QString::fromUtf8(payload), "[{\"isPackage\":false,\"uuid\":\"" + x->uuid() + "\"}]");
+    handler->clearCurrentDocument();
 }
 
 TEST(ClassesWindow, FoundByThePluginManager)
