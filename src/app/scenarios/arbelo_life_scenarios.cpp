@@ -470,6 +470,45 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     EXPECT_EQ(mappingElements(probe.mappingOf("Mirror")), altitude) << probe.mappingOf("Mirror");
     ASSERT_TRUE(X11TestInput::raise(follower.pid()));
     screenshot(QStringLiteral("life_two_editors_link_deleted_follower"));
+
+    // A topic added to the running Store from the second editor's palette ("Topics", "Add a
+    // topic", its name typed): both editors' AGENTS tabs show the line the Store runs with, which
+    // it keeps once stopped; started again from there, the Store runs with it.
+    ASSERT_TRUE(X11TestInput::raise(second.pid()));
+    ASSERT_TRUE(second.doubleClick(QStringLiteral("instance_Store/instanceView")));
+    ASSERT_TRUE(second.click(QStringLiteral("palette_Store/tab_2")));
+    ASSERT_TRUE(second.click(QStringLiteral("palette_Store/createButton")));
+    pause(300);
+    X11TestInput::type(QStringLiteral("heading"));
+    X11TestInput::key(QStringLiteral("Return"));
+    ASSERT_TRUE(second.waitRect(QStringLiteral("instance_Store/io_heading_out")));
+    const QString topics = QStringLiteral("--topics \"speed INTEGER altitude DOUBLE heading INTEGER\"");
+    const auto agentsTabLine = [&](Editor& editor) {
+        return editor.prop(QStringLiteral("palette_Store/commandLine"), QStringLiteral("text"));
+    };
+    ASSERT_TRUE(second.click(QStringLiteral("palette_Store/tab_1")));
+    EXPECT_TRUE(waitUntil([&] { return agentsTabLine(second).contains(topics); }, 10000)) << agentsTabLine(second).toStdString();
+    ASSERT_TRUE(X11TestInput::raise(first.pid()));
+    ASSERT_TRUE(first.waitRect(QStringLiteral("instance_Store/io_heading_out"), 10000)) << first.log().toStdString();
+    ASSERT_TRUE(first.doubleClick(QStringLiteral("instance_Store/instanceView")));
+    ASSERT_TRUE(first.click(QStringLiteral("palette_Store/tab_1")));
+    EXPECT_TRUE(waitUntil([&] { return agentsTabLine(first).contains(topics); }, 10000)) << agentsTabLine(first).toStdString();
+    screenshot(QStringLiteral("life_two_editors_topic_added"));
+    ASSERT_TRUE(first.click(QStringLiteral("palette_Store/stopButton")));
+    ASSERT_TRUE(waitUntil([&] { return !probe.running("Store"); }, 10000));
+    pause(1000);
+    EXPECT_TRUE(agentsTabLine(first).contains(topics)) << agentsTabLine(first).toStdString();
+    ASSERT_TRUE(first.click(QStringLiteral("palette_Store/runButton")));
+    ASSERT_TRUE(waitUntil([&] { return agentProcesses(QStringLiteral("Store"), port).size() == 1; }, 20000));
+    const std::vector<qint64> store = agentProcesses(QStringLiteral("Store"), port);
+    EXPECT_TRUE(commandLineOf(store.front()).contains(QStringLiteral("speed INTEGER altitude DOUBLE heading INTEGER")))
+        << commandLineOf(store.front()).join(QLatin1Char(' ')).toStdString();
+    // The Store known again by its line: the tab still lists one line (one RUN button).
+    ASSERT_TRUE(waitUntil([&] { return probe.running("Store"); }, 20000));
+    pause(2000);
+    screenshot(QStringLiteral("life_two_editors_store_started_again"));
+    EXPECT_EQ(first.ask(QStringLiteral("count runButton")), QByteArray("1"));
+    EXPECT_TRUE(agentsTabLine(first).contains(topics)) << agentsTabLine(first).toStdString();
 }
 
 // The command line's network and the last session: an editor opens the example (it becomes the

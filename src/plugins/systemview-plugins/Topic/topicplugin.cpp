@@ -36,6 +36,7 @@ TopicConfig::TopicConfig(SystemViewClassInstance* instance, EncounteredAgentsOnH
     : SystemViewInternalAgentConfig(instance, host, agentInfo, parent)
 {
     AgentOptions::followCommandLine(this);
+    connect(this, &SystemViewInternalAgentConfig::commandLineChanged, this, &TopicConfig::displayedCommandLineChanged);
 }
 
 void TopicConfig::doUpdateTopics(const QStringList& topics)
@@ -52,6 +53,22 @@ void TopicConfig::doUpdateTopics(const QStringList& topics)
     }
     _writtenTopics = topics;
     _writtenLine = commandLine();
+}
+
+void TopicConfig::showRunningTopics(const std::optional<QStringList>& topics)
+{
+    if (topics == _runningTopics)
+        return;
+    _runningTopics = topics;
+    Q_EMIT displayedCommandLineChanged();
+}
+
+QString TopicConfig::displayedCommandLine() const
+{
+    const QString line = !_runningTopics
+                             ? commandLine()
+                             : AgentOptions::write(commandLine(), OPTION_TOPICS, OPTION_TOPICS_SHORT, _runningTopics->join(' '));
+    return ArbeloUtils::maskedCommandLine(line);
 }
 
 void TopicConfig::_readTopics()
@@ -145,6 +162,17 @@ TopicInstanceController::TopicInstanceController(SystemDocument* document, Syste
         _names = new TopicPairs::NameIndex({instance->agentInputsModel(), instance->agentOutputsModel()}, this);
     // Undo and redo change the topics behind the controller's back: the lines follow.
     connect(UndoRedo::instance(), &QUndoStack::indexChanged, this, &TopicInstanceController::requestTopicsWrite);
+    if (instance) {
+        // The running store's topics, which another editor may change, come with its definition;
+        // once it stops, the lines take them.
+        connect(SystemDocumentHandler::instance(), &SystemDocumentHandler::newSystemAgentOutput, this,
+                [this](const QString& classInstanceUuid) {
+                    if (this->instance() && classInstanceUuid == this->instance()->uuid())
+                        requestTopicsWrite();
+                });
+        connect(instance, &SystemViewClassInstance::agentIsRunningChanged, this,
+                &TopicInstanceController::requestTopicsWrite);
+    }
 }
 
 QStringList TopicInstanceController::topics() const
@@ -159,11 +187,18 @@ QStringList TopicInstanceController::topics() const
 
 void TopicInstanceController::_writeTopics()
 {
-    if (!instance() || instance()->agentIsRunning())
+    if (!instance())
         return;
+    // A running store is known by the line it was started with: the line stays, and shows the
+    // topics the store runs with.
+    const bool running = instance()->agentIsRunning();
     const QStringList words = topics();
-    for (SystemViewInternalAgentConfig* config : configs())
-        static_cast<TopicConfig*>(config)->doUpdateTopics(words);
+    for (SystemViewInternalAgentConfig* config : configs()) {
+        auto* topicConfig = static_cast<TopicConfig*>(config);
+        topicConfig->showRunningTopics(running ? std::optional<QStringList>(words) : std::nullopt);
+        if (!running)
+            topicConfig->doUpdateTopics(words);
+    }
 }
 
 bool TopicInstanceController::isTopicNameAlreadyUsed(const QString& name, QVariant) const

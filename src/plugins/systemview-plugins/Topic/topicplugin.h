@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <optional>
+
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "ruvidevi.h"
 #include "shippedagentplugin.h"
@@ -17,12 +19,19 @@ class TopicConfig : public SystemViewInternalAgentConfig
     Q_OBJECT
     Q_PROPERTY(bool isCassandraActivated READ isCassandraActivated NOTIFY isCassandraActivatedChanged)
     Q_PROPERTY(QString brokerEndpoint READ brokerEndpoint NOTIFY brokerEndpointChanged)
+    // The line as the palette shows it (its secrets masked): while the store runs, with the topics
+    // it runs with (the instance's).
+    Q_PROPERTY(QString displayedCommandLine READ displayedCommandLine NOTIFY displayedCommandLineChanged)
 
 public:
     TopicConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo,
                 QObject* parent = nullptr);
     // Writes the topics ("name type name type ...") after --topics; an empty list removes it.
     void doUpdateTopics(const QStringList& topics);
+    // The topics of the running store for the line shown (the line itself stays the one the store
+    // was started with, by which the running store is known); none shows the line as it is.
+    void showRunningTopics(const std::optional<QStringList>& topics);
+    QString displayedCommandLine() const;
     bool isCassandraActivated() const { return _isCassandraActivated; }
     QString brokerEndpoint() const { return _brokerEndpoint; }
     Q_INVOKABLE void updateIsCassandraActivated(bool isCassandraActivated);
@@ -31,6 +40,7 @@ public:
 Q_SIGNALS:
     void isCassandraActivatedChanged();
     void brokerEndpointChanged();
+    void displayedCommandLineChanged();
 
 protected:
     void _loadSpecificCommandLineParameters() override;
@@ -45,6 +55,7 @@ private:
     bool _writingTopics = false;
     QStringList _writtenTopics;
     QString _writtenLine;
+    std::optional<QStringList> _runningTopics;
 };
 
 // A topic is a pair of agent IOs of the instance, an input and an output of one name and one
@@ -52,7 +63,9 @@ private:
 // list of topics follows into the command lines (--topics) whatever changes the IOs, undo included.
 // While the agent runs, topic edits change the instance directly (no undo) and are sent to the
 // running store: "topicCreate" when a name is committed, "topicAlter" for a new type, and
-// "topicRemove" or, when the store is connected to its database, "admin_topicDelete".
+// "topicRemove" or, when the store is connected to its database, "admin_topicDelete". The lines
+// then show the topics the store runs with (its own edits or another editor's, as its definition
+// tells them) and take them once it stops.
 class TopicInstanceController : public ReportingAgentController<SystemViewInternalAgentController>
 {
     Q_OBJECT
