@@ -71,6 +71,20 @@ QJsonObject exampleDocument()
     return example.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(example.readAll()).object() : QJsonObject();
 }
 
+// A recorder instance named "recorder" at (x, y) in a view, started on this machine with the
+// options `arguments`.
+QJsonObject recorderInstance(const QString& arguments, int x, int y)
+{
+    const QJsonObject started{{QStringLiteral("commandLineCustomArguments"), arguments},
+                              {QStringLiteral("isAttachedToArbelo"), true},
+                              {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000020")}};
+    return {{QStringLiteral("agent"), QJsonObject{{QStringLiteral("instances"), QJsonArray{started}}}},
+            {QStringLiteral("class"), QStringLiteral("55190A8257C647DEB74CBAD744F8DDA6")},
+            {QStringLiteral("height"), 120}, {QStringLiteral("name"), QStringLiteral("recorder")},
+            {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000021")},
+            {QStringLiteral("width"), 250}, {QStringLiteral("x"), x}, {QStringLiteral("y"), y}};
+}
+
 // A first view is there once the window shows ("Main view"); the "+" of the tabs adds one when not.
 bool ensureView(Editor& editor)
 {
@@ -519,18 +533,9 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     QDir(dir.path()).mkpath(QStringLiteral("csv"));
     const QString path = dir.filePath(QStringLiteral("recording.ombsystem"));
     {
-        const QJsonObject recorder{
-            {QStringLiteral("agent"),
-             QJsonObject{{QStringLiteral("instances"),
-                          QJsonArray{QJsonObject{{QStringLiteral("commandLineCustomArguments"),
-                                                  QStringLiteral("--database %1 --csv_folder %2")
-                                                      .arg(dir.filePath(QStringLiteral("db")), dir.filePath(QStringLiteral("csv")))},
-                                                 {QStringLiteral("isAttachedToArbelo"), true},
-                                                 {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000020")}}}}}},
-            {QStringLiteral("class"), QStringLiteral("55190A8257C647DEB74CBAD744F8DDA6")},
-            {QStringLiteral("height"), 120}, {QStringLiteral("name"), QStringLiteral("recorder")},
-            {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000021")},
-            {QStringLiteral("width"), 250}, {QStringLiteral("x"), 40}, {QStringLiteral("y"), 40}};
+        const QJsonObject recorder = recorderInstance(
+            QStringLiteral("--database %1 --csv_folder %2").arg(dir.filePath(QStringLiteral("db")), dir.filePath(QStringLiteral("csv"))),
+            40, 40);
         const QJsonObject document{{QStringLiteral("systemViews"),
                                     QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
                                                            {QStringLiteral("children"), QJsonArray{recorder}}}}}};
@@ -913,17 +918,8 @@ TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
     {
         QJsonObject document = exampleDocument();
         ASSERT_FALSE(document.isEmpty());
-        const QJsonObject recorder{
-            {QStringLiteral("agent"),
-             QJsonObject{{QStringLiteral("instances"),
-                          QJsonArray{QJsonObject{{QStringLiteral("commandLineCustomArguments"),
-                                                  QStringLiteral("--verbose --database %1").arg(dir.filePath(QStringLiteral("db")))},
-                                                 {QStringLiteral("isAttachedToArbelo"), true},
-                                                 {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000030")}}}}}},
-            {QStringLiteral("class"), QStringLiteral("55190A8257C647DEB74CBAD744F8DDA6")},
-            {QStringLiteral("height"), 120}, {QStringLiteral("name"), QStringLiteral("recorder")},
-            {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000031")},
-            {QStringLiteral("width"), 250}, {QStringLiteral("x"), 380}, {QStringLiteral("y"), 260}};
+        const QJsonObject recorder =
+            recorderInstance(QStringLiteral("--verbose --database %1").arg(dir.filePath(QStringLiteral("db"))), 380, 260);
         QJsonArray views = document[QStringLiteral("systemViews")].toArray();
         ASSERT_FALSE(views.isEmpty());
         QJsonObject main = views.first().toObject();
