@@ -3,6 +3,7 @@ import QtQuick.Templates as T
 import QtQuick.Controls
 import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0
+import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import ObserverPlugin 1.0
 
@@ -126,9 +127,20 @@ Item {
             observedValue: model.qtObject
             showTimestamps: root.controller ? root.controller.showTimestamps : true
             onClicked: (x, y) => {
-                if (observedValue && typeof observedValue.value === "string" && observedValue.value.length > 0)
+                if (observedValue && typeof observedValue.value === "string" && observedValue.value.length > 0) {
                     ArbeloUtils.copyTextToClipboard(observedValue.value)
+                    const at = mapToItem(root, x, y)
+                    historyCopied.x = at.x + 10
+                    historyCopied.y = at.y + 10
+                    historyCopied.start()
+                }
             }
         }
+    }
+    // "COPIED" beside the click on the entry that was copied.
+    CopyFeedback {
+        id: historyCopied
+        objectName: "historyCopyFeedback"
+        z: 10
     }
 }

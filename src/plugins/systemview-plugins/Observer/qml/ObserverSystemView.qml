@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import RuvideviArbelo.UI 1.0
+import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import ObserverPlugin 1.0
 import Arbelo.SystemView
@@ -66,7 +67,12 @@ BasicToolInstanceViewItem {
                 themePalette: SystemViewTheme.palette
                 font: OmbarbeloFont.font
                 text: OmbarbeloFont.iconCopy
-                onClicked: if (root.controller) root.controller.copyToClipboard()
+                onClicked: {
+                    if (!root.controller)
+                        return
+                    root.controller.copyToClipboard()
+                    copied.start()
+                }
             }
             SystemViewButtonIconDark {
                 objectName: "clearButton"
@@ -137,6 +143,12 @@ BasicToolInstanceViewItem {
             ZkSharedTooltip.horizontalAlignmentOffset: 6
             ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
             ZkSharedTooltip.verticalAlignmentOffset: 6
+        }
+        // "COPIED", over the value, once the copy button has put it on the clipboard.
+        CopyFeedback {
+            id: copied
+            objectName: "copyFeedback"
+            anchors.centerIn: valueText
         }
     }
     // At most 100 refreshes a second: the first and the last value of a burst are shown.

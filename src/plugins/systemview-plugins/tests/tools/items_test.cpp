@@ -433,6 +433,23 @@ TEST_F(ItemsTest, ObserverShowsItsValue)
     ASSERT_TRUE(time);
     const QRectF area = time->mapRectToScene(QRectF(0, 0, time->width(), time->height()));
     EXPECT_GE(ToolTest::contrast(shown, area.toAlignedRect()), 4.5);
+
+    // The copy button (shown while the pointer is over the observer) copies the value and shows
+    // "COPIED" over it.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::mouseMove(window.get(), QPoint(int(window->width()) / 2, 6));
+    QQuickItem* copy = child("copyButton");
+    ASSERT_TRUE(copy && ArbeloFrameworkTest::waitUntil([&] { return copy->isVisible(); }, 2000));
+    QQuickItem* copied = child("copyFeedback");
+    ASSERT_TRUE(copied);
+    EXPECT_FALSE(copied->isVisible());
+    click(copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("hello from a link"));
+    EXPECT_TRUE(copied->isVisible()) << "no copy feedback";
+    QQuickItem* value = child("valueText");
+    EXPECT_LT((copied->mapToScene(QPointF(copied->width() / 2, copied->height() / 2))
+               - value->mapToScene(QPointF(value->width() / 2, value->height() / 2))).manhattanLength(), 2);
+    grab(QStringLiteral("observer-copied"));
 }
 
 // The observer takes the theme's tool colours, in the window and in the export: on the light theme
@@ -655,6 +672,18 @@ TEST_F(ItemsTest, ObserverHistoryEntriesCopiedAndTimestampsHidden)
         click(entry);
         EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return clipboard->text() == QLatin1String(c.copied); }, 1000))
             << clipboard->text().toStdString();
+        // "COPIED" shows 10 px right of and below the click when something was copied.
+        QQuickItem* copied = child("historyCopyFeedback");
+        ASSERT_TRUE(copied);
+        const bool copies = QLatin1String(c.copied) != QLatin1String("before");
+        EXPECT_EQ(copied->isVisible(), copies);
+        if (copies) {
+            const QPointF at = copied->mapToScene(QPointF(0, 0));
+            const QPointF clicked = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+            EXPECT_NEAR(at.x(), clicked.x() + 10, 1.5);
+            EXPECT_NEAR(at.y(), clicked.y() + 10, 1.5);
+            grab(QStringLiteral("observer-history-copied"));
+        }
         window.reset();
     }
 
