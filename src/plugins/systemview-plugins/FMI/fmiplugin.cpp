@@ -14,7 +14,8 @@
 #include "global/ioenums.h"
 #include "document/systemdocumenthandler.h"
 #include "global/reservedagentandtoolfamilies.h"
-#include "undoredo/undoredo.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
 
 namespace {
 const QString OPTION_PATH = QStringLiteral("--path");
@@ -56,14 +57,28 @@ bool FMIConfig::updateFMUPath(const QString& path)
     Q_ASSERT(instance());
     if (!instance())
         return false;
-    if (path == _pathToFMU)
-        return true;
     QString folder = path;
     if (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
+    // The same folder again changes nothing while the instance bears its model's name; an
+    // instance whose name went elsewhere since (an undone rename) takes the name back.
+    if (path == _pathToFMU) {
+        const QString model = modelName(folder);
+        if (!model.isEmpty() && SystemViewClassInstance::cleanName(model) != instance()->name())
+            _applyModelName(model, false);
+        return true;
+    }
     const QString model = modelName(folder);
     if (model.isEmpty())
         return false;
+    if (!_applyModelName(model, true))
+        return false;
+    setpathToFMU(folder);
+    return true;
+}
+
+bool FMIConfig::_applyModelName(const QString& model, bool dropAgentIOs)
+{
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     SystemView* current = handler->currentSystemView();
     SystemViewClassInstance* other = current ? current->getAgentByName(model) : nullptr;
@@ -71,18 +86,28 @@ bool FMIConfig::updateFMUPath(const QString& path)
         Q_EMIT agentAlreadyExists(model);
         return false;
     }
-    // The IOs of the former unit and the name go as one undoable step; the command line, which
-    // the editor keeps outside the undo history, takes the new folder.
-    const QList<SystemViewIO*> agentIOs = instance()->agentInputs() + instance()->agentOutputs();
-    if (!agentIOs.isEmpty() || instance()->name() != model) {
-        UndoRedo::instance()->beginMacro(QStringLiteral("Apply FMU %1").arg(model));
-        for (SystemViewIO* io : agentIOs)
-            handler->removeAgentIO(instance(), io);
-        if (instance()->name() != model)
-            handler->updateInstanceName(instance(), model);
-        UndoRedo::instance()->endMacro();
+    // The unit's folder, the instance's name and its agent IOs change together, outside the undo
+    // history (as the command line does): an undo never leaves an instance named after one unit
+    // with the IOs of another, or a folder its name does not follow.
+    bool changed = false;
+    if (dropAgentIOs) {
+        const QList<SystemViewIO*> agentIOs = instance()->agentInputs() + instance()->agentOutputs();
+        SystemView* view = instance()->systemView();
+        for (SystemViewIO* io : agentIOs) {
+            if (view) {
+                for (SystemViewLink* link : view->getLinksForInstanceIO(io))
+                    view->deleteLink(link);
+            }
+            instance()->removeAgentIO(io);
+            changed = true;
+        }
     }
-    setpathToFMU(folder);
+    if (instance()->name() != SystemViewClassInstance::cleanName(model)) {
+        instance()->setname(model);
+        changed = true;
+    }
+    if (changed)
+        handler->sethasNonUndoableChanges(true);
     return true;
 }
 
@@ -143,12 +168,18 @@ void FMIInstanceController::openUrls(const QList<QUrl>& urls)
     }
 }
 
-void FMIInstanceController::updateConfigFMUPath(SystemViewInternalAgentConfig* config, const QUrl& url)
+void FMIInstanceController::updateConfigFMUPath(SystemViewInternalAgentConfig* config, const QVariant& folder)
 {
     auto* fmiConfig = qobject_cast<FMIConfig*>(config);
     if (!fmiConfig || !instance() || instance()->agentIsRunning())
         return;
-    const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    QString path;
+    if (folder.metaType() == QMetaType::fromType<QUrl>()) {
+        const QUrl url = folder.toUrl();
+        path = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    } else {
+        path = folder.toString();
+    }
     if (fmiConfig->updateFMUPath(path) && fmiConfig == this->config())
         _fmuPath = path;
 }
@@ -187,13 +218,21 @@ void FMIInstanceController::updateFromData(const QJsonObject& data, bool isSetti
          {std::pair {QStringLiteral("inputs"), IOType::INPUT}, std::pair {QStringLiteral("outputs"), IOType::OUTPUT}}) {
         for (const QJsonValue& value : data.value(key).toArray()) {
             const QString name = ArbeloUtils::cleanIOName(value.toObject().value(QStringLiteral("name")).toString());
+            // (a type that was not saved reads as 0: the IO stays untyped until its agent runs)
             const auto valueType =
-                static_cast<IOValueType::Value>(value.toObject().value(QStringLiteral("type")).toInt());
-            // A document may hold anything: unknown types and taken names are skipped.
-            if (name.isEmpty() || valueType < IOValueType::INTEGER || valueType > IOValueType::DATA ||
+                static_cast<IOValueType::Value>(value.toObject().value(QStringLiteral("type")).toInt(IOValueType::UNKNOWN));
+            // A document may hold anything: types out of range and taken names are skipped.
+            if (name.isEmpty() || valueType < IOValueType::UNKNOWN || valueType > IOValueType::DATA ||
                 instance()->getAgentIO(type, name))
                 continue;
-            instance()->addAgentIO(instance()->createAgentIO(type, name, valueType), -1);
+            // (an agent IO is made with a type: an untyped one is given its type afterwards)
+            SystemViewIO* io = instance()->createAgentIO(
+                type, name, valueType == IOValueType::UNKNOWN ? IOValueType::STRING : valueType);
+            if (!io)
+                continue;
+            if (valueType == IOValueType::UNKNOWN)
+                io->setvalueType(IOValueType::UNKNOWN);
+            instance()->addAgentIO(io, -1);
         }
     }
 }

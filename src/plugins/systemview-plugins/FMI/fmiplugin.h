@@ -16,7 +16,8 @@ public:
     void setpathToFMU(const QString& path);
     // Applies an unpacked unit: reads its model name, refuses it when another agent of the
     // current view bears that name (agentAlreadyExists), else names the instance after the
-    // model, drops the instance's agent IOs with their links (one undo step) and writes --path.
+    // model, drops the instance's agent IOs with their links and writes --path, all outside the
+    // undo history (the document is marked changed).
     bool updateFMUPath(const QString& path);
     // The model name of the unit in that folder, empty when its description cannot be read.
     static QString modelName(const QString& folder);
@@ -31,6 +32,10 @@ protected:
     void _loadSpecificCommandLineParameters() override;
 
 private:
+    // Names the instance after the model (refused when another agent of the current view bears
+    // that name), dropping its agent IOs with their links when asked.
+    bool _applyModelName(const QString& model, bool dropAgentIOs);
+
     QString _pathToFMU;
 };
 
@@ -54,7 +59,9 @@ public:
     Q_INVOKABLE bool canOpenAtLeastOneUrl(const QList<QUrl>& urls) const;
     // A dropped folder, applied to every command line of the instance (the item's drop area).
     Q_INVOKABLE void openUrls(const QList<QUrl>& urls) override;
-    Q_INVOKABLE void updateConfigFMUPath(SystemViewInternalAgentConfig* config, const QUrl& url);
+    // A folder chosen or typed in the palette, as a local path (or a file URL) taken whole: a "#" or
+    // a "?" in it is part of the name.
+    Q_INVOKABLE void updateConfigFMUPath(SystemViewInternalAgentConfig* config, const QVariant& folder);
 
     QJsonObject exportData() const override;
     void updateFromData(const QJsonObject& data, bool isSettingUp) override;
@@ -85,8 +92,8 @@ class FMIPlugin : public ShippedAgentClassPlugin
     Q_PLUGIN_METADATA(IID "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0" FILE "fmiplug.json")
 
 public:
+    // (only an instance takes an FMU folder, dropped on it: the plug-in opens no dropped file)
     explicit FMIPlugin(QObject* parent = nullptr);
-    bool canOpenUrl(const QUrl& url) const override { return FMIInstanceController::canOpenFMUUrl(url); }
 
 protected:
     SystemViewClassInstanceController* _createController(SystemDocument* doc,

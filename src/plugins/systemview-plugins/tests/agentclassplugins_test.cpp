@@ -530,8 +530,10 @@ TEST(AgentClassPlugins, SecretsAreMaskedWhereTheLineIsShown)
     EXPECT_TRUE(placed.config->commandLine().contains("hunter2"));
 }
 
-// An FMU folder dropped on an instance: the model's name, --path, the former IOs gone in one undo
-// step; a name clash refuses it; the IOs are kept in the instance's data.
+// An FMU folder dropped on an instance: the model's name, --path, the former IOs and their links
+// gone, outside the undo history (the document marked changed), so that the folder, the name and
+// the IOs always agree, after an undo too; a name clash refuses it; the IOs are kept in the
+// instance's data. The plug-in itself opens no dropped folder: only an instance takes one.
 TEST(AgentClassPlugins, FmuFolderDrop)
 {
     QTemporaryDir units;
@@ -547,40 +549,78 @@ TEST(AgentClassPlugins, FmuFolderDrop)
     const QString noName = unit("noname", "<fmiModelDescription/>");
     const QString broken = unit("broken", "<fmiModelDescription modelName=");
     const QString clash = unit("clash", R"(<fmiModelDescription modelName="other"/>)");
+    const QString feeder = unit("feeder", R"(<fmiModelDescription modelName="Feeder"/>)");
 
     ArbeloSystemViewClassPlugin* fmi = plugin(FMIPLUG_FILE);
-    EXPECT_TRUE(fmi->canOpenUrl(QUrl::fromLocalFile(bouncing)));
-    EXPECT_FALSE(fmi->canOpenUrl(QUrl::fromLocalFile(units.path())));
-    EXPECT_FALSE(fmi->canOpenUrl(QUrl::fromLocalFile(bouncing + "/modelDescription.xml")));
-    EXPECT_FALSE(fmi->canOpenUrl(QUrl("http://127.0.0.1/unit")));
+    for (const QUrl& url : {QUrl::fromLocalFile(bouncing), QUrl::fromLocalFile(units.path()), QUrl("http://127.0.0.1/unit")})
+        EXPECT_FALSE(fmi->canOpenUrl(url)) << url.toString().toStdString();
 
     Placed placed(fmi, "fmu");
+    auto* controller = placed.controller;
+    bool yes = false;
+    QMetaObject::invokeMethod(controller, "canOpenAllUrls", Q_RETURN_ARG(bool, yes), Q_ARG(QList<QUrl>, {QUrl::fromLocalFile(bouncing)}));
+    EXPECT_TRUE(yes) << "the instance takes a unit's folder";
+    for (const QUrl& url : {QUrl::fromLocalFile(units.path()), QUrl::fromLocalFile(bouncing + "/modelDescription.xml"),
+                            QUrl("http://127.0.0.1/unit")}) {
+        QMetaObject::invokeMethod(controller, "canOpenAtLeastOneUrl", Q_RETURN_ARG(bool, yes), Q_ARG(QList<QUrl>, {url}));
+        EXPECT_FALSE(yes) << url.toString().toStdString();
+    }
     placed.add(fmi, "other");
-    placed.instance->addAgentIO(placed.instance->createAgentIO(IOType::OUTPUT, "old", IOValueType::DOUBLE), -1);
+    SystemViewClassInstance* source = placed.add(fmi, "source");
+    SystemViewIO* sourceOut = source->createAgentIO(IOType::OUTPUT, "level", IOValueType::DOUBLE);
+    source->addAgentIO(sourceOut, -1);
+    SystemViewIO* old = placed.instance->createAgentIO(IOType::INPUT, "old", IOValueType::DOUBLE);
+    placed.instance->addAgentIO(old, -1);
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     UndoRedo::instance()->clear();
+    // An undoable link to the former unit's input, and a rename of the instance.
+    handler->createLink(source, sourceOut, placed.instance, old);
+    ASSERT_EQ(placed.view->getLinksForInstance(placed.instance).size(), 1);
+    handler->updateInstanceName(placed.instance, "mine");
+    const int steps = UndoRedo::instance()->count();
+    handler->sethasNonUndoableChanges(false);
 
     placed.controller->openUrls({QUrl::fromLocalFile(bouncing + "/")});
     EXPECT_EQ(placed.instance->name(), "Bouncing");
     EXPECT_EQ(placed.config->property("pathToFMU").toString(), bouncing);
     EXPECT_TRUE(placed.arguments().endsWith("--path \"" + bouncing + "\"")) << placed.arguments().toStdString();
     EXPECT_EQ(placed.agentIOs(), "");
+    EXPECT_TRUE(placed.view->getLinksForInstance(placed.instance).isEmpty()) << "the link to the former IO stays";
     EXPECT_TRUE(placed.config->canBeLaunched());
-    EXPECT_EQ(UndoRedo::instance()->count(), 1);
+    EXPECT_EQ(UndoRedo::instance()->count(), steps) << "applying a unit is no undo step";
+    EXPECT_TRUE(handler->hasNonUndoableChanges()) << "the document is not marked changed";
+
+    // Undo takes back the rename (the user's step): the folder stays, and dropping it again gives
+    // the name back, keeping the unit's IOs. Undo then finds no link to take away.
+    placed.instance->addAgentIO(placed.instance->createAgentIO(IOType::OUTPUT, "h", IOValueType::DOUBLE), -1);
     UndoRedo::instance()->undo();
     EXPECT_EQ(placed.instance->name(), "fmu");
-    EXPECT_EQ(placed.agentIOs(), "out old:DOUBLE");
-    UndoRedo::instance()->redo();
-    EXPECT_EQ(placed.instance->name(), "Bouncing");
+    EXPECT_EQ(placed.config->property("pathToFMU").toString(), bouncing);
+    placed.controller->openUrls({QUrl::fromLocalFile(bouncing)});
+    EXPECT_EQ(placed.instance->name(), "Bouncing") << "the same folder dropped again did nothing";
+    EXPECT_EQ(placed.agentIOs(), "out h:DOUBLE");
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(placed.agentIOs(), "out h:DOUBLE") << "an undo brought back the former unit's input";
+    EXPECT_TRUE(placed.view->getLinksForInstance(placed.instance).isEmpty());
+    // Another unit then an undo of nothing of it: the folder, the name and the IOs stay together.
+    placed.controller->openUrls({QUrl::fromLocalFile(feeder)});
+    EXPECT_EQ(placed.instance->name(), "Feeder");
+    EXPECT_EQ(placed.agentIOs(), "");
+    while (UndoRedo::instance()->canUndo())
+        UndoRedo::instance()->undo();
+    EXPECT_EQ(placed.instance->name(), "Feeder");
+    EXPECT_EQ(placed.config->property("pathToFMU").toString(), feeder);
+    EXPECT_EQ(placed.agentIOs(), "");
 
     // Unreadable descriptions change nothing; a name of another agent is refused; a missing
     // model name is "NoName".
     placed.controller->openUrls({QUrl::fromLocalFile(broken)});
-    EXPECT_EQ(placed.instance->name(), "Bouncing");
+    EXPECT_EQ(placed.instance->name(), "Feeder");
     QSignalSpy refused(placed.config, SIGNAL(agentAlreadyExists(QString)));
     placed.controller->openUrls({QUrl::fromLocalFile(clash)});
     ASSERT_EQ(refused.count(), 1);
     EXPECT_EQ(refused.at(0).at(0).toString(), "other");
-    EXPECT_EQ(placed.config->property("pathToFMU").toString(), bouncing);
+    EXPECT_EQ(placed.config->property("pathToFMU").toString(), feeder);
     placed.controller->openUrls({QUrl::fromLocalFile(noName)});
     EXPECT_EQ(placed.instance->name(), "NoName");
 
@@ -594,14 +634,18 @@ TEST(AgentClassPlugins, FmuFolderDrop)
     for (SystemViewIO* io : reopened->agentInputs() + reopened->agentOutputs())
         reread << io->name();
     EXPECT_EQ(reread.join(' '), "h0 h");
-    // Bad data is skipped.
+    // Bad data is skipped; an IO saved without its type reads as untyped (0).
     SystemViewClassInstance* bad = placed.add(fmi, "bad");
     bad->controller()->updateFromData(QJsonObject {{"inputs", QJsonArray {QJsonObject {{"name", ""}, {"type", 3}},
                                                                           QJsonObject {{"name", "x"}, {"type", 999}},
-                                                                          QJsonObject {{"name", "y"}, {"type", 2}}}},
+                                                                          QJsonObject {{"name", "y"}, {"type", 2}},
+                                                                          QJsonObject {{"name", "z"}}}},
                                                    {"outputs", "no array"}},
                                       true);
-    EXPECT_EQ(bad->agentInputs().size(), 1);
+    QStringList kept;
+    for (SystemViewIO* io : bad->agentInputs())
+        kept << QStringLiteral("%1:%2").arg(io->name()).arg(int(io->valueType()));
+    EXPECT_EQ(kept.join(' '), "y:2 z:0");
 }
 
 TEST(AgentClassPlugins, RecorderTakesLinksOnItsOutputsOnly)
@@ -2744,6 +2788,25 @@ TEST_F(AgentClassPalettes, FmuFolderFromThePalette)
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("refusal")->isVisible(); }, 2000));
     EXPECT_TRUE(child("refusal")->property("text").toString().contains(placed.instance->name()));
     EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-palette-refused"))));
+
+    // A folder whose name holds "#" and "?" is taken whole.
+    QTemporaryDir units;
+    ASSERT_TRUE(units.isValid());
+    const QString odd = units.filePath(QStringLiteral("unit #1?b"));
+    ASSERT_TRUE(QDir().mkpath(odd));
+    QFile description(odd + QStringLiteral("/modelDescription.xml"));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write(R"(<fmiModelDescription modelName="Hashed"/>)");
+    description.close();
+    SystemViewClassInstance* third = placed.add(plugin(FMIPLUG_FILE), "third");
+    window.reset();
+    show(plugin(FMIPLUG_FILE), third);
+    type(child("fmuInput"), odd);
+    EXPECT_EQ(third->name(), QStringLiteral("Hashed"));
+    auto* thirdController = qobject_cast<SystemViewInternalAgentController*>(third->controller());
+    ASSERT_TRUE(thirdController && !thirdController->configs().isEmpty());
+    EXPECT_EQ(thirdController->configs().value(0)->property("pathToFMU").toString(), odd);
+    EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-palette-odd-folder"))));
 }
 
 // RUN in a palette starts the real agent, on the loopback device of the test's own network

@@ -20,7 +20,7 @@ AgentConfigItem {
             function apply(path) {
                 refusal = ""
                 if (controller && config && path.length > 0)
-                    controller.updateConfigFMUPath(config, "file://" + path)
+                    controller.updateConfigFMUPath(config, path)
             }
             Connections {
                 target: unitOptions.config
