@@ -125,10 +125,13 @@ void MqttConfig::_readTopics()
         const QString name = ArbeloUtils::cleanIOName(part);
         if (name.isEmpty())
             continue;
-        if (!instance()->getIO(SystemViewIOSubType::INPUT, name, false))
-            instance()->addAgentIO(instance()->createAgentIO(IOType::INPUT, name, IOValueType::STRING), -1);
-        if (!instance()->getIO(SystemViewIOSubType::OUTPUT, name, false))
-            instance()->addAgentIO(instance()->createAgentIO(IOType::OUTPUT, name, IOValueType::STRING), -1);
+        for (const auto& [kind, subType] : {std::pair {IOType::INPUT, SystemViewIOSubType::INPUT},
+                                            std::pair {IOType::OUTPUT, SystemViewIOSubType::OUTPUT}}) {
+            if (instance()->getIO(subType, name, false))
+                continue;
+            if (SystemViewIO* io = instance()->createAgentIO(kind, name, IOValueType::STRING))
+                instance()->addAgentIO(io, -1);
+        }
     }
 }
 
@@ -200,7 +203,8 @@ QPair<SystemViewIO*, SystemViewIO*> MqttInstanceController::_addIOsForTopic(cons
                 return existing;
         }
         SystemViewIO* created = instance()->createAgentIO(type, name, IOValueType::STRING);
-        instance()->addAgentIO(created, -1);
+        if (created)
+            instance()->addAgentIO(created, -1);
         return created;
     };
     SystemViewIO* input = ioOf(IOType::INPUT);

@@ -73,6 +73,8 @@ QString TopicConfig::displayedCommandLine() const
 
 void TopicConfig::_readTopics()
 {
+    if (!instance())
+        return;
     const QString value = AgentOptions::read(commandLine(), OPTION_TOPICS, OPTION_TOPICS_SHORT);
     const QStringList parts = value.split(QLatin1Char(' '));
     if (parts.size() < 2)
@@ -95,11 +97,13 @@ void TopicConfig::_readTopics()
         if (name.isEmpty() || type == IOValueType::UNKNOWN)
             continue;
         if (!inputs.contains(name)) {
-            instance()->addAgentIO(instance()->createAgentIO(IOType::INPUT, name, type), -1);
+            if (SystemViewIO* io = instance()->createAgentIO(IOType::INPUT, name, type))
+                instance()->addAgentIO(io, -1);
             inputs.insert(name);
         }
         if (!outputs.contains(name)) {
-            instance()->addAgentIO(instance()->createAgentIO(IOType::OUTPUT, name, type), -1);
+            if (SystemViewIO* io = instance()->createAgentIO(IOType::OUTPUT, name, type))
+                instance()->addAgentIO(io, -1);
             outputs.insert(name);
         }
     }
@@ -238,8 +242,10 @@ void TopicInstanceController::createTopic()
     const QString name = validTopicName(DEFAULT_TOPIC_NAME);
     if (instance()->agentIsRunning()) {
         // The store learns of the topic when its name is committed (updateTopicName).
-        instance()->addAgentIO(instance()->createAgentIO(IOType::INPUT, name, IOValueType::INTEGER), -1);
-        instance()->addAgentIO(instance()->createAgentIO(IOType::OUTPUT, name, IOValueType::INTEGER), -1);
+        for (const IOType::Value kind : {IOType::INPUT, IOType::OUTPUT}) {
+            if (SystemViewIO* io = instance()->createAgentIO(kind, name, IOValueType::INTEGER))
+                instance()->addAgentIO(io, -1);
+        }
         _markChangedOutsideUndo();
         return;
     }
@@ -337,8 +343,10 @@ void TopicInstanceController::updateInstanceDefinitionFromV3Json(const QJsonObje
             instance()->getIO(SystemViewIOSubType::INPUT, name, false) ||
             instance()->getIO(SystemViewIOSubType::OUTPUT, name, false))
             continue;
-        instance()->addAgentIO(instance()->createAgentIO(IOType::INPUT, name, type), -1);
-        instance()->addAgentIO(instance()->createAgentIO(IOType::OUTPUT, name, type), -1);
+        for (const IOType::Value kind : {IOType::INPUT, IOType::OUTPUT}) {
+            if (SystemViewIO* created = instance()->createAgentIO(kind, name, type))
+                instance()->addAgentIO(created, -1);
+        }
     }
     requestTopicsWrite();
 }
