@@ -1625,8 +1625,17 @@ TEST_F(TimelineWindow, TheEditorsFillEffectsAndConditionsFromTheAgentsOfTheView)
              EXPECT_EQ(findItemIn(row, "inputChoice")->property("count").toInt(), 4);
              pickIn(window, row, "inputChoice", "in");
              EXPECT_EQ(findItemIn(row, "valueTypeLabel")->property("text").toString(), QStringLiteral("INTEGER"));
+             // A sign alone, or digits then a sign, are no integer: no validate button, and why.
+             for (const char* half : {"-", "4-"}) {
+                 typeInto(window, findItemIn(row, "valueField"), half);
+                 settle(window);
+                 EXPECT_FALSE(findItemIn(row, "validateButton")->isVisible()) << half;
+                 EXPECT_EQ(findItemIn(row, "valueError")->property("text").toString(), QStringLiteral("Invalid integer value")) << half;
+                 EXPECT_TRUE(findItemIn(row, "valueError")->isVisible()) << half;
+             }
              typeInto(window, findItemIn(row, "valueField"), "4x2");
              EXPECT_EQ(findItemIn(row, "valueField")->property("text").toString(), QStringLiteral("42"));
+             EXPECT_FALSE(findItemIn(row, "valueError")->isVisible());
              validate(row);
          }, [&] { return effect(0)->shortLabel() == QStringLiteral("A.in = 42"); }},
         // Data runs over several lines (Return starts one); other letters are dropped. The agent
@@ -1706,6 +1715,13 @@ TEST_F(TimelineWindow, TheEditorsFillEffectsAndConditionsFromTheAgentsOfTheView)
              pickIn(window, row, "agentChoice", "B");
              pickIn(window, row, "outputChoice", "out");
              pickIn(window, row, "operatorChoice", "GREATER");
+             // A point or a minus alone is no double.
+             for (const char* half : {".", "-", "-."}) {
+                 typeInto(window, findItemIn(row, "valueField"), half);
+                 settle(window);
+                 EXPECT_FALSE(findItemIn(row, "validateButton")->isVisible()) << half;
+                 EXPECT_EQ(findItemIn(row, "valueError")->property("text").toString(), QStringLiteral("Invalid double value")) << half;
+             }
              typeInto(window, findItemIn(row, "valueField"), "2,5");
              validate(row);
          }, [&] {

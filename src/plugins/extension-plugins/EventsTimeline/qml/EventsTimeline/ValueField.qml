@@ -16,7 +16,11 @@ Item {
     readonly property bool hasValue: valueType !== IOValueType.IMPULSION && valueType !== IOValueType.UNKNOWN
     // Line breaks alone are no data.
     readonly property bool empty: (isData ? text.replace(/\n/g, "") : text) === ""
-    readonly property bool valid: !hasValue || !empty
+    // A number is whole ("-" or "." alone, or a sign after digits, are none).
+    readonly property bool wellFormed: valueType === IOValueType.INTEGER ? /^-?\d+$/.test(text)
+                                     : valueType === IOValueType.DOUBLE ? /^-?(\d+\.?\d*|\.\d+)$/.test(text)
+                                     : true
+    readonly property bool valid: !hasValue || (!empty && wellFormed)
     signal edited()
 
     // The value to send: numbers for numeric types, a boolean, else the text.
@@ -94,9 +98,12 @@ Item {
         }
     }
     Text {
-        visible: !valueField.isBool && valueField.empty
+        objectName: "valueError"
+        visible: !valueField.isBool && (valueField.empty || !valueField.wellFormed)
         y: valueField.isData ? dataScroll.height + 2 : 28
-        text: "Cannot be empty"
+        text: valueField.empty ? "Cannot be empty"
+            : valueField.valueType === IOValueType.INTEGER ? Kit.ArbeloMessages.integerErrorMessage
+            : Kit.ArbeloMessages.doubleErrorMessage
         color: "#e0564b"; font.pixelSize: 11
     }
     ChoiceBox {
