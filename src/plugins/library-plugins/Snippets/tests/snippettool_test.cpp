@@ -19,6 +19,9 @@
 #include <functional>
 
 #include "arbeloframework_test_support.h"
+#include "contrast_test_support.h"
+#include "global/arbeloenums.h"
+#include "ui/misc/uisettings.h"
 #include "document/format/systemdocumentfile.h"
 #include "document/scriptpermission.h"
 #include "document/system/library.h"
@@ -440,6 +443,27 @@ Rectangle {
     })) << "the log line is not shown";
     QTest::qWait(200);
     UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("snippet-tools-running"));
+    // The log reads in both themes: a light box on the light theme, its lines readable on it.
+    {
+        const struct Guard {
+            ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
+        } backToDark;
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(dark ? "dark" : "light");
+            UISettings::instance()->settheme(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
+            QTest::qWait(200);
+            const QImage image = window.grabWindow();
+            UiTest::saveScreenshot(image, QLatin1String(dark ? "snippet-log-dark" : "snippet-log-light"));
+            QQuickItem* box = shownLine->parentItem();
+            while (box && box->objectName() != QStringLiteral("snippetLog"))
+                box = box->parentItem();
+            ASSERT_TRUE(box);
+            const QColor fill = image.pixelColor((box->mapToScene(QPointF(2, box->height() - 2)) * image.devicePixelRatio()).toPoint());
+            EXPECT_EQ(fill.lightness() > 128, !dark) << fill.name().toStdString();
+            const QRectF line = shownLine->mapRectToScene(QRectF(0, 0, shownLine->property("contentWidth").toDouble(), shownLine->height()));
+            EXPECT_GE(ContrastTest::contrast(image, line.toAlignedRect()), 4.5);
+        }
+    }
 
     // Selected with a click, the user's snippet tool offers to open its snippet in the library.
     QQuickItem* title = SnippetsTest::findItem(window.rootObject(), [&](QQuickItem* item) {

@@ -8,9 +8,8 @@
 #include <QPluginLoader>
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "arbeloframework_test_support.h"
+#include "contrast_test_support.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
@@ -119,28 +118,7 @@ protected:
     SystemView* view = nullptr;
 };
 
-// The contrast ratio (1 to 21) between the lightest and the darkest colour of an area of a picture,
-// measured as text on its background is (relative luminances, sRGB).
-inline double contrast(const QImage& image, const QRect& area)
-{
-    const auto luminance = [](QRgb rgb) {
-        const auto channel = [](int value) {
-            const double c = value / 255.0;
-            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-    };
-    const qreal ratio = image.devicePixelRatio();
-    const QRect scaled(QPoint(int(area.left() * ratio), int(area.top() * ratio)), area.size() * ratio);
-    double lightest = -1, darkest = 2;
-    for (int y = scaled.top(); y <= scaled.bottom(); ++y)
-        for (int x = scaled.left(); x <= scaled.right(); ++x)
-            if (image.rect().contains(x, y)) {
-                const double l = luminance(image.pixel(x, y));
-                lightest = std::max(lightest, l);
-                darkest = std::min(darkest, l);
-            }
-    return lightest < 0 ? 0 : (lightest + 0.05) / (darkest + 0.05);
-}
+// How well text reads in a picture (the framework tests' measure).
+using ContrastTest::contrast;
 
 } // namespace ToolTest

@@ -14,13 +14,16 @@ BaseToolInstanceViewRootItem {
     implicitWidth: 300
     implicitHeight: 180
 
+    // The log's box and its lines' colours: a dark console on the dark theme, a light one on the
+    // light theme, each line readable on it.
+    readonly property bool dark: SystemViewTheme.isDark
     function typeColour(type) {
         switch (type) {
-        case 1: return "#9f9f9f"   // debug
-        case 2: return "#82AAFF"   // info
-        case 3: return "#FFCB6B"   // warning
-        case 4: case 5: case 6: return "#F07178"   // error, assertion, code
-        default: return "#e4e4e4"
+        case 1: return dark ? "#9f9f9f" : "#4e5156"   // debug
+        case 2: return dark ? "#82AAFF" : "#173098"   // info
+        case 3: return dark ? "#FFCB6B" : "#7a5200"   // warning
+        case 4: case 5: case 6: return dark ? "#F07178" : "#b8001f"   // error, assertion, code
+        default: return dark ? "#e4e4e4" : "#1c1d26"
         }
     }
 
@@ -54,7 +57,9 @@ BaseToolInstanceViewRootItem {
         height: Math.max(0, root.height - y - 8)
         visible: height > 12
         radius: 4
-        color: "#24262B"
+        color: root.dark ? "#24262B" : "#ffffff"
+        border.width: root.dark ? 0 : 1
+        border.color: SystemViewTheme.grey3
         clip: true
         ListView {
             id: lines
