@@ -37,9 +37,11 @@ ClassInstancePaletteRootItem {
     implicitWidth: 340
     implicitHeight: headerHeight + tabsHeight + contentHeight + 8
 
+    // (dark enough for the kit's grey labels and tab titles to read on it: 4.5 to 1 at least)
     Rectangle {
+        objectName: "paletteBackground"
         anchors.fill: parent
-        color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg
+        color: S.ArbeloUISketchTheme.ombGreyGrey7bisDark1Bkg2
     }
     Text {
         objectName: "paletteTitle"
