@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "arbeloframework_test_support.h"
+#include "contrast_test_support.h"
 #include "document/system/class.h"
 #include "document/system/library.h"
 #include "document/system/systemview.h"
@@ -26,12 +27,14 @@
 #include "documentedits_test_support.h"
 #include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
+#include "global/arbeloenums.h"
 #include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "LibraryEditor/libraryeditor_plugin.h"
 #include "LibraryEditor/libraryeditorwindow.h"
 #include "plugins/basearbelolibraryplugin.h"
 #include "plugins/pluginmanager.h"
+#include "ui/misc/uisettings.h"
 #include "undoredo/undoredo.h"
 #include "OmbClass/ombclass.h"
 #include "OmbClass/ombclassmanager.h"
@@ -2402,6 +2405,38 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
     const QImage image = window->screen()->grabWindow(window->winId()).toImage();
     UiTest::saveScreenshot(image, QStringLiteral("classes-in-library-window"));
     EXPECT_GT(colourCount(image.copy(300, 0, image.width() - 300, image.height())), 8) << "the page is drawn";
+
+    // The tree's names read in both themes (its rows dark, a selected row light): 4.5 to 1 at least.
+    {
+        const struct Guard {
+            ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
+        } backToDark;
+        for (const bool dark : {false, true}) {
+            SCOPED_TRACE(dark ? "dark" : "light");
+            UISettings::instance()->settheme(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
+            QTest::qWait(300);
+            QCoreApplication::processEvents();
+            const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+            UiTest::saveScreenshot(shot, QLatin1String(dark ? "classes-tree-dark" : "classes-tree-light"));
+            for (const char* name : {"a", "a::x", "a::y"}) {
+                QQuickItem* shownRow = row(QLatin1String(name));
+                ASSERT_TRUE(shownRow) << name;
+                const QString last = QString::fromLatin1(name).section(QStringLiteral("::"), -1);
+                QQuickItem* label = nullptr;
+                QList<QQuickItem*> pending{shownRow};
+                while (!label && !pending.isEmpty()) {
+                    QQuickItem* candidate = pending.takeFirst();
+                    if (candidate->inherits("QQuickText") && candidate->property("text").toString() == last)
+                        label = candidate;
+                    pending.append(candidate->childItems());
+                }
+                ASSERT_TRUE(label) << name;
+                const QRect ink = label->mapRectToScene(QRectF(0, 0, label->property("contentWidth").toDouble(), label->height()))
+                                      .toAlignedRect();
+                EXPECT_GE(ContrastTest::contrast(shot, ink), 4.5) << name;
+            }
+        }
+    }
 
     // The row's open action opens the class in a library window of its own.
     AbstractArbeloModulePlugin* libraryExtension = manager->getExtensionPlugin(ReservedExtensions::LIBRARY);
