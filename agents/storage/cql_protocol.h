@@ -13,10 +13,11 @@
 
 namespace ombstorage::cql {
 
+// A reply that breaks the protocol: the connection's state is unknown, it is dropped (an outage).
 class CqlProtocolError : public StorageError
 {
 public:
-    using StorageError::StorageError;
+    explicit CqlProtocolError(const std::string &what) : StorageError(what, Cause::Outage) {}
 };
 
 constexpr uint8_t requestVersion = 0x04;

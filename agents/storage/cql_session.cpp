@@ -19,6 +19,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace ombstorage {
 namespace {
@@ -26,12 +27,33 @@ namespace {
 using namespace cql;
 using Clock = std::chrono::steady_clock;
 
+// Whether an ERROR of the server says that it could not do the work now (a node down or busy, a
+// time-out, an internal failure) rather than that it refuses the statement.
+Cause causeOf(int32_t code)
+{
+    switch (code) {
+    case cql::ServerError:
+    case Unavailable:
+    case Overloaded:
+    case IsBootstrapping:
+    case TruncateError:
+    case WriteTimeout:
+    case ReadTimeout:
+    case ReadFailure:
+    case WriteFailure:
+        return Cause::Outage;
+    default:
+        return Cause::Refused;
+    }
+}
+
 // An ERROR the server answered; converted to a StorageError with the server's message.
 class ServerError : public StorageError
 {
 public:
     explicit ServerError(ErrorBody body_)
-        : StorageError(body_.message.empty() ? std::string(errorName(body_.code)) : body_.message), body(std::move(body_))
+        : StorageError(body_.message.empty() ? std::string(errorName(body_.code)) : body_.message, causeOf(body_.code)),
+          body(std::move(body_))
     {
     }
     ErrorBody body;
@@ -41,7 +63,7 @@ public:
 class ConnectionError : public StorageError
 {
 public:
-    using StorageError::StorageError;
+    explicit ConnectionError(const std::string &what) : StorageError(what, Cause::Outage) {}
 };
 
 std::string lower(std::string text)
@@ -130,22 +152,32 @@ public:
     Frame request(uint8_t opcode, std::string_view body, int timeoutMs)
     {
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        const int16_t stream = m_nextStream;
-        m_nextStream = static_cast<int16_t>(m_nextStream == 32767 ? 0 : m_nextStream + 1);
-        const std::string frame = requestFrame(stream, opcode, body);
-        sendAll(frame, deadline);
+        const int16_t stream = send(opcode, body, deadline);
         for (;;) {
-            Frame f = readFrame(deadline);
+            Frame f = receive(deadline);
             if (f.header.stream == stream)
                 return f;
         }
     }
 
+    // Sends one request on a stream of its own and gives the stream; its response comes later,
+    // through receive. Up to 32768 requests may wait for their responses at once.
+    int16_t send(uint8_t opcode, std::string_view body, Clock::time_point deadline)
+    {
+        const int16_t stream = m_nextStream;
+        m_nextStream = static_cast<int16_t>(m_nextStream == 32767 ? 0 : m_nextStream + 1);
+        sendAll(requestFrame(stream, opcode, body), deadline);
+        return stream;
+    }
+
+    // The next frame the server sends, whatever its stream.
+    Frame receive(Clock::time_point deadline) { return readFrame(deadline); }
+
 private:
     void sendAll(std::string_view data, Clock::time_point deadline)
     {
         while (!data.empty()) {
-            const ssize_t n = send(m_fd, data.data(), data.size(), MSG_NOSIGNAL);
+            const ssize_t n = ::send(m_fd, data.data(), data.size(), MSG_NOSIGNAL);
             if (n > 0) {
                 data.remove_prefix(static_cast<size_t>(n));
                 continue;
@@ -299,6 +331,130 @@ public:
         }
     }
 
+    // Each statement is one request; a window of up to `inFlight` requests is sent before their
+    // responses are read, in whatever order the server answers them. The statements of a window
+    // are prepared (or their failed preparation noted) before anything of it is sent, as a
+    // preparation is a request of its own.
+    std::vector<std::optional<StorageError>> executeEach(const std::vector<Statement> &statements, size_t inFlight) override
+    {
+        std::vector<std::optional<StorageError>> outcomes(statements.size());
+        inFlight = std::max<size_t>(inFlight, 1);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        size_t next = 0;
+        // From `from` on, every statement without an outcome shares the outage.
+        auto outage = [&](size_t from, const StorageError &e) {
+            for (size_t i = from; i < statements.size(); ++i)
+                if (!outcomes[i])
+                    outcomes[i] = StorageError(e.what(), Cause::Outage);
+        };
+        while (next < statements.size()) {
+            const size_t end = std::min(statements.size(), next + inFlight);
+            struct Request
+            {
+                size_t index;
+                uint8_t opcode;
+                std::string body;
+            };
+            std::vector<Request> requests;
+            std::map<std::string, StorageError> refusedTexts;   // preparations the server refused
+            for (size_t i = next; i < end; ++i) {
+                const Statement &statement = statements[i];
+                try {
+                    if (statement.id == StatementId::TopicUse || statement.id == StatementId::RecUse)
+                        throw StorageError("a USE statement is executed on its own");
+                    const std::string text = cqlText(statement);
+                    const Consistency consistency = statementInfo(statement.id).consistency;
+                    if (statement.values.empty()) {
+                        requests.push_back({i, Query, queryBody(text, consistency, {}, false, {})});
+                        continue;
+                    }
+                    if (auto refused = refusedTexts.find(text); refused != refusedTexts.end())
+                        throw refused->second;
+                    const PreparedStatement *p = nullptr;
+                    try {
+                        p = &prepare(text);
+                    } catch (const ServerError &e) {
+                        if (!e.isOutage())
+                            refusedTexts.emplace(text, StorageError(e.what()));
+                        throw;
+                    }
+                    Writer w;
+                    w.shortBytes(p->id);
+                    Writer bound;
+                    writeValues(bound, *p, statement.values, text);
+                    writeParameters(w, consistency, bound.data(), false, {}, 0, true);
+                    requests.push_back({i, Execute, w.data()});
+                } catch (const StorageError &e) {
+                    if (e.isOutage()) {
+                        outage(i, e);
+                        return outcomes;
+                    }
+                    outcomes[i] = StorageError(e.what());
+                }
+            }
+            next = end;
+            std::set<size_t> unanswered;         // statements of the window
+            std::map<int16_t, size_t> waiting;   // stream -> statement
+            std::vector<size_t> again;           // forgotten by the node: executed once more on their own
+            for (const Request &r : requests)
+                unanswered.insert(r.index);
+            try {
+                Connection &c = connection();
+                const auto deadline = Clock::now() + std::chrono::milliseconds(m_options.requestTimeoutMs);
+                for (const Request &r : requests)
+                    waiting.emplace(c.send(r.opcode, r.body, deadline), r.index);
+                while (!waiting.empty()) {
+                    Frame f = c.receive(deadline);
+                    auto it = waiting.find(f.header.stream);
+                    if (it == waiting.end())
+                        continue;   // an event, or the answer of an abandoned request
+                    const size_t index = it->second;
+                    waiting.erase(it);
+                    unanswered.erase(index);
+                    try {
+                        resultOf(f);
+                    } catch (const ServerError &e) {
+                        if (e.body.code == Unprepared) {
+                            forgetPrepared(e.body.unpreparedId);
+                            again.push_back(index);
+                        } else {
+                            outcomes[index] = StorageError(e.what(), e.cause());
+                        }
+                    }
+                }
+            } catch (const StorageError &e) {
+                // Lost, timed out or malformed: what was not answered shares the outage.
+                log(LogLevel::Warning, std::string("dropping the connection to Cassandra: ") + e.what());
+                m_connection.reset();
+                for (size_t index : unanswered)
+                    outcomes[index] = StorageError(e.what(), Cause::Outage);
+                outage(next, e);
+                return outcomes;
+            }
+            for (size_t index : again) {
+                try {
+                    read(cqlText(statements[index]), statementInfo(statements[index].id).consistency, statements[index].values);
+                } catch (const StorageError &e) {
+                    outcomes[index] = StorageError(e.what(), e.cause());
+                    if (e.isOutage()) {
+                        outage(next, e);
+                        return outcomes;
+                    }
+                }
+            }
+        }
+        return outcomes;
+    }
+
+    void prepare(const Statement &statement) override
+    {
+        if (statement.id == StatementId::TopicUse || statement.id == StatementId::RecUse)
+            return;
+        const std::string text = cqlText(statement);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        prepare(text);
+    }
+
     std::vector<std::string> keyspaces() override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -345,7 +501,7 @@ private:
                 // The server answered: a refused login is final whatever the other contact points.
                 m_failedAt = Clock::now();
                 m_lastError = e.what();
-                throw StorageError(e.what());
+                throw StorageError(e.what(), Cause::Outage);
             } catch (const StorageError &e) {
                 errors += (errors.empty() ? "" : "; ") + std::string(e.what());
             }
@@ -353,7 +509,7 @@ private:
         if (!m_connection) {
             m_failedAt = Clock::now();
             m_lastError = errors;
-            throw StorageError(errors);
+            throw StorageError(errors, Cause::Outage);
         }
         log(LogLevel::Info, "connected to Cassandra at " + m_connection->endpoint());
         if (!m_keyspace.empty())
@@ -412,9 +568,8 @@ private:
         throw ServerError(readError(r));
     }
 
-    // Sends one request on the connection (connecting first when there is none) and returns the
-    // RESULT; a failure of the connection drops it.
-    ResultBody run(uint8_t opcode, const std::string &body)
+    // The connection, made first when there is none (or the server closed it while idle).
+    Connection &connection()
     {
         if (m_connection && m_connection->stale()) {
             log(LogLevel::Warning, "connection to Cassandra at " + m_connection->endpoint() + " closed by the server");
@@ -424,19 +579,32 @@ private:
             const int sinceFailure = static_cast<int>(
                 std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_failedAt).count());
             if (!m_lastError.empty() && sinceFailure < m_options.reconnectDelayMs)
-                throw StorageError("not connected to Cassandra (" + m_lastError + ")");
+                throw StorageError("not connected to Cassandra (" + m_lastError + ")", Cause::Outage);
             connect();
         }
+        return *m_connection;
+    }
+
+    // The RESULT a response holds; its ERROR thrown.
+    ResultBody resultOf(const Frame &f)
+    {
+        checkError(f);
+        if (f.header.opcode != ResultOp)
+            throw CqlProtocolError(std::string("malformed reply from the server: ") + opcodeName(f.header.opcode)
+                                   + " instead of a RESULT");
+        Reader r(f.body, "result");
+        for (const std::string &warning : skipResponsePrefixes(r, f.header.flags))
+            log(LogLevel::Warning, "Cassandra: " + warning);
+        return readResult(r);
+    }
+
+    // Sends one request on the connection (connecting first when there is none) and returns the
+    // RESULT; a failure of the connection drops it.
+    ResultBody run(uint8_t opcode, const std::string &body)
+    {
+        Connection &c = connection();
         try {
-            Frame f = m_connection->request(opcode, body, m_options.requestTimeoutMs);
-            checkError(f);
-            if (f.header.opcode != ResultOp)
-                throw CqlProtocolError(std::string("malformed reply from the server: ") + opcodeName(f.header.opcode)
-                                       + " instead of a RESULT");
-            Reader r(f.body, "result");
-            for (const std::string &warning : skipResponsePrefixes(r, f.header.flags))
-                log(LogLevel::Warning, "Cassandra: " + warning);
-            return readResult(r);
+            return resultOf(c.request(opcode, body, m_options.requestTimeoutMs));
         } catch (const ServerError &) {
             throw;
         } catch (const StorageError &e) {

@@ -43,6 +43,33 @@ Uuid uuidFromSortable(const void *data, int size)
     return u;
 }
 
+// An error of the database file: busy, locked, out of memory or disk, unreadable, read-only or
+// damaged is an outage (the same statement may pass later); the others (no such table or column,
+// constraints, values) are refusals of the statement.
+Cause causeOf(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL:
+    case SQLITE_NOTADB:
+        return Cause::Outage;
+    default:
+        return Cause::Refused;
+    }
+}
+
+StorageError sqliteError(sqlite3 *db)
+{
+    return StorageError(sqlite3_errmsg(db), causeOf(sqlite3_extended_errcode(db)));
+}
+
 std::string lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -239,6 +266,77 @@ public:
         }
     }
 
+    // Each write on its own within one transaction per keyspace: a refused write leaves the others
+    // of the transaction in place; an error that ends the transaction (or a failed commit) makes
+    // the writes it held outages, to be written again.
+    std::vector<std::optional<StorageError>> executeEach(const std::vector<Statement> &statements, size_t) override
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::optional<StorageError>> outcomes(statements.size());
+        Keyspace *open = nullptr;   // the keyspace whose transaction is open
+        size_t begun = 0;           // its first statement
+        auto undo = [&](size_t end, const std::string &why) {
+            for (size_t j = begun; j < end; ++j)
+                if (!outcomes[j])
+                    outcomes[j] = StorageError("the transaction of the write was rolled back: " + why, Cause::Outage);
+            open = nullptr;
+        };
+        auto commit = [&](size_t end) {
+            if (!open)
+                return;
+            if (sqlite3_exec(open->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                const std::string why = sqlite3_errmsg(open->db);
+                sqlite3_exec(open->db, "ROLLBACK", nullptr, nullptr, nullptr);
+                undo(end, why);
+            }
+            open = nullptr;
+        };
+        for (size_t i = 0; i < statements.size(); ++i) {
+            try {
+                Keyspace &ks = keyspaceOf(statements[i]);
+                if (&ks != open) {
+                    commit(i);
+                    exec(ks.db, "BEGIN");
+                    open = &ks;
+                    begun = i;
+                }
+                run(statements[i]);
+            } catch (const StorageError &e) {
+                outcomes[i] = e;
+                if (open && sqlite3_get_autocommit(open->db))
+                    undo(i, e.what());
+                if (e.isOutage()) {
+                    for (size_t j = i + 1; j < statements.size(); ++j)
+                        outcomes[j] = e;
+                    commit(i);
+                    return outcomes;
+                }
+            }
+        }
+        commit(statements.size());
+        return outcomes;
+    }
+
+    void prepare(const Statement &statement) override
+    {
+        std::lock_guard lock(m_mutex);
+        switch (statement.id) {
+        case S::TopicListKeyspaces:
+        case S::TopicCreateKeyspace:
+        case S::RecCreateKeyspace:
+        case S::TopicUse:
+        case S::RecUse:
+            cqlText(statement);
+            return;
+        default:
+            break;
+        }
+        Keyspace &ks = keyspaceOf(statement);
+        sqlite3_stmt *stmt = compiled(statement, ks, sectionTableOf(statement));
+        if (isCreateTable(statement.id))
+            sqlite3_finalize(stmt);
+    }
+
     std::vector<std::string> keyspaces() override
     {
         std::lock_guard lock(m_mutex);
@@ -287,10 +385,10 @@ private:
     static void exec(sqlite3 *db, const char *sql)
     {
         char *error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error); rc != SQLITE_OK) {
             std::string message = error ? error : "unknown error";
             sqlite3_free(error);
-            throw StorageError(message);
+            throw StorageError(message, causeOf(rc));
         }
     }
 
@@ -303,7 +401,7 @@ private:
             throw StorageError("Keyspace '" + name + "' does not exist");
         auto ks = std::make_unique<Keyspace>();
         if (sqlite3_open_v2(file.c_str(), &ks->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-            throw StorageError("cannot open " + file + ": " + sqlite3_errmsg(ks->db));
+            throw StorageError("cannot open " + file + ": " + sqlite3_errmsg(ks->db), Cause::Outage);
         sqlite3_busy_timeout(ks->db, 5000);
         exec(ks->db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
                      "CREATE TABLE IF NOT EXISTS storage_keyspace (replication_factor INTEGER);"
@@ -341,6 +439,36 @@ private:
         ks.lastPurge = now;
     }
 
+    // The section table a statement names ("event_<section>"), or none.
+    static std::string sectionTableOf(const Statement &statement)
+    {
+        if (statement.id != S::RecCreateSectionTable && statement.id != S::RecInsertSectionEvent)
+            return {};
+        if (!isValidIdentifier(statement.section))
+            throw StorageError("invalid section name \"" + statement.section + "\": only letters, digits and underscore, 1 to 48 characters");
+        return "event_" + lower(statement.section);
+    }
+
+    // The compiled SQLite statement of a statement: kept in the keyspace's cache, except schema
+    // changes, which the caller finalizes.
+    static sqlite3_stmt *compiled(const Statement &statement, Keyspace &ks, const std::string &sectionTable)
+    {
+        const std::string key = std::to_string(static_cast<int>(statement.id)) + "/" + sectionTable;
+        if (auto it = ks.cache.find(key); it != ks.cache.end())
+            return it->second;
+        std::string sql = sqliteText(statement.id);
+        if (sql.empty())
+            throw StorageError("statement not supported by the embedded store");
+        if (auto at = sql.find("@T"); at != std::string::npos)
+            sql.replace(at, 2, sqlName(sectionTable));
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(ks.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+            throw sqliteError(ks.db);
+        if (!isCreateTable(statement.id))   // schema changes are not kept prepared
+            ks.cache.emplace(key, stmt);
+        return stmt;
+    }
+
     Result run(const Statement &statement)
     {
         switch (statement.id) {
@@ -374,32 +502,13 @@ private:
 
         const StatementInfo &info = statementInfo(statement.id);
         Keyspace &ks = keyspaceOf(statement);
-        std::string sectionTable;
-        if (statement.id == S::RecCreateSectionTable || statement.id == S::RecInsertSectionEvent) {
-            if (!isValidIdentifier(statement.section))
-                throw StorageError("invalid section name \"" + statement.section + "\": only letters, digits and underscore, 1 to 48 characters");
-            sectionTable = "event_" + lower(statement.section);
-        }
+        const std::string sectionTable = sectionTableOf(statement);
         const bool reads = !info.columns.empty();
         const int64_t now = nowSeconds();
         if (!ks.timeToLive.empty() && (reads ? now != ks.lastPurge : now - ks.lastPurge >= m_purgeSeconds))
             purge(ks);
 
-        const std::string key = std::to_string(static_cast<int>(statement.id)) + "/" + sectionTable;
-        sqlite3_stmt *stmt = nullptr;
-        if (auto it = ks.cache.find(key); it != ks.cache.end()) {
-            stmt = it->second;
-        } else {
-            std::string sql = sqliteText(statement.id);
-            if (sql.empty())
-                throw StorageError("statement not supported by the embedded store");
-            if (auto at = sql.find("@T"); at != std::string::npos)
-                sql.replace(at, 2, sqlName(sectionTable));
-            if (sqlite3_prepare_v2(ks.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-                throw StorageError(sqlite3_errmsg(ks.db));
-            if (!isCreateTable(statement.id))   // schema changes are not kept prepared
-                ks.cache.emplace(key, stmt);
-        }
+        sqlite3_stmt *stmt = compiled(statement, ks, sectionTable);
         struct Reset {
             sqlite3_stmt *stmt; bool own;
             ~Reset() { if (own) sqlite3_finalize(stmt); else { sqlite3_reset(stmt); sqlite3_clear_bindings(stmt); } }
@@ -430,7 +539,7 @@ private:
             if (rc == SQLITE_DONE)
                 break;
             if (rc != SQLITE_ROW)
-                throw StorageError(sqlite3_errmsg(ks.db));
+                throw sqliteError(ks.db);
             std::vector<Value> row;
             for (size_t i = 0; i < info.columns.size(); ++i)
                 row.push_back(column(stmt, static_cast<int>(i), info.columns[i].kind));

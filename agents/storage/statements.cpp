@@ -185,6 +185,24 @@ const char *kindName(Kind kind)
     return names[static_cast<size_t>(kind)];
 }
 
+std::vector<std::optional<StorageError>> Session::executeEach(const std::vector<Statement> &statements, size_t)
+{
+    std::vector<std::optional<StorageError>> outcomes(statements.size());
+    for (size_t i = 0; i < statements.size(); ++i) {
+        try {
+            execute(statements[i]);
+        } catch (const StorageError &e) {
+            outcomes[i] = e;
+            if (e.isOutage()) {
+                for (size_t j = i + 1; j < statements.size(); ++j)
+                    outcomes[j] = e;
+                break;
+            }
+        }
+    }
+    return outcomes;
+}
+
 bool isValidIdentifier(std::string_view name)
 {
     if (name.empty() || name.size() > maxIdentifierLength)

@@ -19,10 +19,22 @@
 
 namespace ombstorage {
 
+// Why a statement failed. Refused: the store answered and will not take it as it is (its text,
+// its values, the schema); sending it again gives the same answer. Outage: the store could not be
+// reached, lost the connection, did not answer in time or was too busy; the same statement may
+// pass later.
+enum class Cause : uint8_t { Refused, Outage };
+
 class StorageError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StorageError(const std::string &what, Cause cause = Cause::Refused) : std::runtime_error(what), m_cause(cause) {}
+    explicit StorageError(const char *what, Cause cause = Cause::Refused) : std::runtime_error(what), m_cause(cause) {}
+    Cause cause() const { return m_cause; }
+    bool isOutage() const { return m_cause == Cause::Outage; }
+
+private:
+    Cause m_cause;
 };
 
 // A 16-byte UUID; the time-based ones (version 1) order by their timestamp.
@@ -157,6 +169,15 @@ public:
     virtual Result execute(const Statement &statement) = 0;
     // Executes statements as one unlogged batch (writes only).
     virtual void executeBatch(const std::vector<Statement> &statements) = 0;
+    // Executes writes each on its own, with up to `inFlight` of them sent before their answers are
+    // awaited, and gives one outcome per statement, in order: none when it was written, else its
+    // error. After an outage the statements not sent yet are not tried: they get that outage too.
+    virtual std::vector<std::optional<StorageError>> executeEach(const std::vector<Statement> &statements,
+                                                                 size_t inFlight);
+    // Checks that a statement can be executed as the store stands (the CQL session prepares it,
+    // the embedded one compiles it), so that a schema that does not fit is found before use.
+    // StorageError with the store's message when it cannot.
+    virtual void prepare(const Statement &statement) { (void)statement; }
     // Keyspace names as the store knows them (lower case), and the tables of one keyspace.
     virtual std::vector<std::string> keyspaces() = 0;
     virtual std::vector<std::string> tables(const std::string &keyspace) = 0;

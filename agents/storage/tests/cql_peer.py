@@ -478,7 +478,48 @@ def scenario_topic_store(peer):
                                 [topic_insert(TOPIC_ID, "speed", 2)]))
 
 
+def scenario_each(peer):
+    """Statements each on their own with several in flight: the peer reads a whole window before it
+    answers, out of order, with a refusal and an outage among the answers; then it closes the
+    connection in the middle of a window."""
+    c = peer.accept()
+    c.startup()
+    c.expect(QueryMessage("USE Agent_topic; ", LOCAL_ONE))
+    c.reply(0x08, set_keyspace_body("agent_topic"))
+    insert = "INSERT INTO int (id_topic, id_record, value) VALUES (?, ?, ?);"
+    c.expect(PrepareMessage(insert))
+    c.reply(0x08, prepared_body(b"\xcc", [("id_topic", opt(TIMEUUID)), ("id_record", opt(TIMEUUID)),
+                                         ("value", opt(INT))]))
+
+    def window(values):
+        streams = []
+        for v in values:
+            c.expect(ExecuteMessage(b"\xcc", [ser(TimeUUIDType, TOPIC_ID), ser(TimeUUIDType, RECORD_ID),
+                                               ser(Int32Type, v)], LOCAL_ONE))
+            streams.append(c.stream)
+        return streams
+
+    streams = window([1, 2, 3, 4])
+    answers = [(0x08, void_body()), (0x00, error_body(0x1001, "Server is overloaded")),
+               (0x00, error_body(0x2200, "Invalid value 3")), (0x08, void_body())]
+    for stream, (opcode, body) in reversed(list(zip(streams, answers))):
+        c.stream = stream
+        c.reply(opcode, body)
+    streams = window([5, 6])
+    c.stream = streams[1]
+    c.reply(0x08, void_body())
+    c.stream = streams[0]
+    c.reply(0x08, void_body())
+
+    # the next window: one answer, then the connection is gone
+    streams = window([7, 8, 9])
+    c.stream = streams[0]
+    c.reply(0x08, void_body())
+    c.sock.close()
+
+
 SCENARIOS = {
+    "each": scenario_each,
     "topic_store": scenario_topic_store,
     "session": scenario_session,
     "refused_login": scenario_refused_login,

@@ -31,14 +31,20 @@ CqlOptions options(uint16_t port, std::vector<std::string> *logged = nullptr)
     return o;
 }
 
-std::string errorOf(const std::function<void()> &f)
+std::optional<StorageError> failureOf(const std::function<void()> &f)
 {
     try {
         f();
     } catch (const StorageError &e) {
-        return e.what();
+        return e;
     }
-    return "(no error)";
+    return std::nullopt;
+}
+
+std::string errorOf(const std::function<void()> &f)
+{
+    const auto failure = failureOf(f);
+    return failure ? failure->what() : "(no error)";
 }
 
 } // namespace
@@ -86,11 +92,16 @@ TEST(CqlSessionTest, StatementsTravelAsTheProtocolSaysAndResultsReadBack)
         session->executeBatch({{S::TopicInsertData, {topicId, recordId, Blob{0, 1, 0xff}}},
                                {S::TopicInsertData, {topicId, topicId, Blob{}}}});
 
-        EXPECT_EQ(errorOf([&] { session->execute({S::TopicInsertTopic, {topicId, std::string("x"), int8_t(1)}}); }),
-                  "Invalid STRING constant (x) for \"topic_type\" of type tinyint");
+        // The server refuses a statement, or cannot do the work now: the error says which.
+        const auto refused = failureOf([&] { session->execute({S::TopicInsertTopic, {topicId, std::string("x"), int8_t(1)}}); });
+        ASSERT_TRUE(refused);
+        EXPECT_STREQ(refused->what(), "Invalid STRING constant (x) for \"topic_type\" of type tinyint");
+        EXPECT_FALSE(refused->isOutage());
         session->execute({S::TopicInsertTopic, {topicId, std::string("y"), int8_t(1)}});   // re-prepared
-        EXPECT_EQ(errorOf([&] { session->execute({S::TopicInsertTopic, {topicId, std::string("z"), int8_t(1)}}); }),
-                  "Operation timed out - received only 0 responses.");
+        const auto timedOut = failureOf([&] { session->execute({S::TopicInsertTopic, {topicId, std::string("z"), int8_t(1)}}); });
+        ASSERT_TRUE(timedOut);
+        EXPECT_STREQ(timedOut->what(), "Operation timed out - received only 0 responses.");
+        EXPECT_TRUE(timedOut->isOutage());
     }
     EXPECT_TRUE(peer.succeeded());
     bool warned = false;
@@ -172,13 +183,58 @@ TEST(CqlSessionTest, MalformedRepliesGiveClearErrorsAndTheSessionConnectsAgain)
         {"a truncated error", "malformed error from the server"},
     };
     for (const auto &[name, expected] : cases) {
-        const std::string error = errorOf([&] { session->execute({S::TopicSelectTopics}); });
-        EXPECT_NE(error.find(expected), std::string::npos) << name << ": " << error;
+        const auto failure = failureOf([&] { session->execute({S::TopicSelectTopics}); });
+        ASSERT_TRUE(failure) << name;
+        EXPECT_NE(std::string(failure->what()).find(expected), std::string::npos) << name << ": " << failure->what();
+        EXPECT_TRUE(failure->isOutage()) << name;   // the connection's state is unknown: it may pass later
     }
     Result topics = session->execute({S::TopicSelectTopics});
     ASSERT_EQ(topics.rows.size(), 1u);
     EXPECT_EQ(valueOr<std::string>(topics.at(0, "topic_name")), "temperature");
     EXPECT_EQ(valueOr<int8_t>(topics.at(0, "topic_type")), 2);
     session.reset();
+    EXPECT_TRUE(peer.succeeded());
+}
+
+TEST(CqlSessionTest, StatementsEachOnTheirOwnWithSeveralInFlight)
+{
+    CqlPeer peer("each");
+    auto session = openCqlSession(options(peer.port()));
+    session->execute({S::TopicUse, {}, "Agent_topic"});
+    auto inserts = [](std::vector<int32_t> values) {
+        std::vector<Statement> out;
+        for (int32_t v : values)
+            out.push_back({S::TopicInsertInt, {topicId, recordId, v}});
+        return out;
+    };
+    // What each answer says, whatever the order the server answers in.
+    auto outcomes = session->executeEach(inserts({1, 2, 3, 4}), 4);
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_FALSE(outcomes[0]);
+    ASSERT_TRUE(outcomes[1]);
+    EXPECT_STREQ(outcomes[1]->what(), "Server is overloaded");
+    EXPECT_TRUE(outcomes[1]->isOutage());
+    ASSERT_TRUE(outcomes[2]);
+    EXPECT_STREQ(outcomes[2]->what(), "Invalid value 3");
+    EXPECT_FALSE(outcomes[2]->isOutage());
+    EXPECT_FALSE(outcomes[3]);
+    // A value that cannot be bound is refused before anything is sent; the others go.
+    auto second = inserts({5, 6});
+    second.insert(second.begin() + 1, Statement{S::TopicInsertInt, {topicId, recordId, std::string("seven")}});
+    outcomes = session->executeEach(second, 3);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_FALSE(outcomes[0]);
+    ASSERT_TRUE(outcomes[1]);
+    EXPECT_FALSE(outcomes[1]->isOutage());
+    EXPECT_FALSE(outcomes[2]);
+    // The connection lost within a window: its unanswered statements and those after it share the
+    // outage, and nothing more is sent.
+    outcomes = session->executeEach(inserts({7, 8, 9, 10, 11}), 3);
+    ASSERT_EQ(outcomes.size(), 5u);
+    EXPECT_FALSE(outcomes[0]);
+    for (size_t i = 1; i < 5; ++i) {
+        ASSERT_TRUE(outcomes[i]) << i;
+        EXPECT_TRUE(outcomes[i]->isOutage()) << i;
+    }
     EXPECT_TRUE(peer.succeeded());
 }

@@ -236,6 +236,39 @@ TEST_F(SqliteSessionTest, FailuresAreReportedAndABatchIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(session->execute({S::RecSelectEventsFull, {record, int32_t{0}}}).rows.size(), 1u);
 }
 
+TEST_F(SqliteSessionTest, WritesEachOnTheirOwnAndStatementsCheckedBeforeUse)
+{
+    makeRecorderKeyspace("rec", 0, {"extra"});
+    const Uuid record = makeTimeUuid();
+    // A write the store refuses (too few values) leaves the others of its window in place.
+    std::vector<Statement> writes;
+    for (int i = 0; i < 5; ++i)
+        writes.push_back(event(S::RecInsertEvent, record, 0, makeTimeUuid(), i, "a", Blob{static_cast<uint8_t>(i)}));
+    writes[2] = {S::RecDeleteRecord, {}};
+    writes.push_back(event(S::RecInsertSectionEvent, record, 0, makeTimeUuid(), 9, "s", Blob{}, "extra"));
+    const auto outcomes = session->executeEach(writes, 500);
+    ASSERT_EQ(outcomes.size(), 6u);
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        EXPECT_EQ(outcomes[i].has_value(), i == 2) << i;
+        if (outcomes[i])
+            EXPECT_FALSE(outcomes[i]->isOutage());
+    }
+    EXPECT_EQ(session->execute({S::RecSelectEventsFull, {record, int32_t{0}}}).rows.size(), 4u);
+
+    // A statement is checked against the tables as they are: the section tables that exist, and
+    // not those that do not.
+    EXPECT_NO_THROW(session->prepare({S::RecInsertEvent, {}, "rec"}));
+    EXPECT_NO_THROW(session->prepare({S::RecInsertSectionEvent, {}, "rec", "extra"}));
+    try {
+        session->prepare({S::RecInsertSectionEvent, {}, "rec", "other"});
+        ADD_FAILURE() << "a missing table passed";
+    } catch (const StorageError &e) {
+        EXPECT_NE(std::string(e.what()).find("event_other"), std::string::npos) << e.what();
+        EXPECT_FALSE(e.isOutage());
+    }
+    EXPECT_THROW(session->prepare({S::RecInsertEvent, {}, "missing"}), StorageError);
+}
+
 TEST_F(SqliteSessionTest, SessionIsSharedByThreads)
 {
     makeRecorderKeyspace("rec", 0);
