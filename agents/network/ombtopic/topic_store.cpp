@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <map>
 
 namespace ombtopic {
 
@@ -110,9 +111,22 @@ Blob recordsBlob(int type, const std::vector<StoredRecord> &records)
 
 namespace {
 
-StatementId byType(int type, StatementId intId)
+// The statements of the value table of a type; none for IMPULSION (a record row only) and for
+// numbers that are no value type.
+struct ValueStatements
 {
-    return static_cast<StatementId>(static_cast<int>(intId) + type - 1);
+    StatementId insert, select, remove;
+};
+std::optional<ValueStatements> valueStatements(int type)
+{
+    switch (type) {
+    case OMB_INTEGER_T: return ValueStatements{S::TopicInsertInt, S::TopicSelectInt, S::TopicDeleteInt};
+    case OMB_DOUBLE_T: return ValueStatements{S::TopicInsertDouble, S::TopicSelectDouble, S::TopicDeleteDouble};
+    case OMB_STRING_T: return ValueStatements{S::TopicInsertString, S::TopicSelectString, S::TopicDeleteString};
+    case OMB_BOOL_T: return ValueStatements{S::TopicInsertBool, S::TopicSelectBool, S::TopicDeleteBool};
+    case OMB_DATA_T: return ValueStatements{S::TopicInsertData, S::TopicSelectData, S::TopicDeleteData};
+    default: return std::nullopt;
+    }
 }
 
 // The value of a record as the store binds it.
@@ -202,15 +216,20 @@ bool TopicDatabase::open(const std::string &agentName, std::string &error)
     return true;
 }
 
+std::vector<StoredTopic> TopicDatabase::readTopics()
+{
+    const Result r = m_session->execute({S::TopicSelectTopics});
+    std::vector<StoredTopic> out;
+    for (size_t i = 0; i < r.rows.size(); ++i)
+        out.push_back({valueOr<std::string>(r.at(i, "topic_name")), valueOr<int8_t>(r.at(i, "topic_type")),
+                       valueOr<Uuid>(r.at(i, "id"))});
+    return out;
+}
+
 std::optional<std::vector<StoredTopic>> TopicDatabase::topics()
 {
     try {
-        const Result r = m_session->execute({S::TopicSelectTopics});
-        std::vector<StoredTopic> out;
-        for (size_t i = 0; i < r.rows.size(); ++i)
-            out.push_back({valueOr<std::string>(r.at(i, "topic_name")), valueOr<int8_t>(r.at(i, "topic_type")),
-                           valueOr<Uuid>(r.at(i, "id"))});
-        return out;
+        return readTopics();
     } catch (const StorageError &) {
         return std::nullopt;
     }
@@ -288,8 +307,8 @@ int TopicDatabase::deleteRecords(const StoredTopic &topic, bool withTopicRow, si
         const Uuid time = valueOr<Uuid>(records.at(i, "time"));
         const int type = valueOr<int8_t>(records.at(i, "type"));
         batch.push_back({S::TopicDeleteRecord, {topic.id, time}});
-        if (type >= 1 && type <= 6 && type != 5)
-            batch.push_back({byType(type, S::TopicDeleteInt), {topic.id, time}});
+        if (const auto statements = valueStatements(type))
+            batch.push_back({statements->remove, {topic.id, time}});
         ++rows;
     }
     try {
@@ -333,7 +352,8 @@ TopicDatabase::Read TopicDatabase::records(const std::string &name, int &type, s
         omb_log(OMB_LOG_WARN, "getRecordsForTopic", "Unknown type : history has no interest");
         return Read::UnknownType;
     }
-    const StatementId id = type == 5 ? S::TopicSelectRecords : byType(type, S::TopicSelectInt);
+    const auto statements = valueStatements(type);
+    const StatementId id = statements ? statements->select : S::TopicSelectRecords;
     Result r;
     try {
         r = m_session->execute({id, {found->id}});
@@ -367,28 +387,69 @@ TopicDatabase::Read TopicDatabase::range(const std::string &name, size_t &count,
     }
 }
 
-void TopicDatabase::writeValues(const std::vector<Value> &values, std::vector<bool> &written)
+std::vector<TopicDatabase::Outcome> TopicDatabase::writeValues(const std::vector<Value> &values)
 {
-    written.assign(values.size(), false);
-    const auto list = topics();
-    if (!list)
-        throw StorageError("could not read the topic list");
+    std::vector<Outcome> outcomes(values.size());
+    auto failAll = [&](const StorageError &e, size_t from) {
+        for (size_t i = from; i < values.size(); ++i)
+            if (outcomes[i].written != Written::TopicGone)
+                outcomes[i] = {e.isOutage() ? Written::Outage : Written::Refused, e.what()};
+    };
+    std::vector<StoredTopic> list;
+    try {
+        list = readTopics();
+    } catch (const StorageError &e) {
+        failAll(e, 0);
+        return outcomes;
+    }
+    // The statements of each value: its record row, then its value row.
+    std::vector<std::vector<Statement>> rows(values.size());
     std::vector<Statement> batch;
     for (size_t i = 0; i < values.size(); ++i) {
         const Value &v = values[i];
         const StoredTopic *topic = nullptr;
-        for (const auto &t : *list)
+        for (const auto &t : list)
             if (t.name == v.topic)
                 topic = &t;
-        if (!topic)
-            continue;   // removed meanwhile: dropped
-        batch.push_back({S::TopicInsertRecord, {topic->id, v.time, static_cast<int8_t>(v.type)}});
-        if (v.type >= 1 && v.type <= 6 && v.type != 5)
-            batch.push_back({byType(v.type, S::TopicInsertInt), {topic->id, v.time, boundValue(v.type, v.bytes)}});
-        written[i] = true;
+        if (!topic) {
+            outcomes[i].written = Written::TopicGone;   // removed meanwhile: dropped
+            continue;
+        }
+        rows[i].push_back({S::TopicInsertRecord, {topic->id, v.time, static_cast<int8_t>(v.type)}});
+        if (const auto statements = valueStatements(v.type))
+            rows[i].push_back({statements->insert, {topic->id, v.time, boundValue(v.type, v.bytes)}});
+        batch.insert(batch.end(), rows[i].begin(), rows[i].end());
     }
-    if (!batch.empty())
+    if (batch.empty())
+        return outcomes;
+    try {
         m_session->executeBatch(batch);
+        return outcomes;
+    } catch (const StorageError &e) {
+        if (e.isOutage()) {
+            failAll(e, 0);
+            return outcomes;
+        }
+    }
+    // The store refused the batch for something in it: each value on its own, so that only those
+    // it refuses are left out.
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (rows[i].empty())
+            continue;
+        try {
+            if (rows[i].size() == 1)
+                m_session->execute(rows[i].front());
+            else
+                m_session->executeBatch(rows[i]);
+        } catch (const StorageError &e) {
+            if (e.isOutage()) {
+                failAll(e, i);
+                return outcomes;
+            }
+            outcomes[i] = {Written::Refused, e.what()};
+        }
+    }
+    return outcomes;
 }
 
 // ---- database actor ------------------------------------------------------------------------
@@ -420,6 +481,12 @@ uint64_t DatabaseActor::lost() const
 {
     std::lock_guard lock(m_mutex);
     return m_lost;
+}
+
+uint64_t DatabaseActor::dropped() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dropped;
 }
 
 uint64_t DatabaseActor::failedFlushes() const
@@ -474,30 +541,39 @@ void DatabaseActor::flush(std::vector<Instruction> &queued)
     for (const Instruction &in : queued)
         if (in.command == "recordReceived")
             values.push_back({in.topic, in.type, in.value, in.time});
-    std::vector<bool> written;
-    bool failed = false;
-    std::string error;
-    try {
-        m_database.writeValues(values, written);
-    } catch (const StorageError &e) {
-        failed = true;
-        error = e.what();
-    }
+    const auto outcomes = m_database.writeValues(values);
+    using Written = TopicDatabase::Written;
     // The outputs follow the values of this period whatever the outcome of their write.
     for (size_t i = retried; i < values.size(); ++i)
-        if (failed || written[i])
-            if (m_hooks.stored)
-                m_hooks.stored(values[i]);
+        if (outcomes[i].written != Written::TopicGone && m_hooks.stored)
+            m_hooks.stored(values[i]);
     m_retry.clear();
-    if (failed) {
-        std::lock_guard lock(m_mutex);
+    // What the store refused is dropped: one warning per topic, with the store's reason.
+    std::map<std::string, std::pair<size_t, std::string>> refused;
+    std::string outage;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (outcomes[i].written == Written::Refused) {
+            auto &[count, reason] = refused[values[i].topic];
+            if (count++ == 0)
+                reason = outcomes[i].error;
+        } else if (outcomes[i].written == Written::Outage) {
+            if (outage.empty())
+                outage = outcomes[i].error;
+            m_retry.push_back(std::move(values[i]));
+        }
+    }
+    for (const auto &[topic, what] : refused)
+        omb_log(OMB_LOG_WARN, "flush_fifo", "%zu value%s of topic %s refused by the store and dropped: %s", what.first,
+                what.first == 1 ? "" : "s", topic.c_str(), what.second.c_str());
+    std::unique_lock lock(m_mutex);
+    for (const auto &[topic, what] : refused)
+        m_dropped += what.first;
+    if (!m_retry.empty()) {
         ++m_failedFlushes;
         if (!m_unreachable)
             omb_log(OMB_LOG_ERROR, "flush_fifo", "%s, data may have been lost: the store is unreachable, values are kept and written again",
-                    error.c_str());
+                    outage.c_str());
         m_unreachable = true;
-        for (auto &v : values)
-            m_retry.push_back(std::move(v));
         while (m_retry.size() > m_maxPending) {
             m_retry.pop_front();
             if (m_lost++ == 0)
@@ -505,11 +581,11 @@ void DatabaseActor::flush(std::vector<Instruction> &queued)
                         m_maxPending);
         }
     } else if (m_unreachable) {
-        std::lock_guard lock(m_mutex);
         m_unreachable = false;
         omb_log(OMB_LOG_INFO, "flush_fifo", "the store is reachable again (%llu values lost meanwhile)",
                 static_cast<unsigned long long>(m_lost));
     }
+    lock.unlock();
     for (const Instruction &in : queued) {
         if (in.command == "recordReceived")
             continue;

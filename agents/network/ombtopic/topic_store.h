@@ -103,13 +103,22 @@ public:
         Blob bytes;
         Uuid time;
     };
-    // Writes the values of topics still stored in one batch; those of topics no longer stored are
-    // left out of `written`. Throws StorageError when the batch fails.
-    void writeValues(const std::vector<Value> &values, std::vector<bool> &written);
+    // What became of one value.
+    enum class Written { Stored, TopicGone, Refused, Outage };
+    struct Outcome
+    {
+        Written written = Written::Stored;
+        std::string error;   // the store's reason, when refused or out of reach
+    };
+    // Writes the values of topics still stored in one batch, and gives one outcome per value.
+    // When the store refuses the batch, the values are written one by one: only those it refuses
+    // are left out. When it cannot be reached, no value is written (outages).
+    std::vector<Outcome> writeValues(const std::vector<Value> &values);
 
     ombstorage::Session &session() { return *m_session; }
 
 private:
+    std::vector<StoredTopic> readTopics();   // StorageError when unreadable
     int deleteRecords(const StoredTopic &topic, bool withTopicRow, size_t rowsPerBatch);
     std::optional<StoredTopic> stored(const std::string &name);
 
@@ -137,8 +146,10 @@ struct Instruction
 };
 
 // The worker thread that owns value writes and record queries. Writes are gathered and flushed
-// every 50 ms in one batch; the other requests are handled in arrival order. Values whose write
-// failed are kept (at most `maxPending`) and written again at the next flush; beyond that the
+// every 50 ms in one batch; the other requests are handled in arrival order. Values the store
+// refused are dropped, counted, with one warning per topic and flush naming the store's reason;
+// they never hold up the values behind them. Values not written because the store could not be
+// reached are kept (at most `maxPending`) and written again at the next flush; beyond that the
 // oldest are dropped, counted, with a warning at the first loss.
 class DatabaseActor
 {
@@ -155,6 +166,7 @@ public:
 
     void post(Instruction instruction);
     uint64_t lost() const;
+    uint64_t dropped() const;   // refused by the store
     uint64_t failedFlushes() const;
 
 private:
@@ -169,7 +181,7 @@ private:
     std::condition_variable m_wake;
     std::deque<Instruction> m_inbox;
     std::deque<TopicDatabase::Value> m_retry;
-    uint64_t m_lost = 0, m_failedFlushes = 0;
+    uint64_t m_lost = 0, m_dropped = 0, m_failedFlushes = 0;
     bool m_unreachable = false;
     std::thread m_thread;
 };

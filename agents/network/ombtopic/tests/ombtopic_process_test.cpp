@@ -156,6 +156,43 @@ TEST_F(TopicRun, TopicsStoredWithTheirRecords)
     }
 }
 
+TEST_F(TopicRun, ADataValueBetweenIntegersIsStoredAndReadBackWithThem)
+{
+    TempDir data;
+    startProbe();
+    AgentProcess topic;
+    topic.start(kTopic, {"--device", "lo", "--port", port, "--database", data.path(), "--topics", "t_int INTEGER t_dat DATA",
+                         "--verbose"}, env());
+    ASSERT_NE(probe.findLine("^DEFINITION Topic .*\"name\": \"t_dat\", +\"type\": \"DATA\"", 10s, &from), "")
+        << probe.dump() << topic.dump();
+    size_t seen = 0;
+    for (const char *value : {"1", "2"}) {
+        probe.writeLine(std::string("set_input Topic t_int ") + value);
+        ASSERT_NE(topic.findLine(std::string("set output t_int to int ") + value + "$", 10s, &seen), "") << topic.dump();
+    }
+    probe.writeLine("set_input Topic t_dat 0a0b");
+    ASSERT_NE(topic.findLine("set output t_dat ", 10s, &seen), "") << topic.dump();
+    for (const char *value : {"3", "4", "5"}) {
+        probe.writeLine(std::string("set_input Topic t_int ") + value);
+        ASSERT_NE(topic.findLine(std::string("set output t_int to int ") + value + "$", 10s, &seen), "") << topic.dump();
+    }
+    const std::string integer = "08[0-9a-f]{16}0e4f4d425f494e54454745525f5400";   // timestamp, "OMB_INTEGER_T"
+    EXPECT_NE(ask("getLastRecordsForTopic - string:t_int int:3",
+                  "^CALLED lastRecordsForTopic Topic - topicName=t_int asked=3.000000 success=true returnCode=Success records="
+                      + integer + "0403000000" + integer + "0404000000" + integer + "0405000000$"), "")
+        << probe.dump() << topic.dump();
+    EXPECT_NE(ask("getTopicRange - string:t_int", "topicName=t_int count=5 "), "") << probe.dump();
+    // One record of the DATA topic: its timestamp, "OMB_DATA_T" and the bytes.
+    EXPECT_NE(ask("getLastRecordsForTopic - string:t_dat int:1",
+                  "^CALLED lastRecordsForTopic Topic - topicName=t_dat asked=1.000000 success=true returnCode=Success records="
+                  "08[0-9a-f]{16}0b4f4d425f444154415f5400[0-9a-f]{2}"), "")
+        << probe.dump() << topic.dump();
+    EXPECT_NE(ask("admin_topicDelete - string:t_dat", "topicName=t_dat success=true returnCode=Success$"), "");
+    EXPECT_EQ(topic.findLine("data may have been lost", 0ms), "") << topic.dump();
+    topic.sendSignal(SIGTERM);
+    EXPECT_EQ(topic.waitExit(), 0);
+}
+
 TEST_F(TopicRun, TopicsStoredInCassandra)
 {
     // The CQL peer plays a cluster whose keyspace holds the topic "speed".

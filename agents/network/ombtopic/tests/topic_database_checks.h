@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace topic_checks {
@@ -41,9 +42,11 @@ inline void checkTopicsRecordsAndReturnCodes(const std::function<std::unique_ptr
         values.push_back({"speed", 1, bytesOf(i * 10), makeTimeUuid()});
     values.push_back({"beat", 5, {}, makeTimeUuid()});
     values.push_back({"gone", 1, bytesOf(1), makeTimeUuid()});
-    std::vector<bool> written;
-    db.writeValues(values, written);
-    EXPECT_EQ(written, (std::vector<bool>{true, true, true, true, false}));
+    std::vector<TopicDatabase::Written> written;
+    for (const auto &outcome : db.writeValues(values))
+        written.push_back(outcome.written);
+    using W = TopicDatabase::Written;
+    EXPECT_EQ(written, (std::vector<W>{W::Stored, W::Stored, W::Stored, W::Stored, W::TopicGone}));
 
     int type = 0;
     std::vector<StoredRecord> records;
@@ -80,6 +83,77 @@ inline void checkTopicsRecordsAndReturnCodes(const std::function<std::unique_ptr
     TopicDatabase again(openSession());
     ASSERT_TRUE(again.open("store", error));
     EXPECT_EQ(again.topics()->size(), 1u);
+}
+
+// Every value type written, read back byte for byte (DATA between integers), its records
+// purged and its topic removed with its value rows.
+inline void checkEveryValueType(const std::function<std::unique_ptr<Session>()> &openSession)
+{
+    TopicDatabase db(openSession());
+    std::string error;
+    ASSERT_TRUE(db.open("Kinds", error)) << error;
+    auto bytes = [](const void *p, size_t n) {
+        const auto *b = static_cast<const uint8_t *>(p);
+        return Blob(b, b + n);
+    };
+    const double pi = 3.25;
+    const Blob big(70000, 0xa5);
+    const struct
+    {
+        const char *topic;
+        int type;
+        std::vector<Blob> values;   // as the library holds them
+    } cases[] = {
+        {"t_int", 1, {bytesOf(-7), bytesOf(2147483647)}},
+        {"t_dbl", 2, {bytes(&pi, 8)}},
+        {"t_str", 3, {bytes("caf\xc3\xa9", 6), bytes("", 1)}},
+        {"t_bool", 4, {Blob{1}, Blob{0}}},
+        {"t_imp", 5, {Blob{}, Blob{}}},
+        {"t_dat", 6, {Blob{0, 1, 0xff, 0}, big, Blob{}}},
+    };
+    for (const auto &c : cases)
+        ASSERT_EQ(db.addTopic(c.topic, c.type), 0) << c.topic;
+    // Interleaved: a DATA value between integers, and each type beside the others.
+    std::vector<TopicDatabase::Value> values;
+    for (size_t round = 0; round < 3; ++round)
+        for (const auto &c : cases)
+            if (round < c.values.size())
+                values.push_back({c.topic, c.type, c.values[round], makeTimeUuid()});
+    for (const auto &outcome : db.writeValues(values))
+        EXPECT_EQ(outcome.written, TopicDatabase::Written::Stored) << outcome.error;
+
+    std::map<std::string, Uuid> ids;
+    const auto stored = db.topics();
+    ASSERT_TRUE(stored);
+    for (const auto &t : *stored)
+        ids[t.name] = t.id;
+    for (const auto &c : cases) {
+        int type = 0;
+        std::vector<StoredRecord> records;
+        ASSERT_EQ(db.records(c.topic, type, records), TopicDatabase::Read::Ok) << c.topic;
+        EXPECT_EQ(type, c.type);
+        ASSERT_EQ(records.size(), c.values.size()) << c.topic;
+        for (size_t i = 0; i < records.size(); ++i)
+            EXPECT_EQ(records[i].value, c.values[i]) << c.topic << " " << i;
+        size_t count = 0;
+        int64_t first = 0, last = 0;
+        ASSERT_EQ(db.range(c.topic, count, first, last), TopicDatabase::Read::Ok);
+        EXPECT_EQ(count, c.values.size()) << c.topic;
+    }
+
+    // A purge of the DATA topic empties it; removing it takes its value rows too.
+    EXPECT_EQ(db.purgeTopic("t_dat"), 0);
+    EXPECT_TRUE(db.session().execute({StatementId::TopicSelectData, {ids["t_dat"]}}).rows.empty());
+    ASSERT_EQ(db.writeValues({{"t_dat", 6, Blob{9}, makeTimeUuid()}}).front().written, TopicDatabase::Written::Stored);
+    EXPECT_EQ(db.removeTopic("t_dat"), 0);
+    EXPECT_TRUE(db.session().execute({StatementId::TopicSelectData, {ids["t_dat"]}}).rows.empty());
+    EXPECT_TRUE(db.session().execute({StatementId::TopicSelectRecords, {ids["t_dat"]}}).rows.empty());
+    EXPECT_EQ(db.removeTopic("t_str"), 0);
+    EXPECT_TRUE(db.session().execute({StatementId::TopicSelectString, {ids["t_str"]}}).rows.empty());
+    int type = 0;
+    std::vector<StoredRecord> records;
+    ASSERT_EQ(db.records("t_int", type, records), TopicDatabase::Read::Ok);
+    EXPECT_EQ(records.size(), 2u);
 }
 
 } // namespace topic_checks

@@ -4,18 +4,36 @@
 
 #include <fstream>
 
-TEST(TopicDatabaseOnCassandraTest, TopicsRecordsAndTheirReturnCodes)
+namespace {
+
+int livePort()
 {
     std::ifstream in(std::string(CASSANDRA_TEST_FOLDER) + "/native_port");
     int port = 0;
     in >> port;
-    ASSERT_NE(port, 0);
-    topic_checks::checkTopicsRecordsAndReturnCodes([&] {
-        ombstorage::CqlOptions o;
-        o.port = static_cast<uint16_t>(port);
-        o.user = "cassandra";
-        o.password = "cassandra";
-        o.requestTimeoutMs = 60000;
-        return ombstorage::openCqlSession(o);
-    });
+    return port;
+}
+
+std::unique_ptr<ombstorage::Session> openLive()
+{
+    ombstorage::CqlOptions o;
+    o.port = static_cast<uint16_t>(livePort());
+    o.user = "cassandra";
+    o.password = "cassandra";
+    o.requestTimeoutMs = 60000;
+    return ombstorage::openCqlSession(o);
+}
+
+} // namespace
+
+TEST(TopicDatabaseOnCassandraTest, TopicsRecordsAndTheirReturnCodes)
+{
+    ASSERT_NE(livePort(), 0);
+    topic_checks::checkTopicsRecordsAndReturnCodes(openLive);
+}
+
+TEST(TopicDatabaseOnCassandraTest, EveryValueTypeWrittenReadAndDeleted)
+{
+    ASSERT_NE(livePort(), 0);
+    topic_checks::checkEveryValueType(openLive);
 }

@@ -39,28 +39,39 @@ struct Folder
     ~Folder() { std::filesystem::remove_all(path); }
 };
 
-// A session that fails while told to, and otherwise passes statements on.
+// A session that is out of reach while told to, refuses the statements that bind the integer
+// `refused`, and otherwise passes statements on.
 class FailingSession : public Session
 {
 public:
     explicit FailingSession(std::unique_ptr<Session> inner) : m_inner(std::move(inner)) {}
     std::atomic<bool> failing{false};
+    std::atomic<int32_t> refused{INT32_MIN};
+    std::atomic<int> batches{0};
     Result execute(const Statement &s) override
     {
-        if (failing)
-            throw StorageError("store unreachable");
+        check(s);
         return m_inner->execute(s);
     }
-    void executeBatch(const std::vector<Statement> &s) override
+    void executeBatch(const std::vector<Statement> &statements) override
     {
-        if (failing)
-            throw StorageError("store unreachable");
-        m_inner->executeBatch(s);
+        ++batches;
+        for (const Statement &s : statements)
+            check(s);
+        m_inner->executeBatch(statements);
     }
     std::vector<std::string> keyspaces() override { return m_inner->keyspaces(); }
     std::vector<std::string> tables(const std::string &k) override { return m_inner->tables(k); }
 
 private:
+    void check(const Statement &s) const
+    {
+        if (failing)
+            throw StorageError("store unreachable", Cause::Outage);
+        for (const ombstorage::Value &v : s.values)
+            if (std::holds_alternative<int32_t>(v) && std::get<int32_t>(v) == refused)
+                throw StorageError("value " + std::to_string(refused.load()) + " refused");
+    }
     std::unique_ptr<Session> m_inner;
 };
 
@@ -106,6 +117,12 @@ TEST(TopicDatabaseTest, TopicsRecordsAndTheirReturnCodes)
 {
     Folder folder;
     topic_checks::checkTopicsRecordsAndReturnCodes([&] { return openSqliteSession(folder.path.string()); });
+}
+
+TEST(TopicDatabaseTest, EveryValueTypeWrittenReadAndDeleted)
+{
+    Folder folder;
+    topic_checks::checkEveryValueType([&] { return openSqliteSession(folder.path.string()); });
 }
 
 TEST(TopicDatabaseTest, AgentNamesThatMakeNoKeyspaceNameAreRefused)
@@ -169,4 +186,53 @@ TEST(DatabaseActorTest, ValuesWaitWhileTheStoreFailsAndTheOldestBeyondTheBoundAr
     std::lock_guard lock(mutex);
     EXPECT_EQ(outputs, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));   // once each, in order
     EXPECT_EQ(queries, 1);
+}
+
+TEST(DatabaseActorTest, AValueTheStoreRefusesIsDroppedAndTheOthersAreStored)
+{
+    Folder folder;
+    auto refusing = std::make_unique<FailingSession>(openSqliteSession(folder.path.string()));
+    FailingSession *session = refusing.get();
+    TopicDatabase db(std::move(refusing));
+    std::string error;
+    ASSERT_TRUE(db.open("Store", error));
+    ASSERT_EQ(db.addTopic("n", 1), 0);
+    ASSERT_EQ(db.addTopic("d", 6), 0);
+    session->refused = 13;
+    auto storedValues = [&] {
+        int type = 0;
+        std::vector<StoredRecord> r;
+        db.records("n", type, r);
+        std::vector<int32_t> out;
+        for (const auto &record : r) {
+            int32_t x = 0;
+            std::memcpy(&x, record.value.data(), 4);
+            out.push_back(x);
+        }
+        return out;
+    };
+    std::atomic<int> outputs{0};
+    {
+        DatabaseActor actor(db, {nullptr, [&](const TopicDatabase::Value &) { ++outputs; }, nullptr}, 1000, 20);
+        // One flush: the refused value among others, a DATA value too.
+        for (int32_t v : {11, 12, 13, 14})
+            actor.post({"recordReceived", "n", 1, bytesOf(v)});
+        actor.post({"recordReceived", "d", 6, Blob{1, 2}});
+        for (int w = 0; w < 300 && storedValues().size() < 3; ++w)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // And later flushes are not held up by it.
+        actor.post({"recordReceived", "n", 1, bytesOf(15)});
+        for (int w = 0; w < 300 && storedValues().size() < 4; ++w)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(actor.dropped(), 1u);
+        EXPECT_EQ(actor.lost(), 0u);
+        EXPECT_EQ(actor.failedFlushes(), 0u);
+    }
+    EXPECT_EQ(storedValues(), (std::vector<int32_t>{11, 12, 14, 15}));
+    int type = 0;
+    std::vector<StoredRecord> data;
+    ASSERT_EQ(db.records("d", type, data), TopicDatabase::Read::Ok);
+    ASSERT_EQ(data.size(), 1u);
+    EXPECT_EQ(data[0].value, (Blob{1, 2}));
+    EXPECT_EQ(outputs, 6);   // every value goes on to its output
 }
