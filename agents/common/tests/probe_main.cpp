@@ -16,6 +16,8 @@
 //                                       from a file)
 //   serve <service> <name>:<type>...    declares a service that reports its calls
 //   stop_peer <agent>                   asks another agent's library to stop (STOP_PEER)
+//   stop_agent <agent>                  asks the library that runs an agent to stop that agent
+//                                       alone (STOP_AGENT with the uuid it entered with)
 //   join <channel>, leave <channel>     joins or leaves a channel
 //   shout <channel> <frame>...          shouts one message of text frames on a channel
 //   exit
@@ -142,11 +144,18 @@ bool addArgument(omb_service_arg_t **args, const std::string &word)
     return true;
 }
 
-void onAgentEvent(omb_agent_event_t event, const char *, const char *name, const void *data, void *)
+std::mutex uuidsMutex;
+std::map<std::string, std::string> uuidsByName;   // of the agents that entered
+
+void onAgentEvent(omb_agent_event_t event, const char *uuid, const char *name, const void *data, void *)
 {
     std::string agent = name ? name : "";
     switch (event) {
     case OMB_AGENT_ENTERED:
+        {
+            std::lock_guard<std::mutex> guard(uuidsMutex);
+            uuidsByName[agent] = uuid ? uuid : "";
+        }
         say("AGENT_ENTERED " + agent);
         say("DEFINITION " + agent + " " + oneLine(static_cast<const char *>(data)));
         break;
@@ -337,6 +346,14 @@ int main(int argc, char **argv)
             std::string agent;
             words >> agent;
             whisper(agent, {"STOP_PEER"});
+        } else if (command == "stop_agent") {
+            std::string agent, uuid;
+            words >> agent;
+            {
+                std::lock_guard<std::mutex> guard(uuidsMutex);
+                uuid = uuidsByName[agent];
+            }
+            whisper(agent, {"STOP_AGENT", uuid});
         } else if (!command.empty()) {
             say("UNKNOWN_COMMAND " + command);
         }

@@ -998,6 +998,15 @@ int main(int argc, char **argv)
             omb_log(OMB_LOG_ERROR, "main", "DB initialization failed. Exiting.");
             return 1;
         }
+        if (!store->prepareInserts(filters.sections())) {
+            omb_log(OMB_LOG_FATAL, "main", "An error occured while preparing the INSERT queries for futur use.");
+            omb_log(OMB_LOG_FATAL, "main", "This usually means that the keyspace used (%s) has an incompatible schema.",
+                    keyspace.c_str());
+            omb_log(OMB_LOG_FATAL, "main", "Please use a different keyspace or alter this one to match the expected schema.");
+            actor.reset();
+            store.reset();
+            return 1;
+        }
         omb_output_create("record_progress", OMB_DOUBLE_T, nullptr, 0);
         declareRecordServices();
     } else if (permanent) {
@@ -1040,7 +1049,7 @@ int main(int argc, char **argv)
     if (settings.interactiveLoop)
         runTerminalLoop();
     else
-        runEventLoop();
+        runEventLoop("LOOP_STOPPED received in main app from ruvidevi");
 
     omb_log(OMB_LOG_DEBUG, "main", "Agent stopping...");
     stopTimer(electionTimer);
@@ -1051,8 +1060,10 @@ int main(int argc, char **argv)
     // The replayed agents leave the network before the recorder does.
     omb_log(OMB_LOG_DEBUG, "main", "Stop actors");
     replayer->shutdown(!permanent);
-    if (exportActor)
+    if (exportActor) {
         exportActor->stop();
+        omb_log(OMB_LOG_DEBUG, "main", "Export destroyed");
+    }
     omb_log(OMB_LOG_DEBUG, "main", "Stop ruvidevi");
     omb_stop();
     if (recorder->recording()) {
@@ -1070,6 +1081,8 @@ int main(int argc, char **argv)
     }
     omb_log(OMB_LOG_DEBUG, "main", "Clean actors memory");
     replayer.reset();
+    omb_log(OMB_LOG_DEBUG, "main", "Play destroyed");
+    omb_log(OMB_LOG_DEBUG, "main", "Load destroyed");
     exportActor.reset();
     exchange.reset();
     recorder.reset();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <map>
 
 namespace ombrecorder {
 
@@ -116,6 +117,25 @@ Statement RecordStore::insert(EventRow row) const
     values.push_back(row.timestamp ? Value(*row.timestamp) : Value());
     return Statement(main ? StatementId::RecInsertEvent : StatementId::RecInsertSectionEvent, std::move(values), m_keyspace,
                      main ? std::string() : std::move(row.section));
+}
+
+bool RecordStore::prepareInserts(const std::vector<std::string> &sections)
+{
+    std::vector<std::string> ordered{kMainSection};
+    for (const std::string &section : sections)
+        if (section != kMainSection)
+            ordered.push_back(section);
+    for (const std::string &section : ordered) {
+        EventRow row;
+        row.section = section;
+        try {
+            m_session->prepare(insert(std::move(row)));
+        } catch (const StorageError &e) {
+            omb_log(OMB_LOG_ERROR, "rec_register_prepared_event_insert", "%s", e.what());
+            return false;
+        }
+    }
+    return true;
 }
 
 bool RecordStore::insertRecord(const Uuid &id, int64_t startTimeNs, int32_t startDate, int32_t bucketSize,
@@ -242,9 +262,9 @@ bool RecordStore::insertBlob(const std::string &name, int32_t date, int64_t time
 
 // ---- database actor ---------------------------------------------------------------------------
 
-DatabaseActor::DatabaseActor(RecordStore &store, RecordingStopped recordingStopped, size_t maxPending, int periodMs,
+DatabaseActor::DatabaseActor(RecordStore &store, RecordingStopped recordingStopped, size_t maxPendingBytes, int periodMs,
                              size_t window)
-    : m_store(store), m_recordingStopped(std::move(recordingStopped)), m_maxPending(maxPending), m_periodMs(periodMs),
+    : m_store(store), m_recordingStopped(std::move(recordingStopped)), m_maxPendingBytes(maxPendingBytes), m_periodMs(periodMs),
       m_window(std::max<size_t>(window, 1))
 {
     m_thread = std::thread([this] { run(); });
@@ -255,6 +275,19 @@ DatabaseActor::~DatabaseActor()
     kill();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+size_t DatabaseActor::footprint(const Statement &statement)
+{
+    size_t bytes = sizeof(Statement) + statement.values.capacity() * sizeof(Value) + statement.keyspace.capacity()
+                   + statement.section.capacity();
+    for (const Value &v : statement.values) {
+        if (const auto *text = std::get_if<std::string>(&v))
+            bytes += text->capacity();
+        else if (const auto *blob = std::get_if<Blob>(&v))
+            bytes += blob->capacity();
+    }
+    return bytes;
 }
 
 void DatabaseActor::post(Command command)
@@ -274,16 +307,19 @@ void DatabaseActor::post(Command command)
 void DatabaseActor::append(EventRow row)
 {
     Statement statement = m_store.insert(std::move(row));
+    const size_t bytes = footprint(statement);
     std::lock_guard lock(m_mutex);
     if (m_ended)
         return;
-    if (m_pending >= m_maxPending) {
+    if (m_pendingBytes + bytes > m_maxPendingBytes) {
         if (m_counters.lost++ == 0)
-            omb_log(OMB_LOG_WARN, "db_fifo_append", "%zu rows wait to be written: rows are lost from now on until the store catches up",
-                    m_pending);
+            omb_log(OMB_LOG_WARN, "db_fifo_append",
+                    "%zu rows (%zu bytes) wait to be written: rows are lost from now on until the store catches up", m_pending,
+                    m_pendingBytes);
         return;
     }
     ++m_pending;
+    m_pendingBytes += bytes;
     m_rows.push_back(std::move(statement));
 }
 
@@ -309,6 +345,12 @@ DatabaseActor::Counters DatabaseActor::counters() const
 {
     std::lock_guard lock(m_mutex);
     return m_counters;
+}
+
+size_t DatabaseActor::pendingBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pendingBytes;
 }
 
 void DatabaseActor::run()
@@ -382,6 +424,7 @@ void DatabaseActor::run()
                             m_fifo.size());
                 m_fifo.clear();
                 m_pending = 0;
+                m_pendingBytes = 0;
                 m_inbox.clear();
                 m_rows.clear();
                 return;
@@ -399,98 +442,77 @@ void DatabaseActor::run()
 void DatabaseActor::flushNow()
 {
     const char *function = "flushFifoNow";
-    auto sendReply = [this, function] {
-        if (!m_flushAtEndOfRecord)
-            return;
-        omb_log(OMB_LOG_INFO, function, "Record ended. FIFO flushed.");
-        m_flushAtEndOfRecord = false;
-        if (m_replyTo && m_recordingStopped)
-            m_recordingStopped(m_replyTo->first, m_replyTo->second);
-        m_replyTo.reset();
-    };
     if (m_fifo.empty()) {
         omb_log(OMB_LOG_INFO, function, "FIFO is empty. Nothing to flush");
-        sendReply();
-        return;
-    }
-    omb_log(OMB_LOG_INFO, function, "Flushing FIFO now. %zu elements to write", m_fifo.size());
-    const auto started = std::chrono::steady_clock::now();
-    uint64_t written = 0, failed = 0;
-    bool unreachable = false;
-    std::string lastError;
-    while (!m_fifo.empty()) {
-        const size_t n = std::min(m_window, m_fifo.size());
-        std::vector<Statement> window(std::make_move_iterator(m_fifo.begin()),
-                                      std::make_move_iterator(m_fifo.begin() + static_cast<std::ptrdiff_t>(n)));
-        m_fifo.erase(m_fifo.begin(), m_fifo.begin() + static_cast<std::ptrdiff_t>(n));
-        try {
-            m_store.session().executeBatch(window);
-            written += n;
-            continue;
-        } catch (const StorageError &e) {
-            lastError = e.what();
-        }
-        // The window one row at a time: rows refused while others pass are faulty rows.
-        std::vector<size_t> refused;
-        std::vector<std::string> errors;
-        for (size_t i = 0; i < n; ++i) {
-            try {
-                m_store.session().execute(window[i]);
-            } catch (const StorageError &e) {
-                refused.push_back(i);
-                errors.push_back(e.what());
-            }
-        }
-        // A store that comes back during the pass refuses the first rows only: the refused rows
-        // get a second try before they count as faulty.
-        if (!refused.empty() && refused.size() < n) {
-            std::vector<size_t> again;
-            std::vector<std::string> againErrors;
-            for (size_t i : refused) {
-                try {
-                    m_store.session().execute(window[i]);
-                } catch (const StorageError &e) {
-                    again.push_back(i);
-                    againErrors.push_back(e.what());
+    } else {
+        omb_log(OMB_LOG_INFO, function, "Flushing FIFO now. %zu elements to write", m_fifo.size());
+        const auto started = std::chrono::steady_clock::now();
+        uint64_t written = 0, failed = 0;
+        size_t doneBytes = 0;
+        std::optional<StorageError> outage;
+        std::map<std::string, size_t> refused;   // reason -> rows
+        while (!m_fifo.empty() && !outage) {
+            const size_t n = std::min(m_window, m_fifo.size());
+            std::vector<Statement> window(std::make_move_iterator(m_fifo.begin()),
+                                          std::make_move_iterator(m_fifo.begin() + static_cast<std::ptrdiff_t>(n)));
+            m_fifo.erase(m_fifo.begin(), m_fifo.begin() + static_cast<std::ptrdiff_t>(n));
+            const auto outcomes = m_store.session().executeEach(window, m_window);
+            // Rows not written for an outage go back to the head of the FIFO, in their order.
+            std::vector<Statement> kept;
+            for (size_t i = 0; i < n; ++i) {
+                const auto &outcome = outcomes[i];
+                if (outcome && outcome->isOutage()) {
+                    if (!outage)
+                        outage = *outcome;
+                    kept.push_back(std::move(window[i]));
+                    continue;
+                }
+                doneBytes += footprint(window[i]);
+                if (outcome) {
+                    ++refused[outcome->what()];
+                    ++failed;
+                } else {
+                    ++written;
                 }
             }
-            refused.swap(again);
-            errors.swap(againErrors);
+            m_fifo.insert(m_fifo.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
         }
-        if (refused.size() == n) {
-            // Back at the head of the FIFO, in their order.
-            m_fifo.insert(m_fifo.begin(), std::make_move_iterator(window.begin()), std::make_move_iterator(window.end()));
-            unreachable = true;
-            lastError = errors.empty() ? lastError : errors.front();
-            break;
+        for (const auto &[reason, rows] : refused)
+            omb_log(OMB_LOG_WARN, function, "Insert failed: %s (%zu row%s refused by the store and dropped)", reason.c_str(),
+                    rows, rows == 1 ? "" : "s");
+        omb_log(OMB_LOG_INFO, function, "%llu rows written in %lld ms", static_cast<unsigned long long>(written),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
+        uint64_t lost = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            m_counters.written += written;
+            m_counters.failed += failed;
+            m_pending -= static_cast<size_t>(written + failed);
+            m_pendingBytes -= std::min(m_pendingBytes, doneBytes);
+            lost = m_counters.lost;
         }
-        for (const std::string &error : errors)
-            omb_log(OMB_LOG_ERROR, function, "Insert failed: %s", error.c_str());
-        written += n - refused.size();
-        failed += refused.size();
+        if (outage) {
+            if (!m_unreachable)
+                omb_log(OMB_LOG_ERROR, function, "the store is unreachable (%s): %zu rows are kept and written again at the next flush",
+                        outage->what(), m_fifo.size());
+            m_unreachable = true;
+        } else if (m_unreachable) {
+            omb_log(OMB_LOG_INFO, function, "the store is reachable again (%llu rows lost meanwhile)",
+                    static_cast<unsigned long long>(lost));
+            m_unreachable = false;
+        }
     }
-    omb_log(OMB_LOG_INFO, function, "%llu rows written in %lld ms", static_cast<unsigned long long>(written),
-            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
-    {
-        std::lock_guard lock(m_mutex);
-        m_counters.written += written;
-        m_counters.failed += failed;
-        m_pending -= static_cast<size_t>(written + failed);
-    }
-    if (unreachable) {
-        if (!m_unreachable)
-            omb_log(OMB_LOG_ERROR, function, "the store is unreachable (%s): %zu rows are kept and written again at the next flush",
-                    lastError.c_str(), m_fifo.size());
-        m_unreachable = true;
-        return;   // the end-of-record reply waits until the rows are written
-    }
-    if (m_unreachable) {
-        const Counters c = counters();
-        omb_log(OMB_LOG_INFO, function, "the store is reachable again (%llu rows lost meanwhile)",
-                static_cast<unsigned long long>(c.lost));
-        m_unreachable = false;
-    }
-    sendReply();
+    if (!m_flushAtEndOfRecord)
+        return;
+    // The end of a record is answered once its rows were tried, also when some wait for the store.
+    if (m_fifo.empty())
+        omb_log(OMB_LOG_INFO, function, "Record ended. FIFO flushed.");
+    else
+        omb_log(OMB_LOG_INFO, function, "Record ended. %zu rows wait for the store.", m_fifo.size());
+    m_flushAtEndOfRecord = false;
+    if (m_replyTo && m_recordingStopped)
+        m_recordingStopped(m_replyTo->first, m_replyTo->second);
+    m_replyTo.reset();
 }
 
 } // namespace ombrecorder

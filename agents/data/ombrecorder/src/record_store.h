@@ -69,6 +69,10 @@ public:
 
     // The insert of one row (statement of its section).
     ombstorage::Statement insert(EventRow row) const;
+    // Checks the event insert of every section ("main" first) against the tables as they stand,
+    // so that a table that does not fit (an event table without omb_timestamp) is found before the
+    // first record. False after the store's message is logged.
+    bool prepareInserts(const std::vector<std::string> &sections);
 
     // Synchronous statements; each logs its own failure and says whether it worked.
     bool insertRecord(const Uuid &id, int64_t startTimeNs, int32_t startDate, int32_t bucketSize,
@@ -99,11 +103,12 @@ private:
 
 // The database actor. Producers (the network thread) only append rows; the actor writes them
 // every `periodMs` while a record runs, at the end of a record and on FLUSH and KILL, in windows of
-// `window` rows (one unlogged batch each). A window the store refuses is written row by row: rows
-// that fail while others succeed are logged and counted as failed; when every row fails the store
-// is taken as unreachable: the rows stay queued and are written again at the next flush. At most
-// `maxPending` rows wait; a row appended beyond that is dropped and counted, with a warning at the
-// first loss.
+// `window` rows: each row is its own insert, the whole window in flight at once. A row the store
+// refuses is dropped and counted as failed, with one warning per reason and flush. Rows not
+// written because the store could not be reached stay queued, in order, and are written again at
+// the next flushes (the flush timer runs on while they wait). At most `maxPendingBytes` of rows
+// wait; a row appended beyond that is dropped and counted as lost, with a warning at the first
+// loss. The end of a record replies after its flush whatever became of the rows.
 class DatabaseActor
 {
 public:
@@ -114,7 +119,7 @@ public:
     // Called on the actor thread once the rows of an ended record are written (caller, token).
     using RecordingStopped = std::function<void(const std::string &caller, const std::string &token)>;
 
-    DatabaseActor(RecordStore &store, RecordingStopped recordingStopped, size_t maxPending = 2000000,
+    DatabaseActor(RecordStore &store, RecordingStopped recordingStopped, size_t maxPendingBytes = size_t(256) << 20,
                   int periodMs = 1000, size_t window = 500);
     ~DatabaseActor();   // KILL if not done yet, then joins
 
@@ -129,6 +134,9 @@ public:
     // Nothing waits to be written (also once the actor has ended).
     bool isEmpty() const;
     Counters counters() const;
+    // What the rows waiting to be written take, as the bound counts it.
+    size_t pendingBytes() const;
+    static size_t footprint(const ombstorage::Statement &statement);
 
 private:
     struct Command
@@ -145,7 +153,7 @@ private:
 
     RecordStore &m_store;
     RecordingStopped m_recordingStopped;
-    size_t m_maxPending;
+    size_t m_maxPendingBytes;
     int m_periodMs;
     size_t m_window;
 
@@ -154,6 +162,7 @@ private:
     std::deque<Command> m_inbox;
     std::deque<ombstorage::Statement> m_rows;   // appended since the actor last looked
     size_t m_pending = 0;           // rows appended and not written yet
+    size_t m_pendingBytes = 0;      // and their footprints
     Counters m_counters;
     bool m_ended = false;
 

@@ -350,6 +350,7 @@ void Recorder::agentEvent(omb_agent_event_t event, const char *uuidText, const c
     case OMB_AGENT_UPDATED_MAPPING: {
         if (isIgnoredPeer(uuid) || !data)
             return;
+        m_announcedMappings.insert(name);   // the library holds a mapping of the agent
         if (JsonDocument mapping = JsonDocument::parse(data))
             saveMapping(name, std::move(mapping));
         break;
@@ -508,15 +509,24 @@ Uuid Recorder::startRecord(const std::string &name, const std::string &tag)
         for (const auto &[uuid, agent] : m_present) {
             if (isIgnoredPeer(uuid))
                 continue;
+            // An agent the library knows whose document the recorder could not keep: its rows
+            // would be wrong, it is left out of the snapshot.
             auto definition = m_definitions.find(agent);
-            if (definition == m_definitions.end())
+            if (definition == m_definitions.end()) {
+                if (names.insert(agent).second)
+                    omb_log(OMB_LOG_FATAL, "startRecord",
+                            "Remote agent %s listed in ruvidevi model but no definition has been received from it.", agent.c_str());
                 continue;
+            }
             entered.push_back({agent, "ENTERED", kAgentPresence, textBlob(uuid), std::nullopt});
             if (!names.insert(agent).second)
                 continue;
             definitions.push_back({agent, "DEFINITION", kDefinition, textBlob(definition->second.text()), std::nullopt});
             if (auto mapping = m_mappings.find(agent); mapping != m_mappings.end())
                 mappings.push_back({agent, "MAPPING", kMapping, textBlob(mapping->second.text()), std::nullopt});
+            else if (m_announcedMappings.count(agent))
+                omb_log(OMB_LOG_FATAL, "startRecord",
+                        "Remote agent %s listed in ruvidevi model but no mapping has been received from it.", agent.c_str());
         }
         write(kMainSection, {"SNAPSHOT", "SNAPSHOT_BEGIN", kSnapshot, std::nullopt, std::nullopt});
         for (auto *rows : {&entered, &definitions, &mappings})

@@ -144,6 +144,7 @@ private:
     std::set<std::string> m_storedSections;
     std::map<std::string, JsonDocument> m_definitions;   // by agent name
     std::map<std::string, JsonDocument> m_mappings;
+    std::set<std::string> m_announcedMappings;            // agents whose library sent a mapping
     std::map<std::string, std::string> m_present;        // agent uuid -> name
     std::set<std::string> m_editors, m_recorders;        // agent uuids
     std::deque<std::pair<Recorder *, std::string>> m_inputAgents;   // observer data of the inputs

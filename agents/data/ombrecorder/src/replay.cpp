@@ -124,6 +124,7 @@ void Replayer::shutdown(bool unloadFirst)
     omb_log(OMB_LOG_DEBUG, "main", "Shutting down PLAY actor...");
     if (m_play.joinable())
         m_play.join();
+    omb_log(OMB_LOG_DEBUG, "main", "Play stopped");
     // The jobs posted before (the unload) run first: the worker ends after the one it is running.
     std::mutex done;
     std::condition_variable cv;
@@ -139,6 +140,7 @@ void Replayer::shutdown(bool unloadFirst)
     }
     omb_log(OMB_LOG_DEBUG, "main", "Shutting down load Actor...");
     m_load->stop();   // kept: posts made later (agents leaving) are dropped
+    omb_log(OMB_LOG_DEBUG, "main", "Load stopped");
     destroyReplay();
 }
 

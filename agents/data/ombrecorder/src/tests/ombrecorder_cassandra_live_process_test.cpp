@@ -2,11 +2,13 @@
 // Cassandra server (the storage layer's live test server on 127.0.0.1), its rows read back in
 // order through a CQL session, and the record listed, exported and replayed through its services.
 #include "agent_process.h"
+#include "cql_raw_query.h"
 
 #include <storage.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -112,6 +114,46 @@ TEST(RecorderOnCassandra, RecordsRealAgentsAndReadsThemBack)
     }
     EXPECT_EQ(first, "SNAPSHOT_BEGIN");
     EXPECT_EQ(values, (std::vector<std::string>{"1", "w1", "2", "w2", "3", "w3", "4", "w4", "5", "w5"}));
+}
+
+// A keyspace whose event table lacks omb_timestamp (made by hand): the recorder cannot prepare its
+// inserts and refuses to start, with the three fatal lines.
+TEST(RecorderOnCassandra, AnEventTableWithoutTheLibraryTimestampIsRefusedAtStart)
+{
+    const int cql = livePort();
+    ASSERT_NE(cql, 0);
+    const std::string keyspace = "recorder_old_event";
+    {
+        CqlOptions o;
+        o.port = static_cast<uint16_t>(cql);
+        o.user = "cassandra";
+        o.password = "cassandra";
+        o.requestTimeoutMs = 60000;
+        auto session = openCqlSession(o);
+        const auto keyspaces = session->keyspaces();
+        if (!std::count(keyspaces.begin(), keyspaces.end(), keyspace))
+            session->execute(Statement(StatementId::RecCreateKeyspace, {}, keyspace));
+        const auto tables = session->tables(keyspace);
+        for (auto [id, table] : {std::pair{StatementId::RecCreateRecordTable, "record"}, {StatementId::RecCreateBlobTable, "blob"}})
+            if (!std::count(tables.begin(), tables.end(), table))
+                session->execute(Statement(id, {}, keyspace));
+    }
+    const uint16_t port = static_cast<uint16_t>(cql);
+    ASSERT_EQ(cql_raw::run(port, "cassandra", "cassandra", "DROP TABLE IF EXISTS " + keyspace + ".event"), "");
+    ASSERT_EQ(cql_raw::run(port, "cassandra", "cassandra",
+                           "CREATE TABLE " + keyspace + ".event (record_id timeuuid, bucket_id int, id timeuuid, time_us bigint, "
+                           "agent text, source text, type tinyint, value blob, PRIMARY KEY ((record_id, bucket_id), id))"), "");
+    TempDir home;
+    const RunResult r = runProgram(OMBRECORDER_PATH, {"--device", "lo", "--cassandra", "127.0.0.1:" + std::to_string(cql),
+                                                      "--cassandra_username", "cassandra", "--cassandra_password", "cassandra",
+                                                      "--keyspace", keyspace}, {{"HOME", home.path()}}, 120s);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string output = r.out + r.err;
+    for (const std::string line : {"FATAL;main;An error occured while preparing the INSERT queries for futur use.",
+                                   "FATAL;main;This usually means that the keyspace used (recorder_old_event) has an incompatible schema.",
+                                   "FATAL;main;Please use a different keyspace or alter this one to match the expected schema.",
+                                   "omb_timestamp"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
 }
 
 } // namespace

@@ -88,6 +88,43 @@ TEST(RecorderCommandLine, CassandraConnectionAndLogin)
     }
 }
 
+// Runs SQL on a keyspace file of the embedded store, as another program would.
+void sqlOn(const std::string &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK) << file;
+    sqlite3_busy_timeout(db, 5000);
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "") << " " << sql;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A keyspace whose event table lacks omb_timestamp: the inserts cannot be prepared, the start is
+// refused with the three fatal lines.
+TEST(RecorderCommandLine, AnEventTableThatDoesNotFitIsRefusedAtStart)
+{
+    TempDir home;
+    const EnvChanges env{{"HOME", home.path()}};
+    {
+        auto session = openSqliteSession(home.file("db"));
+        for (StatementId id : {StatementId::RecCreateKeyspace, StatementId::RecCreateRecordTable, StatementId::RecCreateBlobTable})
+            session->execute(Statement(id, {}, "old_layout"));
+    }
+    sqlOn(home.file("db") + "/old_layout.sqlite3",
+          "CREATE TABLE event (record_id BLOB, bucket_id INTEGER, id BLOB, time_us INTEGER, agent TEXT, source TEXT, "
+          "type INTEGER, value BLOB, expires INTEGER, PRIMARY KEY (record_id, bucket_id, id)) WITHOUT ROWID");
+    const RunResult r = runProgram(kRecorder, {"--device", "lo", "--database", home.file("db"), "--keyspace", "old_layout"}, env);
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    const std::string output = r.out + r.err;
+    for (const std::string line : {"FATAL;main;An error occured while preparing the INSERT queries for futur use.",
+                                   "FATAL;main;This usually means that the keyspace used (old_layout) has an incompatible schema.",
+                                   "FATAL;main;Please use a different keyspace or alter this one to match the expected schema.",
+                                   "omb_timestamp"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    EXPECT_EQ(output.find("DB initialization failed"), std::string::npos) << output;
+}
+
 struct RecorderRun : testing::Test
 {
     TempDir home;
@@ -265,6 +302,41 @@ TEST_F(RecorderRun, RecordsRealAgentsAndReadsEveryRowBackInOrder)
         }
     }
     EXPECT_EQ(valueOr<int64_t>(records.at(0, "duration_us")) >= after.back().time, true);
+}
+
+// A store that refuses the rows for a lasting reason during a record (its event table dropped by
+// someone else): the rows are dropped with a warning, nothing piles up, and the end of the record
+// is answered.
+TEST_F(RecorderRun, ARecordWhoseRowsTheStoreRefusesStillEnds)
+{
+    startProbes();
+    startRecorder({});
+    std::this_thread::sleep_for(2500ms);   // the recorder maps the plant and subscribes to it
+    ASSERT_NE(ask("record t1 string:doomed string:p string:t", "^CALLED record_uuid Recorder t1 uuid="), "") << recorder.dump();
+    plant.writeLine("write count 1");
+    std::this_thread::sleep_for(1500ms);   // written at the first flush
+    sqlOn(home.file("db") + "/ruvidevi.sqlite3", "DROP TABLE event");
+    for (int i = 2; i <= 50; ++i)
+        plant.writeLine("write count " + std::to_string(i));
+    size_t seen = 0;
+    EXPECT_NE(recorder.findLine("WARNING;flushFifoNow;Insert failed: no such table: event \\([0-9]+ rows? refused by the store and dropped\\)",
+                                10s, &seen), "") << recorder.dump();
+    ASSERT_NE(ask("stop_recording t2", "^CALLED recording_stopped Recorder t2"), "") << recorder.dump();
+    EXPECT_EQ(recorder.findLine("rows wait for the store", 0ms), "") << recorder.dump();
+    // Stopped through its library, it says so and stops its actors in order.
+    ctl.writeLine("stop_peer Recorder");
+    ASSERT_EQ(recorder.waitExit(20s), std::optional<int>(0)) << recorder.dump();
+    size_t at = 0;
+    for (const char *line : {"INFO;ruvideviSentMessage;LOOP_STOPPED received in main app from ruvidevi$", "DEBUG;main;Play stopped$",
+                             "DEBUG;main;Load stopped$", "DEBUG;main;Export destroyed$", "DEBUG;main;Clean actors memory$",
+                             "DEBUG;main;Play destroyed$", "DEBUG;main;Load destroyed$", "DEBUG;main;DB destroyed$"})
+        EXPECT_NE(recorder.findLine(line, 0ms, &at), "") << line << "\n" << recorder.dump();
+    const std::string counts = recorder.findLine("rows written, [1-9][0-9]* failed, 0 lost", 0ms);
+    EXPECT_NE(counts, "") << recorder.dump();
+    const Result records = recordRows();
+    ASSERT_EQ(records.rows.size(), 1u);
+    EXPECT_EQ(valueOr<std::string>(records.at(0, "name")), "doomed");
+    EXPECT_FALSE(std::holds_alternative<std::monostate>(records.at(0, "end_date")));   // the record was ended
 }
 
 // Filters from a file: a second section gets its own table and only what it allows, main what it

@@ -254,6 +254,46 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
     stop(watcher);
 }
 
+// A stop order for an agent the recorder replays stops that agent, not the recorder: the replay
+// and the recorder's services go on.
+TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
+{
+    using ombrecorder::csv::eventLine;
+    std::string content = std::string(ombrecorder::csv::kHeader) + "\n";
+    auto line = [&](int64_t timeUs, const std::string &agent, const std::string &source, int kind, std::optional<Blob> value) {
+        content += eventLine(makeTimeUuid(), timeUs, agent, source, kind, std::nullopt, value, true) + "\n";
+    };
+    auto text = [](const std::string &t) { return std::optional<Blob>(Blob(t.begin(), t.end())); };
+    line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
+    line(0, "mill", "DEFINITION", 17, text(R"({"definition": {"name": "mill", "outputs": [{"name": "count", "type": "INTEGER"}]}})"));
+    line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
+    for (int32_t i = 1; i <= 8; ++i) {
+        Blob v(4);
+        memcpy(v.data(), &i, 4);
+        line(i * 500000, "mill", "count", 1, v);
+    }
+    home.write("mill.csv", content);
+
+    startRecorder(recorder, "Offline", {"--csv_folder", home.path()});
+    ASSERT_NE(ask("Offline load_file l1 string:mill.csv", "^CALLED loaded Offline l1 record_uuid=mill.csv ", 20s), "")
+        << recorder.dump();
+    ASSERT_NE(ctl.findLine("^AGENT_ENTERED mill", 10s), "") << recorder.dump();
+    ctl.writeLine("input got int");
+    ctl.writeLine("map got mill count");
+    ctl.writeLine("callargs Offline play -");
+    ASSERT_NE(ctl.findLine("^INPUT got [0-9]", 10s, &from), "") << ctl.dump() << recorder.dump();
+
+    ctl.writeLine("stop_agent mill");
+    ASSERT_NE(ctl.findLine("^AGENT_EXITED mill", 10s, &from), "") << ctl.dump() << recorder.dump();
+    // The recorder goes on: it answers, plays the record to its end and stops only when asked.
+    EXPECT_NE(ask("Offline get_context g1", "^CALLED context Offline g1 id=mill.csv "), "") << recorder.dump();
+    EXPECT_NE(ctl.findLine("^CALLED replay_ended Offline -", 20s, &from), "") << recorder.dump();
+    EXPECT_EQ(recorder.findLine("LOOP_STOPPED", 0ms), "") << recorder.dump();
+    EXPECT_TRUE(recorder.alive()) << recorder.dump();
+    EXPECT_NE(ask("Offline unload u1", "^CALLED unloaded Offline u1"), "");
+    stop(recorder);
+}
+
 // Two redundant recorders of one name: one leads and answers, the other follows its record; the
 // leader killed, the other takes over and the record goes on.
 TEST_F(ReplayRun, RedundantRecorderTakesOver)

@@ -35,7 +35,7 @@ inline void checkRecordStore(const std::function<std::unique_ptr<Session>()> &op
     ASSERT_TRUE(store->insertRecord(record, 3600000000000LL, 20000, 3, "first", "tag"));
     std::atomic<int> replies{0};
     {
-        DatabaseActor actor(*store, [&](const std::string &, const std::string &) { ++replies; }, 100000, 100, 4);
+        DatabaseActor actor(*store, [&](const std::string &, const std::string &) { ++replies; }, size_t(1) << 30, 100, 4);
         actor.startRecord();
         for (int i = 0; i < 7; ++i) {
             EventRow row;
@@ -59,7 +59,36 @@ inline void checkRecordStore(const std::function<std::unique_ptr<Session>()> &op
         EXPECT_EQ(replies, 1);
         EXPECT_EQ(actor.counters().written, 7u);
     }
-    ASSERT_TRUE(store->endRecord(record, 3700000000000LL, 20000, 60, 1));
+    // 1201 rows, each its own insert, in windows of 500 in flight: all stored, in order.
+    {
+        std::atomic<int> ended{0};
+        DatabaseActor actor(*store, [&](const std::string &, const std::string &) { ++ended; }, size_t(1) << 30, 60000, 500);
+        for (int i = 0; i < 1201; ++i) {
+            EventRow row;
+            row.section = kMainSection;
+            row.id = makeTimeUuid();
+            row.bucket = 5;
+            row.timeUs = 1000 + i;
+            row.agent = "plant";
+            row.source = "level";
+            row.type = 1;
+            row.record = record;
+            row.value = Blob{static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 0, 0};
+            actor.append(std::move(row));
+        }
+        actor.endRecord("caller", "token");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ended == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(actor.counters().written, 1201u);
+        EXPECT_EQ(actor.counters().failed, 0u);
+        const Result r = store->session().execute(Statement(StatementId::RecSelectEventsFull, {record, int32_t(5)}, keyspace));
+        ASSERT_EQ(r.rows.size(), 1201u);
+        for (size_t i = 0; i < r.rows.size(); ++i)
+            ASSERT_EQ(valueOr<int64_t>(r.at(i, "time_us")), static_cast<int64_t>(1000 + i)) << i;
+    }
+    ASSERT_TRUE(store->endRecord(record, 3700000000000LL, 20000, 60, 5));
     std::vector<int64_t> times;
     for (int32_t bucket = 0; bucket <= 1; ++bucket) {
         const Result r = store->session().execute(Statement(StatementId::RecSelectEventsFull, {record, bucket}, keyspace));
@@ -83,7 +112,7 @@ inline void checkRecordStore(const std::function<std::unique_ptr<Session>()> &op
     ASSERT_TRUE(store->rename(record, "it's \"quoted\""));
     const Result rows = store->session().execute(Statement(StatementId::RecSelectRecordTimes, {record}, keyspace));
     ASSERT_EQ(rows.rows.size(), 1u);
-    EXPECT_EQ(valueOr<int32_t>(rows.at(0, "max_bucket")), 1);
+    EXPECT_EQ(valueOr<int32_t>(rows.at(0, "max_bucket")), 5);
     EXPECT_EQ(valueOr<int64_t>(rows.at(0, "duration_us")), 60);
     const Result all = store->session().execute(Statement(StatementId::RecSelectAllRecords, {}, keyspace));
     bool named = false;
@@ -97,7 +126,7 @@ inline void checkRecordStore(const std::function<std::unique_ptr<Session>()> &op
     EXPECT_EQ(blobs.rows.size(), 1u);
 
     store->deleteRecord(record);
-    for (int32_t bucket = 0; bucket <= 1; ++bucket)
+    for (int32_t bucket = 0; bucket <= 5; ++bucket)
         EXPECT_TRUE(store->session().execute(Statement(StatementId::RecSelectEventsFull, {record, bucket}, keyspace)).rows.empty());
     EXPECT_TRUE(store->session().execute(Statement(StatementId::RecSelectRecordTimes, {record}, keyspace)).rows.empty());
 }

@@ -29,8 +29,9 @@ struct TempFolder
     ~TempFolder() { std::filesystem::remove_all(path); }
 };
 
-// A session that passes statements on to a real one, counts the batches and their sizes, and fails
-// on demand: every statement, or only the rows whose agent is "bad".
+// A session that passes statements on to a real one, notes the batches and the windows of
+// statements executed each on their own, and fails on demand: out of reach (every statement, or
+// the next few), or refusing the rows whose agent is "bad".
 class ProbeSession : public Session
 {
 public:
@@ -50,19 +51,43 @@ public:
             check(s);
         m_inner.executeBatch(statements);
     }
+    std::vector<std::optional<StorageError>> executeEach(const std::vector<Statement> &statements, size_t inFlight) override
+    {
+        {
+            std::lock_guard lock(mutex);
+            windows.push_back(statements.size());
+        }
+        std::vector<std::optional<StorageError>> outcomes(statements.size());
+        std::vector<Statement> passed;
+        std::vector<size_t> where;
+        for (size_t i = 0; i < statements.size(); ++i) {
+            try {
+                check(statements[i]);
+                passed.push_back(statements[i]);
+                where.push_back(i);
+            } catch (const StorageError &e) {
+                outcomes[i] = e;
+            }
+        }
+        const auto inner = m_inner.executeEach(passed, inFlight);
+        for (size_t j = 0; j < inner.size(); ++j)
+            outcomes[where[j]] = inner[j];
+        return outcomes;
+    }
+    void prepare(const Statement &s) override { m_inner.prepare(s); }
     std::vector<std::string> keyspaces() override { return m_inner.keyspaces(); }
     std::vector<std::string> tables(const std::string &k) override { return m_inner.tables(k); }
 
     std::atomic<bool> down{false};
-    std::atomic<int> refuseNext{0};   // statements refused before the store is back
+    std::atomic<int> refuseNext{0};   // statements not reaching the store before it is back
     std::mutex mutex;
-    std::vector<size_t> batches;
+    std::vector<size_t> batches, windows;
 
 private:
     void check(const Statement &s)
     {
         if (down || refuseNext.fetch_sub(1) > 0)
-            throw StorageError("connection refused");
+            throw StorageError("connection refused", Cause::Outage);
         if (s.values.size() > 3 && std::holds_alternative<std::string>(s.values[3]) && std::get<std::string>(s.values[3]) == "bad")
             throw StorageError("refused row");
     }
@@ -207,9 +232,9 @@ TEST_F(StoreTest, FlushesInWindowsRepliesAfterTheLastRowAndKillWritesEverything)
     };
     const Uuid record = makeTimeUuid();
     {
-        DatabaseActor actor(*store, stopped, 100000, 60000, 500);
-        // Outside a record rows wait; END_RECORD writes 1201 rows in windows of 500, 500, 201,
-        // then replies to the caller with its token.
+        DatabaseActor actor(*store, stopped, size_t(1) << 30, 60000, 500);
+        // Outside a record rows wait; END_RECORD writes 1201 rows, each its own insert, in
+        // windows of 500, 500, 201 (no batch), then replies to the caller with its token.
         for (int i = 0; i < 1201; ++i)
             actor.append(row(record, i));
         actor.endRecord("caller-uuid", "token-1");
@@ -217,7 +242,8 @@ TEST_F(StoreTest, FlushesInWindowsRepliesAfterTheLastRowAndKillWritesEverything)
         EXPECT_EQ(replies[0], std::make_pair(std::string("caller-uuid"), std::string("token-1")));
         {
             std::lock_guard lock(probe->mutex);
-            EXPECT_EQ(probe->batches, (std::vector<size_t>{500, 500, 201}));
+            EXPECT_EQ(probe->windows, (std::vector<size_t>{500, 500, 201}));
+            EXPECT_TRUE(probe->batches.empty());
         }
         const auto times = storedTimes(*inner, record, "rec");
         ASSERT_EQ(times.size(), 1201u);
@@ -244,13 +270,14 @@ TEST_F(StoreTest, FlushesInWindowsRepliesAfterTheLastRowAndKillWritesEverything)
     EXPECT_EQ(replies.size(), 2u);
 }
 
-TEST_F(StoreTest, RowsWaitWhileTheStoreIsDownFaultyRowsAreCountedAndTheBoundCountsLosses)
+TEST_F(StoreTest, RowsWaitWhileTheStoreIsOutOfReachWithinTheirBoundAndTheEndOfTheRecordIsAnswered)
 {
     auto store = makeStore();
     ASSERT_TRUE(store->prepare({"main"}));
     const Uuid record = makeTimeUuid();
+    const size_t rowBytes = DatabaseActor::footprint(store->insert(row(record, 0)));
     std::atomic<int> replies{0};
-    DatabaseActor actor(*store, [&](const std::string &, const std::string &) { ++replies; }, 50, 50, 500);
+    DatabaseActor actor(*store, [&](const std::string &, const std::string &) { ++replies; }, 50 * rowBytes, 50, 500);
     actor.startRecord();
     probe->down = true;
     for (int i = 0; i < 30; ++i)
@@ -258,47 +285,59 @@ TEST_F(StoreTest, RowsWaitWhileTheStoreIsDownFaultyRowsAreCountedAndTheBoundCoun
     std::this_thread::sleep_for(300ms);   // several flushes fail: nothing is dropped
     EXPECT_EQ(actor.counters().written, 0u);
     EXPECT_EQ(actor.counters().lost, 0u);
-    // Beyond the bound of 50 waiting rows, new rows are lost and counted.
+    // Beyond the bound of 50 waiting rows, new rows are lost and counted: what waits stays bounded.
     for (int i = 30; i < 60; ++i)
         actor.append(row(record, i));
     EXPECT_EQ(actor.counters().lost, 10u);
-    // The end of the record waits for the rows: no reply while the store is down.
+    EXPECT_LE(actor.pendingBytes(), 50 * rowBytes);
+    // The end of the record is answered while the store is still out of reach...
     actor.endRecord("c", "t");
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(replies, 0);
-    probe->down = false;
     ASSERT_TRUE(waitFor([&] { return replies == 1; }));
+    EXPECT_EQ(actor.counters().written, 0u);
+    EXPECT_FALSE(actor.isEmpty());
+    // ...and the rows kept are written, in order, once it is back.
+    probe->down = false;
+    ASSERT_TRUE(waitFor([&] { return actor.isEmpty(); }));
     EXPECT_EQ(actor.counters().written, 50u);
-    const auto times = storedTimes(*inner, record, "rec");
+    EXPECT_EQ(actor.pendingBytes(), 0u);
+    auto times = storedTimes(*inner, record, "rec");
     ASSERT_EQ(times.size(), 50u);
     EXPECT_EQ(times.front(), 0);
     EXPECT_EQ(times.back(), 49);
+    EXPECT_EQ(replies, 1);
 
-    // A window with faulty rows: the others are written, the faulty ones counted as failed.
+    // Rows the store refuses are dropped and counted; the others of their window are written,
+    // and they hold up nothing behind them.
     actor.append(row(record, 100));
     actor.append(row(record, 101, "bad"));
     actor.append(row(record, 102));
     actor.endRecord("c", "t");
     ASSERT_TRUE(waitFor([&] { return replies == 2; }));
     EXPECT_EQ(actor.counters().failed, 1u);
-    EXPECT_EQ(storedTimes(*inner, record, "rec").size(), 52u);
+    EXPECT_TRUE(actor.isEmpty());
+    actor.append(row(record, 103));
+    actor.endRecord("c", "t");
+    ASSERT_TRUE(waitFor([&] { return replies == 3; }));
+    times = storedTimes(*inner, record, "rec");
+    EXPECT_EQ(std::vector<int64_t>(times.end() - 3, times.end()), (std::vector<int64_t>{100, 102, 103}));
 }
 
-TEST_F(StoreTest, AStoreBackDuringTheRowByRowPassLosesNoRow)
+TEST_F(StoreTest, AStoreOutOfReachForAWhileLosesNoRow)
 {
     auto store = makeStore();
     ASSERT_TRUE(store->prepare({"main"}));
     const Uuid record = makeTimeUuid();
     std::atomic<int> replies{0};
-    DatabaseActor actor(*store, [&](const std::string &, const std::string &) { ++replies; }, 50, 50, 500);
-    // The window's batch and its first two rows are refused, then the store answers again.
+    DatabaseActor actor(*store, [&](const std::string &, const std::string &) { ++replies; }, size_t(1) << 20, 50, 2);
+    // The first inserts do not reach the store, then it answers again: the rows of the window that
+    // failed and those behind it are written at the next flush, in order.
     probe->refuseNext = 3;
     actor.startRecord();
     for (int i = 0; i < 5; ++i)
         actor.append(row(record, i));
     actor.endRecord("c", "t");
-    ASSERT_TRUE(waitFor([&] { return replies == 1; }));
+    ASSERT_TRUE(waitFor([&] { return replies == 1 && actor.isEmpty(); }));
     EXPECT_EQ(actor.counters().written, 5u);
     EXPECT_EQ(actor.counters().failed, 0u);
-    EXPECT_EQ(storedTimes(*inner, record, "rec").size(), 5u);
+    EXPECT_EQ(storedTimes(*inner, record, "rec"), (std::vector<int64_t>{0, 1, 2, 3, 4}));
 }

@@ -5,7 +5,13 @@
 #include <czmq.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 using namespace ombrecorder;
+using ombstorage::openSqliteSession;
 
 TEST(Recording, DefinitionsAndMappingsOnlyGrowWhenMerged)
 {
@@ -112,4 +118,49 @@ TEST(PermanentRotation, DelayToTheNextDay)
     };
     for (const auto &c : cases)
         EXPECT_EQ(rotationDelaySeconds(c.hour, c.minute, c.now), c.delay) << c.hour << ":" << c.minute << " at " << c.now;
+}
+
+// A record's snapshot holds the agents present with the documents kept of them; an agent whose
+// definition, or whose mapping the library announced, could not be kept is said in a FATAL line
+// and its rows are not made up.
+TEST(Recording, TheSnapshotSaysWhichAgentsHaveNoDocumentKept)
+{
+    char pattern[] = "/tmp/snapshot-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::string folder = pattern;
+    const std::string log = folder + "/recorder.log";
+    omb_log_set_file(true, log.c_str());
+    {
+        RecordFilters filters;
+        filters.clear();
+        RecordStore store(openSqliteSession(folder + "/db"), "snap", 1, 0);
+        ASSERT_TRUE(store.prepare(filters.sections()));
+        DatabaseActor actor(store, nullptr);
+        Recorder recorder(filters, &store, &actor, 50000);
+        const char *definition = R"({"definition": {"name": "plain", "outputs": [{"name": "o", "type": "INTEGER"}]}})";
+        recorder.agentEvent(OMB_AGENT_ENTERED, "U1", "ghost", "{not json");
+        recorder.agentEvent(OMB_AGENT_ENTERED, "U2", "plain", definition);
+        recorder.agentEvent(OMB_AGENT_UPDATED_MAPPING, "U2", "plain", "{not json either");
+        recorder.agentEvent(OMB_AGENT_ENTERED, "U3", "quiet", R"({"definition": {"name": "quiet"}})");   // no mapping at all
+        const Uuid record = recorder.startRecord("snap", "t");
+        recorder.stopRecord(std::nullopt, std::nullopt);
+        actor.kill();
+        while (!actor.isEmpty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const Result rows = store.session().execute(Statement(StatementId::RecSelectEventsFull, {record, int32_t(0)}, "snap"));
+        std::vector<std::string> snapshot;
+        for (size_t i = 0; i < rows.rows.size(); ++i)
+            snapshot.push_back(valueOr<std::string>(rows.at(i, "agent")) + " " + valueOr<std::string>(rows.at(i, "source")));
+        EXPECT_EQ(snapshot, (std::vector<std::string>{"SNAPSHOT SNAPSHOT_BEGIN", "plain ENTERED", "quiet ENTERED", "plain DEFINITION",
+                                                      "quiet DEFINITION", "SNAPSHOT SNAPSHOT_END"}));
+    }
+    omb_log_set_file(false, nullptr);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("FATAL;startRecord;Remote agent ghost listed in ruvidevi model but no definition has been received from it."),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("FATAL;startRecord;Remote agent plain listed in ruvidevi model but no mapping has been received from it."),
+              std::string::npos) << text;
+    EXPECT_EQ(text.find("Remote agent quiet"), std::string::npos) << text;
+    std::filesystem::remove_all(folder);
 }
