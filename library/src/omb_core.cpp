@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <deque>
 #include <vector>
 
 omb_core_context *core_context = nullptr;
@@ -21,9 +22,12 @@ std::vector<void (*)(void)> s_context_stop_hooks;
 std::mutex s_identity_mutex;
 omb_shout_fn *s_shout_hook = nullptr;
 omb_group_fn *s_group_hook = nullptr;
-// Records of destroyed agents: their contents are freed, the record stays so that stale handles
-// still read a NULL uuid; the records themselves go with the context.
-std::vector<ombagent_t *> s_destroyed_agents;
+// Records of destroyed agents: their contents are freed, the record stays for a while so that
+// stale handles (a copy kept by a caller, or by the library across a callback) still read a NULL
+// uuid. The most recent ones are kept; older ones are freed, so that a process that makes and
+// destroys agents for ever (a proxy's virtual agents) does not grow. The rest go with the context.
+constexpr size_t kKeptDestroyedAgents = 1024;
+std::deque<ombagent_t *> s_destroyed_agents;
 
 struct Observer {
     void *cb;
@@ -433,12 +437,25 @@ void ombagent_destroy(ombagent_t **agent_handle)
     mapping_free_mapping(&agent->mapping);
     definition_free_definition(&definition);
     agent->context = nullptr;
-    if (core_context)
+    if (core_context) {
         s_destroyed_agents.push_back(agent);
-    else
+        if (s_destroyed_agents.size() > kKeptDestroyedAgents) {
+            free(s_destroyed_agents.front());
+            s_destroyed_agents.pop_front();
+        }
+    } else {
         free(agent);
+    }
     model_read_write_unlock(__func__, __LINE__);
     *agent_handle = nullptr;
+}
+
+size_t core_destroyed_agent_records(void)
+{
+    model_read_write_lock(__func__, __LINE__);
+    const size_t count = s_destroyed_agents.size();
+    model_read_write_unlock(__func__, __LINE__);
+    return count;
 }
 
 bool ombagent_is_activated(ombagent_t *agent)

@@ -6,6 +6,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -183,8 +184,13 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
     const bool stream_on = ctx->log_in_stream && logger;
     const bool file_on = ctx->log_in_file && level >= ctx->log_file_level;
     if (file_on || stream_on) {
-        size_t max_len = ctx->log_file_max_line_length;
-        std::vector<char> raw(max_len + 1);
+        // The text cut to the longest line allowed: the buffer holds what the text needs, so that
+        // any setting (SIZE_MAX too) works and costs no more than the line itself.
+        va_copy(copy, args);
+        const int needed = vsnprintf(nullptr, 0, format, copy);
+        va_end(copy);
+        const size_t max_len = std::min(ctx->log_file_max_line_length, needed > 0 ? static_cast<size_t>(needed) : 0);
+        std::vector<char> raw(max_len + 1, '\0');
         va_copy(copy, args);
         vsnprintf(raw.data(), max_len + 1, format, copy);
         va_end(copy);

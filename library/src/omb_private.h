@@ -86,6 +86,8 @@ void core_set_output_republisher(void (*republish)(ombagent_t *));
 void core_add_observer(zlist_t *list, void *cb, void *data);
 std::vector<omb_observer_t> core_copy_observers(zlist_t *list);
 bool core_agent_is_created(const char *uuid);
+// Records of destroyed agents kept for stale handles (bounded); model mutex taken.
+size_t core_destroyed_agent_records(void);
 // Whether the agent is in the activated table; the caller holds the model mutex.
 bool core_agent_is_activated_nolock(const ombagent_t *agent);
 

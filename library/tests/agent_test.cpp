@@ -1,6 +1,7 @@
 // Agents: default agent, activation, events and observers that destroy agents.
 #include "omb_test_support.h"
 
+#include <algorithm>
 #include <string>
 #include <set>
 #include <thread>
@@ -367,3 +368,29 @@ TEST_F(Agents, LoggingWhileRenaming)
 }
 
 } // namespace
+
+// A process that makes an agent again at every update of what it mirrors (a proxy's virtual
+// agents): the records kept for stale handles stay bounded through 10,000 updates, and a handle
+// destroyed a moment ago still reads as destroyed.
+TEST_F(Agents, AgentsMadeAgainAtEveryUpdateKeepABoundedNumberOfRecords)
+{
+    const char *definition = R"({"definition": {"name": "mirror", "outputs": [{"name": "o", "type": "INTEGER"}]}})";
+    ombagent_t *current = nullptr;
+    ombagent_t *stale = nullptr;
+    size_t most = 0;
+    for (int update = 0; update < 10000; ++update) {
+        ombagent_t *next = ombagent_new("mirror", false);
+        ASSERT_EQ(ombagent_definition_load_str(next, definition), OMB_SUCCESS);
+        ombagent_activate(next);
+        stale = current;
+        ombagent_destroy(&current);
+        current = next;
+        most = std::max(most, core_destroyed_agent_records());
+    }
+    EXPECT_LE(most, 1024u);
+    EXPECT_GT(most, 0u);
+    EXPECT_EQ(ombagent_uuid(stale), nullptr);   // the last one destroyed: still a readable record
+    EXPECT_FALSE(ombagent_is_activated(stale));
+    ombagent_destroy(&stale);                   // a second destroy through a copy does nothing
+    ombagent_destroy(&current);
+}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -127,6 +128,35 @@ TEST_F(Log, FileLinesInTheDefaultFolder)
         "no_name;\\d\\d/\\d\\d/\\d{4};\\d\\d:\\d\\d:\\d\\d\\.\\d{6};ERROR;fn;a\\\\nb\n"
         "no_name;\\d\\d/\\d\\d/\\d{4};\\d\\d:\\d\\d:\\d\\d\\.\\d{6};INFO;cut;1234567890\n");
     EXPECT_TRUE(std::regex_match(text, lines)) << text;
+}
+
+// Any longest line is safe: the largest size_t keeps whole lines (no wrap to an empty buffer),
+// 0 keeps none of the text; the console line is never cut.
+TEST_F(Log, AnyLongestLineOfTheFile)
+{
+    TemporaryHome home;
+    const std::string path = home.path() + "/limits.log";
+    omb_log_set_file(true, path.c_str());
+    const std::string longText(3000, 'x');
+    const struct
+    {
+        size_t longest;
+        std::string kept;
+    } cases[] = {{SIZE_MAX, longText}, {SIZE_MAX - 1, longText}, {0, ""}, {3, "xxx"}, {1000, longText.substr(0, 1000)}};
+    for (const auto &c : cases) {
+        omb_log_set_file_max_line_length(c.longest);
+        omb_log(OMB_LOG_INFO, "limit", "%s", longText.c_str());
+    }
+    std::istringstream lines(read_file(path));
+    std::string line;
+    for (const auto &c : cases) {
+        ASSERT_TRUE(std::getline(lines, line)) << c.longest;
+        while (line.find(";limit;") == std::string::npos && std::getline(lines, line)) {
+        }
+        const size_t at = line.find(";limit;");
+        ASSERT_NE(at, std::string::npos) << c.longest;
+        EXPECT_EQ(line.substr(at + 7), c.kept) << c.longest;
+    }
 }
 
 TEST_F(Log, FileRecreatedAfterDeletion)

@@ -390,6 +390,36 @@ TEST_F(ServiceCalls, LogLinesOfCalls)
         << log;
 }
 
+// A call repeated moments later (a poll) gets no line of its own at the default level; with the
+// services in the log, every call has its line.
+TEST_F(ServiceCalls, APollIsLoggedOnceNotAtEveryCall)
+{
+    ombagent_service_init(callee, "poll", record, nullptr);
+    ombagent_service_init(callee, "other", record, nullptr);
+    const std::string line = "calling callee.poll(" + std::string(callee->uuid) + ") locally";
+    auto count = [](const std::string &log, const std::string &text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    {
+        ConsoleCapture capture;
+        for (int i = 0; i < 5; ++i)
+            ombagent_service_call(caller, "callee", "poll", nullptr, nullptr);
+        ombagent_service_call(caller, "callee", "other", nullptr, nullptr);
+        const std::string log = capture.all();
+        EXPECT_EQ(count(log, line), 1u) << log;
+        EXPECT_EQ(count(log, "calling callee.other("), 1u) << log;
+    }
+    EXPECT_EQ(g_calls.size(), 6u); // every call is made
+    omb_log_include_services(true);
+    ConsoleCapture capture;
+    for (int i = 0; i < 3; ++i)
+        ombagent_service_call(caller, "callee", "poll", nullptr, nullptr);
+    EXPECT_EQ(count(capture.all(), "send service callee(" + std::string(callee->uuid) + ").poll"), 3u);
+}
+
 // ---- the network side, through the hooks the network layer installs
 
 struct Whisper {
