@@ -8,7 +8,11 @@
 # "fmu" the FMU wrapper's steps per second beside direct calls of the same unit (--count N).
 # "proxy" values per second across two proxies beside a direct mapping (--count N).
 # "recorder" values per second recorded from 8 publishers into the embedded store beside raw
-# SQLite inserts of the same rows (--count N per publisher, --publishers P), in a network of its own.
+# SQLite inserts of the same rows (--count N per publisher, --publishers P, --baseline <another
+# build's ombRecorder>, --cassandra host:port with --cassandra_username/--cassandra_password to
+# record into Cassandra too), in a network of its own.
+# "topic" values per second stored by the topic store into the embedded store, integers alone and
+# every type mixed (--count N rounds, --baseline <another build's ombTopic>), in a network of its own.
 # "replay" events per second replayed by the recorder at its highest speed beside reading the same
 # events from the store alone (--events N), in a network of its own.
 # "system" opening and saving system documents of growing size (--classes N).
@@ -52,6 +56,11 @@ fi
 if [ "${1:-}" = proxy ]; then
   shift
   exec "./${BUILD_DIR:-build}/agents/network/ombproxy/ombproxy_bench" "$@"
+fi
+if [ "${1:-}" = topic ]; then
+  shift
+  exec unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' \
+    "./${BUILD_DIR:-build}/agents/network/ombtopic/ombtopic_bench" "$@"
 fi
 if [ "${1:-}" = recorder ]; then
   shift

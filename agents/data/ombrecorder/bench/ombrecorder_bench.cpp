@@ -1,8 +1,9 @@
-// The recorder's benchmark: values per second recorded into the embedded store from 8 publishing
-// agent processes, with every value checked to be in the store, beside the rate at which SQLite
-// itself inserts the same rows (the same table layout, transactions of the recorder's window size)
-// and the rate of the storage layer alone, measured in the same run.
-//   ombrecorder_bench [--count N] [--publishers P]   (inside its own network: unshare -n)
+// The recorder's benchmark: values per second recorded from 8 publishing agent processes into the
+// embedded store (and into Cassandra when one is given), with every value checked to be in the
+// store; a baseline recorder (another build's) is measured first in the same run. Beside it: the
+// storage layer alone writing the same rows in batches of 500 and each on its own with 500 in
+// flight, and raw SQLite inserting them in transactions of 500.
+//   (inside its own network: unshare -n; options at main)
 #include "agent_process.h"
 
 #include <storage.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -96,50 +98,71 @@ double rawSqliteRate(const std::string &folder, int publishers, int count, size_
     return rate;
 }
 
-// The storage layer alone: the recorder's statements in batches of `window`.
-double storageRate(const std::string &folder, int publishers, int count, size_t window)
+// The storage layer alone: the recorder's statements in windows of `window`, sent as one batch
+// each (how the recorder wrote before) or each on its own with the whole window in flight (how
+// it writes now).
+double storageRate(Session &session, const std::string &keyspace, int publishers, int count, size_t window, bool batches)
 {
-    auto session = openSqliteSession(folder + "/layer");
-    session->execute(Statement(StatementId::RecCreateKeyspace, {}, "bench"));
-    session->execute(Statement(StatementId::RecCreateEventTable, {}, "bench"));
     const Uuid record = makeTimeUuid();
-    std::vector<Statement> batch;
+    std::vector<Statement> rows;
+    size_t failed = 0;
+    auto write = [&] {
+        if (batches) {
+            session.executeBatch(rows);
+        } else {
+            for (const auto &outcome : session.executeEach(rows, window))
+                failed += outcome.has_value();
+        }
+        rows.clear();
+    };
     const auto start = Clock::now();
     for (int i = 1; i <= count; ++i)
         for (int p = 0; p < publishers; ++p) {
-            batch.push_back(eventRow(record, p, i));
-            if (batch.size() == window) {
-                session->executeBatch(batch);
-                batch.clear();
-            }
+            Statement row = eventRow(record, p, i);
+            row.keyspace = keyspace;
+            rows.push_back(std::move(row));
+            if (rows.size() == window)
+                write();
         }
-    if (!batch.empty())
-        session->executeBatch(batch);
-    return publishers * double(count) / seconds(start, Clock::now());
+    if (!rows.empty())
+        write();
+    const double rate = publishers * double(count) / seconds(start, Clock::now());
+    if (failed)
+        fprintf(stderr, "%zu rows failed\n", failed);
+    return rate;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+struct Store
 {
-    int count = 50000, publishers = 8;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!strcmp(argv[i], "--count"))
-            count = atoi(argv[i + 1]);
-        else if (!strcmp(argv[i], "--publishers"))
-            publishers = atoi(argv[i + 1]);
-    }
+    std::vector<std::string> recorderArgs;              // how the recorder reaches it
+    std::function<std::unique_ptr<Session>()> open;     // how the benchmark reads it
+};
+
+struct Figures
+{
+    bool ok = false;
+    size_t stored = 0, expected = 0;
+    double published = 0, inStore = 0, takenIn = 0, rate = 0, cpuPerValue = 0;
+};
+
+// One run: P publishers write N values each while the recorder records them into the store of
+// `keyspace`; every value is then read back from the store.
+Figures recordRun(const std::string &recorderPath, const Store &store, const std::string &keyspace, int publishers, int count)
+{
+    Figures f;
     TempDir home;
     const std::string port = std::to_string(freePort(SOCK_DGRAM));
     const EnvChanges env{{"HOME", home.path()}};
 
     AgentProcess recorder, ctl;
     std::vector<AgentProcess> pubs(static_cast<size_t>(publishers));
-    recorder.start(OMBRECORDER_PATH, {"--device", "lo", "--port", port, "--database", home.file("db"), "--hwm", "0"}, env);
+    std::vector<std::string> args{"--device", "lo", "--port", port, "--hwm", "0", "--keyspace", keyspace};
+    args.insert(args.end(), store.recorderArgs.begin(), store.recorderArgs.end());
+    recorder.start(recorderPath, args, env);
     ctl.start(OMBPROBE_PATH, {"--device", "lo", "--port", port, "--name", "ctl"});
     if (ctl.findLine("^READY", 10s).empty()) {
         fprintf(stderr, "the control agent did not start\n%s", ctl.dump().c_str());
-        return 1;
+        return f;
     }
     ctl.writeLine("serve record_uuid uuid:string");
     ctl.writeLine("serve recording_stopped");
@@ -147,22 +170,26 @@ int main(int argc, char **argv)
         pubs[size_t(p)].start(OMBRECORDER_BENCH_PUBLISHER_PATH, {"lo", port, "pub" + std::to_string(p), std::to_string(count)});
         if (pubs[size_t(p)].findLine("^READY", 10s).empty()) {
             fprintf(stderr, "publisher %d did not start\n", p);
-            return 1;
+            return f;
         }
     }
     size_t from = 0;
     for (int p = 0; p < publishers; ++p)
         if (ctl.findLine("^AGENT_ENTERED pub" + std::to_string(p), 20s).empty()) {
             fprintf(stderr, "publisher %d not seen\n", p);
-            return 1;
+            return f;
         }
+    if (ctl.findLine("^AGENT_ENTERED Recorder", 60s).empty()) {
+        fprintf(stderr, "the recorder did not start\n%s", recorder.dump().c_str());
+        return f;
+    }
     std::this_thread::sleep_for(3s);   // the recorder maps every publisher and subscribes
     ctl.writeLine("callargs Recorder record r string:bench string:p string:t");
-    const std::string started = ctl.findLine("^CALLED record_uuid", 10s, &from);
+    const std::string started = ctl.findLine("^CALLED record_uuid", 30s, &from);
     const auto record = Uuid::parse(started.substr(started.find("uuid=") + 5));
     if (!record) {
         fprintf(stderr, "no record\n%s", recorder.dump().c_str());
-        return 1;
+        return f;
     }
     // The actor logs every flush ("N rows written in T ms"): their times and running totals.
     std::vector<std::pair<Clock::time_point, size_t>> flushes;
@@ -193,7 +220,7 @@ int main(int argc, char **argv)
     ctl.writeLine("callargs Recorder stop_recording s");
     if (ctl.findLine("^CALLED recording_stopped", 300s, &from).empty()) {
         fprintf(stderr, "no end of record\n");
-        return 1;
+        return f;
     }
     for (auto &p : pubs)
         p.writeLine("exit");
@@ -205,14 +232,14 @@ int main(int argc, char **argv)
 
     // The rows of the record in the order they were handed to the actor (which writes them in that
     // order): the last value or end among them tells which flush completed the run.
-    auto session = openSqliteSession(home.file("db"));
-    session->execute(Statement(StatementId::RecUse, {}, "ruvidevi"));
-    const Result rec = session->execute(Statement(StatementId::RecSelectMaxBucketIsRaw, {*record}, "ruvidevi"));
+    auto session = store.open();
+    session->execute(Statement(StatementId::RecUse, {}, keyspace));
+    const Result rec = session->execute(Statement(StatementId::RecSelectMaxBucketIsRaw, {*record}, keyspace));
     const int32_t maxBucket = rec.rows.empty() ? 0 : valueOr<int32_t>(rec.rows[0][0]);
-    size_t stored = 0, rowIndex = 0, lastPublished = 0;
+    size_t rowIndex = 0, lastPublished = 0;
     int64_t firstTime = -1, lastTime = 0;
     for (int32_t b = 0; b <= maxBucket; ++b) {
-        const Result r = session->execute(Statement(StatementId::RecSelectEventsFull, {*record, b}, "ruvidevi"));
+        const Result r = session->execute(Statement(StatementId::RecSelectEventsFull, {*record, b}, keyspace));
         for (size_t i = 0; i < r.rows.size(); ++i, ++rowIndex) {
             const std::string agent = valueOr<std::string>(r.at(i, "agent"));
             if (agent.rfind("pub", 0) != 0 || valueOr<int8_t>(r.at(i, "type")) > 6)
@@ -220,7 +247,7 @@ int main(int argc, char **argv)
             lastPublished = rowIndex;
             if (valueOr<int8_t>(r.at(i, "type")) != 1)
                 continue;
-            ++stored;
+            ++f.stored;
             const int64_t t = valueOr<int64_t>(r.at(i, "time_us"));
             if (firstTime < 0)
                 firstTime = t;
@@ -233,17 +260,91 @@ int main(int argc, char **argv)
             t1 = when;
             break;
         }
-    const size_t expected = size_t(publishers) * size_t(count);
-    const double recorded = double(stored) / seconds(t0, t1);
+    f.expected = size_t(publishers) * size_t(count);
+    f.published = seconds(t0, published);
+    f.inStore = seconds(t0, t1);
+    f.takenIn = double(lastTime - firstTime) / 1e6;
+    f.rate = double(f.stored) / f.inStore;
+    f.cpuPerValue = cpu * 1e6 / double(std::max<size_t>(f.stored, 1));
+    f.ok = f.stored == f.expected;
+    return f;
+}
+
+void print(const char *what, const Figures &f)
+{
+    printf("%s\n", what);
+    printf("  published in %.2f s; every value in the store after %.2f s (the store is written once a second)\n", f.published,
+           f.inStore);
+    printf("  the recorder took the values in over %.2f s (record times of the first and the last)\n", f.takenIn);
+    printf("  values in the store: %zu of %zu (%s)\n", f.stored, f.expected, f.ok ? "nothing lost" : "LOST VALUES");
+    printf("  into the store:        %10.0f values/s\n", f.rate);
+    printf("  CPU per value:         %10.2f us (all the recorder's threads)\n", f.cpuPerValue);
+}
+
+} // namespace
+
+// ombrecorder_bench [--count N] [--publishers P] [--baseline <another build's ombRecorder>]
+//                   [--cassandra host:port [--cassandra_username U --cassandra_password P]]
+int main(int argc, char **argv)
+{
+    int count = 50000, publishers = 8;
+    std::string baseline, cassandra, user, password;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!strcmp(argv[i], "--count"))
+            count = atoi(argv[i + 1]);
+        else if (!strcmp(argv[i], "--publishers"))
+            publishers = atoi(argv[i + 1]);
+        else if (!strcmp(argv[i], "--baseline"))
+            baseline = argv[i + 1];
+        else if (!strcmp(argv[i], "--cassandra"))
+            cassandra = argv[i + 1];
+        else if (!strcmp(argv[i], "--cassandra_username"))
+            user = argv[i + 1];
+        else if (!strcmp(argv[i], "--cassandra_password"))
+            password = argv[i + 1];
+    }
+    TempDir data;
+    std::vector<std::pair<std::string, Store>> stores;
+    stores.push_back({"embedded store", {{"--database", data.file("db")}, [&] { return openSqliteSession(data.file("db")); }}});
+    CqlOptions cql;
+    if (!cassandra.empty()) {
+        const size_t colon = cassandra.rfind(':');
+        cql.contactPoints = {cassandra.substr(0, colon)};
+        cql.port = colon == std::string::npos ? 9042 : static_cast<uint16_t>(atoi(cassandra.c_str() + colon + 1));
+        cql.user = user;
+        cql.password = password;
+        cql.requestTimeoutMs = 60000;
+        std::vector<std::string> args{"--cassandra", cassandra};
+        if (!user.empty())
+            args.insert(args.end(), {"--cassandra_username", user, "--cassandra_password", password});
+        stores.push_back({"Cassandra", {args, [&] { return openCqlSession(cql); }}});
+    }
     printf("publishers: %d, values each: %d\n", publishers, count);
-    printf("published in %.2f s; every value in the store after %.2f s (the store is written once a second)\n",
-           seconds(t0, published), seconds(t0, t1));
-    printf("the recorder took the values in over %.2f s (record times of the first and the last)\n",
-           double(lastTime - firstTime) / 1e6);
-    printf("values in the store: %zu of %zu (%s)\n", stored, expected, stored == expected ? "nothing lost" : "LOST VALUES");
-    printf("recorder into SQLite:     %10.0f values/s (goal 100000)\n", recorded);
-    printf("recorder CPU per value:   %10.2f us (all its threads)\n", cpu * 1e6 / double(std::max<size_t>(stored, 1)));
-    printf("storage layer, batches:   %10.0f rows/s\n", storageRate(home.path(), publishers, count, 500));
-    printf("raw SQLite, same rows:    %10.0f rows/s\n", rawSqliteRate(home.path(), publishers, count, 500));
-    return stored == expected ? 0 : 1;
+    bool ok = true;
+    int run = 0;
+    for (const auto &[name, store] : stores) {
+        for (const std::string &recorder : {baseline, std::string(OMBRECORDER_PATH)}) {
+            if (recorder.empty())
+                continue;
+            const std::string keyspace = "bench_" + std::to_string(getpid()) + "_" + std::to_string(run++);
+            const Figures f = recordRun(recorder, store, keyspace, publishers, count);
+            const std::string what = "recorder into the " + name + " (" + (recorder == baseline ? "baseline: " : "this build: ")
+                                     + recorder + ")";
+            print(what.c_str(), f);
+            ok = ok && f.ok;
+        }
+    }
+    // The storage layer alone, the same rows both ways, in the same run.
+    auto layer = [&](const char *name, std::unique_ptr<Session> session, const std::string &keyspace) {
+        session->execute(Statement(StatementId::RecCreateKeyspace, {}, keyspace));
+        session->execute(Statement(StatementId::RecCreateEventTable, {}, keyspace));
+        const double batched = storageRate(*session, keyspace, publishers, count, 500, true);
+        const double each = storageRate(*session, keyspace, publishers, count, 500, false);
+        printf("storage layer, %s: batches of 500 %10.0f rows/s; each on its own, 500 in flight %10.0f rows/s\n", name, batched, each);
+    };
+    layer("embedded store", openSqliteSession(data.file("layer")), "bench");
+    if (!cassandra.empty())
+        layer("Cassandra", openCqlSession(cql), "bench_layer_" + std::to_string(getpid()));
+    printf("raw SQLite, same rows:    %10.0f rows/s (transactions of 500)\n", rawSqliteRate(data.path(), publishers, count, 500));
+    return ok ? 0 : 1;
 }
