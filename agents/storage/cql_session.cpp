@@ -19,7 +19,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <set>
 
 namespace ombstorage {
 namespace {
@@ -161,19 +160,37 @@ public:
     }
 
     // Sends one request on a stream of its own and gives the stream; its response comes later,
-    // through receive. Up to 32768 requests may wait for their responses at once.
+    // through receive.
     int16_t send(uint8_t opcode, std::string_view body, Clock::time_point deadline)
     {
-        const int16_t stream = m_nextStream;
-        m_nextStream = static_cast<int16_t>(m_nextStream == 32767 ? 0 : m_nextStream + 1);
+        const int16_t stream = takeStream();
         sendAll(requestFrame(stream, opcode, body), deadline);
         return stream;
+    }
+
+    // Sends requests at once (one write), each on a stream of its own: request i on the stream
+    // (first + i) modulo 32768. Gives the first stream. At most 32768 requests.
+    template <typename Requests> int16_t sendMany(const Requests &requests, Clock::time_point deadline)
+    {
+        const int16_t first = m_nextStream;
+        std::string frames;
+        for (const auto &r : requests)
+            frames += requestFrame(takeStream(), r.opcode, r.body);
+        sendAll(frames, deadline);
+        return first;
     }
 
     // The next frame the server sends, whatever its stream.
     Frame receive(Clock::time_point deadline) { return readFrame(deadline); }
 
 private:
+    int16_t takeStream()
+    {
+        const int16_t stream = m_nextStream;
+        m_nextStream = static_cast<int16_t>(m_nextStream == 32767 ? 0 : m_nextStream + 1);
+        return stream;
+    }
+
     void sendAll(std::string_view data, Clock::time_point deadline)
     {
         while (!data.empty()) {
@@ -198,15 +215,24 @@ private:
             throw ConnectionError("connection to " + m_endpoint + " lost: " + strerror(errno));
     }
 
+    // Reads through a buffer: many small responses come in one read.
     void readExactly(char *out, size_t size, Clock::time_point deadline)
     {
         size_t got = 0;
         while (got < size) {
-            const ssize_t n = recv(m_fd, out + got, size - got, 0);
-            if (n > 0) {
-                got += static_cast<size_t>(n);
+            if (m_inPos < m_in.size()) {
+                const size_t take = std::min(size - got, m_in.size() - m_inPos);
+                std::memcpy(out + got, m_in.data() + m_inPos, take);
+                m_inPos += take;
+                got += take;
                 continue;
             }
+            m_in.resize(size - got >= kReadChunk ? size - got : kReadChunk);
+            m_inPos = 0;
+            const ssize_t n = recv(m_fd, m_in.data(), m_in.size(), 0);
+            m_in.resize(n > 0 ? static_cast<size_t>(n) : 0);
+            if (n > 0)
+                continue;
             if (n == 0)
                 throw ConnectionError("connection closed by " + m_endpoint
                                       + (got ? " in the middle of a frame" : ""));
@@ -247,9 +273,12 @@ private:
         return f;
     }
 
+    static constexpr size_t kReadChunk = 1 << 16;
     std::string m_endpoint;
     int m_fd = -1;
     int16_t m_nextStream = 0;
+    std::string m_in;   // read from the socket, not taken yet from m_inPos on
+    size_t m_inPos = 0;
 };
 
 struct PreparedStatement
@@ -393,24 +422,23 @@ public:
                 }
             }
             next = end;
-            std::set<size_t> unanswered;         // statements of the window
-            std::map<int16_t, size_t> waiting;   // stream -> statement
-            std::vector<size_t> again;           // forgotten by the node: executed once more on their own
-            for (const Request &r : requests)
-                unanswered.insert(r.index);
+            // Request i of the window goes on stream (first + i) modulo 32768.
+            std::vector<char> answered(requests.size(), 0);
+            size_t left = requests.size();
+            std::vector<size_t> again;   // forgotten by the node: executed once more on their own
             try {
                 Connection &c = connection();
                 const auto deadline = Clock::now() + std::chrono::milliseconds(m_options.requestTimeoutMs);
-                for (const Request &r : requests)
-                    waiting.emplace(c.send(r.opcode, r.body, deadline), r.index);
-                while (!waiting.empty()) {
+                const int16_t first = left ? c.sendMany(requests, deadline) : 0;
+                while (left) {
                     Frame f = c.receive(deadline);
-                    auto it = waiting.find(f.header.stream);
-                    if (it == waiting.end())
+                    const size_t slot = (static_cast<size_t>(static_cast<uint16_t>(f.header.stream))
+                                         + 32768 - static_cast<size_t>(first)) % 32768;
+                    if (f.header.stream < 0 || slot >= requests.size() || answered[slot])
                         continue;   // an event, or the answer of an abandoned request
-                    const size_t index = it->second;
-                    waiting.erase(it);
-                    unanswered.erase(index);
+                    answered[slot] = 1;
+                    --left;
+                    const size_t index = requests[slot].index;
                     try {
                         resultOf(f);
                     } catch (const ServerError &e) {
@@ -426,8 +454,9 @@ public:
                 // Lost, timed out or malformed: what was not answered shares the outage.
                 log(LogLevel::Warning, std::string("dropping the connection to Cassandra: ") + e.what());
                 m_connection.reset();
-                for (size_t index : unanswered)
-                    outcomes[index] = StorageError(e.what(), Cause::Outage);
+                for (size_t slot = 0; slot < requests.size(); ++slot)
+                    if (!answered[slot])
+                        outcomes[requests[slot].index] = StorageError(e.what(), Cause::Outage);
                 outage(next, e);
                 return outcomes;
             }

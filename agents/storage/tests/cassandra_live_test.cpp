@@ -2,6 +2,7 @@
 // tests by the test setup (tests/cassandra/cassandra-server.sh): both agents' keyspaces and tables
 // made with their own statements, every statement of the catalogue sent, rows read back in order
 // over several pages, time to live, deletes.
+#include "cassandra_live_server.h"
 #include "storage.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,11 @@ using S = StatementId;
 
 namespace {
 
-uint16_t serverPort()
-{
-    std::ifstream in(std::string(CASSANDRA_TEST_FOLDER) + "/native_port");
-    int port = 0;
-    in >> port;
-    return static_cast<uint16_t>(port);
-}
+uint16_t serverPort() { return cassandra_live::port(); }
 
 CqlOptions options(const std::string &password = "cassandra")
 {
-    CqlOptions o;
-    o.contactPoints = {"127.0.0.1"};
-    o.port = serverPort();
-    o.user = "cassandra";
-    o.password = password;
-    o.requestTimeoutMs = 60000;   // schema changes of a small server take their time
+    CqlOptions o = cassandra_live::options(password);
     o.pageSize = 100;             // reads of a few hundred rows span pages
     return o;
 }

@@ -101,17 +101,29 @@ double rawSqliteRate(const std::string &folder, int publishers, int count, size_
 // The storage layer alone: the recorder's statements in windows of `window`, sent as one batch
 // each (how the recorder wrote before) or each on its own with the whole window in flight (how
 // it writes now).
-double storageRate(Session &session, const std::string &keyspace, int publishers, int count, size_t window, bool batches)
+// Rows the store did not take are counted in `failed`, with the first reason.
+double storageRate(Session &session, const std::string &keyspace, int publishers, int count, size_t window, bool batches,
+                   size_t &failed, std::string &reason)
 {
     const Uuid record = makeTimeUuid();
     std::vector<Statement> rows;
-    size_t failed = 0;
+    failed = 0;
     auto write = [&] {
         if (batches) {
-            session.executeBatch(rows);
+            try {
+                session.executeBatch(rows);
+            } catch (const StorageError &e) {
+                failed += rows.size();
+                if (reason.empty())
+                    reason = e.what();
+            }
         } else {
             for (const auto &outcome : session.executeEach(rows, window))
-                failed += outcome.has_value();
+                if (outcome) {
+                    ++failed;
+                    if (reason.empty())
+                        reason = outcome->what();
+                }
         }
         rows.clear();
     };
@@ -126,10 +138,7 @@ double storageRate(Session &session, const std::string &keyspace, int publishers
         }
     if (!rows.empty())
         write();
-    const double rate = publishers * double(count) / seconds(start, Clock::now());
-    if (failed)
-        fprintf(stderr, "%zu rows failed\n", failed);
-    return rate;
+    return publishers * double(count) / seconds(start, Clock::now());
 }
 
 struct Store
@@ -285,12 +294,19 @@ void print(const char *what, const Figures &f)
 
 // ombrecorder_bench [--count N] [--publishers P] [--baseline <another build's ombRecorder>]
 //                   [--cassandra host:port [--cassandra_username U --cassandra_password P]]
+//                   [--layer-only: the storage layer and raw SQLite alone]
 int main(int argc, char **argv)
 {
     int count = 50000, publishers = 8;
     std::string baseline, cassandra, user, password;
+    bool recorders = true;
+    for (int i = 1; i < argc; ++i)
+        if (!strcmp(argv[i], "--layer-only"))
+            recorders = false;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!strcmp(argv[i], "--count"))
+        if (!strcmp(argv[i], "--layer-only"))
+            --i;
+        else if (!strcmp(argv[i], "--count"))
             count = atoi(argv[i + 1]);
         else if (!strcmp(argv[i], "--publishers"))
             publishers = atoi(argv[i + 1]);
@@ -323,6 +339,8 @@ int main(int argc, char **argv)
     bool ok = true;
     int run = 0;
     for (const auto &[name, store] : stores) {
+        if (!recorders)
+            break;
         for (const std::string &recorder : {baseline, std::string(OMBRECORDER_PATH)}) {
             if (recorder.empty())
                 continue;
@@ -331,6 +349,7 @@ int main(int argc, char **argv)
             const std::string what = "recorder into the " + name + " (" + (recorder == baseline ? "baseline: " : "this build: ")
                                      + recorder + ")";
             print(what.c_str(), f);
+            fflush(stdout);
             ok = ok && f.ok;
         }
     }
@@ -338,9 +357,17 @@ int main(int argc, char **argv)
     auto layer = [&](const char *name, std::unique_ptr<Session> session, const std::string &keyspace) {
         session->execute(Statement(StatementId::RecCreateKeyspace, {}, keyspace));
         session->execute(Statement(StatementId::RecCreateEventTable, {}, keyspace));
-        const double batched = storageRate(*session, keyspace, publishers, count, 500, true);
-        const double each = storageRate(*session, keyspace, publishers, count, 500, false);
-        printf("storage layer, %s: batches of 500 %10.0f rows/s; each on its own, 500 in flight %10.0f rows/s\n", name, batched, each);
+        for (const bool batches : {true, false}) {
+            size_t failed = 0;
+            std::string reason;
+            const double rate = storageRate(*session, keyspace, publishers, count, 500, batches, failed, reason);
+            printf("storage layer, %s, %-33s %10.0f rows/s", name, batches ? "batches of 500:" : "each on its own, 500 in flight:",
+                   rate);
+            if (failed)
+                printf(" (%zu rows refused: %s)", failed, reason.c_str());
+            printf("\n");
+            fflush(stdout);
+        }
     };
     layer("embedded store", openSqliteSession(data.file("layer")), "bench");
     if (!cassandra.empty())

@@ -1,6 +1,6 @@
 // The topic store's benchmark: values per second stored by ombTopic into the embedded store, fed by
-// a publishing agent whose outputs are mapped to the store's topics: integers alone, and values of
-// every type mixed (DATA among them). Every stored value is counted in the store's file; a baseline
+// a publishing agent whose outputs are mapped to the store's topics: integers alone, the value
+// types mixed without DATA, and every type mixed. Every stored value is counted in the store's file; a baseline
 // store (another build's ombTopic) is measured first in the same run.
 //   ombtopic_bench [--count N] [--baseline <another build's ombTopic>]   (inside its own network: unshare -n)
 #include "agent_process.h"
@@ -41,7 +41,16 @@ struct Figures
     double rate = 0;
 };
 
-Figures storeRun(const std::string &topicPath, bool mixed, int count)
+// The workloads: the number of topics and the publisher's word for them.
+struct Workload
+{
+    const char *name;
+    size_t topics;
+    const char *go;
+};
+constexpr Workload kWorkloads[] = {{"integers", 1, "go int"}, {"no DATA", 5, "go nodata"}, {"mixed", 6, "go mixed"}};
+
+Figures storeRun(const std::string &topicPath, const Workload &work, int count)
 {
     Figures f;
     TempDir home;
@@ -49,7 +58,7 @@ Figures storeRun(const std::string &topicPath, bool mixed, int count)
     const EnvChanges env{{"HOME", home.path()}};
     const char *kinds[][3] = {{"t_int", "INTEGER", "o_int"}, {"t_dbl", "DOUBLE", "o_dbl"}, {"t_str", "STRING", "o_str"},
                               {"t_bool", "BOOL", "o_bool"}, {"t_imp", "IMPULSION", "o_imp"}, {"t_dat", "DATA", "o_dat"}};
-    const size_t topics = mixed ? 6 : 1;
+    const size_t topics = work.topics;
     std::string list;
     for (size_t k = 0; k < topics; ++k)
         list += std::string(list.empty() ? "" : " ") + kinds[k][0] + " " + kinds[k][1];
@@ -72,7 +81,7 @@ Figures storeRun(const std::string &topicPath, bool mixed, int count)
     const std::string file = home.file("db") + "/topic_topic.sqlite3";
     const long long before = storedRecords(file);
     const auto t0 = Clock::now();
-    pub.writeLine(mixed ? "go mixed" : "go int");
+    pub.writeLine(work.go);
     // Until every value is stored, or nothing more comes for 3 s.
     f.expected = static_cast<long long>(topics) * count;
     auto last = Clock::now();
@@ -108,14 +117,13 @@ int main(int argc, char **argv)
     }
     printf("rounds: %d (one value a topic each)\n", count);
     bool ok = true;
-    for (const bool mixed : {false, true})
+    for (const Workload &work : kWorkloads)
         for (const std::string &topic : {baseline, std::string(OMBTOPIC_PATH)}) {
             if (topic.empty())
                 continue;
-            const Figures f = storeRun(topic, mixed, count);
-            printf("%-30s %-10s %10.0f values/s stored, %lld of %lld (%s)\n",
-                   topic == baseline ? "baseline" : "this build", mixed ? "mixed" : "integers", f.rate, f.stored, f.expected,
-                   f.stored == f.expected ? "nothing lost" : "VALUES LOST");
+            const Figures f = storeRun(topic, work, count);
+            printf("%-12s %-10s %10.0f values/s stored, %lld of %lld (%s)\n", topic == baseline ? "baseline" : "this build",
+                   work.name, f.rate, f.stored, f.expected, f.stored == f.expected ? "nothing lost" : "VALUES LOST");
             ok = ok && (f.stored == f.expected || topic == baseline);
         }
     return ok ? 0 : 1;

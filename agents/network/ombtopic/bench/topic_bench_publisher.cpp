@@ -1,7 +1,7 @@
 // The publishing agent of the topic store's benchmark: one output of each value type ("o_int",
 // "o_dbl", "o_str", "o_bool", "o_imp", "o_dat"); on "go <types>" read from standard input it
-// writes <count> rounds as fast as it can, one value on each output named by the types ("mixed":
-// all six, "int": the INTEGER one), then says "DONE".
+// writes <count> rounds as fast as it can, one value on each output named by the types ("int":
+// the INTEGER one, "nodata": all but DATA, "mixed": all six), then says "DONE".
 #include <ruvidevi.h>
 
 #include <cstdio>
@@ -36,15 +36,17 @@ int main(int argc, char **argv)
         bytes[i] = static_cast<unsigned char>(i * 7);
     for (std::string line; std::getline(std::cin, line);) {
         if (line.rfind("go ", 0) == 0) {
-            const bool mixed = line == "go mixed";
+            const bool types = line != "go int", data = line == "go mixed";
             for (int i = 1; i <= count; ++i) {
                 omb_output_set_int("o_int", i);
-                if (!mixed)
+                if (!types)
                     continue;
                 omb_output_set_double("o_dbl", i * 0.5);
                 omb_output_set_string("o_str", ("value " + std::to_string(i)).c_str());
                 omb_output_set_bool("o_bool", i % 2);
                 omb_output_set_impulsion("o_imp");
+                if (!data)
+                    continue;
                 bytes[0] = static_cast<unsigned char>(i);
                 omb_output_set_data("o_dat", bytes, sizeof bytes);
             }

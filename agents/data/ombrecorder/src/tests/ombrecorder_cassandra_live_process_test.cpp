@@ -2,7 +2,9 @@
 // Cassandra server (the storage layer's live test server on 127.0.0.1), its rows read back in
 // order through a CQL session, and the record listed, exported and replayed through its services.
 #include "agent_process.h"
+#include "cassandra_live_server.h"
 #include "cql_raw_query.h"
+#include "incompatible_schema_check.h"
 
 #include <storage.h>
 
@@ -17,17 +19,9 @@ using namespace ombstorage;
 
 namespace {
 
-int livePort()
-{
-    std::ifstream in(std::string(CASSANDRA_TEST_FOLDER) + "/native_port");
-    int port = 0;
-    in >> port;
-    return port;
-}
-
 TEST(RecorderOnCassandra, RecordsRealAgentsAndReadsThemBack)
 {
-    const int cql = livePort();
+    const int cql = cassandra_live::port();
     ASSERT_NE(cql, 0);
     TempDir home;
     const EnvChanges env{{"HOME", home.path()}};
@@ -78,12 +72,7 @@ TEST(RecorderOnCassandra, RecordsRealAgentsAndReadsThemBack)
     recorder.sendSignal(SIGTERM);
     ASSERT_EQ(recorder.waitExit(60s), std::optional<int>(0)) << recorder.dump();
 
-    CqlOptions o;
-    o.port = static_cast<uint16_t>(cql);
-    o.user = "cassandra";
-    o.password = "cassandra";
-    o.requestTimeoutMs = 60000;
-    auto session = openCqlSession(o);
+    auto session = cassandra_live::open();
     session->execute(Statement(StatementId::RecUse, {}, "recorder_agents_live"));
     const auto id = *Uuid::parse(record);
     const Result row = session->execute(Statement(StatementId::RecSelectRecordTimes, {id}, "recorder_agents_live"));
@@ -120,16 +109,11 @@ TEST(RecorderOnCassandra, RecordsRealAgentsAndReadsThemBack)
 // inserts and refuses to start, with the three fatal lines.
 TEST(RecorderOnCassandra, AnEventTableWithoutTheLibraryTimestampIsRefusedAtStart)
 {
-    const int cql = livePort();
+    const int cql = cassandra_live::port();
     ASSERT_NE(cql, 0);
     const std::string keyspace = "recorder_old_event";
     {
-        CqlOptions o;
-        o.port = static_cast<uint16_t>(cql);
-        o.user = "cassandra";
-        o.password = "cassandra";
-        o.requestTimeoutMs = 60000;
-        auto session = openCqlSession(o);
+        auto session = cassandra_live::open();
         const auto keyspaces = session->keyspaces();
         if (!std::count(keyspaces.begin(), keyspaces.end(), keyspace))
             session->execute(Statement(StatementId::RecCreateKeyspace, {}, keyspace));
@@ -144,16 +128,11 @@ TEST(RecorderOnCassandra, AnEventTableWithoutTheLibraryTimestampIsRefusedAtStart
                            "CREATE TABLE " + keyspace + ".event (record_id timeuuid, bucket_id int, id timeuuid, time_us bigint, "
                            "agent text, source text, type tinyint, value blob, PRIMARY KEY ((record_id, bucket_id), id))"), "");
     TempDir home;
-    const RunResult r = runProgram(OMBRECORDER_PATH, {"--device", "lo", "--cassandra", "127.0.0.1:" + std::to_string(cql),
-                                                      "--cassandra_username", "cassandra", "--cassandra_password", "cassandra",
-                                                      "--keyspace", keyspace}, {{"HOME", home.path()}}, 120s);
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
-    const std::string output = r.out + r.err;
-    for (const std::string line : {"FATAL;main;An error occured while preparing the INSERT queries for futur use.",
-                                   "FATAL;main;This usually means that the keyspace used (recorder_old_event) has an incompatible schema.",
-                                   "FATAL;main;Please use a different keyspace or alter this one to match the expected schema.",
-                                   "omb_timestamp"})
-        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    expectIncompatibleSchemaRefused(runProgram(OMBRECORDER_PATH, {"--device", "lo", "--cassandra", "127.0.0.1:" + std::to_string(cql),
+                                                                  "--cassandra_username", "cassandra", "--cassandra_password",
+                                                                  "cassandra", "--keyspace", keyspace},
+                                               {{"HOME", home.path()}}, 120s),
+                                    keyspace);
 }
 
 } // namespace

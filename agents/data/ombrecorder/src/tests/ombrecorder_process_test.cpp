@@ -2,6 +2,7 @@
 // (probe agents) written into the embedded store and read back through the storage layer.
 #include "agent_process.h"
 #include "cql_peer_process.h"
+#include "incompatible_schema_check.h"
 
 #include <storage.h>
 
@@ -73,8 +74,9 @@ TEST(RecorderCommandLine, CassandraConnectionAndLogin)
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         EXPECT_NE((r.out + r.err).find("Could not connect to Cassandra at 127.0.0.1:" + std::to_string(peer.port())), std::string::npos) << r.out << r.err;
         EXPECT_NE((r.out + r.err).find("DB initialization failed. Exiting."), std::string::npos) << r.out << r.err;
-        if (!fromEnvironment)
+        if (!fromEnvironment) {
             EXPECT_NE((r.out + r.err).find("--cassandra_password ****"), std::string::npos) << r.out << r.err;
+        }
         EXPECT_EQ((r.out + r.err).find("wrong"), std::string::npos);
         EXPECT_TRUE(peer.succeeded()) << fromEnvironment;
     }
@@ -114,15 +116,8 @@ TEST(RecorderCommandLine, AnEventTableThatDoesNotFitIsRefusedAtStart)
     sqlOn(home.file("db") + "/old_layout.sqlite3",
           "CREATE TABLE event (record_id BLOB, bucket_id INTEGER, id BLOB, time_us INTEGER, agent TEXT, source TEXT, "
           "type INTEGER, value BLOB, expires INTEGER, PRIMARY KEY (record_id, bucket_id, id)) WITHOUT ROWID");
-    const RunResult r = runProgram(kRecorder, {"--device", "lo", "--database", home.file("db"), "--keyspace", "old_layout"}, env);
-    EXPECT_EQ(r.status, 1) << r.out << r.err;
-    const std::string output = r.out + r.err;
-    for (const std::string line : {"FATAL;main;An error occured while preparing the INSERT queries for futur use.",
-                                   "FATAL;main;This usually means that the keyspace used (old_layout) has an incompatible schema.",
-                                   "FATAL;main;Please use a different keyspace or alter this one to match the expected schema.",
-                                   "omb_timestamp"})
-        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
-    EXPECT_EQ(output.find("DB initialization failed"), std::string::npos) << output;
+    expectIncompatibleSchemaRefused(
+        runProgram(kRecorder, {"--device", "lo", "--database", home.file("db"), "--keyspace", "old_layout"}, env), "old_layout");
 }
 
 struct RecorderRun : testing::Test

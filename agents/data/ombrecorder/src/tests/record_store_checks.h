@@ -19,6 +19,23 @@ namespace record_checks {
 using namespace ombrecorder;
 using namespace ombstorage;
 
+// A row of the agent "plant".
+inline EventRow plantRow(const Uuid &record, const std::string &section, int32_t bucket, int64_t timeUs,
+                         const std::string &source, int8_t type, std::optional<Blob> value)
+{
+    EventRow row;
+    row.section = section;
+    row.id = makeTimeUuid();
+    row.bucket = bucket;
+    row.timeUs = timeUs;
+    row.agent = "plant";
+    row.source = source;
+    row.type = type;
+    row.record = record;
+    row.value = std::move(value);
+    return row;
+}
+
 // A keyspace made with a section table; a record row; rows of two buckets and of the section
 // written by the database actor and read back in order; a second start on the keyspace; a rename
 // to a quoted text; a blob; deletion of the record's main rows bucket by bucket.
@@ -38,17 +55,8 @@ inline void checkRecordStore(const std::function<std::unique_ptr<Session>()> &op
         DatabaseActor actor(*store, [&](const std::string &, const std::string &) { ++replies; }, size_t(1) << 30, 100, 4);
         actor.startRecord();
         for (int i = 0; i < 7; ++i) {
-            EventRow row;
-            row.section = i == 6 ? "extra" : kMainSection;
-            row.id = makeTimeUuid();
-            row.bucket = i / 3;
-            row.timeUs = i * 10;
-            row.agent = "plant";
-            row.source = i == 2 ? "go" : "level";
-            row.type = i == 2 ? 5 : 1;
-            row.record = record;
-            if (i != 2)
-                row.value = Blob{static_cast<uint8_t>(i), 0, 0, 0};
+            EventRow row = plantRow(record, i == 6 ? "extra" : kMainSection, i / 3, i * 10, i == 2 ? "go" : "level",
+                                    i == 2 ? 5 : 1, i == 2 ? std::nullopt : std::optional<Blob>(Blob{static_cast<uint8_t>(i), 0, 0, 0}));
             row.timestamp = i == 3 ? std::optional<int64_t>(1234567) : std::nullopt;
             actor.append(std::move(row));
         }
@@ -63,19 +71,9 @@ inline void checkRecordStore(const std::function<std::unique_ptr<Session>()> &op
     {
         std::atomic<int> ended{0};
         DatabaseActor actor(*store, [&](const std::string &, const std::string &) { ++ended; }, size_t(1) << 30, 60000, 500);
-        for (int i = 0; i < 1201; ++i) {
-            EventRow row;
-            row.section = kMainSection;
-            row.id = makeTimeUuid();
-            row.bucket = 5;
-            row.timeUs = 1000 + i;
-            row.agent = "plant";
-            row.source = "level";
-            row.type = 1;
-            row.record = record;
-            row.value = Blob{static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 0, 0};
-            actor.append(std::move(row));
-        }
+        for (int i = 0; i < 1201; ++i)
+            actor.append(plantRow(record, kMainSection, 5, 1000 + i, "level", 1,
+                                  Blob{static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 0, 0}));
         actor.endRecord("caller", "token");
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (ended == 0 && std::chrono::steady_clock::now() < end)
