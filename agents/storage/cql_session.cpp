@@ -452,7 +452,8 @@ public:
                 }
             } catch (const StorageError &e) {
                 // Lost, timed out or malformed: what was not answered shares the outage.
-                log(LogLevel::Warning, std::string("dropping the connection to Cassandra: ") + e.what());
+                if (m_connection)
+                    log(LogLevel::Warning, std::string("dropping the connection to Cassandra: ") + e.what());
                 m_connection.reset();
                 for (size_t slot = 0; slot < requests.size(); ++slot)
                     if (!answered[slot])

@@ -574,11 +574,16 @@ void DatabaseActor::flush(std::vector<Instruction> &queued)
             omb_log(OMB_LOG_ERROR, "flush_fifo", "%s, data may have been lost: the store is unreachable, values are kept and written again",
                     outage.c_str());
         m_unreachable = true;
-        while (m_retry.size() > m_maxPending) {
+        size_t bytes = 0;
+        for (const auto &v : m_retry)
+            bytes += v.bytes.size() + v.topic.size();
+        while (m_retry.size() > m_maxPending || (bytes > kMaxPendingBytes && m_retry.size() > 1)) {
+            bytes -= m_retry.front().bytes.size() + m_retry.front().topic.size();
             m_retry.pop_front();
             if (m_lost++ == 0)
-                omb_log(OMB_LOG_WARN, "flush_fifo", "the store stays unreachable and more than %zu values wait: the oldest are lost from now on",
-                        m_maxPending);
+                omb_log(OMB_LOG_WARN, "flush_fifo",
+                        "the store stays unreachable and more than %zu values (or %zu MiB) wait: the oldest are lost from now on",
+                        m_maxPending, kMaxPendingBytes >> 20);
         }
     } else if (m_unreachable) {
         m_unreachable = false;

@@ -149,8 +149,9 @@ struct Instruction
 // every 50 ms in one batch; the other requests are handled in arrival order. Values the store
 // refused are dropped, counted, with one warning per topic and flush naming the store's reason;
 // they never hold up the values behind them. Values not written because the store could not be
-// reached are kept (at most `maxPending`) and written again at the next flush; beyond that the
-// oldest are dropped, counted, with a warning at the first loss.
+// reached are kept (at most `maxPending` values and kMaxPendingBytes of their bytes) and written
+// again at the next flush; beyond that the oldest are dropped, counted, with a warning at the
+// first loss.
 class DatabaseActor
 {
 public:
@@ -160,6 +161,7 @@ public:
         std::function<void(const TopicDatabase::Value &)> stored;  // after the first write attempt
         std::function<void(const Instruction &)> query;            // queries, after the values
     };
+    static constexpr size_t kMaxPendingBytes = size_t(256) << 20;
     DatabaseActor(TopicDatabase &database, Hooks hooks, size_t maxPending = 100000,
                   int flushMs = 50);
     ~DatabaseActor();   // "KILL": ends the thread; what is queued is discarded

@@ -116,7 +116,7 @@ public:
     {
         uint64_t written = 0, failed = 0, lost = 0;
     };
-    // Called on the actor thread once the rows of an ended record are written (caller, token).
+    // Called on the actor thread once the rows of an ended record were tried (caller, token).
     using RecordingStopped = std::function<void(const std::string &caller, const std::string &token)>;
 
     DatabaseActor(RecordStore &store, RecordingStopped recordingStopped, size_t maxPendingBytes = size_t(256) << 20,
