@@ -41,6 +41,22 @@ Dialog {
         classField.forceActiveFocus()
     }
 
+    // Return and Enter (in any field) press the button that has the focus (Tab moves it), else OK:
+    // an agent without a name is given one first, and OK takes only what it accepts.
+    function pressDefaultButton(event) {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+            return
+        event.accepted = true
+        if (cancelButton.activeFocus) {
+            root.reject()
+            return
+        }
+        if (nameField.text.trim() === "" && agentToggle.checked)
+            nameField.text = SystemViewManager.generateValidAgentName(root.choice.defaultInstanceName)
+        if (root.canAccept)
+            root.accept()
+    }
+
     function _updateChoice() {
         const previousDefault = choice.defaultInstanceName
         const previouslyExisting = choice.exists
@@ -84,6 +100,7 @@ Dialog {
     }
 
     contentItem: Item {
+        Keys.onPressed: function (event) { root.pressDefaultButton(event) }
         ColumnLayout {
             id: fields
             anchors.fill: parent
@@ -138,12 +155,6 @@ Dialog {
                     id: nameField
                     objectName: "createInstanceName"
                     Layout.fillWidth: true
-                    onAccepted: {
-                        if (text.trim() === "" && agentToggle.checked)
-                            text = SystemViewManager.generateValidAgentName(root.choice.defaultInstanceName)
-                        if (root.canAccept)
-                            root.accept()
-                    }
                 }
                 Switch {
                     id: agentToggle
@@ -218,7 +229,9 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        Keys.onPressed: function (event) { root.pressDefaultButton(event) }
         Button {
+            id: cancelButton
             objectName: "createInstanceCancel"
             text: qsTr("Cancel")
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
@@ -227,6 +240,7 @@ Dialog {
             objectName: "createInstanceOk"
             text: qsTr("OK")
             enabled: root.canAccept
+            highlighted: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

@@ -12,9 +12,25 @@ Dialog {
     width: 600
     height: 500
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: qsTr("Preferences")
     signal restart()
+
+    // Return and Enter press the button that has the focus (Tab moves it), else the highlighted
+    // one: OK, or RESTART while a choice needs a restart.
+    function pressDefaultButton(event) {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+            return
+        event.accepted = true
+        const focused = [okButton, cancelButton, restartButton].find(function (button) { return button.visible && button.activeFocus })
+        if (focused)
+            focused.clicked()
+        else if (okButton.visible)
+            okButton.clicked()
+        else
+            restartButton.clicked()
+    }
 
     onAboutToShow: ArbeloPreferences.saveValues()
 
@@ -38,6 +54,8 @@ Dialog {
 
     contentItem: Control {
         palette: root.palette
+        focus: true
+        Keys.onPressed: function (event) { root.pressDefaultButton(event) }
         contentItem: RowLayout {
             spacing: 12
             ListView {
@@ -151,6 +169,7 @@ Dialog {
         rightPadding: root.rightPadding
         bottomPadding: root.bottomPadding
         topPadding: 0
+        Keys.onPressed: function (event) { root.pressDefaultButton(event) }
         contentItem: RowLayout {
             spacing: 10
             Item { Layout.fillWidth: true }
@@ -160,21 +179,26 @@ Dialog {
                 text: qsTr("Arbelo must restart to apply changes")
             }
             Button {
+                id: okButton
                 objectName: "preferencesOk"
                 visible: !ArbeloPreferences.needToRestartToApplyChanges
                 text: qsTr("OK")
+                highlighted: true
                 onClicked: root.close()
             }
             Button {
+                id: cancelButton
                 objectName: "preferencesCancel"
                 visible: ArbeloPreferences.needToRestartToApplyChanges
                 text: qsTr("CANCEL")
                 onClicked: root.close()
             }
             Button {
+                id: restartButton
                 objectName: "preferencesRestart"
                 visible: ArbeloPreferences.needToRestartToApplyChanges
                 text: qsTr("RESTART")
+                highlighted: true
                 onClicked: { root.close(); root.restart() }
             }
         }

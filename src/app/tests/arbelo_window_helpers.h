@@ -35,6 +35,7 @@
 #ifdef NETWORK_PEER_PATH
 #include "network_test_support.h"
 #endif
+#include "x11_test_input.h"
 
 namespace arbelo_test {
 
@@ -319,6 +320,49 @@ protected:
     }
 };
 #endif
+
+// The X server's own mouse and keyboard (its test extension), as a person's devices: the events
+// reach the window the server gives them to, through the window system. Each waits until the
+// window has handled what was sent.
+inline void xSettle(int waitMs = 30)
+{
+    X11TestInput::sync();
+    QTest::qWait(waitMs);
+}
+inline void xMoveTo(QQuickWindow* window, const QPointF& scenePoint)
+{
+    const QPoint global = window->mapToGlobal(scenePoint.toPoint());
+    X11TestInput::moveTo(global.x(), global.y());
+    xSettle(8);
+}
+// Clicks (or double-clicks) the middle of an item once a frame shows it where it is.
+inline bool xClick(QQuickWindow* window, QQuickItem* item, int clicks = 1)
+{
+    if (item == nullptr || !X11TestInput::open())
+        return false;
+    window->update();
+    QTest::qWait(50);
+    xMoveTo(window, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+    for (int i = 0; i < clicks; ++i) {
+        X11TestInput::press();
+        X11TestInput::release();
+        xSettle(i + 1 < clicks ? 40 : 60);
+    }
+    return true;
+}
+// A key by its X name ("Return", "Escape", "n"), with modifiers held ("Control_L").
+inline void xKey(const QString& name, const QStringList& modifiers = {})
+{
+    X11TestInput::open();
+    X11TestInput::key(name, modifiers);
+    xSettle(60);
+}
+inline void xType(const QString& text)
+{
+    X11TestInput::open();
+    X11TestInput::type(text);
+    xSettle(60);
+}
 
 #define NEEDS_DISPLAY()                                                                                                \
     if (qEnvironmentVariableIsEmpty("DISPLAY"))                                                                        \

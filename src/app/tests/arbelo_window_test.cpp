@@ -854,6 +854,79 @@ TEST(ArbeloWindow, TheCreateInstancePopupKeepsItsSizeAndPlaceWhileTyping)
     Arbelo::instance()->clear();
 }
 
+// The keys of the X server's keyboard, as a person presses them: Return takes the highlighted
+// button of "Create instance" (OK), of the preferences (OK) and of the save question (SAVE);
+// Escape closes the palette that has the keyboard focus, else the one opened last.
+TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeClosesAPalette)
+{
+    NEEDS_DISPLAY();
+    if (!X11TestInput::open())
+        GTEST_SKIP() << "no X server with the test extension";
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    const QString path = main.dir.filePath(QStringLiteral("pumps.ombsystem"));
+    const int before = instancesInCurrentView();
+
+    // "Create instance": a new class typed, Return.
+    ASSERT_TRUE(xClick(main.window, main.shown(QStringLiteral("newClassInstanceButton"))));
+    QQuickItem* classField = main.shown(QStringLiteral("createInstanceClass"));
+    ASSERT_NE(classField, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
+    xType(QStringLiteral("sensors::Lidar"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return classField->property("text").toString() == QStringLiteral("sensors::Lidar"); }, 2000));
+    main.grab("arbelo_keys_create_instance.png");
+    xKey(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000)) << "Return made no instance";
+    ASSERT_EQ(topLevelNamed(QStringLiteral("Lidar")).size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("createInstanceOk"), 0) == nullptr; }, 2000));
+
+    // The preferences: Return is OK. (Settings that an earlier test of the program changed would
+    // ask for a restart, with CANCEL and RESTART in place of OK: the comparison starts afresh.)
+    ArbeloPreferences* choices = ArbeloPreferences::instance();
+    choices->saveValues();
+    const int factor = choices->screenshotMultiplicationFactor();
+    choices->setscreenshotMultiplicationFactor(factor + 1);
+    choices->setscreenshotMultiplicationFactor(factor);
+    ASSERT_FALSE(choices->needToRestartToApplyChanges());
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Preferences...")}));
+    ASSERT_NE(main.shown(QStringLiteral("preferencesOk")), nullptr);
+    QObject* preferences = main.window->findChild<QObject*>(QStringLiteral("preferencesPopup"));
+    ASSERT_NE(preferences, nullptr);
+    main.grab("arbelo_keys_preferences.png");
+    xKey(QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preferences->property("visible").toBool(); }, 3000)) << "Return left the preferences open";
+
+    // Palettes: Escape closes the one holding the focus (a click on its tab), then the last one opened.
+    const auto openPalette = [&](const QString& name) {
+        EXPECT_TRUE(xClick(main.window, main.shown(QStringLiteral("instance_") + name), 2));
+        return main.shown(QStringLiteral("palette_") + name);
+    };
+    QQuickItem* pumpPalette = openPalette(QStringLiteral("pump"));
+    ASSERT_NE(pumpPalette, nullptr);
+    ASSERT_NE(openPalette(QStringLiteral("Lidar")), nullptr);
+    QQuickItem* tab = findShownText(pumpPalette, QStringLiteral("INFO"));
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(xClick(main.window, tab));
+    main.grab("arbelo_keys_palettes.png");
+    xKey(QStringLiteral("Escape"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !findItem(main.window->contentItem(), QStringLiteral("palette_pump")); }, 2000));
+    EXPECT_NE(main.shown(QStringLiteral("palette_Lidar"), 0), nullptr) << "Escape closed the palette without the focus";
+    xMoveTo(main.window, QPointF(main.window->width() * 0.6, main.window->height() * 0.8));
+    xKey(QStringLiteral("Escape"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !findItem(main.window->contentItem(), QStringLiteral("palette_Lidar")); }, 2000));
+
+    // The save question (File > New with the new instance unsaved): Return is SAVE.
+    ASSERT_TRUE(Arbelo::instance()->hasChanges());
+    xKey(QStringLiteral("n"), {QStringLiteral("Control_L")});
+    ASSERT_NE(main.shown(QStringLiteral("saveChangesSave")), nullptr) << "no save question";
+    main.grab("arbelo_keys_save_question.png");
+    xKey(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->currentSystemFilePath().isEmpty(); }, 5000))
+        << "Return did not go on to the new document";
+    EXPECT_TRUE(readText(path).contains(QStringLiteral("\"Lidar\""))) << "the document was not saved";
+    Arbelo::instance()->clear();
+}
+
 TEST(ArbeloWindow, ArrowKeysMoveTheViewUnlessAFieldHasTheFocus)
 {
     NEEDS_DISPLAY();

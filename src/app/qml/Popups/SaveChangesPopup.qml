@@ -75,6 +75,18 @@ UI.BaseDialog {
     }
 
     contentItem: Item {
+        // Return and Enter press the button that has the focus (Tab moves it), else SAVE.
+        focus: true
+        Keys.onPressed: function (event) {
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                return
+            event.accepted = true
+            const focused = [discardButton, cancelButton].find(function (button) { return button.activeFocus })
+            if (focused)
+                focused.clicked()
+            else
+                saveButton.clicked()
+        }
         Text {
             objectName: "saveChangesText"
             anchors.horizontalCenter: parent.horizontalCenter

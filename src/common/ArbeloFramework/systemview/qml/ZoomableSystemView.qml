@@ -226,6 +226,22 @@ FocusScope {
         function onAnimatingChanged() { root._updateItemsArea() }
     }
 
+    // Escape (not taken by the view's controls and fields) closes the palette that holds the keyboard
+    // focus, else the one opened last.
+    Keys.onEscapePressed: function (event) {
+        event.accepted = repeater.count > 0
+        if (!event.accepted)
+            return
+        var closed = repeater.itemAt(repeater.count - 1)
+        for (var item = root.Window.activeFocusItem; item; item = item.parent) {
+            if (item.parent === paletteLayer && item.instance !== undefined) {
+                closed = item
+                break
+            }
+        }
+        SystemViewManager.closePalette(closed.instance)
+    }
+
     // Hands the rubber band's area to the manager, which replaces the selection with what it takes.
     function updateRubberBandSelection() {
         if (root.systemView)

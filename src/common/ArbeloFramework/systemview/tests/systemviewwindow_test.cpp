@@ -1138,8 +1138,9 @@ QStringList popupLines(QObject* popup)
 } // namespace
 
 // Pasting an agent whose name is taken, or making an instance an agent under another's name, asks
-// first: the popup names the renames, "CONTINUE" (clicked with the X mouse) makes the change as
-// one undo step, "Cancel" changes nothing and gives the instance's toggle its real state back.
+// first: the popup names the renames, "CONTINUE" (clicked with the X mouse, or Return) makes the
+// change as one undo step, "Cancel" changes nothing and gives the instance's toggle its real state
+// back.
 TEST_F(SystemViewWindow, ConflictPopupsAskBeforeAgentsAreRenamed)
 {
     ASSERT_TRUE(XTestInput::available());
@@ -1202,6 +1203,16 @@ TEST_F(SystemViewWindow, ConflictPopupsAskBeforeAgentsAreRenamed)
     ASSERT_TRUE(QTest::qWaitFor([&] { return agentPopup->property("opened").toBool(); }));
     xClick(window.get(), button(agentPopup, "continueButton"));
     EXPECT_TRUE(b->isAgent());
+    EXPECT_NE(b->name(), a->name());
+    while (stack->canUndo())
+        stack->undo();
+    EXPECT_EQ(json(), named);
+    // Asked once more, Return on the X keyboard is CONTINUE (the highlighted button).
+    manager->updateInstanceIsAgent(b, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return agentPopup->property("opened").toBool(); }));
+    XTestInput::keyClick("Return");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !agentPopup->property("visible").toBool(); }, 2000)) << "Return left the question open";
+    EXPECT_TRUE(b->isAgent()) << "Return did not make B an agent";
     EXPECT_NE(b->name(), a->name());
     while (stack->canUndo())
         stack->undo();

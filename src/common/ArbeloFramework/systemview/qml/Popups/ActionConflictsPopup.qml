@@ -58,6 +58,17 @@ Popup {
     }
 
     contentItem: Item {
+        // Return and Enter press the button that has the focus (Tab moves it), else CONTINUE.
+        focus: true
+        Keys.onPressed: function (event) {
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                return
+            event.accepted = true
+            if (cancelButton.activeFocus)
+                cancelButton.clicked()
+            else
+                continueButton.clicked()
+        }
         Text {
             id: title
             objectName: "conflictsTitle"
@@ -100,6 +111,7 @@ Popup {
             anchors.bottom: parent.bottom
             spacing: 8
             Button {
+                id: cancelButton
                 objectName: "cancelButton"
                 text: qsTr("Cancel")
                 onClicked: {
@@ -108,6 +120,7 @@ Popup {
                 }
             }
             Button {
+                id: continueButton
                 objectName: "continueButton"
                 text: qsTr("CONTINUE")
                 highlighted: true
