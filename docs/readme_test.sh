@@ -13,7 +13,6 @@ readme=$src/README.md
 work=$(mktemp -d /tmp/readme-test-XXXXXX)
 pids=()
 cleanup() {
-  # The library turns SIGTERM into a flag that the example's loop does not read: SIGKILL.
   for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -56,6 +55,26 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$heard" ] || fail "the peer heard nothing of the example's output: $(cat "$work/peer.out" "$work/agent.out")"
+
+# Ctrl+C ends the example within its second, as it ends an agent of the suite, and so does SIGTERM
+# (a second copy): status 0, long before its minute of values is over.
+ends_on() { # signal pid
+  local ended=
+  kill -"$1" "$2"
+  for _ in $(seq 30); do
+    if ! kill -0 "$2" 2>/dev/null; then ended=1; break; fi
+    sleep 0.1
+  done
+  [ -n "$ended" ] || { fail "the C example still runs 3 s after SIG$1"; return; }
+  local status=0
+  wait "$2" || status=$?
+  [ "$status" -eq 0 ] || fail "the C example ended on SIG$1 with status $status"
+}
+ends_on INT "${pids[-1]}"
+LD_LIBRARY_PATH=$lib "$work/first_agent" >"$work/agent2.out" 2>&1 &
+pids+=($!)
+sleep 1.5 # (joined by then: a signal before the start would end it as any program)
+ends_on TERM "${pids[-1]}"
 exec 3>&-
 
 # --- Files the README names: every `...` holding a slash that is a path of the sources or, when

@@ -6,6 +6,7 @@
 // system view carry the agent's values through their code back to the agent, show their logs, and
 // follow code edits and undo.
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
@@ -326,34 +327,21 @@ protected:
         return false;
     }
 
-    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    SystemView* view = nullptr;
-    Snippet* mine = nullptr;
-    Snippet* add = nullptr;
-    NetworkTest::PeerProgram peer;
-};
-
-} // namespace
-
-TEST_F(SnippetToolOnNetwork, SnippetsDroppedOnAViewCarryAnAgentsValuesThroughTheirCode)
-{
-    peer.start(PUBLICATION_PEER_PATH, {"pub", "lo", std::to_string(s_port)});
-    SystemViewClassInstance* agent = nullptr;
-    SystemViewBaseIO* agentOut = nullptr;
-    SystemViewBaseIO* agentIn = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        agent = view->getAgentByName(QStringLiteral("pub"));
-        agentOut = agent ? agent->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false) : nullptr;
-        agentIn = agent ? agent->getIO(SystemViewIOSubType::INPUT, QStringLiteral("in"), false) : nullptr;
-        return agentOut && agentIn;
-    }, 15000)) << "the peer's agent was not seen";
-    UndoRedo::instance()->clear();
+    // The peer's agent as the editor shows it, with its output "out" and its input "in".
+    bool waitForPeersAgent()
+    {
+        return waitUntil([&] {
+            agent = view->getAgentByName(QStringLiteral("pub"));
+            agentOut = agent ? agent->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false) : nullptr;
+            agentIn = agent ? agent->getIO(SystemViewIOSubType::INPUT, QStringLiteral("in"), false) : nullptr;
+            return agentOut && agentIn;
+        }, 15000);
+    }
 
     // The snippets panel beside the system view, as the editor's windows show them.
-    LibraryEditor editor;
-    QQuickView window;
-    UiTest::QmlFiles files;
-    auto fonts = SnippetsTest::showPanelWindow(window, editor, files, R"(
+    std::unique_ptr<QObject> showPanelBesideView(QQuickView& window, LibraryEditor& editor, UiTest::QmlFiles& files)
+    {
+        return SnippetsTest::showPanelWindow(window, editor, files, R"(
 import QtQuick
 import Arbelo.SystemView 1.0
 Rectangle {
@@ -377,32 +365,65 @@ Rectangle {
     }
 }
 )");
-    ASSERT_EQ(window.status(), QQuickView::Ready);
-    // The agents, found before the window had a visible area (the peer's and the editor's own),
-    // take their places in it once the window is laid out (where depends on the view's size then):
-    // the snippets are dropped on the free background beside them, as a person drops them, not
-    // into one of them (that would make them its children).
-    ASSERT_TRUE(waitUntil([] { return !SystemViewManager::instance()->hasInstancesWaitingForPlacement(); }, 15000));
-    QList<QRectF> taken;
-    ASSERT_TRUE(waitUntil([&] {
-        taken.clear();
-        for (SystemViewBaseInstance* instance : view->rootInstance()->instances()) {
-            QQuickItem* look = SnippetsTest::findItem(window.rootObject(), [&](QQuickItem* item) {
-                return item->objectName() == QStringLiteral("instanceLook")
-                       && item->property("instance").value<QObject*>() == instance && item->isVisible();
-            });
-            if (!look)
-                return false;
-            taken << look->mapRectToScene(QRectF(0, 0, look->width(), look->height())).adjusted(-40, -40, 40, 40);
-        }
-        return !taken.isEmpty();
-    })) << "the agents are not shown";
-    QList<QPoint> drops;
-    for (const QPoint point : {QPoint(780, 30), QPoint(780, 420), QPoint(400, 30), QPoint(400, 600), QPoint(1040, 600),
-                               QPoint(1040, 30)}) {
-        if (drops.size() < 2 && std::none_of(taken.cbegin(), taken.cend(), [&](const QRectF& area) { return area.contains(point); }))
-            drops.append(point);
     }
+
+    // Points of the view's free background beside the agents (found before the window had a visible
+    // area, the peer's and the editor's own, they take their places once it is laid out, where
+    // depends on the view's size then), where a snippet is dropped as a person drops it, not into
+    // one of them (that would make it its child); fewer than `count` when there is no room.
+    QList<QPoint> freeDropPoints(QQuickView& window, int count)
+    {
+        QList<QPoint> drops;
+        if (!waitUntil([] { return !SystemViewManager::instance()->hasInstancesWaitingForPlacement(); }, 15000))
+            return drops;
+        QList<QRectF> taken;
+        if (!waitUntil([&] {
+                taken.clear();
+                for (SystemViewBaseInstance* instance : view->rootInstance()->instances()) {
+                    QQuickItem* look = SnippetsTest::findItem(window.rootObject(), [&](QQuickItem* item) {
+                        return item->objectName() == QStringLiteral("instanceLook")
+                               && item->property("instance").value<QObject*>() == instance && item->isVisible();
+                    });
+                    if (!look)
+                        return false;
+                    taken << look->mapRectToScene(QRectF(0, 0, look->width(), look->height())).adjusted(-40, -40, 40, 40);
+                }
+                return !taken.isEmpty();
+            }))
+            return drops;
+        for (const QPoint point : {QPoint(780, 30), QPoint(780, 420), QPoint(400, 30), QPoint(400, 600), QPoint(1040, 600),
+                                   QPoint(1040, 30)}) {
+            if (drops.size() < count
+                && std::none_of(taken.cbegin(), taken.cend(), [&](const QRectF& area) { return area.contains(point); }))
+                drops.append(point);
+        }
+        return drops;
+    }
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemView* view = nullptr;
+    Snippet* mine = nullptr;
+    Snippet* add = nullptr;
+    SystemViewClassInstance* agent = nullptr;
+    SystemViewBaseIO* agentOut = nullptr;
+    SystemViewBaseIO* agentIn = nullptr;
+    NetworkTest::PeerProgram peer;
+};
+
+} // namespace
+
+TEST_F(SnippetToolOnNetwork, SnippetsDroppedOnAViewCarryAnAgentsValuesThroughTheirCode)
+{
+    peer.start(PUBLICATION_PEER_PATH, {"pub", "lo", std::to_string(s_port)});
+    ASSERT_TRUE(waitForPeersAgent()) << "the peer's agent was not seen";
+    UndoRedo::instance()->clear();
+
+    LibraryEditor editor;
+    QQuickView window;
+    UiTest::QmlFiles files;
+    auto fonts = showPanelBesideView(window, editor, files);
+    ASSERT_EQ(window.status(), QQuickView::Ready);
+    const QList<QPoint> drops = freeDropPoints(window, 2);
     ASSERT_EQ(drops.size(), 2) << "no free background beside the agents";
 
     // Each row dragged with the mouse onto the view makes an instance running its snippet.
@@ -519,4 +540,72 @@ Rectangle {
     EXPECT_TRUE(view->getAllInstancesOfSnippet(add).isEmpty());
     EXPECT_TRUE(view->getAllInstancesOfSnippet(mine).isEmpty());
     EXPECT_TRUE(view->getLinksForInstance(agent).isEmpty());
+}
+
+namespace {
+
+// The code of the README's snippet recipe (its "js" block), empty when the README has none.
+QString readmeSnippet()
+{
+    QFile readme(QStringLiteral(README_PATH));
+    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QStringList code;
+    bool inBlock = false;
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!inBlock && trimmed == QStringLiteral("```js")) {
+            inBlock = true;
+        } else if (inBlock && trimmed == QStringLiteral("```")) {
+            break;
+        } else if (inBlock) {
+            code << trimmed;
+        }
+    }
+    return inBlock ? code.join(QLatin1Char('\n')) + QLatin1Char('\n') : QString();
+}
+
+} // namespace
+
+// The README's snippet, dragged onto the view as the README says and its output linked to an
+// agent's input: the agent receives what the code writes, one value after another.
+TEST_F(SnippetToolOnNetwork, TheReadmesSnippetWritesIntoTheAgentItIsLinkedTo)
+{
+    const QString code = readmeSnippet();
+    ASSERT_FALSE(code.isEmpty()) << "no snippet in the README";
+    Snippet* readme = handler->document()->library()->getSnippet(handler->createEmptySnippet(QStringLiteral("readme")));
+    ASSERT_NE(readme, nullptr);
+    handler->updateSnippetCode(readme, code);
+    peer.start(PUBLICATION_PEER_PATH, {"pub", "lo", std::to_string(s_port)});
+    ASSERT_TRUE(waitForPeersAgent()) << "the peer's agent was not seen";
+
+    LibraryEditor editor;
+    QQuickView window;
+    UiTest::QmlFiles files;
+    auto fonts = showPanelBesideView(window, editor, files);
+    ASSERT_EQ(window.status(), QQuickView::Ready);
+    const QList<QPoint> drops = freeDropPoints(window, 1);
+    ASSERT_EQ(drops.size(), 1) << "no free background beside the agents";
+    EXPECT_TRUE(SnippetsTest::dragRow(window, QStringLiteral("snippetRow_readme"), drops.first()));
+    ASSERT_EQ(view->getAllInstancesOfSnippet(readme).size(), 1);
+    SystemViewToolInstance* tool = view->getAllInstancesOfSnippet(readme).first();
+    SnippetToolController* running = controllerOf(tool);
+    ASSERT_TRUE(running && running->isRunning() && running->succeeded()) << logOf(running).join('\n').toStdString();
+    ASSERT_EQ(iosOf(running).size(), 1) << iosOf(running).join(", ").toStdString();
+    SystemViewBaseIO* output = running->outputs().value(0);
+    ASSERT_TRUE(output && output->valueType() == IOValueType::INTEGER);
+
+    handler->createLink(tool, output, agent, agentIn);
+    ASSERT_EQ(view->getLinksForInstance(tool).size(), 1);
+    // Two values that follow each other (the first ones may go before the peer has subscribed).
+    int first = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        for (int n = 1; n < 60 && first == 0; ++n) {
+            if (peer.count("^INPUT pub in " + std::to_string(n) + "$") > 0 && peer.count("^INPUT pub in " + std::to_string(n + 1) + "$") > 0)
+                first = n;
+        }
+        return first > 0;
+    }, 15000)) << peer.dump();
+    QTest::qWait(200);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("snippet-tool-readme"));
 }

@@ -19,5 +19,5 @@ if(TARGET snippetsplug_tests)
     ${_framework}/undoredo/tests)
   add_dependencies(snippetsplug_tests snippetsplug)
   target_compile_definitions(snippetsplug_tests PRIVATE SNIPPETSPLUG_FILE="$<TARGET_FILE:snippetsplug>"
-    QT_STATICPLUGIN)
+    README_PATH="${PROJECT_SOURCE_DIR}/README.md" QT_STATICPLUGIN)
 endif()
