@@ -226,6 +226,8 @@ bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
         if (window != _currentWindow && comesForwardWhenShown(window))
             _activateCurrentWindowIfNoneIs(window);
     }
+    // While a window of the editor is active, the editor is the application in front.
+    const bool editorInFront = QGuiApplication::focusWindow() != nullptr;
     bool startsActivation = false;
     bool active = true;
     if (object->isWindowType()) {
@@ -237,8 +239,8 @@ bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
         auto* widget = static_cast<QWidget*>(object);
         if (!widget->isWindow()) {
             const QWidget* top = widget->window();
-            if ((top == nullptr || !top->isActiveWindow()) && (isPointerMoveOrHover(type) || type == QEvent::MouseButtonPress
-                                                               || type == QEvent::MouseButtonRelease))
+            if (!editorInFront && (top == nullptr || !top->isActiveWindow())
+                && (isPointerMoveOrHover(type) || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease))
                 return true;
             return QApplication::eventFilter(object, event);
         }
@@ -248,15 +250,23 @@ bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
         return QApplication::eventFilter(object, event);
     }
 
+    if (type == QEvent::WindowDeactivate && startsActivation) {
+        if (!_ownWindowJustDeactivated)
+            QTimer::singleShot(0, this, [this] { _ownWindowJustDeactivated = false; });
+        _ownWindowJustDeactivated = true;
+    }
     if (type == QEvent::WindowActivate) {
         const bool byCode = object == _activatedByCode;
         if (byCode)
             _activatedByCode = nullptr;
-        if (startsActivation && !byCode) {
+        // (The activation moves from another window of the editor: the click that moved it is the
+        // user's click in this window.)
+        const bool fromOwnWindow = _ownWindowJustDeactivated;
+        if (startsActivation && !byCode && !fromOwnWindow) {
             _activationTimer.restart();
             _justActivated = true;
             _activationPressSwallowed = false;
-        } else if (byCode) {
+        } else if (byCode || fromOwnWindow) {
             _justActivated = false;
         }
         return QApplication::eventFilter(object, event);
@@ -291,7 +301,7 @@ bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
             return QApplication::eventFilter(object, event);
         }
     }
-    if (!active && isPointerMoveOrHover(type))
+    if (!active && !editorInFront && isPointerMoveOrHover(type))
         return true;
     return QApplication::eventFilter(object, event);
 }

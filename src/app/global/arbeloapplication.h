@@ -10,9 +10,12 @@
 // - Files handed over by the platform (open-file events) and the file of the command line are kept
 //   as a pending request (openFileRequest) until the controller is ready to open them.
 // - The current window: the controller's main window.
-// - Input: the click that activates an inactive window (its press within 150 ms of the activation,
-//   the moves until its release, the release) never reaches the window's content, and inactive
-//   windows get no hover feedback.
+// - Input: when the editor comes in front of another application, the click that activates its
+//   window (its press within 150 ms of the activation, the moves until its release, the release)
+//   never reaches the window's content, and while no window of the editor is active its windows
+//   get no hover feedback. Between the editor's own windows the pointer works at once: the click
+//   that moves the activation from one to another is an ordinary click, and a window that is not
+//   the active one shows its hover feedback.
 // - Every window shown (a secondary window such as the library's, a dialog, an agent's log) comes
 //   in front of the others and is asked to be active, as window managers do with new windows:
 //   without one it would stay behind the window in front, or inactive, so that the first click
@@ -87,6 +90,9 @@ private:
     // The window this object made active after another went (no click of the user's to take).
     QPointer<QWindow> _activatedByCode;
     QElapsedTimer _activationTimer;
+    // One of the editor's windows lost the activation in the event being handled (cleared once the
+    // event loop runs again): an activation then moves between the editor's own windows.
+    bool _ownWindowJustDeactivated = false;
     bool _justActivated = false;
     bool _activationPressSwallowed = false;
     bool _hasPendingOpenFileRequest = false;

@@ -99,8 +99,11 @@ bool activate(QWindow* window)
 
 } // namespace
 
-// Clicking into an inactive window only activates it; a later click reaches its content. An
-// inactive window shows no hover feedback.
+// With another application in front (no window of the editor active), clicking into a window of
+// the editor only activates it, and a later click reaches its content; its windows show no hover
+// feedback until one is active. Between the editor's own windows the pointer works at once: the
+// window that is not the active one shows its hover feedback, and the click that activates it
+// reaches its content.
 TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheContent)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -110,10 +113,60 @@ TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheC
     CountingWindow second;
     ASSERT_TRUE(first.create(engine, 20));
     ASSERT_TRUE(second.create(engine, 300));
-    ASSERT_TRUE(activate(second.window.get()));
     const QPoint centre(120, 80);
+    // A click that comes with the activation of the window: its press, a drag and its release.
+    const auto clickOnActivation = [&](QElapsedTimer& sinceActivation) {
+        bool clicked = false;
+        const QMetaObject::Connection onActivation =
+            QObject::connect(qApp, &QGuiApplication::focusWindowChanged, first.window.get(), [&](QWindow* window) {
+                if (window != first.window.get() || clicked)
+                    return;
+                clicked = true;
+                sinceActivation.start();
+                QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre);
+                QTest::mouseMove(window, centre + QPoint(20, 0));
+                QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 0));
+            });
+        first.window->requestActivate();
+        const bool activated = QTest::qWaitForWindowActive(first.window.get());
+        QObject::disconnect(onActivation);
+        return activated && clicked;
+    };
 
-    // The pointer over the inactive window: no hover.
+    // From the editor's other window: the inactive window is hovered, the activating click is
+    // an ordinary one.
+    ASSERT_TRUE(activate(second.window.get()));
+    QTest::qWait(200);
+    QTest::mouseMove(first.window.get(), centre - QPoint(10, 10));
+    QTest::mouseMove(first.window.get(), centre);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.window->property("hovered").toBool(); }, 2000))
+        << "no hover feedback while another window of the editor is active";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.centreColour() == QColor("orange").rgb(); }, 2000));
+    first.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_inactive_window_hovered.png"));
+    QElapsedTimer sinceActivation;
+    ASSERT_TRUE(clickOnActivation(sinceActivation));
+    ASSERT_LT(sinceActivation.elapsed(), ArbeloApplication::ACTIVATION_CLICK_MS) << "the click came too late to test";
+    EXPECT_EQ(first.count("presses"), 1) << "the click moving the activation between the editor's windows was taken";
+    EXPECT_GE(first.count("drags"), 1);
+    EXPECT_EQ(first.count("releases"), 1);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(first.window.get(), &leave);
+
+    // Another application in front: the window that was active goes, and no window of the editor is
+    // active. The pointer over the inactive window: no hover.
+    const auto editorBehindAnother = [&] {
+        if (!second.window->isVisible()) {
+            second.window->show();
+            if (!QTest::qWaitForWindowExposed(second.window.get()))
+                return false;
+        }
+        if (!activate(second.window.get()))
+            return false;
+        second.window->hide();
+        return QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 2000);
+    };
+    ASSERT_TRUE(editorBehindAnother());
+    QTest::qWait(200);
     QTest::mouseMove(first.window.get(), centre - QPoint(10, 10));
     QTest::mouseMove(first.window.get(), centre);
     QTest::qWait(100);
@@ -122,27 +175,15 @@ TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheC
     first.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_inactive_window_no_hover.png"));
 
     // The press, a drag and the release that come with the activation are the window system's
-    // click that activated it: none reaches the area.
-    QElapsedTimer sinceActivation;
-    bool clicked = false;
-    const QMetaObject::Connection onActivation =
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, first.window.get(), [&](QWindow* window) {
-            if (window != first.window.get() || clicked)
-                return;
-            clicked = true;
-            sinceActivation.start();
-            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, centre);
-            QTest::mouseMove(window, centre + QPoint(20, 0));
-            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 0));
-        });
-    first.window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(first.window.get()));
-    QObject::disconnect(onActivation);
-    ASSERT_TRUE(clicked);
+    // click that brought the editor in front: none reaches the area.
+    const int presses = first.count("presses");
+    const int drags = first.count("drags");
+    const int releases = first.count("releases");
+    ASSERT_TRUE(clickOnActivation(sinceActivation));
     ASSERT_LT(sinceActivation.elapsed(), ArbeloApplication::ACTIVATION_CLICK_MS) << "the click came too late to test";
-    EXPECT_EQ(first.count("presses"), 0);
-    EXPECT_EQ(first.count("drags"), 0);
-    EXPECT_EQ(first.count("releases"), 0);
+    EXPECT_EQ(first.count("presses"), presses);
+    EXPECT_EQ(first.count("drags"), drags);
+    EXPECT_EQ(first.count("releases"), releases);
 
     // Later than 150 ms: an ordinary click, and the hover feedback of the active window.
     QTest::qWait(200);
@@ -152,30 +193,26 @@ TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheC
     QTest::mousePress(first.window.get(), Qt::LeftButton, Qt::NoModifier, centre);
     QTest::mouseMove(first.window.get(), centre + QPoint(20, 0));
     QTest::mouseRelease(first.window.get(), Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 0));
-    EXPECT_EQ(first.count("presses"), 1);
-    EXPECT_GE(first.count("drags"), 1);
-    EXPECT_EQ(first.count("releases"), 1);
+    EXPECT_EQ(first.count("presses"), presses + 1);
+    EXPECT_GT(first.count("drags"), drags);
+    EXPECT_EQ(first.count("releases"), releases + 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return first.centreColour() == QColor("orange").rgb(); }, 2000));
     first.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_active_window_hovered.png"));
 
-    // The window that lost the activation takes no hover either.
-    QTest::mouseMove(second.window.get(), centre);
-    QTest::qWait(100);
-    EXPECT_FALSE(second.window->property("hovered").toBool());
-    EXPECT_EQ(second.count("presses"), 0);
-
     // Hovered when it loses the activation: the pointer leaving it takes the feedback away.
+    second.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.window.get()));
     ASSERT_TRUE(activate(second.window.get()));
     QTest::qWait(200);
     QTest::mouseMove(second.window.get(), centre + QPoint(5, 5));
     ASSERT_TRUE(first.window->property("hovered").toBool());
-    QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(first.window.get(), &leave);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !first.window->property("hovered").toBool(); }, 2000));
     EXPECT_EQ(first.centreColour(), QColor("steelblue").rgb());
 
     // A press that reached the inactive window before its activation (the window system may
     // deliver it first) gets its release, even within 150 ms: nothing stays held.
+    ASSERT_TRUE(editorBehindAnother());
     const int pressesBefore = first.count("presses");
     const int releasesBefore = first.count("releases");
     QTest::mousePress(first.window.get(), Qt::LeftButton, Qt::NoModifier, centre);
@@ -196,8 +233,9 @@ TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheC
     EXPECT_FALSE(first.window->property("held").toBool());
 }
 
-// The same for the editor's widget windows (extension windows): the content of an inactive one takes
-// no click or hover; once it is active, a click reaches its button.
+// The same for the editor's widget windows (extension windows): with another application in front,
+// the content of an inactive one takes no click or hover; once it is active, a click reaches its
+// button; and from another window of the editor, the click reaches it at once.
 TEST(ArbeloActivation, TheContentOfAnInactiveWidgetWindowTakesNoClick)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -213,9 +251,12 @@ TEST(ArbeloActivation, TheContentOfAnInactiveWidgetWindowTakesNoClick)
     QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(activate(other.window.get()));
-    ASSERT_FALSE(window.isActiveWindow());
 
+    // Another application in front: the editor's active window went.
+    ASSERT_TRUE(activate(other.window.get()));
+    other.window->hide();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 2000));
+    ASSERT_FALSE(window.isActiveWindow());
     QTest::mouseMove(button, QPoint(100, 40));
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
     QCoreApplication::processEvents();
@@ -227,6 +268,15 @@ TEST(ArbeloActivation, TheContentOfAnInactiveWidgetWindowTakesNoClick)
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
     EXPECT_EQ(clicks, 1);
     window.grab().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_widget_window_clicked.png"));
+
+    // From another window of the editor, active: the click reaches the button of the inactive one.
+    other.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other.window.get()));
+    ASSERT_TRUE(activate(other.window.get()));
+    ASSERT_FALSE(window.isActiveWindow());
+    QTest::mouseMove(button, QPoint(100, 40));
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+    EXPECT_EQ(clicks, 2) << "the click from another window of the editor was taken";
 }
 
 // A window shown comes in front of the window that was, and is made active, with no window
@@ -533,6 +583,61 @@ TEST(ArbeloWindow, TheToolbarsHoverLabelGoesAwayAfterTheCreateInstancePopupClose
         EXPECT_FALSE(label->isVisible()) << "the label follows the pointer away";
         main.grab("arbelo_toolbar_label_after_popup.png");
     }
+    Arbelo::instance()->clear();
+}
+
+// Back from a secondary window of the editor (a click in it made it the active one), the main
+// window answers the pointer at once, as a person finds it with the X server's mouse: the tool
+// column's label shows while the pointer rests on its entry, without a click into the window first,
+// and a double click on an instance opens its palette; three times over.
+TEST(ArbeloWindow, BackFromASecondaryWindowTheMainWindowShowsHoverLabelsAndTakesDoubleClicks)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !X11TestInput::open())
+        GTEST_SKIP() << "needs an X server with the test extension (run through run_with_xvfb.sh)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pump.ombsystem"));
+    ASSERT_TRUE(writeText(path, R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+        "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump",
+        "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "Main view", "children": [
+        {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+         "name": "pump", "x": 60, "y": 60, "width": 200, "height": 100}]}]})"));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    QQuickItem* entry = main.shown(QStringLiteral("newClassInstanceButton"));
+    QQuickItem* pump = main.shown(QStringLiteral("instance_pump"), 5000);
+    ASSERT_TRUE(entry && pump);
+    QQuickItem* label = findItem(entry, QStringLiteral("toolBarLabel"));
+    ASSERT_NE(label, nullptr);
+    QTest::qWait(500); // (the opened document is fitted into the view)
+
+    // A secondary window over the main window's right part, clear of the tool column and the pump.
+    QQuickWindow secondary;
+    secondary.setColor(QColor(QStringLiteral("#2e7d32")));
+    secondary.resize(260, 200);
+    const QRect mainArea = main.window->geometry();
+    secondary.setPosition(mainArea.right() - 300, mainArea.bottom() - 240);
+    secondary.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&secondary));
+    const QPoint onEntry = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(xClick(&secondary, secondary.contentItem()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return secondary.isActive(); }, 2000));
+        // The pointer comes onto the entry as a hand moves it.
+        const QPoint from = onEntry + QPoint(300, 120);
+        for (int step = 0; step <= 10; ++step)
+            xMoveTo(main.window, from + (onEntry - from) * step / 10);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, 2000)) << "no label on the hovered entry";
+        if (round == 1)
+            main.grab("arbelo_hover_label_after_secondary_window.png");
+        ASSERT_TRUE(xClick(main.window, pump, 2));
+        EXPECT_NE(main.shown(QStringLiteral("palette_pump"), 2000), nullptr) << "the double click did not open the palette";
+        if (round == 1)
+            main.grab("arbelo_double_click_after_secondary_window.png");
+        SystemViewManager::instance()->closeAllPalettes();
+    }
+    secondary.hide();
     Arbelo::instance()->clear();
 }
 
