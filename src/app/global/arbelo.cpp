@@ -639,7 +639,17 @@ void Arbelo::raiseMainWindow()
 
 void Arbelo::createSystemView()
 {
-    SystemDocumentHandler::instance()->createSystemView();
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    SystemDocument* document = handler->document();
+    if (!document) {
+        qWarning() << "createSystemView: no document";
+        return;
+    }
+    // The new view is shown at once: its creation and the switch to it are one undo step.
+    UndoRedo::instance()->beginMacro(tr("New system view"));
+    if (SystemView* view = document->getSystemViewForUUID(handler->createSystemView()))
+        SystemViewManager::instance()->selectSystemView(view);
+    UndoRedo::instance()->endMacro();
 }
 
 QString Arbelo::menuItemTextForFilePath(const QString& filePath) const

@@ -179,6 +179,7 @@ public:
     // once it is open (cleared by the first open that does it).
     bool autoconnect() const { return _autoconnect; }
     void setautoconnect(bool value);
+    // A new view of the open document, made the current one (one undo step).
     Q_INVOKABLE void createSystemView();
     Q_INVOKABLE void selectSystemView(const QString& name);
     // The open document's view of that name (null without one), for the view tabs' rename,

@@ -20,6 +20,17 @@ ApplicationWindow {
     minimumWidth: Math.min(1024, Screen.desktopAvailableWidth > 0 ? Screen.desktopAvailableWidth : 1024)
     minimumHeight: Math.min(768, Screen.desktopAvailableHeight > 0 ? Screen.desktopAvailableHeight : 768)
     visible: true
+    // A window manager keeps the window at least at its minimum size; sized smaller without one (or
+    // by a program that sizes windows), the window takes its minimum size again, so that the
+    // header's view list, "+", switch and network button are never cut off.
+    function _keepMinimumSize() {
+        if (width < minimumWidth)
+            width = minimumWidth
+        if (height < minimumHeight)
+            height = minimumHeight
+    }
+    onWidthChanged: if (width < minimumWidth) Qt.callLater(_keepMinimumSize)
+    onHeightChanged: if (height < minimumHeight) Qt.callLater(_keepMinimumSize)
     title: Arbelo.windowTitle
     // The system views' window colour (dark or light, as the preferences choose).
     color: SystemViewTheme.backgroundColor
@@ -402,6 +413,9 @@ ApplicationWindow {
             snapshotFlash.restart()
             Arbelo.snapshotTaken(toClipboard)
         }
+        snapshotNotice.show(!succeeded ? qsTr("The snapshot could not be taken")
+                            : toClipboard ? qsTr("Snapshot copied to the clipboard")
+                                          : qsTr("Snapshot saved in %1").arg(Zk.ZkSnapshotHelper.lastSavedFilePath))
     }
     Binding { target: Zk.ZkSnapshotHelper; property: "directory"; value: Arbelo.snapshotsDirectory }
     Rectangle {
@@ -426,6 +440,49 @@ ApplicationWindow {
             running: false
             NumberAnimation { to: 0.3; duration: 75; easing.type: Easing.InOutQuad }
             NumberAnimation { to: 0; duration: 75; easing.type: Easing.InOutQuad }
+        }
+    }
+
+    // What a snapshot became (where its file is), for a few seconds at the bottom of the window.
+    Rectangle {
+        id: snapshotNotice
+        objectName: "snapshotNotice"
+        property alias text: noticeText.text
+        function show(text) {
+            noticeText.text = text
+            opacity = 1
+            noticeTimer.restart()
+        }
+        parent: mainWindow.contentItem.parent
+        z: 1001
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: Math.min(noticeText.implicitWidth + 32, parent.width - 40)
+        height: noticeText.implicitHeight + 16
+        radius: 5
+        color: "#e6373940"
+        border.color: "#5e616b"
+        visible: opacity > 0
+        opacity: 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        Text {
+            id: noticeText
+            anchors.fill: parent
+            anchors.margins: 8
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            color: "white"
+            font.family: "Asap"
+            font.pixelSize: 14
+            elide: Text.ElideMiddle
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        Timer {
+            id: noticeTimer
+            interval: 5000
+            onTriggered: snapshotNotice.opacity = 0
         }
     }
 

@@ -73,12 +73,21 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     EXPECT_EQ(window->title(), title);
     EXPECT_EQ(headerTitle(window), QStringLiteral("drone_cell"));
 
-    // The "+" of the views' tab bar adds a view: an undoable edit.
+    // The "+" of the views' tab bar adds a view and shows it (the list's field names it): one
+    // undoable edit.
     QQuickItem* plus = findItem(window->contentItem(), QStringLiteral("newSystemViewButton"));
     ASSERT_NE(plus, nullptr);
+    const QString shownBefore = arbelo->currentSystemViewName();
     clickItem(window, plus);
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
     EXPECT_EQ(arbelo->systemViewNames().size(), 4);
+    EXPECT_EQ(arbelo->currentSystemViewName(), QStringLiteral("System view")) << "the new view is not shown";
+    EXPECT_NE(findShownText(window->contentItem(), QStringLiteral("System view")), nullptr) << "the header does not name it";
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(arbelo->systemViewNames().size(), 3);
+    EXPECT_EQ(arbelo->currentSystemViewName(), shownBefore);
+    UndoRedo::instance()->redo();
+    EXPECT_EQ(arbelo->currentSystemViewName(), QStringLiteral("System view"));
     EXPECT_EQ(headerTitle(window), QStringLiteral("drone_cell -Edited"));
     EXPECT_EQ(window->title(), title);
     QTest::qWait(300);
@@ -499,6 +508,23 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     QTest::qWait(5); // another millisecond in the name
     QTest::keyClick(main.window, Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return snapshots.entryList({QStringLiteral("*.png")}).size() == 2; }, 5000));
+    // Each says where its file is, at the bottom of the window, for a few seconds (the newest: the
+    // one Ctrl+T took).
+    QQuickItem* notice = findItem(main.window->contentItem(), QStringLiteral("snapshotNotice"));
+    ASSERT_NE(notice, nullptr);
+    const QString newest = snapshots.filePath(snapshots.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name).constLast());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible() && notice->opacity() == 1.0; }, 3000));
+    EXPECT_EQ(notice->property("text").toString(), QStringLiteral("Snapshot saved in %1").arg(newest));
+    main.grab("arbelo_snapshot_notice.png");
+    const QImage shot = main.window->grabWindow();
+    const QRect noticeArea = notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height())).toAlignedRect()
+                                 .intersected(shot.rect());
+    int inked = 0;
+    for (int y = noticeArea.top(); y <= noticeArea.bottom(); ++y)
+        for (int x = noticeArea.left(); x <= noticeArea.right(); ++x)
+            inked += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(inked, 100) << "the notice's text is not drawn in the window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 8000)) << "the notice stays";
 
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Copy snapshot to clipboard")}));
@@ -1278,6 +1304,36 @@ int pixelsNear(const QImage& image, const QRect& area, QColor colour)
 }
 
 } // namespace
+
+// Sized below its minimum by the X server's client that sizes windows (no window manager here to
+// keep the minimum), the main window takes its minimum size again: the header's view list, "+",
+// switch and network button are all there, side by side, inside the window.
+TEST(ArbeloWindow, AWindowSizedBelowItsMinimumTakesItBackWithTheWholeHeader)
+{
+    NEEDS_DISPLAY();
+    if (!X11TestInput::open())
+        GTEST_SKIP() << "no X server with the test extension";
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    const QSize minimum = main.window->minimumSize();
+    ASSERT_GT(minimum.width(), 500);
+    const QPoint inWindow = main.window->mapToGlobal(QPoint(main.window->width() / 2, main.window->height() / 2));
+    ASSERT_TRUE(X11TestInput::resizeWindowAt(inWindow.x(), inWindow.y(), 500, 350));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.window->width() >= minimum.width() && main.window->height() >= minimum.height(); }, 3000))
+        << "the window stays at " << main.window->width() << "x" << main.window->height();
+    QTest::qWait(300);
+    main.grab("arbelo_window_minimum_size.png");
+    const QRectF window(0, 0, main.window->width(), main.window->height());
+    QRectF previous;
+    for (const char* name : {"systemViewTabs", "newSystemViewButton", "connectionSwitch", "networkConfigurationButton"}) {
+        QQuickItem* item = main.shown(QLatin1String(name));
+        ASSERT_NE(item, nullptr) << name;
+        const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        EXPECT_TRUE(window.contains(area)) << name << " is cut off";
+        EXPECT_GE(area.left(), previous.right()) << name << " overlaps what is left of it";
+        previous = area;
+    }
+}
 
 TEST(ArbeloWindow, TheLoadingScreenCoversTheWindowUntilItsContentIsShown)
 {

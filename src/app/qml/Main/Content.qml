@@ -277,13 +277,14 @@ Item {
                 onDuplicateItem: function (name) { SystemViewManager.duplicateSystemView(Arbelo.systemViewNamed(name)) }
                 onDeleteItem: function (name) { SystemViewManager.deleteSystemView(Arbelo.systemViewNamed(name)) }
             }
-            // A new view at once (also "Create new" in the list of views).
+            // A new view, shown at once (also View > "New system view"; "Create new" in the list of
+            // views adds one to the list).
             HeaderButton {
                 objectName: "newSystemViewButton"
                 text: "+"
                 tooltip: qsTr("Add a system view")
                 pixelSize: 22
-                onClicked: SystemViewManager.createSystemView()
+                onClicked: Arbelo.createSystemView()
             }
             // Other editors on the network: their number, and whether this one leads them.
             Rectangle {

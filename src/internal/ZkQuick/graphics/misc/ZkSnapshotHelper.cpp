@@ -104,9 +104,11 @@ bool ZkSnapshotHelper::saveItemGrabResult(QQuickItemGrabResult* grabResult, cons
     if (!grabResult)
         return false;
     const QString path = snapshotPath(fileNamePrefix, dateTimeStampSuffix);
-    if (quality < 0)
-        return grabResult->saveToFile(path);
-    return grabResult->image().save(path, nullptr, std::min(quality, 100));
+    const bool saved = quality < 0 ? grabResult->saveToFile(path)
+                                   : grabResult->image().save(path, nullptr, std::min(quality, 100));
+    if (saved)
+        _lastSavedFilePath = path;
+    return saved;
 }
 
 void ZkSnapshotHelper::copyItemToClipboard(QQuickItem* item, const QSize& snapshotSize)

@@ -17,6 +17,8 @@ class ZkSnapshotHelper : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString directory READ directory WRITE setdirectory NOTIFY directoryChanged)
+    // The file that the last successful save wrote (empty before one), set before saveItemSucceeded.
+    Q_PROPERTY(QString lastSavedFilePath READ lastSavedFilePath NOTIFY saveItemSucceeded)
 
 public:
     static inline const QString DEFAULT_PREFIX = QStringLiteral("snapshot");
@@ -29,6 +31,7 @@ public:
 
     QString directory() const { return _directory; }
     void setdirectory(const QString& path);
+    QString lastSavedFilePath() const { return _lastSavedFilePath; }
 
     Q_INVOKABLE void saveItem(QQuickItem* item, const QSize& snapshotSize = QSize(), const QString& fileNamePrefix = DEFAULT_PREFIX,
                               const QString& dateTimeStampSuffix = DEFAULT_SUFFIX, int quality = -1);
@@ -58,4 +61,5 @@ private:
     void _releaseLater(const QSharedPointer<QQuickItemGrabResult>& grab);
 
     QString _directory;
+    QString _lastSavedFilePath;
 };

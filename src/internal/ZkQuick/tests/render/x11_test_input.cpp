@@ -219,15 +219,15 @@ bool askToClose(long long pid)
     return true;
 }
 
-bool moveWindowAt(int x, int y, int toX, int toY)
+namespace {
+// The topmost shown top-level window under a point of the screen (0 when there is none).
+Window topWindowAt(int x, int y)
 {
-    if (!s_display)
-        return false;
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(s_display, DefaultRootWindow(s_display), &root, &parent, &children, &count))
-        return false;
+        return 0;
     // (the tree lists the windows from the bottom of the stack to its top)
     Window chosen = 0;
     for (unsigned int i = count; i-- > 0 && chosen == 0;) {
@@ -239,9 +239,26 @@ bool moveWindowAt(int x, int y, int toX, int toY)
     }
     if (children != nullptr)
         XFree(children);
+    return chosen;
+}
+} // namespace
+
+bool moveWindowAt(int x, int y, int toX, int toY)
+{
+    const Window chosen = s_display ? topWindowAt(x, y) : 0;
     if (chosen == 0)
         return false;
     XMoveWindow(s_display, chosen, toX, toY);
+    XSync(s_display, False);
+    return true;
+}
+
+bool resizeWindowAt(int x, int y, int width, int height)
+{
+    const Window chosen = s_display ? topWindowAt(x, y) : 0;
+    if (chosen == 0 || width <= 0 || height <= 0)
+        return false;
+    XResizeWindow(s_display, chosen, unsigned(width), unsigned(height));
     XSync(s_display, False);
     return true;
 }

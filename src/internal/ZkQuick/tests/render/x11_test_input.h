@@ -35,5 +35,8 @@ bool raise(long long pid);
 // What a window manager does when the title bar of the topmost window under a point of the screen
 // is dragged: the window's top left corner goes to the other point; false when no window is there.
 bool moveWindowAt(int x, int y, int toX, int toY);
+// What a window manager or another program (xdotool) does when it sizes the topmost window under a
+// point of the screen, whatever size the window asks for; false when no window is there.
+bool resizeWindowAt(int x, int y, int width, int height);
 
 } // namespace X11TestInput

@@ -76,6 +76,7 @@ TEST(Snapshot, WritesItemsAndWindowsAsImages)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]+-\\d{4}-\\d\\d-\\d\\d--\\d\\d-\\d\\d-\\d\\d-\\d{3}\\.png$"))
                         .match(files.first()).hasMatch()) << files.first().toStdString();
         const QImage image(QDir(folder).filePath(files.first()));
+        EXPECT_EQ(helper->lastSavedFilePath(), QDir(folder).filePath(files.first())) << c.name << ": the file it tells of";
         EXPECT_EQ(image.size(), c.expected) << c.name;
         EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red)) << c.name;
     }
