@@ -29,6 +29,8 @@
 #include "document/system/script.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewlink.h"
 #include "systemview/systemviewmanager.h"
 #include "global/arbelosettings.h"
 #include "global/crashtoken.h"
@@ -72,6 +74,20 @@ void collectNames(SystemViewBaseGroupInstance* group, QSet<QString>& names)
         if (auto* inner = qobject_cast<SystemViewBaseGroupInstance*>(instance))
             collectNames(inner, names);
     }
+}
+
+// The first instance of that name under the group, at any depth (depth first).
+SystemViewBaseInstance* namedInGroup(SystemViewBaseGroupInstance* group, const QString& name)
+{
+    for (SystemViewBaseInstance* instance : group->instances()) {
+        if (instance->name() == name)
+            return instance;
+        if (auto* inner = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
+            if (SystemViewBaseInstance* found = namedInGroup(inner, name))
+                return found;
+        }
+    }
+    return nullptr;
 }
 
 QSet<QString> namesInCurrentView()
@@ -158,7 +174,30 @@ TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndI
     EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty());
     EXPECT_EQ(ArbeloSettings::instance()->lastSystemsDirPathUsed(), QFileInfo(dir.path()).absoluteFilePath());
     EXPECT_TRUE(converter.left().isEmpty()) << converter.left().join(' ').toStdString();
+
+    // Inside Car, `connect tank.fuelOut to engine.fuelIn` is a link from the tank's output to the
+    // engine's input, each port once, on its side (the tank's an output, the engine's an input).
+    SystemView* view = SystemDocumentHandler::instance()->document()->currentSystemView();
+    auto* car = qobject_cast<SystemViewBaseGroupInstance*>(namedInGroup(view->rootInstance(), QStringLiteral("Car")));
+    ASSERT_NE(car, nullptr);
+    SystemViewBaseInstance* tank = namedInGroup(car, QStringLiteral("tank"));
+    SystemViewBaseInstance* engine = namedInGroup(car, QStringLiteral("engine"));
+    ASSERT_TRUE(tank && engine);
+    EXPECT_NE(tank->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("fuelOut"), false), nullptr);
+    EXPECT_EQ(tank->getIO(SystemViewIOSubType::INPUT, QStringLiteral("fuelOut"), false), nullptr) << "the tank's port on both sides";
+    EXPECT_NE(engine->getIO(SystemViewIOSubType::INPUT, QStringLiteral("fuelIn"), false), nullptr);
+    EXPECT_EQ(engine->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("fuelIn"), false), nullptr) << "the engine's port on both sides";
+    const QList<SystemViewLink*> links = view->getLinksForInstanceAsSource(tank);
+    ASSERT_EQ(links.size(), 1) << "no link for the connection";
+    EXPECT_EQ(links.first()->destination(), engine);
+    EXPECT_EQ(links.first()->sourceIO()->name(), QStringLiteral("fuelOut"));
+    EXPECT_EQ(links.first()->destinationIO()->name(), QStringLiteral("fuelIn"));
     main.grab("arbelo_sysml_imported.png");
+    // Car brought into view: its tank's link to its engine is drawn.
+    SystemViewManager::instance()->fitViewportToInstance(car);
+    QTest::qWait(800);
+    main.grab("arbelo_sysml_imported_car.png");
+    SystemViewManager::instance()->fitAllInView();
 
     // One undo takes the whole import back.
     ASSERT_TRUE(main.activate());

@@ -594,12 +594,15 @@ class CustomVisitor : public SysMLBaseVisitor {
   SysMLUtils::TextMap<omb_json_node_t*> classIndex_;
   std::unordered_set<std::string> warned_;
   // The records being built by the connection, flow and interface usage
-  // visits, and the usage-side end map of the connector or flow end being
-  // visited: the end visits write only into these (null: none).
+  // visits, and the end map of the connector or flow end being visited (the
+  // usage-side one, or that of a connection inside a definition): the end
+  // visits write only into these (null: none), each on the stack it lies on.
   omb_json_node_t* connectionRecord_ = nullptr;
+  NodeStack* connectionRecordStack_ = nullptr;
   omb_json_node_t* flowRecord_ = nullptr;
   omb_json_node_t* interfaceRecord_ = nullptr;
   omb_json_node_t* usageEnd_ = nullptr;
+  NodeStack* usageEndStack_ = nullptr;
   // Where the records of the last walk live (the results among them): made
   // by each walk, released with the visitor or by the next walk.
   std::unique_ptr<SysMLUtils::NodeArena> arena_;

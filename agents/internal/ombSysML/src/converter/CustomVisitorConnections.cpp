@@ -23,11 +23,12 @@ void ensureEnds(omb_json_node_t* map) {
 }
 
 // Restores a pointer when a visit ends.
+template <typename T>
 struct Keep {
-  explicit Keep(omb_json_node_t*& slot) : slot_(slot), saved_(slot) {}
+  explicit Keep(T*& slot) : slot_(slot), saved_(slot) {}
   ~Keep() { slot_ = saved_; }
-  omb_json_node_t*& slot_;
-  omb_json_node_t* saved_;
+  T*& slot_;
+  T* saved_;
 };
 
 }  // namespace
@@ -37,24 +38,27 @@ struct Keep {
 antlrcpp::Any CustomVisitor::visitRuleConnectionUsage(SysMLParser::RuleConnectionUsageContext* ctx) {
   VisitTrace trace(*this, ctx);
   Keep keep(connectionRecord_);
+  Keep keepStack(connectionRecordStack_);
   const bool own = ownsFrame(ctx) && ownElements() > 0;
   NodeStack* instances = own ? ownInstanceStack() : nullptr;
-  connectionRecord_ = instances == &usageInstanceStack ? usageInstanceStack.top() : nullptr;
+  // The node its member placed for it receives its ends (on the stack of the mode).
+  connectionRecord_ = instances != nullptr ? instances->top() : nullptr;
+  connectionRecordStack_ = instances;
   if (own && !usageMode && instances != nullptr) setText(instances->top(), "sysmlType", "connection");
   inConnectionUsage = true;
   antlrcpp::Any result = walk(ctx);
   inConnectionUsage = false;
-  // A connection inside a definition walked before usage mode is not
-  // recorded: no link is ever made from it (what its member placed goes).
-  if (!own || !usageMode || instances == nullptr) return result;
+  if (!own || instances == nullptr) return result;
   NodeStack::Entry element = takeOwnElement();
   destroyNode(&element.node);
   omb_json_node_t* record = takeOwnInstance(*instances);
   if (record == nullptr) return result;
   if (member(record, "uuid") == nullptr) setText(record, "uuid", generateUuid());
   recordLines_[stringMember(record, "uuid")] = lineOf(ctx);
-  omb_json_node_t* owner = instances->top();
-  if (owner == nullptr) {
+  // In usage mode the record goes to the instance of the enclosing usage; inside a definition, to
+  // the definition's class record, whose every instance joins its own parts by it.
+  omb_json_node_t* owner = usageMode ? instances->top() : elementStack.top();
+  if (owner == nullptr || owner->type != OMB_JSON_MAP) {
     destroyNode(&record);
     return result;
   }
@@ -65,19 +69,30 @@ antlrcpp::Any CustomVisitor::visitRuleConnectionUsage(SysMLParser::RuleConnectio
 antlrcpp::Any CustomVisitor::visitRuleConnectorEnd(SysMLParser::RuleConnectorEndContext* ctx) {
   VisitTrace trace(*this, ctx);
   Keep keep(usageEnd_);
+  Keep keepStack(usageEndStack_);
   ensureEnds(elementStack.top());
   const size_t elementMark = pushWork(elementStack, jsonMapNode(), ctx,
                                       usageMode ? InstanceSide::None : InstanceSide::Definitions);
   size_t usageMark = 0;
   size_t definitionMark = 0;
   usageEnd_ = nullptr;
+  usageEndStack_ = nullptr;
   if (usageMode && inConnectionUsage && connectionRecord_ != nullptr &&
       usageInstanceStack.top() == connectionRecord_) {
     ensureEnds(connectionRecord_);
     usageMark = pushWork(usageInstanceStack, jsonMapNode(), ctx);
     usageEnd_ = usageInstanceStack.top();
+    usageEndStack_ = &usageInstanceStack;
   } else if (!usageMode) {
+    const bool ofConnection = inConnectionUsage && connectionRecord_ != nullptr &&
+                              connectionRecordStack_ == &definitionInstanceStack &&
+                              definitionInstanceStack.top() == connectionRecord_;
     definitionMark = pushWork(definitionInstanceStack, jsonMapNode(), ctx);
+    // The end of a connection inside a definition takes the names too.
+    if (ofConnection) {
+      usageEnd_ = definitionInstanceStack.top();
+      usageEndStack_ = &definitionInstanceStack;
+    }
   }
   endNamePending = true;
   inConnectorEnd = true;
@@ -126,9 +141,9 @@ antlrcpp::Any CustomVisitor::visitRuleOwnedFeatureChaining(
     if (chainNamesLeft > 0) --chainNamesLeft;
   }
   antlrcpp::Any result = walk(ctx);
-  // Only the usage-side end map of the end being visited receives names.
-  omb_json_node_t* end = usageEnd_ != nullptr && usageInstanceStack.top() == usageEnd_ &&
-                                 usageMode && inConnectionUsage
+  // Only the end map of the connection end being visited receives names.
+  omb_json_node_t* end = usageEnd_ != nullptr && usageEndStack_ != nullptr &&
+                                 usageEndStack_->top() == usageEnd_ && inConnectionUsage
                              ? usageEnd_
                              : nullptr;
   if (end == nullptr) return result;

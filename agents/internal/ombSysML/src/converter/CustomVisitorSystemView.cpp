@@ -334,6 +334,25 @@ std::string ioNames(const omb_json_node_t* instance,
   return text;
 }
 
+// Whether an end of these connection records names an instance of the table: an instance that
+// holds none of the parts they join (that of a usage of the definition) carries none of their
+// links, and is not warned about them.
+bool holdsAnEnd(const omb_json_node_t* records, const Instances& table) {
+  if (records == nullptr || records->type != OMB_JSON_ARRAY) return false;
+  for (size_t r = 0; r < jsonArrayNode_count(records); ++r) {
+    const omb_json_node_t* ends = member(records->u.array.values[r], "ends");
+    if (ends == nullptr || ends->type != OMB_JSON_ARRAY) continue;
+    for (size_t e = 0; e < jsonArrayNode_count(ends); ++e) {
+      const omb_json_node_t* end = ends->u.array.values[e];
+      for (const char* key : {"sourceName", "destinationName"}) {
+        const std::string name = stringMember(end, key);
+        if (!name.empty() && table.find(name) != table.end()) return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void CustomVisitor::_postProcessing_SystemView_Links(
@@ -368,9 +387,17 @@ void CustomVisitor::linkTree(omb_json_node_t* others, const omb_json_node_t* nod
     auto found = classes.find(classUuid);
     if (found == classes.end()) {
       out() << "Uknown class with UUID '" << classUuid << "'\n";
-    } else if (const omb_json_node_t* flows =
-                   memberAt(found->second, {"sysmlDefinition", "flowConnections"})) {
-      linkRecords(others, flows, "Class sysmlDefinition.flowConnections", instances, classes);
+    } else {
+      if (const omb_json_node_t* flows = memberAt(found->second, {"sysmlDefinition", "flowConnections"}))
+        linkRecords(others, flows, "Class sysmlDefinition.flowConnections", instances, classes);
+      // The connections of a definition join the parts of each of its instances that holds
+      // them (the instance placed for the definition, with its parts inside).
+      if (const omb_json_node_t* connections = memberAt(found->second, {"sysmlDefinition", "connections"})) {
+        Instances own;
+        indexInstances(const_cast<omb_json_node_t*>(node), own);
+        if (holdsAnEnd(connections, own))
+          linkRecords(others, connections, "Class sysmlDefinition.connections", own, classes);
+      }
     }
   }
   const omb_json_node_t* children = member(node, "children");

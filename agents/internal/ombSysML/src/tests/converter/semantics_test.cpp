@@ -214,6 +214,50 @@ TEST(Semantics, OneLinkPerConnectionOrFlowThatResolves) {
   }
 }
 
+// A connection inside a part definition joins the parts of the definition's own instance (not
+// those of its usages, which hold no parts); a port whose definition's attributes all flow one
+// way is an input or an output (conjugated: the other one), both when they flow both ways.
+TEST(Semantics, ConnectionsOfADefinitionJoinItsPartsAndPortsTakeTheirAttributesWay) {
+  testing::internal::CaptureStderr();
+  omb_log_set_console(true);
+  Doc doc(R"(package Demo {
+  port def FuelPort { out attribute rate : Real; }
+  port def Valve { in attribute command : Boolean; out attribute level : Real; }
+  part def Engine { attribute power : Real; port fuelIn : ~FuelPort; port valve : Valve; }
+  part def Tank { attribute capacity : Real = 60.0; port fuelOut : FuelPort; }
+  part def Car {
+    part engine : Engine;
+    part tank : Tank;
+    connect tank.fuelOut to engine.fuelIn;
+    connect tank.fuelOut to motor.fuelIn;
+  }
+  part car : Car;
+}
+)");
+  omb_log_set_console(false);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const struct {
+    const char* klass;
+    std::vector<std::string> inputs;
+    std::vector<std::string> outputs;
+  } rows[] = {
+      {"Engine", {"fuelIn", "valve"}, {"valve"}},
+      {"Tank", {}, {"fuelOut"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.klass);
+    const omb_json_node_t* c = classNamed(doc, row.klass);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(ioNames(c, "inputs"), row.inputs);
+    EXPECT_EQ(ioNames(c, "outputs"), row.outputs);
+  }
+  EXPECT_EQ(linksOf(doc), (std::vector<std::string>{"tank.fuelOut(OUTPUT)->engine.fuelIn(INPUT)"}));
+  // Said once, for the definition's instance: the usage "car" holds no parts.
+  const std::string unknown = "line 10: connection: no instance named 'motor'";
+  ASSERT_NE(err.find(unknown), std::string::npos) << err;
+  EXPECT_EQ(err.find(unknown, err.find(unknown) + 1), std::string::npos) << err;
+}
+
 TEST(Semantics, InoutPortsTakeTheKindTheirPlaceGives) {
   Doc doc(R"(package L {
   port def Wire;
