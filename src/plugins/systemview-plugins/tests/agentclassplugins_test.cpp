@@ -34,6 +34,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -1279,6 +1280,31 @@ TEST_F(AgentsOnTheNetwork, TopicStoreFollowsRunningEdits)
     EXPECT_TRUE(waitSeen("store", [](const QString& seen) { return !seen.contains("speed") && seen.contains("kept"); }))
         << outputsSeen("store").toStdString();
     stop(placed);
+}
+
+// The plug-in polls a running topic store every second ("getAllTopics"): the editor's log holds
+// one line of that call, not one a second, while the answers keep coming.
+TEST_F(AgentsOnTheNetwork, ThePollOfARunningTopicStoreIsLoggedOnce)
+{
+    const bool wasLoggingToFile = omb_log_file();
+    char* previousFile = omb_log_file_path();
+    const QString logPath = _work.filePath("editor.log");
+    omb_log_set_file(true, QFile::encodeName(logPath).constData());
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    start(placed, OMBTOPIC_PATH, "--database %1 --topics \"kept INTEGER\"");
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return placed.controller->property("isConnectedToCassandra").toBool(); }, 5000)) << "no answer to the poll";
+    QTest::qWait(3500); // three more polls
+    stop(placed);
+    omb_log_set_file(wasLoggingToFile, previousFile);
+    free(previousFile);
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    const auto polls = std::count_if(lines.cbegin(), lines.cend(), [](const QByteArray& line) {
+        return line.contains("store(") && line.contains(").getAllTopics");
+    });
+    EXPECT_EQ(polls, 1) << "lines of the poll in the editor's log";
 }
 
 // The MQTT bridge started through its class against a broker of the test's own: a message
