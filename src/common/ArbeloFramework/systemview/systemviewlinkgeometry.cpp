@@ -201,7 +201,8 @@ std::pair<QPointF, QPointF> SystemViewLinkGeometry::controlPoints(const QPointF&
     const double hy = std::max(std::abs((d.y() - s.y()) / 2), MINIMUM_HALF);
     if (d.x() - s.x() >= 0)
         return {QPointF(s.x() + hx, s.y()), QPointF(d.x() - hx, d.y())};
-    const double m = std::max(hx, hy);
+    // (a backward link reaches out beyond its ends at most as far as its loop: CubicBezierUtils)
+    const double m = std::min(std::max(hx, hy), LOOP_OFFSET);
     const double dy = d.y() - s.y();
     if (std::abs(dy) <= LOOP_THRESHOLD) {
         const double v = dy > 0 ? LOOP_OFFSET : -LOOP_OFFSET;

@@ -101,9 +101,13 @@ TEST(SystemViewPainting, LinkCurveControlPoints)
         {{0, 0}, {-200, 0}, true, {100, -187.5}, {-300, -187.5}}, // backward, loops upwards
         {{0, 0}, {-200, 300}, true, {150, 150}, {-350, 150}},
         {{0, 0}, {-200, -300}, true, {150, -150}, {-350, -150}},
+        // far backward: the curve reaches out beyond its ends no further than its loop
+        {{0, 0}, {-1100, -280}, true, {187.5, -140}, {-1287.5, -140}},
+        {{0, 0}, {-1100, 40}, true, {187.5, 187.5}, {-1287.5, 227.5}},
         {{0, 0}, {0, 100}, false, {0, 50}, {0, 50}},
         {{0, 0}, {50, -200}, false, {187.5, 100}, {237.5, -300}},
         {{0, 0}, {300, -200}, false, {150, 150}, {150, -350}},
+        {{0, 0}, {300, -1000}, false, {150, 187.5}, {150, -1187.5}},
     };
     for (const Case& c : cases) {
         const CubicBezierControlPoints points = CubicBezierUtils::computeControlPoints(c.start, c.end, c.horizontal);
