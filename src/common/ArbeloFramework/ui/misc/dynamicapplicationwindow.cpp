@@ -8,6 +8,7 @@
 
 #include <QtQuick/private/qquickitem_p.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -111,8 +112,7 @@ void DynamicApplicationWindow::setResizeMode(QQuickView::ResizeMode mode)
 {
     if (mode == _resizeMode)
         return;
-    if (_root && _resizeMode == QQuickView::SizeViewToRootObject)
-        _removeGeometryListener();
+    _removeGeometryListener();
     _resizeMode = mode;
     if (_root)
         _initResize();
@@ -253,6 +253,11 @@ void DynamicApplicationWindow::_initResize()
 {
     if (_root && _resizeMode == QQuickView::SizeViewToRootObject)
         QQuickItemPrivate::get(_root)->addItemChangeListener(this, QQuickItemPrivate::Geometry);
+    // The root item fills the area left between menu bar, header and footer, which changes with
+    // them as well as with the window.
+    if (_root && _resizeMode == QQuickView::SizeRootObjectToView)
+        QQuickItemPrivate::get(QQuickApplicationWindow::contentItem())
+            ->addItemChangeListener(this, QQuickItemPrivate::Geometry);
     _updateSize();
 }
 
@@ -260,6 +265,9 @@ void DynamicApplicationWindow::_removeGeometryListener()
 {
     if (_root && _resizeMode == QQuickView::SizeViewToRootObject)
         QQuickItemPrivate::get(_root)->removeItemChangeListener(this, QQuickItemPrivate::Geometry);
+    if (_root && _resizeMode == QQuickView::SizeRootObjectToView)
+        QQuickItemPrivate::get(QQuickApplicationWindow::contentItem())
+            ->removeItemChangeListener(this, QQuickItemPrivate::Geometry);
 }
 
 void DynamicApplicationWindow::_updateSize()
@@ -272,8 +280,13 @@ void DynamicApplicationWindow::_updateSize()
             resize(newSize);
         return;
     }
+    // The area under the menu bar and the header and above the footer (the whole window without
+    // them), worked out as the window lays its content out, also before it is shown.
+    const auto shownHeight = [](const QQuickItem* item) { return item && item->isVisible() ? item->height() : 0.0; };
     const qreal windowWidth = geometry().width();
-    const qreal windowHeight = geometry().height();
+    const qreal windowHeight = std::max(geometry().height() - shownHeight(menuBar()) - shownHeight(header())
+                                            - shownHeight(footer()),
+                                        0.0);
     const bool widthDiffers = differs(windowWidth, _root->width());
     const bool heightDiffers = differs(windowHeight, _root->height());
     if (widthDiffers && heightDiffers)
@@ -306,13 +319,16 @@ void DynamicApplicationWindow::timerEvent(QTimerEvent* event)
 
 void DynamicApplicationWindow::resizeEvent(QResizeEvent* event)
 {
+    // The window lays its content area out first; the root item then takes that area's size.
+    QQuickApplicationWindow::resizeEvent(event);
     if (_resizeMode == QQuickView::SizeRootObjectToView)
         _updateSize();
-    QQuickApplicationWindow::resizeEvent(event);
 }
 
 void DynamicApplicationWindow::itemGeometryChanged(QQuickItem* item, QQuickGeometryChange, const QRectF&)
 {
     if (item == _root.data() && _resizeMode == QQuickView::SizeViewToRootObject)
         _resizeTimer.start(0, this);
+    else if (item == QQuickApplicationWindow::contentItem() && _resizeMode == QQuickView::SizeRootObjectToView)
+        _updateSize();
 }

@@ -18,7 +18,8 @@ class QQmlEngine;
 // run time, the way QQuickView loads a plain window's: the QML supplies only the root item, which
 // becomes the child of the window's content item (between header and footer). It keeps its
 // engine (its own or one handed in), reports loading errors, and keeps the window's size and the
-// root item's size in step according to the resize mode.
+// root item's size in step according to the resize mode (following the window, the root item fills
+// the area left between menu bar, header and footer).
 class DynamicApplicationWindow : public QQuickApplicationWindow, public QQuickItemChangeListener
 {
     Q_OBJECT

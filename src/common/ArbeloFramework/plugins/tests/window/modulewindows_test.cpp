@@ -58,6 +58,9 @@ ArbeloModuleItem {
     property bool refuseClose: false
     property int closings: 0
     header: Rectangle { height: 40; color: "#c62828" }
+    footer: Rectangle { height: 20; color: "#00838f" }
+    // The bottom of the content, just above the footer.
+    Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 12; color: "#ff6f00" }
     onClosing: (close) => { closings++; if (refuseClose) close.accepted = false }
     Rectangle { x: 10; y: 10; width: 80; height: 40; color: "#1565c0"
                 MouseArea { anchors.fill: parent; onClicked: root.quit() } }
@@ -147,6 +150,10 @@ TEST(ModuleWindows, QmlWindowFollowsItsItemAndItsContentMayRefuseTheClose)
     EXPECT_EQ(image.pixelColor(200, 20), QColor("#c62828"));
     EXPECT_EQ(image.pixelColor(300, 200), QColor("#2e7d32"));
     EXPECT_EQ(image.pixelColor(50, 40 + 30), QColor("#1565c0"));
+    // The content fills the area between header and footer: its bottom edge shows above the footer.
+    EXPECT_EQ(item->size(), QSizeF(400, 300 - 40 - 20));
+    EXPECT_EQ(image.pixelColor(200, 300 - 20 - 6), QColor("#ff6f00"));
+    EXPECT_EQ(image.pixelColor(200, 300 - 10), QColor("#00838f"));
 
     // A second opening of the single-instance extension goes to the same window.
     plugin.open({QStringLiteral("second")});
@@ -161,6 +168,15 @@ TEST(ModuleWindows, QmlWindowFollowsItsItemAndItsContentMayRefuseTheClose)
     window->resize(600, 300);
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return window->width() == 600; }));
     EXPECT_EQ(item->windowWidth(), 500);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return item->size() == QSizeF(600, 300 - 40 - 20); }))
+        << item->width() << "x" << item->height();
+    // Without its header the content takes the header's place, the window keeping its size.
+    QQuickItem* header = item->header();
+    item->setheader(nullptr);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return item->height() == 300 - 20; }));
+    EXPECT_EQ(grab(window).pixelColor(300, 300 - 20 - 6), QColor("#ff6f00"));
+    item->setheader(header);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return item->height() == 300 - 40 - 20; }));
 
     // The content refuses the close; then its quit() closes without asking.
     item->setProperty("refuseClose", true);

@@ -146,6 +146,25 @@ TEST(DynamicApplicationWindow, ResizeModes)
     EXPECT_NE(shot.pixelColor(300, 100), QColor("#80c040"));
 }
 
+// A window without a size yet takes its root item's size when the item comes, also when the item
+// follows the window, and keeps it until it is shown (the root item is not shrunk meanwhile).
+TEST(DynamicApplicationWindow, ARootItemFollowingANewWindowKeepsItsSize)
+{
+    UiTest::QmlFiles files;
+    const QUrl url = files.write("Root.qml", "import QtQuick\nRectangle { width: 300; height: 200; color: \"#80c040\" }\n");
+    DynamicApplicationWindow win(nullptr);
+    win.setResizeMode(QQuickView::SizeRootObjectToView);
+    win.setSource(url);
+    ASSERT_TRUE(win.rootObject());
+    EXPECT_EQ(win.size(), QSize(300, 200));
+    EXPECT_EQ(win.rootObject()->size(), QSizeF(300, 200));
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    EXPECT_EQ(win.rootObject()->size(), QSizeF(300, 200));
+    win.resize(320, 240);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return win.rootObject()->size() == QSizeF(320, 240); }));
+}
+
 TEST(ArbeloApplicationWindow, QuitClosesOnlyThatWindow)
 {
     UiTest::QmlFiles files;
