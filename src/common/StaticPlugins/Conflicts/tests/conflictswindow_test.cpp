@@ -439,6 +439,92 @@ TEST_F(ConflictsWindow, AMegabyteDescriptionFromAPeerIsShownWithoutAWordDiff)
     instance.deleteRunningAgentInfo(running);
 }
 
+// The value type of an IO that exists on one side only, as its dot tells it: an agent's DATA input
+// that the class lacks is a known type; a class output whose type this editor does not know (read
+// from a document as UNKNOWN) says "Unknown type" when the mouse rests on its dot.
+TEST_F(ConflictsWindow, TheDotOfAnIoOfUnknownTypeSaysSoOnHover)
+{
+    const auto [agentUuid, definition] = startAgent(R"({"definition": {"name": "pump", "class": "Pump", "version": "1",
+        "inputs": [{"name": "blob", "type": "DATA"}]}})");
+    ASSERT_FALSE(agentUuid.isEmpty());
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->clearCurrentDocument();
+    SystemDocument* document = handler->createEmptySystemDocument();
+    handler->setdocument(document);
+    auto* pump = qobject_cast<OmbClass*>(handler->createClassWithRuvideviDefinition(QJsonDocument::fromJson(
+        R"({"class": "Pump", "version": "1", "outputs": [{"name": "pose", "type": "QUATERNION"}]})").object()));
+    ASSERT_TRUE(pump);
+    ASSERT_TRUE(pump->getIO(IOType::OUTPUT, "pose"));
+    ASSERT_EQ(pump->getIO(IOType::OUTPUT, "pose")->valueType(), IOValueType::UNKNOWN);
+    SystemViewClassInstance instance(QStringLiteral("pump-instance"), pump);
+    instance.setname(QStringLiteral("pump"));
+    Host* host = document->createHost("127.0.0.1", "localhost");
+    Peer peer(host, "peer", "127.0.0.1:5000", "pump", "", "", nullptr);
+    RunningAgentInfo* running = instance.createRunningAgentInfo(&peer, host, agentUuid, "pump", definition, false);
+    Q_EMIT instance.recomputeConflictsRequest();
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.getConflictsForAgent(agentUuid).size() == 2; }, 5000));
+
+    UiTest::registeredEngine();
+    ConflictsPlugin plugin;
+    plugin.openWith(&instance, {QVariant::fromValue<QObject*>(running)});
+    ASSERT_EQ(plugin.instances().size(), 1);
+    auto* view = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin.instances().first());
+    ASSERT_TRUE(view);
+    QPointer<ArbeloModuleQuickWindow> window = view->window();
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QQuickItem* root = window->rootObject();
+    QList<QQuickItem*> bullets;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (bullets = itemsNamed(root, "valueTypeBullet")).size() == 2; }, 5000));
+    QTest::qWait(200);
+    // The tooltips shown in the window (they live in its overlay, beside the content).
+    const auto shownTips = [&] {
+        QStringList texts;
+        for (QQuickItem* item : itemsNamed(static_cast<QQuickWindow*>(window.data())->contentItem(), QString())) {
+            const QString text = item->property("text").toString();
+            if (text == QStringLiteral("Unknown type") && item->isVisible() && item->opacity() > 0.99)
+                texts << text;
+        }
+        return texts;
+    };
+    struct Case {
+        const char* what;
+        int valueType;
+        bool tells;
+    };
+    const Case cases[] = {{"the agent's DATA input", IOValueType::DATA, false},
+                          {"the class's output of unknown type", IOValueType::UNKNOWN, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QQuickItem* bullet = nullptr;
+        for (QQuickItem* candidate : bullets)
+            if (candidate->property("valueType").toInt() == c.valueType)
+                bullet = candidate;
+        ASSERT_TRUE(bullet);
+        QTest::mouseMove(window, QPoint(5, 5));
+        QTest::mouseMove(window, centre(bullet));
+        if (c.tells) {
+            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shownTips().size() == 1; }, 3000));
+            const QImage image = grab(window);
+            UiTest::saveScreenshot(image, "conflicts-window-unknown-type");
+            // The tip is drawn: the area just above or below the dot is no longer the list's white.
+            const QPoint dot = centre(bullet);
+            int marked = 0;
+            for (int y = dot.y() - 40; y <= dot.y() + 40; ++y)
+                for (int x = dot.x() - 10; x <= dot.x() + 60; ++x)
+                    if (image.rect().contains(x, y) && qAbs(y - dot.y()) > 8 && image.pixelColor(x, y).lightness() < 200)
+                        ++marked;
+            EXPECT_GT(marked, 20);
+        } else {
+            QTest::qWait(400);
+            EXPECT_TRUE(shownTips().isEmpty());
+        }
+    }
+
+    window->close();
+    plugin.clear();
+    instance.deleteRunningAgentInfo(running);
+}
+
 // The module without a window: the block of each kind of conflict, the count of ticks (already
 // ticked at opening, never below zero), a refresh, and openings it refuses.
 TEST(ConflictsModuleRules, BlocksTicksRefreshAndRefusedOpenings)
