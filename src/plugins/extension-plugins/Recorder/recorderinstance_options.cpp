@@ -9,7 +9,6 @@
 #include "document/system/encounteredagentsonhost.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
-#include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
 #include "recordercore.h"
 #include "recorderinstance.h"
@@ -313,6 +312,7 @@ void RecorderInstance::updateName(const QString& value)
         qWarning() << "Recorder: a recorder needs a name";
         return;
     }
+    // The view's manager keeps agent names unique: a name taken meanwhile gets a free suffix.
     if (cleaned != _instance->name())
-        SystemDocumentHandler::instance()->updateInstanceName(_instance, cleaned);
+        SystemViewManager::instance()->updateInstanceName(_instance, cleaned);
 }

@@ -549,6 +549,12 @@ TEST_F(RecorderDocument, OptionsAreReadFromAndWrittenIntoTheCommandLine)
     EXPECT_FALSE(instance->isRecorderNameAlreadyUsed("rec"));
     EXPECT_TRUE(instance->isRecorderNameAlreadyUsed("other"));
     EXPECT_FALSE(instance->isRecorderNameAlreadyUsed("free"));
+    // Renamed to a name another agent holds (the window refuses it first), it takes a free one, in
+    // one undoable edit.
+    instance->updateName(QStringLiteral("other\n"));
+    EXPECT_EQ(instance->name(), QStringLiteral("other_1"));
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(instance->name(), QStringLiteral("rec"));
 
     // Calls while off send nothing; the flags of a stop are still cleared.
     instance->stopRecording();
