@@ -24,7 +24,8 @@ ToolInstancePaletteRootItem {
         return ""
     }
 
-    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
+    // (dark enough for the kit's grey labels to read on it: 4.5 to 1 at least)
+    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7bisDark1Bkg2 }
     Text {
         objectName: "title"
         x: 12; width: closeButton.x - 20; height: root.headerHeight

@@ -14,7 +14,8 @@ Item {
     implicitWidth: 230
     implicitHeight: 96
 
-    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
+    // (dark enough for the kit's grey labels to read on it: 4.5 to 1 at least)
+    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7bisDark1Bkg2 }
     Text {
         objectName: "title"
         x: 12; width: root.width - 24; height: root.headerHeight

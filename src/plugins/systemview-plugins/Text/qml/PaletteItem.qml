@@ -31,7 +31,8 @@ ToolInstancePaletteRootItem {
     }
     Component.onDestruction: if (root.controller) root.controller.deselectTextIfNeeded()
 
-    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7Dark1Bkg }
+    // (dark enough for the kit's grey labels to read on it: 4.5 to 1 at least)
+    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7bisDark1Bkg2 }
     Text {
         objectName: "title"
         x: 12; width: closeButton.x - 20; height: root.headerHeight
@@ -213,7 +214,7 @@ ToolInstancePaletteRootItem {
             Row {
                 visible: root.controller ? root.controller.fillColor !== -1 : false
                 width: parent.width; height: 24; spacing: 6
-                Text { text: qsTr("Opacity"); width: 50; anchors.verticalCenter: parent.verticalCenter; color: S.ArbeloUISketchTheme.grey4; font.family: "Asap"; font.pixelSize: 12 }
+                Text { text: qsTr("Opacity"); width: 50; anchors.verticalCenter: parent.verticalCenter; color: S.ArbeloUISketchTheme.grey3; font.family: "Asap"; font.pixelSize: 12 }
                 I.SliderDark {
                     id: opacity
                     objectName: "opacitySlider"
@@ -233,7 +234,7 @@ ToolInstancePaletteRootItem {
                     Binding on text { when: !opacityField.activeFocus; value: root.controller ? String(Math.round(root.controller.fillOpacity * 100)) : ""; restoreMode: Binding.RestoreNone }
                     onEditingFinished: if (root.controller && acceptableInput) root.controller.updateFillOpacity(parseInt(text) / 100)
                 }
-                Text { text: "%"; anchors.verticalCenter: parent.verticalCenter; color: S.ArbeloUISketchTheme.grey4; font.family: "Asap"; font.pixelSize: 12 }
+                Text { text: "%"; anchors.verticalCenter: parent.verticalCenter; color: S.ArbeloUISketchTheme.grey3; font.family: "Asap"; font.pixelSize: 12 }
             }
         }
         Separator {}
@@ -249,7 +250,7 @@ ToolInstancePaletteRootItem {
             Row {
                 visible: root.controller ? root.controller.borderColor !== -1 : false
                 width: parent.width; height: 24; spacing: 6
-                Text { text: qsTr("Size"); width: 50; anchors.verticalCenter: parent.verticalCenter; color: S.ArbeloUISketchTheme.grey4; font.family: "Asap"; font.pixelSize: 12 }
+                Text { text: qsTr("Size"); width: 50; anchors.verticalCenter: parent.verticalCenter; color: S.ArbeloUISketchTheme.grey3; font.family: "Asap"; font.pixelSize: 12 }
                 I.SliderDark {
                     objectName: "borderSlider"
                     width: parent.width - 50 - 40 - 20 - 18; anchors.verticalCenter: parent.verticalCenter
@@ -269,7 +270,7 @@ ToolInstancePaletteRootItem {
                     Binding on text { when: !borderField.activeFocus; value: root.controller ? String(root.controller.borderWidth) : ""; restoreMode: Binding.RestoreNone }
                     onEditingFinished: if (root.controller && acceptableInput) root.controller.updateBorderWidth(parseInt(text))
                 }
-                Text { text: "px"; anchors.verticalCenter: parent.verticalCenter; color: S.ArbeloUISketchTheme.grey4; font.family: "Asap"; font.pixelSize: 12 }
+                Text { text: "px"; anchors.verticalCenter: parent.verticalCenter; color: S.ArbeloUISketchTheme.grey3; font.family: "Asap"; font.pixelSize: 12 }
             }
         }
     }

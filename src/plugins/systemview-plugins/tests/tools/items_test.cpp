@@ -2051,3 +2051,49 @@ TEST_F(ItemsTest, ANoteShowsASelectedImageAndItsCursorAfterARealignment)
     }
     grab(QStringLiteral("note-realigned"));
 }
+
+namespace {
+
+// The texts a person reads in a window: the text items shown (with some text, not faded out and
+// enabled), each with its name (object name or text) and where its letters are drawn.
+QList<std::pair<QString, QRect>> readTexts(QQuickItem* root)
+{
+    QList<std::pair<QString, QRect>> texts;
+    QList<QQuickItem*> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (!item->isVisible() || item->opacity() < 0.9 || !item->isEnabled())
+            continue;
+        pending.append(item->childItems());
+        if (!item->inherits("QQuickText") || item->property("text").toString().trimmed().isEmpty() || item->width() < 2)
+            continue;
+        texts.append({item->objectName().isEmpty() ? item->property("text").toString().left(30) : item->objectName(), inkArea(item)});
+    }
+    return texts;
+}
+
+} // namespace
+
+// The tools' palettes in both themes: every text shown on them keeps a contrast of 4.5 to 1 at least.
+TEST_F(ItemsTest, ToolPalettesReadInBothThemes)
+{
+    const struct Guard {
+        ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
+    } backToDark;
+    ArbeloSystemViewToolPlugin* plugins[] = {itemPlugin<ObserverPlugin>(), itemPlugin<BranchPlugin>(), itemPlugin<TextPlugin>()};
+    for (ArbeloSystemViewToolPlugin* plugin : plugins) {
+        SystemViewToolInstance* instance = nullptr;
+        ASSERT_TRUE(place<SystemViewToolInstanceController>(plugin, {}, &instance));
+        for (const bool dark : {true, false}) {
+            SCOPED_TRACE((dark ? "dark " : "light ") + plugin->name().toStdString());
+            UISettings::instance()->settheme(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
+            show(plugin, instance, true);
+            QTest::mouseMove(window.get(), QPoint(window->width() - 2, window->height() - 2));
+            QTest::qWait(200);
+            const QImage image = grab(QStringLiteral("palette-%1-%2").arg(plugin->name().replace(QLatin1Char('/'), QLatin1Char('-')), dark ? "dark" : "light"));
+            for (const auto& [name, area] : readTexts(window->rootObject()))
+                EXPECT_GE(ToolTest::contrast(image, area), 4.5) << name.toStdString() << " at " << area.x() << "," << area.y();
+            window.reset();
+        }
+    }
+}
