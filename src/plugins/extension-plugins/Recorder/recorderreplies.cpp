@@ -155,16 +155,18 @@ bool RecorderReplyRelay::parseReply(const QString& service, omb_service_arg_t* a
         return false;
     }
     reply.service = service;
+    // Every reply names itself in quotes in its warnings, but "loading_failed".
+    const QString named = service == QLatin1String("loading_failed") ? service : QStringLiteral("'%1'").arg(service);
     if (count != size_t(declaration->arguments.size())) {
-        qWarning().noquote() << QStringLiteral("'%1' reply: invalid number of arguments").arg(service);
+        qWarning().noquote() << QStringLiteral("%1 reply: invalid number of arguments").arg(named);
         return false;
     }
     omb_service_arg_t* argument = arguments;
     for (int i = 0; i < declaration->arguments.size(); ++i, argument = argument->next) {
         const omb_io_value_type_t expected = declaration->arguments.at(i).second;
         if (!argument || argument->type != expected) {
-            qWarning().noquote() << QStringLiteral("'%1' reply: %2 argument is not a %3")
-                                        .arg(service, ordinal(i), declaration->typeWords.at(i));
+            qWarning().noquote() << QStringLiteral("%1 reply: %2 argument is not a %3")
+                                        .arg(named, ordinal(i), declaration->typeWords.at(i));
             return false;
         }
         switch (expected) {

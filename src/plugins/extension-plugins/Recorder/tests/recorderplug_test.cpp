@@ -31,6 +31,7 @@
 #include <memory>
 #include <thread>
 
+#include "ZkQuickTestSupport.h"
 #include "arbeloframework_test_support.h"
 #include "cql_peer_process.h"
 #include "document/system/class.h"
@@ -266,30 +267,44 @@ TEST(RecorderPlugin, RepliesAreCheckedBeforeTheyGoAnywhere)
         QList<Arg> args;
         bool ok;
         QVariantList values;
+        const char* warning; // the one warning of a refused reply
     } cases[] = {
-        {"records", {{'s', "[]", 0}}, true, {QStringLiteral("[]")}},
-        {"records", {{'n', nullptr, 0}}, true, {QString()}},
-        {"records", {{'d', nullptr, 1}}, false, {}},
-        {"records", {}, false, {}},
-        {"loading", {{'d', nullptr, 0.5}}, true, {0.5}},
-        {"record_filters", {{'s', "x", 0}, {'s', "y", 0}}, false, {}},
+        {"records", {{'s', "[]", 0}}, true, {QStringLiteral("[]")}, nullptr},
+        {"records", {{'n', nullptr, 0}}, true, {QString()}, nullptr},
+        {"records", {{'d', nullptr, 1}}, false, {}, "'records' reply: first argument is not a string"},
+        {"records", {}, false, {}, "'records' reply: invalid number of arguments"},
+        {"loading", {{'d', nullptr, 0.5}}, true, {0.5}, nullptr},
+        {"record_filters", {{'s', "x", 0}, {'s', "y", 0}}, false, {}, "'record_filters' reply: first argument is not a bool"},
         {"receive_export", {{'s', "u", 0}, {'i', nullptr, 7}, {'s', "", 0}, {'s', "a;b", 0}}, true,
-         {QStringLiteral("u"), 7, QString(), QStringLiteral("a;b")}},
-        {"receive_export", {{'s', "u", 0}, {'d', nullptr, 7}, {'s', "", 0}, {'s', "a;b", 0}}, false, {}},
+         {QStringLiteral("u"), 7, QString(), QStringLiteral("a;b")}, nullptr},
+        {"receive_export", {{'s', "u", 0}, {'d', nullptr, 7}, {'s', "", 0}, {'s', "a;b", 0}}, false, {},
+         "'receive_export' reply: second argument is not a integer"},
         {"context",
          {{'s', "", 0}, {'s', "2026-01-02 03:04:05", 0}, {'d', nullptr, 1}, {'d', nullptr, 0}, {'d', nullptr, 1},
           {'b', nullptr, 0}, {'s', "[]", 0}, {'s', "[]", 0}, {'s', "", 0}},
          true,
          {QString(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), 1.0, 0.0, 1.0, false, QStringLiteral("[]"),
-          QStringLiteral("[]"), QString()}},
-        {"unknown", {}, false, {}},
+          QStringLiteral("[]"), QString()},
+         nullptr},
+        {"context", {{'s', "", 0}}, false, {}, "'context' reply: invalid number of arguments"},
+        {"loading_failed", {{'s', "/a.csv", 0}, {'s', "gone", 0}}, true, {QStringLiteral("/a.csv"), QStringLiteral("gone")},
+         nullptr},
+        {"loading_failed", {{'s', "/a.csv", 0}}, false, {}, "loading_failed reply: invalid number of arguments"},
+        {"loading_failed", {{'s', "/a.csv", 0}, {'d', nullptr, 1}}, false, {},
+         "loading_failed reply: second argument is not a string"},
+        {"unknown", {}, false, {}, "'unknown' is not a reply of the recorder"},
     };
     for (const auto& c : cases) {
         omb_service_arg_t* list = build(c.args);
         RecorderReply reply;
+        ZkLogCapture log;
         EXPECT_EQ(RecorderReplyRelay::parseReply(c.service, list, size_t(c.args.size()), reply), c.ok) << c.service;
         if (c.ok) {
             EXPECT_EQ(reply.values, c.values) << c.service;
+            EXPECT_TRUE(log.entries().isEmpty()) << c.service;
+        } else {
+            ASSERT_EQ(log.entries().size(), 1) << c.service;
+            EXPECT_EQ(log.entries().first().text, QString::fromLatin1(c.warning)) << c.service;
         }
         omb_service_args_destroy(&list);
     }
