@@ -1845,47 +1845,6 @@ QRectF sceneRect(QQuickItem* item)
 }
 } // namespace
 
-namespace {
-
-// Where a text item's letters are drawn, in scene coordinates: its painted text as the item aligns
-// it (within its paddings), with a pixel of its background around.
-QRect textInk(QQuickItem* text)
-{
-    const double left = text->property("leftPadding").toDouble();
-    const double top = text->property("topPadding").toDouble();
-    const double room = text->width() - left - text->property("rightPadding").toDouble();
-    const double high = text->height() - top - text->property("bottomPadding").toDouble();
-    const double w = std::min(room, text->property("contentWidth").toDouble());
-    const double h = std::min(high, text->property("contentHeight").toDouble());
-    const int horizontal = text->property("horizontalAlignment").toInt();
-    const int vertical = text->property("verticalAlignment").toInt();
-    const double x = left + (horizontal & Qt::AlignRight ? room - w : horizontal & Qt::AlignHCenter ? (room - w) / 2 : 0);
-    const double y = top + (vertical & Qt::AlignBottom ? high - h : vertical & Qt::AlignVCenter ? (high - h) / 2 : 0);
-    return text->mapRectToScene(QRectF(x, y, w, h)).toAlignedRect().adjusted(-1, -1, 1, 1);
-}
-// The texts a person reads in the window: the text items shown (with some text, not faded out and
-// enabled), each with its name (object name or text).
-QList<std::pair<QString, QQuickItem*>> shownTexts(QQuickItem* root)
-{
-    QList<std::pair<QString, QQuickItem*>> texts;
-    QList<QQuickItem*> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (!item->isVisible() || item->opacity() < 0.9 || !item->isEnabled())
-            continue;
-        pending.append(item->childItems());
-        if (!item->inherits("QQuickText") || item->property("text").toString().trimmed().isEmpty())
-            continue;
-        const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        if (scene.width() < 2 || scene.height() < 2)
-            continue;
-        texts.append({item->objectName().isEmpty() ? item->property("text").toString().left(30) : item->objectName(), item});
-    }
-    return texts;
-}
-
-} // namespace
-
 // The Store's palette in both themes: every text of its three tabs (titles, host, command line,
 // options, topics) keeps a contrast of 4.5 to 1 at least with what is under it.
 TEST_F(AgentClassPalettes, TopicStorePaletteReadsInBothThemes)
@@ -1906,12 +1865,10 @@ TEST_F(AgentClassPalettes, TopicStorePaletteReadsInBothThemes)
             QTest::mouseMove(window.get(), QPoint(window->width() - 4, window->height() - 4)); // (nothing hovered)
             QTest::qWait(300);
             const QImage image = grab(QStringLiteral("store-palette-%1-%2").arg(dark ? "dark" : "light").arg(tab));
-            const auto texts = shownTexts(window->rootObject());
+            const auto texts = ContrastTest::shownTexts(window->rootObject());
             EXPECT_GE(texts.size(), 3);
-            for (const auto& [name, text] : texts) {
-                const QRect area = textInk(text);
+            for (const auto& [name, area] : texts)
                 EXPECT_GE(ContrastTest::contrast(image, area), 4.5) << name.toStdString() << " at " << area.x() << "," << area.y();
-            }
         }
         window.reset();
     }

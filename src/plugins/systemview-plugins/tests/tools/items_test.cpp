@@ -1798,22 +1798,6 @@ TEST_F(ItemsTest, ANoteOnTheWorkspaceTakesTypingAfterOneClickAtEveryZoom)
     }
 }
 
-namespace {
-
-// Where a text item's letters are drawn, in scene coordinates: its painted text as the item aligns
-// it, with a pixel of its background around.
-QRect inkArea(QQuickItem* text)
-{
-    const double w = std::min(text->width(), text->property("contentWidth").toDouble());
-    const double h = std::min(text->height(), text->property("contentHeight").toDouble());
-    const int horizontal = text->property("horizontalAlignment").toInt();
-    const int vertical = text->property("verticalAlignment").toInt();
-    const double x = horizontal & Qt::AlignRight ? text->width() - w : horizontal & Qt::AlignHCenter ? (text->width() - w) / 2 : 0;
-    const double y = vertical & Qt::AlignBottom ? text->height() - h : vertical & Qt::AlignVCenter ? (text->height() - h) / 2 : 0;
-    return text->mapRectToScene(QRectF(x, y, w, h)).toAlignedRect().adjusted(-1, -1, 1, 1);
-}
-
-} // namespace
 
 // The tools on the workspace in both themes: every label a user reads on them (their inputs' names,
 // the timer's repeats, the counter's count, the branch names, the observer's and the speaker's
@@ -1897,7 +1881,7 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
 #endif
         for (const auto& [name, text] : texts) {
             ASSERT_TRUE(text && text->isVisible()) << name.toStdString();
-            const QRect area = inkArea(text);
+            const QRect area = ContrastTest::inkArea(text);
             EXPECT_GE(ToolTest::contrast(image, area), 4.5) << name.toStdString() << " at " << area.x() << "," << area.y();
         }
         // The note's text on its fill (the area holds nothing else), in the view and exported.
@@ -2052,27 +2036,6 @@ TEST_F(ItemsTest, ANoteShowsASelectedImageAndItsCursorAfterARealignment)
     grab(QStringLiteral("note-realigned"));
 }
 
-namespace {
-
-// The texts a person reads in a window: the text items shown (with some text, not faded out and
-// enabled), each with its name (object name or text) and where its letters are drawn.
-QList<std::pair<QString, QRect>> readTexts(QQuickItem* root)
-{
-    QList<std::pair<QString, QRect>> texts;
-    QList<QQuickItem*> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (!item->isVisible() || item->opacity() < 0.9 || !item->isEnabled())
-            continue;
-        pending.append(item->childItems());
-        if (!item->inherits("QQuickText") || item->property("text").toString().trimmed().isEmpty() || item->width() < 2)
-            continue;
-        texts.append({item->objectName().isEmpty() ? item->property("text").toString().left(30) : item->objectName(), inkArea(item)});
-    }
-    return texts;
-}
-
-} // namespace
 
 // The tools' palettes in both themes: every text shown on them keeps a contrast of 4.5 to 1 at least.
 TEST_F(ItemsTest, ToolPalettesReadInBothThemes)
@@ -2091,7 +2054,7 @@ TEST_F(ItemsTest, ToolPalettesReadInBothThemes)
             QTest::mouseMove(window.get(), QPoint(window->width() - 2, window->height() - 2));
             QTest::qWait(200);
             const QImage image = grab(QStringLiteral("palette-%1-%2").arg(plugin->name().replace(QLatin1Char('/'), QLatin1Char('-')), dark ? "dark" : "light"));
-            for (const auto& [name, area] : readTexts(window->rootObject()))
+            for (const auto& [name, area] : ContrastTest::shownTexts(window->rootObject()))
                 EXPECT_GE(ToolTest::contrast(image, area), 4.5) << name.toStdString() << " at " << area.x() << "," << area.y();
             window.reset();
         }
