@@ -1294,6 +1294,14 @@ TEST_F(OmbClassPage, EditedWithMouseAndKeys)
     ASSERT_TRUE(addAttribute);
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(addAttribute));
     EXPECT_TRUE(waitUntil([&] { return motor->getAttributes().size() == 1; }));
+    // The new attribute's name takes the keyboard, selected: what is typed names it.
+    QQuickItem* attributeName = shown(QStringLiteral("ioaBlock_new_attribute"), QStringLiteral("ioNameField"));
+    ASSERT_TRUE(attributeName);
+    EXPECT_TRUE(waitUntil([&] { return attributeName->hasActiveFocus(); }));
+    type(QStringLiteral("load"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return motor->getIO(IOType::ATTRIBUTE, QStringLiteral("load")) != nullptr; }));
+    stack->undo();
     stack->undo();
     EXPECT_EQ(DocumentEditsTest::documentJson(document), before);
 
@@ -1873,6 +1881,50 @@ TEST_F(OmbClassPage, DescriptionsWrittenSavedAndReopened)
     EXPECT_EQ(stack->index(), 1);
 }
 
+// A description of several lines shows all of them: its block grows with it and the next section's
+// header comes below its last line (the class's own description, and an IO's).
+TEST_F(OmbClassPage, LongDescriptionsShowWhole)
+{
+    const QString fourLines = QStringLiteral("<html><body><p>first line</p><p>second line</p><p>third line</p><p>fourth line</p></body></html>");
+    handler->updatePackageOrClassDescription(motor, fourLines);
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    OmbClassManager::instance()->updateIODescription(qobject_cast<OmbClass*>(motor),
+                                                     qobject_cast<OmbClassIO*>(motor->getInputs().value(0)), fourLines);
+    open();
+    if (HasFatalFailure())
+        return;
+    const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+    QQuickItem* classText = nullptr;
+    QQuickItem* ioText = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        classText = shown(QStringLiteral("ombClassViewItem"), QStringLiteral("richTextArea"));
+        QQuickItem* io = shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioDescriptionField"));
+        ioText = io ? findItem(io, QStringLiteral("descriptionArea")) : nullptr;
+        return classText && ioText;
+    }));
+    QTest::qWait(200);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-long-descriptions"));
+    const struct {
+        const char* what;
+        QQuickItem* text;
+        const char* nextHeader;
+    } texts[] = {{"the class's description", classText, "sectionHeader_inputs"},
+                 {"the IO's description", ioText, "sectionHeader_outputs"}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        QQuickItem* edit = t.text->property("textArea").value<QQuickItem*>();
+        ASSERT_TRUE(edit);
+        const double contentHeight = edit->property("contentHeight").toDouble();
+        EXPECT_GT(contentHeight, 4 * 12) << "four lines";
+        EXPECT_GE(t.text->height(), contentHeight);
+        QQuickItem* header = findItem(root, QString::fromLatin1(t.nextHeader));
+        ASSERT_TRUE(header);
+        // The header's button (its visible part) starts below the text's last line.
+        QQuickItem* button = findItem(header, QStringLiteral("sectionHeaderButton"));
+        EXPECT_GE(sceneRect(button).top(), sceneRect(edit).top() + contentHeight - 1);
+    }
+}
+
 // A section's title opens and closes the section; the title of an empty section adds nothing,
 // its "+" adds the first element; a click on a section in the table of contents opens it.
 TEST_F(OmbClassPage, SectionTitlesOpenAndCloseTheirSections)
@@ -1926,6 +1978,14 @@ TEST_F(OmbClassPage, SectionTitlesOpenAndCloseTheirSections)
     EXPECT_TRUE(waitUntil([&] { return motor->getServices().size() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return findShown(root, QStringLiteral("serviceBlock_new_service")) != nullptr; }));
     EXPECT_EQ(stack->count(), 1);
+    // Its name is ready for typing.
+    QQuickItem* newName = shown(QStringLiteral("serviceBlock_new_service"), QStringLiteral("serviceNameField"));
+    ASSERT_TRUE(newName);
+    EXPECT_TRUE(waitUntil([&] { return newName->hasActiveFocus(); }));
+    type(QStringLiteral("launch"));
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return motor->getService(QStringLiteral("launch")) != nullptr; }));
+    stack->undo();
     EXPECT_FALSE(findShown(root, QStringLiteral("sectionHeader_services")) &&
                  findShown(findItem(root, QStringLiteral("sectionHeader_services")), QStringLiteral("sectionAddButton")))
         << "a section with content has no \"+\" of its own";

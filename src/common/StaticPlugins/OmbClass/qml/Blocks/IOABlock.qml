@@ -48,9 +48,12 @@ BaseBlock {
     }
     // With nothing more to show than its name, the block opens by itself.
     Component.onCompleted: if (!showDescription && !showConstraint && !showDetailedType) expand()
+    // A new element: its name, selected, takes the keyboard.
+    signal focusName()
     onFocusOnAdd: {
         expand();
         root.forceActiveFocus();
+        Qt.callLater(root.focusName);
     }
 
     Connections {
@@ -103,6 +106,8 @@ BaseBlock {
         Column {
             id: bodyColumn
             spacing: 4
+            // Room before the next block (its name field would touch the fields above).
+            bottomPadding: 6
             // The first row, clear of the actions at the block's right end; on a narrow page what
             // does not fit goes to a line below.
             Flow {
@@ -113,6 +118,13 @@ BaseBlock {
                 TextField {
                     id: nameField
                     objectName: "ioNameField"
+                    Connections {
+                        target: root
+                        function onFocusName() {
+                            nameField.forceActiveFocus();
+                            nameField.selectAll();
+                        }
+                    }
                     width: Math.min(220, firstRow.width)
                     height: 32
                     enabled: root.editable

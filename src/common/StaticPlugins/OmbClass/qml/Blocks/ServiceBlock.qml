@@ -28,9 +28,12 @@ BaseBlock {
         color: ArbeloUISketchTheme.missingSwatch2A2A2A
     }
     Component.onCompleted: expand()
+    // A new element: its name, selected, takes the keyboard.
+    signal focusName()
     onFocusOnAdd: {
         expand();
         root.forceActiveFocus();
+        Qt.callLater(root.focusName);
     }
 
     HoverHandler { id: hover }
@@ -72,7 +75,15 @@ BaseBlock {
                 spacing: 12
                 height: 32
                 TextField {
+                    id: serviceNameField
                     objectName: "serviceNameField"
+                    Connections {
+                        target: root
+                        function onFocusName() {
+                            serviceNameField.forceActiveFocus();
+                            serviceNameField.selectAll();
+                        }
+                    }
                     width: 220
                     enabled: root.editable
                     font.bold: true

@@ -18,7 +18,7 @@ Item {
     function focusText() { area.textArea.forceActiveFocus(); }
 
     implicitWidth: 420
-    implicitHeight: area.implicitHeight
+    implicitHeight: area.height
 
     // What the area holds once it shows the stored description: an edit is what differs from it
     // (the area writes the same text in its own markup).
@@ -34,7 +34,8 @@ Item {
         id: area
         objectName: "descriptionArea"
         width: parent.width
-        height: implicitHeight
+        // As tall as its text (the kit's area keeps the design's fixed height).
+        height: Math.max(implicitHeight, textArea.contentHeight + textArea.topPadding + textArea.bottomPadding)
         readOnly: !root.editable
         placeholderText: root.editable ? qsTr("Description") : ""
         onEditingFinished: {

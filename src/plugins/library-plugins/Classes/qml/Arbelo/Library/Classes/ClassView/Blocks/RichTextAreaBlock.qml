@@ -22,7 +22,8 @@ BaseBlock {
                 objectName: "richTextArea"
                 y: 2
                 width: parent.width
-                height: implicitHeight
+                // As tall as its text (the kit's area keeps the design's fixed height).
+                height: Math.max(implicitHeight, textArea.contentHeight + textArea.topPadding + textArea.bottomPadding)
                 readOnly: root.isReadOnly
                 placeholderText: ""
                 // What the area holds once it shows `text`: the area writes the same text in its
