@@ -163,7 +163,16 @@ BaseBlock {
                     objectName: "ioConstraintKind"
                     visible: root.editable && root.io !== null && root.io.possibleConstraints.count > 1
                     width: 140
-                    model: root.io ? root.io.possibleConstraints : null
+                    // A copy of the IO's kinds: the list must not hold the IO's own model, which
+                    // goes with the IO (a page still shown when its class is deleted, a document
+                    // closed under it).
+                    model: {
+                        const kinds = [];
+                        const possible = root.io ? root.io.possibleConstraints : null;
+                        for (let i = 0; possible && i < possible.count; ++i)
+                            kinds.push({ name: IOConstraintType.enumToString(possible.getValue(i)), value: possible.getValue(i) });
+                        return kinds;
+                    }
                     textRole: "name"
                     valueRole: "value"
                     // Read again once the list is filled (indexOfValue alone does not follow the model).
