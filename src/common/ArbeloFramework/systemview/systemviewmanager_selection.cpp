@@ -49,6 +49,36 @@ bool isSplitter(const SystemViewBaseInstance* instance)
     return tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SPLITTER;
 }
 
+// The instance's area in system coordinates.
+QRectF systemArea(const SystemViewBaseInstance* instance)
+{
+    return instance->mapFromParentContentToSystem(instance->geometry());
+}
+
+// Whether the instance moved to `geometry` (in its parent's content) would make its group grow,
+// or the groups around it, over an instance beside them that they do not cover yet: a group grows
+// to hold a child dragged past its edge, and must not spread over its neighbours doing so.
+bool growsOverNeighbours(const SystemViewBaseInstance* instance, const QRectF& geometry)
+{
+    QRectF needed = instance->mapFromParentContentToSystem(geometry);
+    for (SystemViewBaseGroupInstance* group = instance->parentGroup(); group && group->parentGroup();
+         group = group->parentGroup()) {
+        const QRectF area = systemArea(group);
+        if (area.contains(needed))
+            return false;
+        const QRectF grown = area.united(needed);
+        for (SystemViewBaseInstance* neighbour : group->parentGroup()->instances()) {
+            if (neighbour == nullptr || neighbour == group)
+                continue;
+            const QRectF beside = systemArea(neighbour);
+            if (grown.intersects(beside) && !area.intersects(beside))
+                return true;
+        }
+        needed = grown;
+    }
+    return false;
+}
+
 // The product of the content scales of the groups from the instance's parent up to the ancestor
 // (excluded): how much one unit of the instance's parent content measures in the ancestor's content.
 double contentScaleUpTo(const SystemViewBaseInstance* instance, const SystemViewBaseGroupInstance* ancestor)
@@ -631,6 +661,19 @@ void SystemViewManager::dragInstance(SystemViewBaseInstance* instance, double dx
         std::stable_sort(moved.begin(), moved.end(), s_isStackedBelow);
         for (SystemViewBaseInstance* one : std::as_const(moved))
             s_raiseInstanceAndAncestors(one, deltaZ());
+    }
+    // Dragged past its group's edge, the instance moves only as far as its groups can grow without
+    // spreading over their neighbours (it slides along the way that is left).
+    if (instance->parentGroup() && instance->parentGroup()->parentGroup()) {
+        const QRectF from = instance->geometry();
+        if (growsOverNeighbours(instance, from.translated(dx, dy))) {
+            if (!isNullDelta(dx) && !growsOverNeighbours(instance, from.translated(dx, 0)))
+                dy = 0;
+            else if (!isNullDelta(dy) && !growsOverNeighbours(instance, from.translated(0, dy)))
+                dx = 0;
+            else
+                return;
+        }
     }
     // (a position that changes announces the new geometry)
     auto moveOne = [](SystemViewBaseInstance* one, double ddx, double ddy) {

@@ -2608,6 +2608,46 @@ TEST_F(SystemViewWindow, AMultiDragAcrossAScaledGroupMovesBothAsOneUndoStep)
     EXPECT_EQ(json(), before);
 }
 
+// A child dragged with the X mouse past its group's edge: the group grows to hold it into free
+// room (below it), but not over the instance beside it (B): towards B the child slides along the
+// way that is left and the group stops short of B. The child stays in its group; each drag is one
+// undo step.
+TEST_F(SystemViewWindow, AChildDraggedOutOfItsGroupDoesNotStretchItOverItsNeighbours)
+{
+    ASSERT_TRUE(XTestInput::available());
+    SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
+    ASSERT_TRUE(inner);
+    UndoRedo::instance()->clear();
+    QQuickItem* innerItem = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (innerItem = instanceItem("Inner")) && innerItem->width() > 0; }));
+    QQuickItem* itemB = instanceItem("B");
+    ASSERT_TRUE(itemB);
+    ASSERT_FALSE(a->geometry().intersects(b->geometry()));
+    const QJsonObject before = json();
+    // (on its body, clear of the resize handles that show once it is selected)
+    const auto onInner = [&] { return innerItem->mapToScene(QPointF(innerItem->width() * 0.3, innerItem->height() * 0.3)).toPoint(); };
+
+    // Down, where nothing is: the group grows to hold it.
+    const QRectF first = a->geometry();
+    XTestInput::drag(window.get(), onInner(), onInner() + QPoint(0, 160), 16);
+    EXPECT_GT(a->geometry().bottom(), first.bottom() + 60) << "the group did not grow into the free room";
+    EXPECT_FALSE(a->geometry().intersects(b->geometry()));
+    grab(QStringLiteral("systemview_child_dragged_into_free_room"));
+
+    // Towards the middle of B, and past it (a moment later: no double click).
+    QTest::qWait(600);
+    XTestInput::drag(window.get(), onInner(), centreInScene(itemB) + QPoint(120, 0), 24);
+    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+        << "A stretched over B: " << a->geometry().right() << "," << a->geometry().bottom();
+    EXPECT_GT(a->geometry().right(), first.right() + 50) << "the child did not slide towards B";
+    EXPECT_EQ(inner->parentGroup(), a);
+    grab(QStringLiteral("systemview_child_dragged_towards_a_neighbour"));
+    EXPECT_EQ(stack->count(), 2);
+    while (stack->canUndo())
+        stack->undo();
+    EXPECT_EQ(json(), before);
+}
+
 // Two fingers spread on the workspace zoom in about their centre, by the ratio of their spread (no
 // pan on the way); a trackpad's scrolling pans.
 TEST_F(SystemViewWindow, APinchZoomsAboutItsCentreAndATrackpadPans)
