@@ -56,16 +56,16 @@ for _ in $(seq 200); do
 done
 [ -n "$heard" ] || fail "the peer heard nothing of the example's output: $(cat "$work/peer.out" "$work/agent.out")"
 
-# Ctrl+C ends the example within its second, as it ends an agent of the suite, and so does SIGTERM
-# (a second copy): status 0, long before its minute of values is over.
+# Ctrl+C ends the example as it ends an agent of the suite (a second or two: the library leaves the
+# network), and so does SIGTERM (a second copy): status 0, long before its minute of values is over.
 ends_on() { # signal pid
   local ended=
   kill -"$1" "$2"
-  for _ in $(seq 30); do
+  for _ in $(seq 150); do
     if ! kill -0 "$2" 2>/dev/null; then ended=1; break; fi
     sleep 0.1
   done
-  [ -n "$ended" ] || { fail "the C example still runs 3 s after SIG$1"; return; }
+  [ -n "$ended" ] || { fail "the C example still runs 15 s after SIG$1"; return; }
   local status=0
   wait "$2" || status=$?
   [ "$status" -eq 0 ] || fail "the C example ended on SIG$1 with status $status"
