@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "arbeloframework_test_support.h"
 #include "contrast_test_support.h"
@@ -367,6 +368,25 @@ Rectangle {
 )");
     }
 
+    // The peer started and its agent seen, the panel shown beside the view: `count` free points of
+    // the view's background (fewer when something failed, which the test is told of).
+    QList<QPoint> startPeerAndShowPanel(QQuickView& window, LibraryEditor& editor, UiTest::QmlFiles& files,
+                                        std::unique_ptr<QObject>& fonts, int count)
+    {
+        peer.start(PUBLICATION_PEER_PATH, {"pub", "lo", std::to_string(s_port)});
+        if (!waitForPeersAgent()) {
+            ADD_FAILURE() << "the peer's agent was not seen";
+            return {};
+        }
+        UndoRedo::instance()->clear();
+        fonts = showPanelBesideView(window, editor, files);
+        if (window.status() != QQuickView::Ready) {
+            ADD_FAILURE() << "the panel and the view are not shown";
+            return {};
+        }
+        return freeDropPoints(window, count);
+    }
+
     // Points of the view's free background beside the agents (found before the window had a visible
     // area, the peer's and the editor's own, they take their places once it is laid out, where
     // depends on the view's size then), where a snippet is dropped as a person drops it, not into
@@ -414,16 +434,11 @@ Rectangle {
 
 TEST_F(SnippetToolOnNetwork, SnippetsDroppedOnAViewCarryAnAgentsValuesThroughTheirCode)
 {
-    peer.start(PUBLICATION_PEER_PATH, {"pub", "lo", std::to_string(s_port)});
-    ASSERT_TRUE(waitForPeersAgent()) << "the peer's agent was not seen";
-    UndoRedo::instance()->clear();
-
     LibraryEditor editor;
     QQuickView window;
     UiTest::QmlFiles files;
-    auto fonts = showPanelBesideView(window, editor, files);
-    ASSERT_EQ(window.status(), QQuickView::Ready);
-    const QList<QPoint> drops = freeDropPoints(window, 2);
+    std::unique_ptr<QObject> fonts;
+    const QList<QPoint> drops = startPeerAndShowPanel(window, editor, files, fonts, 2);
     ASSERT_EQ(drops.size(), 2) << "no free background beside the agents";
 
     // Each row dragged with the mouse onto the view makes an instance running its snippet.
@@ -576,15 +591,11 @@ TEST_F(SnippetToolOnNetwork, TheReadmesSnippetWritesIntoTheAgentItIsLinkedTo)
     Snippet* readme = handler->document()->library()->getSnippet(handler->createEmptySnippet(QStringLiteral("readme")));
     ASSERT_NE(readme, nullptr);
     handler->updateSnippetCode(readme, code);
-    peer.start(PUBLICATION_PEER_PATH, {"pub", "lo", std::to_string(s_port)});
-    ASSERT_TRUE(waitForPeersAgent()) << "the peer's agent was not seen";
-
     LibraryEditor editor;
     QQuickView window;
     UiTest::QmlFiles files;
-    auto fonts = showPanelBesideView(window, editor, files);
-    ASSERT_EQ(window.status(), QQuickView::Ready);
-    const QList<QPoint> drops = freeDropPoints(window, 1);
+    std::unique_ptr<QObject> fonts;
+    const QList<QPoint> drops = startPeerAndShowPanel(window, editor, files, fonts, 1);
     ASSERT_EQ(drops.size(), 1) << "no free background beside the agents";
     EXPECT_TRUE(SnippetsTest::dragRow(window, QStringLiteral("snippetRow_readme"), drops.first()));
     ASSERT_EQ(view->getAllInstancesOfSnippet(readme).size(), 1);
