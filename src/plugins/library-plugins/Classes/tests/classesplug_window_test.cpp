@@ -2008,10 +2008,19 @@ TEST_F(OmbClassPage, ConstraintsOfEveryKindSetAndRemoved)
     handler->createIO(motor, IOType::INPUT, QStringLiteral("setpoint"), IOValueType::DOUBLE, 0);
     handler->createIO(motor, IOType::INPUT, QStringLiteral("count"), IOValueType::INTEGER, 1);
     handler->createIO(motor, IOType::INPUT, QStringLiteral("label"), IOValueType::STRING, 2);
+    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("pulse"), IOValueType::IMPULSION, 0);
     open();
     if (HasFatalFailure())
         return;
     const auto ombIO = [&](const QString& name) { return qobject_cast<OmbClassIO*>(motor->getIO(IOType::INPUT, name)); };
+    // An IO given a value type with constraints still has none, and its list says so.
+    ASSERT_NO_FATAL_FAILURE(chooseInList(shown(QStringLiteral("ioaBlock_pulse"), QStringLiteral("ioValueType")), QStringLiteral("INTEGER")));
+    QQuickItem* pulseKind = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pulseKind = shown(QStringLiteral("ioaBlock_pulse"), QStringLiteral("ioConstraintKind"))) != nullptr; }));
+    QTest::qWait(100);
+    EXPECT_EQ(pulseKind->property("displayText").toString(), QStringLiteral("No constraint"));
+    EXPECT_EQ(motor->getIO(IOType::OUTPUT, QStringLiteral("pulse"))->property("constraintType").toInt(), int(IOConstraintType::NONE));
+    stack->clear();
     const auto stored = [&](const QString& name) { return ombIO(name) ? ombIO(name)->formatConstraint(false) : QString(); };
     struct Case {
         const char* io;

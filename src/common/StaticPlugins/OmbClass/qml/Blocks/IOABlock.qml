@@ -175,8 +175,12 @@ BaseBlock {
                     }
                     textRole: "name"
                     valueRole: "value"
-                    // Read again once the list is filled (indexOfValue alone does not follow the model).
-                    currentIndex: root.io && count > 0 ? indexOfValue(root.io.constraintType) : -1
+                    // Read again once the list is filled or replaced (indexOfValue alone does not
+                    // follow the model, and a new model makes the list choose its first entry).
+                    currentIndex: {
+                        model;
+                        return root.io && count > 0 ? indexOfValue(root.io.constraintType) : -1;
+                    }
                     // The list holds the kinds only: none chosen is said in plain words.
                     displayText: currentIndex < 0 ? qsTr("No constraint") : currentText
                     onActivated: {
