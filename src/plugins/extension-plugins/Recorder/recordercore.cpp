@@ -15,7 +15,7 @@
 QString recorderMaskedCommandLine(const QString& commandLine)
 {
     // The password's short option is a secret too.
-    return ArbeloUtils::maskedCommandLine(commandLine, {QStringLiteral("-") + RecorderConstants::PASSWORD_SHORT});
+    return ArbeloUtils::maskedCommandLine(commandLine, {QStringLiteral("-") + RecorderConstants::RECORDER_PASSWORD_SHORT_OPTION_NAME});
 }
 
 // --- Saved data -------------------------------------------------------------------------------
@@ -144,7 +144,7 @@ RecorderUtils* RecorderUtils::instance()
     return &utils;
 }
 
-QString RecorderUtils::prettyPrintTime(double duration, int format) const
+QString RecorderUtils::prettyPrintTime(double duration, RecorderTimeFormat::Value format) const
 {
     qint64 ms = std::llround(duration * 1000.0);
     if (!std::isfinite(duration) || ms < 0)
@@ -167,9 +167,10 @@ QString RecorderUtils::prettyPrintTime(double duration, int format) const
 
 QString RecorderUtils::validFileName(const QString& name) const
 {
-    static const QRegularExpression invalid(QStringLiteral("[\\\\/:*?\"<>|]"));
+    // Backslash, slash, colon, asterisk, question mark, double quote, less-than, greater-than, bar.
+    static const QRegularExpression RECORDERUTILS_REGEX_FILENAME_INVALID_CHARS(QStringLiteral("[\\\\/:*?\"<>|]"));
     QString result = name.trimmed();
-    result.replace(invalid, QStringLiteral("_"));
+    result.replace(RECORDERUTILS_REGEX_FILENAME_INVALID_CHARS, QStringLiteral("_"));
     return result;
 }
 

@@ -14,28 +14,36 @@
 #include "enums/ZkAbstractQmlEnumClass.h"
 
 namespace RecorderConstants {
-inline const QString TOKEN_SEPARATOR = QStringLiteral("##");
 inline const QString INPUT_SEPARATOR = QStringLiteral("#");
 inline const QString RECORD_PROGRESS_OUTPUT = QStringLiteral("record_progress");
 inline const QString REPLAY_PROGRESS_OUTPUT = QStringLiteral("replay_progress");
 inline const QString DEFAULT_CASSANDRA_PORT_STRING = QStringLiteral("9042");
 
 // The recorder agent's own option names (long, short).
-inline const QString NAME_LONG = QStringLiteral("name"), NAME_SHORT = QStringLiteral("n");
-inline const QString CASSANDRA_LONG = QStringLiteral("cassandra"), CASSANDRA_SHORT = QStringLiteral("c");
-inline const QString KEYSPACE_LONG = QStringLiteral("keyspace"), KEYSPACE_SHORT = QStringLiteral("k");
-inline const QString USERNAME_LONG = QStringLiteral("cassandra_username"), USERNAME_SHORT = QStringLiteral("u");
-inline const QString PASSWORD_LONG = QStringLiteral("cassandra_password"), PASSWORD_SHORT = QStringLiteral("a");
+inline const QString RECORDER_NAME_LONG_OPTION_NAME = QStringLiteral("name");
+inline const QString RECORDER_NAME_SHORT_OPTION_NAME = QStringLiteral("n");
+inline const QString RECORDER_CASSANDRA_LONG_OPTION_NAME = QStringLiteral("cassandra");
+inline const QString RECORDER_CASSANDRA_SHORT_OPTION_NAME = QStringLiteral("c");
+inline const QString RECORDER_KEYSPACE_LONG_OPTION_NAME = QStringLiteral("keyspace");
+inline const QString RECORDER_KEYSPACE_SHORT_OPTION_NAME = QStringLiteral("k");
+inline const QString RECORDER_USERNAME_LONG_OPTION_NAME = QStringLiteral("cassandra_username");
+inline const QString RECORDER_USERNAME_SHORT_OPTION_NAME = QStringLiteral("u");
+inline const QString RECORDER_PASSWORD_LONG_OPTION_NAME = QStringLiteral("cassandra_password");
+inline const QString RECORDER_PASSWORD_SHORT_OPTION_NAME = QStringLiteral("a");
+inline const QString RECORDER_VERBOSE_LONG_OPTION_NAME = QStringLiteral("verbose");
+inline const QString RECORDER_VERBOSE_SHORT_OPTION_NAME = QStringLiteral("v");
+inline const QString RECORDER_PRIVATECERT_LONG_OPTION_NAME = QStringLiteral("ombCert");
+inline const QString RECORDER_PRIVATECERT_SHORT_OPTION_NAME = QStringLiteral("1");
+inline const QString RECORDER_PUBLICCERTS_LONG_OPTION_NAME = QStringLiteral("publicCerts");
+inline const QString RECORDER_PUBLICCERTS_SHORT_OPTION_NAME = QStringLiteral("2");
+inline const QString RECORDER_TIMESTAMPED_REPLAY_LONG_OPTION_NAME = QStringLiteral("timestamped_replay");
+inline const QString RECORDER_TIMESTAMPED_REPLAY_SHORT_OPTION_NAME = QStringLiteral("5");
+// The embedded store of the project's recorder counts as a store, like a database endpoint (no
+// short name).
+inline const QString RECORDER_DATABASE_LONG_OPTION_NAME = QStringLiteral("database");
 // The environment variable in which a recorder started here gets its database password: the
 // command line of a process can be read by every user of the machine, its environment cannot.
-inline const QString PASSWORD_VARIABLE = QStringLiteral("RUVIDEVI_RECORDER_CASSANDRA_PASSWORD");
-inline const QString VERBOSE_LONG = QStringLiteral("verbose"), VERBOSE_SHORT = QStringLiteral("v");
-inline const QString PRIVATECERT_LONG = QStringLiteral("ombCert"), PRIVATECERT_SHORT = QStringLiteral("1");
-inline const QString PUBLICCERTS_LONG = QStringLiteral("publicCerts"), PUBLICCERTS_SHORT = QStringLiteral("2");
-inline const QString TIMESTAMPED_REPLAY_LONG = QStringLiteral("timestamped_replay"),
-                     TIMESTAMPED_REPLAY_SHORT = QStringLiteral("5");
-// The embedded store of the project's recorder counts as a store, like a database endpoint.
-inline const QString DATABASE_LONG = QStringLiteral("database");
+inline const QString RECORDER_PASSWORD_VARIABLE = QStringLiteral("RUVIDEVI_RECORDER_CASSANDRA_PASSWORD");
 
 // Lines of a CSV file sent to the recorder in one import call.
 constexpr int IMPORT_BLOCK_LINES = 10000;
@@ -99,7 +107,7 @@ class RecorderUtils : public QObject
 public:
     static RecorderUtils* instance();
 
-    Q_INVOKABLE QString prettyPrintTime(double duration, int format) const;
+    Q_INVOKABLE QString prettyPrintTime(double duration, RecorderTimeFormat::Value format) const;
     QString downloadFilePath(const QString& name) const;
     void updateDownloadDirectoryFromFilePath(const QString& filePath);
     QString validFileName(const QString& name) const;

@@ -30,13 +30,13 @@ RecorderInstance::RecorderInstance(SystemView* systemView, SystemViewClassInstan
                                    EncounteredAgentInfo* encounteredAgentInfo, const QString& executablePath,
                                    QObject* parent)
     : QObject(parent)
-    , _uuid(QUuid::createUuid().toString(QUuid::WithoutBraces))
     , _executablePath(executablePath)
 {
     _recordingTimer.setInterval(500);
     _recordingTimer.setSingleShot(true);
     connect(&_recordingTimer, &QTimer::timeout, this, &RecorderInstance::_onRecordingTimeout);
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+    setuuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
 
     setsystemView(systemView);
     setinstance(instance);
@@ -263,7 +263,7 @@ void RecorderInstance::connectAgent()
                            << QStringLiteral("\"%1\"").arg(recorderMaskedCommandLine(_commandLine()));
         // The password leaves the arguments for the environment (other users can read arguments).
         if (!SystemViewInternalAgentController::startDetached(
-                program, words, {{QStringLiteral("--") + PASSWORD_LONG, PASSWORD_VARIABLE}}, &_startedProcessId)) {
+                program, words, {{QStringLiteral("--") + RECORDER_PASSWORD_LONG_OPTION_NAME, RECORDER_PASSWORD_VARIABLE}}, &_startedProcessId)) {
             qCritical().noquote() << "Recorder: cannot start" << QStringLiteral("\"%1\"").arg(program);
             Q_EMIT agentStartFailed(program, tr("could not be started"));
         }
@@ -382,7 +382,7 @@ void RecorderInstance::stopRecording()
     _call("stop_recording", nullptr, _token());
 }
 
-void RecorderInstance::pauseRecording()
+void RecorderInstance::pauseRecording() const
 {
     if (!_checkOn("pause_record"))
         return;
@@ -394,7 +394,7 @@ void RecorderInstance::pauseRecording()
     _call("pause_record", nullptr, QString());
 }
 
-void RecorderInstance::resumeRecording()
+void RecorderInstance::resumeRecording() const
 {
     if (!_checkOn("resume_record"))
         return;
@@ -655,12 +655,6 @@ void RecorderInstance::deleteRecord(RecorderRecord* record)
     _recordsByUuid.remove(uuid);
     _records.remove(record);
     record->deleteLater();
-}
-
-void RecorderInstance::_oncurrentRecordDestroyed(QObject*)
-{
-    _currentRecord = nullptr;
-    Q_EMIT currentRecordChanged();
 }
 
 void RecorderInstance::setcurrentFilePath(const QString& path)

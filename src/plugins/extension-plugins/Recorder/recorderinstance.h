@@ -47,14 +47,18 @@ class RecorderInstance : public QObject
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     ZK_QML_READONLY_PROPERTY(bool, isRunnable)
     Q_PROPERTY(bool isOn READ isOn NOTIFY isOnChanged)
+    ZK_CPP_CUSTOM_PROPERTY(bool, isOn)
     ZK_QML_READONLY_PROPERTY(bool, isInTimestampedReplayMode)
     Q_PROPERTY(AbstractZkCustomItemListModel* records READ records CONSTANT)
     Q_PROPERTY(RecorderRecord* currentRecord READ currentRecord NOTIFY currentRecordChanged)
+    ZK_CPP_CUSTOM_PROPERTY(RecorderRecord*, currentRecord)
     ZK_QML_READONLY_PROPERTY(RecorderRecord*, recordFromFile)
     Q_PROPERTY(QString currentFilePath READ currentFilePath NOTIFY currentFilePathChanged)
+    ZK_CPP_CUSTOM_PROPERTY(QString, currentFilePath)
     ZK_QML_READONLY_PROPERTY(bool, isRecording)
     ZK_QML_READONLY_PROPERTY(bool, isRecordingPaused)
     Q_PROPERTY(double recordingProgressInSeconds READ recordingProgressInSeconds NOTIFY recordingProgressInSecondsChanged)
+    ZK_CPP_CUSTOM_PROPERTY(double, recordingProgressInSeconds)
     ZK_QML_READONLY_PROPERTY(bool, isLoadingRecord)
     ZK_QML_READONLY_PROPERTY(int, loadingProgress)
     ZK_QML_READONLY_PROPERTY(QString, loadingFailReason)
@@ -73,6 +77,7 @@ class RecorderInstance : public QObject
     Q_PROPERTY(QString recordFilters READ recordFilters WRITE setrecordFilters NOTIFY recordFiltersChanged)
     ZK_QML_READONLY_PROPERTY(bool, isVerbose)
     Q_PROPERTY(QString cassandraEndpoint READ cassandraEndpoint NOTIFY cassandraEndpointChanged)
+    ZK_CPP_CUSTOM_PROPERTY(QString, cassandraEndpoint)
     Q_PROPERTY(QUrl cassandraEndPointUrl READ cassandraEndpointUrl NOTIFY cassandraEndpointUrlChanged)
     Q_PROPERTY(bool offlineMode READ offlineMode NOTIFY offlineModeChanged)
     // The embedded store's folder (the recorder's --database option), or empty.
@@ -85,44 +90,41 @@ class RecorderInstance : public QObject
     ZK_QML_READONLY_PROPERTY(bool, isRuvideviSecurityActivate)
     ZK_QML_READONLY_PROPERTY(QString, privateAgentCertificateFilePath)
     ZK_QML_READONLY_PROPERTY(QString, publicCertificatesDirectoryPath)
+    // A random uuid without braces, drawn at construction and never changed: it names the instance
+    // in its recorder and its module and begins the token of every call.
+    ZK_CPP_READONLY_PROPERTY(QString, uuid)
     ZK_CPP_READONLY_PROPERTY(QString, agentInstanceUuid)
+    // Nothing of this plug-in sets it: the command line that starts the recorder is its
+    // encountered agent's.
+    ZK_CPP_READONLY_PROPERTY(QString, defaultCommandLine)
     ZK_CPP_READONLY_PROPERTY(QString, filePathHint)
 
 public:
+    // Between the instance's uuid and the action word in the token of "record", "import" and "append".
+    inline static const QString TOKEN_SEPARATOR = QStringLiteral("##");
+
     RecorderInstance(SystemView* systemView, SystemViewClassInstance* instance,
                      EncounteredAgentsOnHost* encounteredAgentsOnHost, EncounteredAgentInfo* encounteredAgentInfo,
                      const QString& executablePath, QObject* parent = nullptr);
     ~RecorderInstance() override;
 
-    QString uuid() const { return _uuid; }
     // The process id of the last recorder started on this machine by connectAgent, 0 when none.
     qint64 startedProcessId() const { return _startedProcessId; }
-    bool isOn() const { return _isOn; }
-    RecorderRecord* currentRecord() const { return _currentRecord; }
-    QString currentFilePath() const { return _currentFilePath; }
-    double recordingProgressInSeconds() const { return _recordingProgressInSeconds; }
     QString name() const;
     AbstractZkCustomItemListModel* records() { return &_records; }
     QList<RecorderRecord*> recordList() const { return _records.toList(); }
     bool isReplaying() const { return _currentRecord && _currentRecord->isReplaying(); }
     QString recordFilters() const { return _recordFilters; }
     void setrecordFilters(const QString& filters);
-    QString cassandraEndpoint() const { return _cassandraEndpoint; }
-    void setcassandraEndpoint(const QString& text);
     QUrl cassandraEndpointUrl() const;
     QString databaseFolder() const { return _databaseFolder; }
     // No record store: neither a database endpoint nor the embedded store's folder.
     bool offlineMode() const;
     QString recordProgressInput() const;
     QString replayProgressInput() const;
-    static QString parseCassandraEndpoint(const QString& text);
 
-    void setisOn(bool on);
     void updateFromRunningAgentInfo(RunningAgentInfo* info);
     void resetOnDisconnect();
-    void setcurrentRecord(RecorderRecord* record);
-    void setcurrentFilePath(const QString& path);
-    void setrecordingProgressInSeconds(double seconds);
     void setloadingProgressPercent(int percent) { setloadingProgress(percent); }
 
     // Reactions to the recorder's replies (GUI thread).
@@ -175,8 +177,8 @@ public Q_SLOTS:
     void startRecording();
     void stopRecording();
     void recordingStopped();
-    void pauseRecording();
-    void resumeRecording();
+    void pauseRecording() const;
+    void resumeRecording() const;
     void browseFileToLoad(const QString& hintPath);
     void loadRecord(RecorderRecord* record);
     void loadRecordFile(const QString& filePath);
@@ -205,14 +207,9 @@ public Q_SLOTS:
                                           EncounteredAgentInfo* encounteredAgentInfo);
 
 Q_SIGNALS:
-    void isOnChanged();
-    void currentRecordChanged();
-    void currentFilePathChanged();
-    void recordingProgressInSecondsChanged();
     void nameChanged();
     void isReplayingChanged();
     void recordFiltersChanged();
-    void cassandraEndpointChanged();
     void cassandraEndpointUrlChanged();
     void offlineModeChanged();
     void databaseFolderChanged();
@@ -225,7 +222,6 @@ Q_SIGNALS:
     void importFailed(const QString& path, const QString& reason);
 
 private Q_SLOTS:
-    void _oncurrentRecordDestroyed(QObject*);
     void _updateIsRunnable();
     void _onRecordingTimeout();
     void _onImportTaskFinished();
@@ -251,6 +247,8 @@ private:
     void _moveLocally(RecorderRecord* record, double seconds);
 
     void _extractDataFromCommandLine(const QString& commandLine);
+    // "host:port" of a database address ("tcp://" optional, port 9042 by default), or empty.
+    QString _parseCassandraEndpoint(const QString& text) const;
     void _updateCommandLineOptionWithArgument(const QString& longName, const QString& shortName, const QString& value);
     void _updateCommandLineOptionWithoutArgument(const QString& longName, const QString& shortName, bool enabled);
     void _restoreRuvideviSecurityCommandLineOptions();
@@ -264,18 +262,12 @@ private:
     void _callExport(const QString& recordUuid, int fromBucketId, const QString& fromUuid, bool withHeaders);
     void _startImportTask(const QString& recordUuid);
 
-    const QString _uuid;
-    bool _isOn = false;
-    RecorderRecord* _currentRecord = nullptr;
-    QString _currentFilePath;
-    double _recordingProgressInSeconds = 0.0;
     const QString _executablePath;
     ZkCustomItemListModel<RecorderRecord> _records;
     QHash<QString, RecorderRecord*> _recordsByUuid;
     RecorderReplayContext _pendingReplayContext;
     QTimer _recordingTimer;
     QString _recordFilters;
-    QString _cassandraEndpoint;
     QString _databaseFolder;
     qint64 _startedProcessId = 0;
 

@@ -24,13 +24,13 @@ void RecorderInstance::_extractDataFromCommandLine(const QString& commandLine)
     }
     const QStringList words = QProcess::splitCommand(commandLine);
     QCommandLineParser parser;
-    const QCommandLineOption cassandra({CASSANDRA_SHORT, CASSANDRA_LONG}, QString(), QStringLiteral("cassandraAdress"));
-    const QCommandLineOption keyspace({KEYSPACE_SHORT, KEYSPACE_LONG}, QString(), QStringLiteral("keyspaceName"));
-    const QCommandLineOption verbose(QStringList{VERBOSE_SHORT, VERBOSE_LONG});
-    const QCommandLineOption privateCert({PRIVATECERT_SHORT, PRIVATECERT_LONG}, QString(), QStringLiteral("path"));
-    const QCommandLineOption publicCerts({PUBLICCERTS_SHORT, PUBLICCERTS_LONG}, QString(), QStringLiteral("path"));
-    const QCommandLineOption timestamped(QStringList{TIMESTAMPED_REPLAY_SHORT, TIMESTAMPED_REPLAY_LONG});
-    const QCommandLineOption database(DATABASE_LONG, QString(), QStringLiteral("folder"));
+    const QCommandLineOption cassandra({RECORDER_CASSANDRA_SHORT_OPTION_NAME, RECORDER_CASSANDRA_LONG_OPTION_NAME}, QString(), QStringLiteral("cassandraAdress"));
+    const QCommandLineOption keyspace({RECORDER_KEYSPACE_SHORT_OPTION_NAME, RECORDER_KEYSPACE_LONG_OPTION_NAME}, QString(), QStringLiteral("keyspaceName"));
+    const QCommandLineOption verbose(QStringList{RECORDER_VERBOSE_SHORT_OPTION_NAME, RECORDER_VERBOSE_LONG_OPTION_NAME});
+    const QCommandLineOption privateCert({RECORDER_PRIVATECERT_SHORT_OPTION_NAME, RECORDER_PRIVATECERT_LONG_OPTION_NAME}, QString(), QStringLiteral("path"));
+    const QCommandLineOption publicCerts({RECORDER_PUBLICCERTS_SHORT_OPTION_NAME, RECORDER_PUBLICCERTS_LONG_OPTION_NAME}, QString(), QStringLiteral("path"));
+    const QCommandLineOption timestamped(QStringList{RECORDER_TIMESTAMPED_REPLAY_SHORT_OPTION_NAME, RECORDER_TIMESTAMPED_REPLAY_LONG_OPTION_NAME});
+    const QCommandLineOption database(RECORDER_DATABASE_LONG_OPTION_NAME, QString(), QStringLiteral("folder"));
     parser.addOptions({cassandra, keyspace, verbose, privateCert, publicCerts, timestamped, database});
     parser.parse(words);
 
@@ -46,7 +46,7 @@ void RecorderInstance::_extractDataFromCommandLine(const QString& commandLine)
     setisInTimestampedReplayMode(parser.isSet(timestamped));
 }
 
-QString RecorderInstance::parseCassandraEndpoint(const QString& text)
+QString RecorderInstance::_parseCassandraEndpoint(const QString& text) const
 {
     QString value = text.trimmed();
     if (value.isEmpty())
@@ -63,7 +63,7 @@ QString RecorderInstance::parseCassandraEndpoint(const QString& text)
 
 void RecorderInstance::setcassandraEndpoint(const QString& text)
 {
-    const QString endpoint = parseCassandraEndpoint(text);
+    const QString endpoint = _parseCassandraEndpoint(text);
     if (endpoint == _cassandraEndpoint)
         return;
     const bool wasOffline = offlineMode();
@@ -86,7 +86,7 @@ void RecorderInstance::updateCassandraEndpoint(const QString& value)
     if (trimmed == _cassandraEndpoint)
         return;
     setcassandraEndpoint(trimmed);
-    _updateCommandLineOptionWithArgument(CASSANDRA_LONG, CASSANDRA_SHORT, _cassandraEndpoint);
+    _updateCommandLineOptionWithArgument(RECORDER_CASSANDRA_LONG_OPTION_NAME, RECORDER_CASSANDRA_SHORT_OPTION_NAME, _cassandraEndpoint);
 }
 
 void RecorderInstance::_setdatabaseFolder(const QString& folder)
@@ -119,7 +119,7 @@ void RecorderInstance::updateRecordStore(const QString& value)
         updateCassandraEndpoint(QString());
     if (folder != _databaseFolder) {
         _setdatabaseFolder(folder);
-        _updateCommandLineOptionWithArgument(DATABASE_LONG, QString(), folder);
+        _updateCommandLineOptionWithArgument(RECORDER_DATABASE_LONG_OPTION_NAME, QString(), folder);
     }
 }
 
@@ -129,16 +129,16 @@ void RecorderInstance::updateUseCustomKeyspace(bool value)
         return;
     setuseCustomKeyspace(value);
     if (!_customKeyspace.isEmpty())
-        _updateCommandLineOptionWithArgument(KEYSPACE_LONG, KEYSPACE_SHORT, value ? _customKeyspace : QString());
+        _updateCommandLineOptionWithArgument(RECORDER_KEYSPACE_LONG_OPTION_NAME, RECORDER_KEYSPACE_SHORT_OPTION_NAME, value ? _customKeyspace : QString());
 }
 
 void RecorderInstance::updateCustomKeyspace(const QString& value)
 {
-    static const QRegularExpression invalid(QStringLiteral("[^a-zA-Z0-9_]"));
+    static const QRegularExpression CASSANDRA_KEYSPACE_REGEX(QStringLiteral("[^a-zA-Z0-9_]"));
     QString keyspace = value.trimmed();
-    keyspace.remove(invalid);
+    keyspace.remove(CASSANDRA_KEYSPACE_REGEX);
     _updateTextOption(keyspace, &RecorderInstance::_customKeyspace, &RecorderInstance::customKeyspaceChanged,
-                      _useCustomKeyspace, KEYSPACE_LONG, KEYSPACE_SHORT);
+                      _useCustomKeyspace, RECORDER_KEYSPACE_LONG_OPTION_NAME, RECORDER_KEYSPACE_SHORT_OPTION_NAME);
 }
 
 void RecorderInstance::updateUseAuthentication(bool value)
@@ -148,8 +148,8 @@ void RecorderInstance::updateUseAuthentication(bool value)
     setuseAuthentication(value);
     if (_username.isEmpty() || _password.isEmpty())
         return;
-    _updateCommandLineOptionWithArgument(USERNAME_LONG, USERNAME_SHORT, value ? _username : QString());
-    _updateCommandLineOptionWithArgument(PASSWORD_LONG, PASSWORD_SHORT, value ? _password : QString());
+    _updateCommandLineOptionWithArgument(RECORDER_USERNAME_LONG_OPTION_NAME, RECORDER_USERNAME_SHORT_OPTION_NAME, value ? _username : QString());
+    _updateCommandLineOptionWithArgument(RECORDER_PASSWORD_LONG_OPTION_NAME, RECORDER_PASSWORD_SHORT_OPTION_NAME, value ? _password : QString());
 }
 
 void RecorderInstance::_updateTextOption(const QString& value, QString RecorderInstance::*member,
@@ -167,13 +167,13 @@ void RecorderInstance::_updateTextOption(const QString& value, QString RecorderI
 void RecorderInstance::updateUsername(const QString& value)
 {
     _updateTextOption(value.trimmed(), &RecorderInstance::_username, &RecorderInstance::usernameChanged,
-                      _useAuthentication, USERNAME_LONG, USERNAME_SHORT);
+                      _useAuthentication, RECORDER_USERNAME_LONG_OPTION_NAME, RECORDER_USERNAME_SHORT_OPTION_NAME);
 }
 
 void RecorderInstance::updatePassword(const QString& value)
 {
     _updateTextOption(value, &RecorderInstance::_password, &RecorderInstance::passwordChanged, _useAuthentication,
-                      PASSWORD_LONG, PASSWORD_SHORT);
+                      RECORDER_PASSWORD_LONG_OPTION_NAME, RECORDER_PASSWORD_SHORT_OPTION_NAME);
 }
 
 void RecorderInstance::updateIsRuvideviSecurityActivate(bool value)
@@ -194,12 +194,12 @@ void RecorderInstance::_restoreRuvideviSecurityCommandLineOptions()
     const QString start = _commandLine();
     QString line = start;
     if (!_publicCertificatesDirectoryPath.isEmpty())
-        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + PUBLICCERTS_LONG,
-                                                                   QStringLiteral("-") + PUBLICCERTS_SHORT,
+        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + RECORDER_PUBLICCERTS_LONG_OPTION_NAME,
+                                                                   QStringLiteral("-") + RECORDER_PUBLICCERTS_SHORT_OPTION_NAME,
                                                                    _publicCertificatesDirectoryPath);
     if (!_privateAgentCertificateFilePath.isEmpty())
-        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + PRIVATECERT_LONG,
-                                                                   QStringLiteral("-") + PRIVATECERT_SHORT,
+        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + RECORDER_PRIVATECERT_LONG_OPTION_NAME,
+                                                                   QStringLiteral("-") + RECORDER_PRIVATECERT_SHORT_OPTION_NAME,
                                                                    _privateAgentCertificateFilePath);
     if (line != start)
         _updateAgentCommandLine(line);
@@ -212,11 +212,11 @@ void RecorderInstance::_resetRuvideviSecurityCommandLineOptions()
     const QString start = _commandLine();
     QString line = start;
     if (!_publicCertificatesDirectoryPath.isEmpty())
-        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + PUBLICCERTS_LONG,
-                                                                   QStringLiteral("-") + PUBLICCERTS_SHORT, QString());
+        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + RECORDER_PUBLICCERTS_LONG_OPTION_NAME,
+                                                                   QStringLiteral("-") + RECORDER_PUBLICCERTS_SHORT_OPTION_NAME, QString());
     if (!_privateAgentCertificateFilePath.isEmpty())
-        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + PRIVATECERT_LONG,
-                                                                   QStringLiteral("-") + PRIVATECERT_SHORT, QString());
+        line = ArbeloUtils::updateCommandLineWithArgumentOptionFor(line, QStringLiteral("--") + RECORDER_PRIVATECERT_LONG_OPTION_NAME,
+                                                                   QStringLiteral("-") + RECORDER_PRIVATECERT_SHORT_OPTION_NAME, QString());
     if (line != start)
         _updateAgentCommandLine(line);
 }
@@ -225,14 +225,14 @@ void RecorderInstance::updatePrivateAgentCertificateFilePath(const QString& valu
 {
     _updateTextOption(value.trimmed(), &RecorderInstance::_privateAgentCertificateFilePath,
                       &RecorderInstance::privateAgentCertificateFilePathChanged, _isRuvideviSecurityActivate,
-                      PRIVATECERT_LONG, PRIVATECERT_SHORT);
+                      RECORDER_PRIVATECERT_LONG_OPTION_NAME, RECORDER_PRIVATECERT_SHORT_OPTION_NAME);
 }
 
 void RecorderInstance::updatePublicCertificatesDirectoryPath(const QString& value)
 {
     _updateTextOption(value.trimmed(), &RecorderInstance::_publicCertificatesDirectoryPath,
                       &RecorderInstance::publicCertificatesDirectoryPathChanged, _isRuvideviSecurityActivate,
-                      PUBLICCERTS_LONG, PUBLICCERTS_SHORT);
+                      RECORDER_PUBLICCERTS_LONG_OPTION_NAME, RECORDER_PUBLICCERTS_SHORT_OPTION_NAME);
 }
 
 void RecorderInstance::updateIsVerbose(bool value)
@@ -240,7 +240,7 @@ void RecorderInstance::updateIsVerbose(bool value)
     if (value == _isVerbose)
         return;
     setisVerbose(value);
-    _updateCommandLineOptionWithoutArgument(VERBOSE_LONG, VERBOSE_SHORT, value);
+    _updateCommandLineOptionWithoutArgument(RECORDER_VERBOSE_LONG_OPTION_NAME, RECORDER_VERBOSE_SHORT_OPTION_NAME, value);
 }
 
 void RecorderInstance::updateTimestampedReplayMode(bool enabled)
@@ -248,7 +248,7 @@ void RecorderInstance::updateTimestampedReplayMode(bool enabled)
     if (enabled == _isInTimestampedReplayMode)
         return;
     setisInTimestampedReplayMode(enabled);
-    _updateCommandLineOptionWithoutArgument(TIMESTAMPED_REPLAY_LONG, TIMESTAMPED_REPLAY_SHORT, enabled);
+    _updateCommandLineOptionWithoutArgument(RECORDER_TIMESTAMPED_REPLAY_LONG_OPTION_NAME, RECORDER_TIMESTAMPED_REPLAY_SHORT_OPTION_NAME, enabled);
 }
 
 void RecorderInstance::_updateCommandLineOptionWithArgument(const QString& longName, const QString& shortName,

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "recordercore.h"
+#include "recorderinstance.h"
 #include "recordermodule.h"
 
 using namespace RecorderConstants;
@@ -196,11 +197,11 @@ bool RecorderReplyRelay::parseReply(const QString& service, omb_service_arg_t* a
 
 bool RecorderReplyRelay::splitRecordUuidToken(const QString& token, RecorderReply& reply)
 {
-    if (!token.contains(TOKEN_SEPARATOR)) {
+    if (!token.contains(RecorderInstance::TOKEN_SEPARATOR)) {
         qWarning() << "'record_uuid' reply: No action sent";
         return false;
     }
-    const QStringList parts = token.split(TOKEN_SEPARATOR);
+    const QStringList parts = token.split(RecorderInstance::TOKEN_SEPARATOR);
     if (parts.size() != 2) {
         qWarning().noquote() << "'record_uuid' reply: Wrong composition of token :" << token;
         return false;

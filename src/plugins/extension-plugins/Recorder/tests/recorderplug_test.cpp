@@ -153,7 +153,7 @@ TEST(RecorderPlugin, TimesAndFileNames)
     RecorderUtils* utils = RecorderUtils::instance();
     const struct {
         double duration;
-        int format;
+        RecorderTimeFormat::Value format;
         const char* text;
     } times[] = {
         {3723.25, RecorderTimeFormat::HH_MM_SS_ZZZ, "01:02:03.250"},
@@ -162,7 +162,7 @@ TEST(RecorderPlugin, TimesAndFileNames)
         {86400, RecorderTimeFormat::HH_MM_SS_WITH_SPACES, "24 : 00 : 00"},
         {90061.5, RecorderTimeFormat::HH_MM_SS_ZZZ, "25:01:01.500"},
         {-2, RecorderTimeFormat::HH_MM_SS_ZZZ, "00:00:00.000"},
-        {5, 7, ""},
+        {5, static_cast<RecorderTimeFormat::Value>(7), ""},
     };
     for (const auto& t : times)
         EXPECT_EQ(utils->prettyPrintTime(t.duration, t.format), QString::fromUtf8(t.text)) << t.duration;
