@@ -494,9 +494,9 @@ void RecorderInstance::updateRecords(const QString& recordsList)
         const QString endText = object.value(QStringLiteral("end_date")).toString().trimmed();
         const QDateTime end = endText.isEmpty() ? QDateTime() : QDateTime::fromString(endText, format);
         if (RecorderRecord* record = _recordsByUuid.value(uuid)) {
-            record->setrecordName(name);
-            record->setrecordEnd(end);
-            record->setrecordDuration(double(durationUs) / 1000000.0);
+            record->setname(name);
+            record->setendDateTime(end);
+            record->setdurationInSeconds(double(durationUs) / 1000000.0);
             continue;
         }
         const QDateTime start = QDateTime::fromString(object.value(QStringLiteral("start_date")).toString(), format);
@@ -633,7 +633,7 @@ void RecorderInstance::updateRecordName(RecorderRecord* record, const QString& n
         return;
     if (record->name() == name)
         return;
-    record->setrecordName(name);
+    record->setname(name);
     _call("rename", stringArgs({record->uuid(), name}), _token());
 }
 

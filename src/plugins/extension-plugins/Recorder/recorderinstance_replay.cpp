@@ -186,7 +186,7 @@ void RecorderInstance::playRecord(RecorderRecord* record)
         qWarning() << "Can not play record" << record->name() << "because it is already playing";
         return;
     }
-    record->setreplaying(true);
+    record->setisReplaying(true);
     _call("play", nullptr, _token());
 }
 
@@ -206,7 +206,7 @@ void RecorderInstance::pauseRecord(RecorderRecord* record)
 void RecorderInstance::recordPaused()
 {
     if (_currentRecord)
-        _currentRecord->setreplaying(false);
+        _currentRecord->setisReplaying(false);
 }
 
 void RecorderInstance::stopRecord(RecorderRecord* record)

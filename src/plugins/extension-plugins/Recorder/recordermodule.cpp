@@ -25,16 +25,38 @@ RecorderModule::RecorderModule(const QString& recorderExecutablePath, QObject* p
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
     _sortedRecorders.setSourceModel(&_recorders);
     connect(this, &SystemViewArbeloModule::currentSystemViewChanged, this, &RecorderModule::_onCurrentSystemViewChanged);
+    _connectReplySignals();
+    // The reply services exist before the first call to a recorder goes out.
     RecorderReplyRelay::instance()->attach(this);
     _resetModule();
+}
+
+void RecorderModule::_connectReplySignals()
+{
+    connect(this, &RecorderModule::contextReceived, this, &RecorderModule::_onContextReceived);
+    connect(this, &RecorderModule::recordsReceived, this, &RecorderModule::_onRecordsReceived);
+    connect(this, &RecorderModule::recordingStoppedReceived, this, &RecorderModule::_onRecordingStoppedReceived);
+    connect(this, &RecorderModule::recordFiltersReceived, this, &RecorderModule::_onRecordFiltersReceived);
+    connect(this, &RecorderModule::recordingIsStarted, this, &RecorderModule::_onRecordingIsStarted);
+    connect(this, &RecorderModule::recordingProgressReceived, this, &RecorderModule::_onRecordingProgressReceived);
+    connect(this, &RecorderModule::loadingProgess, this, &RecorderModule::_onLoadingProgess);
+    connect(this, &RecorderModule::recordLoaded, this, &RecorderModule::_onRecordLoaded);
+    connect(this, &RecorderModule::recordLoadingFailed, this, &RecorderModule::_onRecordLoadingFailed);
+    connect(this, &RecorderModule::replayProgressReceived, this, &RecorderModule::_onReplayProgressReceived);
+    connect(this, &RecorderModule::recordPaused, this, &RecorderModule::_onRecordPaused);
+    connect(this, &RecorderModule::recordMovedTo, this, &RecorderModule::_onRecordMovedTo);
+    connect(this, &RecorderModule::recordFilterApplied, this, &RecorderModule::_onRecordFilterApplied);
+    connect(this, &RecorderModule::exportReceived, this, &RecorderModule::_onExportReceived);
+    connect(this, &RecorderModule::importReceived, this, &RecorderModule::_onImportReceived);
+    connect(this, &RecorderModule::replayEnded, this, &RecorderModule::_onReplayEnded);
 }
 
 RecorderModule::~RecorderModule()
 {
     disconnect(this, &SystemViewArbeloModule::currentSystemViewChanged, this,
                &RecorderModule::_onCurrentSystemViewChanged);
-    _clearRecorders();
     RecorderReplyRelay::instance()->detach(this);
+    _clearRecorders();
 }
 
 void RecorderModule::setcurrentRecorder(RecorderInstance* recorder)
@@ -206,10 +228,13 @@ void RecorderModule::_onRecorderInstanceRemoved(RecorderInstance* instance)
 
 void RecorderModule::_createRecorderInputs(RecorderInstance* instance)
 {
-    for (const QString& name : {instance->recordProgressInput(), instance->replayProgressInput()}) {
+    const QPair<QString, omb_io_fn*> inputs[] = {
+        {instance->recordProgressInput(), &RecorderReplyRelay::ombInput_recordProgress},
+        {instance->replayProgressInput(), &RecorderReplyRelay::ombInput_replayProgress}};
+    for (const auto& [name, callback] : inputs) {
         const QByteArray bytes = name.toUtf8();
         if (omb_input_create(bytes.constData(), OMB_DOUBLE_T, nullptr, 0) == OMB_SUCCESS)
-            omb_observe_input(bytes.constData(), &RecorderReplyRelay::onProgress, RecorderReplyRelay::instance());
+            omb_observe_input(bytes.constData(), callback, RecorderReplyRelay::instance());
         else
             qWarning() << "void RecorderModule::_createRecorderInputs(RecorderInstance *)"
                        << "failed to create recorder input:" << name;
@@ -294,19 +319,9 @@ void RecorderModule::deleteRecorder(RecorderInstance* recorderInstance)
 
 void RecorderModule::route(const RecorderReply& reply)
 {
+    // The end of a replay carries no token: the calling agent names its recorder (_onReplayEnded).
     if (reply.service == QLatin1String("replay_ended")) {
-        Recorder* recorder = _getRecorderByName(reply.callerName);
-        if (!recorder) {
-            qWarning() << Q_FUNC_INFO << "unknown recorder" << reply.callerName;
-            return;
-        }
-        RecorderInstance* instance = recorder->getRecorderInstanceWithAgentUuid(reply.callerUuid);
-        if (!instance) {
-            qWarning() << Q_FUNC_INFO << "unknown recorder uuid" << reply.callerUuid;
-            return;
-        }
-        Q_EMIT replayEnded(reply.callerName, reply.callerUuid);
-        instance->replayEnded();
+        _dispatch(reply);
         return;
     }
     RecorderInstance* instance = _getRecorderInstanceById(reply.token);
@@ -324,68 +339,174 @@ void RecorderModule::route(const RecorderReply& reply)
                                     .arg(reply.service, reply.callerName, reply.callerUuid, instance->name());
         return;
     }
-    _dispatch(instance, reply);
+    _dispatch(reply);
 }
 
-void RecorderModule::_dispatch(RecorderInstance* instance, const RecorderReply& reply)
+void RecorderModule::_dispatch(const RecorderReply& reply)
 {
     const QString& s = reply.service;
     const QVariantList& v = reply.values;
     const QString& id = reply.token;
-    if (s == QLatin1String("context")) {
+    if (s == QLatin1String("context"))
         Q_EMIT contextReceived(id, v[0].toString(), v[1].toDateTime(), v[2].toDouble(), v[3].toDouble(),
                                v[4].toDouble(), v[5].toBool(), v[6].toString(), v[7].toString(), v[8].toString());
-        instance->updateContext(v[0].toString(), v[1].toDateTime(), v[2].toDouble(), v[3].toDouble(), v[4].toDouble(),
-                                v[5].toBool(), v[6].toString(), v[7].toString(), v[8].toString());
-    } else if (s == QLatin1String("records")) {
+    else if (s == QLatin1String("records"))
         Q_EMIT recordsReceived(id, v[0].toString());
-        instance->updateRecords(v[0].toString());
-    } else if (s == QLatin1String("recording_stopped")) {
+    else if (s == QLatin1String("recording_stopped"))
         Q_EMIT recordingStoppedReceived(id);
-        instance->recordingStopped();
-    } else if (s == QLatin1String("record_filters")) {
-        const bool fromFile = v[0].toBool();
-        const QString filters = v[1].toString();
-        qDebug() << "Record filters received" << (fromFile ? "(from file)" : "(NOT from file)") << filters;
-        Q_EMIT recordFiltersReceived(id, fromFile, filters);
-        if (fromFile)
-            instance->setrecordFilters(filters);
-        else if (!instance->recordFilters().isEmpty())
-            instance->updateRecordFilters(instance->recordFilters());
-    } else if (s == QLatin1String("record_uuid")) {
-        if (reply.action == QLatin1String("record")) {
-            Q_EMIT recordingIsStarted(id, v[0].toString());
-            instance->recordingStarted(v[0].toString());
-        } else {
-            Q_EMIT importReceived(id, v[0].toString());
-            instance->continueImport(v[0].toString());
-        }
-    } else if (s == QLatin1String("record_progress")) {
+    else if (s == QLatin1String("record_filters"))
+        Q_EMIT recordFiltersReceived(id, v[0].toBool(), v[1].toString());
+    else if (s == QLatin1String("record_uuid") && reply.action == QLatin1String("record"))
+        Q_EMIT recordingIsStarted(id, v[0].toString());
+    else if (s == QLatin1String("record_uuid"))
+        Q_EMIT importReceived(id, v[0].toString());
+    else if (s == QLatin1String("record_progress"))
         Q_EMIT recordingProgressReceived(id, v[0].toDouble());
-        instance->setrecordingProgressInSeconds(v[0].toDouble());
-    } else if (s == QLatin1String("replay_progress")) {
+    else if (s == QLatin1String("replay_progress"))
         Q_EMIT replayProgressReceived(id, v[0].toDouble());
-        instance->updateReplayProgress(v[0].toDouble());
-    } else if (s == QLatin1String("loading")) {
+    else if (s == QLatin1String("loading"))
         Q_EMIT loadingProgess(id, v[0].toDouble());
-        instance->setloadingProgressPercent(int(std::floor(v[0].toDouble() * 100.0)));
-    } else if (s == QLatin1String("loaded")) {
+    else if (s == QLatin1String("loaded"))
         Q_EMIT recordLoaded(id, v[0].toString(), v[1].toDateTime(), v[2].toDouble(), v[3].toString());
-        instance->recordLoaded(v[0].toString(), v[1].toDateTime(), v[2].toDouble(), v[3].toString());
-    } else if (s == QLatin1String("loading_failed")) {
+    else if (s == QLatin1String("loading_failed"))
         Q_EMIT recordLoadingFailed(id, v[0].toString(), v[1].toString());
-        instance->recordLoadingFailed(v[0].toString(), v[1].toString());
-    } else if (s == QLatin1String("paused")) {
+    else if (s == QLatin1String("paused"))
         Q_EMIT recordPaused(id);
-        instance->recordPaused();
-    } else if (s == QLatin1String("moved_to")) {
+    else if (s == QLatin1String("moved_to"))
         Q_EMIT recordMovedTo(id, v[0].toDouble());
-        instance->recordMovedTo(v[0].toDouble());
-    } else if (s == QLatin1String("filter_applied")) {
+    else if (s == QLatin1String("filter_applied"))
         Q_EMIT recordFilterApplied(id);
-        instance->recordFilterApplied();
-    } else if (s == QLatin1String("receive_export")) {
+    else if (s == QLatin1String("receive_export"))
         Q_EMIT exportReceived(id, v[0].toString(), v[1].toInt(), v[2].toString(), v[3].toString());
-        instance->receiveExport(v[0].toString(), v[1].toInt(), v[2].toString(), v[3].toString());
+    else if (s == QLatin1String("replay_ended"))
+        Q_EMIT replayEnded(reply.callerName, reply.callerUuid);
+}
+
+RecorderInstance* RecorderModule::_replyInstance(const QString& recorderId, const char* slot, const char* unknown) const
+{
+    RecorderInstance* instance = _getRecorderInstanceById(recorderId);
+    if (!instance)
+        qWarning() << slot << unknown << recorderId;
+    return instance;
+}
+
+void RecorderModule::_onContextReceived(const QString& recorderId, const QString& replayId,
+                                        const QDateTime& replayStartDateTime, double replayDuration,
+                                        double replayProgress, double replaySpeed, bool replayIsRunning,
+                                        const QString& replayAllAgents, const QString& replayAgentsFilter,
+                                        const QString& recordId)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "Unknown recorder id"))
+        instance->updateContext(replayId, replayStartDateTime, replayDuration, replayProgress, replaySpeed,
+                                replayIsRunning, replayAllAgents, replayAgentsFilter, recordId);
+}
+
+void RecorderModule::_onRecordsReceived(const QString& recorderId, const QString& records)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "Unknown recorder id"))
+        instance->updateRecords(records);
+}
+
+void RecorderModule::_onRecordingStoppedReceived(const QString& recorderId)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->recordingStopped();
+}
+
+void RecorderModule::_onRecordFiltersReceived(const QString& recorderId, bool fromFile, const QString& filters)
+{
+    qDebug() << "Record filters received" << (fromFile ? "(from file)" : "(NOT from file)") << filters;
+    RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "Unknown recorder id");
+    if (!instance)
+        return;
+    // The recorder's own filter file wins; otherwise the filters kept in the document do.
+    if (fromFile)
+        instance->setrecordFilters(filters);
+    else if (!instance->recordFilters().isEmpty())
+        instance->updateRecordFilters(instance->recordFilters());
+}
+
+void RecorderModule::_onRecordingIsStarted(const QString& recorderId, const QString& recordUuid)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->recordingStarted(recordUuid);
+}
+
+void RecorderModule::_onRecordingProgressReceived(const QString& recorderId, double elapsedTimeInSeconds)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->setrecordingProgressInSeconds(elapsedTimeInSeconds);
+}
+
+void RecorderModule::_onLoadingProgess(const QString& recorderId, double percent)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->setloadingProgressPercent(int(std::floor(percent * 100.0)));
+}
+
+void RecorderModule::_onRecordLoaded(const QString& recorderId, const QString& recordId,
+                                     const QDateTime& startDateTime, double durationInSeconds,
+                                     const QString& agentsList)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->recordLoaded(recordId, startDateTime, durationInSeconds, agentsList);
+}
+
+void RecorderModule::_onRecordLoadingFailed(const QString& recorderId, const QString& recordId,
+                                            const QString& reason)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->recordLoadingFailed(recordId, reason);
+}
+
+void RecorderModule::_onReplayProgressReceived(const QString& recorderId, double elapsedTimeInSeconds)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->updateReplayProgress(elapsedTimeInSeconds);
+}
+
+void RecorderModule::_onRecordPaused(const QString& recorderId)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->recordPaused();
+}
+
+void RecorderModule::_onRecordMovedTo(const QString& recorderId, double duration)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->recordMovedTo(duration);
+}
+
+void RecorderModule::_onRecordFilterApplied(const QString& recorderId)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->recordFilterApplied();
+}
+
+void RecorderModule::_onExportReceived(const QString& recorderId, const QString& recordUuid, int nextBucketId,
+                                       const QString& nextUuid, const QString& content)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->receiveExport(recordUuid, nextBucketId, nextUuid, content);
+}
+
+void RecorderModule::_onImportReceived(const QString& recorderId, const QString& recordUuid)
+{
+    if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
+        instance->continueImport(recordUuid);
+}
+
+void RecorderModule::_onReplayEnded(const QString& recorderName, const QString& recorderUuid)
+{
+    Recorder* recorder = _getRecorderByName(recorderName);
+    if (!recorder) {
+        qWarning() << Q_FUNC_INFO << "unknown recorder" << recorderName;
+        return;
     }
+    RecorderInstance* instance = recorder->getRecorderInstanceWithAgentUuid(recorderUuid);
+    if (!instance) {
+        qWarning() << Q_FUNC_INFO << "unknown recorder uuid" << recorderUuid;
+        return;
+    }
+    instance->replayEnded();
 }

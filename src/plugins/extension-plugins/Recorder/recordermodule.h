@@ -74,6 +74,28 @@ private Q_SLOTS:
     void _onRecorderInstanceCreated(RecorderInstance* instance);
     void _onRecorderInstanceRemoved(RecorderInstance* instance);
     void _oncurrentRecorderDestroyed(QObject*);
+    // The reactions to the answers, one per signal above (GUI thread).
+    void _onContextReceived(const QString& recorderId, const QString& replayId, const QDateTime& replayStartDateTime,
+                            double replayDuration, double replayProgress, double replaySpeed, bool replayIsRunning,
+                            const QString& replayAllAgents, const QString& replayAgentsFilter,
+                            const QString& recordId);
+    void _onRecordsReceived(const QString& recorderId, const QString& records);
+    void _onRecordingStoppedReceived(const QString& recorderId);
+    void _onRecordFiltersReceived(const QString& recorderId, bool fromFile, const QString& filters);
+    void _onRecordingIsStarted(const QString& recorderId, const QString& recordUuid);
+    void _onRecordingProgressReceived(const QString& recorderId, double elapsedTimeInSeconds);
+    void _onLoadingProgess(const QString& recorderId, double percent);
+    void _onRecordLoaded(const QString& recorderId, const QString& recordId, const QDateTime& startDateTime,
+                         double durationInSeconds, const QString& agentsList);
+    void _onRecordLoadingFailed(const QString& recorderId, const QString& recordId, const QString& reason);
+    void _onReplayProgressReceived(const QString& recorderId, double elapsedTimeInSeconds);
+    void _onRecordPaused(const QString& recorderId);
+    void _onRecordMovedTo(const QString& recorderId, double duration);
+    void _onRecordFilterApplied(const QString& recorderId);
+    void _onExportReceived(const QString& recorderId, const QString& recordUuid, int nextBucketId,
+                           const QString& nextUuid, const QString& content);
+    void _onImportReceived(const QString& recorderId, const QString& recordUuid);
+    void _onReplayEnded(const QString& recorderName, const QString& recorderUuid);
     void _onAgentStartFailed(const QString& program, const QString& reason);
     void _onImportFailed(const QString& path, const QString& reason);
 
@@ -86,7 +108,11 @@ private:
     void _createRecorderInputs(RecorderInstance* instance);
     void _removeRecorderInputsAndMappings(RecorderInstance* instance);
     static bool _isRecorderClassInstance(SystemViewBaseInstance* instance);
-    void _dispatch(RecorderInstance* instance, const RecorderReply& reply);
+    void _connectReplySignals();
+    // Emits the signal of a checked answer.
+    void _dispatch(const RecorderReply& reply);
+    // The instance a reaction is for; null with the warning (slot, text, id) when it is unknown.
+    RecorderInstance* _replyInstance(const QString& recorderId, const char* slot, const char* unknown) const;
     void _stopTellingFailures(RecorderInstance* instance);
 
     ZkCustomItemListModel<Recorder> _recorders;

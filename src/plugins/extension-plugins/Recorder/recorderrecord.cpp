@@ -27,7 +27,6 @@ RecorderRecord::RecorderRecord(const QString& uuid, const QString& name, const Q
     _name = name;
     _endDateTime = endDateTime;
     _agentsFilterState = Qt::Unchecked;
-    _replayIsAtStart = true;
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
     _durationInSeconds = double(durationInMicroseconds) / 1000000.0;
     _updateAgentsFilterData();
@@ -103,8 +102,16 @@ void RecorderRecord::setreplayProgressInSecond(double seconds)
     if (zkPropertyEquals(value, _replayProgressInSecond))
         return;
     _replayProgressInSecond = value;
-    setreplayIsAtStart(value <= 1e-12);
+    _setreplayIsAtStarted(value <= 1e-12);
     Q_EMIT replayProgressInSecondChanged();
+}
+
+void RecorderRecord::_setreplayIsAtStarted(bool value)
+{
+    if (value == _replayIsAtStart)
+        return;
+    _replayIsAtStart = value;
+    Q_EMIT replayIsAtStartChanged();
 }
 
 bool RecorderRecord::updateSpeed(Speed* speed)
@@ -132,7 +139,7 @@ void RecorderRecord::unload()
     setisReplaying(false);
     if (_replayProgressInSecond != 0.0) {
         _replayProgressInSecond = 0.0;
-        setreplayIsAtStart(true);
+        _setreplayIsAtStarted(true);
         Q_EMIT replayProgressInSecondChanged();
     }
     _lastActiveAgentsFilter.clear();

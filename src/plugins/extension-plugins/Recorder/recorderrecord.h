@@ -31,15 +31,20 @@ constexpr double RECORD_DEFAULT_SPEED = 1.0;
 class RecorderRecord : public QObject
 {
     Q_OBJECT
-    ZK_QML_READONLY_PROPERTY(QString, name)
+    // Read-only in QML; the recorder instance sets them as its recorder reports them.
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+    ZK_CPP_PROPERTY(QString, name)
     Q_PROPERTY(QDateTime startDateTime READ startDateTime CONSTANT)
-    ZK_QML_READONLY_PROPERTY(QDateTime, endDateTime)
-    ZK_QML_READONLY_PROPERTY(double, durationInSeconds)
+    Q_PROPERTY(QDateTime endDateTime READ endDateTime NOTIFY endDateTimeChanged)
+    ZK_CPP_PROPERTY(QDateTime, endDateTime)
+    Q_PROPERTY(double durationInSeconds READ durationInSeconds NOTIFY durationInSecondsChanged)
+    ZK_CPP_PROPERTY(double, durationInSeconds)
     ZK_QML_READONLY_PROPERTY(bool, isRecording)
     ZK_QML_READONLY_PROPERTY(bool, isLoaded)
     Q_PROPERTY(double replayProgressInSecond READ replayProgressInSecond NOTIFY replayProgressInSecondChanged)
-    ZK_QML_READONLY_PROPERTY(bool, replayIsAtStart)
-    ZK_QML_READONLY_PROPERTY(bool, isReplaying)
+    Q_PROPERTY(bool replayIsAtStart READ replayIsAtStart NOTIFY replayIsAtStartChanged)
+    Q_PROPERTY(bool isReplaying READ isReplaying NOTIFY isReplayingChanged)
+    ZK_CPP_PROPERTY(bool, isReplaying)
     Q_PROPERTY(AbstractZkCustomItemListModel* agentsFilters READ agentsFilters CONSTANT)
     ZK_QML_PROPERTY(Qt::CheckState, agentsFilterState)
     ZK_QML_READONLY_PROPERTY(QString, agentsFilterRecap)
@@ -54,6 +59,7 @@ public:
     QString uuid() const { return _uuid; }
     QDateTime startDateTime() const { return _startDateTime; }
     double replayProgressInSecond() const { return _replayProgressInSecond; }
+    bool replayIsAtStart() const { return _replayIsAtStart; }
     AbstractZkCustomItemListModel* agentsFilters() { return &_agentsFilters; }
     QList<RecordAgentFilter*> filterList() const { return _agentsFilters.toList(); }
     AbstractZkCustomItemListModel* speeds() { return &_speeds; }
@@ -68,26 +74,25 @@ public:
     void updateReplayProgress(double seconds) { setreplayProgressInSecond(seconds); }
     void setreplayProgressInSecond(double seconds);
     bool updateSpeed(Speed* speed);
-    void setrecordName(const QString& name) { setname(name); }
-    void setrecordEnd(const QDateTime& end) { setendDateTime(end); }
-    void setrecordDuration(double seconds) { setdurationInSeconds(seconds); }
-    void setreplaying(bool value) { setisReplaying(value); }
     QStringList getActiveAgentsFiltersAsStringList() const;
     QStringList saveActiveAgentsFilters();
 
 Q_SIGNALS:
     void replayProgressInSecondChanged();
+    void replayIsAtStartChanged();
 
 private Q_SLOTS:
     void _updateAgentsFilterData();
 
 private:
+    void _setreplayIsAtStarted(bool value);
     Speed* _getSpeed(double value) const;
     void _clearSpeeds();
 
     const QString _uuid;
     const QDateTime _startDateTime;
     double _replayProgressInSecond = 0.0;
+    bool _replayIsAtStart = true;
     ZkCustomItemListModel<RecordAgentFilter> _agentsFilters;
     ZkCustomItemListModel<Speed> _speeds;
     QStringList _lastActiveAgentsFilter;

@@ -11,6 +11,7 @@ using namespace RecorderConstants;
 namespace {
 struct ReplyDeclaration {
     const char* name;
+    omb_service_fn* callback;
     QList<QPair<const char*, omb_io_value_type_t>> arguments;
     QStringList typeWords; // how the warnings name each expected type
 };
@@ -18,7 +19,7 @@ struct ReplyDeclaration {
 const QList<ReplyDeclaration>& declarations()
 {
     static const QList<ReplyDeclaration> list{
-        {"context",
+        {"context", &RecorderReplyRelay::ombReply_context,
          {{"replayId", OMB_STRING_T},
           {"replayStartDateTime", OMB_STRING_T},
           {"replayDuration", OMB_DOUBLE_T},
@@ -29,25 +30,25 @@ const QList<ReplyDeclaration>& declarations()
           {"replayAgentsFilter", OMB_STRING_T},
           {"recordId", OMB_STRING_T}},
          {"string", "string", "double", "double", "double", "boolean", "string", "string", "string"}},
-        {"records", {{"records_list", OMB_STRING_T}}, {"string"}},
-        {"record_uuid", {{"uuid", OMB_STRING_T}}, {"string"}},
-        {"recording_stopped", {}, {}},
-        {"record_filters", {{"loaded_from_file", OMB_BOOL_T}, {"filters", OMB_STRING_T}}, {"bool", "string"}},
-        {"unloaded", {}, {}},
-        {"loading", {{"loading_progress", OMB_DOUBLE_T}}, {"double"}},
-        {"loaded",
+        {"records", &RecorderReplyRelay::ombReply_records, {{"records_list", OMB_STRING_T}}, {"string"}},
+        {"record_uuid", &RecorderReplyRelay::ombReply_recordUuid, {{"uuid", OMB_STRING_T}}, {"string"}},
+        {"recording_stopped", &RecorderReplyRelay::ombReply_recordingStopped, {}, {}},
+        {"record_filters", &RecorderReplyRelay::ombReply_recordFilters, {{"loaded_from_file", OMB_BOOL_T}, {"filters", OMB_STRING_T}}, {"bool", "string"}},
+        {"unloaded", &RecorderReplyRelay::ombReply_unloaded, {}, {}},
+        {"loading", &RecorderReplyRelay::ombReply_loading, {{"loading_progress", OMB_DOUBLE_T}}, {"double"}},
+        {"loaded", &RecorderReplyRelay::ombReply_loaded,
          {{"record_uuid", OMB_STRING_T}, {"start_date", OMB_STRING_T}, {"duration", OMB_DOUBLE_T},
           {"agents_list", OMB_STRING_T}},
          {"string", "string", "double", "string"}},
-        {"loading_failed", {{"record_uuid", OMB_STRING_T}, {"error_reason", OMB_STRING_T}}, {"string", "string"}},
-        {"filter_applied", {}, {}},
-        {"paused", {}, {}},
-        {"moved_to", {{"duration", OMB_DOUBLE_T}}, {"double"}},
-        {"receive_export",
+        {"loading_failed", &RecorderReplyRelay::ombReply_loading_failed, {{"record_uuid", OMB_STRING_T}, {"error_reason", OMB_STRING_T}}, {"string", "string"}},
+        {"filter_applied", &RecorderReplyRelay::ombReply_filterApplied, {}, {}},
+        {"paused", &RecorderReplyRelay::ombReply_paused, {}, {}},
+        {"moved_to", &RecorderReplyRelay::ombReply_movedTo, {{"duration", OMB_DOUBLE_T}}, {"double"}},
+        {"receive_export", &RecorderReplyRelay::ombReply_receiveExport,
          {{"record_uuid", OMB_STRING_T}, {"next_bucket_id", OMB_INTEGER_T}, {"next_uuid", OMB_STRING_T},
           {"content", OMB_STRING_T}},
          {"string", "integer", "string", "string"}},
-        {"replay_ended", {}, {}},
+        {"replay_ended", &RecorderReplyRelay::ombReply_replayEnded, {}, {}},
     };
     return list;
 }
@@ -109,7 +110,7 @@ void RecorderReplyRelay::attach(RecorderModule* module)
 {
     _modules.removeAll(nullptr);
     if (_modules.isEmpty())
-        _declareServices();
+        _initialiseServices();
     if (!_modules.contains(module))
         _modules.append(module);
 }
@@ -132,10 +133,10 @@ void RecorderReplyRelay::unregisterInstance(const QString& uuid)
     _instances.remove(uuid);
 }
 
-void RecorderReplyRelay::_declareServices()
+void RecorderReplyRelay::_initialiseServices()
 {
     for (const ReplyDeclaration& declaration : declarations()) {
-        omb_service_init(declaration.name, &RecorderReplyRelay::onReply, this);
+        omb_service_init(declaration.name, declaration.callback, this);
         for (const auto& argument : declaration.arguments)
             omb_service_arg_add(declaration.name, argument.first, argument.second);
     }
@@ -215,30 +216,54 @@ bool RecorderReplyRelay::splitRecordUuidToken(const QString& token, RecorderRepl
     return true;
 }
 
-void RecorderReplyRelay::onReply(const char* callerName, const char* callerUuid, const char* serviceName,
-                                 omb_service_arg_t* arguments, size_t count, const char* token, void* data)
+void RecorderReplyRelay::_onReply(const char* service, const char* callerName, const char* callerUuid,
+                                  omb_service_arg_t* arguments, size_t count, const char* token, void* data)
 {
     auto* relay = static_cast<RecorderReplyRelay*>(data);
-    if (!relay || !serviceName)
+    if (!relay)
         return;
     RecorderReply reply;
     reply.callerName = QString::fromUtf8(callerName ? callerName : "");
     reply.callerUuid = QString::fromUtf8(callerUuid ? callerUuid : "");
     reply.token = QString::fromUtf8(token ? token : "");
-    const QString service = QString::fromUtf8(serviceName);
-    if (service == QLatin1String("unloaded"))
+    const QString name = QString::fromLatin1(service);
+    if (!parseReply(name, arguments, count, reply))
         return;
-    if (!parseReply(service, arguments, count, reply))
-        return;
-    if (service == QLatin1String("record_uuid") && !splitRecordUuidToken(reply.token, reply))
+    if (name == QLatin1String("record_uuid") && !splitRecordUuidToken(reply.token, reply))
         return;
     Q_EMIT relay->replyReceived(reply);
 }
 
-void RecorderReplyRelay::onProgress(omb_io_type_t type, const char* name, omb_io_value_type_t valueType, void* value,
-                                    size_t size, void* data)
+// Each callback answers for its own service, whatever name the call carries.
+#define RECORDER_REPLY_CALLBACK(callback, service)                                                                  \
+    void RecorderReplyRelay::callback(const char* callerName, const char* callerUuid, const char*,                  \
+                                      omb_service_arg_t* arguments, size_t count, const char* token, void* data)    \
+    {                                                                                                               \
+        _onReply(service, callerName, callerUuid, arguments, count, token, data);                                   \
+    }
+RECORDER_REPLY_CALLBACK(ombReply_context, "context")
+RECORDER_REPLY_CALLBACK(ombReply_records, "records")
+RECORDER_REPLY_CALLBACK(ombReply_recordUuid, "record_uuid")
+RECORDER_REPLY_CALLBACK(ombReply_recordingStopped, "recording_stopped")
+RECORDER_REPLY_CALLBACK(ombReply_recordFilters, "record_filters")
+RECORDER_REPLY_CALLBACK(ombReply_loading, "loading")
+RECORDER_REPLY_CALLBACK(ombReply_loaded, "loaded")
+RECORDER_REPLY_CALLBACK(ombReply_loading_failed, "loading_failed")
+RECORDER_REPLY_CALLBACK(ombReply_filterApplied, "filter_applied")
+RECORDER_REPLY_CALLBACK(ombReply_paused, "paused")
+RECORDER_REPLY_CALLBACK(ombReply_movedTo, "moved_to")
+RECORDER_REPLY_CALLBACK(ombReply_receiveExport, "receive_export")
+RECORDER_REPLY_CALLBACK(ombReply_replayEnded, "replay_ended")
+#undef RECORDER_REPLY_CALLBACK
+
+void RecorderReplyRelay::ombReply_unloaded(const char*, const char*, const char*, omb_service_arg_t*, size_t,
+                                           const char*, void*)
 {
-    Q_UNUSED(type)
+}
+
+void RecorderReplyRelay::_onProgress(const QString& output, const char* name, omb_io_value_type_t valueType,
+                                     void* value, size_t size, void* data)
+{
     auto* relay = static_cast<RecorderReplyRelay*>(data);
     if (!relay || !name)
         return;
@@ -249,13 +274,24 @@ void RecorderReplyRelay::onProgress(omb_io_type_t type, const char* name, omb_io
         seconds = *static_cast<const int*>(value);
     else
         return;
-    const QString input = QString::fromUtf8(name);
-    const QStringList parts = input.split(INPUT_SEPARATOR);
+    // The id is what precedes the first separator (the whole name without one).
     RecorderReply reply;
-    reply.token = parts.first();
-    reply.service = parts.size() > 1 ? parts.at(1) : QString();
+    reply.token = QString::fromUtf8(name).section(INPUT_SEPARATOR, 0, 0);
+    reply.service = output;
     reply.values.append(seconds);
     Q_EMIT relay->replyReceived(reply);
+}
+
+void RecorderReplyRelay::ombInput_recordProgress(omb_io_type_t, const char* name, omb_io_value_type_t valueType,
+                                                 void* value, size_t size, void* data)
+{
+    _onProgress(RECORD_PROGRESS_OUTPUT, name, valueType, value, size, data);
+}
+
+void RecorderReplyRelay::ombInput_replayProgress(omb_io_type_t, const char* name, omb_io_value_type_t valueType,
+                                                 void* value, size_t size, void* data)
+{
+    _onProgress(REPLAY_PROGRESS_OUTPUT, name, valueType, value, size, data);
 }
 
 void RecorderReplyRelay::route(const RecorderReply& reply)

@@ -45,11 +45,13 @@ public:
     static bool parseReply(const QString& service, omb_service_arg_t* arguments, size_t count, RecorderReply& reply);
     static bool splitRecordUuidToken(const QString& token, RecorderReply& reply);
 
-    // Network thread.
-    static void onReply(const char* callerName, const char* callerUuid, const char* serviceName,
-                        omb_service_arg_t* arguments, size_t count, const char* token, void* data);
-    static void onProgress(omb_io_type_t type, const char* name, omb_io_value_type_t valueType, void* value,
-                           size_t size, void* data);
+    // The callbacks of the reply services and of the two progress inputs (network thread; user
+    // data: the relay). Each checks the answer of its own service and hands it on, queued;
+    // "unloaded" is accepted and ignored.
+    static omb_service_fn ombReply_context, ombReply_records, ombReply_recordUuid, ombReply_recordingStopped,
+        ombReply_recordFilters, ombReply_unloaded, ombReply_loading, ombReply_loaded, ombReply_loading_failed,
+        ombReply_filterApplied, ombReply_paused, ombReply_movedTo, ombReply_receiveExport, ombReply_replayEnded;
+    static omb_io_fn ombInput_recordProgress, ombInput_replayProgress;
 
 Q_SIGNALS:
     void replyReceived(const RecorderReply& reply);
@@ -60,8 +62,13 @@ public Q_SLOTS:
 
 private:
     explicit RecorderReplyRelay(QObject* parent = nullptr);
-    void _declareServices();
+    void _initialiseServices();
     void _removeServices();
+
+    static void _onReply(const char* service, const char* callerName, const char* callerUuid,
+                         omb_service_arg_t* arguments, size_t count, const char* token, void* data);
+    static void _onProgress(const QString& output, const char* name, omb_io_value_type_t valueType, void* value,
+                            size_t size, void* data);
 
     QList<QPointer<RecorderModule>> _modules;
     QHash<QString, QPointer<RecorderModule>> _instances;

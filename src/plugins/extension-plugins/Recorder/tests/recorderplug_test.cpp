@@ -685,8 +685,8 @@ TEST_F(RecorderDocument, AnswersReachOnlyTheModuleOfTheirInstanceAndNeverAGoneOn
     auto deliver = [](const QString& input, double value) {
         std::thread network([&] {
             const QByteArray name = input.toUtf8();
-            RecorderReplyRelay::onProgress(OMB_INPUT_T, name.constData(), OMB_DOUBLE_T, &value, sizeof(value),
-                                           RecorderReplyRelay::instance());
+            RecorderReplyRelay::ombInput_recordProgress(OMB_INPUT_T, name.constData(), OMB_DOUBLE_T, &value,
+                                                        sizeof(value), RecorderReplyRelay::instance());
         });
         network.join();
     };
