@@ -706,6 +706,71 @@ TEST_F(RecorderDocument, AnswersReachOnlyTheModuleOfTheirInstanceAndNeverAGoneOn
     EXPECT_DOUBLE_EQ(first->recordingProgressInSeconds(), 1.5);
 }
 
+// Each answer signal of the module acts on its instance through its own slot; each callback
+// answers for its own service or input, whatever the call says.
+TEST_F(RecorderDocument, EveryAnswerReachesItsInstanceThroughItsCallbackAndSlot)
+{
+    RecorderInstance* instance = place("rec", "--name rec --database " + folder.filePath("db"));
+    ASSERT_TRUE(instance);
+    const QString id = instance->uuid();
+
+    const struct {
+        double share;
+        int percent;
+    } loads[] = {{0.5, 50}, {0.999, 99}, {0.0, 0}};
+    for (const auto& l : loads) {
+        Q_EMIT module->loadingProgess(id, l.share);
+        EXPECT_EQ(instance->loadingProgress(), l.percent) << l.share;
+    }
+    Q_EMIT module->recordingIsStarted(id, QStringLiteral("r"));
+    EXPECT_TRUE(instance->isRecording());
+    Q_EMIT module->recordingStoppedReceived(id);
+    EXPECT_FALSE(instance->isRecording());
+    Q_EMIT module->recordFiltersReceived(id, true, QStringLiteral("-from_file"));
+    EXPECT_EQ(instance->recordFilters(), QStringLiteral("-from_file"));
+    Q_EMIT module->recordLoadingFailed(id, QStringLiteral("/a.csv"), QStringLiteral("gone"));
+    EXPECT_EQ(instance->loadingFailReason(), QStringLiteral("gone"));
+    Q_EMIT module->recordsReceived(id, QStringLiteral(R"([{"uuid": "0d5e2c2a-0000-1000-8000-000000000001", "name": "one"}])"));
+    ASSERT_EQ(instance->recordList().size(), 1);
+    EXPECT_EQ(instance->recordList().first()->name(), QStringLiteral("one"));
+    {
+        ZkLogCapture log;
+        Q_EMIT module->recordsReceived(QStringLiteral("nobody"), QStringLiteral("[]"));
+        Q_EMIT module->recordPaused(QStringLiteral("nobody"));
+        EXPECT_EQ(log.count({"_onRecordsReceived", "Unknown recorder id", "nobody"}), 1);
+        EXPECT_EQ(log.count({"_onRecordPaused", "unknown recorder id", "nobody"}), 1);
+        EXPECT_EQ(instance->recordList().size(), 1);
+    }
+
+    // Progress: the callback names the output; the id is the input's name up to its first "#".
+    QSignalSpy recording(module.get(), &RecorderModule::recordingProgressReceived);
+    QSignalSpy replaying(module.get(), &RecorderModule::replayProgressReceived);
+    const double seconds = 2.5;
+    RecorderReplyRelay::ombInput_replayProgress(OMB_INPUT_T, instance->replayProgressInput().toUtf8().constData(),
+                                                OMB_DOUBLE_T, const_cast<double*>(&seconds), sizeof(seconds),
+                                                RecorderReplyRelay::instance());
+    ASSERT_TRUE(waitUntil([&] { return replaying.count() == 1; }));
+    EXPECT_EQ(replaying.first().at(0).toString(), id);
+    RecorderReplyRelay::ombInput_recordProgress(OMB_INPUT_T, id.toUtf8().constData(), OMB_DOUBLE_T,
+                                                const_cast<double*>(&seconds), sizeof(seconds),
+                                                RecorderReplyRelay::instance());
+    ASSERT_TRUE(waitUntil([&] { return recording.count() == 1; }));
+    EXPECT_EQ(recording.first().at(0).toString(), id);
+    EXPECT_DOUBLE_EQ(instance->recordingProgressInSeconds(), seconds);
+    EXPECT_EQ(replaying.count(), 1);
+
+    // A reply callback checks the arguments of its own service; "unloaded" hands nothing on.
+    QSignalSpy relayed(RecorderReplyRelay::instance(), &RecorderReplyRelay::replyReceived);
+    RecorderReplyRelay::ombReply_unloaded("rec", "u", "unloaded", nullptr, 0, "nobody", RecorderReplyRelay::instance());
+    EXPECT_EQ(relayed.count(), 0);
+    omb_service_arg_t* list = nullptr;
+    omb_service_args_add_string(&list, "[]");
+    RecorderReplyRelay::ombReply_records("rec", "u", "unloaded", list, 1, "nobody", RecorderReplyRelay::instance());
+    omb_service_args_destroy(&list);
+    ASSERT_EQ(relayed.count(), 1);
+    EXPECT_EQ(relayed.first().at(0).value<RecorderReply>().service, QStringLiteral("records"));
+}
+
 TEST_F(RecorderDocument, SortedListsFollowNamesAndDates)
 {
     RecorderInstance* b = place("b", "--name b");
