@@ -81,9 +81,9 @@ int AbstractZkCustomItemListModel::roleForName(const QString& name) const
     return -1;
 }
 
-void AbstractZkCustomItemListModel::_followItemSignals(QObject* item)
+QMetaObject::Connection AbstractZkCustomItemListModel::_followItemSignals(QObject* item)
 {
-    ZkEverySignal::connect(item, this, [this, item](int signal) {
+    return ZkEverySignal::connect(item, this, [this, item](int signal) {
         if (signal == ZkEverySignal::Destroyed || signal == ZkEverySignal::DestroyedElsewhere) {
             _onListItemExternalDeletion(item);
         } else if (signal == ZkEverySignal::Unknown) {

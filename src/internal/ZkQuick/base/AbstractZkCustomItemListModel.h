@@ -90,7 +90,8 @@ protected:
     // signals are dropped. The connection carries its object, so an emission costs the same however
     // many objects the model follows. An emission from another thread than the model's is handed to
     // the model's thread: a destruction as such, any other signal as a change of the whole row.
-    void _followItemSignals(QObject* item);
+    // The model keeps the connection and cuts it by this handle when the object leaves.
+    QMetaObject::Connection _followItemSignals(QObject* item);
     // Whether a change of a row can reach anyone (a view, a proxy, a spy).
     bool _hasDataChangedReceivers() const;
     // The signal index (counted over the signals of the class and its bases, as Qt numbers them

@@ -10,6 +10,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <utility>
 
 #include "ZkQuickGeneral.h"
 #include "base/AbstractZkCustomItemListModel.h"
@@ -22,9 +23,10 @@
 //
 // Cost: adding, finding and testing an object is constant time (beyond a short list, the model
 // counts the rows of each object and, while rows are only appended, knows each object's first
-// row; a short list is searched and keeps no tables); each object is followed through one
-// connection for all its signals (its property changes and its destruction), and a property
-// change is not looked up while nobody listens to dataChanged().
+// row; a short list is searched and keeps no table of rows); each object is followed through one
+// connection for all its signals (its property changes and its destruction), which the model cuts
+// by its handle when the object leaves (in constant time, however many signals the object has), and
+// a property change is not looked up while nobody listens to dataChanged().
 template <typename T>
 class ZkCustomItemListModel : public AbstractZkCustomItemListModel
 {
@@ -259,8 +261,11 @@ public:
         return list;
     }
 
-    void clear() override { _removeAll(false); }
-    void deleteAllItems() override { _removeAll(true); }
+    void clear() override { _removeAll(RemoveAll::Clear); }
+    void deleteAllItems() override { _removeAll(RemoveAll::Delete); }
+    // Empties the list of objects that are destroyed before it is filled again: their connections
+    // to the model are not cut one by one, each ends with its object (or with the model).
+    void forgetAllItems() { _removeAll(RemoveAll::Forget); }
     void deleteNItems(qsizetype index, qsizetype n) override { _removeRowsAndDeleteIfNeeded(int(index), int(n), true); }
 
     // --- Typed API ------------------------------------------------------------------------
@@ -434,6 +439,45 @@ public:
     }
 
 protected:
+    // An object of the rows: how many rows it has, and the connection that follows it.
+    struct Followed
+    {
+        int rows = 0;
+        QMetaObject::Connection connection;
+    };
+
+    // The objects of the rows left, once their rows are gone, until each is destroyed or found
+    // destroyed: still followed, they report their destruction.
+    struct PendingDeletion
+    {
+        QHash<const QObject*, Followed> indexed;
+        QList<std::pair<const QObject*, QMetaObject::Connection>> shortList;
+
+        // Whether the object was pending (it is no more).
+        bool take(const QObject* object)
+        {
+            if (indexed.remove(object))
+                return true;
+            for (qsizetype i = 0; i < shortList.size(); ++i) {
+                if (shortList.at(i).first == object) {
+                    shortList.removeAt(i);
+                    return true;
+                }
+            }
+            return false;
+        }
+    };
+
+    enum class RemoveAll {
+        // The rows go, each object stays: its connection is cut.
+        Clear,
+        // The rows go and every object is destroyed (each once, and not after another one's
+        // destruction destroyed it); the connections end with their objects.
+        Delete,
+        // The rows go and the connections are left to end with their objects (or with the model).
+        Forget,
+    };
+
     bool _checkCount() override
     {
         if (_items.size() == _previousCount)
@@ -451,7 +495,9 @@ protected:
         if (first < 0)
             return;
         const QList<int> roles = role >= 0 ? QList<int>{role} : QList<int>();
-        const bool several = _allowDuplicateItems && (!_indexed || _occurrences.value(object) > 1);
+        const auto followed = _occurrences.constFind(object);
+        const bool several =
+            _allowDuplicateItems && (!_indexed || (followed != _occurrences.cend() && followed->rows > 1));
         for (qsizetype row = first; row < _items.size(); ++row) {
             if (static_cast<QObject*>(_items.at(row)) != object)
                 continue;
@@ -466,10 +512,14 @@ protected:
     {
         if (!object)
             return;
+        if (_pendingDeletion)
+            _pendingDeletion->take(object);
         const qsizetype first = _rowOf(object);
         if (first < 0)
             return;
-        const qsizetype occurrences = _indexed ? _occurrences.take(object) : _rowsHolding(object);
+        const qsizetype occurrences = _indexed ? _occurrences.take(object).rows : _rowsHolding(object);
+        if (!_indexed)
+            _takeShortFollow(object);
         if (occurrences == 1) {
             beginRemoveRows(QModelIndex(), int(first), int(first));
             _items.removeAt(first);
@@ -496,12 +546,32 @@ protected:
     bool _countRow(T* item)
     {
         if (_indexed)
-            return ++_occurrences[item] == 1;
+            return ++_occurrences[item].rows == 1;
         return !_items.contains(item);
     }
 
     // Connects item, which got its first row, to the model.
-    void _subscribeToItem(T* item) { _followItemSignals(item); }
+    void _subscribeToItem(T* item)
+    {
+        QMetaObject::Connection connection = _followItemSignals(item);
+        if (_indexed)
+            _occurrences[item].connection = std::move(connection);
+        else
+            _shortFollows.append({item, std::move(connection)});
+    }
+
+    // The connection that follows an object of a short list, taken out of the list of them.
+    QMetaObject::Connection _takeShortFollow(const QObject* object)
+    {
+        for (qsizetype i = 0; i < _shortFollows.size(); ++i) {
+            if (_shortFollows.at(i).first == object) {
+                QMetaObject::Connection connection = std::move(_shortFollows[i].second);
+                _shortFollows.removeAt(i);
+                return connection;
+            }
+        }
+        return {};
+    }
 
     // Counts one row of item less (once the row has left the list); its last row cuts every
     // connection from item to the model.
@@ -509,17 +579,23 @@ protected:
     {
         if (!item)
             return;
+        QMetaObject::Connection connection;
         if (_indexed) {
             const auto it = _occurrences.find(item);
             if (it == _occurrences.end())
                 return;
-            if (--it.value() > 0)
+            if (--it.value().rows > 0)
                 return;
+            connection = std::move(it.value().connection);
             _occurrences.erase(it);
         } else if (_items.contains(item)) {
             return;
+        } else {
+            connection = _takeShortFollow(item);
         }
-        QObject::disconnect(item, nullptr, this, nullptr);
+        // By its handle: cutting every connection from item to the model would visit each of
+        // item's signals.
+        QObject::disconnect(connection);
     }
 
     bool _removeRowsAndDeleteIfNeeded(int row, int count, bool deleteItems)
@@ -640,38 +716,42 @@ private:
         return item;
     }
 
-    void _removeAll(bool deleteItems)
+    void _removeAll(bool deleteItems) { _removeAll(deleteItems ? RemoveAll::Delete : RemoveAll::Clear); }
+
+    void _removeAll(RemoveAll mode)
     {
         if (_items.isEmpty())
             return;
         beginRemoveRows(QModelIndex(), 0, int(_items.size()) - 1);
         const QList<T*> removed = _items;
         _items.clear();
-        if (_indexed) {
-            for (auto it = _occurrences.cbegin(); it != _occurrences.cend(); ++it)
-                QObject::disconnect(it.key(), nullptr, this, nullptr);
-        } else {
-            for (qsizetype row = 0; row < removed.size(); ++row) {
-                if (T* item = removed.at(row); item && removed.indexOf(item) == row)
-                    QObject::disconnect(item, nullptr, this, nullptr);
-            }
+        PendingDeletion pending{std::move(_occurrences), std::move(_shortFollows)};
+        if (mode == RemoveAll::Clear) {
+            // By their handles: cutting every connection from an object to the model would visit
+            // each of the object's signals.
+            for (auto it = pending.indexed.cbegin(); it != pending.indexed.cend(); ++it)
+                QObject::disconnect(it.value().connection);
+            for (const auto& [item, connection] : std::as_const(pending.shortList))
+                QObject::disconnect(connection);
         }
+        _shortFollows = {};
         _occurrences = {};
         _firstRows = {};
         _firstRowsKnown = true;
         _indexed = false;
         endRemoveRows();
         _checkCount();
-        if (deleteItems) {
-            // Guarded: an item may own another item of the list (and so delete it first), and an
-            // item standing in several rows is destroyed once.
-            QList<QPointer<T>> guarded;
-            guarded.reserve(removed.size());
-            for (T* item : removed)
-                guarded.append(QPointer<T>(item));
-            for (const QPointer<T>& item : std::as_const(guarded))
-                delete item.data();
+        if (mode != RemoveAll::Delete)
+            return;
+        // An object may own another one of the rows (and so destroy it first), and an object may
+        // stand in several rows: each is destroyed while it is pending, and leaves the pending ones
+        // when it is destroyed.
+        PendingDeletion* outer = std::exchange(_pendingDeletion, &pending);
+        for (T* item : removed) {
+            if (item && pending.take(item))
+                delete item;
         }
+        _pendingDeletion = outer;
     }
 
     bool _moveFailed(int n, int s, int d)
@@ -755,8 +835,11 @@ private:
             _occurrences.reserve(count);
             for (T* item : std::as_const(_items)) {
                 if (item)
-                    ++_occurrences[item];
+                    ++_occurrences[item].rows;
             }
+            for (auto& [item, connection] : _shortFollows)
+                _occurrences[item].connection = std::move(connection);
+            _shortFollows = {};
             _indexFirstRows();
         }
         if (_occurrences.capacity() < count)
@@ -789,8 +872,12 @@ private:
     // Whether the tables of rows below are kept: once the list held more than a short list's rows
     // (or room for them was reserved), until it is cleared.
     bool _indexed = false;
-    // Rows per object (null entries not counted).
-    QHash<const QObject*, int> _occurrences;
+    // Rows per object (null entries not counted), with the connection that follows the object.
+    QHash<const QObject*, Followed> _occurrences;
+    // The connections that follow the objects of a short list (the list keeps no table of rows).
+    QList<std::pair<const QObject*, QMetaObject::Connection>> _shortFollows;
+    // While deleteAllItems() destroys the objects of the rows it took out, those not destroyed yet.
+    PendingDeletion* _pendingDeletion = nullptr;
     mutable QHash<const QObject*, qsizetype> _firstRows;
     mutable bool _firstRowsKnown = true;
     mutable int _lookupsSinceReorder = 0;

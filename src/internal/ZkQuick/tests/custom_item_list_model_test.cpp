@@ -525,6 +525,51 @@ TEST_F(CustomItemListModelTest, ClearKeepsItemsDeleteDestroysThem)
     EXPECT_TRUE(y.isNull());
 }
 
+// Emptying a list with its objects, short (searched) and long (with tables of rows): an object
+// destroyed by another one's destruction, and one standing in several rows, are destroyed once;
+// the objects a list forgets stay, reach it no more, and may outlive it or die before it.
+TEST_F(CustomItemListModelTest, DeleteAndForgetShortAndLongLists)
+{
+    for (const int count : {4, 40}) {
+        SCOPED_TRACE(testing::Message() << count << " objects");
+        QList<ZkTestItem*> items;
+        for (int i = 0; i < count; ++i)
+            items.append(make(QString::number(i)));
+        // Each odd object belongs to the one before it, and the first stands in two rows.
+        for (int i = 1; i < count; i += 2)
+            items.at(i)->setParent(items.at(i - 1));
+        QList<QPointer<QObject>> guards(items.cbegin(), items.cend());
+        model.appendRows(items);
+        model.appendRow(items.first());
+        model.deleteAllItems();
+        EXPECT_EQ(model.count(), 0);
+        for (const QPointer<QObject>& guard : std::as_const(guards))
+            EXPECT_TRUE(guard.isNull());
+
+        auto forgetting = std::make_unique<Model>();
+        QSignalSpy changed(forgetting.get(), &QAbstractItemModel::dataChanged);
+        QList<ZkTestItem*> kept;
+        for (int i = 0; i < count; ++i)
+            kept.append(make(QString::number(i)));
+        forgetting->appendRows(kept);
+        forgetting->forgetAllItems();
+        EXPECT_EQ(forgetting->count(), 0);
+        kept.first()->setA(7);
+        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(forgetting->indexOf(kept.first()), -1);
+        // Some die before the list, the others after it.
+        for (int i = 0; i < count / 2; ++i)
+            delete kept.at(i);
+        EXPECT_EQ(forgetting->count(), 0);
+        forgetting->appendRow(kept.last());
+        EXPECT_EQ(forgetting->count(), 1);
+        forgetting.reset();
+        kept.last()->setA(8);
+        for (int i = count / 2; i < count; ++i)
+            delete kept.at(i);
+    }
+}
+
 TEST(CustomItemListModelLifetime, DestructionRemovesRowsBeforeWillBeDestroyed)
 {
     ZkTestItem a, b;

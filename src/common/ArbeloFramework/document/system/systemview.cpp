@@ -5,6 +5,7 @@
 #include <QScopedValueRollback>
 #include <cmath>
 #include <QJSEngine>
+#include <QPointer>
 #include <QUuid>
 
 #include "document/system/encounteredagentsonhost.h"
@@ -56,17 +57,26 @@ SystemView::~SystemView()
     for (const QMetaObject::Connection& connection : std::as_const(_linkValueConnections))
         disconnect(connection);
     _linkValueConnections.clear();
+    // Walked on a copy: deleting a link takes it out of the children, and may take others with it.
+    QList<QPointer<SystemViewLink>> ownLinks;
     for (QObject* child : children()) {
         if (auto* link = qobject_cast<SystemViewLink*>(child))
+            ownLinks.append(link);
+    }
+    for (const QPointer<SystemViewLink>& link : std::as_const(ownLinks)) {
+        if (link)
             _deleteLink(link);
     }
     _links.clear();
     _linkIndex.clear();
     _instancesByUuid.clear();
+    // The three signals the view follows, each on its own: cutting every connection of an instance
+    // to the view would visit each of its signals. The registries only forget their instances,
+    // which the root instance destroys below (each connection ends with its instance).
     for (SystemViewClassInstance* instance : _classInstances.toList())
-        disconnect(instance, nullptr, this, nullptr);
-    _classInstances.clear();
-    _agentInstances.clear();
+        _disconnectClassInstance(instance);
+    _classInstances.forgetAllItems();
+    _agentInstances.forgetAllItems();
     _runningAgentInfosByUuid.clear();
     _classInstancesByAgentUuid.clear();
     _allServices.removeAllSourceModels();
@@ -178,6 +188,13 @@ void SystemView::_registerInstance(SystemViewBaseInstance* instance)
         Q_EMIT systemViewBaseInstanceRegistered(instance);
 }
 
+void SystemView::_disconnectClassInstance(SystemViewClassInstance* classInstance)
+{
+    disconnect(classInstance, &SystemViewClassInstance::isAgentToggled, this, nullptr);
+    disconnect(classInstance, &SystemViewClassInstance::stopAgentRequested, this, &SystemView::stopAgentRequested);
+    disconnect(classInstance, &SystemViewClassInstance::startAgentRequested, this, &SystemView::startAgentRequested);
+}
+
 void SystemView::_unregisterInstance(SystemViewBaseInstance* instance)
 {
     Q_ASSERT(instance);
@@ -185,11 +202,7 @@ void SystemView::_unregisterInstance(SystemViewBaseInstance* instance)
         return;
     _instancesByUuid.remove(instance->uuid());
     if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance)) {
-        disconnect(classInstance, &SystemViewClassInstance::isAgentToggled, this, nullptr);
-        disconnect(classInstance, &SystemViewClassInstance::stopAgentRequested, this,
-                   &SystemView::stopAgentRequested);
-        disconnect(classInstance, &SystemViewClassInstance::startAgentRequested, this,
-                   &SystemView::startAgentRequested);
+        _disconnectClassInstance(classInstance);
         for (RunningAgentInfo* info : classInstance->getAllRunningAgentInfo()) {
             Q_ASSERT(info);
             if (info)

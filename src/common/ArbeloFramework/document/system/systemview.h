@@ -331,6 +331,8 @@ Q_SIGNALS:
 
 private:
     void _onClassInstanceIsAgentToggled(SystemViewClassInstance* instance, bool oldValue, bool newValue);
+    // Cuts the connections that registration made from a class instance to the view.
+    void _disconnectClassInstance(SystemViewClassInstance* classInstance);
     void _setRunningAgentsCount();
     QString _chooseInstanceUUID(const QString& wishedUuid) const;
     bool _canDelete(SystemViewBaseInstance* instance, CanDeleteSystemViewInstanceFlags& reasons) const;

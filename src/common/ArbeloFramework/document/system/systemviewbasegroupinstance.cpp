@@ -45,10 +45,11 @@ SystemViewBaseGroupInstance::~SystemViewBaseGroupInstance()
 
 void SystemViewBaseGroupInstance::_deleteHeldLinks()
 {
-    _frontLinks.clear();
-    _backLinks.clear();
+    // The lists only forget the links destroyed below (each connection ends with its link).
+    _frontLinks.forgetAllItems();
+    _backLinks.forgetAllItems();
     const QList<SystemViewBaseLink*> links = _links.toList();
-    _links.clear();
+    _links.forgetAllItems();
     _linkIndex.clear();
     if (links.isEmpty())
         return;

@@ -53,6 +53,11 @@ public:
         if (_model)
             _model->deleteAllItems();
     }
+    void forgetAllItems()
+    {
+        if (_model)
+            _model->forgetAllItems();
+    }
 
 private:
     std::function<void(ZkCustomItemListModel<T>*)> _made;

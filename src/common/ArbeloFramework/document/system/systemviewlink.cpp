@@ -395,9 +395,10 @@ SystemViewLink::SystemViewLink(SystemViewLinkType::Value type, SystemViewBaseIns
     : SystemViewBaseLink(false, source, sourceIO, destination, destinationIO, parent)
     , _type(type)
 {
-    connect(sourceIO, &SystemViewBaseIO::resolvedValueTypeChanged, this, &SystemViewLink::_onSourceIOValueTypeChanged);
-    connect(destinationIO, &SystemViewBaseIO::resolvedValueTypeChanged, this,
-            &SystemViewLink::_onDestinationIOValueTypeChanged);
+    _endConnections[SourceValueType] = connect(sourceIO, &SystemViewBaseIO::resolvedValueTypeChanged, this,
+                                               &SystemViewLink::_onSourceIOValueTypeChanged);
+    _endConnections[DestinationValueType] = connect(destinationIO, &SystemViewBaseIO::resolvedValueTypeChanged, this,
+                                                    &SystemViewLink::_onDestinationIOValueTypeChanged);
 
     auto* sourceWildcard = qobject_cast<SystemViewWildcardIO*>(sourceIO);
     auto* destinationWildcard = qobject_cast<SystemViewWildcardIO*>(destinationIO);
@@ -406,12 +407,13 @@ SystemViewLink::SystemViewLink(SystemViewLinkType::Value type, SystemViewBaseIns
                    << "are wildcards, impossible to resolve their value type";
     } else if (sourceWildcard) {
         _sourceIsWildcard = true;
-        connect(sourceWildcard, &SystemViewWildcardIO::resolveWildcard, this, &SystemViewLink::_resolveSourceWildcardIO);
+        _endConnections[Wildcard] = connect(sourceWildcard, &SystemViewWildcardIO::resolveWildcard, this,
+                                            &SystemViewLink::_resolveSourceWildcardIO);
         sourceWildcard->setresolvedValueType(destinationIO->valueType());
     } else if (destinationWildcard) {
         _destinationIsWildcard = true;
-        connect(destinationWildcard, &SystemViewWildcardIO::resolveWildcard, this,
-                &SystemViewLink::_resolveDestinationWildcardIO);
+        _endConnections[Wildcard] = connect(destinationWildcard, &SystemViewWildcardIO::resolveWildcard, this,
+                                            &SystemViewLink::_resolveDestinationWildcardIO);
         destinationWildcard->setresolvedValueType(sourceIO->valueType());
     }
 
@@ -426,9 +428,10 @@ SystemViewLink::SystemViewLink(SystemViewLinkType::Value type, SystemViewBaseIns
         _destinationTriggerLinksDescendant = true;
     }
 
-    connect(sourceIO, &SystemViewBaseIO::written, this, &SystemViewLink::_onSourceIOWritten);
-    connect(source, &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
-    connect(destination, &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
+    _endConnections[SourceWritten] = connect(sourceIO, &SystemViewBaseIO::written, this, &SystemViewLink::_onSourceIOWritten);
+    _endConnections[SourceIsAgent] = connect(source, &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
+    _endConnections[DestinationIsAgent] =
+        connect(destination, &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
     if (type == SystemViewLinkType::UNKNOWN)
         updateType();
 }
@@ -622,12 +625,11 @@ void SystemViewLink::_clearEnd(SystemViewBaseIO* io, bool& isWildcard, bool& tri
 {
     if (!io)
         return;
-    disconnect(io, &SystemViewBaseIO::resolvedValueTypeChanged, this, nullptr);
+    disconnect(_endConnections[isSource ? SourceValueType : DestinationValueType]);
     if (isWildcard) {
-        if (auto* wildcard = qobject_cast<SystemViewWildcardIO*>(io)) {
-            disconnect(wildcard, &SystemViewWildcardIO::resolveWildcard, this, nullptr);
+        disconnect(_endConnections[Wildcard]);
+        if (auto* wildcard = qobject_cast<SystemViewWildcardIO*>(io))
             wildcard->resetResolvedValueType();
-        }
         isWildcard = false;
     }
     if (triggerLinksDescendant) {
@@ -636,16 +638,14 @@ void SystemViewLink::_clearEnd(SystemViewBaseIO* io, bool& isWildcard, bool& tri
         triggerLinksDescendant = false;
     }
     if (isSource)
-        disconnect(io, &SystemViewBaseIO::written, this, &SystemViewLink::_onSourceIOWritten);
+        disconnect(_endConnections[SourceWritten]);
 }
 
 void SystemViewLink::_clearData()
 {
     _highlightTimer.stop();
-    if (source())
-        disconnect(source(), &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
-    if (destination())
-        disconnect(destination(), &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
+    disconnect(_endConnections[SourceIsAgent]);
+    disconnect(_endConnections[DestinationIsAgent]);
     _clearEnd(sourceIO(), _sourceIsWildcard, _sourceTriggerLinksDescendant, true);
     _clearEnd(destinationIO(), _destinationIsWildcard, _destinationTriggerLinksDescendant, false);
     const QList<SystemViewSubLink*> subLinks = _subLinks;

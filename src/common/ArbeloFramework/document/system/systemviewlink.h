@@ -290,6 +290,18 @@ private:
     void _clearEnd(SystemViewBaseIO* io, bool& isWildcard, bool& triggerLinksDescendant, bool isSource);
 
     SystemViewLinkType::Value _type;
+    // The connections to the ends, cut by their handles: an instance or an IO may be the end of
+    // many links, and cutting a connection by its signal would scan the connections of all of them.
+    enum EndConnection {
+        SourceValueType,
+        DestinationValueType,
+        Wildcard,
+        SourceWritten,
+        SourceIsAgent,
+        DestinationIsAgent,
+        EndConnectionCount
+    };
+    QMetaObject::Connection _endConnections[EndConnectionCount];
     bool _sourceIsWildcard = false;
     bool _destinationIsWildcard = false;
     bool _sourceTriggerLinksDescendant = false;

@@ -27,7 +27,7 @@ SystemViewService::SystemViewService(SystemViewClassInstance* classInstance, Ser
 SystemViewService::~SystemViewService()
 {
     if (_classInstance) {
-        disconnect(_classInstance, nullptr, this, nullptr);
+        _disconnectClassInstance();
         _classInstance = nullptr;
         Q_EMIT classInstanceChanged();
     }
@@ -67,26 +67,28 @@ void SystemViewService::_setclassInstance(SystemViewClassInstance* classInstance
 {
     if (classInstance == _classInstance)
         return;
-    if (_classInstance) {
-        disconnect(_classInstance, &QObject::destroyed, this, &SystemViewService::_onClassInstanceDestroyed);
-        disconnect(_classInstance, &SystemViewClassInstance::nameChanged, this,
-                   &SystemViewService::_updateInstanceServiceName);
-    }
+    if (_classInstance)
+        _disconnectClassInstance();
     _classInstance = classInstance;
     if (_classInstance) {
-        connect(_classInstance, &QObject::destroyed, this, &SystemViewService::_onClassInstanceDestroyed);
-        connect(_classInstance, &SystemViewClassInstance::nameChanged, this,
-                &SystemViewService::_updateInstanceServiceName);
+        _classInstanceConnections[0] =
+            connect(_classInstance, &QObject::destroyed, this, &SystemViewService::_onClassInstanceDestroyed);
+        _classInstanceConnections[1] = connect(_classInstance, &SystemViewClassInstance::nameChanged, this,
+                                               &SystemViewService::_updateInstanceServiceName);
     }
     Q_EMIT classInstanceChanged();
 }
 
+void SystemViewService::_disconnectClassInstance()
+{
+    for (QMetaObject::Connection& connection : _classInstanceConnections)
+        disconnect(connection);
+}
+
 void SystemViewService::_disconnectService()
 {
-    disconnect(_service, &QObject::destroyed, this, &SystemViewService::_onServiceDestroyed);
-    disconnect(_service, &ServiceCommon::nameChanged, this, &SystemViewService::_updateInstanceServiceName);
-    disconnect(_service->arguments(), &AbstractZkCustomItemListModel::countChanged, this,
-               &SystemViewService::argumentsCountChanged);
+    for (QMetaObject::Connection& connection : _serviceConnections)
+        disconnect(connection);
 }
 
 void SystemViewService::_setservice(Service* service)
@@ -100,10 +102,11 @@ void SystemViewService::_setservice(Service* service)
     }
     _service = service;
     if (_service) {
-        connect(_service, &QObject::destroyed, this, &SystemViewService::_onServiceDestroyed);
-        connect(_service, &ServiceCommon::nameChanged, this, &SystemViewService::_updateInstanceServiceName);
-        connect(_service->arguments(), &AbstractZkCustomItemListModel::countChanged, this,
-                &SystemViewService::argumentsCountChanged);
+        _serviceConnections[0] = connect(_service, &QObject::destroyed, this, &SystemViewService::_onServiceDestroyed);
+        _serviceConnections[1] =
+            connect(_service, &ServiceCommon::nameChanged, this, &SystemViewService::_updateInstanceServiceName);
+        _serviceConnections[2] = connect(_service->arguments(), &AbstractZkCustomItemListModel::countChanged, this,
+                                         &SystemViewService::argumentsCountChanged);
     }
     Q_EMIT serviceChanged();
     Q_EMIT nameChanged();

@@ -59,11 +59,17 @@ private Q_SLOTS:
 
 private:
     void _disconnectService();
+    void _disconnectClassInstance();
 
     bool _ownsService = false;
     SystemViewClassInstance* _classInstance = nullptr;
     Service* _service = nullptr;
     QString _instanceServiceName;
+    // The connections to the instance and to the service, cut by their handles: a class's service
+    // is shared by every instance of the class, and cutting a connection by its signal would scan
+    // the connections of all of them.
+    QMetaObject::Connection _classInstanceConnections[2];
+    QMetaObject::Connection _serviceConnections[3];
 };
 
 // The sorted, searchable list of the services of a view's instances: rows are sorted by instance
