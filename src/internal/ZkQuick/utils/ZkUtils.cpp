@@ -20,6 +20,7 @@
 #include <utility>
 
 #ifdef QT_WIDGETS_LIB
+#include <QApplication>
 #include <QFileDialog>
 #endif
 
@@ -104,13 +105,22 @@ constexpr QFileDevice::Permissions READ_WRITE_USER_AND_GROUP =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
 
 #ifdef QT_WIDGETS_LIB
+// Qt Widgets' dialogs need the application object of Qt Widgets; a program with a plain
+// QGuiApplication gets none, as if the user cancelled.
+bool widgetsDialogsAvailable()
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    qCWarning(ZkQuickGeneral) << "ZkUtils warning: no file dialog without a QApplication";
+    return false;
+}
 QString widgetsOpenFileDialog(const QString& caption, const QString& directory, const QString& nameFilter)
 {
-    return QFileDialog::getOpenFileName(nullptr, caption, directory, nameFilter);
+    return widgetsDialogsAvailable() ? QFileDialog::getOpenFileName(nullptr, caption, directory, nameFilter) : QString();
 }
 QString widgetsSaveFileDialog(const QString& caption, const QString& directory, const QString& nameFilter)
 {
-    return QFileDialog::getSaveFileName(nullptr, caption, directory, nameFilter);
+    return widgetsDialogsAvailable() ? QFileDialog::getSaveFileName(nullptr, caption, directory, nameFilter) : QString();
 }
 #endif
 
@@ -511,10 +521,18 @@ bool ZkUtils::dumpEmbeddedResourceFileIfNeeded(const QString& sourceFile, const 
 
 void ZkUtils::setOpenFileDialog(const FileDialogFunction& dialog)
 {
+#ifdef QT_WIDGETS_LIB
+    openFileDialog() = dialog ? dialog : widgetsOpenFileDialog;
+#else
     openFileDialog() = dialog;
+#endif
 }
 
 void ZkUtils::setSaveFileDialog(const FileDialogFunction& dialog)
 {
+#ifdef QT_WIDGETS_LIB
+    saveFileDialog() = dialog ? dialog : widgetsSaveFileDialog;
+#else
     saveFileDialog() = dialog;
+#endif
 }

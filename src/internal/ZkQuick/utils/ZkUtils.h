@@ -69,8 +69,9 @@ public:
     static bool dumpAppResourcesDirIfNeeded(const QString& sourceDir, const QString& targetDir);
     static bool dumpEmbeddedResourceFileIfNeeded(const QString& sourceFile, const QString& targetFile);
 
-    // Dialogs used by loadFileContent and saveContentToFile. By default Qt Widgets' file dialogs
-    // when the toolkit is built with Qt Widgets, otherwise none (every request counts as cancelled).
+    // Dialogs used by loadFileContent and saveContentToFile: Qt Widgets' modal file dialogs by
+    // default (in a program whose application object is a QApplication; in any other, every
+    // request counts as cancelled), or the one given; an empty function brings the default back.
     static void setOpenFileDialog(const FileDialogFunction& dialog);
     static void setSaveFileDialog(const FileDialogFunction& dialog);
 

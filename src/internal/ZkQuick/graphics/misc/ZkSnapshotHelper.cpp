@@ -103,6 +103,11 @@ bool ZkSnapshotHelper::saveItemGrabResult(QQuickItemGrabResult* grabResult, cons
 {
     if (!grabResult)
         return false;
+    // The folder may have gone since it was chosen: it is made again.
+    if (!QDir(_directory).exists() && !QDir().mkpath(_directory)) {
+        qWarning() << "Can not save item grab result, directory" << _directory << "does not exist or is read-only";
+        return false;
+    }
     const QString path = snapshotPath(fileNamePrefix, dateTimeStampSuffix);
     const bool saved = quality < 0 ? grabResult->saveToFile(path)
                                    : grabResult->image().save(path, nullptr, std::min(quality, 100));

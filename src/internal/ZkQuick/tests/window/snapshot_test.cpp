@@ -86,11 +86,17 @@ TEST(Snapshot, WritesItemsAndWindowsAsImages)
     EXPECT_EQ(window.size(), QSize(200, 120) * ratio);
     EXPECT_EQ(window.pixelColor(QPointF(60 * ratio, 35 * ratio).toPoint()), QColor(Qt::red));
 
+    // A folder removed after it was chosen is made again by the next snapshot.
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("shots"))).removeRecursively());
+    helper->saveItem(scene.red, QSize(), QStringLiteral("again"));
+    ASSERT_TRUE(succeeded.wait(10000));
+    EXPECT_EQ(pngFiles(folder).size(), 1);
+
     helper->saveItem(nullptr);
     QQuickItem lonely;
     helper->saveItem(&lonely);
     EXPECT_EQ(failed.count(), 2);
-    EXPECT_EQ(pngFiles(folder).size(), 4);
+    EXPECT_EQ(pngFiles(folder).size(), 1);
 }
 
 TEST(Snapshot, ClipboardAndUnusableFolder)
@@ -112,4 +118,5 @@ TEST(Snapshot, ClipboardAndUnusableFolder)
     QSignalSpy failed(helper, &ZkSnapshotHelper::saveItemFailed);
     helper->saveItem(scene.red);
     EXPECT_TRUE(failed.wait(10000));
+    EXPECT_EQ(log.count({"Can not save item grab result, directory", "/file/sub", "does not exist or is read-only"}), 1);
 }
