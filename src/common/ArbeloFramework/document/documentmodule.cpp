@@ -11,6 +11,13 @@
 #include "document/system/library.h"
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
+#include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewlink.h"
+#include "document/system/systemviewrootinstance.h"
+#include "document/system/systemviewservice.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "undoredo/undoredo.h"
@@ -28,42 +35,60 @@ void registerInternal(const char* name)
 
 void DocumentModule::registerQmlTypes()
 {
-    // The classes of the library model and the document: QML reads them, never creates them.
+    // The one document handler.
+    qmlRegisterSingletonType<SystemDocumentHandler>(DOCUMENT_QML_URI, 1, 0, "SystemDocumentHandler",
+                                                    &SystemDocumentHandler::qmlSingleton);
+    // The classes of the document model: QML reads them and names them as property types, never
+    // creates them.
+    registerInternal<SystemDocument>("SystemDocument");
     registerInternal<Library>("Library");
-    registerInternal<PackageOrElement>("PackageOrElement");
-    registerInternal<PackageOrClass>("PackageOrClass");
-    registerInternal<Package>("Package");
     registerInternal<Class>("Class");
-    registerInternal<IO>("IO");
-    registerInternal<ServiceCommon>("ServiceCommon");
-    registerInternal<Service>("Service");
-    registerInternal<Reply>("Reply");
-    registerInternal<ServiceArgument>("ServiceArgument");
-    registerInternal<DetailedType>("DetailedType");
     registerInternal<DocumentSection>("DocumentSection");
     registerInternal<DocumentSectionBlock>("DocumentSectionBlock");
-    registerInternal<Conflict>("Conflict");
     registerInternal<AgentDefinition>("AgentDefinition");
+    registerInternal<IO>("IO");
+    registerInternal<Package>("Package");
+    registerInternal<PackageOrClass>("PackageOrClass");
+    registerInternal<Service>("Service");
+    registerInternal<ServiceArgument>("ServiceArgument");
+    registerInternal<ServiceCommon>("ServiceCommon");
+    registerInternal<Reply>("Reply");
+    registerInternal<DetailedType>("DetailedType");
+    registerInternal<PackageOrRequirement>("PackageOrRequirement");
+    registerInternal<Requirement>("Requirement");
+    registerInternal<RequirementPackage>("RequirementPackage");
+    registerInternal<Snippet>("Snippet");
+    registerInternal<ScriptPackage>("ScriptPackage");
+    registerInternal<PackageOrScriptOrReport>("PackageOrScriptOrReport");
+    registerInternal<Script>("Script");
+    registerInternal<ScriptReport>("ScriptReport");
+    registerInternal<SystemView>("SystemView");
+    registerInternal<SystemViewBaseInstance>("SystemViewBaseInstance");
+    registerInternal<SystemViewBaseGroupInstance>("SystemViewBaseGroupInstance");
+    registerInternal<SystemViewRootInstance>("SystemViewRootInstance");
+    registerInternal<SystemViewClassInstance>("SystemViewClassInstance");
+    registerInternal<SystemViewToolInstance>("SystemViewToolInstance");
+    registerInternal<SystemViewGroupToolInstance>("SystemViewGroupToolInstance");
+    registerInternal<SystemViewClassInstanceController>("SystemViewClassInstanceController");
+    registerInternal<SystemViewToolInstanceController>("SystemViewToolInstanceController");
+    registerInternal<SystemViewGroupToolInstanceController>("SystemViewGroupToolInstanceController");
     registerInternal<RunningAgentInfo>("RunningAgentInfo");
     registerInternal<ConflictingRunningAgentInfo>("ConflictingRunningAgentInfo");
     registerInternal<EncounteredAgentsOnHost>("EncounteredAgentsOnHost");
     registerInternal<EncounteredAgentInfo>("EncounteredAgentInfo");
-    registerInternal<SystemViewClassInstanceController>("SystemViewClassInstanceController");
+    registerInternal<SystemViewBaseIO>("SystemViewBaseIO");
+    registerInternal<SystemViewIO>("SystemViewIO");
+    registerInternal<SystemViewTriggerIO>("SystemViewTriggerIO");
+    registerInternal<SystemViewWildcardIO>("SystemViewWildcardIO");
+    registerInternal<SystemViewService>("SystemViewService");
+    registerInternal<SystemViewBaseLink>("SystemViewBaseLink");
+    // Beside them: the bases and companions the library views and the network reach.
+    registerInternal<PackageOrElement>("PackageOrElement");
+    registerInternal<Conflict>("Conflict");
     registerInternal<SystemViewInternalAgentConfig>("SystemViewInternalAgentConfig");
-    registerInternal<Snippet>("Snippet");
-    registerInternal<PackageOrScriptOrReport>("PackageOrScriptOrReport");
-    registerInternal<ScriptPackage>("ScriptPackage");
-    registerInternal<Script>("Script");
-    registerInternal<ScriptReport>("ScriptReport");
-    registerInternal<PackageOrRequirement>("PackageOrRequirement");
-    registerInternal<RequirementPackage>("RequirementPackage");
-    registerInternal<Requirement>("Requirement");
     registerInternal<Host>("Host");
     registerInternal<Peer>("Peer");
-    registerInternal<SystemDocument>("SystemDocument");
-    // The one document handler and the one undo stack.
-    qmlRegisterSingletonType<SystemDocumentHandler>(DOCUMENT_QML_URI, 1, 0, "SystemDocumentHandler",
-                                                    &SystemDocumentHandler::qmlSingleton);
+    // The one undo stack, and the enums of the library.
     qmlRegisterSingletonType<UndoRedo>(DOCUMENT_QML_URI, 1, 0, "UndoRedo", &UndoRedo::qmlSingleton);
     qmlRegisterSingletonType<PackageScriptType>(DOCUMENT_QML_URI, 1, 0, "PackageScriptType",
                                                 &PackageScriptType::qmlSingleton);

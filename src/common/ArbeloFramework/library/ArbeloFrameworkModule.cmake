@@ -13,4 +13,6 @@ qt_add_resources(ArbeloFramework library_qml PREFIX / BASE ${_dir} FILES
   ${_dir}/qml/Arbelo/Library/Popups/CreateElementOrPackagePopup.qml
   ${_dir}/qml/Arbelo/Library/Popups/MoveToPackagePopup.qml
   ${_dir}/qml/Arbelo/Library/Popups/PackagesComboBox.qml
+  ${_dir}/qml/Arbelo/Library/ConstraintItem.qml
+  ${_dir}/qml/Arbelo/Library/DescriptionItem.qml
   ${_dir}/qml/Arbelo/Library/RadioExpanderLeftPanel.qml)

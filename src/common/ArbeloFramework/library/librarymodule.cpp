@@ -1,6 +1,5 @@
 #include "library/librarymodule.h"
 
-#include <QFile>
 #include <QUrl>
 #include <QtQml>
 
@@ -12,8 +11,7 @@ const char* const LIBRARY_QML_URI = "Arbelo.Library";
 
 void LibraryModule::registerQmlTypes()
 {
-    // The components of the library views, registered from their resources; a component whose
-    // file the views do not ship yet is left out.
+    // The components of the library views, registered from their resources.
     const std::pair<const char*, const char*> components[] = {
         {"PackageOrElementActionsOverlay", "qrc:/qml/Arbelo/Library/Overlay/PackageOrElementActionsOverlay.qml"},
         {"CanNotMovePackageOrElementPopup", "qrc:/qml/Arbelo/Library/Popups/CanNotMovePackageOrElementPopup.qml"},
@@ -23,11 +21,8 @@ void LibraryModule::registerQmlTypes()
         {"RadioExpanderLeftPanel", "qrc:/qml/Arbelo/Library/RadioExpanderLeftPanel.qml"},
         {"DescriptionItem", "qrc:/qml/Arbelo/Library/DescriptionItem.qml"},
     };
-    for (const auto& [name, url] : components) {
-        const QUrl source(QString::fromLatin1(url));
-        if (QFile::exists(QStringLiteral(":") + source.path()))
-            qmlRegisterType(source, LIBRARY_QML_URI, 1, 0, name);
-    }
+    for (const auto& [name, url] : components)
+        registerQmlFile(QUrl(QString::fromLatin1(url)), LIBRARY_QML_URI, name);
     qmlRegisterType<QmlSortFilterPackageOrScriptByFullyQualifiedName>(LIBRARY_QML_URI, 1, 0,
                                                                       "SortFilterPackageOrScriptByFullyQualifiedName");
 }

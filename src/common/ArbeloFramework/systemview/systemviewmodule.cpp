@@ -68,16 +68,8 @@ QStringList SystemViewModule::componentNames()
 
 void SystemViewModule::registerQmlTypes()
 {
-    // The document's objects that the items take as properties.
-    qmlRegisterAnonymousType<SystemView>(URI, 1);
-    qmlRegisterAnonymousType<SystemViewBaseInstance>(URI, 1);
-    qmlRegisterAnonymousType<SystemViewBaseGroupInstance>(URI, 1);
-    qmlRegisterAnonymousType<SystemViewRootInstance>(URI, 1);
-    qmlRegisterAnonymousType<SystemViewClassInstance>(URI, 1);
-    qmlRegisterAnonymousType<SystemViewBaseLink>(URI, 1);
-    qmlRegisterAnonymousType<SystemViewBaseIO>(URI, 1);
-    qmlRegisterAnonymousType<SystemViewToolInstance>(URI, 1);
-    qmlRegisterAnonymousType<SystemViewGroupToolInstance>(URI, 1);
+    // (The document's objects that the items take as properties are types of "RuvideviArbelo",
+    // registered by the document module.)
     qRegisterMetaType<CubicBezierControlPoints>("CubicBezierControlPoints");
     qmlRegisterSingletonType<SystemViewCopyLinksMode>(URI, 1, 0, "SystemViewCopyLinksMode",
                                                       &SystemViewCopyLinksMode::qmlSingleton);

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "abstractmodule.h"
 #include "arbeloframework.h"
 #include "global/analytics.h"
 #include "global/arbelosettings.h"
@@ -241,6 +242,28 @@ TEST(FrameworkQml, SingletonsAndUncreatableTypesOfTheFramework)
         EXPECT_FALSE(created);
         EXPECT_TRUE(creation.errorString().contains(reason)) << creation.errorString().toStdString();
     }
+}
+
+// A QML file that a module lists and the resources lack is a build fault reported at start; its
+// type stays registered, and using it fails with an error that names the file.
+TEST(FrameworkQml, MissingQmlFileIsReportedAtRegistration)
+{
+    static QStringList criticals;
+    criticals.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg)
+            criticals.append(text);
+    });
+    AbstractModule::registerQmlFile(QUrl("qrc:/qml/Nowhere/Missing.qml"), "RuvideviArbeloCheck", "Missing");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(criticals, QStringList({"QML file qrc:/qml/Nowhere/Missing.qml of the type Missing of RuvideviArbeloCheck "
+                                      "is missing from the resources"}));
+    QQmlEngine engine;
+    QQmlComponent use(&engine);
+    use.setData("import RuvideviArbeloCheck 1.0\nMissing {}\n", QUrl());
+    std::unique_ptr<QObject> created(use.create());
+    EXPECT_FALSE(created);
+    EXPECT_TRUE(use.errorString().contains("Missing.qml")) << use.errorString().toStdString();
 }
 
 TEST(FrameworkQml, EnginesShareTheSingletonsAndNeverDeleteThem)

@@ -1,6 +1,5 @@
 #include "ui/uimodule.h"
 
-#include <QFile>
 #include <QQmlEngine>
 #include <QUrl>
 #include <QtQml>
@@ -61,23 +60,17 @@ const std::initializer_list<const char*> SKETCH_IMPL_CONTROLS = {"BigRoundButton
                       "ToggleColorPicker1", "ToggleColorPicker2", "TogglePopupColor", "TogglePopupColorDark", "Toolbox",
                       "UIConflictsColorIcon"};
 
-// A QML file of the kit registered as a type (or a singleton) of its module; a file the kit does
-// not ship (yet) is left out, so that no module offers a type that cannot load.
-void registerQmlFile(const char* uri, const char* folder, const char* name, bool singleton = false)
+// A QML file of the kit registered as a type (or a singleton) of its module (a missing file is
+// reported at start).
+void registerKitQmlFile(const char* uri, const char* folder, const char* name, bool singleton = false)
 {
-    const QUrl url = UIModule::qmlFileUrl(folder, name);
-    if (!QFile::exists(QLatin1Char(':') + url.path()))
-        return;
-    if (singleton)
-        qmlRegisterSingletonType(url, uri, 1, 0, name);
-    else
-        qmlRegisterType(url, uri, 1, 0, name);
+    AbstractModule::registerQmlFile(UIModule::qmlFileUrl(folder, name), uri, name, singleton);
 }
 
 void registerQmlFiles(const char* uri, const char* folder, const std::initializer_list<const char*>& names)
 {
     for (const char* name : names)
-        registerQmlFile(uri, folder, name);
+        registerKitQmlFile(uri, folder, name);
 }
 
 // The design-generated components of "Arbelo.UI.Sketch" 1.0, registered by their own code.
@@ -125,7 +118,7 @@ void UIModule::registerQmlTypes()
 {
     // "RuvideviArbelo.UI"
     for (const char* name : {"ArbeloFont", "OmbarbeloFont", "OmbsystemFont", "OmbtoolsFont"})
-        registerQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, name, true);
+        registerKitQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, name, true);
     qmlRegisterType<DynamicApplicationWindow>(RUVIDEVI_UI_URI, 1, 0, "DynamicApplicationWindow");
     qmlRegisterType<ArbeloApplicationWindow>(RUVIDEVI_UI_URI, 1, 0, "ArbeloApplicationWindow");
     qmlRegisterRevision<QQuickApplicationWindow, 3>(RUVIDEVI_UI_URI, 1, 0);
@@ -158,13 +151,13 @@ void UIModule::registerQmlTypes()
                                                                      "SortFilterPackageOrClassByFullyQualifiedName");
     qmlRegisterType<QmlSortFilterIntListModel>(RUVIDEVI_UI_URI, 1, 0, "SortFilterIntListModel");
     qmlRegisterType<QmlSortFilterQStringListModel>(RUVIDEVI_UI_URI, 1, 0, "SortFilterQStringListModel");
-    registerQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloDropArea");
-    registerQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloTheme", true);
-    registerQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloMessages", true);
+    registerKitQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloDropArea");
+    registerKitQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloTheme", true);
+    registerKitQmlFile(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, "ArbeloMessages", true);
     registerQmlFiles(RUVIDEVI_UI_URI, RUVIDEVI_UI_FOLDER, RUVIDEVI_UI_CONTROLS);
 
     // "Arbelo.UI"
-    registerQmlFile(ARBELO_UI_URI, ARBELO_UI_FOLDER, "ArbeloValidators", true);
+    registerKitQmlFile(ARBELO_UI_URI, ARBELO_UI_FOLDER, "ArbeloValidators", true);
     qmlRegisterType<FileDialogSystem>(ARBELO_UI_URI, 1, 0, "FileDialogSystem");
     qmlRegisterType<QmlSortFilterSpeeds>(ARBELO_UI_URI, 1, 0, "SortFilterSpeeds");
     qmlRegisterUncreatableType<Speed>(ARBELO_UI_URI, 1, 0, "Speed", INTERNAL_CLASS);

@@ -1,9 +1,13 @@
 // The library module: the script-tree search proxy, from C++ and from QML.
+#include <QPointF>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "OmbClass/ombclass.h"
+#include "arbeloframework.h"
 #include "base/ZkCustomItemListModel.h"
 #include "document/system/script.h"
 #include "document/documentmodule.h"
@@ -71,6 +75,43 @@ TEST(LibraryModule, RegisteredForQml)
     EXPECT_EQ(object->property("searchPattern").toString(), "x");
 }
 
+// The shared components of the library views: an IO's constraint as one line of text, a
+// description as rich text with a placeholder while empty.
+TEST(LibraryModule, ConstraintAndDescriptionItems)
+{
+    QQmlEngine engine;
+    ArbeloFramework::instance()->init(&engine);
+    OmbClassIO io(IOType::INPUT, "speed", IOValueType::DOUBLE);
+    io.setconstraintType(IOConstraintType::RANGE);
+    io.setconstraintValue(QPointF(0, 10));
+    engine.rootContext()->setContextProperty("theIO", &io);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Arbelo.Library 1.0\nItem {\n"
+                      "  property Item constraint: ConstraintItem { io: theIO }\n"
+                      "  property Item none: ConstraintItem {}\n"
+                      "  property Item described: DescriptionItem { description: '<p>moves <b>water</b></p>' }\n"
+                      "  property Item empty: DescriptionItem { description: '  ' }\n"
+                      "}",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto item = [&](const char* name) { return object->property(name).value<QObject*>(); };
+    EXPECT_EQ(item("constraint")->property("text").toString(), "Constraint: RANGE [0, 10]");
+    EXPECT_TRUE(item("constraint")->property("visible").toBool());
+    io.setconstraintType(IOConstraintType::MIN);
+    io.setconstraintValue(3);
+    EXPECT_EQ(item("constraint")->property("text").toString(), "Constraint: MIN 3");
+    io.setconstraintType(IOConstraintType::NONE);
+    EXPECT_EQ(item("constraint")->property("text").toString(), "");
+    EXPECT_FALSE(item("constraint")->property("visible").toBool());
+    EXPECT_EQ(item("constraint")->property("implicitHeight").toDouble(), 0);
+    EXPECT_FALSE(item("none")->property("hasConstraint").toBool());
+    EXPECT_FALSE(item("described")->property("isEmpty").toBool());
+    EXPECT_GT(item("described")->property("implicitHeight").toDouble(), 0);
+    EXPECT_TRUE(item("empty")->property("isEmpty").toBool());
+    EXPECT_EQ(item("empty")->property("placeholderText").toString(), "No description");
+}
+
 TEST(DocumentModule, ModelTypesReadableNotCreatable)
 {
     DocumentModule().registerQmlTypes();
@@ -83,7 +124,35 @@ TEST(DocumentModule, ModelTypesReadableNotCreatable)
     ASSERT_TRUE(object) << readable.errorString().toStdString();
     EXPECT_EQ(object->property("report").toInt(), 2);
     EXPECT_EQ(object->property("json").toInt(), 1);
-    for (const char* type : {"Class", "Library", "Conflict", "RunningAgentInfo", "EncounteredAgentInfo", "DocumentSection"}) {
+
+    // Every class of the document model is a type QML can name (a property of it), and create none.
+    const char* const modelTypes[] = {
+        "SystemDocument", "Library", "Class", "DocumentSection", "DocumentSectionBlock", "AgentDefinition", "IO",
+        "Package", "PackageOrClass", "Service", "ServiceArgument", "ServiceCommon", "Reply", "DetailedType",
+        "PackageOrRequirement", "Requirement", "RequirementPackage", "Snippet", "ScriptPackage",
+        "PackageOrScriptOrReport", "Script", "ScriptReport", "SystemView", "SystemViewBaseInstance",
+        "SystemViewBaseGroupInstance", "SystemViewRootInstance", "SystemViewClassInstance", "SystemViewToolInstance",
+        "SystemViewGroupToolInstance", "SystemViewClassInstanceController", "SystemViewToolInstanceController",
+        "SystemViewGroupToolInstanceController", "RunningAgentInfo", "ConflictingRunningAgentInfo",
+        "EncounteredAgentsOnHost", "EncounteredAgentInfo", "SystemViewBaseIO", "SystemViewIO", "SystemViewTriggerIO",
+        "SystemViewWildcardIO", "SystemViewService", "SystemViewBaseLink"};
+    QByteArray declarations = "import QtQml 2.0\nimport RuvideviArbelo 1.0\nQtObject {\n";
+    for (const char* type : modelTypes)
+        declarations += QByteArray("  property ") + type + " p" + type + ": null\n";
+    QQmlComponent typed(&engine);
+    typed.setData(declarations + "}", QUrl());
+    std::unique_ptr<QObject> withProperties(typed.create());
+    ASSERT_TRUE(withProperties) << typed.errorString().toStdString();
+    EXPECT_EQ(withProperties->property("pSystemView").value<QObject*>(), nullptr);
+    for (const char* type : modelTypes) {
+        QQmlComponent creating(&engine);
+        creating.setData(QByteArray("import RuvideviArbelo 1.0\n") + type + " {}", QUrl());
+        std::unique_ptr<QObject> created(creating.create());
+        EXPECT_FALSE(created) << type;
+        EXPECT_TRUE(creating.errorString().contains("Internal class")) << type << ": " << creating.errorString().toStdString();
+    }
+
+    for (const char* type : {"Conflict", "PackageOrElement", "SystemViewInternalAgentConfig"}) {
         QQmlComponent creating(&engine);
         creating.setData(QByteArray("import RuvideviArbelo 1.0\n") + type + " {}", QUrl());
         std::unique_ptr<QObject> created(creating.create());
