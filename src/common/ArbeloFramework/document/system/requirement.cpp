@@ -452,9 +452,9 @@ void Requirement::_onScriptReportAdded(ScriptReport* report)
         const QStringList pieces = message.split(QStringLiteral(" | "));
         if (pieces.size() < 2)
             continue;
-        // The line names one requirement by its whole name; an empty name names none.
-        const QString named = pieces.at(1).trimmed();
-        if (named.isEmpty() || named != name().trimmed())
+        // The line names the requirements whose names start with its second piece: an ID names
+        // "REQ-1 Speed limit" by "REQ-1".
+        if (!name().startsWith(pieces.at(1)))
             continue;
         const QString verdict = pieces.at(0).trimmed() == QLatin1String("block OK") ? QStringLiteral("Pass")
                                                                                      : QStringLiteral("Fail");
@@ -464,7 +464,8 @@ void Requirement::_onScriptReportAdded(ScriptReport* report)
         body.insert(QStringLiteral("id"), visureTestAttrId());
         body.insert(QStringLiteral("parentId"), visureId());
         body.insert(QStringLiteral("values"), QJsonArray{verdict});
-        // The client's framing: its address rules, time limit and bearer header; no body logged.
+        qDebug().noquote() << "Payload" << QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+        // The client's framing: its address rules, time limit and bearer header.
         QNetworkReply* reply =
             Visure::instance()->send("POST", QStringLiteral("api/v1/element/attribute/values"), true, &body);
         if (!reply)

@@ -1,6 +1,7 @@
 // Verdicts of script reports pushed to the requirements server (a recording HTTP server on
 // 127.0.0.1, a separate process).
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "document/system/library.h"
@@ -42,10 +43,11 @@ TEST(RequirementVerdicts, PushedToTheServer)
         {"agent;INFO;run; block OK | REQ-1 Speed limit", "Pass"},
         {"agent;INFO;run; block NOK | REQ-1 Speed limit", "Fail"},
         {"agent;INFO;run; block OKAY | REQ-1 Speed limit", "Fail"},
-        {"agent;INFO;run; block OK | REQ-1 Speed limit ", "Pass"}, // the whole name, trimmed
+        {"agent;INFO;run; block OK | REQ-1", "Pass"},    // the start of the name: its ID
+        {"agent;INFO;run; block OK | REQ-1 Speed limit ", nullptr}, // the piece as it stands
+        {"agent;INFO;run; block OK | REQ-2", nullptr},
         {"agent;INFO;run; block OK", nullptr},
-        {"agent;INFO;run; block OK | ", nullptr},       // an empty name names no requirement
-        {"agent;INFO;run; block OK | REQ-1", nullptr},  // nor does the start of a name
+        {"agent;INFO;run; block NOK | ", "Fail"},        // an empty piece starts every name
         {"agent;INFO; block OK | REQ-1 Speed limit", nullptr},
         {"agent;INFO;run;block OK | REQ-1 Speed limit", nullptr},
         {"agent;INFO;run; nothing | REQ-1 Speed limit", nullptr},
@@ -57,7 +59,20 @@ TEST(RequirementVerdicts, PushedToTheServer)
         if (c.verdict)
             expected.append(QString::fromLatin1(c.verdict));
     }
+    static QStringList debugLines;
+    debugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtDebugMsg)
+            debugLines.append(text);
+    });
     library.createScriptReport(QString(), script, QDateTime::currentDateTime(), lines.join("\n") + "\n\n");
+    qInstallMessageHandler(previous);
+    // Each request's body in the log, as it is sent.
+    EXPECT_EQ(debugLines.filter(QRegularExpression("^Payload \\{\"baseType\":\"ENUMERATED\",\"id\":34,\"isMultivalued\":false,"
+                                                   "\"parentId\":12,\"values\":\\[\"(Pass|Fail)\"\\]\\}$"))
+                  .size(),
+              expected.size())
+        << debugLines.join("\n").toStdString();
     const QList<Request> requests = server.waitForRequests(int(expected.size()));
     ASSERT_EQ(requests.size(), expected.size());
     QStringList verdicts;
