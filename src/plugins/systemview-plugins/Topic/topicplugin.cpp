@@ -7,6 +7,7 @@
 #include "document/system/agentdefinition.h"
 #include "document/system/io.h"
 #include "document/system/runningagentinfo.h"
+#include "document/system/systemview.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
@@ -303,9 +304,15 @@ void TopicInstanceController::deleteTopic(SystemViewIO* output)
     SystemViewIO* input = instance()->getAgentIO(IOType::INPUT, name);
     if (output->isInRunningInstance() && instance()->agentIsRunning()) {
         // Links to the IOs go with them.
-        instance()->removeAgentIO(output);
-        if (input)
-            instance()->removeAgentIO(input);
+        if (SystemView* view = instance()->systemView()) {
+            view->removeAgentIO(instance(), output);
+            if (input)
+                view->removeAgentIO(instance(), input);
+        } else {
+            instance()->removeAgentIO(output);
+            if (input)
+                instance()->removeAgentIO(input);
+        }
         _markChangedOutsideUndo();
         _callStore(_isConnectedToCassandra ? "admin_topicDelete" : "topicRemove", {name});
         return;

@@ -517,6 +517,32 @@ bool SystemView::deleteInstanceOfViewOnly(SystemViewBaseInstance* instance)
     return deleteInstance(instance);
 }
 
+void SystemView::removeAgentIO(SystemViewClassInstance* instance, SystemViewIO* io)
+{
+    Q_ASSERT(instance && io);
+    if (!instance || !io)
+        return;
+    if (io->hasLinks()) {
+        for (SystemViewLink* link : getLinksForInstanceIO(io))
+            _deleteLink(link);
+    }
+    instance->removeAgentIO(io);
+}
+
+void SystemView::removeAllAgentIOs(SystemViewClassInstance* instance)
+{
+    Q_ASSERT(instance);
+    if (!instance)
+        return;
+    for (SystemViewIO* io : instance->agentInputs() + instance->agentOutputs()) {
+        if (io && io->hasLinks()) {
+            for (SystemViewLink* link : getLinksForInstanceIO(io))
+                _deleteLink(link);
+        }
+    }
+    instance->removeAllAgentIOs();
+}
+
 // --- Geometry candidates ------------------------------------------------------------------------
 
 void SystemView::computeCandidateInstancesToUpdateGeometry(QList<SystemViewBaseInstance*>& candidates,

@@ -150,6 +150,9 @@ public:
     // The same for an instance of the view alone: the running agents are not asked to drop the
     // mappings and splits its links stand for (they do not hold them).
     bool deleteInstanceOfViewOnly(SystemViewBaseInstance* instance);
+    // Agent-only IOs of a class instance removed with their links (which go first), and deleted.
+    void removeAgentIO(SystemViewClassInstance* instance, SystemViewIO* io);
+    void removeAllAgentIOs(SystemViewClassInstance* instance);
 
     // The topmost instances of a list (entries inside another entry are dropped).
     template <typename T>

@@ -1,6 +1,7 @@
 // A system view: its registry of instances, lookups, agent names, uuids, deletion and conversion
 // checks, the reduction of selections to their topmost instances and the geometry candidates.
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "document/system/library.h"
 #include "document/system/snippet.h"
 #include "document/system/systemviewbaseleafinstance.h"
+#include "document/system/systemviewlink.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "librarymodel_test_support.h"
@@ -370,6 +372,45 @@ TEST_F(SystemViewFixture, DeletionAndConversionChecks)
     runningAgent->addRunningAgentInfo(running("u2"));
     EXPECT_FALSE(view.canConvertInstanceIntoContainer(container, &convert));
     EXPECT_EQ(convert, V::CannotConvertContainsRunningAgents);
+}
+
+// Agent-only IOs leave an instance with their links, one at a time or all at once: no link is
+// left holding a deleted end.
+TEST_F(SystemViewFixture, AgentIOsRemovedWithTheirLinks)
+{
+    SystemViewClassInstance* first = agent("1", "first");
+    SystemViewClassInstance* second = agent("2", "second");
+    view.addInstance(first);
+    view.addInstance(second);
+    SystemViewIO* out = first->createAgentIO(IOType::OUTPUT, "out", IOValueType::INTEGER);
+    first->addAgentIO(out, -1);
+    SystemViewIO* other = first->createAgentIO(IOType::OUTPUT, "other", IOValueType::INTEGER);
+    first->addAgentIO(other, -1);
+    SystemViewIO* in = second->createAgentIO(IOType::INPUT, "in", IOValueType::INTEGER);
+    second->addAgentIO(in, -1);
+    SystemViewIO* spare = second->createAgentIO(IOType::INPUT, "spare", IOValueType::INTEGER);
+    second->addAgentIO(spare, -1);
+    QPointer<SystemViewLink> fromOut = view.createLink(first, out, second, in);
+    QPointer<SystemViewLink> fromOther = view.createLink(first, other, second, spare);
+    ASSERT_TRUE(fromOut && fromOther);
+    ASSERT_EQ(view.links().size(), 2);
+
+    QPointer<SystemViewIO> removed = out;
+    view.removeAgentIO(first, out);
+    EXPECT_TRUE(removed.isNull());
+    EXPECT_TRUE(fromOut.isNull());
+    EXPECT_EQ(first->agentOutputs(), QList<SystemViewIO*>({other}));
+    EXPECT_EQ(view.links(), QList<SystemViewLink*>({fromOther.data()}));
+    EXPECT_EQ(in->linksCount(), 0);
+
+    view.removeAllAgentIOs(second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second->agentInputs().isEmpty());
+    EXPECT_TRUE(fromOther.isNull());
+    EXPECT_TRUE(view.links().isEmpty());
+    EXPECT_EQ(other->linksCount(), 0);
+    for (SystemViewLink* link : view.links())
+        EXPECT_TRUE(link->source() && link->sourceIO() && link->destination() && link->destinationIO());
 }
 
 TEST_F(SystemViewFixture, DeletingAGroupUnregistersItsSubtree)

@@ -3,6 +3,7 @@
 // highlight, drawing points, value types, JSON, requests to running agents and value forwarding.
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -383,6 +384,44 @@ TEST_F(LinksFixture, RoutingThroughGroupsSharesSegmentsAndBorderIOs)
     EXPECT_EQ(view.rootInstance()->links()->count(), 0);
     EXPECT_TRUE(g1->implicit.isEmpty() && g2->implicit.isEmpty());
     EXPECT_EQ(x->out()->linksCountAsSource(), 0);
+}
+
+// A view destroyed while it holds links of its own (routed through groups, so held by the view
+// itself, side by side among its children): every one of them is taken apart with its segments
+// before the instances go, none left to a later, second destruction.
+TEST(ViewDestruction, LinksHeldByTheViewAreAllTakenApartFirst)
+{
+    auto view = std::make_unique<SystemView>(QStringLiteral("destroyed"), QStringLiteral("Destroyed view"));
+    // Another child of the view before its links: they do not stand at the head of its children.
+    new QObject(view.get());
+    auto* group = new Box("g");
+    view->addInstance(group);
+    auto* x = new Node("x");
+    view->addInstance(x, group);
+    QList<QPointer<SystemViewLink>> links;
+    QList<QPointer<SystemViewSubLink>> segments;
+    for (const char* name : {"y", "z", "w", "v"}) {
+        auto* target = new Node(name);
+        view->addInstance(target);
+        SystemViewLink* link = view->createLink(x, x->out(), target, target->in());
+        ASSERT_TRUE(link);
+        ASSERT_EQ(link->parent(), view.get());
+        links.append(link);
+        for (SystemViewSubLink* segment : link->subLinks())
+            segments.append(segment);
+    }
+    // A link left behind would outlive its ends and see them go.
+    int endsLost = 0;
+    for (const QPointer<SystemViewLink>& link : std::as_const(links)) {
+        QObject::connect(link.data(), &SystemViewBaseLink::sourceChanged, [&] { ++endsLost; });
+        QObject::connect(link.data(), &SystemViewBaseLink::destinationChanged, [&] { ++endsLost; });
+    }
+    view.reset();
+    EXPECT_EQ(endsLost, 0);
+    for (const QPointer<SystemViewLink>& link : std::as_const(links))
+        EXPECT_TRUE(link.isNull());
+    for (const QPointer<SystemViewSubLink>& segment : std::as_const(segments))
+        EXPECT_TRUE(segment.isNull());
 }
 
 TEST_F(LinksFixture, SameDirectionLinksClimbToTheEnclosingGroup)

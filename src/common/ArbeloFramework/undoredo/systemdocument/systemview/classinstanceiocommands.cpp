@@ -29,11 +29,10 @@ void ioCmdWarnMissingIO(const QString& instanceUuid, IOType::Value type, const Q
 // Removes an agent-only IO with the links that end on it.
 void ioCmdRemoveAgentIO(SystemViewClassInstance* instance, SystemViewIO* io)
 {
-    if (SystemView* view = SystemViewCommandLookup::viewOf(instance)) {
-        for (SystemViewLink* link : view->getLinksForInstanceIO(io))
-            view->_deleteLink(link);
-    }
-    instance->removeAgentIO(io);
+    if (SystemView* view = SystemViewCommandLookup::viewOf(instance))
+        view->removeAgentIO(instance, io);
+    else
+        instance->removeAgentIO(io);
 }
 
 SystemDocument* ioCmdDocument()
