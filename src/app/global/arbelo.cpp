@@ -267,13 +267,8 @@ void Arbelo::_setDocument(SystemDocument* document, const QString& filePath)
     // script tools may run their scripts, as the script tool plug-in asks.
     if (document != nullptr)
         document->setProperty(SCRIPT_TOOLS_ALLOWED_PROPERTY, true);
+    // (The handler tells the extensions, which bind their part of the file to its views.)
     handler->setdocument(document);
-    // The extensions read their part of the file before its views existed: now they bind it to
-    // them (the timeline's effects to the view's agents).
-    for (AbstractArbeloModulePlugin* extension : PluginManager::instance()->extensionPluginList()) {
-        if (extension)
-            extension->onSystemDocumentReady();
-    }
     _setCurrentSystemFilePath(filePath);
     handler->resetChangesCount();
     // Prepared in advance so that a crash handler only has to write it.

@@ -81,6 +81,7 @@ void SystemDocumentHandler::setdocument(SystemDocument* document)
         connect(_document, &SystemDocument::stopAgentRequested, this, &SystemDocumentHandler::stopAgentRequested);
         connect(_document, &SystemDocument::startAgentRequested, this, &SystemDocumentHandler::startAgentRequested);
         _setlibrary(_document->library());
+        _announceDocumentReady();
     }
     Q_EMIT documentChanged();
     Q_EMIT currentSystemViewChanged();
@@ -97,6 +98,20 @@ void SystemDocumentHandler::announceCurrentDocumentCleared()
     for (AbstractArbeloModulePlugin* extension : plugins->extensionPluginList()) {
         if (extension)
             extension->onSystemDocumentCleared();
+    }
+}
+
+void SystemDocumentHandler::_announceDocumentReady()
+{
+    // The extensions read their part of the file before the document was set: now they bind it
+    // to its views (the timeline's effects to the view's agents). Without a plug-in manager there
+    // is no extension to tell (and none is made here).
+    PluginManager* plugins = PluginManager::existingInstance();
+    if (!_document || !plugins)
+        return;
+    for (AbstractArbeloModulePlugin* extension : plugins->extensionPluginList()) {
+        if (extension)
+            extension->onSystemDocumentReady();
     }
 }
 

@@ -534,6 +534,9 @@ private Q_SLOTS:
     void _arbeloConnectionChanged(bool value);
 
 private:
+    // Tells every extension plug-in (onSystemDocumentReady) that the open document is set.
+    void _announceDocumentReady();
+
     ZkEnumListModel<SystemDocumentColor> _defaultColorPalette;
     ZkEnumListModel<SystemDocumentColor> _allColors;
     ZkEnumListModel<SystemDocumentIcon> _allIcons;

@@ -533,7 +533,7 @@ PluginManager* managerWithTestPlugins()
 
 // Extensions are told, once a document, that the open document is about to go: when it is closed,
 // replaced, or when the next document's sections are about to be read (which replace what they
-// hold), while it is still the open document.
+// hold), while it is still the open document; and that a document is ready once it is set.
 TEST(ExtensionPlugin, ToldWhenTheOpenDocumentIsCleared)
 {
     AbstractArbeloModulePlugin* extension = managerWithTestPlugins()->getExtensionPlugin("test-extension");
@@ -559,14 +559,14 @@ TEST(ExtensionPlugin, ToldWhenTheOpenDocumentIsCleared)
         std::function<void()> action;
         QStringList told;
     } steps[] = {
-        {"read without an open document", [&] { handler->setdocument(read(withSection)); }, {"load next"}},
+        {"read without an open document", [&] { handler->setdocument(read(withSection)); }, {"load next", "ready "}},
         {"closed", [&] { handler->clearCurrentDocument(); }, {"cleared "}},
-        {"opened", [&] { handler->setdocument(named("first")); }, {}},
+        {"opened", [&] { handler->setdocument(named("first")); }, {"ready first"}},
         {"replaced", [&] {
              SystemDocument* first = handler->document();
              handler->setdocument(named("second"));
              delete first;
-         }, {"cleared first"}},
+         }, {"cleared first", "ready second"}},
         // The editor reads the next file, closes the open one and opens what it read: the sections
         // are read after the open document was let go, which is not told again.
         {"next file read", [&] {
@@ -574,12 +574,12 @@ TEST(ExtensionPlugin, ToldWhenTheOpenDocumentIsCleared)
              handler->clearCurrentDocument();
              handler->setdocument(next);
              next->setname("third");
-         }, {"cleared second", "load next"}},
+         }, {"cleared second", "load next", "ready "}},
         {"next file read without sections", [&] {
              SystemDocument* next = read({});
              handler->clearCurrentDocument();
              handler->setdocument(next);
-         }, {"cleared third"}},
+         }, {"cleared third", "ready "}},
         {"closed again", [&] { handler->clearCurrentDocument(); }, {"cleared "}},
         {"closed with nothing open", [&] { handler->clearCurrentDocument(); }, {}},
     };

@@ -694,6 +694,31 @@ void setNotes(const QJsonObject& value)
         notesExtension()->setProperty("notes", value);
 }
 
+// The handler tells the extensions about the document's life: ready once a document is set, cleared
+// before it goes (and only then); setting a document does both when one was open.
+TEST_F(ImportFixture, ExtensionsToldWhenTheDocumentIsSetAndCleared)
+{
+    QObject* extension = notesExtension();
+    ASSERT_TRUE(extension);
+    const auto life = [extension] {
+        const QStringList entries = extension->property("documentLife").toStringList();
+        extension->setProperty("documentLife", QStringList());
+        return entries;
+    };
+    life();
+    SystemDocument* next = handler->createEmptySystemDocument();
+    handler->setdocument(next);
+    EXPECT_EQ(life(), QStringList({"cleared", "ready"}));
+    handler->setdocument(next);
+    EXPECT_EQ(life(), QStringList());
+    handler->setdocument(nullptr);
+    EXPECT_EQ(life(), QStringList({"cleared"}));
+    handler->setdocument(document);
+    EXPECT_EQ(life(), QStringList({"ready"}));
+    delete next;
+    EXPECT_EQ(life(), QStringList());
+}
+
 } // namespace
 
 // Deleting or converting an instance that an extension keeps a note about: the extension's command

@@ -1,6 +1,7 @@
 // An extension that keeps a note per instance uuid in its own document section. When an instance
 // with a note goes away, it pushes the command that takes the note away and gives it back on undo.
 #include <QJsonObject>
+#include <QStringList>
 #include <QUndoCommand>
 
 #include "document/system/systemviewbaseinstance.h"
@@ -30,6 +31,8 @@ class TestNotesPlugin : public AbstractArbeloModulePlugin
     Q_PLUGIN_METADATA(IID "io.tessmark.ArbeloModulePluginInterface/1.0" FILE "arbelotest_notes.json")
     Q_INTERFACES(ArbeloModulePluginInterface)
     Q_PROPERTY(QJsonObject notes READ notes WRITE setnotes)
+    // "ready" and "cleared", one per announcement of the document's life, in order.
+    Q_PROPERTY(QStringList documentLife READ documentLife WRITE setdocumentLife)
 
 public:
     TestNotesPlugin() { setname(QStringLiteral("Test notes")); }
@@ -50,14 +53,20 @@ public:
             undoStack->push(new RemoveTestNoteCommand(this, instance->uuid(), _notes.value(instance->uuid())));
     }
 
+    void onSystemDocumentReady() override { _documentLife.append(QStringLiteral("ready")); }
+    void onSystemDocumentCleared() override { _documentLife.append(QStringLiteral("cleared")); }
+
     QJsonObject notes() const { return _notes; }
     void setnotes(const QJsonObject& notes) { _notes = notes; }
+    QStringList documentLife() const { return _documentLife; }
+    void setdocumentLife(const QStringList& life) { _documentLife = life; }
 
 protected:
     AbstractArbeloModuleViewInstance* _createViewInstance(bool) override { return nullptr; }
 
 private:
     QJsonObject _notes;
+    QStringList _documentLife;
 };
 
 void RemoveTestNoteCommand::redo()
