@@ -60,13 +60,19 @@ set_target_properties(arbelotest_notes PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARB
 set(ARBELO_TEST_SNIPPET_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins/snippets)
 ruvidevi_add_editor_plugin(arbelotest_snippettool NO_INSTALL SOURCES ${_dir}/tests/testplugins/testsnippettool.cpp)
 set_target_properties(arbelotest_snippettool PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARBELO_TEST_SNIPPET_PLUGIN_DIR})
+# A tool of the synchro family, for the legacy import.
+set(ARBELO_TEST_SYNCHRO_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins/synchro)
+ruvidevi_add_editor_plugin(arbelotest_synchro NO_INSTALL SOURCES ${_dir}/tests/testplugins/testsynchro.cpp)
+set_target_properties(arbelotest_synchro PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARBELO_TEST_SYNCHRO_PLUGIN_DIR})
 arbeloframework_add_test(arbeloframework_document_import_tests SOURCES
   ${_dir}/tests/documentedits_test_support.h
   ${_dir}/tests/importsystem_test.cpp)
 if(TARGET arbeloframework_document_import_tests)
-  add_dependencies(arbeloframework_document_import_tests arbelotest_container arbelotest_tool arbelotest_notes arbelotest_snippettool)
+  add_dependencies(arbeloframework_document_import_tests arbelotest_container arbelotest_tool arbelotest_notes
+                   arbelotest_snippettool arbelotest_synchro)
   target_compile_definitions(arbeloframework_document_import_tests PRIVATE
     ARBELO_TEST_CONTAINER_PLUGIN_DIR="${ARBELO_TEST_CONTAINER_PLUGIN_DIR}"
+    ARBELO_TEST_SYNCHRO_PLUGIN_DIR="${ARBELO_TEST_SYNCHRO_PLUGIN_DIR}"
     ARBELO_TEST_EXTENSION_PLUGIN_DIR="${ARBELO_TEST_EXTENSION_PLUGIN_DIR}"
     ARBELO_TEST_SNIPPET_PLUGIN_DIR="${ARBELO_TEST_SNIPPET_PLUGIN_DIR}"
     ARBELO_TEST_TOOL_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/ruvidevi/tools")

@@ -8,6 +8,7 @@
 #include "document/format/systemdocumenthelpers.h"
 #include "document/system/freename.h"
 #include "document/system/library.h"
+#include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
@@ -565,11 +566,14 @@ void platformImportTool(SystemDocument* document, SystemView* view, const QJsonV
             return;
         auto* toolInstance = qobject_cast<SystemViewToolInstance*>(synchro);
         const QJsonValue inputs = definition.value(PLATFORM_JSON_KEY_DEFINITION_INPUTS);
-        if (toolInstance && toolInstance->controller()) {
+        if (SystemViewToolInstanceController* controller = toolInstance ? toolInstance->controller() : nullptr) {
             if (inputs.isArray()) {
-                // The tool's own controller adds its inputs; the base controller adds none.
-                for (qsizetype i = 1; i < inputs.toArray().size(); ++i)
-                    qWarning() << "Could not create input" << QStringLiteral("sync_input_%1").arg(i) << "for Synchro Tool" << identity;
+                // The tool has one input of its own: one trigger input more per further legacy input.
+                for (qsizetype i = 1; i < inputs.toArray().size(); ++i) {
+                    const QString name = QStringLiteral("sync_input_%1").arg(i);
+                    if (!controller->createInput(name, IOValueType::TRIGGER, -1))
+                        qWarning() << "Could not create input" << name << "for Synchro Tool" << identity;
+                }
             } else {
                 qWarning() << "Synchro tool" << identity << "has no inputs. One will be created by default";
             }

@@ -78,6 +78,7 @@ protected:
         manager->addPluginPath(QStringLiteral(ARBELO_TEST_TOOL_PLUGIN_DIR));
         manager->addPluginPath(QStringLiteral(ARBELO_TEST_EXTENSION_PLUGIN_DIR));
         manager->addPluginPath(QStringLiteral(ARBELO_TEST_SNIPPET_PLUGIN_DIR));
+        manager->addPluginPath(QStringLiteral(ARBELO_TEST_SYNCHRO_PLUGIN_DIR));
         manager->initPlugins();
         manager->loadPlugins();
     }
@@ -692,6 +693,49 @@ void setNotes(const QJsonObject& value)
 {
     if (notesExtension())
         notesExtension()->setProperty("notes", value);
+}
+
+// A legacy synchro tool gets one trigger input per legacy input beyond its own first one, so that
+// a legacy mapping onto one of them is imported as a link, without a warning.
+TEST_F(ImportFixture, LegacySynchroToolGetsItsInputs)
+{
+    ASSERT_TRUE(PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SYNCHRO));
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            warnings.append(text);
+    });
+    QList<JsonDocumentError> errors;
+    std::unique_ptr<SystemDocument> imported(handler->loadDocumentFromArbeloV3PlatformJson(QJsonDocument(object(R"({
+      "platform": {
+        "agents": [{"identity": "A1", "definition": {"name": "Clock", "outputs": [{"name": "tick", "type": "IMPULSION"}]}}],
+        "tools": [{"identity": "S1", "definition": {"family": "io.ruvidevi.tool.synchro",
+                                                     "inputs": [{"name": "a"}, {"name": "b"}, {"name": "c"}]}}],
+        "mappings": [{"fromAgent": "S1", "fromInput": "sync_input_2", "toAgent": "A1", "toOutput": "tick"}]
+      }})")), errors));
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(messages(errors), QStringList());
+    EXPECT_EQ(warnings.filter("Could not create input"), QStringList()) << warnings.join("\n").toStdString();
+    SystemView* importedView = imported->currentSystemView();
+    ASSERT_TRUE(importedView);
+    SystemViewToolInstance* synchro = nullptr;
+    for (SystemViewBaseInstance* instance : importedView->rootInstance()->instances())
+        synchro = synchro ? synchro : qobject_cast<SystemViewToolInstance*>(instance);
+    ASSERT_TRUE(synchro && synchro->controller());
+    QStringList inputs;
+    for (SystemViewIO* io : synchro->controller()->inputs()) {
+        inputs.append(io->name());
+        EXPECT_EQ(io->valueType(), IOValueType::TRIGGER) << io->name().toStdString();
+    }
+    EXPECT_EQ(inputs, QStringList({"sync_input_0", "sync_input_1", "sync_input_2"}));
+    ASSERT_EQ(importedView->links().size(), 1);
+    SystemViewLink* link = importedView->links().first();
+    EXPECT_EQ(link->source()->name(), "Clock");
+    EXPECT_EQ(link->destination(), synchro);
+    EXPECT_EQ(link->destinationIO()->name(), "sync_input_2");
+    handler->_setlibrary(document->library());
 }
 
 // The handler tells the extensions about the document's life: ready once a document is set, cleared
