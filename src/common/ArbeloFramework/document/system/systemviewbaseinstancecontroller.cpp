@@ -206,10 +206,9 @@ bool SystemViewToolInstanceController::isPaintedIOCollapsed(SystemViewIO* io) co
     return _instance && _instance->defaultIsPaintedIOCollapsed(io);
 }
 
-void SystemViewToolInstanceController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void SystemViewToolInstanceController::paintInstance(QPainter&, const SystemViewThemePalette&) const
 {
-    if (_instance)
-        _instance->defaultPaintInstance(painter, palette, true, true, true);
+    // Nothing: a tool that paints itself draws everything (the instance draws tools that do not).
 }
 
 bool SystemViewToolInstanceController::isExpanded() const
@@ -228,6 +227,9 @@ SystemViewIO* SystemViewToolInstanceController::getInput(const QString& name) co
 
 SystemViewBaseIO* SystemViewToolInstanceController::getOutput(const QString& name, bool allowFallback)
 {
+    // An empty name names no output, not even one the fallback would make.
+    if (name.isEmpty())
+        return nullptr;
     for (SystemViewIO* io : _outputs.toList()) {
         if (io && io->name() == name)
             return io;

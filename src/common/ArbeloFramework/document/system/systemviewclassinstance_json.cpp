@@ -336,7 +336,6 @@ void SystemViewClassInstance::initFromJsonObject(const QJsonObject& json, QList<
     if (json.contains(JSON_KEY_COMMENT))
         setcomment(json.value(JSON_KEY_COMMENT).toString());
 
-    bool copiesRecorded = false;
     if (json.contains(JSON_KEY_AGENT)) {
         const QString agentPath = errors ? JsonPath::key(path, JSON_KEY_AGENT) : QString();
         const QJsonValue agentValue = json.value(JSON_KEY_AGENT);
@@ -356,15 +355,16 @@ void SystemViewClassInstance::initFromJsonObject(const QJsonObject& json, QList<
             if (!_isAgent)
                 _setIsAgent(true);
             const QJsonObject agent = agentValue.toObject();
+            bool copiesRecorded = false;
             if (agent.contains(JSON_KEY_AGENT_INSTANCES))
                 copiesRecorded = classInstanceJsonReadAgentInstances(this, agent.value(JSON_KEY_AGENT_INSTANCES), errors,
                                                     errors ? JsonPath::key(agentPath, JSON_KEY_AGENT_INSTANCES) : QString());
+            // A shipped agent read without any copy is placed on the editor's machine; a record
+            // that makes no agent places nothing.
+            if (auto* internal = qobject_cast<SystemViewInternalAgentController*>(_controller); internal && !copiesRecorded)
+                internal->attachToArbelo();
         }
     }
-
-    // A shipped agent read without any copy is placed on the editor's machine.
-    if (auto* internal = qobject_cast<SystemViewInternalAgentController*>(_controller); internal && !copiesRecorded)
-        internal->attachToArbelo();
 
     if (_controller && json.contains(JSON_KEY_DATA)) {
         const QJsonValue data = json.value(JSON_KEY_DATA);

@@ -364,9 +364,30 @@ TEST_F(ClassInstanceJson, CopiesOfAShippedAgent)
     ASSERT_FALSE(copies.isEmpty());
     EXPECT_EQ(copies.first().toObject().value("commandLineCustomArguments"), "--verbose");
 
-    // An agent read without any copy is placed on the editor's machine.
-    instance->initFromJsonObject(json(R"({"agent":{}})"), &errors, "p");
-    EXPECT_EQ(controller->attached, 1);
+    // An agent read without any copy is placed on the editor's machine; a record that makes no
+    // agent places nothing and leaves the document as it was.
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    const struct {
+        const char* record;
+        int attached;
+        const char* message;
+    } cases[] = {
+        {R"({"agent":{}})", 1, nullptr},
+        {R"({"agent":{"instances":"none"}})", 1, "p.agent.instances must be an array"},
+        {R"({})", 0, nullptr},
+        {R"({"agent":3})", 0, "p.agent must be an object"},
+        {R"({"agent":[]})", 0, "p.agent must be an object"},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        controller->attached = 0;
+        handler->sethasNonUndoableChanges(false);
+        instance->initFromJsonObject(json(c.record), &errors, "p");
+        EXPECT_EQ(controller->attached, c.attached) << c.record;
+        EXPECT_EQ(messages(errors), c.message ? QStringList({c.message}) : QStringList()) << c.record;
+        if (c.attached == 0)
+            EXPECT_FALSE(handler->hasNonUndoableChanges()) << c.record;
+    }
     instance->setcontroller(nullptr);
     delete controller;
 }

@@ -1,14 +1,17 @@
 // Groups with implicit IOs on their borders, tool and group-tool instances with their controllers,
 // their JSON and the corrections of loaded sizes and scales.
 #include <QCoreApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocumenthandler.h"
 
@@ -55,11 +58,14 @@ public:
     {
         return name == "fallback" ? &fallback : nullptr;
     }
+    // Any output it is asked for.
+    SystemViewBaseIO* fallbackMissingOutput(const QString&) override { return &fallbackOutput; }
     void addInput(SystemViewIO* io) { _appendInput(io); }
     QStringList calls;
     bool assumeExpanded = true;
     double validWidth = 0;
     SystemViewIO fallback{IOType::INPUT, "fallback", IOValueType::DOUBLE, false};
+    SystemViewIO fallbackOutput{IOType::OUTPUT, "fallback", IOValueType::DOUBLE, false};
 };
 
 class GroupToolController : public SystemViewGroupToolInstanceController
@@ -243,9 +249,34 @@ TEST(SystemViewTools, IOLookupsThroughTheController)
     EXPECT_EQ(tool.getIO(SystemViewIOSubType::INPUT, "", true), nullptr);
     EXPECT_EQ(tool.getIO(SystemViewIOSubType::INPUT, "other", false), nullptr);
     EXPECT_EQ(tool.getIO(SystemViewIOSubType::INPUT, "fallback", true), &controller->fallback);
-    EXPECT_EQ(tool.getIO(SystemViewIOSubType::OUTPUT, "out", true), nullptr);
+    // An output the tool lacks comes from the fallback when allowed; an empty name names none.
+    EXPECT_EQ(tool.getIO(SystemViewIOSubType::OUTPUT, "out", true), &controller->fallbackOutput);
+    EXPECT_EQ(tool.getIO(SystemViewIOSubType::OUTPUT, "out", false), nullptr);
+    EXPECT_EQ(controller->getOutput("", true), nullptr);
+    EXPECT_EQ(tool.getIO(SystemViewIOSubType::OUTPUT, "", true), nullptr);
     EXPECT_EQ(tool.getIO(SystemViewIOSubType::TRIGGER_IN, "", false), nullptr);
     EXPECT_EQ(tool.getIO(SystemViewIOSubType::UNKNOWN, "in", true), nullptr);
+}
+
+// The base controller's own painting draws nothing (the instance paints tools that do not paint
+// themselves).
+TEST(SystemViewTools, BaseControllerPaintsNothing)
+{
+    SystemViewToolInstance tool("t", "com.example.tool", "Tool");
+    tool.setwidth(120);
+    tool.setheight(80);
+    auto* controller = new SystemViewToolInstanceController(&tool);
+    tool.setcontroller(controller);
+    QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const SystemViewThemePalette palette;
+    {
+        QPainter painter(&image);
+        controller->paintInstance(painter, palette);
+    }
+    QImage blank(image.size(), image.format());
+    blank.fill(Qt::transparent);
+    EXPECT_EQ(image, blank);
 }
 
 TEST(SystemViewTools, ToolJson)
