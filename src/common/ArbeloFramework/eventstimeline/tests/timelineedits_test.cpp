@@ -577,6 +577,41 @@ TEST_F(TimelineEditsTest, NamesNumbersAndStepsOfTheOperations)
     EXPECT_EQ(section(), before);
 }
 
+// A new temporality resets the other settings of the triggering; undo gives each back exactly,
+// large times included (a JSON number would lose their last digits).
+TEST_F(TimelineEditsTest, TemporalityUndoGivesBackEverySettingExactly)
+{
+    Event* event = registry->getEvent(1);
+    ASSERT_TRUE(event);
+    Triggering* triggering = event->triggering();
+    const qint64 big = (qint64(1) << 53) + 1;
+    triggering->setrandom(true);
+    triggering->setrandomMin(big + 2);
+    triggering->setrandomMax(big + 4);
+    triggering->setduration(big);
+    triggering->setrepeatInterval(big + 6);
+    stack->clear();
+    registry->updateTriggeringTemporality(event, Temporality::PERMANENT);
+    ASSERT_EQ(stack->count(), 1);
+    EXPECT_EQ(triggering->temporality(), Temporality::PERMANENT);
+    EXPECT_EQ(triggering->duration(), 0);
+    EXPECT_FALSE(triggering->random());
+    EXPECT_EQ(triggering->randomMin(), 0);
+    EXPECT_EQ(triggering->randomMax(), 0);
+    EXPECT_FALSE(triggering->repeat());
+    EXPECT_EQ(triggering->repeatInterval(), 0);
+    stack->undo();
+    EXPECT_EQ(triggering->temporality(), Temporality::DURATION);
+    EXPECT_EQ(triggering->duration(), big);
+    EXPECT_TRUE(triggering->random());
+    EXPECT_EQ(triggering->randomMin(), big + 2);
+    EXPECT_EQ(triggering->randomMax(), big + 4);
+    EXPECT_TRUE(triggering->repeat());
+    EXPECT_EQ(triggering->repeatInterval(), big + 6);
+    stack->redo();
+    EXPECT_EQ(triggering->duration(), 0);
+}
+
 // A step that no longer finds what it acts on (taken away outside the undo history) gives up:
 // its undo changes nothing, does not count as taking the change back, and the stack drops it.
 TEST_F(TimelineEditsTest, StepsThatFindNothingGiveUp)

@@ -622,7 +622,13 @@ void UpdateTriggeringTemporalityCommand::_redoStep()
         _giveUp();
         return;
     }
-    _before = triggering->exportToJson();
+    _temporality = triggering->temporality();
+    _duration = triggering->duration();
+    _random = triggering->random();
+    _randomMin = triggering->randomMin();
+    _randomMax = triggering->randomMax();
+    _repeat = triggering->repeat();
+    _repeatInterval = triggering->repeatInterval();
     triggering->settemporality(_newTemporality);
     triggering->setduration(0);
     triggering->setrandom(false);
@@ -639,15 +645,14 @@ void UpdateTriggeringTemporalityCommand::_undoStep()
     if (!_found(triggering)) {
         return;
     }
-    QList<JsonDocumentError> errors;
-    std::unique_ptr<Triggering> before(Triggering::loadFrom(_before, errors));
-    triggering->settemporality(before->temporality());
-    triggering->setduration(before->duration());
-    triggering->setrandom(before->random());
-    triggering->setrandomMax(before->randomMax());
-    triggering->setrandomMin(before->randomMin());
-    triggering->setrepeat(before->repeat());
-    triggering->setrepeatInterval(before->repeatInterval());
+    // The values themselves: a JSON round trip would lose the low digits of large times.
+    triggering->settemporality(_temporality);
+    triggering->setduration(_duration);
+    triggering->setrandom(_random);
+    triggering->setrandomMax(_randomMax);
+    triggering->setrandomMin(_randomMin);
+    triggering->setrepeat(_repeat);
+    triggering->setrepeatInterval(_repeatInterval);
 }
 
 UpdateTriggeringSettingCommand::UpdateTriggeringSettingCommand(qint64 eventOrderId, const char* setting,

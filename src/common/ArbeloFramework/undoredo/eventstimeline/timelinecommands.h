@@ -586,7 +586,14 @@ protected:
 private:
     qint64 _eventOrderId;
     Temporality::Value _newTemporality;
-    QJsonObject _before;
+    // The seven settings as redo found them.
+    Temporality::Value _temporality = Temporality::Value(0);
+    qint64 _duration = 0;
+    bool _random = false;
+    qint64 _randomMin = 0;
+    qint64 _randomMax = 0;
+    bool _repeat = false;
+    qint64 _repeatInterval = 0;
 };
 
 // One setting of a triggering, by its property name ("duration", "random", "randomMin",

@@ -313,6 +313,7 @@ TEST_F(InstanceCommandsFixture, UnchangedValuesMakeNoUndoStep)
         {"EmptyPostPaste", [&] { return new PostPasteInstancesCommand(view, {}); }},
         {"AttributeAgentIO", [&] { return new ClassInstanceAgentIOAddedCommand(a(), IOType::ATTRIBUTE, "x", IOValueType::BOOL, 0); }},
         {"IONameUnchanged", [&] { return new ClassInstanceUpdateIONameCommand(a(), input(), "in"); }},
+        {"RenamingNoToolIO", [&] { return new RenameToolInstanceSystemViewIO(tool(), nullptr, "z", QJsonObject{{"k", 5}}); }},
     };
     for (const InstanceCommandCase& row : cases) {
         SCOPED_TRACE(row.name);

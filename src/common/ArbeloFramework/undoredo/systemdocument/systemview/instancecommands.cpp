@@ -541,13 +541,17 @@ RenameToolInstanceSystemViewIO::RenameToolInstanceSystemViewIO(SystemViewToolIns
                                                                const QString& name, const QJsonObject& data,
                                                                QUndoCommand* parent)
     : BaseInstanceGeometryWillChangeCommand(instance, parent)
-    , _ioSubType(io->subType())
-    , _previousName(io->name())
+    , _ioSubType(io ? io->subType() : SystemViewIOSubType::UNKNOWN)
+    , _previousName(io ? io->name() : QString())
     , _newName(name)
     , _previousData(instance->data())
     , _newData(data)
 {
-    Q_ASSERT_X(io, "RenameToolInstanceSystemViewIO", "io");
+    // Without an IO there is nothing to rename: the command does nothing and takes no step.
+    if (!io) {
+        qWarning() << "Instance" << _instanceUuid << "has no system view io to rename to" << name;
+        _giveUp();
+    }
 }
 
 void RenameToolInstanceSystemViewIO::_performUndoAction(SystemView* view, SystemViewBaseInstance* instance)
