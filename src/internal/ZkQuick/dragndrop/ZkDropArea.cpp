@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QDropEvent>
+#include <QPointer>
 
 #include "qtprivate/ZkQuickItemShim.h"
 
@@ -136,20 +137,37 @@ void ZkDropArea::_onDragTargetDestroyed(QObject* area)
 }
 
 // --- Routing ---------------------------------------------------------------------------------
+// Every per-area handler runs QML code, which may destroy areas (this one included) before it
+// returns: the areas are held by guarded pointers, and nothing is done with an area, or with this
+// one, once it is gone.
+
+namespace {
+using GuardedAreas = QList<QPointer<ZkBaseDropArea>>;
+
+GuardedAreas guarded(const QList<ZkBaseDropArea*>& areas)
+{
+    return GuardedAreas(areas.cbegin(), areas.cend());
+}
+} // namespace
 
 void ZkDropArea::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!event || !event->mimeData() || !isEnabled() || !hasMatchingKey(event->mimeData()))
         return;
     event->accept();
+    const QPointer<ZkDropArea> self(this);
     const QPointF position = event->position();
     const quint64 sourceKey = _pointerToKey(_getDragNDropEventSource(event));
-    const QList<ZkBaseDropArea*> candidates = _getCandidatesAt(position, event->mimeData());
-    for (ZkBaseDropArea* candidate : candidates) {
+    for (const QPointer<ZkBaseDropArea>& candidate : guarded(_getCandidatesAt(position, event->mimeData()))) {
+        if (!candidate)
+            continue;
         const Outcome outcome = candidate->_handleDragEnterEvent(event, mapToItem(candidate, position));
+        if (!self)
+            return;
         if (outcome.first) {
             event->setDropAction(outcome.second);
-            _addDragTarget(sourceKey, candidate, true);
+            if (candidate)
+                _addDragTarget(sourceKey, candidate, true);
             Q_EMIT targetChanged();
             return;
         }
@@ -161,32 +179,43 @@ void ZkDropArea::dragMoveEvent(QDragMoveEvent* event)
     if (!event || !event->mimeData() || !hasMatchingKey(event->mimeData()))
         return;
     event->accept();
+    const QPointer<ZkDropArea> self(this);
     const QPointF position = event->position();
     const quint64 sourceKey = _pointerToKey(_getDragNDropEventSource(event));
-    ZkBaseDropArea* target = _targets.value(sourceKey, nullptr);
-    const QList<ZkBaseDropArea*> candidates = _getCandidatesAt(position, event->mimeData());
-    for (ZkBaseDropArea* candidate : candidates) {
+    const QPointer<ZkBaseDropArea> target = _targets.value(sourceKey, nullptr);
+    for (const QPointer<ZkBaseDropArea>& candidate : guarded(_getCandidatesAt(position, event->mimeData()))) {
+        if (!candidate)
+            continue;
         if (candidate == target) {
             const Outcome outcome = candidate->_handleDragMoveEvent(event, mapToItem(candidate, position));
+            if (!self)
+                return;
             if (outcome.first) {
                 event->setDropAction(outcome.second);
-                _addDragTarget(sourceKey, target, true);
+                if (target)
+                    _addDragTarget(sourceKey, target, true);
                 return;
             }
             continue;
         }
         const Outcome outcome = candidate->_handleDragEnterEvent(event, mapToItem(candidate, position));
+        if (!self)
+            return;
         if (outcome.first) {
             event->setDropAction(outcome.second);
-            _addDragTarget(sourceKey, candidate, true);
+            if (candidate)
+                _addDragTarget(sourceKey, candidate, true);
             if (target)
                 target->_handleDragLeaveEvent(event, mapToItem(target, position));
-            Q_EMIT targetChanged();
+            if (self)
+                Q_EMIT targetChanged();
             return;
         }
     }
     if (target) {
         target->_handleDragLeaveEvent(event, mapToItem(target, position));
+        if (!self)
+            return;
         _removeDragTarget(sourceKey);
         Q_EMIT targetChanged();
     }
@@ -197,9 +226,13 @@ void ZkDropArea::dragLeaveEvent(QDragLeaveEvent* event)
     if (!event)
         return;
     event->accept();
-    const QList<ZkBaseDropArea*> areas = _targets.values();
-    for (ZkBaseDropArea* area : areas)
-        area->_forceDragLeave();
+    const QPointer<ZkDropArea> self(this);
+    for (const QPointer<ZkBaseDropArea>& area : guarded(_targets.values())) {
+        if (area)
+            area->_forceDragLeave();
+        if (!self)
+            return;
+    }
     _removeAllDragTargets();
     Q_EMIT targetChanged();
 }
@@ -209,43 +242,65 @@ void ZkDropArea::dropEvent(QDropEvent* event)
     if (!event || !event->mimeData() || !hasMatchingKey(event->mimeData()))
         return;
     event->accept();
+    const QPointer<ZkDropArea> self(this);
     const QPointF position = event->position();
     const quint64 sourceKey = _pointerToKey(_getDragNDropEventSource(event));
-    ZkBaseDropArea* target = _targets.value(sourceKey, nullptr);
-    const QList<ZkBaseDropArea*> candidates = _getCandidatesAt(position, event->mimeData());
-    for (ZkBaseDropArea* candidate : candidates) {
+    const QPointer<ZkBaseDropArea> target = _targets.value(sourceKey, nullptr);
+    for (const QPointer<ZkBaseDropArea>& candidate : guarded(_getCandidatesAt(position, event->mimeData()))) {
+        if (!candidate)
+            continue;
         const QPointF local = mapToItem(candidate, position);
         if (candidate == target) {
             const Outcome moved = candidate->_handleDragMoveEvent(event, local);
+            if (!self)
+                return;
             if (!moved.first)
                 continue;
             event->setDropAction(moved.second);
             _removeDragTarget(sourceKey);
-            const Outcome dropped = target->_handleDropEvent(event, local);
-            event->setDropAction(dropped.second);
-            event->setAccepted(dropped.first);
-            Q_EMIT targetChanged();
+            if (target) {
+                const Outcome dropped = target->_handleDropEvent(event, local);
+                event->setDropAction(dropped.second);
+                event->setAccepted(dropped.first);
+            } else {
+                event->setAccepted(false);
+            }
+            if (self)
+                Q_EMIT targetChanged();
             return;
         }
         const Outcome entered = candidate->_handleDragEnterEvent(event, local);
+        if (!self)
+            return;
         if (!entered.first)
             continue;
         event->setDropAction(entered.second);
-        _addDragTarget(sourceKey, candidate, true);
+        if (candidate)
+            _addDragTarget(sourceKey, candidate, true);
         Q_EMIT targetChanged();
         if (target) {
             target->_handleDragLeaveEvent(event, mapToItem(target, position));
+            if (!self)
+                return;
             _removeDragTarget(sourceKey);
         }
-        const Outcome dropped = candidate->_handleDropEvent(event, local);
-        event->setDropAction(dropped.second);
-        event->setAccepted(dropped.first);
+        if (candidate) {
+            const Outcome dropped = candidate->_handleDropEvent(event, local);
+            event->setDropAction(dropped.second);
+            event->setAccepted(dropped.first);
+        } else {
+            event->setAccepted(false);
+        }
+        if (!self)
+            return;
         _removeDragTarget(sourceKey);
         Q_EMIT targetChanged();
         return;
     }
     if (target) {
         target->_handleDragLeaveEvent(event, mapToItem(target, position));
+        if (!self)
+            return;
         _removeDragTarget(sourceKey);
         event->setAccepted(false);
         Q_EMIT targetChanged();

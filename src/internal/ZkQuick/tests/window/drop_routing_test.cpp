@@ -1,6 +1,7 @@
 // Nested drop-area routing in a real window, driven by Qt Quick's own internal drags (the Drag
 // attached property): which area gets entered, positionChanged, exited and dropped, in which
 // order, and what the routing area reports as target.
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -15,6 +16,15 @@
 #include "dragndrop/ZkDropArea.h"
 
 namespace {
+
+// Destroys an object at once when QML asks (QML's own destroy() waits for the event loop).
+class Deleter : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE void destroyNow(QObject* object) { delete object; }
+};
 
 const char* kScene = R"(
 import QtQuick
@@ -48,7 +58,8 @@ Window {
         ZkDropSubArea {
             id: b; objectName: "b"
             x: 150; y: 0; width: 100; height: 100
-            onEntered: (drag) => win.note("b entered")
+            property bool destroysA: false
+            onEntered: (drag) => { win.note("b entered"); if (destroysA) deleter.destroyNow(a) }
             onPositionChanged: (drag) => win.note("b moved " + drag.x)
             onExited: (drag) => win.note("b exited " + containsDrag)
             onDropped: (drop) => { win.note("b dropped " + containsDrag + " " + (root.getTargetForDragSource(dragger) === null)) }
@@ -69,6 +80,7 @@ class DropRouting : public ::testing::Test
 protected:
     void SetUp() override
     {
+        engine.rootContext()->setContextProperty(QStringLiteral("deleter"), &deleter);
         QQmlComponent component(&engine);
         component.setData(kScene, QUrl(QStringLiteral("file:///droprouting.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
@@ -97,6 +109,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    Deleter deleter;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem* dragger = nullptr;
@@ -173,6 +186,28 @@ TEST_F(DropRouting, DroppingWithoutAcceptingAreaRefusesOnlyWithATarget)
     EXPECT_EQ(takeLog(), (QStringList{"accepted true"}));
 }
 
+// An area's QML handler destroys the area the drag comes from: the routing takes the new area and
+// no longer turns to the destroyed one (it gets no exit).
+TEST_F(DropRouting, TargetDestroyedByAnotherAreasHandler)
+{
+    moveTo(20, 20);
+    run("dragger.Drag.active = true");
+    EXPECT_TRUE(takeLog().contains("a entered"));
+    QPointer<QQuickItem> guardA = a;
+    run("b.destroysA = true");
+    moveTo(170, 20);
+    EXPECT_TRUE(guardA.isNull());
+    a = nullptr;
+    const QStringList log = takeLog();
+    EXPECT_TRUE(log.contains("b entered")) << log.join(", ").toStdString();
+    EXPECT_FALSE(log.join(",").contains("a exited")) << log.join(", ").toStdString();
+    EXPECT_EQ(root->getTargetForDragSource(dragger), window->findChild<QQuickItem*>(QStringLiteral("b")));
+    moveTo(175, 20);
+    EXPECT_EQ(takeLog(), (QStringList{"b moved 25"}));
+    run("dragger.Drag.drop()");
+    EXPECT_EQ(takeLog(), (QStringList{"b moved 25", "b dropped true true", "b count 0", "target"}));
+}
+
 TEST_F(DropRouting, DestroyedTargetIsForgotten)
 {
     moveTo(20, 20);
@@ -186,3 +221,5 @@ TEST_F(DropRouting, DestroyedTargetIsForgotten)
     EXPECT_EQ(takeLog(), (QStringList{"root entered", "target"}));
     run("dragger.Drag.active = false");
 }
+
+#include "drop_routing_test.moc"
