@@ -137,10 +137,12 @@ int omb_timer_start(size_t delay_ms, size_t times, omb_timer_fn cb, void *my_dat
     timer->callback = cb;
     timer->data = my_data;
     zlist_append(core_context->timers, timer);
+    // Once the locks are released the timer may fire, and its callback stop it, at any moment.
+    const int id = timer->id;
     s_wake_timer_loop();
     network_unlock();
     model_read_write_unlock(__func__, __LINE__);
-    return timer->id;
+    return id;
 }
 
 void omb_timer_stop(int timer_id)

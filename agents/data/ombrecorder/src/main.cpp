@@ -15,9 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <unistd.h>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <unistd.h>
 
 using namespace ombagents;
 using namespace ombrecorder;
@@ -773,7 +776,7 @@ void channelObserver(const char *event, const char *peerId, const char *peerName
         recorder->channelEvent(event, peerId, peerName, channel, msg);
 }
 
-void agentEventObserver(omb_agent_event_t event, const char *uuid, const char *name, const void *data, void *)
+void handleAgentEvent(omb_agent_event_t event, const char *uuid, const char *name, const void *data)
 {
     if (replayer && uuid) {
         if (event == OMB_AGENT_ENTERED)
@@ -789,6 +792,64 @@ void agentEventObserver(omb_agent_event_t event, const char *uuid, const char *n
     }
     if (recorder)
         recorder->agentEvent(event, uuid, name, static_cast<const char *>(data));
+}
+
+// Agent events raised on the replay's threads (the library tells this process's agents at once,
+// on the calling thread, of the agents the replay makes and destroys) wait here for the network
+// thread, which owns the recording state, and are handled there in the order they were raised.
+struct DeferredAgentEvent
+{
+    omb_agent_event_t event;
+    std::string uuid, name;
+    std::optional<std::string> data;   // the texts of the events that carry one
+};
+std::mutex deferredMutex;
+std::deque<DeferredAgentEvent> deferredEvents;
+bool deferredHandOverArmed = false;
+
+void handleDeferredAgentEvents()
+{
+    for (;;) {
+        DeferredAgentEvent e;
+        {
+            std::lock_guard<std::mutex> lock(deferredMutex);
+            if (deferredEvents.empty()) {
+                deferredHandOverArmed = false;
+                return;
+            }
+            e = std::move(deferredEvents.front());
+            deferredEvents.pop_front();
+        }
+        handleAgentEvent(e.event, e.uuid.c_str(), e.name.c_str(), e.data ? e.data->c_str() : nullptr);
+    }
+}
+
+void deferredHandOver(int timer, void *)
+{
+    omb_timer_stop(timer);
+    handleDeferredAgentEvents();
+}
+
+void agentEventObserver(omb_agent_event_t event, const char *uuid, const char *name, const void *data, void *)
+{
+    if (!Replayer::onReplayThread()) {
+        handleDeferredAgentEvents();   // raised before this one
+        handleAgentEvent(event, uuid, name, data);
+        return;
+    }
+    bool arm = false;
+    {
+        std::lock_guard<std::mutex> lock(deferredMutex);
+        // Every agent event but a peer's arrival (its headers) carries a text or nothing.
+        deferredEvents.push_back({event, uuid ? uuid : "", name ? name : "",
+                                  data && event != OMB_PEER_ENTERED ? std::optional<std::string>(static_cast<const char *>(data))
+                                                                    : std::nullopt});
+        arm = !deferredHandOverArmed;
+        deferredHandOverArmed = true;
+    }
+    // Without a running network there is no network thread to wait for.
+    if (arm && omb_timer_start(0, 1, deferredHandOver, nullptr) <= 0)
+        handleDeferredAgentEvents();
 }
 
 // ---- the record store ----------------------------------------------------------------------------
@@ -1066,6 +1127,7 @@ int main(int argc, char **argv)
     }
     omb_log(OMB_LOG_DEBUG, "main", "Stop ruvidevi");
     omb_stop();
+    handleDeferredAgentEvents();   // the network thread has ended
     if (recorder->recording()) {
         omb_log(OMB_LOG_DEBUG, "main", "Stop recording");
         recorder->stopRecord(std::nullopt, std::nullopt);

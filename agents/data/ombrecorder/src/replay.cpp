@@ -21,6 +21,17 @@ constexpr const char *kLoadFunction = "loadActor";
 // A load waits this long at most for the agents running at load time to know the recreated ones.
 constexpr auto kAcknowledgeWait = std::chrono::seconds(10);
 
+// Set on the threads that run the replay's work (see onReplayThread).
+thread_local bool t_replayThread = false;
+
+// Marks the calling thread as one of the replay's while it lives.
+struct ReplayThreadMark
+{
+    bool before = t_replayThread;
+    ReplayThreadMark() { t_replayThread = true; }
+    ~ReplayThreadMark() { t_replayThread = before; }
+};
+
 int64_t monotonicUs()
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -100,8 +111,17 @@ struct Replayer::Replay
 Replayer::Replayer(RecordStore *store, bool timestamped, std::string csvFolder)
     : m_store(store), m_timestamped(timestamped), m_csvFolder(std::move(csvFolder))
 {
-    m_play = std::thread([this] { playLoop(); });
+    m_play = std::thread([this] {
+        t_replayThread = true;
+        playLoop();
+    });
     m_load = std::make_unique<Worker>("Load actor");
+    m_load->post([] { t_replayThread = true; });
+}
+
+bool Replayer::onReplayThread()
+{
+    return t_replayThread;
 }
 
 Replayer::~Replayer()
@@ -141,6 +161,7 @@ void Replayer::shutdown(bool unloadFirst)
     omb_log(OMB_LOG_DEBUG, "main", "Shutting down load Actor...");
     m_load->stop();   // kept: posts made later (agents leaving) are dropped
     omb_log(OMB_LOG_DEBUG, "main", "Load stopped");
+    const ReplayThreadMark mark;
     destroyReplay();
 }
 
@@ -228,15 +249,28 @@ void Replayer::pause(const std::string &caller, const std::string &token)
     reply(caller, "paused", nullptr, token);
 }
 
+void Replayer::movedTo(int64_t positionUs, const std::string &caller, const std::string &token)
+{
+    omb_service_arg_t *args = nullptr;
+    omb_service_args_add_double(&args, static_cast<double>(positionUs) / 1e6);
+    reply(caller, "moved_to", args, token);
+}
+
 void Replayer::moveTo(double seconds, const std::string &caller, const std::string &token)
 {
+    bool loaded = false;
     {
         std::lock_guard<std::mutex> guard(m_state);
-        if (!m_replay) {
-            omb_log(OMB_LOG_ERROR, "move_to_callback", "Can't pause : no current replay");
-            return;
+        if (m_replay) {
+            m_replay->running = false;
+            loaded = true;
         }
-        m_replay->running = false;
+    }
+    if (!loaded) {
+        omb_log(OMB_LOG_ERROR, "move_to_callback", "Can't pause : no current replay");
+        // The caller waits for the move to end: nothing loaded is at 0.
+        movedTo(0, caller, token);
+        return;
     }
     reply(caller, "paused", nullptr, token);
     m_load->post([=, this] { doMoveTo(seconds, caller, token); });
@@ -828,13 +862,16 @@ void Replayer::doMoveTo(double seconds, std::string caller, std::string token)
     Replay *r = nullptr;
     {
         std::lock_guard<std::mutex> guard(m_state);
-        if (!m_replay)
-            return;
-        r = m_replay.get();
-        r->fifo.clear();
+        if (m_replay) {
+            r = m_replay.get();
+            r->fifo.clear();
+        }
     }
-    if (r->events.empty())
+    // Unloaded meanwhile, or a record without events (its duration is 0): the move ends at 0.
+    if (!r || r->events.empty()) {
+        movedTo(0, caller, token);
         return;
+    }
     const int64_t target = std::min<int64_t>(static_cast<int64_t>(std::max(seconds, 0.0) * 1e6), r->durationUs) + r->events.front().at;
     std::optional<size_t> snapshot;
     for (size_t i = 0; i < r->snapshots.size(); ++i)
@@ -854,9 +891,7 @@ void Replayer::doMoveTo(double seconds, std::string caller, std::string token)
     }
     omb_output_set_double("replay_progress", static_cast<double>(target / 1000) / 1000.0);
     fill(*r);
-    omb_service_arg_t *args = nullptr;
-    omb_service_args_add_double(&args, static_cast<double>(target) / 1e6);
-    reply(caller, "moved_to", args, token);
+    movedTo(target, caller, token);
 }
 
 void Replayer::doFilter(std::optional<std::vector<std::string>> filter, std::string caller, std::string token)

@@ -71,6 +71,12 @@ public:
     // Unloads (unless keep) and ends both threads.
     void shutdown(bool unloadFirst = true);
 
+    // Whether the caller runs on a thread of the replay (the load actor, the play thread, or the
+    // thread that shuts the replay down while it destroys the recreated agents). The library tells
+    // the process's other agents at once, on the calling thread, of the agents made, activated and
+    // destroyed there: such events must not touch what the network thread owns.
+    static bool onReplayThread();
+
     // Resolves a path received from the network inside the CSV folder; "" with the reason when it
     // leads elsewhere or is not a regular file.
     static std::string confinedPath(const std::string &folder, const std::string &path, std::string &why);
@@ -125,6 +131,7 @@ private:
     void tick();
 
     void reply(const std::string &caller, const char *service, omb_service_arg_t *args, const std::optional<std::string> &token);
+    void movedTo(int64_t positionUs, const std::string &caller, const std::string &token);
 
     RecordStore *m_store;
     bool m_timestamped;

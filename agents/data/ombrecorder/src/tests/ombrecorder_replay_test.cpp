@@ -2,8 +2,9 @@
 // agent exported and imported through the services, then replayed while a second recorder
 // records what the replayed agent publishes (the same values, in order, with the same spacing at
 // speed 1 and 4); a move to the middle, an agent filter, a CSV file replayed by a recorder without
-// a database, paths outside the CSV folder refused; two redundant recorders, the leader killed,
-// the other one taking the record over.
+// a database, paths outside the CSV folder refused; records started while the agents of an
+// unloaded replay leave; moves asked for with nothing to move answered; two redundant recorders,
+// the leader killed, the other one taking the record over.
 #include "agent_process.h"
 
 #include "csv.h"
@@ -291,6 +292,78 @@ TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
     EXPECT_EQ(recorder.findLine("LOOP_STOPPED", 0ms), "") << recorder.dump();
     EXPECT_TRUE(recorder.alive()) << recorder.dump();
     EXPECT_NE(ask("Offline unload u1", "^CALLED unloaded Offline u1"), "");
+    stop(recorder);
+}
+
+// A record started while the agents of an unloaded replay leave, as the editor's "START
+// RECORDING" does on a recorder that holds a replay played to its end ("unload", then "record"):
+// the recorder learns of the replayed agents leaving on the thread that destroys them, and keeps
+// its record's snapshot of the agents present on the network thread. Many replayed agents, and a
+// burst of records sent as they start leaving, make the two meet; freed memory is overwritten
+// (glibc's malloc perturbation) so that any use of it fails at once. The recorder goes on and
+// answers every request.
+TEST_F(ReplayRun, RecordsStartedWhileTheReplayedAgentsLeaveKeepTheRecorderRunning)
+{
+    using ombrecorder::csv::eventLine;
+    std::string content = std::string(ombrecorder::csv::kHeader) + "\n";
+    auto line = [&](int64_t timeUs, const std::string &agent, const std::string &source, int kind, std::optional<Blob> value) {
+        content += eventLine(makeTimeUuid(), timeUs, agent, source, kind, std::nullopt, value, true) + "\n";
+    };
+    auto text = [](const std::string &t) { return std::optional<Blob>(Blob(t.begin(), t.end())); };
+    constexpr int kAgents = 150;
+    const std::string description(2000, 'd');
+    line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
+    for (int a = 0; a < kAgents; ++a) {
+        const std::string name = "mill" + std::to_string(a);
+        line(0, name, "DEFINITION", 17,
+             text("{\"definition\": {\"name\": \"" + name + "\", \"description\": \"" + description
+                  + "\", \"outputs\": [{\"name\": \"count\", \"type\": \"INTEGER\"}]}}"));
+    }
+    line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
+    Blob one(4);
+    const int32_t value = 1;
+    memcpy(one.data(), &value, 4);
+    line(400000, "mill0", "count", 1, one);
+    home.write("mills.csv", content);
+
+    EnvChanges perturbed = env();
+    perturbed.push_back({"GLIBC_TUNABLES", "glibc.malloc.perturb=165"});
+    recorder.start(kRecorder, {"--device", "lo", "--port", port, "--name", "Recorder", "--database", home.file("db"),
+                               "--csv_folder", home.path()}, perturbed);
+    ASSERT_NE(ctl.findLine("^AGENT_ENTERED Recorder", 10s), "") << recorder.dump();
+    constexpr int kRecordsAtOnce = 20;
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        const std::string c = std::to_string(cycle);
+        ASSERT_NE(ask("Recorder load_file l" + c + " string:mills.csv", "^CALLED loaded Recorder l" + c + " ", 30s), "")
+            << recorder.dump();
+        // Played to its end at x2.0.
+        ctl.writeLine("callargs Recorder speed - double:2");
+        ctl.writeLine("callargs Recorder play -");
+        ASSERT_NE(ctl.findLine("^CALLED replay_ended Recorder -", 10s, &from), "") << recorder.dump();
+        ctl.writeLine("callargs Recorder unload u" + c);
+        ASSERT_NE(ctl.findLine("^AGENT_EXITED mill", 10s, &from), "") << recorder.dump();
+        for (int k = 0; k < kRecordsAtOnce; ++k)
+            ctl.writeLine("callargs Recorder record r" + c + "_" + std::to_string(k) + " string:again string:p string:demo");
+        ASSERT_NE(ctl.findLine("^CALLED record_uuid Recorder r" + c + "_" + std::to_string(kRecordsAtOnce - 1) + " uuid=", 20s, &from), "")
+            << recorder.dump();
+        ASSERT_NE(ask("Recorder stop_recording s" + c, "^CALLED recording_stopped Recorder s" + c, 20s), "") << recorder.dump();
+    }
+    EXPECT_TRUE(recorder.alive()) << recorder.dump();
+    stop(recorder);
+}
+
+// A move asked for while nothing can move is answered all the same, at 0 (the editor waits for
+// the answer behind its busy screen): with no replay loaded, and with a replay without events.
+TEST_F(ReplayRun, AMoveWithNothingToMoveIsAnsweredAtZero)
+{
+    home.write("empty.csv", std::string(ombrecorder::csv::kHeader) + "\n");
+    startRecorder(recorder, "Offline", {"--csv_folder", home.path()});
+    EXPECT_NE(ask("Offline move_to m1 double:3.5", "^CALLED moved_to Offline m1 duration=0(\\.0+)?$"), "") << recorder.dump();
+    ASSERT_NE(ask("Offline load_file l1 string:empty.csv", "^CALLED loaded Offline l1 record_uuid=empty.csv .* duration=0"), "")
+        << recorder.dump();
+    EXPECT_NE(ask("Offline move_to m2 double:3.5", "^CALLED moved_to Offline m2 duration=0(\\.0+)?$"), "") << recorder.dump();
+    EXPECT_NE(ask("Offline unload u1", "^CALLED unloaded Offline u1"), "");
+    EXPECT_NE(ask("Offline move_to m3 double:1", "^CALLED moved_to Offline m3 duration=0(\\.0+)?$"), "") << recorder.dump();
     stop(recorder);
 }
 
