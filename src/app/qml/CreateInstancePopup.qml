@@ -41,9 +41,17 @@ Dialog {
         classField.forceActiveFocus()
     }
 
-    // Return and Enter (in any field) press the button that has the focus (Tab moves it), else OK:
-    // an agent without a name is given one first, and OK takes only what it accepts.
-    function pressDefaultButton(event) {
+    // Escape closes the colour and icon grid or the list of classes when one is open over the
+    // popup (the popup itself only once they are closed). Return and Enter (in any field) press
+    // the button that has the focus (Tab moves it), else OK: an agent without a name is given one
+    // first, and OK takes only what it accepts.
+    function handleKey(event) {
+        if (event.key === Qt.Key_Escape && (colorIconPicker.popup.visible || classListPopup.visible)) {
+            event.accepted = true
+            colorIconPicker.popup.close()
+            classListPopup.close()
+            return
+        }
         if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
             return
         event.accepted = true
@@ -100,7 +108,7 @@ Dialog {
     }
 
     contentItem: Item {
-        Keys.onPressed: function (event) { root.pressDefaultButton(event) }
+        Keys.onPressed: function (event) { root.handleKey(event) }
         ColumnLayout {
             id: fields
             anchors.fill: parent
@@ -229,7 +237,7 @@ Dialog {
     }
 
     footer: DialogButtonBox {
-        Keys.onPressed: function (event) { root.pressDefaultButton(event) }
+        Keys.onPressed: function (event) { root.handleKey(event) }
         Button {
             id: cancelButton
             objectName: "createInstanceCancel"

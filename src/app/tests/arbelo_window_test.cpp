@@ -953,6 +953,54 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeClosesAPalette)
     Arbelo::instance()->clear();
 }
 
+// Escape in "Create instance", pressed on the X server's keyboard, closes what opened last: the
+// colour and icon grid, or the list of matching classes, and the popup stays with what was typed in
+// it; a second Escape closes the popup, which makes nothing.
+TEST(ArbeloWindow, EscapeInTheCreateInstancePopupClosesItsGridOrClassListFirst)
+{
+    NEEDS_DISPLAY();
+    if (!X11TestInput::open())
+        GTEST_SKIP() << "no X server with the test extension";
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    const QString original = currentViewJson();
+    const struct
+    {
+        const char* opened; // what is open over the popup when Escape is pressed
+        const char* typed;
+        const char* shot;
+    } cases[] = {{"grid", "tools::Valve", "arbelo_create_instance_escape_grid.png"},
+                 {"classList", "pl", "arbelo_create_instance_escape_class_list.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opened);
+        ASSERT_TRUE(xClick(main.window, main.shown(QStringLiteral("newClassInstanceButton"))));
+        QQuickItem* classField = main.shown(QStringLiteral("createInstanceClass"));
+        ASSERT_TRUE(classField && QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
+        xType(QLatin1String(c.typed));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return classField->property("text").toString() == QLatin1String(c.typed); }, 2000));
+        QString over; // an item of what is open over the popup
+        if (QLatin1String(c.opened) == QLatin1String("grid")) {
+            ASSERT_TRUE(xClick(main.window, main.shown(QStringLiteral("createInstanceColorIcon"))));
+            over = QStringLiteral("color%1").arg(int(SystemDocumentColor::GREEN));
+        } else {
+            over = QStringLiteral("createInstanceClassList");
+        }
+        ASSERT_NE(main.shown(over), nullptr) << "nothing open over the popup";
+        QTest::qWait(300); // (its opening transition)
+        xKey(QStringLiteral("Escape"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(over, 0) == nullptr; }, 2000)) << "it stays open";
+        QTest::qWait(400); // (the popup's closing transition, were it closing)
+        main.grab(c.shot);
+        EXPECT_NE(main.shown(QStringLiteral("createInstanceOk"), 0), nullptr) << "Escape closed the popup too";
+        EXPECT_EQ(classField->property("text").toString(), QLatin1String(c.typed));
+        xKey(QStringLiteral("Escape"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("createInstanceOk"), 0) == nullptr; }, 2000))
+            << "a second Escape leaves the popup open";
+    }
+    EXPECT_EQ(currentViewJson(), original) << "Escape creates nothing";
+    Arbelo::instance()->clear();
+}
+
 TEST(ArbeloWindow, ArrowKeysMoveTheViewUnlessAFieldHasTheFocus)
 {
     NEEDS_DISPLAY();
