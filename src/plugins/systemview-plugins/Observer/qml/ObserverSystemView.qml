@@ -121,6 +121,17 @@ BasicToolInstanceViewItem {
                                     : root.current.type === 6 ? qsTr("(null data)") : ""
             textArea.keepPlaceholderOnActiveFocus: true
             textArea.onActiveFocusChanged: if (valueText.textArea.activeFocus && !root.selected) root.selectInstance()
+            // A double click on the value opens the palette, as anywhere on the observer, and leaves
+            // no word selected (a press dragged along the value still selects it).
+            TapHandler {
+                objectName: "valueDoubleTap"
+                parent: valueText.textArea
+                acceptedButtons: Qt.LeftButton
+                onDoubleTapped: {
+                    valueText.textArea.deselect()
+                    root.openPalette()
+                }
+            }
 
             // The whole value (or its size note) while the pointer is over a shortened value.
             readonly property bool truncated: root.current ? root.current.displayedValueIsTruncated === true : false

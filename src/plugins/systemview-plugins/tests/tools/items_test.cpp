@@ -1359,6 +1359,54 @@ TEST_F(ItemsTest, ToolPalettesInTheViewStayInsideAndCloseByTheirButton)
     EXPECT_TRUE(SystemViewManager::instance()->palettes().isEmpty());
 }
 
+// A double click on the observer's value (its read-only text area) opens its palette, as on the
+// rest of the observer, and selects no word of the value; a drag across the value still selects
+// its text.
+TEST_F(ItemsTest, ADoubleClickOnTheObserversValueOpensItsPalette)
+{
+    ProbeController* source = probe(IOValueType::STRING);
+    ASSERT_TRUE(source);
+    source->instance()->setposition(40, 60);
+    SystemViewToolInstance* observerInstance = nullptr;
+    auto* observer = place<ObserverController>(itemPlugin<ObserverPlugin>(), {}, &observerInstance);
+    ASSERT_TRUE(observer);
+    observerInstance->setposition(360, 60);
+    observerInstance->setname(QStringLiteral("observer"));
+    link(source, source->out, observer, observer->input());
+    source->out->write(QStringLiteral("several words of a value"));
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    ASSERT_TRUE(workspace);
+    QQuickItem* valueText = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        valueText = findVisual(workspace->contentItem(), QStringLiteral("valueText"));
+        return valueText && valueText->isVisible() && valueText->property("text").toString().startsWith(QLatin1String("several"));
+    }, 5000)) << "the observer shows its value";
+    auto* area = valueText->property("textArea").value<QQuickItem*>();
+    ASSERT_TRUE(area);
+    // On the second word of the value.
+    const QPoint word = area->mapToScene(QPointF(area->property("leftPadding").toDouble() + 70, 10)).toPoint();
+    QTest::mouseDClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, word);
+    QQuickItem* palette = nullptr;
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        palette = findVisual(workspace->contentItem(), QStringLiteral("palette_observer"));
+        return palette && palette->property("placed").toBool();
+    }, 3000)) << "a double click on the value opens no palette";
+    EXPECT_EQ(area->property("selectedText").toString(), QString()) << "it selected a word instead";
+    QTest::qWait(100);
+    const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+    if (!keep.isEmpty())
+        workspace->grabWindow().save(QDir(keep).filePath(QStringLiteral("observer-value-double-clicked.png")));
+    // A press dragged along the value selects it (for a part of it to be copied).
+    const QPoint from = area->mapToScene(QPointF(area->property("leftPadding").toDouble() + 1, 10)).toPoint();
+    QTest::mousePress(workspace.get(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(workspace.get(), from + QPoint(7 * i, 0), 10);
+    QTest::mouseRelease(workspace.get(), Qt::LeftButton, Qt::NoModifier, from + QPoint(56, 0), 10);
+    EXPECT_TRUE(area->property("selectedText").toString().startsWith(QLatin1String("sev")))
+        << area->property("selectedText").toString().toStdString();
+}
+
 // An output dropped on the workspace gets an observer that starts at the drop point, linked to the
 // output, in one undo step; the observer then shows the output's values. An input gets nothing
 // while no writer tool is installed.
