@@ -11,6 +11,7 @@
 #include <cinttypes>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 
 namespace ombrecorder {
 
@@ -217,22 +218,20 @@ RecordExchange::ImportResult RecordExchange::importEvents(const Uuid &record, co
     omb_log(OMB_LOG_DEBUG, function, "Existing max bucket is %d with already %lld statements inside", bucket,
             static_cast<long long>(existing));
 
+    // Each line is an insert of its own, a window of kImportWindow in flight at once (no batch:
+    // the rows of a bucket would make one batch far above what a Cassandra node takes).
     std::vector<Statement> window;
     auto flush = [&] {
         if (window.empty())
             return;
-        try {
-            session.executeBatch(window);
-        } catch (const StorageError &) {
-            for (const Statement &s : window) {
-                try {
-                    session.execute(s);
-                } catch (const StorageError &e) {
-                    omb_log(OMB_LOG_ERROR, function, "Insert failed: %s", e.what());
-                    ++result.failed;
-                }
+        std::map<std::string, size_t> failures;   // reason -> rows (an outage fails the rest of a window)
+        for (const auto &outcome : session.executeEach(window, kImportWindow))
+            if (outcome) {
+                ++failures[outcome->what()];
+                ++result.failed;
             }
-        }
+        for (const auto &[reason, rows] : failures)
+            omb_log(OMB_LOG_ERROR, function, "Insert failed: %s (%zu row%s)", reason.c_str(), rows, rows == 1 ? "" : "s");
         window.clear();
     };
 
@@ -285,7 +284,7 @@ RecordExchange::ImportResult RecordExchange::importEvents(const Uuid &record, co
         result.lastBucket = row.bucket;
         ++result.accepted;
         window.push_back(m_store.insert(std::move(row)));
-        if (window.size() == 500) {
+        if (window.size() == kImportWindow) {
             flush();
             omb_log(OMB_LOG_INFO, function, "%zu lines imported", result.accepted);
         }

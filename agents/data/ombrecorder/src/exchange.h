@@ -19,6 +19,8 @@ namespace ombrecorder {
 inline constexpr size_t kExportPageLines = 10001;
 // Events of one bucket of an import.
 inline constexpr int64_t kImportBucketSize = 50000;
+// Inserts of an import in flight at once.
+inline constexpr size_t kImportWindow = 500;
 
 struct ExportPage
 {

@@ -26,11 +26,13 @@ struct ExchangeFolder
     ~ExchangeFolder() { std::filesystem::remove_all(path); }
 };
 
-// Passes statements on, refusing the rows whose agent is "refused".
+// Passes statements on, refusing the rows whose agent is "refused", and counts the batches of
+// events it is given.
 class RefusingSession : public Session
 {
 public:
     explicit RefusingSession(std::unique_ptr<Session> inner) : m_inner(std::move(inner)) {}
+    size_t eventBatches = 0;
     Result execute(const Statement &s) override
     {
         if (s.id == StatementId::RecInsertEvent && s.values.size() > 3 && valueOr<std::string>(s.values[3]) == "refused")
@@ -39,6 +41,7 @@ public:
     }
     void executeBatch(const std::vector<Statement> &statements) override
     {
+        eventBatches += !statements.empty() && statements.front().id == StatementId::RecInsertEvent;
         for (const Statement &s : statements)
             if (s.id == StatementId::RecInsertEvent && valueOr<std::string>(s.values[3]) == "refused")
                 throw StorageError("refused");
@@ -56,10 +59,13 @@ struct Exchange : testing::Test
     ExchangeFolder folder;
     std::unique_ptr<RecordStore> store;
     std::unique_ptr<RecordExchange> exchange;
+    RefusingSession *session = nullptr;
 
     void SetUp() override
     {
-        store = std::make_unique<RecordStore>(std::make_unique<RefusingSession>(openSqliteSession(folder.path)), "ruvidevi", 1, 0);
+        auto refusing = std::make_unique<RefusingSession>(openSqliteSession(folder.path));
+        session = refusing.get();
+        store = std::make_unique<RecordStore>(std::move(refusing), "ruvidevi", 1, 0);
         ASSERT_TRUE(store->prepare({kMainSection}));
         exchange = std::make_unique<RecordExchange>(*store, 50000);
     }
@@ -136,12 +142,15 @@ TEST_F(Exchange, ExportPagesImportAndExportAgain)
     EXPECT_EQ(lines[3].substr(36), ";11;gen;s;3;;\"a;\"\"\n" "b\"");
     EXPECT_EQ(lines[4].substr(36), ";12;gen;d;6;;02ff");
 
-    // The whole export, header included, imports as a new record with the same lines.
+    // The whole export, header included, imports as a new record with the same lines, each line
+    // an insert of its own (a batch of a bucket's rows is more than a Cassandra node takes).
     std::string content = csv::kHeader;
     for (const auto &l : lines)
         content += "\n" + l;
+    session->eventBatches = 0;
     const std::string imported = exchange->importRecord("copy", false, "demo", content);
     ASSERT_TRUE(Uuid::parse(imported)) << imported;
+    EXPECT_EQ(session->eventBatches, 0u);
     EXPECT_EQ(exportAll(*Uuid::parse(imported), true), lines);
 
     // Without data, data events say so.
