@@ -326,8 +326,12 @@ void Recorder::agentEvent(omb_agent_event_t event, const char *uuidText, const c
     case OMB_AGENT_UPDATED_DEFINITION: {
         if (event == OMB_AGENT_ENTERED) {
             m_present[uuid] = name;
-            if (m_recording)
+            if (m_recording) {
+                // Written while paused too, at the time the pause stopped.
+                if (!m_paused)
+                    advanceTime();
                 write(kMainSection, {name, "ENTERED", kAgentPresence, textBlob(uuid), std::nullopt});
+            }
         }
         JsonDocument definition = JsonDocument::parse(data);
         if (!definition)
@@ -357,8 +361,11 @@ void Recorder::agentEvent(omb_agent_event_t event, const char *uuidText, const c
     }
     case OMB_AGENT_EXITED:
         m_present.erase(uuid);
-        if (m_recording)
+        if (m_recording) {
+            if (!m_paused)
+                advanceTime();
             write(kMainSection, {name, "EXITED", kAgentPresence, textBlob(uuid), std::nullopt});
+        }
         break;
     default:
         break;

@@ -164,3 +164,47 @@ TEST(Recording, TheSnapshotSaysWhichAgentsHaveNoDocumentKept)
     EXPECT_EQ(text.find("Remote agent quiet"), std::string::npos) << text;
     std::filesystem::remove_all(folder);
 }
+
+// Agents entering and leaving during a record are rows at the record time of the moment, also
+// while the record is paused (the time then stands where the pause stopped it).
+TEST(Recording, AgentsEnteringAndLeavingAreRowsAtTheRecordTime)
+{
+    char pattern[] = "/tmp/presence-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::string folder = pattern;
+    {
+        RecordFilters filters;
+        filters.clear();
+        RecordStore store(openSqliteSession(folder + "/db"), "presence", 1, 0);
+        ASSERT_TRUE(store.prepare(filters.sections()));
+        DatabaseActor actor(store, nullptr);
+        Recorder recorder(filters, &store, &actor, 50000);
+        const char *definition = R"({"definition": {"name": "late", "outputs": [{"name": "o", "type": "INTEGER"}]}})";
+        const Uuid record = recorder.startRecord("presence", "t");
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        recorder.agentEvent(OMB_AGENT_ENTERED, "U4", "late", definition);
+        recorder.pauseRecord();
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        recorder.agentEvent(OMB_AGENT_EXITED, "U4", "late", nullptr);
+        recorder.resumeRecord();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        recorder.agentEvent(OMB_AGENT_ENTERED, "U4", "late", definition);
+        recorder.stopRecord(std::nullopt, std::nullopt);
+        actor.kill();
+        while (!actor.isEmpty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const Result rows = store.session().execute(Statement(StatementId::RecSelectEventsFull, {record, int32_t(0)}, "presence"));
+        // after the snapshot: ENTERED, DEFINITION, (paused) EXITED, ENTERED, DEFINITION
+        std::vector<std::string> sources;
+        std::vector<int64_t> times;
+        for (size_t i = 2; i < rows.rows.size(); ++i) {
+            sources.push_back(valueOr<std::string>(rows.at(i, "source")));
+            times.push_back(valueOr<int64_t>(rows.at(i, "time_us")));
+        }
+        ASSERT_EQ(sources, (std::vector<std::string>{"ENTERED", "DEFINITION", "EXITED", "ENTERED", "DEFINITION"}));
+        EXPECT_GE(times[0], 120000);
+        EXPECT_EQ(times[2], times[1]);   // paused: the time stood still
+        EXPECT_GE(times[3], times[2] + 60000);
+    }
+    std::filesystem::remove_all(folder);
+}
