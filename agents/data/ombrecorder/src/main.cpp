@@ -1130,7 +1130,12 @@ int main(int argc, char **argv)
     handleDeferredAgentEvents();   // the network thread has ended
     if (recorder->recording()) {
         omb_log(OMB_LOG_DEBUG, "main", "Stop recording");
-        recorder->stopRecord(std::nullopt, std::nullopt);
+        // A redundant recorder that does not lead follows the leader's record: the record goes
+        // on, its row is the leader's to end.
+        if (!redundancy || status == ElectionWinner)
+            recorder->stopRecord(std::nullopt, std::nullopt);
+        else
+            omb_log(OMB_LOG_INFO, "stopRecord", "Record was already stopped");
     }
     if (actor) {
         omb_log(OMB_LOG_DEBUG, "main", "Shutdown database actor");

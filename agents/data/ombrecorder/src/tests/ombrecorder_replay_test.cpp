@@ -97,6 +97,7 @@ struct ReplayRun : testing::Test
         p.start(kRecorder, args, env());
         ASSERT_NE(ctl.findLine("^AGENT_ENTERED " + name, 10s), "") << p.dump();
     }
+    void startSecondRecorder(AgentProcess &a, AgentProcess &b, AgentProcess *&leader, AgentProcess *&follower);
     std::string ask(const std::string &call, const std::string &reply, std::chrono::milliseconds timeout = 10s)
     {
         ctl.writeLine("callargs " + call);
@@ -367,6 +368,35 @@ TEST_F(ReplayRun, AMoveWithNothingToMoveIsAnsweredAtZero)
     stop(recorder);
 }
 
+// A second redundant recorder of the name, beside the leading `a`: either may win the election
+// between them; the one that loses follows. Returns once the new leader has had its context.
+void ReplayRun::startSecondRecorder(AgentProcess &a, AgentProcess &b, AgentProcess *&leader, AgentProcess *&follower)
+{
+    b.start(kRecorder, {"--device", "lo", "--port", port, "--name", "Recorder", "--verbose", "--database", home.file("db"),
+                        "--redundancy"}, env());
+    for (int i = 0; i < 150 && !leader; ++i) {
+        if (a.findLine("Agent has lost election and is now looser", 50ms) != "") {
+            leader = &b;
+            follower = &a;
+        } else if (b.findLine("Agent has lost election and is now looser", 50ms) != "") {
+            leader = &a;
+            follower = &b;
+        }
+    }
+    std::this_thread::sleep_for(2500ms);
+}
+
+// The end of a record as its row says it (nullopt while the record runs).
+std::optional<int32_t> recordEndDate(const std::string &folder, const std::string &record)
+{
+    auto session = openSqliteSession(folder);
+    session->execute(Statement(StatementId::RecUse, {}, "ruvidevi"));
+    const Result r = session->execute(Statement(StatementId::RecSelectRecordTimes, {*Uuid::parse(record)}, "ruvidevi"));
+    if (r.rows.empty() || std::holds_alternative<std::monostate>(r.at(0, "end_date")))
+        return std::nullopt;
+    return valueOr<Date>(r.at(0, "end_date")).days;
+}
+
 // Two redundant recorders of one name: one leads and answers, the other follows its record; the
 // leader killed, the other takes over and the record goes on.
 TEST_F(ReplayRun, RedundantRecorderTakesOver)
@@ -377,22 +407,10 @@ TEST_F(ReplayRun, RedundantRecorderTakesOver)
     ctl.writeLine("callargs Recorder record t0 string:early string:p string:t");
     ASSERT_NE(a.findLine("I'm the leader, execution of 1 service\\(s\\) received before election", 15s), "") << a.dump();
     EXPECT_NE(ctl.findLine("^CALLED record_uuid Recorder t0 uuid=", 10s), "");
-    b.start(kRecorder, {"--device", "lo", "--port", port, "--name", "Recorder", "--verbose", "--database", home.file("db"),
-                        "--redundancy"}, env());
-    // Either may win the election between them; the one that loses follows.
     AgentProcess *leader = nullptr, *follower = nullptr;
-    for (int i = 0; i < 150 && !leader; ++i) {
-        if (a.findLine("Agent has lost election and is now looser", 50ms) != "") {
-            leader = &b;
-            follower = &a;
-        } else if (b.findLine("Agent has lost election and is now looser", 50ms) != "") {
-            leader = &a;
-            follower = &b;
-        }
-    }
+    startSecondRecorder(a, b, leader, follower);
     ASSERT_NE(leader, nullptr) << a.dump() << b.dump();
     AgentProcess &first = *leader, &second = *follower;
-    std::this_thread::sleep_for(2500ms);
     const std::string started = ask("Recorder record t1 string:kept string:p string:t", "^CALLED record_uuid Recorder t1 uuid=");
     ASSERT_NE(started, "");
     const std::string record = after(started, "uuid=");
@@ -414,6 +432,27 @@ TEST_F(ReplayRun, RedundantRecorderTakesOver)
         values.push_back(v.value);
     // The value before the kill was written by both; the one after by the new leader.
     EXPECT_EQ(values, (std::vector<int32_t>{1, 1, 2}));
+}
+
+// A recorder that follows the leader's record and stops leaves that record running: its row is not
+// ended by the follower, and the leader ends it.
+TEST_F(ReplayRun, AFollowerThatStopsLeavesTheRecordRunning)
+{
+    AgentProcess a, b;
+    startRecorder(a, "Recorder", {"--database", home.file("db"), "--redundancy"});
+    ASSERT_NE(a.findLine("Agent was alone and is now master|Agent has won election", 15s), "") << a.dump();
+    AgentProcess *leader = nullptr, *follower = nullptr;
+    startSecondRecorder(a, b, leader, follower);
+    ASSERT_NE(leader, nullptr) << a.dump() << b.dump();
+    const std::string started = ask("Recorder record t1 string:led string:p string:t", "^CALLED record_uuid Recorder t1 uuid=");
+    ASSERT_NE(started, "");
+    const std::string record = after(started, "uuid=");
+    ASSERT_NE(follower->findLine("Recording into the record " + record + " of the leader"), "") << follower->dump();
+    stop(*follower);
+    EXPECT_EQ(recordEndDate(home.file("db"), record), std::nullopt) << follower->dump();
+    ASSERT_NE(ask("Recorder stop_recording t2", "^CALLED recording_stopped Recorder t2"), "") << leader->dump();
+    EXPECT_NE(recordEndDate(home.file("db"), record), std::nullopt);
+    stop(*leader);
 }
 
 } // namespace
