@@ -273,7 +273,7 @@ const char *const kTerminalCommands = "Available commands in the terminal:\n"
                                       "\t/quit : quits the agent\n"
                                       "\t/help : displays this message\n";
 
-TerminalOutcome handleTerminalLine(const std::string &line)
+TerminalOutcome handleTerminalLine(const std::string &line, bool echoOthers)
 {
     TerminalOutcome outcome;
     if (line.size() < 3 || line[0] != '/')
@@ -299,10 +299,12 @@ TerminalOutcome handleTerminalLine(const std::string &line)
             outcome.quit = true;
         else if (command == "help")
             outcome.output = kTerminalCommands;
-        else
+        else if (echoOthers)
             outcome.output = "Received command: " + command + "\n";
         return outcome;
     }
+    if (!echoOthers)
+        return outcome;
     size_t afterFirst = at;
     if (!word(rest)) {
         outcome.output = "Received command: " + command + " + " + first + "\n";
@@ -316,7 +318,7 @@ TerminalOutcome handleTerminalLine(const std::string &line)
     return outcome;
 }
 
-void runTerminalLoop()
+void runTerminalLoop(bool echoOthers)
 {
     constexpr size_t kPiece = 1023;
     printf("%s", kTerminalCommands);
@@ -333,7 +335,7 @@ void runTerminalLoop()
             line = pending.substr(0, kPiece);
         if (!line.empty()) {
             pending.erase(0, line.size());
-            TerminalOutcome outcome = handleTerminalLine(line);
+            TerminalOutcome outcome = handleTerminalLine(line, echoOthers);
             if (!outcome.output.empty()) {
                 printf("%s", outcome.output.c_str());
                 fflush(stdout);

@@ -128,11 +128,13 @@ struct TerminalOutcome {
     bool quit = false;
     std::string output; // printed on standard output
 };
-TerminalOutcome handleTerminalLine(const std::string &line);
+// With `echoOthers` false, a line other than "/quit" and "/help" is only ignored (the recorder's
+// terminal); otherwise a "/" command of one to three items is echoed "Received command: ...".
+TerminalOutcome handleTerminalLine(const std::string &line, bool echoOthers = true);
 extern const char *const kTerminalCommands; // the command list, three lines
 
 // The terminal loop on standard input (also left on a stop signal, on "LOOP_STOPPED" from the
 // library and at the end of input). Lines are read in pieces of at most 1,023 characters.
-void runTerminalLoop();
+void runTerminalLoop(bool echoOthers = true);
 
 } // namespace ombagents

@@ -233,6 +233,10 @@ TEST(TerminalCommands, EchoQuitHelpAndIgnoredLines)
         TerminalOutcome outcome = handleTerminalLine(c.line);
         EXPECT_EQ(outcome.quit, c.quit) << c.line;
         EXPECT_EQ(outcome.output, c.output) << c.line;
+        // A terminal that echoes nothing (the recorder's) quits alike and prints only the help.
+        outcome = handleTerminalLine(c.line, false);
+        EXPECT_EQ(outcome.quit, c.quit) << c.line;
+        EXPECT_EQ(outcome.output, c.output == kTerminalCommands ? c.output : "") << c.line;
     }
 }
 

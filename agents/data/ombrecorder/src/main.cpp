@@ -1108,7 +1108,7 @@ int main(int argc, char **argv)
         armRotation(0, false);
     }
     if (settings.interactiveLoop)
-        runTerminalLoop();
+        runTerminalLoop(false);   // lines other than /quit and /help are ignored
     else
         runEventLoop("LOOP_STOPPED received in main app from ruvidevi");
 

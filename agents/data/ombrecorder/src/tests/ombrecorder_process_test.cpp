@@ -52,6 +52,25 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
     }
 }
 
+// The terminal (--interactiveloop) knows "/quit" and "/help" alone: every other line, "/quit"
+// followed by a word and a longer word beginning with quit among them, is ignored.
+TEST(RecorderCommandLine, TheTerminalTakesQuitAndHelpAlone)
+{
+    TempDir home;
+    AgentProcess recorder;
+    recorder.start(kRecorder, {"--device", "lo", "--port", std::to_string(freePort(SOCK_DGRAM)), "--interactiveloop"},
+                   {{"HOME", home.path()}});
+    size_t from = 0;
+    ASSERT_NE(recorder.findLine("^Available commands in the terminal:$", 10s, &from), "") << recorder.dump();
+    for (const char *line : {"/quit now", "/quitter", "/q", "/status", "/set speed 2", "quit", "/help"})
+        recorder.writeLine(line);
+    ASSERT_NE(recorder.findLine("^\t/help : displays this message$", 10s, &from), "") << recorder.dump();
+    recorder.writeLine("/quit");
+    EXPECT_EQ(recorder.waitExit(), 0) << recorder.dump();
+    for (const std::string &line : recorder.lines())
+        EXPECT_EQ(line.find("Received command"), std::string::npos) << line;
+}
+
 // --cassandra against the storage layer's CQL peer: the address with its prefix and port, the
 // login sent when both credentials are given (and only then), a refused login ending the start
 // with status 1, the password in no output.
