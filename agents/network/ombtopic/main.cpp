@@ -448,9 +448,12 @@ ExitStatus connectDatabase()
         }
         omb_log(OMB_LOG_INFO, "init_cassandra_connection", "Connected to the database in %s", databaseFolder.c_str());
     }
-    if (!database->open(settings.name, error)) {
+    // A store whose keyspaces cannot be listed ends the program as one that cannot be reached;
+    // an agent name that makes no keyspace name is a mistake of the command line.
+    bool nameRefused = false;
+    if (!database->open(settings.name, error, &nameRefused)) {
         frameError("init_cassandra_connection", "%s", error.c_str());
-        return 1;
+        return nameRefused ? 1 : 0;
     }
     connected = true;
     actor = std::make_unique<DatabaseActor>(*database, DatabaseActor::Hooks{

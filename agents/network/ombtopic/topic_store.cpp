@@ -168,9 +168,11 @@ Blob libraryBytes(int type, const ombstorage::Value &value)
 
 TopicDatabase::TopicDatabase(std::unique_ptr<Session> session) : m_session(std::move(session)) {}
 
-bool TopicDatabase::open(const std::string &agentName, std::string &error)
+bool TopicDatabase::open(const std::string &agentName, std::string &error, bool *nameRefused)
 {
     m_keyspace = agentName + "_topic";
+    if (nameRefused)
+        *nameRefused = !isValidIdentifier(m_keyspace);
     if (!isValidIdentifier(m_keyspace)) {
         error = "the keyspace name \"" + m_keyspace + "\" is not valid (only letters, digits and underscore, at most "
                 + std::to_string(maxIdentifierLength) + " characters): choose another agent name";

@@ -73,8 +73,9 @@ public:
     explicit TopicDatabase(std::unique_ptr<ombstorage::Session> session);
 
     // The keyspace "<agent>_topic": made with its tables when missing, then used. False with a
-    // message when it cannot be used (also for an agent name that makes no valid keyspace name).
-    bool open(const std::string &agentName, std::string &error);
+    // message when it cannot be used: the keyspaces cannot be listed, or the agent name makes no
+    // valid keyspace name (then `nameRefused` is set).
+    bool open(const std::string &agentName, std::string &error, bool *nameRefused = nullptr);
     const std::string &keyspace() const { return m_keyspace; }
 
     // The stored topics in the order the store returns them; none when unreadable.

@@ -478,6 +478,15 @@ def scenario_topic_store(peer):
                                 [topic_insert(TOPIC_ID, "speed", 2)]))
 
 
+def scenario_keyspaces_unreadable(peer):
+    """ombTopic --cassandra on a cluster that refuses the list of its keyspaces."""
+    c = peer.accept()
+    c.startup()
+    c.expect(QueryMessage("SELECT * FROM system_schema.keyspaces; ", LOCAL_ONE, fetch_size=PAGE))
+    c.reply(0x00, error_body(0x2100, "User writer has no SELECT permission on <table system_schema.keyspaces>"))
+    c.closed_by_client()
+
+
 def scenario_each(peer):
     """Statements each on their own with several in flight: the peer reads a whole window before it
     answers, out of order, with a refusal and an outage among the answers; then it closes the
@@ -521,6 +530,7 @@ def scenario_each(peer):
 SCENARIOS = {
     "each": scenario_each,
     "topic_store": scenario_topic_store,
+    "keyspaces_unreadable": scenario_keyspaces_unreadable,
     "session": scenario_session,
     "refused_login": scenario_refused_login,
     "login_required": scenario_login_required,

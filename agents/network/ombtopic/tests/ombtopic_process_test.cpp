@@ -231,6 +231,16 @@ TEST_F(TopicRun, TopicsStoredInCassandra)
               std::string::npos)
         << output;
     EXPECT_TRUE(login.succeeded());
+
+    // A cluster that refuses the list of its keyspaces: the error, and the end as for a cluster
+    // out of reach (status 0).
+    CqlPeer refusing("keyspaces_unreadable");
+    r = runProgram(kTopic, {"--device", "lo", "--port", port, "--cassandra", "127.0.0.1:" + std::to_string(refusing.port())}, env());
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE((r.out + r.err).find("Could not find or create keyspace for agent Topic : User writer has no SELECT permission"),
+              std::string::npos)
+        << r.out << r.err;
+    EXPECT_TRUE(refusing.succeeded());
 }
 
 TEST_F(TopicRun, AnAgentNameThatMakesNoKeyspaceNameIsRefused)
