@@ -256,25 +256,31 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
     stop(watcher);
 }
 
+// A CSV file of events in the export format, line by line.
+struct CsvFile
+{
+    std::string content = std::string(ombrecorder::csv::kHeader) + "\n";
+    void line(int64_t timeUs, const std::string &agent, const std::string &source, int kind, std::optional<Blob> value)
+    {
+        content += ombrecorder::csv::eventLine(makeTimeUuid(), timeUs, agent, source, kind, std::nullopt, value, true) + "\n";
+    }
+    static std::optional<Blob> text(const std::string &t) { return Blob(t.begin(), t.end()); }
+};
+
 // A stop order for an agent the recorder replays stops that agent, not the recorder: the replay
 // and the recorder's services go on.
 TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
 {
-    using ombrecorder::csv::eventLine;
-    std::string content = std::string(ombrecorder::csv::kHeader) + "\n";
-    auto line = [&](int64_t timeUs, const std::string &agent, const std::string &source, int kind, std::optional<Blob> value) {
-        content += eventLine(makeTimeUuid(), timeUs, agent, source, kind, std::nullopt, value, true) + "\n";
-    };
-    auto text = [](const std::string &t) { return std::optional<Blob>(Blob(t.begin(), t.end())); };
-    line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
-    line(0, "mill", "DEFINITION", 17, text(R"({"definition": {"name": "mill", "outputs": [{"name": "count", "type": "INTEGER"}]}})"));
-    line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
+    CsvFile file;
+    file.line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
+    file.line(0, "mill", "DEFINITION", 17, CsvFile::text(R"({"definition": {"name": "mill", "outputs": [{"name": "count", "type": "INTEGER"}]}})"));
+    file.line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
     for (int32_t i = 1; i <= 8; ++i) {
         Blob v(4);
         memcpy(v.data(), &i, 4);
-        line(i * 500000, "mill", "count", 1, v);
+        file.line(i * 500000, "mill", "count", 1, v);
     }
-    home.write("mill.csv", content);
+    home.write("mill.csv", file.content);
 
     startRecorder(recorder, "Offline", {"--csv_folder", home.path()});
     ASSERT_NE(ask("Offline load_file l1 string:mill.csv", "^CALLED loaded Offline l1 record_uuid=mill.csv ", 20s), "")
@@ -305,27 +311,22 @@ TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
 // answers every request.
 TEST_F(ReplayRun, RecordsStartedWhileTheReplayedAgentsLeaveKeepTheRecorderRunning)
 {
-    using ombrecorder::csv::eventLine;
-    std::string content = std::string(ombrecorder::csv::kHeader) + "\n";
-    auto line = [&](int64_t timeUs, const std::string &agent, const std::string &source, int kind, std::optional<Blob> value) {
-        content += eventLine(makeTimeUuid(), timeUs, agent, source, kind, std::nullopt, value, true) + "\n";
-    };
-    auto text = [](const std::string &t) { return std::optional<Blob>(Blob(t.begin(), t.end())); };
+    CsvFile file;
     constexpr int kAgents = 150;
     const std::string description(2000, 'd');
-    line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
+    file.line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
     for (int a = 0; a < kAgents; ++a) {
         const std::string name = "mill" + std::to_string(a);
-        line(0, name, "DEFINITION", 17,
-             text("{\"definition\": {\"name\": \"" + name + "\", \"description\": \"" + description
+        file.line(0, name, "DEFINITION", 17,
+             CsvFile::text("{\"definition\": {\"name\": \"" + name + "\", \"description\": \"" + description
                   + "\", \"outputs\": [{\"name\": \"count\", \"type\": \"INTEGER\"}]}}"));
     }
-    line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
+    file.line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
     Blob one(4);
     const int32_t value = 1;
     memcpy(one.data(), &value, 4);
-    line(400000, "mill0", "count", 1, one);
-    home.write("mills.csv", content);
+    file.line(400000, "mill0", "count", 1, one);
+    home.write("mills.csv", file.content);
 
     EnvChanges perturbed = env();
     perturbed.push_back({"GLIBC_TUNABLES", "glibc.malloc.perturb=165"});
