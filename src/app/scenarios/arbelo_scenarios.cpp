@@ -101,21 +101,6 @@ void restPointer(Editor& editor)
     X11TestInput::moveTo(int(corner.x()), int(corner.y()));
 }
 
-// Ends, when the scenario ends however it ends, the agents of these names that the editor started
-// on the scenario's port (detached, they outlive the editor).
-struct AgentsEndedAtExit
-{
-    unsigned port;
-    QStringList names;
-    ~AgentsEndedAtExit()
-    {
-        for (const QString& name : std::as_const(names)) {
-            for (qint64 pid : agentProcesses(name, port))
-                ::kill(pid_t(pid), SIGTERM);
-        }
-    }
-};
-
 // The header's "Library" opens the library window on the classes view (the library is not one of
 // the Extensions menu's): its left panel shows the title, the list of library views and the tree
 // of the document's classes, where the imported model's package has one row and its definitions
@@ -208,7 +193,6 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     QStringList stores = instanceNames(editor);
     stores.sort();
     const QString first = stores[0], second = stores[1];
-    const AgentsEndedAtExit ended{port, stores};
     // The probe agent, shown where the editor put it, moved below the stores.
     ASSERT_TRUE(editor.drag(QStringLiteral("instance_scenario_probe/instanceView"), inWorkspace(editor, 0.18, 0.85)));
     // A topic in each, through the palette that a double click opens.
@@ -492,7 +476,6 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreTol
         ASSERT_TRUE(writeDocument(path, document));
     }
     // The processes tell which agents run (the probe agent of the test is one per process).
-    const AgentsEndedAtExit ended{port, {QStringLiteral("Store"), QStringLiteral("Mirror")}};
     Editor editor({path}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000))
@@ -549,7 +532,6 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     ASSERT_TRUE(peer(sensor, "sensor"));
     sensor.writeLine("output value int");
 
-    const AgentsEndedAtExit ended{port, {QStringLiteral("recorder")}};
     Editor editor({path}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).contains(QStringLiteral("recorder")); }, 20000))
@@ -750,7 +732,6 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
                                                  {QStringLiteral("patternInstances"), QJsonArray()}}}}}}};
         ASSERT_TRUE(writeDocument(path, document));
     }
-    const AgentsEndedAtExit ended{port, {QStringLiteral("Store"), QStringLiteral("Mirror")}};
     Editor editor({path}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000))
@@ -930,7 +911,6 @@ TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
         document[QStringLiteral("systemViews")] = views;
         ASSERT_TRUE(writeDocument(path, document));
     }
-    const AgentsEndedAtExit ended{port, {QStringLiteral("Store"), QStringLiteral("Mirror"), QStringLiteral("recorder")}};
     Editor editor({path}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 3; }, 20000))

@@ -7,10 +7,74 @@
 #include <QThread>
 #include <QUuid>
 
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include "ruvidevi.h"
 #include "x11_test_input.h"
 
 namespace Scenario {
+
+namespace {
+// Every editor of this run of the test program carries this variable with the run's own value, and
+// so does every program that an editor starts: its agents are detached processes, which outlive
+// the editor (and the test) unless someone ends them.
+const QString RUN_VARIABLE = QStringLiteral("RUVIDEVI_SCENARIO_RUN");
+
+const QByteArray& runMark()
+{
+    static const QByteArray mark = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+    return mark;
+}
+
+// The processes whose environment holds this run's mark (never the test program itself).
+std::vector<pid_t> processesOfThisRun()
+{
+    const QByteArray entry = RUN_VARIABLE.toLatin1() + '=' + runMark();
+    std::vector<pid_t> pids;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : entries) {
+        bool isPid = false;
+        const pid_t pid = pid_t(name.toLongLong(&isPid));
+        if (!isPid || pid == ::getpid())
+            continue;
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(name));
+        if (environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(entry))
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+// Ends what the editors of the test started and left running: asked to end (SIGTERM), then
+// killed when they are still there after a while.
+void endProcessesOfThisRun()
+{
+    std::vector<pid_t> left = processesOfThisRun();
+    for (pid_t pid : left)
+        ::kill(pid, SIGTERM);
+    QElapsedTimer timer;
+    timer.start();
+    while (!left.empty() && timer.elapsed() < 10000) {
+        QThread::msleep(50);
+        left = processesOfThisRun();
+    }
+    for (pid_t pid : left)
+        ::kill(pid, SIGKILL);
+}
+
+// At the end of each test (its editors already gone), whatever they started goes too.
+class EndEditorsProgramsAtTestEnd : public testing::EmptyTestEventListener
+{
+    void OnTestEnd(const testing::TestInfo&) override { endProcessesOfThisRun(); }
+};
+[[maybe_unused]] const bool endEditorsProgramsRegistered = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new EndEditorsProgramsAtTestEnd);
+    return true;
+}();
+} // namespace
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -53,6 +117,7 @@ Editor::Editor(const QStringList& arguments, unsigned port, const QString& home)
     env.insert(QStringLiteral("XDG_CACHE_HOME"), folder.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), _homePath);
     env.remove(QStringLiteral("ARBELO_RESTARTED"));
+    env.insert(RUN_VARIABLE, QString::fromLatin1(runMark()));
     _probeName = folder.filePath(QStringLiteral("probe.socket"));
     env.insert(QStringLiteral("ARBELO_TEST_PROBE"), _probeName);
     _process.setProcessEnvironment(env);

@@ -32,7 +32,8 @@ class Editor
 public:
     // Starts the editor with `arguments`, in a private home (or in `home`, a folder the caller
     // keeps, where an editor ran before: its settings and crash marker), on the loopback network
-    // `port` when it is not 0 (then "-d lo -p <port>" come first).
+    // `port` when it is not 0 (then "-d lo -p <port>" come first). What the editor starts (its
+    // agents, detached, a copy of itself restarted after a crash) is ended when the test ends.
     explicit Editor(const QStringList& arguments, unsigned port = 0, const QString& home = QString());
     ~Editor();
 
