@@ -6,7 +6,8 @@
 // links (1,800 mappings between agents, most of them leaving their container through its border,
 // and 200 links between the containers), opened and saved the same way. "parse" is reading the
 // file into a JSON tree alone, the floor under any reader of the format.
-// Last, documents of agents of ten classes, every instance an agent with two mappings to the
+// Last, documents of agents of ten classes (five inputs, five outputs, an attribute and a service
+// each, shared by every instance of the class), every instance an agent with two mappings to the
 // next agent, at 1,000 to --agents N instances (10,000 by default), in three shapes: "flat" (all
 // agents at the view's root), "nested" (groups of ten agents inside groups of ten groups) and
 // "one class" (every agent of the same class). Each size is measured in a process of its own
@@ -17,14 +18,23 @@
 // at 1,000 instances (1.0 is linear), in wall and in processor time (on a busy machine the
 // processor time says more); "faults" the pages the kernel gave the process while opening (first
 // touches of fresh memory); "close" is destroying the opened document. --shape flat|nested|one-class measures that shape alone (and skips the rest).
+// With --check PROGRAM (the check program, arbelo_check), the time it takes to read and close flat
+// documents of 1,000, 10,000 and 50,000 agents (--check-sizes a,b,c), as a command started for
+// each run, per thousand instances and against its cost at the first size.
+// With --baseline BUILD (another build tree of the suite, say of an earlier commit, with this
+// program and arbelo_check built), every size of agents and every check run is measured with that
+// build's programs too, on the same files, the figures side by side ("base" lines): the baseline's
+// copy of this program must be able to write the same documents (build it from this source).
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
+#include <numeric>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -183,7 +193,12 @@ QJsonObject makeAgentsDocument(int count, AgentsShape shape)
         ioIn.append(QJsonObject{{"name", QStringLiteral("in_%1").arg(i)}, {"type", "DOUBLE"}});
         ioOut.append(QJsonObject{{"name", QStringLiteral("out_%1").arg(i)}, {"type", "DOUBLE"}});
     }
-    const QJsonObject definition{{"inputs", ioIn}, {"outputs", ioOut}};
+    const QJsonObject definition{
+        {"inputs", ioIn},
+        {"outputs", ioOut},
+        {"attributes", QJsonArray({QJsonObject{{"name", "gain"}, {"type", "DOUBLE"}}})},
+        {"services", QJsonArray({QJsonObject{{"name", "reset"},
+                                             {"arguments", QJsonArray({QJsonObject{{"name", "hard"}, {"type", "BOOL"}}})}}})}};
     QJsonArray classes;
     for (int c = 0; c < 10; ++c)
         classes.append(QJsonObject{{"uuid", QStringLiteral("class-%1").arg(c)},
@@ -259,6 +274,15 @@ double processorMs()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Processor time (user and system) of the child processes waited for so far.
+double childrenProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 double minorFaults()
@@ -337,6 +361,10 @@ int main(int argc, char* argv[])
         const qsizetype at = arguments.indexOf(QLatin1String(name));
         return at >= 0 && at + 1 < arguments.size() ? std::max(1, arguments.at(at + 1).toInt()) : fallback;
     };
+    const auto textOption = [&arguments](const char* name, const QString& fallback = QString()) {
+        const qsizetype at = arguments.indexOf(QLatin1String(name));
+        return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
+    };
     const int maxClasses = option("--classes", 4000);
     const int maxAgents = option("--agents", 10000);
     const qsizetype shapeAt = arguments.indexOf(QLatin1String("--shape"));
@@ -407,7 +435,14 @@ int main(int argc, char* argv[])
     }
 
     // Views of agents of ten classes, two mappings each, in three shapes, each size in a process
-    // of its own.
+    // of its own (of this build, then of the baseline's when there is one).
+    const QString baseline = textOption("--baseline");
+    const QString baselineBench =
+        baseline.isEmpty() ? QString() : baseline + QStringLiteral("/src/common/ArbeloFramework/arbeloframework_document_bench");
+    if (!baseline.isEmpty() && !QFileInfo(baselineBench).isExecutable()) {
+        out << "no document benchmark in the baseline build: " << baselineBench << Qt::endl;
+        return 2;
+    }
     out << Qt::endl
         << "shape\tinstances\tmappings\tfile (KB)\topen (ms)\tper 1,000 (ms)\tvs 1,000\topen cpu (ms)\tcpu per 1,000"
            "\tcpu vs 1,000\tfaults\tsave (ms)\tclose (ms)"
@@ -419,39 +454,117 @@ int main(int argc, char* argv[])
                 sizes.push_back(count);
         }
         sizes.push_back(maxAgents);
+        struct Build
+        {
+            const char* label;
+            QString program;
+            double firstPerThousand = 0;
+            double firstCpuPerThousand = 0;
+        };
+        std::vector<Build> builds{{"", QCoreApplication::applicationFilePath()}};
+        if (!baselineBench.isEmpty())
+            builds.push_back({" (base)", baselineBench});
+        for (int count : sizes) {
+            for (Build& build : builds) {
+                QProcess child;
+                child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                child.start(build.program, {QStringLiteral("--size"), QString::number(count), QStringLiteral("--shape"),
+                                            QString::fromLatin1(shapeName(shape)).replace(' ', '-')});
+                child.waitForFinished(-1);
+                const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+                // instances, mappings, file size, open, open cpu, faults, save, close
+                const QStringList figures = line.split('\t');
+                if (child.exitCode() != 0 || figures.size() != 8) {
+                    out << shapeName(shape) << build.label << '\t' << count << ": " << line << Qt::endl;
+                    return 1;
+                }
+                const double open = figures.at(3).toDouble();
+                const double thousands = std::max(1.0, figures.at(0).toDouble()) / 1000;
+                const double perThousand = open / thousands;
+                const double cpuPerThousand = figures.at(4).toDouble() / thousands;
+                if (count == sizes.front()) {
+                    build.firstPerThousand = perThousand;
+                    build.firstCpuPerThousand = cpuPerThousand;
+                }
+                const auto ratio = [&](double value, double first) {
+                    return count != sizes.front() && first > 0 ? QString::number(value / first, 'f', 2) + 'x' : QString();
+                };
+                out << shapeName(shape) << build.label << '\t' << figures.at(0) << '\t' << figures.at(1) << '\t'
+                    << figures.at(2) << '\t' << open << '\t' << QString::number(perThousand, 'f', 1) << '\t'
+                    << ratio(perThousand, build.firstPerThousand) << '\t' << figures.at(4) << '\t'
+                    << QString::number(cpuPerThousand, 'f', 1) << '\t' << ratio(cpuPerThousand, build.firstCpuPerThousand)
+                    << '\t' << figures.at(5) << '\t' << figures.at(6) << '\t' << figures.at(7) << Qt::endl;
+            }
+        }
+    }
+
+    // The check program reading and closing flat documents of agents, started for each run.
+    const QString check = textOption("--check");
+    if (check.isEmpty())
+        return 0;
+    const QString baselineCheck = baseline.isEmpty() ? QString() : baseline + QStringLiteral("/bin/arbelo_check");
+    if (!baselineCheck.isEmpty() && !QFileInfo(baselineCheck).isExecutable()) {
+        out << "no check program in the baseline build: " << baselineCheck << Qt::endl;
+        return 2;
+    }
+    std::vector<int> checkSizes;
+    for (const QString& size : textOption("--check-sizes", QStringLiteral("1000,10000,50000")).split(',')) {
+        if (size.toInt() > 0)
+            checkSizes.push_back(size.toInt());
+    }
+    out << Qt::endl
+        << "check program\tinstances\tfile (KB)\trun (s)\tper 1,000 (s)\tvs first\tcpu (s)\tcpu per 1,000\tcpu vs first"
+        << Qt::endl;
+    struct Check
+    {
+        const char* label;
+        QString program;
         double firstPerThousand = 0;
         double firstCpuPerThousand = 0;
-        for (int count : sizes) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--size"), QString::number(count), QStringLiteral("--shape"),
-                         QString::fromLatin1(shapeName(shape)).replace(' ', '-')});
-            child.waitForFinished(-1);
-            const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
-            // instances, mappings, file size, open, open cpu, faults, save, close
-            const QStringList figures = line.split('\t');
-            if (child.exitCode() != 0 || figures.size() != 8) {
-                out << shapeName(shape) << '\t' << count << ": " << line << Qt::endl;
-                return 1;
+    };
+    std::vector<Check> checks{{"arbelo_check", check}};
+    if (!baselineCheck.isEmpty())
+        checks.push_back({"arbelo_check (base)", baselineCheck});
+    for (int count : checkSizes) {
+        const QString checkPath = folder.filePath(QStringLiteral("check-%1.ombsystem").arg(count));
+        SystemDocumentFile::writeFile(QJsonDocument(makeAgentsDocument(count, AgentsShape::Flat)), checkPath);
+        for (Check& checked : checks) {
+            // At least three runs, more for small documents (about ten seconds of runs).
+            std::vector<double> runs, cpus;
+            for (int run = 0; run < 25 && (run < 3 || std::accumulate(runs.begin(), runs.end(), 0.0) < 10); ++run) {
+                QProcess child;
+                child.setProcessChannelMode(QProcess::MergedChannels);
+                const double cpuBefore = childrenProcessorSeconds();
+                QElapsedTimer timer;
+                timer.start();
+                child.start(checked.program, {checkPath});
+                child.waitForFinished(-1);
+                runs.push_back(timer.nsecsElapsed() / 1e9);
+                cpus.push_back(childrenProcessorSeconds() - cpuBefore);
+                if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+                    out << checked.label << '\t' << count << ": exit " << child.exitCode() << Qt::endl
+                        << child.readAll().right(400) << Qt::endl;
+                    return 1;
+                }
             }
-            const double open = figures.at(3).toDouble();
-            const double thousands = std::max(1.0, figures.at(0).toDouble()) / 1000;
-            const double perThousand = open / thousands;
-            const double cpuPerThousand = figures.at(4).toDouble() / thousands;
-            if (count == sizes.front()) {
-                firstPerThousand = perThousand;
-                firstCpuPerThousand = cpuPerThousand;
+            const double seconds = median(runs);
+            const double cpu = median(cpus);
+            const double perThousand = seconds / (double(count) / 1000);
+            const double cpuPerThousand = cpu / (double(count) / 1000);
+            if (count == checkSizes.front()) {
+                checked.firstPerThousand = perThousand;
+                checked.firstCpuPerThousand = cpuPerThousand;
             }
             const auto ratio = [&](double value, double first) {
-                return count != sizes.front() && first > 0 ? QString::number(value / first, 'f', 2) + 'x' : QString();
+                return count != checkSizes.front() && first > 0 ? QString::number(value / first, 'f', 2) + 'x' : QString();
             };
-            out << shapeName(shape) << '\t' << figures.at(0) << '\t' << figures.at(1) << '\t' << figures.at(2) << '\t'
-                << open << '\t' << QString::number(perThousand, 'f', 1) << '\t' << ratio(perThousand, firstPerThousand)
-                << '\t' << figures.at(4) << '\t' << QString::number(cpuPerThousand, 'f', 1) << '\t'
-                << ratio(cpuPerThousand, firstCpuPerThousand) << '\t' << figures.at(5) << '\t' << figures.at(6) << '\t'
-                << figures.at(7) << Qt::endl;
+            out << checked.label << '\t' << count << '\t' << QFileInfo(checkPath).size() / 1024 << '\t'
+                << QString::number(seconds, 'f', 3) << '\t' << QString::number(perThousand, 'f', 3) << '\t'
+                << ratio(perThousand, checked.firstPerThousand) << '\t' << QString::number(cpu, 'f', 3) << '\t'
+                << QString::number(cpuPerThousand, 'f', 3) << '\t' << ratio(cpuPerThousand, checked.firstCpuPerThousand)
+                << Qt::endl;
         }
+        QFile::remove(checkPath);
     }
     return 0;
 }
