@@ -43,6 +43,7 @@ char filtersPath[4096] = "";
 int replicationFactor = 1, timeToLive = 0, hwm = kDefaultHwm;
 int32_t bucketSize = kDefaultBucketSize;
 bool useSyslog = false;
+bool timeToLiveGiven = false;
 
 RecordFilters filters;
 std::unique_ptr<RecordStore> store;
@@ -962,7 +963,11 @@ int main(int argc, char **argv)
                        }});
     options.push_back(textOption("cassandra_username", cassandraUser));
     options.push_back(textOption("cassandra_password", cassandraPassword));
-    options.push_back(intOption("time_to_live", timeToLive));
+    options.push_back({"time_to_live", true, [](const char *v) -> ExitStatus {
+                           timeToLive = atoi(v);
+                           timeToLiveGiven = true;
+                           return {};
+                       }});
     options.push_back(flagOption("syslog", useSyslog));
     options.push_back(intOption("hwm", hwm));
     options.push_back({"record_bucket_size", true, [](const char *v) -> ExitStatus { bucketSize = atoi(v); return {}; }});
@@ -1013,7 +1018,7 @@ int main(int argc, char **argv)
     omb_log_set_stream(false);
     omb_log_set_file_level(settings.verbose ? OMB_LOG_TRACE : OMB_LOG_INFO);
     omb_log(OMB_LOG_INFO, "main", "Command line: %s", maskedCommandLine(argc, argv).c_str());
-    if (timeToLive == 0)
+    if (timeToLiveGiven && timeToLive == 0)
         omb_log(OMB_LOG_WARN, "main",
                 "Either time_to_live was set to 0 or time_to_live could not be determined, time_to_live is disable");
     if (useSyslog)
@@ -1037,9 +1042,12 @@ int main(int argc, char **argv)
         return *status == -1 ? 255 : *status;
 
     filters.clear();
-    if (*filtersPath && filters.parseFile(filtersPath))
+    if (*filtersPath) {
+        // A file that cannot be read leaves no rule: the filters said are then "everything".
+        filters.parseFile(filtersPath);
         for (const std::string &line : filters.describe())
             omb_log(OMB_LOG_INFO, "filters_log_filters", "%s", line.c_str());
+    }
 
     if (!snmpPath.empty() && access(snmpPath.c_str(), F_OK) != 0) {
         omb_log(OMB_LOG_ERROR, "main", "SNMP file '%s' does not exist: exiting.", snmpPath.c_str());

@@ -29,7 +29,8 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
     {
         std::vector<std::string> args;
         int status;
-        std::string out;   // a text of standard output
+        std::string out;   // a text of standard output (and error)
+        std::string absent = {};   // and one that is not there
     } cases[] = {
         {{"--version"}, 0, "4.0.6\n"},
         // the self test runs at once: the options after it are not read
@@ -41,6 +42,12 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
         {{"--permanent", "10:00"}, 1, ""},
         {{"--permanent", "10"}, 1, ""},
         {{"--device", "lo", "--permanent", "10:00"}, 1, ""},   // needs a store
+        // the filters of a file that cannot be read are said (no rule: everything is recorded); no
+        // time to live given is no warning, a time to live of 0 is one
+        {{"--device", "lo", "--permanent", "10:00", "--filters", home.file("missing.txt")}, 1,
+         "filters_log_filters;## Keyspace [main]\n", "time_to_live is disable"},
+        {{"--device", "lo", "--permanent", "10:00", "--time_to_live", "0"}, 1,
+         "Either time_to_live was set to 0 or time_to_live could not be determined, time_to_live is disable"},
         {{"--device", "lo", "--snmp", home.file("missing.json")}, 255, ""},
         {{"--device", "lo", "--database", home.file("db"), "--filters", home.write("f", "[bad name]\n+a.b\n")}, 1, ""},
         {{"--device", "lo", "--cassandra", "127.0.0.1:0"}, 1, ""},
@@ -48,7 +55,10 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
     for (const Case &c : cases) {
         const RunResult r = runProgram(kRecorder, c.args, env);
         EXPECT_EQ(r.status, c.status) << c.args[0] << "\n" << r.out << r.err;
-        EXPECT_NE(r.out.find(c.out), std::string::npos) << c.args[0] << "\n" << r.out;
+        EXPECT_NE((r.out + r.err).find(c.out), std::string::npos) << c.args.back() << "\n" << r.out << r.err;
+        if (!c.absent.empty()) {
+            EXPECT_EQ((r.out + r.err).find(c.absent), std::string::npos) << c.args.back() << "\n" << r.out << r.err;
+        }
     }
 }
 
