@@ -156,4 +156,39 @@ inline void checkEveryValueType(const std::function<std::unique_ptr<Session>()> 
     EXPECT_EQ(records.size(), 2u);
 }
 
+// Many records: a purge and a removal leave none of them (their deletions go out in parts).
+inline void checkManyRecordsPurgedAndRemoved(const std::function<std::unique_ptr<Session>()> &openSession)
+{
+    TopicDatabase db(openSession());
+    std::string error;
+    ASSERT_TRUE(db.open("Many", error)) << error;
+    for (const char *topic : {"m_purged", "m_removed"}) {
+        db.removeTopic(topic);   // from an earlier run on the same server
+        ASSERT_EQ(db.addTopic(topic, 1), 0);
+        for (int part = 0; part < 6; ++part) {
+            std::vector<TopicDatabase::Value> values;
+            for (int i = 0; i < 500; ++i)
+                values.push_back({topic, 1, bytesOf(part * 500 + i), makeTimeUuid()});
+            for (const auto &outcome : db.writeValues(values))
+                ASSERT_EQ(outcome.written, TopicDatabase::Written::Stored) << outcome.error;
+        }
+    }
+    size_t count = 0;
+    int64_t first = 0, last = 0;
+    ASSERT_EQ(db.range("m_purged", count, first, last), TopicDatabase::Read::Ok);
+    ASSERT_EQ(count, 3000u);
+    std::map<std::string, Uuid> ids;
+    const auto stored = db.topics();
+    ASSERT_TRUE(stored);
+    for (const auto &t : *stored)
+        ids[t.name] = t.id;
+    EXPECT_EQ(db.purgeTopic("m_purged"), 0);
+    ASSERT_EQ(db.range("m_purged", count, first, last), TopicDatabase::Read::Ok);
+    EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(db.session().execute({StatementId::TopicSelectInt, {ids["m_purged"]}}).rows.empty());
+    EXPECT_EQ(db.removeTopic("m_removed"), 0);
+    EXPECT_TRUE(db.session().execute({StatementId::TopicSelectRecords, {ids["m_removed"]}}).rows.empty());
+    EXPECT_TRUE(db.session().execute({StatementId::TopicSelectInt, {ids["m_removed"]}}).rows.empty());
+}
+
 } // namespace topic_checks

@@ -15,3 +15,9 @@ TEST(TopicDatabaseOnCassandraTest, EveryValueTypeWrittenReadAndDeleted)
     ASSERT_NE(cassandra_live::port(), 0);
     topic_checks::checkEveryValueType(cassandra_live::open);
 }
+
+TEST(TopicDatabaseOnCassandraTest, ManyRecordsPurgedAndRemoved)
+{
+    ASSERT_NE(cassandra_live::port(), 0);
+    topic_checks::checkManyRecordsPurgedAndRemoved(cassandra_live::open);
+}

@@ -125,6 +125,12 @@ TEST(TopicDatabaseTest, EveryValueTypeWrittenReadAndDeleted)
     topic_checks::checkEveryValueType([&] { return openSqliteSession(folder.path.string()); });
 }
 
+TEST(TopicDatabaseTest, ManyRecordsPurgedAndRemoved)
+{
+    Folder folder;
+    topic_checks::checkManyRecordsPurgedAndRemoved([&] { return openSqliteSession(folder.path.string()); });
+}
+
 TEST(TopicDatabaseTest, AgentNamesThatMakeNoKeyspaceNameAreRefused)
 {
     Folder folder;
