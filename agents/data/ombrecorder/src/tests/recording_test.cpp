@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 using namespace ombrecorder;
@@ -120,6 +121,42 @@ TEST(PermanentRotation, DelayToTheNextDay)
         EXPECT_EQ(rotationDelaySeconds(c.hour, c.minute, c.now), c.delay) << c.hour << ":" << c.minute << " at " << c.now;
 }
 
+// A recorder on an embedded store of its own (no network): the rows of a record read back once
+// the database actor has written them all.
+struct RecorderOnStore
+{
+    std::string folder;
+    RecordFilters filters;
+    std::unique_ptr<RecordStore> store;
+    std::unique_ptr<DatabaseActor> actor;
+    std::unique_ptr<Recorder> recorder;
+
+    explicit RecorderOnStore(const std::string &keyspace)
+    {
+        std::string pattern = "/tmp/recording-XXXXXX";
+        folder = mkdtemp(pattern.data()) ? pattern : "";
+        filters.clear();
+        store = std::make_unique<RecordStore>(openSqliteSession(folder + "/db"), keyspace, 1, 0);
+        EXPECT_TRUE(store->prepare(filters.sections()));
+        actor = std::make_unique<DatabaseActor>(*store, nullptr);
+        recorder = std::make_unique<Recorder>(filters, store.get(), actor.get(), 50000);
+    }
+    ~RecorderOnStore()
+    {
+        recorder.reset();
+        actor.reset();
+        store.reset();
+        std::filesystem::remove_all(folder);
+    }
+    Result rows(const Uuid &record)
+    {
+        actor->kill();
+        while (!actor->isEmpty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return store->session().execute(Statement(StatementId::RecSelectEventsFull, {record, int32_t(0)}, store->keyspace()));
+    }
+};
+
 // A record's snapshot holds the agents present with the documents kept of them; an agent whose
 // definition, or whose mapping the library announced, could not be kept is said in a FATAL line
 // and its rows are not made up.
@@ -127,16 +164,11 @@ TEST(Recording, TheSnapshotSaysWhichAgentsHaveNoDocumentKept)
 {
     char pattern[] = "/tmp/snapshot-XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
-    const std::string folder = pattern;
-    const std::string log = folder + "/recorder.log";
+    const std::string log = std::string(pattern) + "/recorder.log";
     omb_log_set_file(true, log.c_str());
     {
-        RecordFilters filters;
-        filters.clear();
-        RecordStore store(openSqliteSession(folder + "/db"), "snap", 1, 0);
-        ASSERT_TRUE(store.prepare(filters.sections()));
-        DatabaseActor actor(store, nullptr);
-        Recorder recorder(filters, &store, &actor, 50000);
+        RecorderOnStore on("snap");
+        Recorder &recorder = *on.recorder;
         const char *definition = R"({"definition": {"name": "plain", "outputs": [{"name": "o", "type": "INTEGER"}]}})";
         recorder.agentEvent(OMB_AGENT_ENTERED, "U1", "ghost", "{not json");
         recorder.agentEvent(OMB_AGENT_ENTERED, "U2", "plain", definition);
@@ -144,10 +176,7 @@ TEST(Recording, TheSnapshotSaysWhichAgentsHaveNoDocumentKept)
         recorder.agentEvent(OMB_AGENT_ENTERED, "U3", "quiet", R"({"definition": {"name": "quiet"}})");   // no mapping at all
         const Uuid record = recorder.startRecord("snap", "t");
         recorder.stopRecord(std::nullopt, std::nullopt);
-        actor.kill();
-        while (!actor.isEmpty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const Result rows = store.session().execute(Statement(StatementId::RecSelectEventsFull, {record, int32_t(0)}, "snap"));
+        const Result rows = on.rows(record);
         std::vector<std::string> snapshot;
         for (size_t i = 0; i < rows.rows.size(); ++i)
             snapshot.push_back(valueOr<std::string>(rows.at(i, "agent")) + " " + valueOr<std::string>(rows.at(i, "source")));
@@ -162,49 +191,36 @@ TEST(Recording, TheSnapshotSaysWhichAgentsHaveNoDocumentKept)
     EXPECT_NE(text.find("FATAL;startRecord;Remote agent plain listed in ruvidevi model but no mapping has been received from it."),
               std::string::npos) << text;
     EXPECT_EQ(text.find("Remote agent quiet"), std::string::npos) << text;
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(pattern);
 }
 
 // Agents entering and leaving during a record are rows at the record time of the moment, also
 // while the record is paused (the time then stands where the pause stopped it).
 TEST(Recording, AgentsEnteringAndLeavingAreRowsAtTheRecordTime)
 {
-    char pattern[] = "/tmp/presence-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    const std::string folder = pattern;
-    {
-        RecordFilters filters;
-        filters.clear();
-        RecordStore store(openSqliteSession(folder + "/db"), "presence", 1, 0);
-        ASSERT_TRUE(store.prepare(filters.sections()));
-        DatabaseActor actor(store, nullptr);
-        Recorder recorder(filters, &store, &actor, 50000);
-        const char *definition = R"({"definition": {"name": "late", "outputs": [{"name": "o", "type": "INTEGER"}]}})";
-        const Uuid record = recorder.startRecord("presence", "t");
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-        recorder.agentEvent(OMB_AGENT_ENTERED, "U4", "late", definition);
-        recorder.pauseRecord();
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-        recorder.agentEvent(OMB_AGENT_EXITED, "U4", "late", nullptr);
-        recorder.resumeRecord();
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        recorder.agentEvent(OMB_AGENT_ENTERED, "U4", "late", definition);
-        recorder.stopRecord(std::nullopt, std::nullopt);
-        actor.kill();
-        while (!actor.isEmpty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        const Result rows = store.session().execute(Statement(StatementId::RecSelectEventsFull, {record, int32_t(0)}, "presence"));
-        // after the snapshot: ENTERED, DEFINITION, (paused) EXITED, ENTERED, DEFINITION
-        std::vector<std::string> sources;
-        std::vector<int64_t> times;
-        for (size_t i = 2; i < rows.rows.size(); ++i) {
-            sources.push_back(valueOr<std::string>(rows.at(i, "source")));
-            times.push_back(valueOr<int64_t>(rows.at(i, "time_us")));
-        }
-        ASSERT_EQ(sources, (std::vector<std::string>{"ENTERED", "DEFINITION", "EXITED", "ENTERED", "DEFINITION"}));
-        EXPECT_GE(times[0], 120000);
-        EXPECT_EQ(times[2], times[1]);   // paused: the time stood still
-        EXPECT_GE(times[3], times[2] + 60000);
+    RecorderOnStore on("presence");
+    Recorder &recorder = *on.recorder;
+    const char *definition = R"({"definition": {"name": "late", "outputs": [{"name": "o", "type": "INTEGER"}]}})";
+    const Uuid record = recorder.startRecord("presence", "t");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    recorder.agentEvent(OMB_AGENT_ENTERED, "U4", "late", definition);
+    recorder.pauseRecord();
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    recorder.agentEvent(OMB_AGENT_EXITED, "U4", "late", nullptr);
+    recorder.resumeRecord();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    recorder.agentEvent(OMB_AGENT_ENTERED, "U4", "late", definition);
+    recorder.stopRecord(std::nullopt, std::nullopt);
+    const Result rows = on.rows(record);
+    // after the snapshot: ENTERED, DEFINITION, (paused) EXITED, ENTERED, DEFINITION
+    std::vector<std::string> sources;
+    std::vector<int64_t> times;
+    for (size_t i = 2; i < rows.rows.size(); ++i) {
+        sources.push_back(valueOr<std::string>(rows.at(i, "source")));
+        times.push_back(valueOr<int64_t>(rows.at(i, "time_us")));
     }
-    std::filesystem::remove_all(folder);
+    ASSERT_EQ(sources, (std::vector<std::string>{"ENTERED", "DEFINITION", "EXITED", "ENTERED", "DEFINITION"}));
+    EXPECT_GE(times[0], 120000);
+    EXPECT_EQ(times[2], times[1]);   // paused: the time stood still
+    EXPECT_GE(times[3], times[2] + 60000);
 }
