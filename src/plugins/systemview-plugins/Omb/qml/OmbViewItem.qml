@@ -2,16 +2,17 @@ import QtQuick
 import Arbelo.SystemView
 
 // A script of the library on the diagram: "SCRIPT" and the bound script's name (empty while none is
-// bound); the tool's IOs have no connection points here.
-BaseToolInstanceViewRootItem {
+// bound), on the theme's tool body (its texts read on it in both themes); the tool's IOs have no
+// connection points drawn here.
+BasicToolInstanceViewItem {
     id: root
+    cornerRadius: 6
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: true
     allowsVerticalResizing: true
     implicitWidth: 256
     implicitHeight: 70
 
-    Rectangle { anchors.fill: parent; radius: 6; color: "#33363C" }
     Row {
         x: 50; width: root.width - 60; anchors.verticalCenter: parent.verticalCenter; spacing: 10
         Text {

@@ -1873,6 +1873,8 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
         {itemPlugin<TextPlugin>(), {{"text", "A note in the view"}}, {600, 220}},
         {itemPlugin<StartSimuPlugin>(), {}, {40, 360}},
         {itemPlugin<EndSimuPlugin>(), {}, {240, 360}},
+        {itemPlugin<OmbPlugin>(), {}, {360, 410}},
+        {itemPlugin<EventToolPlugin>(), {}, {660, 420}},
     };
     QList<SystemViewToolInstanceController*> controllers;
     for (const Placed& tool : tools) {
@@ -1885,8 +1887,8 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
     for (SystemViewToolInstanceController* controller : controllers)
         note = note ? note : qobject_cast<TextController*>(controller);
     ASSERT_TRUE(note);
-    auto* start = qobject_cast<StartSimuController*>(controllers.at(controllers.size() - 2));
-    auto* end = qobject_cast<EndSimuController*>(controllers.last());
+    auto* start = qobject_cast<StartSimuController*>(controllers.at(controllers.size() - 4));
+    auto* end = qobject_cast<EndSimuController*>(controllers.at(controllers.size() - 3));
     ASSERT_TRUE(start && end);
     link(start, start->triggerOut(), end, end->triggerIn());
     QQmlEngine engine;
@@ -1902,7 +1904,7 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
         ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
     } backToDark;
     QStringList labels = {"ioRow_stop", "ioRow_duration", "ioRow_repeat", "repeatCaption", "count", "totalName",
-                          "branchInputName", "mapToOutput"};
+                          "branchInputName", "mapToOutput", "scriptTitle", "label"};
     for (const bool dark : {true, false}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         UISettings::instance()->settheme(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
