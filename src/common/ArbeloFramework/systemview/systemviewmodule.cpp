@@ -47,7 +47,7 @@ const std::initializer_list<const char*> COMPONENTS = {
     "GroupToolInstanceViewItem", "ImplicitIOConnectionPoint", "ImplicitIOListView", "IOConnectionPoint", "IOLabel",
     "IOText", "LinkItem", "ResizableContainerItemMouseArea", "RubberBandSelection", "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient",
     "ShadowedTriggerConnectionPoint", "SystemViewButtonIconDark", "ToolInstanceViewItem", "ToolIOLabel",
-    "ToolIOListView", "ToolIOText", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView"};
+    "ToolIOListView", "ToolIOText", "ToolLinkDropArea", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView"};
 // Components of the sub-folders, under their own URIs.
 const std::initializer_list<const char*> OVERLAYS = {"ClassInstanceActionsOverlay", "DragNDropTargetOverlay",
                                                      "CreateLinkOverlay", "ToolInstanceActionsOverlay",

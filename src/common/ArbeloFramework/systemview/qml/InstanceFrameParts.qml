@@ -177,16 +177,21 @@ Item {
                 readonly property bool itemHostsIOs: !!shownItem && shownItem.hostsIOs === true
                 readonly property bool itemHostsTriggers: !!shownItem && shownItem.hostsTriggers === true
 
-                // The trigger pair of a class instance whose class has triggers.
+                // The trigger pair of a class instance whose class has triggers, or of a tool whose
+                // controller has them.
+                readonly property var triggers: !root.instance ? null
+                                                : root.isTool ? root.instance.controller : root.instance
                 Loader {
                     objectName: "triggerInLoader"
-                    active: zoomedParts.showsTriggers && !zoomedParts.itemHostsTriggers && root.instance !== null && !!root.instance.triggerIn
-                    sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerIn } }
+                    active: zoomedParts.showsTriggers && !zoomedParts.itemHostsTriggers && !!zoomedParts.triggers
+                            && !!zoomedParts.triggers.triggerIn
+                    sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: zoomedParts.triggers.triggerIn } }
                 }
                 Loader {
                     objectName: "triggerOutLoader"
-                    active: zoomedParts.showsTriggers && !zoomedParts.itemHostsTriggers && root.instance !== null && !!root.instance.triggerOut
-                    sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerOut } }
+                    active: zoomedParts.showsTriggers && !zoomedParts.itemHostsTriggers && !!zoomedParts.triggers
+                            && !!zoomedParts.triggers.triggerOut
+                    sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: zoomedParts.triggers.triggerOut } }
                 }
                 // The IOs of a class instance (class, agent and implicit ones), or a tool's, which
                 // are its controller's.

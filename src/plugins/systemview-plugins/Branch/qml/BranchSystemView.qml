@@ -63,25 +63,12 @@ BaseToolInstanceViewRootItem {
     }
 
     // A link from another instance's output, dropped on the tool, ends on "spreading".
-    DropArea {
+    ToolLinkDropArea {
         id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
-        keys: ["IO"]
-        // What the link being drawn ends on, as a connection point offers it.
-        readonly property QtObject point: QtObject {
-            readonly property var instance: root.instance
-            readonly property var io: root.spreading
-        }
-        readonly property var sourcePoint: containsDrag && drag.source && drag.source.owner ? drag.source.owner : null
-        readonly property bool accepting: sourcePoint !== null && root.spreading !== null
-                                          && SystemViewManager.canCreateLink(sourcePoint.instance, sourcePoint.io,
-                                                                             root.instance, root.spreading)
-        onEntered: function (drag) {
-            const from = drag.source && drag.source.owner ? drag.source.owner : null
-            drag.accepted = from !== null && root.spreading !== null
-                            && SystemViewManager.canCreateLink(from.instance, from.io, root.instance, root.spreading)
-        }
+        instance: root.instance
+        io: root.spreading
         // While such a link is over the tool: what it would connect.
         ZkSharedTooltip.text: sourcePoint && sourcePoint.io ? qsTr("Connect « %1 »").arg(sourcePoint.io.name) : ""
         ZkSharedTooltip.visible: accepting

@@ -3,8 +3,9 @@ import Arbelo.SystemView
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 
-// The end of a simulation run: the trigger input on the left and an END disc.
-BaseToolInstanceViewRootItem {
+// The end of a simulation run: the trigger input on the left and an END disc; a link let go
+// anywhere on it ends on the trigger input.
+BasicToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: false
@@ -12,6 +13,15 @@ BaseToolInstanceViewRootItem {
     readonly property bool linked: controller && controller.triggerIn ? controller.triggerIn.hasLinks : false
     implicitWidth: 80
     implicitHeight: 80
+    // The tool's body only while it is hovered (not dragged) or selected: else the view shows through.
+    backgroundVisible: (hovered && !dragged) || selected
+
+    ToolLinkDropArea {
+        objectName: "linkDropArea"
+        anchors.fill: parent
+        instance: root.instance
+        io: root.controller ? root.controller.triggerIn : null
+    }
 
     Rectangle {
         objectName: "triggerInBar"

@@ -3,7 +3,7 @@ import RuvideviArbelo.UI 1.0
 import Arbelo.SystemView
 
 // An event of the timeline on the diagram: a hexagon with its name, "trigger" on the left and
-// "finished" on the right.
+// "finished" on the right; a link let go anywhere on it ends on "trigger".
 BaseToolInstanceViewRootItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
@@ -11,6 +11,13 @@ BaseToolInstanceViewRootItem {
     allowsVerticalResizing: false
     implicitWidth: 200
     implicitHeight: 52
+
+    ToolLinkDropArea {
+        objectName: "linkDropArea"
+        anchors.fill: parent
+        instance: root.instance
+        io: root.controller ? root.controller.input : null
+    }
 
     readonly property bool bound: !!controller && (!!controller.baseEvent || !!controller.pattern)
     property bool complete: false

@@ -6,8 +6,9 @@ import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.UI.Sketch.impl 1.0 as I
 
-// Push to talk: hold the button (or Space) to record; released, the recording goes to "voice".
-BaseToolInstanceViewRootItem {
+// Push to talk: hold the button (or Space) to record; released, the recording goes to "voice". A
+// link let go anywhere on it starts at "voice".
+BasicToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: false
@@ -15,6 +16,15 @@ BaseToolInstanceViewRootItem {
     readonly property bool hasDevice: controller ? controller.hasInputDevice : false
     implicitWidth: 80
     implicitHeight: 80
+    // The tool's body only while it is hovered (not dragged) or selected: else the view shows through.
+    backgroundVisible: (hovered && !dragged) || selected
+
+    ToolLinkDropArea {
+        objectName: "linkDropArea"
+        anchors.fill: parent
+        instance: root.instance
+        io: root.controller ? root.controller.outputVoice : null
+    }
     focus: true
 
     Keys.onPressed: (event) => { if (event.key === Qt.Key_Space && !event.isAutoRepeat && root.controller) { root.controller.startRecord(); event.accepted = true } }

@@ -23,20 +23,11 @@ BasicToolInstanceViewItem {
 
     HoverHandler { id: hover }
     // A link from another instance's output, dropped anywhere on the observer, ends on its input.
-    DropArea {
+    ToolLinkDropArea {
         objectName: "linkDropArea"
         anchors.fill: parent
-        keys: ["IO"]
-        // What the link being drawn ends on, as a connection point offers it.
-        readonly property QtObject point: QtObject {
-            readonly property var instance: root.instance
-            readonly property var io: root.controller ? root.controller.input : null
-        }
-        onEntered: function (drag) {
-            const from = drag.source && drag.source.owner ? drag.source.owner : null
-            drag.accepted = from !== null && point.io !== null
-                            && SystemViewManager.canCreateLink(from.instance, from.io, root.instance, point.io)
-        }
+        instance: root.instance
+        io: root.controller ? root.controller.input : null
     }
     Rectangle {
         objectName: "inputPort"

@@ -5,14 +5,24 @@ import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.UI.Sketch.impl 1.0 as I
 
-// Plays what reaches "audio"; the button pauses and resumes, the ring shows the progress.
-BaseToolInstanceViewRootItem {
+// Plays what reaches "audio"; the button pauses and resumes, the ring shows the progress. A link
+// let go anywhere on it ends on "audio".
+BasicToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: false
     allowsVerticalResizing: false
     implicitWidth: 85
     implicitHeight: 80
+    // The tool's body only while it is hovered (not dragged) or selected: else the view shows through.
+    backgroundVisible: (hovered && !dragged) || selected
+
+    ToolLinkDropArea {
+        objectName: "linkDropArea"
+        anchors.fill: parent
+        instance: root.instance
+        io: root.controller ? root.controller.audio : null
+    }
 
     function toggle() {
         if (!controller || !controller.hasAudio) return

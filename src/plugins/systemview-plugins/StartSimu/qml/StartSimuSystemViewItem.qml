@@ -2,8 +2,9 @@ import QtQuick
 import Arbelo.SystemView
 import Arbelo.UI.Sketch.impl 1.0 as I
 
-// The start of a simulation run: a round START button and the trigger output on the right.
-BaseToolInstanceViewRootItem {
+// The start of a simulation run: a round START button and the trigger output on the right; a link
+// let go anywhere on it ends on the trigger output.
+BasicToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: false
@@ -11,6 +12,15 @@ BaseToolInstanceViewRootItem {
     readonly property bool linked: controller && controller.triggerOut ? controller.triggerOut.hasLinks : false
     implicitWidth: 80
     implicitHeight: 80
+    // The tool's body only while it is hovered (not dragged) or selected: else the view shows through.
+    backgroundVisible: (hovered && !dragged) || selected
+
+    ToolLinkDropArea {
+        objectName: "linkDropArea"
+        anchors.fill: parent
+        instance: root.instance
+        io: root.controller ? root.controller.triggerOut : null
+    }
 
     Rectangle {
         objectName: "triggerOutBar"

@@ -103,9 +103,10 @@ S.TextareaRichtextTool {
         onWorkaroundRefreshCursor: root.textArea.refreshCursor(false)
     }
 
-    // Files dropped on the note become images at the drop place.
+    // Files dropped on the note become images at the drop place (other drags go on to the note).
     DropArea {
         anchors.fill: parent
+        onEntered: (drag) => { drag.accepted = drag.hasUrls }
         onDropped: (drop) => {
             if (root.readOnly || !drop.hasUrls)
                 return

@@ -4,7 +4,8 @@ import Text 1.0
 import Arbelo.SystemView
 
 // A rich-text note: its background and border in the theme's document colours, the text edited in
-// place (the palette styles it through the area's rich-text handler).
+// place (the palette styles it through the area's rich-text handler). A link let go anywhere on it
+// ends on its input "text".
 BaseToolInstanceViewRootItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
@@ -15,6 +16,13 @@ BaseToolInstanceViewRootItem {
     readonly property bool showsBorder: controller ? controller.borderColor !== -1 && controller.borderWidth > 0 : false
     implicitWidth: 200
     implicitHeight: 180
+
+    ToolLinkDropArea {
+        objectName: "linkDropArea"
+        anchors.fill: parent
+        instance: root.instance
+        io: root.controller ? root.controller.input : null
+    }
 
     onControllerChanged: {
         if (!controller)

@@ -1212,6 +1212,103 @@ TEST_F(ItemsTest, LinkDroppedOnAToolsBody)
     EXPECT_EQ(UndoRedo::instance()->count(), 2);
 }
 
+// A link dragged from another instance's connection point and let go anywhere on the body of a
+// start, end, event, text, speaker or microphone tool (away from its own connection point) ends on
+// that tool's IO, one undo step each; over a note it is not taken for a dropped file.
+TEST_F(ItemsTest, LinkDroppedOnTheBodyOfEveryOtherTool)
+{
+    ProbeController* source = probe(IOValueType::STRING);
+    ASSERT_TRUE(source);
+    source->instance()->setname(QStringLiteral("probe"));
+    source->instance()->setposition(40, 200);
+    using IOOf = std::function<SystemViewBaseIO*(SystemViewToolInstanceController*)>;
+    const struct Case
+    {
+        const char* name;
+        ArbeloSystemViewToolPlugin* plugin;
+        QPointF position;
+        const char* from; // the probe's connection point the link is drawn from
+        IOOf io;          // the tool's IO the link must end on
+    } cases[] = {
+        {"start", itemPlugin<StartSimuPlugin>(), {400, 40}, "trigger_in",
+         [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->triggerOut(); }},
+        {"end", itemPlugin<EndSimuPlugin>(), {560, 40}, "io_out_out",
+         [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->triggerIn(); }},
+        {"event", itemPlugin<EventToolPlugin>(), {400, 180}, "io_out_out",
+         [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getInput(QStringLiteral("trigger")); }},
+        {"note", itemPlugin<TextPlugin>(), {660, 180}, "io_out_out",
+         [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getInput(QStringLiteral("text")); }},
+#ifdef HAS_SPEAKERPLUG
+        {"speaker", itemPlugin<SpeakerPlugin>(), {400, 330}, "io_out_out",
+         [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getInput(QStringLiteral("audio")); }},
+#endif
+#ifdef HAS_MICROPHONEPLUG
+        {"microphone", itemPlugin<MicrophonePlugin>(), {560, 330}, "io_in_in",
+         [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getOutput(QStringLiteral("voice"), false); }},
+#endif
+    };
+    QList<SystemViewToolInstanceController*> controllers;
+    for (const Case& c : cases) {
+        SystemViewToolInstance* instance = nullptr;
+        controllers << place<SystemViewToolInstanceController>(c.plugin, {}, &instance);
+        ASSERT_TRUE(controllers.last()) << c.name;
+        instance->setname(QLatin1String(c.name));
+        instance->setposition(c.position.x(), c.position.y());
+    }
+    UndoRedo::instance()->clear();
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    ASSERT_TRUE(workspace);
+    QQuickItem* viewItem = findVisual(workspace->contentItem(), QStringLiteral("systemViewWorkspace"));
+    auto* plane = viewItem ? viewItem->property("plane").value<QObject*>() : nullptr;
+    ASSERT_TRUE(plane);
+    QMetaObject::invokeMethod(plane, "zoomTo", Q_ARG(double, 1.0), Q_ARG(bool, false));
+    QMetaObject::invokeMethod(plane, "centerOnPosition", Q_ARG(double, 450), Q_ARG(double, 250), Q_ARG(bool, false));
+    QQuickItem* probeItem = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        probeItem = findVisual(workspace->contentItem(), QStringLiteral("instance_probe"));
+        return probeItem && findVisual(probeItem, QStringLiteral("trigger_in"));
+    }, 5000));
+    QTest::qWait(100);
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        QQuickItem* tool = findVisual(workspace->contentItem(), QStringLiteral("instance_") + QLatin1String(c.name));
+        QQuickItem* from = findVisual(probeItem, QLatin1String(c.from));
+        ASSERT_TRUE(tool && from);
+        drawLink(workspace.get(), sceneCentre(from), sceneCentre(tool));
+        SystemViewBaseIO* io = c.io(controllers.at(i));
+        ASSERT_TRUE(io);
+        ASSERT_EQ(view->links().size(), i + 1) << "no link made by a drop on the tool's body";
+        SystemViewLink* made = view->links().last();
+        EXPECT_TRUE(made->sourceIO() == io || made->destinationIO() == io) << "the link ends on another IO";
+        EXPECT_EQ(UndoRedo::instance()->count(), i + 1);
+    }
+    // The tools' trigger ports take links drawn with the mouse too: from START's to END's.
+    QQuickItem* startTrigger = findVisual(findVisual(workspace->contentItem(), QStringLiteral("instance_start")), QStringLiteral("trigger_out"));
+    QQuickItem* endTrigger = findVisual(findVisual(workspace->contentItem(), QStringLiteral("instance_end")), QStringLiteral("trigger_in"));
+    ASSERT_TRUE(startTrigger && endTrigger) << "the start and end tools' trigger ports have no connection points";
+    drawLink(workspace.get(), sceneCentre(startTrigger), sceneCentre(endTrigger));
+    ASSERT_EQ(view->links().size(), qsizetype(std::size(cases)) + 1);
+    EXPECT_EQ(view->links().last()->sourceIO(), controllers.at(0)->triggerOut());
+    EXPECT_EQ(view->links().last()->destinationIO(), controllers.at(1)->triggerIn());
+    // The tools drawn on the view's background show their body only while hovered (or selected).
+    const auto background = [&](const char* tool) {
+        QQuickItem* body = findVisual(findVisual(workspace->contentItem(), QStringLiteral("instance_") + QLatin1String(tool)),
+                                      QStringLiteral("toolBackground"));
+        return body && body->isVisible();
+    };
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return background("end"); }, 1000)) << "the hovered END shows no body";
+    EXPECT_FALSE(background("start"));
+    QTest::qWait(100);
+    const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+    if (!keep.isEmpty())
+        workspace->grabWindow().save(QDir(keep).filePath(QStringLiteral("workspace-links-dropped-on-bodies.png")));
+    auto* note = qobject_cast<TextController*>(controllers.at(3));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->text().isEmpty()) << "the note took the link for a file";
+}
+
 // Tools in the system view's workspace: a link is drawn from a tool's output connection point to
 // another tool's input by dragging, as between agents, and the value then flows over it.
 TEST_F(ItemsTest, LinkDraggedBetweenToolsInTheWorkspace)
