@@ -236,10 +236,10 @@ bool looksRunning(Editor& editor, const QString& name)
 
 // The example's Store running as an agent of its own (started before the editor), the editor
 // joining the loopback network from its command line with the example: the Store shows running.
-// It still does after the editor crashed and its restarted copy recovered the document (YES),
-// and after the document was opened again from File > Recent files (its question answered
-// "DO NOT SAVE"): the editor shows the agents it meets as running, without CONNECT switched off
-// and on.
+// It still does after the editor crashed with an edit (the Mirror deleted) and its restarted copy
+// recovered the document (YES), and after the document was opened again from File > Recent files
+// (without a save question: meeting the Store that the document describes is no edit): the editor
+// shows the agents it meets as running, without CONNECT switched off and on.
 TEST(EditorRunningAgents, AnAgentStillRunningShowsRunningAfterARecoveryAndAReopening)
 {
     REQUIRE_X11();
@@ -257,6 +257,7 @@ TEST(EditorRunningAgents, AnAgentStillRunningShowsRunningAfterARecoveryAndAReope
         ASSERT_TRUE(waitUntil([&] { return looksRunning(editor, QStringLiteral("Store")); }, 30000)) << editor.log().toStdString();
         qint64 copy = 0;
         if (way == Way::Recovery) {
+            ASSERT_TRUE(deleteMirror(editor));
             pause(1500); // (the recovery copy follows the document)
             ::kill(pid_t(editor.pid()), SIGSEGV);
             editor.waitExit(20000);
@@ -282,8 +283,7 @@ TEST(EditorRunningAgents, AnAgentStillRunningShowsRunningAfterARecoveryAndAReope
                         X11TestInput::key(QStringLiteral("Escape"));
             }
             ASSERT_TRUE(chosen);
-            if (editor.waitRect(QStringLiteral("saveChangesDiscard"), 5000))
-                ASSERT_TRUE(editor.click(QStringLiteral("saveChangesDiscard")));
+            EXPECT_FALSE(editor.waitRect(QStringLiteral("saveChangesDiscard"), 2000));
             ASSERT_TRUE(waitUntil([&] { return editor.log().count(QStringLiteral("Opened ")) >= 2; }, 20000)) << editor.log().toStdString();
             // Opening a file takes the editor off the network first; CONNECT on again ("CONNECT
             // THIS SYSTEM" for a view with instances) joins it once.
@@ -383,6 +383,32 @@ QStringList mappingElements(const std::string& json)
     return elements;
 }
 
+// Whether the header marks the document edited ("-Edited" beside its name).
+bool edited(Editor& editor)
+{
+    return editor.rect(QStringLiteral("editedLabel")).has_value();
+}
+
+// The command line that the open palette of the instance shows in its AGENTS tab.
+QString paletteCommandLine(Editor& editor, const QString& instance)
+{
+    return editor.prop(QStringLiteral("palette_%1/commandLine").arg(instance), QStringLiteral("text"));
+}
+
+// A topic added to the instance from its palette as a person adds one: the instance opened with a
+// double click, "Topics", "Add a topic", the name typed, Return; true once the instance shows it.
+bool addTopicFromPalette(Editor& editor, const QString& instance, const QString& topic)
+{
+    if (!X11TestInput::raise(editor.pid()) || !editor.doubleClick(QStringLiteral("instance_%1/instanceView").arg(instance))
+        || !editor.click(QStringLiteral("palette_%1/tab_2").arg(instance))
+        || !editor.click(QStringLiteral("palette_%1/createButton").arg(instance)))
+        return false;
+    pause(300);
+    X11TestInput::type(topic);
+    X11TestInput::key(QStringLiteral("Return"));
+    return editor.waitRect(QStringLiteral("instance_%1/io_%2_out").arg(instance, topic)).has_value();
+}
+
 int linkItems(Editor& editor)
 {
     return editor.ask(QStringLiteral("count link")).toInt();
@@ -415,10 +441,12 @@ bool deleteLink(Editor& editor, const QString& name)
 } // namespace
 
 // Two editors with the example document (the Store's outputs linked to the Mirror's inputs) on
-// one loopback network; Agents > Start all agents in the first. The follower's view comes to show
-// what the agents hold, but that catching up is no user's deletion: it never reaches the leader,
-// whose links stay and become the running Mirror's mappings, and then show in both views. A link
-// that a person deletes in the leader goes from the Mirror and from the follower's view.
+// one loopback network, each saved once it shows the test's agent; Agents > Start all agents in
+// the first. The follower's view comes to show what the agents hold, but that catching up is no
+// user's deletion: it never reaches the leader, whose links stay and become the running Mirror's
+// mappings, and then show in both views; and it is no edit: neither document shows "-Edited"
+// for meeting the agents it describes. A link that a person deletes in the leader goes from the
+// Mirror and from the follower's view, and only the leader's document is edited.
 TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
 {
     REQUIRE_X11();
@@ -441,6 +469,12 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     const int links = linkItems(first);
     ASSERT_GT(links, 0);
     EXPECT_EQ(linkItems(second), links);
+    // (The test's agent came into both views: File > Save.)
+    for (Editor* editor : {&first, &second}) {
+        ASSERT_TRUE(X11TestInput::raise(editor->pid()));
+        ASSERT_TRUE(editor->menu({QStringLiteral("&File"), QStringLiteral("Save")}));
+        ASSERT_TRUE(waitUntil([&] { return !edited(*editor); }, 10000)) << editor->log().toStdString();
+    }
     const QStringList both = {QStringLiteral("altitude <= Store.altitude"), QStringLiteral("speed <= Store.speed")};
 
     ASSERT_TRUE(X11TestInput::raise(first.pid()));
@@ -452,6 +486,8 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     EXPECT_EQ(mappingElements(probe.mappingOf("Mirror")), both) << probe.mappingOf("Mirror");
     EXPECT_EQ(linkItems(first), links) << first.log().toStdString();
     EXPECT_EQ(linkItems(second), links) << second.log().toStdString();
+    EXPECT_FALSE(edited(first));
+    EXPECT_FALSE(edited(second));
 
     // The leader's header says so (its tooltip: "We are leader").
     const bool firstLeads = first.prop(QStringLiteral("editorsIndicator"), QStringLiteral("leader")) == QStringLiteral("true");
@@ -468,24 +504,17 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     EXPECT_EQ(linkItems(leader), links - 1);
     EXPECT_EQ(linkItems(follower), links - 1);
     EXPECT_EQ(mappingElements(probe.mappingOf("Mirror")), altitude) << probe.mappingOf("Mirror");
+    EXPECT_TRUE(edited(leader));
+    EXPECT_FALSE(edited(follower));
     ASSERT_TRUE(X11TestInput::raise(follower.pid()));
     screenshot(QStringLiteral("life_two_editors_link_deleted_follower"));
 
     // A topic added to the running Store from the second editor's palette ("Topics", "Add a
     // topic", its name typed): both editors' AGENTS tabs show the line the Store runs with, which
     // it keeps once stopped; started again from there, the Store runs with it.
-    ASSERT_TRUE(X11TestInput::raise(second.pid()));
-    ASSERT_TRUE(second.doubleClick(QStringLiteral("instance_Store/instanceView")));
-    ASSERT_TRUE(second.click(QStringLiteral("palette_Store/tab_2")));
-    ASSERT_TRUE(second.click(QStringLiteral("palette_Store/createButton")));
-    pause(300);
-    X11TestInput::type(QStringLiteral("heading"));
-    X11TestInput::key(QStringLiteral("Return"));
-    ASSERT_TRUE(second.waitRect(QStringLiteral("instance_Store/io_heading_out")));
+    ASSERT_TRUE(addTopicFromPalette(second, QStringLiteral("Store"), QStringLiteral("heading")));
     const QString topics = QStringLiteral("--topics \"speed INTEGER altitude DOUBLE heading INTEGER\"");
-    const auto agentsTabLine = [&](Editor& editor) {
-        return editor.prop(QStringLiteral("palette_Store/commandLine"), QStringLiteral("text"));
-    };
+    const auto agentsTabLine = [&](Editor& editor) { return paletteCommandLine(editor, QStringLiteral("Store")); };
     ASSERT_TRUE(second.click(QStringLiteral("palette_Store/tab_1")));
     EXPECT_TRUE(waitUntil([&] { return agentsTabLine(second).contains(topics); }, 10000)) << agentsTabLine(second).toStdString();
     ASSERT_TRUE(X11TestInput::raise(first.pid()));
@@ -493,6 +522,8 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     ASSERT_TRUE(first.doubleClick(QStringLiteral("instance_Store/instanceView")));
     ASSERT_TRUE(first.click(QStringLiteral("palette_Store/tab_1")));
     EXPECT_TRUE(waitUntil([&] { return agentsTabLine(first).contains(topics); }, 10000)) << agentsTabLine(first).toStdString();
+    // (No RUN beside the line of the running Store: it would start a second one.)
+    EXPECT_EQ(first.ask(QStringLiteral("count runButton")), QByteArray("0"));
     screenshot(QStringLiteral("life_two_editors_topic_added"));
     ASSERT_TRUE(first.click(QStringLiteral("palette_Store/stopButton")));
     ASSERT_TRUE(waitUntil([&] { return !probe.running("Store"); }, 10000));
@@ -503,12 +534,106 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     const std::vector<qint64> store = agentProcesses(QStringLiteral("Store"), port);
     EXPECT_TRUE(commandLineOf(store.front()).contains(QStringLiteral("speed INTEGER altitude DOUBLE heading INTEGER")))
         << commandLineOf(store.front()).join(QLatin1Char(' ')).toStdString();
-    // The Store known again by its line: the tab still lists one line (one RUN button).
+    // The Store known again by its line: the tab still lists one line, without RUN.
     ASSERT_TRUE(waitUntil([&] { return probe.running("Store"); }, 20000));
     pause(2000);
     screenshot(QStringLiteral("life_two_editors_store_started_again"));
-    EXPECT_EQ(first.ask(QStringLiteral("count runButton")), QByteArray("1"));
+    EXPECT_EQ(first.ask(QStringLiteral("count agentLine")), QByteArray("1"));
+    EXPECT_EQ(first.ask(QStringLiteral("count runButton")), QByteArray("0"));
     EXPECT_TRUE(agentsTabLine(first).contains(topics)) << agentsTabLine(first).toStdString();
+}
+
+namespace {
+// A document of one view holding an MQTT bridge "Bridge" that relays the topic "news" from a broker
+// on the loopback device (none needs to answer: the bridge waits for it), started by the editor.
+bool writeBridgeDocument(const QString& path, unsigned brokerPort)
+{
+    const QJsonObject bridge{
+        {QStringLiteral("agent"),
+         QJsonObject{{QStringLiteral("instances"),
+                      QJsonArray{QJsonObject{{QStringLiteral("commandLineCustomArguments"),
+                                              QStringLiteral("--broker tcp://127.0.0.1:%1 --topics news").arg(brokerPort)},
+                                             {QStringLiteral("isAttachedToArbelo"), true},
+                                             {QStringLiteral("uuid"), QStringLiteral("6d1e2f30-0000-4000-8000-000000000001")}}}}}},
+        {QStringLiteral("class"), QStringLiteral("D42A966E11324A978755ED8E9BD26B9F")},
+        {QStringLiteral("data"), QJsonObject{{QStringLiteral("topics"), QJsonArray{QStringLiteral("news")}}}},
+        {QStringLiteral("name"), QStringLiteral("Bridge")},
+        {QStringLiteral("uuid"), QStringLiteral("6d1e2f30-0000-4000-8000-000000000002")},
+        {QStringLiteral("x"), 40}, {QStringLiteral("y"), 40}, {QStringLiteral("width"), 250}, {QStringLiteral("height"), 120}};
+    const QJsonObject document{{QStringLiteral("systemViews"),
+                                QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
+                                                       {QStringLiteral("children"), QJsonArray{bridge}}}}}};
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(document).toJson()) > 0;
+}
+} // namespace
+
+// Two editors with a document holding an MQTT bridge, on one loopback network. RUN in the first's
+// palette starts the bridge: its line then shows no RUN (a second click would start a second
+// bridge), and neither document is edited for it. A topic added to the running bridge from the
+// second editor's palette ("Topics", "Add a topic", its name typed) shows in both AGENTS tabs'
+// line, which keeps it once the bridge is stopped (STOP); RUN starts the bridge with it.
+TEST(EditorNetwork, TwoEditorsFollowTheTopicsOfARunningMqttBridge)
+{
+    REQUIRE_X11();
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    const unsigned brokerPort = unsigned(ruvidevi_test::nextFreePort());
+    QTemporaryDir firstHome;
+    QTemporaryDir secondHome;
+    const QString firstFile = QDir(firstHome.path()).filePath(QStringLiteral("bridge.ombsystem"));
+    const QString secondFile = QDir(secondHome.path()).filePath(QStringLiteral("bridge.ombsystem"));
+    ASSERT_TRUE(writeBridgeDocument(firstFile, brokerPort) && writeBridgeDocument(secondFile, brokerPort));
+    Editor first({firstFile}, port, firstHome.path());
+    ASSERT_TRUE(first.waitReady()) << first.log().toStdString();
+    Editor second({secondFile}, port, secondHome.path());
+    ASSERT_TRUE(second.waitReady()) << second.log().toStdString();
+    for (Editor* editor : {&first, &second})
+        ASSERT_TRUE(waitUntil([&] { return editor->prop(QStringLiteral("editorsIndicator"), QStringLiteral("visible")) == QStringLiteral("true"); }, 30000))
+            << editor->log().toStdString();
+    pause(3000); // (the election settles)
+    const auto agentsTabLine = [&](Editor& editor) { return paletteCommandLine(editor, QStringLiteral("Bridge")); };
+    const auto bridges = [&] { return agentProcesses(QStringLiteral("Bridge"), port); };
+
+    ASSERT_TRUE(X11TestInput::raise(first.pid()));
+    ASSERT_TRUE(first.doubleClick(QStringLiteral("instance_Bridge/instanceView")));
+    ASSERT_TRUE(first.click(QStringLiteral("palette_Bridge/tab_1")));
+    ASSERT_TRUE(first.click(QStringLiteral("palette_Bridge/runButton")));
+    ASSERT_TRUE(waitUntil([&] { return bridges().size() == 1; }, 20000)) << first.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return first.rect(QStringLiteral("palette_Bridge/stopButton")).has_value(); }, 20000))
+        << first.log().toStdString();
+    pause(2000);
+    screenshot(QStringLiteral("life_two_editors_bridge_started"));
+    EXPECT_EQ(first.ask(QStringLiteral("count agentLine")), QByteArray("1"));
+    EXPECT_EQ(first.ask(QStringLiteral("count runButton")), QByteArray("0"));
+    EXPECT_TRUE(looksRunning(second, QStringLiteral("Bridge")));
+    EXPECT_FALSE(edited(first));
+    EXPECT_FALSE(edited(second));
+
+    ASSERT_TRUE(addTopicFromPalette(second, QStringLiteral("Bridge"), QStringLiteral("alerts")));
+    const QString topics = QStringLiteral("--topics \"news alerts\"");
+    ASSERT_TRUE(second.click(QStringLiteral("palette_Bridge/tab_1")));
+    EXPECT_TRUE(waitUntil([&] { return agentsTabLine(second).contains(topics); }, 10000)) << agentsTabLine(second).toStdString();
+    ASSERT_TRUE(X11TestInput::raise(first.pid()));
+    ASSERT_TRUE(first.waitRect(QStringLiteral("instance_Bridge/io_alerts_out"), 10000)) << first.log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return agentsTabLine(first).contains(topics); }, 10000)) << agentsTabLine(first).toStdString();
+    screenshot(QStringLiteral("life_two_editors_bridge_topic_added"));
+
+    ASSERT_TRUE(first.click(QStringLiteral("palette_Bridge/stopButton")));
+    ASSERT_TRUE(waitUntil([&] { return bridges().empty(); }, 10000));
+    pause(1000);
+    EXPECT_TRUE(agentsTabLine(first).contains(topics)) << agentsTabLine(first).toStdString();
+    ASSERT_TRUE(first.click(QStringLiteral("palette_Bridge/runButton")));
+    ASSERT_TRUE(waitUntil([&] { return bridges().size() == 1; }, 20000));
+    EXPECT_TRUE(commandLineOf(bridges().front()).contains(QStringLiteral("news alerts")))
+        << commandLineOf(bridges().front()).join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return first.rect(QStringLiteral("palette_Bridge/stopButton")).has_value(); }, 20000));
+    pause(1000);
+    screenshot(QStringLiteral("life_two_editors_bridge_started_again"));
+    EXPECT_EQ(first.ask(QStringLiteral("count agentLine")), QByteArray("1"));
+    EXPECT_EQ(first.ask(QStringLiteral("count runButton")), QByteArray("0"));
+    EXPECT_TRUE(agentsTabLine(first).contains(topics)) << agentsTabLine(first).toStdString();
+    ASSERT_TRUE(first.click(QStringLiteral("palette_Bridge/stopButton")));
+    EXPECT_TRUE(waitUntil([&] { return bridges().empty(); }, 10000));
 }
 
 // The command line's network and the last session: an editor opens the example (it becomes the

@@ -3,10 +3,16 @@
 // that running agents publish, their reported state, and the requests that the user's wishes
 // send to them. Everything runs on the GUI thread (the network bridge's signals arrive queued).
 //
-// Changes made here bypass the undo stack and set hasNonUndoableChanges. The undo history is
-// kept, also when a definition adds instances, classes or links: the commands look their objects
-// up again by uuid and name on every undo and redo, and give up (and are dropped or skipped) when
-// what they act on is gone or no longer theirs to remove.
+// Changes made here bypass the undo stack. They mark the document changed (hasNonUndoableChanges)
+// when they add what the document keeps of the agents: an instance, a class, agent IOs, a command
+// line of an agent or a host it runs on. The record of a running agent is not kept; the links that
+// follow the agents' mappings are kept when the document is saved but mark nothing: nobody edited
+// them, and a follower's view goes through every mapping an agent holds on its way (its start
+// without any, then the leader's). Meeting the agents that a document describes thus leaves it
+// unchanged, in every editor. The undo history is kept, also when a definition adds instances,
+// classes or links: the commands look their objects up again by uuid and name on every undo and
+// redo, and give up (and are dropped or skipped) when what they act on is gone or no longer theirs
+// to remove.
 #include <QRegularExpression>
 #include <QtDebug>
 
@@ -56,6 +62,16 @@ SystemViewLink* firstLinkIntoSplitter(SystemView* view, SystemViewBaseIO* output
             return link;
     }
     return nullptr;
+}
+
+// How many command lines of agents, and hosts of them, the instance keeps: a running agent seen
+// with a line or on a host the instance did not have adds one.
+qsizetype keptCommandLines(const SystemViewClassInstance* instance)
+{
+    qsizetype count = 0;
+    for (EncounteredAgentsOnHost* record : instance->getAllEncounteredAgentsOnHost())
+        count += record ? 1 + record->agents().size() : 0;
+    return count;
 }
 
 } // namespace
@@ -119,6 +135,7 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
 
     SystemViewClassInstance* instance = view->getAgentByName(agentName);
     bool changed = !instance;
+    const qsizetype linesBefore = instance ? keptCommandLines(instance) : 0;
     const auto [package, className] = Class::getPackageAndClassFromRuvideviDefinition(definition);
     if (!ReservedAgentAndToolFamilies::filterAcceptsAgent(package, className))
         return;
@@ -164,6 +181,7 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
             if (!systemClass)
                 return;
             library->addClass(systemClass);
+            changed = true;
         }
 
         if (!instance) {
@@ -277,8 +295,10 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
         }
         instance->updateIOsAreInRunningInstance();
 
-        if (changed || newRecord) {
+        // What the document keeps of the agent changes it; neither the record nor the links below do.
+        if (changed || keptCommandLines(instance) != linesBefore)
             sethasNonUndoableChanges(true);
+        if (changed || newRecord) {
             qInfo() << "Cumulatively add mappings and splits from running agents that are not in the system yet";
             view->addMissingMappingsOrSplits(SystemViewLinkType::MAPPING, info);
             view->addMissingMappingsOrSplits(SystemViewLinkType::SPLIT, info);

@@ -27,8 +27,6 @@ const Option OPTIONS[] = {
     {QStringLiteral("--private_key"), QStringLiteral("-2")}, {QStringLiteral("--trust_store"), QStringLiteral("-3")},
 };
 enum { BROKER, USERNAME, PASSWORD, KEY_STORE, PRIVATE_KEY, TRUST_STORE };
-const QString OPTION_TOPICS = QStringLiteral("--topics");
-const QString OPTION_TOPICS_SHORT = QStringLiteral("-t");
 } // namespace
 
 const QString MqttInstanceController::MQTT_JSON_KEY_TOPICS = QStringLiteral("topics");
@@ -41,15 +39,9 @@ const QStringList MqttConfig::SECRET_OPTIONS = {QStringLiteral("--password"), QS
 
 MqttConfig::MqttConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHost* host,
                        EncounteredAgentInfo* agentInfo, QObject* parent)
-    : SystemViewInternalAgentConfig(instance, host, agentInfo, parent)
+    : TopicsConfig(instance, host, agentInfo, SECRET_OPTIONS, parent)
 {
-    AgentOptions::followCommandLine(this);
     connect(this, &MqttConfig::brokerEndpointChanged, this, &SystemViewInternalAgentConfig::canBeLaunchedChanged);
-}
-
-QString MqttConfig::displayedCommandLine() const
-{
-    return ArbeloUtils::maskedCommandLine(commandLine(), SECRET_OPTIONS);
 }
 
 bool MqttConfig::canBeLaunched() const
@@ -106,14 +98,8 @@ void MqttConfig::_loadSpecificCommandLineParameters()
             Q_EMIT(this->*changedSignals[option])();
         }
     }
-    _readTopics();
-}
-
-void MqttConfig::doUpdateTopics(const QStringList& topics)
-{
-    const QString line = AgentOptions::write(commandLine(), OPTION_TOPICS, OPTION_TOPICS_SHORT, topics.join(' '));
-    if (line != commandLine())
-        _updateConfigCommandLineNoUndoRedo(line);
+    if (!isWritingTopics())
+        _readTopics();
 }
 
 void MqttConfig::_readTopics()
@@ -168,19 +154,19 @@ MqttInstanceController::MqttInstanceController(SystemDocument* document, SystemV
         _names = new TopicPairs::NameIndex({instance->inputsModel(), instance->agentInputsModel()}, this);
     // Undo and redo change the topics behind the controller's back: the line follows.
     connect(UndoRedo::instance(), &QUndoStack::indexChanged, this, &MqttInstanceController::requestTopicsWrite);
+    // The running bridge's topics, which another editor may add to, come with its definition; once
+    // it stops, the line takes them.
+    TopicPairs::followRunningAgent(this, instance, [this] { requestTopicsWrite(); });
 }
 
 void MqttInstanceController::_writeTopics()
 {
-    if (!instance() || instance()->agentIsRunning() || !config())
+    if (!instance() || !config())
         return;
     QStringList names;
     for (SystemViewIO* output : instance()->agentOutputs())
         names << output->name();
-    for (SystemViewInternalAgentConfig* each : configs()) {
-        if (auto* mqtt = qobject_cast<MqttConfig*>(each))
-            mqtt->doUpdateTopics(names);
-    }
+    TopicPairs::writeTopics(instance(), configs(), names);
 }
 
 bool MqttInstanceController::isTopicNameAlreadyUsed(const QString& name, QVariant) const

@@ -4,7 +4,7 @@
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "shippedagentplugin.h"
 
-class MqttConfig : public SystemViewInternalAgentConfig
+class MqttConfig : public TopicsConfig
 {
     Q_OBJECT
     Q_PROPERTY(QString brokerEndpoint READ brokerEndpoint NOTIFY brokerEndpointChanged)
@@ -15,11 +15,9 @@ class MqttConfig : public SystemViewInternalAgentConfig
     Q_PROPERTY(QString keyStoreFilePath READ keyStoreFilePath NOTIFY keyStoreFilePathChanged)
     Q_PROPERTY(QString privateKeyFilePath READ privateKeyFilePath NOTIFY privateKeyFilePathChanged)
     Q_PROPERTY(QString trustStorePath READ trustStorePath NOTIFY trustStorePathChanged)
-    // The command line as views show it: the password and key options masked.
-    Q_PROPERTY(QString displayedCommandLine READ displayedCommandLine NOTIFY commandLineChanged)
 
 public:
-    // Options whose values are never shown.
+    // Options whose values are never shown (the line shown masks the password and the keys).
     static const QStringList SECRET_OPTIONS;
 
     MqttConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo,
@@ -32,7 +30,6 @@ public:
     QString keyStoreFilePath() const { return _values.value(3); }
     QString privateKeyFilePath() const { return _values.value(4); }
     QString trustStorePath() const { return _values.value(5); }
-    QString displayedCommandLine() const;
 
     bool canBeLaunched() const override;
 
@@ -44,8 +41,6 @@ public:
     Q_INVOKABLE void updateKeyStoreFilePath(const QString& newFilePath) { _write(3, newFilePath); }
     Q_INVOKABLE void updatePrivateKeyFilePath(const QString& newFilePath) { _write(4, newFilePath); }
     Q_INVOKABLE void updateTrustStorePath(const QString& newFilePath) { _write(5, newFilePath); }
-    // Writes the topic names after --topics (one quoted argument); an empty list removes it.
-    void doUpdateTopics(const QStringList& topics);
 
 Q_SIGNALS:
     void brokerEndpointChanged();
@@ -66,6 +61,7 @@ private:
     QString _removed(QString commandLine, std::initializer_list<int> options) const;
     void _setUseLogin(bool value);
     void _setIsBrokerSecurityActivated(bool value);
+    // Creates the topics of --topics (names separated by blanks) that the instance lacks.
     void _readTopics();
 
     QStringList _values = QStringList(6, QString());
@@ -75,8 +71,10 @@ private:
 
 // A topic of the bridge is a pair of agent IOs of one name, an input and an output, both STRING.
 // While the bridge is stopped topic edits are undoable and --topics follows them; while it runs a
-// committed name is sent to it ("mqtt_create_topic"). The topics are kept in the instance's data,
-// and a link read from a document that names a missing topic brings the topic back.
+// committed name is sent to it ("mqtt_create_topic"), and the line shows the topics it runs with
+// (its own edits or another editor's, as its definition tells them) and takes them once it stops.
+// The topics are kept in the instance's data, and a link read from a document that names a missing
+// topic brings the topic back.
 class MqttInstanceController : public ReportingAgentController<SystemViewInternalAgentControllerWithUniqueCmdLine>
 {
     Q_OBJECT

@@ -21,8 +21,6 @@ const QString TopicPlugin::TOPIC_NAME = QStringLiteral("Topic");
 namespace {
 const QString OPTION_CASSANDRA = QStringLiteral("--cassandra");
 const QString OPTION_CASSANDRA_SHORT = QStringLiteral("-c");
-const QString OPTION_TOPICS = QStringLiteral("--topics");
-const QString OPTION_TOPICS_SHORT = QStringLiteral("-t");
 
 QString valueTypeKey(IOValueType::Value type)
 {
@@ -34,42 +32,8 @@ const QString TopicInstanceController::DEFAULT_TOPIC_NAME = QStringLiteral("topi
 
 TopicConfig::TopicConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHost* host,
                          EncounteredAgentInfo* agentInfo, QObject* parent)
-    : SystemViewInternalAgentConfig(instance, host, agentInfo, parent)
+    : TopicsConfig(instance, host, agentInfo, {}, parent)
 {
-    AgentOptions::followCommandLine(this);
-    connect(this, &SystemViewInternalAgentConfig::commandLineChanged, this, &TopicConfig::displayedCommandLineChanged);
-}
-
-void TopicConfig::doUpdateTopics(const QStringList& topics)
-{
-    // The same list into the line this configuration last wrote changes nothing: not parsed again.
-    if (topics == _writtenTopics && commandLine() == _writtenLine)
-        return;
-    const QString line = AgentOptions::write(commandLine(), OPTION_TOPICS, OPTION_TOPICS_SHORT, topics.join(' '));
-    if (line != commandLine()) {
-        // The instance's topics are the source of this line: they are not read back from it.
-        _writingTopics = true;
-        _updateConfigCommandLineNoUndoRedo(line);
-        _writingTopics = false;
-    }
-    _writtenTopics = topics;
-    _writtenLine = commandLine();
-}
-
-void TopicConfig::showRunningTopics(const std::optional<QStringList>& topics)
-{
-    if (topics == _runningTopics)
-        return;
-    _runningTopics = topics;
-    Q_EMIT displayedCommandLineChanged();
-}
-
-QString TopicConfig::displayedCommandLine() const
-{
-    const QString line = !_runningTopics
-                             ? commandLine()
-                             : AgentOptions::write(commandLine(), OPTION_TOPICS, OPTION_TOPICS_SHORT, _runningTopics->join(' '));
-    return ArbeloUtils::maskedCommandLine(line);
 }
 
 void TopicConfig::_readTopics()
@@ -140,7 +104,7 @@ void TopicConfig::_loadSpecificCommandLineParameters()
         _brokerEndpoint = value;
         Q_EMIT brokerEndpointChanged();
     }
-    if (!_writingTopics)
+    if (!isWritingTopics())
         _readTopics();
 }
 
@@ -167,17 +131,9 @@ TopicInstanceController::TopicInstanceController(SystemDocument* document, Syste
         _names = new TopicPairs::NameIndex({instance->agentInputsModel(), instance->agentOutputsModel()}, this);
     // Undo and redo change the topics behind the controller's back: the lines follow.
     connect(UndoRedo::instance(), &QUndoStack::indexChanged, this, &TopicInstanceController::requestTopicsWrite);
-    if (instance) {
-        // The running store's topics, which another editor may change, come with its definition;
-        // once it stops, the lines take them.
-        connect(SystemDocumentHandler::instance(), &SystemDocumentHandler::newSystemAgentOutput, this,
-                [this](const QString& classInstanceUuid) {
-                    if (this->instance() && classInstanceUuid == this->instance()->uuid())
-                        requestTopicsWrite();
-                });
-        connect(instance, &SystemViewClassInstance::agentIsRunningChanged, this,
-                &TopicInstanceController::requestTopicsWrite);
-    }
+    // The running store's topics, which another editor may change, come with its definition; once
+    // it stops, the lines take them.
+    TopicPairs::followRunningAgent(this, instance, [this] { requestTopicsWrite(); });
 }
 
 QStringList TopicInstanceController::topics() const
@@ -192,18 +148,7 @@ QStringList TopicInstanceController::topics() const
 
 void TopicInstanceController::_writeTopics()
 {
-    if (!instance())
-        return;
-    // A running store is known by the line it was started with: the line stays, and shows the
-    // topics the store runs with.
-    const bool running = instance()->agentIsRunning();
-    const QStringList words = topics();
-    for (SystemViewInternalAgentConfig* config : configs()) {
-        auto* topicConfig = static_cast<TopicConfig*>(config);
-        topicConfig->showRunningTopics(running ? std::optional<QStringList>(words) : std::nullopt);
-        if (!running)
-            topicConfig->doUpdateTopics(words);
-    }
+    TopicPairs::writeTopics(instance(), configs(), topics());
 }
 
 bool TopicInstanceController::isTopicNameAlreadyUsed(const QString& name, QVariant) const

@@ -8,30 +8,19 @@
 #include <QSet>
 #include <QTimer>
 
-#include <optional>
-
 #include "document/system/systemviewinternalagentcontroller.h"
 #include "ruvidevi.h"
 #include "shippedagentplugin.h"
 
-class TopicConfig : public SystemViewInternalAgentConfig
+class TopicConfig : public TopicsConfig
 {
     Q_OBJECT
     Q_PROPERTY(bool isCassandraActivated READ isCassandraActivated NOTIFY isCassandraActivatedChanged)
     Q_PROPERTY(QString brokerEndpoint READ brokerEndpoint NOTIFY brokerEndpointChanged)
-    // The line as the palette shows it (its secrets masked): while the store runs, with the topics
-    // it runs with (the instance's).
-    Q_PROPERTY(QString displayedCommandLine READ displayedCommandLine NOTIFY displayedCommandLineChanged)
 
 public:
     TopicConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo,
                 QObject* parent = nullptr);
-    // Writes the topics ("name type name type ...") after --topics; an empty list removes it.
-    void doUpdateTopics(const QStringList& topics);
-    // The topics of the running store for the line shown (the line itself stays the one the store
-    // was started with, by which the running store is known); none shows the line as it is.
-    void showRunningTopics(const std::optional<QStringList>& topics);
-    QString displayedCommandLine() const;
     bool isCassandraActivated() const { return _isCassandraActivated; }
     QString brokerEndpoint() const { return _brokerEndpoint; }
     Q_INVOKABLE void updateIsCassandraActivated(bool isCassandraActivated);
@@ -40,7 +29,6 @@ public:
 Q_SIGNALS:
     void isCassandraActivatedChanged();
     void brokerEndpointChanged();
-    void displayedCommandLineChanged();
 
 protected:
     void _loadSpecificCommandLineParameters() override;
@@ -48,14 +36,11 @@ protected:
 
 private:
     void _setIsCassandraActivated(bool value);
+    // Creates the topics ("name type name type ...") of --topics that the instance lacks.
     void _readTopics();
 
     bool _isCassandraActivated = false;
     QString _brokerEndpoint;
-    bool _writingTopics = false;
-    QStringList _writtenTopics;
-    QString _writtenLine;
-    std::optional<QStringList> _runningTopics;
 };
 
 // A topic is a pair of agent IOs of the instance, an input and an output of one name and one

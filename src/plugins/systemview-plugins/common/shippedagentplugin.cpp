@@ -210,7 +210,79 @@ void callService(const QString& agentName, const char* service, const QStringLis
     omb_service_call(agentName.toUtf8().constData(), service, &list, nullptr);
 }
 
+void followRunningAgent(QObject* context, SystemViewClassInstance* instance, const std::function<void()>& request)
+{
+    if (!instance)
+        return;
+    QPointer<SystemViewClassInstance> followed(instance);
+    QObject::connect(SystemDocumentHandler::instance(), &SystemDocumentHandler::newSystemAgentOutput, context,
+                     [followed, request](const QString& classInstanceUuid) {
+                         if (followed && classInstanceUuid == followed->uuid())
+                             request();
+                     });
+    QObject::connect(instance, &SystemViewClassInstance::agentIsRunningChanged, context, request);
+}
+
+void writeTopics(SystemViewClassInstance* instance, const QList<SystemViewInternalAgentConfig*>& configs,
+                 const QStringList& topics)
+{
+    if (!instance)
+        return;
+    const bool running = instance->agentIsRunning();
+    for (SystemViewInternalAgentConfig* config : configs) {
+        auto* topicsConfig = qobject_cast<TopicsConfig*>(config);
+        if (!topicsConfig)
+            continue;
+        topicsConfig->showRunningTopics(running ? std::optional<QStringList>(topics) : std::nullopt);
+        if (!running)
+            topicsConfig->doUpdateTopics(topics);
+    }
+}
+
 } // namespace TopicPairs
+
+const QString TopicsConfig::OPTION_TOPICS = QStringLiteral("--topics");
+const QString TopicsConfig::OPTION_TOPICS_SHORT = QStringLiteral("-t");
+
+TopicsConfig::TopicsConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHost* host,
+                           EncounteredAgentInfo* agentInfo, QStringList secretOptions, QObject* parent)
+    : SystemViewInternalAgentConfig(instance, host, agentInfo, parent)
+    , _secretOptions(std::move(secretOptions))
+{
+    AgentOptions::followCommandLine(this);
+    connect(this, &SystemViewInternalAgentConfig::commandLineChanged, this, &TopicsConfig::displayedCommandLineChanged);
+}
+
+void TopicsConfig::doUpdateTopics(const QStringList& topics)
+{
+    // The same list into the line this configuration last wrote changes nothing: not parsed again.
+    if (topics == _writtenTopics && commandLine() == _writtenLine)
+        return;
+    const QString line = AgentOptions::write(commandLine(), OPTION_TOPICS, OPTION_TOPICS_SHORT, topics.join(' '));
+    if (line != commandLine()) {
+        _writingTopics = true;
+        _updateConfigCommandLineNoUndoRedo(line);
+        _writingTopics = false;
+    }
+    _writtenTopics = topics;
+    _writtenLine = commandLine();
+}
+
+void TopicsConfig::showRunningTopics(const std::optional<QStringList>& topics)
+{
+    if (topics == _runningTopics)
+        return;
+    _runningTopics = topics;
+    Q_EMIT displayedCommandLineChanged();
+}
+
+QString TopicsConfig::displayedCommandLine() const
+{
+    const QString line = !_runningTopics ? commandLine()
+                                         : AgentOptions::write(commandLine(), OPTION_TOPICS, OPTION_TOPICS_SHORT,
+                                                               _runningTopics->join(' '));
+    return ArbeloUtils::maskedCommandLine(line, _secretOptions);
+}
 
 ShippedAgentClassPlugin::ShippedAgentClassPlugin(QObject* parent)
     : ArbeloSystemViewClassPluginAttachedToArbelo(parent)

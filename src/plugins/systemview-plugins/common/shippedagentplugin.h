@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QFileInfo>
 #include <QHash>
@@ -78,8 +79,55 @@ private:
 void rename(SystemViewClassInstance* instance, SystemViewIO* output, const QString& name, const QString& undoText);
 // Calls a service with text arguments on every agent of that name; no answer is awaited.
 void callService(const QString& agentName, const char* service, const QStringList& arguments);
+// Makes `request` run whenever the topics of the instance's running agent may have changed: its
+// definition heard again (another editor may have added topics to it), its start and its stop.
+void followRunningAgent(QObject* context, SystemViewClassInstance* instance, const std::function<void()>& request);
+// Gives the topics to the configurations (each a TopicsConfig): into their lines while the
+// instance's agent is stopped; while it runs, into the lines they show only.
+void writeTopics(SystemViewClassInstance* instance, const QList<SystemViewInternalAgentConfig*>& configs,
+                 const QStringList& topics);
 
 } // namespace TopicPairs
+
+// A launch configuration whose --topics (-t) lists the instance's topics (topic store, MQTT
+// bridge). A running agent is known by the line it was started with: while it runs the line stays,
+// and the line shown (displayedCommandLine, its secrets masked) holds the topics it runs with; once
+// it stops, the line takes them.
+class TopicsConfig : public SystemViewInternalAgentConfig
+{
+    Q_OBJECT
+    Q_PROPERTY(QString displayedCommandLine READ displayedCommandLine NOTIFY displayedCommandLineChanged)
+
+public:
+    static const QString OPTION_TOPICS;
+    static const QString OPTION_TOPICS_SHORT;
+
+    // secretOptions: options whose values are masked in the line shown, beside those that the
+    // masking finds by their names.
+    TopicsConfig(SystemViewClassInstance* instance, EncounteredAgentsOnHost* host, EncounteredAgentInfo* agentInfo,
+                 QStringList secretOptions, QObject* parent = nullptr);
+    // Writes the words after --topics (one argument, quoted when it holds blanks); an empty list
+    // removes the option.
+    void doUpdateTopics(const QStringList& topics);
+    // The topics of the running agent for the line shown; none shows the line as it is.
+    void showRunningTopics(const std::optional<QStringList>& topics);
+    QString displayedCommandLine() const;
+
+Q_SIGNALS:
+    void displayedCommandLineChanged();
+
+protected:
+    // Whether the line being read is this configuration's own writing of the topics, which come
+    // from the instance and are not to be read back from it.
+    bool isWritingTopics() const { return _writingTopics; }
+
+private:
+    QStringList _secretOptions;
+    bool _writingTopics = false;
+    QStringList _writtenTopics;
+    QString _writtenLine;
+    std::optional<QStringList> _runningTopics;
+};
 
 // A write that many edits may ask for within one turn of the event loop (a thousand topics made
 // by a script, an undo of many steps): it runs once, when control returns to the loop, or at once

@@ -2868,7 +2868,8 @@ TEST_F(AgentClassPalettes, FmuFolderFromThePalette)
 
 // RUN in a palette starts the real agent, on the loopback device of the test's own network
 // namespace: a topic store given a topic in its palette is run from its command line's button and
-// seen on the network with that topic; STOP in the palette ends it. Under Xvfb only
+// seen on the network with that topic, its line showing no RUN while it runs; STOP in the palette
+// ends it. Under Xvfb only
 // (AgentClassPalettesOnX).
 class AgentClassPalettesOnTheNetwork : public AgentsOnTheNetwork, protected PaletteWindow
 {
@@ -2923,12 +2924,14 @@ TEST_F(AgentClassPalettesOnTheNetwork, RunAndStopFromThePalette)
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("running")->isVisible(); }, 2000));
     EXPECT_EQ(window->rootObject()->property("tabTitles").toStringList().value(1), QStringLiteral("AGENTS (1)"));
     EXPECT_FALSE(lineChild("closeButton")->isVisible()) << "a running store keeps its line";
+    EXPECT_FALSE(lineChild("runButton")->isVisible()) << "RUN would start a second store";
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-run"))));
 
-    // STOP in the palette ends the store.
+    // STOP in the palette ends the store; its line can start it again.
     click(child("stopButton"));
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !placed.instance->agentIsRunning(); }, 10000));
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return lineChild("closeButton")->isVisible(); }, 2000));
+    EXPECT_TRUE(lineChild("runButton")->isVisible());
 }
 
 #include "agentclassplugins_test.moc"

@@ -269,6 +269,10 @@ public:
     void keepOnlyThisEncounteredInfo(Host* host, const QString& commandLine);
     EncounteredAgentInfo* createEncounteredAgentInfo(EncounteredAgentsOnHost* record, const QString& commandLine);
     EncounteredAgentInfo* getOrCreateEncounteredAgentInfo(EncounteredAgentsOnHost* record, const QString& commandLine);
+    // Whether a running agent of the instance runs from that command line: an agent with the line on
+    // the line's machine (for a line attached to the editor, the editor's). QML passes what the
+    // answer depends on (the running agents' count, the line) as extraQmlFlag.
+    Q_INVOKABLE bool isRunningFrom(EncounteredAgentInfo* info, const QVariant& extraQmlFlag = QVariant()) const;
     EncounteredAgentInfo* _getOrCreateEncounteredAgentInfo(EncounteredAgentsOnHost* record, const QString& uuid,
                                                           const QString& commandLine);
     QList<EncounteredAgentsOnHost*> getAllEncounteredAgentsOnHost() const

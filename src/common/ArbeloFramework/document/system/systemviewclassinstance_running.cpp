@@ -4,6 +4,7 @@
 #include "document/system/io.h"
 #include "document/system/systemviewclassinstance.h"
 #include "global/arbeloutils.h"
+#include "global/networkconfiguration.h"
 
 // --- Running agent infos ------------------------------------------------------------------------
 
@@ -341,6 +342,33 @@ EncounteredAgentInfo* SystemViewClassInstance::getOrCreateEncounteredAgentInfo(E
         return existing;
     }
     return createEncounteredAgentInfo(record, commandLine);
+}
+
+bool SystemViewClassInstance::isRunningFrom(EncounteredAgentInfo* info, const QVariant& extraQmlFlag) const
+{
+    Q_UNUSED(extraQmlFlag);
+    if (!info || _runningAgentsInfo.isEmpty())
+        return false;
+    // The line's machine: the editor's for the lines attached to it, else its record's.
+    const EncounteredAgentsOnHost* record = nullptr;
+    for (EncounteredAgentsOnHost* each : _allEncounteredAgentsOnHost.toList()) {
+        if (each && each->agents().contains(info)) {
+            record = each;
+            break;
+        }
+    }
+    if (!record)
+        return false;
+    const bool attached = record == _encounteredAgentsOnHostAttachedToArbelo;
+    const QString address = attached ? NetworkConfiguration::instance()->currentIpAddress() : record->ipAddress();
+    // An agent of that line on that machine (one that the editor started from an attached line is
+    // shown under its machine's record when its program is not the plug-in's own).
+    for (RunningAgentInfo* running : _runningAgentsInfo.toList()) {
+        if (running && ArbeloUtils::commandLinesEqual(running->commandLine(), info->commandLine())
+            && ((attached && running->isAttachedToArbelo()) || running->ipAddress() == address))
+            return true;
+    }
+    return false;
 }
 
 EncounteredAgentInfo* SystemViewClassInstance::_getOrCreateEncounteredAgentInfo(EncounteredAgentsOnHost* record,

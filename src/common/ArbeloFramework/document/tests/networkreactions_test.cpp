@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -447,6 +448,57 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
     handler->deleteMappingFromExternalArbelo("unknown-agent", "in", "source", "out");
     handler->splitWorkEmitted("not a split line");
     handler->splitWorkEmitted("source(agent-1).out to listener(agent-2).in");
+}
+
+// The document is changed by what it keeps of the agents only: an agent met for the first time,
+// one of its lines or hosts that it did not know, an IO more. The agents it already describes (heard
+// again, gone and back under another uuid) and the links that follow their mappings (a follower's,
+// caught up with) change nothing: the document as saved would be the same.
+TEST_F(ReactionsWithoutProcesses, OnlyWhatTheDocumentKeepsOfTheAgentsChangesIt)
+{
+    const char* kSourceWithMore = R"({"definition": {"name": "source", "class": "Source", "package": "plant",
+        "outputs": [{"name": "out", "type": "INTEGER"}, {"name": "more", "type": "INTEGER"}]}})";
+    const auto changedBy = [&](const std::function<void()>& news) {
+        handler->resetChangesCount(); // (as a save leaves it)
+        news();
+        return handler->hasChanges();
+    };
+    const auto seen = [&](const char* peer, const char* name, const char* uuid, const char* json) {
+        return [=] { handler->createOrUpdateAgentInstanceWithOmbDefinition(peer, name, uuid, definition(json)); };
+    };
+    const auto mappings = [&](const char* json) {
+        return [=] {
+            handler->updateAgentInstanceMappingsAndSplitsWithOmbMappings(
+                "agent-2", QJsonDocument::fromJson(json).object().value("mappings").toArray(), QJsonArray());
+        };
+    };
+    EXPECT_TRUE(changedBy(seen("peer-1", "source", "agent-1", kSource)));
+    EXPECT_TRUE(changedBy(seen("peer-1", "listener", "agent-2", kListener)));
+    EXPECT_FALSE(changedBy(seen("peer-1", "source", "agent-1", kSource)));
+    EXPECT_FALSE(changedBy([&] {
+        handler->stopRunningAgentInfo("agent-1");
+        seen("peer-1", "source", "agent-3", kSource)();
+    }));
+    SystemViewClassInstance* source = view->getAgentByName("source");
+    SystemViewClassInstance* listener = view->getAgentByName("listener");
+    ASSERT_TRUE(source && listener);
+    const auto linked = [&] {
+        return view->getLink(source, source->getIO(SystemViewIOSubType::OUTPUT, "out", false), listener,
+                             listener->getIO(SystemViewIOSubType::INPUT, "in", false)) != nullptr;
+    };
+    // A follower: the listener starts without mappings, then holds the one its leader imposes.
+    handler->setelectionResult(ElectionResult::LOST);
+    EXPECT_FALSE(changedBy(mappings(R"({"mappings": []})")));
+    EXPECT_FALSE(changedBy(mappings(kListenerMapping)));
+    EXPECT_TRUE(linked());
+    EXPECT_FALSE(changedBy(mappings(R"({"mappings": []})")));
+    EXPECT_FALSE(linked());
+    // The source met on another host, then with an output more.
+    handler->peerEntered("10.0.0.8", "rig", "peer-2", "10.0.0.8:5670", "source --port 5670", "v4", "4.0", "5671");
+    EXPECT_TRUE(changedBy(seen("peer-2", "source", "agent-4", kSource)));
+    EXPECT_EQ(source->getAllEncounteredAgentsOnHost().size(), 2);
+    EXPECT_TRUE(changedBy(seen("peer-2", "source", "agent-4", kSourceWithMore)));
+    EXPECT_TRUE(source->getIO(SystemViewIOSubType::OUTPUT, "more", false));
 }
 
 TEST_F(ReactionsWithoutProcesses, AnAgentIsAttachedWhenThisEditorStartedItHere)

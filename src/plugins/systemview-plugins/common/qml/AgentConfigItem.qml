@@ -1,7 +1,7 @@
 // The command lines of an agent class's instance on one host, each with the member's options
 // (details: an item with the properties config and controller) below it and the reason its last
-// start failed. RUN shows while the editor is on the network and the line can be launched, and
-// starts the agent; the close button shows while the instance's agent is stopped and forgets the
+// start failed. RUN shows while the editor is on the network, the line can be launched and no
+// agent started from it runs, and starts the agent; the close button shows while the instance's agent is stopped and forgets the
 // line (as an undoable edit of the document with closeIsUndoable, else outside the undo history);
 // a line edited in place (commandLineEditable) is stored outside the undo history.
 import QtQuick
@@ -25,6 +25,7 @@ EncounteredAgentsOnHostItem {
                                                                 model.qtObject, root.controller.isAgentConfigListChanged) : null
             property string startError: ""
             encounteredAgentInfo: model.qtObject
+            instance: root.instance
             shownCommandLine: !config ? (encounteredAgentInfo ? ArbeloUtils.maskedCommandLine(encounteredAgentInfo.commandLine) : "")
                                       : (config.displayedCommandLine !== undefined ? config.displayedCommandLine
                                                                                    : ArbeloUtils.maskedCommandLine(config.commandLine))

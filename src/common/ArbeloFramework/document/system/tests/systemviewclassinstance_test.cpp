@@ -15,6 +15,7 @@
 #include "document/system/systemviewclassinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/networkconfiguration.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "librarymodel_test_support.h"
 
@@ -743,6 +744,52 @@ TEST(SystemViewClassInstanceAgents, EncounteredAgentsPerHost)
     instance->deleteEncounteredAgentsOnHostAttachedToArbelo();
     EXPECT_EQ(arbeloDeleted.count(), 1);
     EXPECT_TRUE(instance->getAllEncounteredAgentsOnHost().isEmpty());
+}
+
+// A line runs while an agent of the instance runs with it on the line's machine (the editor's for
+// the line attached to the editor, whether or not the agent was found to be attached): its RUN
+// would start a second one. The same line on another machine, or another line, does not.
+TEST(SystemViewClassInstanceAgents, ALineRunsWhileAnAgentRunsWithItOnItsMachine)
+{
+    ClassFixture fixture;
+    fixture.systemClass.setinstanceIsAgentByDefault(true);
+    auto instance = fixture.makeInstance();
+    NetworkConfiguration* network = NetworkConfiguration::instance();
+    const QString ownAddress = network->currentIpAddress();
+    network->setcurrentIpAddress(QStringLiteral("10.0.0.9"));
+    Host hostA("10.0.0.1", "a");
+    Host hostB("10.0.0.2", "b");
+    Host here("10.0.0.9", "here");
+    const QString line = QStringLiteral("agent --name sensor");
+    EncounteredAgentInfo* onA = instance->createEncounteredAgentInfo(instance->getOrCreateEncounteredAgentsOnHost(&hostA), line);
+    EncounteredAgentInfo* onB = instance->createEncounteredAgentInfo(instance->getOrCreateEncounteredAgentsOnHost(&hostB), line);
+    EncounteredAgentInfo* attached =
+        instance->createEncounteredAgentInfo(instance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo(), line);
+    const struct {
+        const char* what;
+        Host* host;
+        QString commandLine;
+        bool isAttached;
+        bool a, b, local;
+    } cases[] = {
+        {"on a", &hostA, line, false, true, false, false},
+        {"on a, another line", &hostA, line + " --verbose", false, false, false, false},
+        {"attached", &here, line, true, false, false, true},
+        {"here, not found attached", &here, line, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(instance->isRunningFrom(onA) || instance->isRunningFrom(onB) || instance->isRunningFrom(attached));
+        Peer peer(c.host, "peer", "x:1", c.commandLine, "v1", "4.0", nullptr);
+        RunningAgentInfo* running =
+            instance->createRunningAgentInfo(&peer, c.host, "agent-1", "sensor", QJsonObject(), c.isAttached);
+        EXPECT_EQ(instance->isRunningFrom(onA), c.a);
+        EXPECT_EQ(instance->isRunningFrom(onB), c.b);
+        EXPECT_EQ(instance->isRunningFrom(attached), c.local);
+        instance->deleteRunningAgentInfo(running);
+    }
+    EXPECT_FALSE(instance->isRunningFrom(nullptr));
+    network->setcurrentIpAddress(ownAddress);
 }
 
 TEST(SystemViewClassInstanceAgents, RecordsReadBeforeTheirHostsAreKnown)

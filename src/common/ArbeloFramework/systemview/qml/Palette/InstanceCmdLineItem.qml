@@ -4,12 +4,20 @@ import RuvideviArbelo 1.0
 import Arbelo.UI.Sketch 1.0 as S
 
 // One encountered agent of a class instance in its palette: its command line as shown, editable in
-// place when asked, a "RUN" button and a close button (each shown when the plug-in says so), and
-// the plug-in's own items, placed inside, below the line. The buttons and the edit only signal: the
+// place when asked, a "RUN" button and a close button (each shown when the plug-in says so; RUN
+// never while an agent started from the line runs, which it would start a second time), and the
+// plug-in's own items, placed inside, below the line. The buttons and the edit only signal: the
 // plug-in decides what they do.
 Column {
     id: root
+    objectName: "agentLine"
     property var encounteredAgentInfo: null
+    // The class instance of the line.
+    property var instance: null
+    readonly property bool agentRunsFromLine: instance && encounteredAgentInfo
+                                              ? instance.isRunningFrom(encounteredAgentInfo, [instance.numberOfRunningInstances,
+                                                                                              encounteredAgentInfo.commandLine])
+                                              : false
     // The line as shown (a plug-in may mask more secrets in it); by default the stored line with its
     // secret options' values masked.
     property string shownCommandLine: encounteredAgentInfo ? ArbeloUtils.maskedCommandLine(encounteredAgentInfo.commandLine) : ""
@@ -24,7 +32,8 @@ Column {
     width: parent ? parent.width : 300
     spacing: 6
     // The room the shown buttons take at the right end of the row.
-    readonly property real buttonsWidth: runButtonVisible ? 80 : closeButtonVisible ? 30 : 0
+    readonly property bool runShown: runButtonVisible && !agentRunsFromLine
+    readonly property real buttonsWidth: runShown ? 80 : closeButtonVisible ? 30 : 0
 
     // The words of a command line, split where the agent's start splits it (blanks outside double
     // quotes), each kept as written.
@@ -101,7 +110,7 @@ Column {
         }
         S.ButtonTextDark {
             objectName: "runButton"
-            visible: root.runButtonVisible
+            visible: root.runShown
             x: parent.width - 76; width: 48; height: 24
             text: qsTr("RUN")
             horizontalAlignment: Text.AlignHCenter
