@@ -383,6 +383,17 @@ QStringList mappingElements(const std::string& json)
     return elements;
 }
 
+// Whether each editor shows the other one (they have met), once their election has settled.
+bool haveMet(Editor& first, Editor& second)
+{
+    for (Editor* editor : {&first, &second}) {
+        if (!waitUntil([&] { return editor->prop(QStringLiteral("editorsIndicator"), QStringLiteral("visible")) == QStringLiteral("true"); }, 30000))
+            return false;
+    }
+    pause(3000);
+    return true;
+}
+
 // Whether the header marks the document edited ("-Edited" beside its name).
 bool edited(Editor& editor)
 {
@@ -461,11 +472,7 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     ASSERT_TRUE(first.waitReady()) << first.log().toStdString();
     Editor second({secondFile}, port, secondHome.path());
     ASSERT_TRUE(second.waitReady()) << second.log().toStdString();
-    // Each shows the other editor once they have met.
-    for (Editor* editor : {&first, &second})
-        ASSERT_TRUE(waitUntil([&] { return editor->prop(QStringLiteral("editorsIndicator"), QStringLiteral("visible")) == QStringLiteral("true"); }, 30000))
-            << editor->log().toStdString();
-    pause(3000); // (the election settles)
+    ASSERT_TRUE(haveMet(first, second)) << first.log().toStdString() << "\n" << second.log().toStdString();
     const int links = linkItems(first);
     ASSERT_GT(links, 0);
     EXPECT_EQ(linkItems(second), links);
@@ -587,10 +594,7 @@ TEST(EditorNetwork, TwoEditorsFollowTheTopicsOfARunningMqttBridge)
     ASSERT_TRUE(first.waitReady()) << first.log().toStdString();
     Editor second({secondFile}, port, secondHome.path());
     ASSERT_TRUE(second.waitReady()) << second.log().toStdString();
-    for (Editor* editor : {&first, &second})
-        ASSERT_TRUE(waitUntil([&] { return editor->prop(QStringLiteral("editorsIndicator"), QStringLiteral("visible")) == QStringLiteral("true"); }, 30000))
-            << editor->log().toStdString();
-    pause(3000); // (the election settles)
+    ASSERT_TRUE(haveMet(first, second)) << first.log().toStdString() << "\n" << second.log().toStdString();
     const auto agentsTabLine = [&](Editor& editor) { return paletteCommandLine(editor, QStringLiteral("Bridge")); };
     const auto bridges = [&] { return agentProcesses(QStringLiteral("Bridge"), port); };
 
