@@ -174,7 +174,7 @@ void CounterController::paintInstance(QPainter& painter, const SystemViewThemePa
     painter.drawText(QRectF(14, 6, w, 24), Qt::AlignCenter,
                      metrics.elidedText(QString::number(_counterCurrentValue), Qt::ElideRight, w));
     ToolCommon::fillCentred(painter, ToolCommon::glyphPath(QStringLiteral("Asap"), 12, QStringLiteral("/")),
-                            QPointF(14 + w + 9, 18), ToolCommon::SECONDARY_TEXT);
+                            QPointF(14 + w + 9, 18), ToolCommon::secondaryTextOnBody(palette));
     painter.setPen(Qt::NoPen);
     painter.setBrush(ToolCommon::VALUE_BOX);
     painter.drawRoundedRect(QRectF(14 + w + 18, 6, w, 24), 3, 3);

@@ -46,7 +46,7 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
         font.setWeight(QFont::Medium);
         font.setItalic(true);
         painter.setFont(font);
-        painter.setPen(ToolCommon::SECONDARY_TEXT);
+        painter.setPen(ToolCommon::secondaryTextOnBody(palette));
         const double half = 11;
         painter.drawText(QRectF(half, 0, w - 2 * half, h), Qt::AlignCenter,
                          QFontMetricsF(font).elidedText(tr("Map to an output"), Qt::ElideRight, w - 2 * half));
@@ -58,7 +58,7 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
     // on the dark one and dark on the light one; the value box dark with white text on the dark
     // one, white with dark text on the light one.
     const bool dark = palette.isDark();
-    const QColor timeColour = dark ? ToolCommon::LIGHT_TEXT : ToolCommon::DARK_BADGE;
+    const QColor timeColour = ToolCommon::secondaryTextOnBody(palette);
     painter.save();
     QFont header(QStringLiteral("JetBrains Mono"));
     header.setPointSizeF(10);

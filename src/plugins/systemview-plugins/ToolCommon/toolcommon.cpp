@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewthemepalette.h"
 #include "plugins/basearbelosystemviewplugin.h"
 
 namespace ToolCommon {
@@ -67,6 +68,11 @@ void paintLabelledDisc(QPainter& painter, const QPointF& centre, const QString& 
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(disc, Qt::AlignCenter, label);
+}
+
+QColor secondaryTextOnBody(const SystemViewThemePalette& palette)
+{
+    return palette.isDark() ? LIGHT_TEXT : DARK_BADGE;
 }
 
 } // namespace ToolCommon

@@ -159,6 +159,44 @@ TEST_F(ExportTest, AViewWithEveryTool)
     exportAndCheck(QStringLiteral("all-tools"), 3000);
 }
 
+// The texts the tools paint on their body in the exports read on it in both themes (4.5 to 1), as
+// in the window: the unlinked observer's "Map to an output", the timer's repeat caption, the
+// counter's "/", a branch that is not selected.
+TEST_F(ExportTest, ExportedTextsOnTheToolsReadInBothThemes)
+{
+    const struct Case
+    {
+        const char* name;
+        ArbeloSystemViewToolPlugin* plugin;
+        QJsonObject data;
+        QRect text; // where the text lies on the body, nothing else there
+    } cases[] = {
+        {"observer", exportPlugin<ObserverPlugin>(), {}, QRect(30, 28, 120, 18)},
+        {"timer", exportPlugin<TimerPlugin>(), {{"repeat", 5}, {"duration", 3000}}, QRect(150, 38, 88, 16)},
+        {"counter", exportPlugin<CounterPlugin>(), {{"total", 3}}, QRect(64, 9, 10, 18)},
+        {"branch", exportPlugin<BranchPlugin>(), {}, QRect(80, 36, 48, 14)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemViewToolInstance* instance = nullptr;
+        auto* controller = place<SystemViewToolInstanceController>(c.plugin, c.data, &instance);
+        ASSERT_TRUE(controller);
+        for (const bool dark : {true, false}) {
+            SCOPED_TRACE(dark ? "dark" : "light");
+            ThemedPalette palette(dark);
+            QImage image(QSize(int(instance->width()), int(instance->height())), QImage::Format_RGB32);
+            image.fill(palette.windowColor());
+            QPainter painter(&image);
+            controller->paintInstance(painter, palette);
+            painter.end();
+            const QString keep = qEnvironmentVariable("TOOL_EXPORT_PNG_DIR");
+            if (!keep.isEmpty())
+                image.save(keep + QStringLiteral("/%1-texts-%2.png").arg(QLatin1String(c.name), dark ? "dark" : "light"));
+            EXPECT_GE(ToolTest::contrast(image, c.text), 4.5);
+        }
+    }
+}
+
 // The observer painted in each theme: the time of its value reads clearly on its body, which is
 // dark in the dark theme and light in the light one, and so does its value in its box, which is
 // dark in the one and light in the other.
