@@ -1,16 +1,17 @@
 import QtQuick
 import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.UI.Sketch.impl 1.0 as I
+import Arbelo.SystemView
 
-// The audio source of the microphone, among the platform's audio inputs.
-Item {
+// The audio source of the microphone, among the platform's audio inputs; closed by the button at
+// the right of its title.
+ToolInstancePaletteRootItem {
     id: root
-    property var instance: null
     readonly property var controller: instance ? instance.controller : null
     readonly property var devices: controller ? controller.inputDevices : []
     readonly property int headerHeight: 44
-    readonly property int minimumWidth: 230
-    readonly property int minimumHeight: 96
+    minimumWidth: 230
+    minimumHeight: 96
     implicitWidth: 230
     implicitHeight: 96
 
@@ -18,10 +19,17 @@ Item {
     Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7bisDark1Bkg2 }
     Text {
         objectName: "title"
-        x: 12; width: root.width - 24; height: root.headerHeight
+        x: 12; width: closeButton.x - 20; height: root.headerHeight
         text: root.instance && root.instance.toolName ? root.instance.toolName : qsTr("Microphone")
         color: "white"; font.family: "Asap Condensed"; font.pixelSize: 18; font.bold: true
         verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
+    }
+    SystemViewButtonIconDark {
+        id: closeButton
+        objectName: "closeButton"
+        x: root.width - width - 10; y: (root.headerHeight - height) / 2
+        text: "\u2715"
+        onClicked: root.close()
     }
     Text {
         id: subtitle

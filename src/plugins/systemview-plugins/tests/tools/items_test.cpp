@@ -1392,6 +1392,12 @@ TEST_F(ItemsTest, ToolPalettesInTheViewStayInsideAndCloseByTheirButton)
     branchInstance->setname(QStringLiteral("branch"));
     noteInstance->setname(QStringLiteral("note"));
     observerInstance->setname(QStringLiteral("observer"));
+#ifdef HAS_MICROPHONEPLUG
+    SystemViewToolInstance* microphoneInstance = nullptr;
+    ASSERT_TRUE(place<SystemViewToolInstanceController>(itemPlugin<MicrophonePlugin>(), {}, &microphoneInstance));
+    microphoneInstance->setposition(340, 40);
+    microphoneInstance->setname(QStringLiteral("microphone"));
+#endif
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
     ASSERT_TRUE(workspace);
@@ -1440,7 +1446,16 @@ TEST_F(ItemsTest, ToolPalettesInTheViewStayInsideAndCloseByTheirButton)
     EXPECT_TRUE(inLayer.contains(box(clear))) << "its history's buttons are in the view";
 
     struct Case { const char* tool; SystemViewToolInstance* instance; };
-    for (const Case& c : {Case{"observer", observerInstance}, Case{"branch", branchInstance}, Case{"text", noteInstance}}) {
+    QList<Case> palettes = {Case{"observer", observerInstance}, Case{"branch", branchInstance}, Case{"text", noteInstance}};
+#ifdef HAS_MICROPHONEPLUG
+    SystemViewManager::instance()->openPalette(microphoneInstance);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        QQuickItem* palette = paletteOf(microphoneInstance);
+        return palette && palette->property("placed").toBool();
+    }, 3000)) << "the microphone's palette opens";
+    palettes.append(Case{"microphone", microphoneInstance});
+#endif
+    for (const Case& c : std::as_const(palettes)) {
         QQuickItem* palette = paletteOf(c.instance);
         ASSERT_TRUE(palette) << c.tool;
         QQuickItem* close = PluginWindowTest::find(palette, QStringLiteral("closeButton"));
@@ -2190,8 +2205,11 @@ TEST_F(ItemsTest, ToolPalettesReadInBothThemes)
     const struct Guard {
         ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
     } backToDark;
-    ArbeloSystemViewToolPlugin* plugins[] = {itemPlugin<ObserverPlugin>(), itemPlugin<BranchPlugin>(), itemPlugin<TextPlugin>()};
-    for (ArbeloSystemViewToolPlugin* plugin : plugins) {
+    QList<ArbeloSystemViewToolPlugin*> plugins = {itemPlugin<ObserverPlugin>(), itemPlugin<BranchPlugin>(), itemPlugin<TextPlugin>()};
+#ifdef HAS_MICROPHONEPLUG
+    plugins << itemPlugin<MicrophonePlugin>();
+#endif
+    for (ArbeloSystemViewToolPlugin* plugin : std::as_const(plugins)) {
         SystemViewToolInstance* instance = nullptr;
         ASSERT_TRUE(place<SystemViewToolInstanceController>(plugin, {}, &instance));
         for (const bool dark : {true, false}) {
