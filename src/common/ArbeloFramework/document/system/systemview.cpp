@@ -79,9 +79,6 @@ SystemView::~SystemView()
     _agentInstances.forgetAllItems();
     _runningAgentInfosByUuid.clear();
     _classInstancesByAgentUuid.clear();
-    // The sorted list lets go of the concatenation first: it would otherwise follow the removal of
-    // each instance's services, one after the other.
-    _sortedServices.setSourceModel(nullptr);
     _allServices.removeAllSourceModels();
     _rootInstance.clear();
 }
