@@ -1276,9 +1276,23 @@ TEST_F(ItemsTest, LinkDroppedOnTheBodyOfEveryOtherTool)
         QQuickItem* tool = findVisual(workspace->contentItem(), QStringLiteral("instance_") + QLatin1String(c.name));
         QQuickItem* from = findVisual(probeItem, QLatin1String(c.from));
         ASSERT_TRUE(tool && from);
-        drawLink(workspace.get(), sceneCentre(from), sceneCentre(tool));
         SystemViewBaseIO* io = c.io(controllers.at(i));
         ASSERT_TRUE(io);
+        // While the link is over the body, the IO's place shows the drop feedback.
+        bool feedbackShown = false;
+        QPointF feedbackAt;
+        drawLink(workspace.get(), sceneCentre(from), sceneCentre(tool), [&] {
+            QQuickItem* feedback = findVisual(tool, QStringLiteral("linkDropFeedback"));
+            feedbackShown = feedback && feedback->isVisible();
+            if (feedback)
+                feedbackAt = feedback->mapToScene(QPointF(feedback->width() / 2, feedback->height() / 2));
+            const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+            if (!keep.isEmpty() && i == 1)
+                workspace->grabWindow().save(QDir(keep).filePath(QStringLiteral("workspace-link-over-end.png")));
+        });
+        EXPECT_TRUE(feedbackShown) << "no drop feedback while the link is over the tool";
+        const QPointF ioAt = tool->mapToScene(controllers.at(i)->instance()->getPaintPositionOfTriggerOrIO(io));
+        EXPECT_LT((feedbackAt - ioAt).manhattanLength(), 2) << "the feedback is not on the IO";
         ASSERT_EQ(view->links().size(), i + 1) << "no link made by a drop on the tool's body";
         SystemViewLink* made = view->links().last();
         EXPECT_TRUE(made->sourceIO() == io || made->destinationIO() == io) << "the link ends on another IO";
