@@ -91,6 +91,22 @@ QImage renderPdf(const QString& path, const QString& prefix)
     return QImage(prefix + QStringLiteral(".png"));
 }
 
+// The tool's export painting in one theme, on the theme's page (kept as <name>.png in the folder
+// TOOL_EXPORT_PNG_DIR names, when it is set).
+QImage paintedInTheme(SystemViewToolInstanceController* controller, bool dark, const QString& name)
+{
+    ThemedPalette palette(dark);
+    QImage image(QSize(int(controller->instanceWidth()), int(controller->instanceHeight())), QImage::Format_RGB32);
+    image.fill(palette.windowColor());
+    QPainter painter(&image);
+    controller->paintInstance(painter, palette);
+    painter.end();
+    const QString keep = qEnvironmentVariable("TOOL_EXPORT_PNG_DIR");
+    if (!keep.isEmpty())
+        image.save(keep + QStringLiteral("/%1.png").arg(name));
+    return image;
+}
+
 class ExportTest : public ToolFixture
 {
 protected:
@@ -183,15 +199,8 @@ TEST_F(ExportTest, ExportedTextsOnTheToolsReadInBothThemes)
         ASSERT_TRUE(controller);
         for (const bool dark : {true, false}) {
             SCOPED_TRACE(dark ? "dark" : "light");
-            ThemedPalette palette(dark);
-            QImage image(QSize(int(instance->width()), int(instance->height())), QImage::Format_RGB32);
-            image.fill(palette.windowColor());
-            QPainter painter(&image);
-            controller->paintInstance(painter, palette);
-            painter.end();
-            const QString keep = qEnvironmentVariable("TOOL_EXPORT_PNG_DIR");
-            if (!keep.isEmpty())
-                image.save(keep + QStringLiteral("/%1-texts-%2.png").arg(QLatin1String(c.name), dark ? "dark" : "light"));
+            const QImage image =
+                paintedInTheme(controller, dark, QStringLiteral("%1-texts-%2").arg(QLatin1String(c.name), dark ? "dark" : "light"));
             EXPECT_GE(ToolTest::contrast(image, c.text), 4.5);
         }
     }
@@ -211,15 +220,7 @@ TEST_F(ExportTest, ObserverTimesReadInBothThemes)
     ASSERT_TRUE(observer->hasValue());
     for (const bool dark : {true, false}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        ThemedPalette palette(dark);
-        QImage image(QSize(int(observer->instanceWidth()), int(observer->instanceHeight())), QImage::Format_RGB32);
-        image.fill(palette.windowColor());
-        QPainter painter(&image);
-        observer->paintInstance(painter, palette);
-        painter.end();
-        const QString keep = qEnvironmentVariable("TOOL_EXPORT_PNG_DIR");
-        if (!keep.isEmpty())
-            image.save(keep + QStringLiteral("/observer-%1.png").arg(dark ? "dark" : "light"));
+        const QImage image = paintedInTheme(observer, dark, QStringLiteral("observer-%1").arg(dark ? "dark" : "light"));
         // The line of the time, left of the value box's top.
         EXPECT_GE(ToolTest::contrast(image, QRect(12, 10, 80, 12)), 4.5);
         // The value box takes the theme's side (dark on dark, light on light), its text readable.

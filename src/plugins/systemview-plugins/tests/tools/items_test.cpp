@@ -1133,6 +1133,19 @@ QPoint sceneCentre(QQuickItem* item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+// The workspace window's view zoomed to that zoom and centred on that point of the system view
+// (false when the window shows no view).
+bool zoomWorkspace(QQuickWindow* workspace, double zoom, const QPointF& centre)
+{
+    QQuickItem* view = findVisual(workspace->contentItem(), QStringLiteral("systemViewWorkspace"));
+    auto* plane = view ? view->property("plane").value<QObject*>() : nullptr;
+    if (!plane)
+        return false;
+    QMetaObject::invokeMethod(plane, "zoomTo", Q_ARG(double, zoom), Q_ARG(bool, false));
+    QMetaObject::invokeMethod(plane, "centerOnPosition", Q_ARG(double, centre.x()), Q_ARG(double, centre.y()), Q_ARG(bool, false));
+    return true;
+}
+
 // A link drawn with the mouse in the workspace window from one scene point to another (pressed,
 // moved in steps, released); `whileOver` runs before the release.
 void drawLink(QQuickWindow* workspace, const QPoint& from, const QPoint& to, const std::function<void()>& whileOver = {})
@@ -1259,11 +1272,7 @@ TEST_F(ItemsTest, LinkDroppedOnTheBodyOfEveryOtherTool)
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
     ASSERT_TRUE(workspace);
-    QQuickItem* viewItem = findVisual(workspace->contentItem(), QStringLiteral("systemViewWorkspace"));
-    auto* plane = viewItem ? viewItem->property("plane").value<QObject*>() : nullptr;
-    ASSERT_TRUE(plane);
-    QMetaObject::invokeMethod(plane, "zoomTo", Q_ARG(double, 1.0), Q_ARG(bool, false));
-    QMetaObject::invokeMethod(plane, "centerOnPosition", Q_ARG(double, 450), Q_ARG(double, 250), Q_ARG(bool, false));
+    ASSERT_TRUE(zoomWorkspace(workspace.get(), 1.0, QPointF(450, 250)));
     QQuickItem* probeItem = nullptr;
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
         probeItem = findVisual(workspace->contentItem(), QStringLiteral("instance_probe"));
@@ -1918,9 +1927,6 @@ TEST_F(ItemsTest, ANoteOnTheWorkspaceTakesTypingAfterOneClickAtEveryZoom)
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
     ASSERT_TRUE(workspace);
-    QQuickItem* view = findVisual(workspace->contentItem(), QStringLiteral("systemViewWorkspace"));
-    auto* plane = view ? view->property("plane").value<QObject*>() : nullptr;
-    ASSERT_TRUE(plane);
     struct Case
     {
         const char* name;
@@ -1930,8 +1936,7 @@ TEST_F(ItemsTest, ANoteOnTheWorkspaceTakesTypingAfterOneClickAtEveryZoom)
     QString written;
     for (const Case& c : {Case{"near", 1.0, "near"}, Case{"far out", 0.3, "far"}}) {
         SCOPED_TRACE(c.name);
-        QMetaObject::invokeMethod(plane, "zoomTo", Q_ARG(double, c.zoom), Q_ARG(bool, false));
-        QMetaObject::invokeMethod(plane, "centerOnPosition", Q_ARG(double, 200), Q_ARG(double, 170), Q_ARG(bool, false));
+        ASSERT_TRUE(zoomWorkspace(workspace.get(), c.zoom, QPointF(200, 170)));
         QQuickItem* area = nullptr;
         ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
             area = findVisual(workspace->contentItem(), QStringLiteral("noteText"));
@@ -2021,11 +2026,7 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
     std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
     ASSERT_TRUE(workspace);
     // At the view's own size (small text drawn zoomed out never reaches its full ink).
-    QQuickItem* view = findVisual(workspace->contentItem(), QStringLiteral("systemViewWorkspace"));
-    auto* plane = view ? view->property("plane").value<QObject*>() : nullptr;
-    ASSERT_TRUE(plane);
-    QMetaObject::invokeMethod(plane, "zoomTo", Q_ARG(double, 1.0), Q_ARG(bool, false));
-    QMetaObject::invokeMethod(plane, "centerOnPosition", Q_ARG(double, 450), Q_ARG(double, 250), Q_ARG(bool, false));
+    ASSERT_TRUE(zoomWorkspace(workspace.get(), 1.0, QPointF(450, 250)));
     const struct Guard {
         ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
     } backToDark;
