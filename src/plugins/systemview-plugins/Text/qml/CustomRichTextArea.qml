@@ -132,30 +132,11 @@ S.TextareaRichtextTool {
         onActivated: handler.underline = !handler.underline
     }
 
-    // The cursor: as wide as the text edit's own, shown only while the note is edited, blinking
-    // at half the platform's flash time and shown at once whenever it moves.
     Component {
         id: cursorComponent
-        Rectangle {
-            id: cursor
-            objectName: "noteCursor"
-            property bool blinkOn: true
-            readonly property bool editing: root.textArea.activeFocus && !root.textArea.readOnly
-            width: Math.max(1, root.textArea.cursorRectangle.width)
-            color: root.backgroundIsDark ? S.ArbeloUISketchTheme.richTextColorGrey : root.textArea.color
-            visible: editing && blinkOn
-            onEditingChanged: { blinkOn = true; blink.restart() }
-            Timer {
-                id: blink
-                interval: Math.max(1, Qt.styleHints.cursorFlashTime / 2)
-                repeat: true
-                running: cursor.editing && Qt.styleHints.cursorFlashTime > 0
-                onTriggered: cursor.blinkOn = !cursor.blinkOn
-            }
-            Connections {
-                target: root.textArea
-                function onCursorPositionChanged() { cursor.blinkOn = true; blink.restart() }
-            }
+        CustomCursorDelegate {
+            textEdit: root.textArea
+            backgroundIsDark: root.backgroundIsDark
         }
     }
 

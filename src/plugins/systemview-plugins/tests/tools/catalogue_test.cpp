@@ -125,6 +125,20 @@ TEST(ToolCatalogue, PluginFilesLoadWithTheirMetadata)
     EXPECT_EXIT((std::fflush(stderr), std::_Exit(checkPluginFiles())), ::testing::ExitedWithCode(0), "");
 }
 
+// Beside its item and palette, a tool's bundle holds the QML files they are made of.
+TEST(ToolCatalogue, BundlesHoldTheFilesOfTheirViews)
+{
+    const QStringList files = {
+        "Observer/ConfigPage.qml", "Observer/HistoryPage.qml", "Observer/HistoryValue.qml",
+        "Observer/TimestampLabel.qml", "Text/CustomRichTextArea.qml", "Text/CustomCursorDelegate.qml",
+#ifdef HAS_MICROPHONEPLUG
+        "Microphone/AnimSpectro.qml",
+#endif
+    };
+    for (const QString& file : files)
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/qml/") + file)) << qPrintable(file);
+}
+
 // The toolbar shows the built-in container alone in group 0; the observer, then the built-in
 // splitter in group 1; branch, counter, timer, start and end in group 10; text, speaker and
 // microphone in group 30; the event and script tools nowhere.

@@ -1873,6 +1873,8 @@ TEST_F(ItemsTest, TextNoteFocusSelectionLockAndZoom)
     EXPECT_EQ(area->property("placeholderText").toString(), QStringLiteral("Write a text"));
     auto* cursor = edit->findChild<QQuickItem*>(QStringLiteral("noteCursor"));
     ASSERT_TRUE(cursor) << "the note draws its own cursor";
+    EXPECT_TRUE(QByteArray(cursor->metaObject()->className()).startsWith("CustomCursorDelegate"))
+        << cursor->metaObject()->className();
     EXPECT_TRUE(cursor->isVisible());
     const QImage focused = grab(QStringLiteral("text-note-focused"));
     EXPECT_NE(focused, idle) << "selection frame and placeholder drawn";
