@@ -44,6 +44,7 @@
 #include "ui/misc/uisettings.h"
 #include "document/jsondocumenterror.h"
 #include "plugin_window_support.h"
+#include "x11_test_input.h"
 #include "network_test_support.h"
 #include "document/system/class.h"
 #include "document/system/encounteredagentsonhost.h"
@@ -2932,6 +2933,73 @@ TEST_F(AgentClassPalettesOnTheNetwork, RunAndStopFromThePalette)
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !placed.instance->agentIsRunning(); }, 10000));
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return lineChild("closeButton")->isVisible(); }, 2000));
     EXPECT_TRUE(lineChild("runButton")->isVisible());
+}
+
+// A topic added in the palette of a running agent and confirmed as it was given ("Add a topic",
+// then Return, nothing typed: "topic" for the store, "/topic" for the MQTT bridge) reaches the
+// agent, which then offers it on the network; its row becomes the running agent's topic, shown
+// read-only. The X server's own mouse and keyboard.
+TEST_F(AgentClassPalettesOnTheNetwork, ATopicConfirmedUnderItsGivenNameReachesTheRunningAgent)
+{
+    if (!X11TestInput::open())
+        GTEST_SKIP() << "needs the X server's test extension";
+    const struct
+    {
+        const char* plugin;
+        const char* program;
+        const char* name;
+        QString arguments;
+        QString topic;
+        bool needsBroker;
+    } cases[] = {
+        {TOPICPLUG_FILE, OMBTOPIC_PATH, "store", QStringLiteral("--database %1"), QStringLiteral("topic"), false},
+        // (No broker needs to answer: the bridge waits for it.)
+        {MQTTPLUG_FILE, OMBMQTT_PATH, "bridge", QString(), QStringLiteral("/topic"), true},
+    };
+    const auto press = [&](QQuickItem* item) {
+        ASSERT_TRUE(item);
+        const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        X11TestInput::moveTo(at.x(), at.y());
+        QTest::qWait(50);
+        X11TestInput::press();
+        QTest::qWait(30);
+        X11TestInput::release();
+        X11TestInput::sync();
+        QTest::qWait(150);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Placed placed(plugin(c.plugin), QString::fromLatin1(c.name));
+        if (c.needsBroker)
+            placed.call("updateBrokerEndpoint", QStringLiteral("tcp://127.0.0.1:%1").arg(ruvidevi_test::nextFreePort()));
+        start(placed, c.program, c.arguments);
+        ASSERT_TRUE(placed.instance->agentIsRunning());
+        show(plugin(c.plugin), placed.instance);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        press(child(QStringLiteral("tab_2")));
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("createButton") && child("createButton")->isVisible(); }, 2000));
+        press(child("createButton"));
+        SystemViewIO* added = placed.instance->getAgentIO(IOType::OUTPUT, c.topic);
+        ASSERT_TRUE(added) << placed.agentIOs().toStdString();
+        ASSERT_TRUE(inRow(0, "nameField"));
+        EXPECT_TRUE(inRow(0, "nameField")->hasActiveFocus()) << "the new topic is ready to be named";
+        EXPECT_FALSE(added->isInRunningInstance());
+        X11TestInput::key(QStringLiteral("Return"));
+        X11TestInput::sync();
+        const auto offered = [&](const QString& seen) {
+            const QStringList outputs = seen.split(' ');
+            return std::any_of(outputs.cbegin(), outputs.cend(),
+                               [&](const QString& output) { return output.section(':', 0, -2) == c.topic; });
+        };
+        EXPECT_TRUE(waitSeen(c.name, offered)) << "the running agent offers " << outputsSeen(c.name).toStdString();
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return added->isInRunningInstance(); }, 5000));
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return inRow(0, "nameField")->property("readOnly").toBool(); }, 2000));
+        EXPECT_EQ(inRow(0, "nameField")->property("text").toString(), c.topic);
+        EXPECT_TRUE(drawn(grab(QStringLiteral("%1-palette-topic-confirmed").arg(c.name))));
+        window.reset();
+        stop(placed);
+    }
 }
 
 #include "agentclassplugins_test.moc"

@@ -11,6 +11,14 @@ if(TARGET agentclassplugins_tests)
   ruvidevi_qt_setup(agentclassplugins_tests)
   target_include_directories(agentclassplugins_tests PRIVATE ${_framework}/tests)
   target_link_libraries(agentclassplugins_tests PRIVATE Ruvidevi::test_support)
+  # The X server's own mouse and keyboard (its test extension); Xlib's macros stay out of the unit.
+  set(_x11_input ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/x11_test_input.cpp)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(AGENTCLASSES_XTST REQUIRED IMPORTED_TARGET xtst x11)
+  set_source_files_properties(${_x11_input} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_sources(agentclassplugins_tests PRIVATE ${_x11_input})
+  target_include_directories(agentclassplugins_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render)
+  target_link_libraries(agentclassplugins_tests PRIVATE PkgConfig::AGENTCLASSES_XTST)
   # A unit of the FMU agent's tests, dropped on an instance.
   add_dependencies(agentclassplugins_tests fmi2Feedthrough)
   target_compile_definitions(agentclassplugins_tests PRIVATE

@@ -88,8 +88,10 @@ Item {
                 // While focused the field keeps what it shows: restoring would put back the
                 // empty text it had before the name was first bound.
                 Binding on text { when: !nameField.activeFocus; value: row.output ? row.output.name : ""; restoreMode: Binding.RestoreNone }
+                // Confirming a name, changed or not, commits it: a topic added while the agent
+                // runs reaches it that way, also under the name it was given.
                 onEditingFinished: {
-                    if (problem.length === 0 && root.controller && row.output && text !== row.output.name)
+                    if (problem.length === 0 && !readOnly && root.controller && row.output)
                         root.controller.updateTopicName(row.output, text)
                 }
             }
