@@ -13,12 +13,12 @@ const QString CounterController::COUNTER_COUNTER_JSON_KEY_TOTAL = QStringLiteral
 namespace {
 constexpr double COUNTER_IO_HEIGHT = 22;
 
-// An IO whose destruction clears the pointer and emits the change signal.
-template<typename Signal>
-SystemViewIO* watchedIO(CounterController* controller, SystemViewIO* io, Signal changed)
+// An IO whose destruction clears the pointer and calls the controller's handler.
+template<typename Slot>
+SystemViewIO* watchedIO(CounterController* controller, SystemViewIO* io, Slot onDestroyed)
 {
     if (io)
-        QObject::connect(io, &QObject::destroyed, controller, [controller, changed] { Q_EMIT(controller->*changed)(); });
+        QObject::connect(io, &QObject::destroyed, controller, onDestroyed);
     return io;
 }
 } // namespace
@@ -29,20 +29,20 @@ CounterController::CounterController(SystemViewToolInstance* instance, QObject* 
     setinstanceSize(138, 94);
     setinstanceMinimumSize(138, 50);
     setinstanceMaximumSize(138, 94);
-    _input = watchedIO(this, createInput(QStringLiteral("input"), IOValueType::IMPULSION, -1), &CounterController::inputChanged);
+    _input = watchedIO(this, createInput(QStringLiteral("input"), IOValueType::IMPULSION, -1), &CounterController::_oninputDestroyed);
     if (_input)
         connect(_input, &SystemViewBaseIO::written, this, &CounterController::_count);
-    _total = watchedIO(this, createInput(QStringLiteral("total"), IOValueType::INTEGER, -1), &CounterController::totalChanged);
+    _total = watchedIO(this, createInput(QStringLiteral("total"), IOValueType::INTEGER, -1), &CounterController::_ontotalDestroyed);
     if (_total) {
         connect(_total, &SystemViewBaseIO::hasLinksChanged, this, &CounterController::shownInputsHaveLinksChanged);
         connect(_total, &SystemViewBaseIO::written, this, &CounterController::_onTotalChanged);
     }
-    _reset = watchedIO(this, createInput(QStringLiteral("reset"), IOValueType::IMPULSION, -1), &CounterController::resetChanged);
+    _reset = watchedIO(this, createInput(QStringLiteral("reset"), IOValueType::IMPULSION, -1), &CounterController::_onresetDestroyed);
     if (_reset) {
         connect(_reset, &SystemViewBaseIO::hasLinksChanged, this, &CounterController::shownInputsHaveLinksChanged);
         connect(_reset, &SystemViewBaseIO::written, this, &CounterController::resetCounter);
     }
-    _output = watchedIO(this, createOutput(QStringLiteral("output"), IOValueType::IMPULSION, -1), &CounterController::outputChanged);
+    _output = watchedIO(this, createOutput(QStringLiteral("output"), IOValueType::IMPULSION, -1), &CounterController::_onoutputDestroyed);
 }
 
 CounterController::~CounterController()

@@ -53,6 +53,11 @@ Q_SIGNALS:
     void shownInputsHaveLinksChanged();
 
 private Q_SLOTS:
+    // A destroyed IO: its pointer is already null, its change is told.
+    void _oninputDestroyed() { Q_EMIT inputChanged(); }
+    void _ontotalDestroyed() { Q_EMIT totalChanged(); }
+    void _onresetDestroyed() { Q_EMIT resetChanged(); }
+    void _onoutputDestroyed() { Q_EMIT outputChanged(); }
     void _count();
     void _onTotalChanged();
 

@@ -22,7 +22,7 @@ MicrophoneController::MicrophoneController(SystemViewToolInstance* instance, QOb
     setinstanceMaximumSize(80, 80);
     _outputVoice = createOutput(QStringLiteral("voice"), IOValueType::DATA, -1);
     if (_outputVoice)
-        connect(_outputVoice, &QObject::destroyed, this, &MicrophoneController::outputVoiceChanged);
+        connect(_outputVoice, &QObject::destroyed, this, &MicrophoneController::_onoutputVoiceDestroyed);
     _audioInput = new QAudioInput(this);
     _mediaDevices = new QMediaDevices(this);
     _limitTimer.setInterval(LIMIT_MS);

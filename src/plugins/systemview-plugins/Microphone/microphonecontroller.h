@@ -88,6 +88,8 @@ Q_SIGNALS:
     void lastErrorChanged();
 
 private Q_SLOTS:
+    // A destroyed IO: its pointer is already null, its change is told.
+    void _onoutputVoiceDestroyed() { Q_EMIT outputVoiceChanged(); }
     void _udpateIsEnable();
     void _updateHashList();
     void _cleanIfDeviceNotInList();

@@ -174,16 +174,16 @@ void ObserverController::_updateValue(bool received)
         QString text;
         switch (_currentValue->selectedDataDecoderType()) {
         case DataDecoderType::TEXT:
-            text = textDecoding(bytes);
+            text = _textDecoding(bytes);
             break;
         case DataDecoderType::PROTOBUF:
-            text = protobufDecoding(bytes);
+            text = _protobufDecoding(bytes);
             break;
         case DataDecoderType::ZMSG:
-            text = zmsgDecoding(bytes);
+            text = _zmsgDecoding(bytes);
             break;
         default:
-            text = binaryDecoding(bytes);
+            text = _binaryDecoding(bytes);
             break;
         }
         bound(text, text.trimmed());

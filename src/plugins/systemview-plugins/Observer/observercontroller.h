@@ -91,10 +91,10 @@ public:
     QString suggestedHistoryFileName(const QTime& time) const;
 
     // The decoders of DATA values; none fails, a failure comes back as text.
-    static QString binaryDecoding(const QByteArray& bytes);
-    static QString textDecoding(const QByteArray& bytes);
-    static QString zmsgDecoding(const QByteArray& bytes);
-    QString protobufDecoding(const QByteArray& bytes) const;
+    static QString _binaryDecoding(const QByteArray& bytes);
+    static QString _textDecoding(const QByteArray& bytes);
+    static QString _zmsgDecoding(const QByteArray& bytes);
+    QString _protobufDecoding(const QByteArray& bytes) const;
     // The string decoders: JSON and XML re-indented when they parse, every other one unchanged.
     static QString stringDecoding(const QString& text, StringDecoderType::Value decoder);
 

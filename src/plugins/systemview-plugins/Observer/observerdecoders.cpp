@@ -4,22 +4,22 @@
 #include "observercontroller.h"
 #include "valuedecoders.h"
 
-QString ObserverController::binaryDecoding(const QByteArray& bytes)
+QString ObserverController::_binaryDecoding(const QByteArray& bytes)
 {
     return ObserverDecoders::binary(bytes);
 }
 
-QString ObserverController::textDecoding(const QByteArray& bytes)
+QString ObserverController::_textDecoding(const QByteArray& bytes)
 {
     return ObserverDecoders::text(bytes);
 }
 
-QString ObserverController::zmsgDecoding(const QByteArray& bytes)
+QString ObserverController::_zmsgDecoding(const QByteArray& bytes)
 {
     return ObserverDecoders::zmsg(bytes);
 }
 
-QString ObserverController::protobufDecoding(const QByteArray& bytes) const
+QString ObserverController::_protobufDecoding(const QByteArray& bytes) const
 {
     return ObserverDecoders::protobuf(bytes, _selectedProtobufFile,
                                       _selectedProtobufFile.isEmpty() && !_selectedProtobufMessageType.isEmpty()

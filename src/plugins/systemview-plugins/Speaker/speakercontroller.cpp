@@ -28,7 +28,7 @@ SpeakerController::SpeakerController(SystemViewToolInstance* instance, QObject* 
     _audio = createInput(QStringLiteral("audio"), IOValueType::DATA, -1);
     if (_audio) {
         connect(_audio, &SystemViewBaseIO::written, this, &SpeakerController::_onAudioWritten);
-        connect(_audio, &QObject::destroyed, this, &SpeakerController::audioChanged);
+        connect(_audio, &QObject::destroyed, this, &SpeakerController::_onaudioDestroyed);
     }
     _devices = new QMediaDevices(this);
     connect(_devices, &QMediaDevices::audioOutputsChanged, this, &SpeakerController::_onOutputsChanged);

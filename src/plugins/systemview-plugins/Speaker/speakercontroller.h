@@ -53,6 +53,8 @@ Q_SIGNALS:
     void hasOutputDeviceChanged();
 
 private Q_SLOTS:
+    // A destroyed IO: its pointer is already null, its change is told.
+    void _onaudioDestroyed() { Q_EMIT audioChanged(); }
     void _onAudioWritten();
     void _setCurrentPosition();
     void _onPlayerError();

@@ -47,7 +47,7 @@ TextController::TextController(SystemViewToolInstance* instance, QObject* parent
     _input = createInput(QStringLiteral("text"), IOValueType::STRING, -1);
     if (_input) {
         connect(_input, &SystemViewBaseIO::written, this, &TextController::_onInputReceived);
-        connect(_input, &QObject::destroyed, this, &TextController::inputChanged);
+        connect(_input, &QObject::destroyed, this, &TextController::_oninputDestroyed);
     }
 }
 
@@ -120,10 +120,10 @@ void TextController::settextArea(QQuickItem* item)
     if (item == _textArea)
         return;
     if (_textArea)
-        disconnect(_textArea, &QObject::destroyed, this, &TextController::textAreaChanged);
+        disconnect(_textArea, &QObject::destroyed, this, &TextController::_ontextAreaDestroyed);
     _textArea = item;
     if (item)
-        connect(item, &QObject::destroyed, this, &TextController::textAreaChanged);
+        connect(item, &QObject::destroyed, this, &TextController::_ontextAreaDestroyed);
     Q_EMIT textAreaChanged();
 }
 
@@ -132,10 +132,10 @@ void TextController::setdocumentHandler(RichTextDocumentHandler* handler)
     if (handler == _documentHandler)
         return;
     if (_documentHandler)
-        disconnect(_documentHandler, &QObject::destroyed, this, &TextController::documentHandlerChanged);
+        disconnect(_documentHandler, &QObject::destroyed, this, &TextController::_ondocumentHandlerDestroyed);
     _documentHandler = handler;
     if (handler)
-        connect(handler, &QObject::destroyed, this, &TextController::documentHandlerChanged);
+        connect(handler, &QObject::destroyed, this, &TextController::_ondocumentHandlerDestroyed);
     Q_EMIT documentHandlerChanged();
 }
 

@@ -96,6 +96,10 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void _onInputReceived();
+    // A destroyed object: its pointer is already null, its change is told.
+    void _oninputDestroyed() { Q_EMIT inputChanged(); }
+    void _ontextAreaDestroyed() { Q_EMIT textAreaChanged(); }
+    void _ondocumentHandlerDestroyed() { Q_EMIT documentHandlerChanged(); }
 
 private:
     QPointer<SystemViewIO> _input;

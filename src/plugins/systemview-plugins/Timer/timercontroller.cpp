@@ -41,30 +41,30 @@ TimerController::TimerController(SystemViewToolInstance* instance, QObject* pare
     setinstanceMinimumWidth(250);
     setinstanceMaximumWidth(250);
     updateFromIsExpanded(instanceIsExpanded(), true);
-    auto watch = [this](SystemViewIO* io, void (TimerController::*signal)()) {
+    auto watch = [this](SystemViewIO* io, void (TimerController::*onDestroyed)()) {
         if (io)
-            connect(io, &QObject::destroyed, this, [this, signal] { Q_EMIT(this->*signal)(); });
+            connect(io, &QObject::destroyed, this, onDestroyed);
         return io;
     };
-    _startInput = watch(createInput(QStringLiteral("start"), IOValueType::IMPULSION, -1), &TimerController::startInputChanged);
+    _startInput = watch(createInput(QStringLiteral("start"), IOValueType::IMPULSION, -1), &TimerController::_onstartInputDestroyed);
     if (_startInput)
         connect(_startInput, &SystemViewBaseIO::written, this, &TimerController::_onInputStartWritten);
-    _stopInput = watch(createInput(QStringLiteral("stop"), IOValueType::IMPULSION, -1), &TimerController::stopInputChanged);
+    _stopInput = watch(createInput(QStringLiteral("stop"), IOValueType::IMPULSION, -1), &TimerController::_onstopInputDestroyed);
     if (_stopInput) {
         connect(_stopInput, &SystemViewBaseIO::written, this, &TimerController::stopTime);
         connect(_stopInput, &SystemViewBaseIO::hasLinksChanged, this, &TimerController::collapsibleInputsHaveLinksChanged);
     }
-    _duration = watch(createInput(QStringLiteral("duration"), IOValueType::DOUBLE, -1), &TimerController::durationChanged);
+    _duration = watch(createInput(QStringLiteral("duration"), IOValueType::DOUBLE, -1), &TimerController::_ondurationDestroyed);
     if (_duration) {
         connect(_duration, &SystemViewBaseIO::written, this, &TimerController::_onInputDurationWritten);
         connect(_duration, &SystemViewBaseIO::hasLinksChanged, this, &TimerController::collapsibleInputsHaveLinksChanged);
     }
-    _repeater = watch(createInput(QStringLiteral("repeat"), IOValueType::INTEGER, -1), &TimerController::repeaterChanged);
+    _repeater = watch(createInput(QStringLiteral("repeat"), IOValueType::INTEGER, -1), &TimerController::_onrepeaterDestroyed);
     if (_repeater) {
         connect(_repeater, &SystemViewBaseIO::written, this, &TimerController::_onInputRepeaterWritten);
         connect(_repeater, &SystemViewBaseIO::hasLinksChanged, this, &TimerController::collapsibleInputsHaveLinksChanged);
     }
-    _output = watch(createOutput(QStringLiteral("output"), IOValueType::IMPULSION, -1), &TimerController::outputChanged);
+    _output = watch(createOutput(QStringLiteral("output"), IOValueType::IMPULSION, -1), &TimerController::_onoutputDestroyed);
     _tick.setInterval(TICK_INTERVAL_MS);
     connect(&_tick, &QTimer::timeout, this, &TimerController::_onTimerTimeout);
 }

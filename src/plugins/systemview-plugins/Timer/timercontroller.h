@@ -81,6 +81,12 @@ Q_SIGNALS:
     void collapsibleInputsHaveLinksChanged();
 
 private Q_SLOTS:
+    // A destroyed IO: its pointer is already null, its change is told.
+    void _onstartInputDestroyed() { Q_EMIT startInputChanged(); }
+    void _onstopInputDestroyed() { Q_EMIT stopInputChanged(); }
+    void _ondurationDestroyed() { Q_EMIT durationChanged(); }
+    void _onrepeaterDestroyed() { Q_EMIT repeaterChanged(); }
+    void _onoutputDestroyed() { Q_EMIT outputChanged(); }
     void _onInputStartWritten();
     void _onInputDurationWritten();
     void _onInputRepeaterWritten();

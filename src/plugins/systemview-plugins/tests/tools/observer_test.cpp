@@ -82,11 +82,11 @@ TEST(ObserverDecoders, BytesAsText)
     };
     for (const auto& row : rows) {
         const QByteArray bytes = hexBytes(row.hex);
-        EXPECT_EQ(ObserverController::binaryDecoding(bytes), QLatin1String(row.binary)) << row.hex;
+        EXPECT_EQ(ObserverController::_binaryDecoding(bytes), QLatin1String(row.binary)) << row.hex;
         if (!row.text.isNull()) {
-            EXPECT_EQ(ObserverController::textDecoding(bytes), row.text) << row.hex;
+            EXPECT_EQ(ObserverController::_textDecoding(bytes), row.text) << row.hex;
         }
-        EXPECT_EQ(ObserverController::zmsgDecoding(bytes), row.zmsg) << row.hex;
+        EXPECT_EQ(ObserverController::_zmsgDecoding(bytes), row.zmsg) << row.hex;
     }
     const QString json = ObserverController::stringDecoding(QStringLiteral("{\"a\":1}"), StringDecoderType::JSON);
     EXPECT_EQ(json, QStringLiteral("{\n    \"a\": 1\n}\n"));
@@ -176,9 +176,9 @@ TEST_F(ObserverTest, RandomBytesNeverBreakTheDecoders)
             byte = char(random.bounded(256));
         if (k % 3 == 0 && !bytes.isEmpty())
             bytes[0] = char(random.bounded(8)); // plausible ZeroMQ frame lengths and protobuf tags
-        ObserverController::binaryDecoding(bytes);
-        ObserverController::textDecoding(bytes);
-        ObserverController::zmsgDecoding(bytes);
+        ObserverController::_binaryDecoding(bytes);
+        ObserverController::_textDecoding(bytes);
+        ObserverController::_zmsgDecoding(bytes);
         ProtobufWrapper::decodeUnknownMessage(bytes.constData(), size_t(bytes.size()));
         ProtobufWrapper::decodeMessageWithProtoFilePath(bytes.constData(), size_t(bytes.size()), path("point.proto"),
                                                         QStringLiteral("Line"));

@@ -1,4 +1,7 @@
 // The text note: received values, the six undo commands and how edits of one note merge.
+#include <QQuickItem>
+#include <QSignalSpy>
+
 #include "Text/text_plugin.h"
 #include "Text/textcommands.h"
 #include "Text/textcontroller.h"
@@ -42,6 +45,26 @@ TEST_F(TextTool, NewNoteAndReceivedValues)
     const QString before = note->text();
     note->input()->write(before);
     EXPECT_EQ(note->text(), before);
+}
+
+// The note's input and the text area it shares with its palette are forgotten when they go, and
+// each change is told.
+TEST_F(TextTool, DestroyedPartsAreForgotten)
+{
+    TextController* note = place<TextController>(textPlugin());
+    ASSERT_TRUE(note);
+    auto* area = new QQuickItem;
+    note->settextArea(area);
+    QSignalSpy areaTold(note, &TextController::textAreaChanged);
+    delete area;
+    EXPECT_FALSE(note->textArea());
+    EXPECT_EQ(areaTold.count(), 1);
+    QSignalSpy inputTold(note, &TextController::inputChanged);
+    note->deleteIO(note->input());
+    EXPECT_FALSE(note->input());
+    EXPECT_EQ(inputTold.count(), 1);
+    for (const char* handler : {"_oninputDestroyed()", "_ontextAreaDestroyed()", "_ondocumentHandlerDestroyed()"})
+        EXPECT_GE(note->metaObject()->indexOfSlot(handler), 0) << handler;
 }
 
 TEST_F(TextTool, EditsMergeIntoOneStepPerNote)

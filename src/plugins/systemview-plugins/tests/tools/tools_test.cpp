@@ -174,6 +174,42 @@ TEST_F(Tools, CounterTotalEditsAndInputs)
     EXPECT_EQ(counter->instanceHeight(), 50);
 }
 
+// An IO taken away from the timer or the counter is forgotten at once: its property reads null and
+// its change is told, by the controller's handler of that IO's destruction.
+TEST_F(Tools, ADestroyedIOIsForgottenAndTold)
+{
+    const struct
+    {
+        SystemViewToolInstanceController* controller;
+        const char* property;
+        const char* handler;
+    } cases[] = {
+        {place<TimerController>(toolPlugin<TimerPlugin>()), "startInput", "_onstartInputDestroyed()"},
+        {place<TimerController>(toolPlugin<TimerPlugin>()), "stopInput", "_onstopInputDestroyed()"},
+        {place<TimerController>(toolPlugin<TimerPlugin>()), "duration", "_ondurationDestroyed()"},
+        {place<TimerController>(toolPlugin<TimerPlugin>()), "repeater", "_onrepeaterDestroyed()"},
+        {place<TimerController>(toolPlugin<TimerPlugin>()), "output", "_onoutputDestroyed()"},
+        {place<CounterController>(toolPlugin<CounterPlugin>()), "input", "_oninputDestroyed()"},
+        {place<CounterController>(toolPlugin<CounterPlugin>()), "total", "_ontotalDestroyed()"},
+        {place<CounterController>(toolPlugin<CounterPlugin>()), "reset", "_onresetDestroyed()"},
+        {place<CounterController>(toolPlugin<CounterPlugin>()), "output", "_onoutputDestroyed()"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        ASSERT_TRUE(c.controller);
+        const QMetaObject* meta = c.controller->metaObject();
+        EXPECT_GE(meta->indexOfSlot(c.handler), 0) << c.handler;
+        const QMetaProperty property = meta->property(meta->indexOfProperty(c.property));
+        ASSERT_TRUE(property.isValid());
+        auto* io = property.read(c.controller).value<SystemViewIO*>();
+        ASSERT_TRUE(io);
+        QSignalSpy told(c.controller, property.notifySignal());
+        c.controller->deleteIO(io);
+        EXPECT_FALSE(property.read(c.controller).value<SystemViewIO*>());
+        EXPECT_EQ(told.count(), 1);
+    }
+}
+
 TEST_F(Tools, TimerCountsDownRepeatsAndPauses)
 {
     TimerController* timer = place<TimerController>(toolPlugin<TimerPlugin>());
