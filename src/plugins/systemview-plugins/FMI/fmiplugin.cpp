@@ -90,17 +90,12 @@ bool FMIConfig::_applyModelName(const QString& model, bool dropAgentIOs)
     // history (as the command line does): an undo never leaves an instance named after one unit
     // with the IOs of another, or a folder its name does not follow.
     bool changed = false;
-    if (dropAgentIOs) {
-        const QList<SystemViewIO*> agentIOs = instance()->agentInputs() + instance()->agentOutputs();
-        SystemView* view = instance()->systemView();
-        for (SystemViewIO* io : agentIOs) {
-            if (view) {
-                for (SystemViewLink* link : view->getLinksForInstanceIO(io))
-                    view->deleteLink(link);
-            }
-            instance()->removeAgentIO(io);
-            changed = true;
-        }
+    if (dropAgentIOs && !(instance()->agentInputs().isEmpty() && instance()->agentOutputs().isEmpty())) {
+        if (SystemView* view = instance()->systemView())
+            view->removeAllAgentIOs(instance());
+        else
+            instance()->removeAllAgentIOs();
+        changed = true;
     }
     if (instance()->name() != SystemViewClassInstance::cleanName(model)) {
         instance()->setname(model);
