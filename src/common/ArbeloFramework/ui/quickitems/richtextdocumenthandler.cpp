@@ -25,6 +25,7 @@
 
 #include <QtQuick/private/qquicktextedit_p.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "global/arbelosettings.h"
@@ -100,6 +101,71 @@ QString plainTextAsHtmlDocument(QTextDocument& document, const QString& text)
 {
     document.setHtml(Qt::convertFromPlainText(text, Qt::WhiteSpacePre));
     return document.toHtml();
+}
+
+// Merges the change into the cursor's selection, in one edit step, once the `removed` properties
+// are gone from every character of it and from the formats of the blocks that begin inside it.
+void RichTextDocumentHandler_mergeWithout(const QTextCursor& cursor, const QTextCharFormat& change,
+                                          const QList<int>& removed)
+{
+    QTextCursor edit = cursor;
+    if (removed.isEmpty()) {
+        edit.mergeCharFormat(change);
+        return;
+    }
+    const auto without = [&removed](QTextCharFormat format, bool* had) {
+        *had = false;
+        for (int property : removed) {
+            if (format.hasProperty(property)) {
+                format.clearProperty(property);
+                *had = true;
+            }
+        }
+        return format;
+    };
+    const int start = edit.selectionStart();
+    const int end = edit.selectionEnd();
+    QTextDocument* document = edit.document();
+    struct Part
+    {
+        int from, to;
+        QTextCharFormat format;
+    };
+    QList<Part> parts;
+    QList<QPair<int, QTextCharFormat>> blockFormats;
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        bool had = false;
+        if (block.position() > start) {
+            const QTextCharFormat format = without(block.charFormat(), &had);
+            if (had)
+                blockFormats.append({block.position(), format});
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(fragment.position(), start);
+            const int to = std::min(fragment.position() + fragment.length(), end);
+            if (from >= to)
+                continue;
+            const QTextCharFormat format = without(fragment.charFormat(), &had);
+            if (had)
+                parts.append({from, to, format});
+        }
+    }
+    edit.beginEditBlock();
+    for (const auto& [position, format] : blockFormats) {
+        QTextCursor block(document);
+        block.setPosition(position);
+        block.setBlockCharFormat(format);
+    }
+    for (const Part& part : parts) {
+        QTextCursor range(document);
+        range.setPosition(part.from);
+        range.setPosition(part.to, QTextCursor::KeepAnchor);
+        range.setCharFormat(part.format);
+    }
+    edit.mergeCharFormat(change);
+    edit.endEditBlock();
 }
 
 } // namespace
@@ -260,8 +326,9 @@ void RichTextDocumentHandler::_onTextDocumentContentChanged(int, int, int charsA
         if (_textEdit)
             typed.setPosition(_textEdit->cursorPosition());
         typed.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
-        typed.mergeCharFormat(*_pendingCharFormat);
+        RichTextDocumentHandler_mergeWithout(typed, *_pendingCharFormat, _pendingRemovedProperties);
         _pendingCharFormat.reset();
+        _pendingRemovedProperties.clear();
     }
     emit isEmptyChanged();
 }
@@ -295,23 +362,32 @@ QFont RichTextDocumentHandler::font() const
     return QFont();
 }
 
-void RichTextDocumentHandler::_mergeCharFormat(const QTextCharFormat& change)
+void RichTextDocumentHandler::_mergeCharFormat(const QTextCharFormat& change, const QList<int>& removed)
 {
     if (_cursor.isNull())
         return;
     QTextCursor cursor = _cursor;
     if (cursor.hasSelection()) {
-        cursor.mergeCharFormat(change);
+        RichTextDocumentHandler_mergeWithout(cursor, change, removed);
         return;
     }
     const int position = cursor.position();
     cursor.select(QTextCursor::WordUnderCursor);
     if (cursor.hasSelection() && position > cursor.selectionStart() && position < cursor.selectionEnd()) {
-        cursor.mergeCharFormat(change);
+        RichTextDocumentHandler_mergeWithout(cursor, change, removed);
         return;
     }
-    if (!_pendingCharFormat)
+    if (!_pendingCharFormat) {
         _pendingCharFormat = _cursor.charFormat();
+        _pendingRemovedProperties.clear();
+    }
+    for (int property : removed) {
+        _pendingCharFormat->clearProperty(property);
+        if (!_pendingRemovedProperties.contains(property))
+            _pendingRemovedProperties.append(property);
+    }
+    for (int property : change.properties().keys())
+        _pendingRemovedProperties.removeAll(property);
     _pendingCharFormat->merge(change);
 }
 
@@ -325,7 +401,13 @@ void RichTextDocumentHandler::setfont(const QFont& value)
 {
     QTextCharFormat change;
     change.setFont(value, QTextCharFormat::FontPropertiesSpecifiedOnly);
-    _mergeCharFormat(change);
+    // A size given replaces the text's size of the other kind (and a relative size).
+    QList<int> removed;
+    if (change.hasProperty(QTextFormat::FontPointSize))
+        removed = {QTextFormat::FontPixelSize, QTextFormat::FontSizeAdjustment};
+    else if (change.hasProperty(QTextFormat::FontPixelSize))
+        removed = {QTextFormat::FontPointSize, QTextFormat::FontSizeAdjustment};
+    _mergeCharFormat(change, removed);
     _emitFontSignals({&RichTextDocumentHandler::fontFamilyChanged, &RichTextDocumentHandler::isFontSizeInPixelsChanged,
                       &RichTextDocumentHandler::fontSizeChanged, &RichTextDocumentHandler::fontStyleChanged,
                       &RichTextDocumentHandler::boldChanged, &RichTextDocumentHandler::italicChanged,
@@ -420,10 +502,11 @@ void RichTextDocumentHandler::setfontSize(int size)
 {
     if (size <= 0)
         return;
-    // A pixel size set on a format wins over a point size read before it.
+    // The pixel size replaces any other size of the text: a point size (or a relative size, as a
+    // heading's) kept beside it would still be the text's size when read back from its HTML.
     QTextCharFormat change;
     change.setProperty(QTextFormat::FontPixelSize, size);
-    _mergeCharFormat(change);
+    _mergeCharFormat(change, {QTextFormat::FontPointSize, QTextFormat::FontSizeAdjustment});
     _emitFontSignals({&RichTextDocumentHandler::isFontSizeInPixelsChanged, &RichTextDocumentHandler::fontSizeChanged,
                       &RichTextDocumentHandler::fontChanged, &RichTextDocumentHandler::workaroundRefreshCursor});
 }

@@ -143,7 +143,10 @@ private:
     void _setDocument(QTextDocument* document);
     void _forgetDocument();
     std::optional<QTextCharFormat> _currentCharFormat() const;
-    void _mergeCharFormat(const QTextCharFormat& change);
+    // Merges the change where the setters apply it (the selection, the word under the caret, or
+    // the next typed character), after removing the `removed` properties there first: a merge alone
+    // keeps what the change does not name, such as a point size beside a new pixel size.
+    void _mergeCharFormat(const QTextCharFormat& change, const QList<int>& removed = {});
     void _emitFontSignals(std::initializer_list<void (RichTextDocumentHandler::*)()> notifications);
     bool _indentationApplies() const;
     void _changeIndent(int delta);
@@ -161,6 +164,8 @@ private:
     QTextCursor _cursor;
     QTextCursor _resizeCursor;
     std::optional<QTextCharFormat> _pendingCharFormat;
+    // What the pending format removes from the character it goes to.
+    QList<int> _pendingRemovedProperties;
     bool _dialogOpened = false;
     bool _singleImageSelected = false;
     QRectF _imageSelectionRectangle;

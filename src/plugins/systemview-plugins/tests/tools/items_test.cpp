@@ -43,6 +43,7 @@
 #include "Timer/timer_plugin.h"
 #include "Timer/timercontroller.h"
 #include "arbeloframework.h"
+#include "document/format/systemdocumentfile.h"
 #include "eventstimeline/eventstimeline.h"
 #include "graphics/misc/ZkTooltips.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -201,6 +202,11 @@ Window {
         window.reset();
         ToolFixture::TearDown();
     }
+    // A row of a combo box's list opened by its arrow, clicked (the list shown first as the
+    // picture); the list closes and `focused` has the focus again. The row's text, empty when the
+    // list showed no such row.
+    QString pickFromList(QQuickItem* combo, const std::function<bool(const QString&)>& wanted, const QString& picture,
+                         QQuickItem* focused);
     std::unique_ptr<QQuickView> window;
     QTemporaryDir folder;
 };
@@ -1754,6 +1760,28 @@ bool popupOpened(QQuickItem* combo)
 
 } // namespace
 
+QString ItemsTest::pickFromList(QQuickItem* combo, const std::function<bool(const QString&)>& wanted,
+                                const QString& picture, QQuickItem* focused)
+{
+    click(combo->property("indicator").value<QQuickItem*>());
+    QQuickItem* row = nullptr;
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        for (int index = 0; popupOpened(combo) && popupRow(combo, index); ++index)
+            if (wanted(popupRow(combo, index)->property("text").toString()))
+                return (row = popupRow(combo, index)) != nullptr;
+        return false;
+    }, 2000)) << "the list shows the row";
+    if (!row)
+        return QString();
+    const QString text = row->property("text").toString();
+    grab(picture);
+    click(row);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return !combo->property("popup").value<QObject*>()->property("visible").toBool(); }, 2000));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return focused->hasActiveFocus(); }, 1000)) << "the focus is back";
+    return text;
+}
+
 // The note's fonts chosen from the palette's lists as a person does it: the family list opened
 // with the mouse and a row clicked, a family searched by its first letters and chosen with the
 // arrow keys, a family typed then Enter (an unknown one changes nothing); a style and a size
@@ -1772,25 +1800,8 @@ TEST_F(ItemsTest, TextPaletteChoosesFonts)
     keys(QStringLiteral("Fonts"));
     QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
     const auto family = [&] { return handler->property("fontFamily").toString().toStdString(); };
-    // A row of a list opened by its arrow, clicked; the list closes and the note has the focus.
     const auto pick = [&](QQuickItem* combo, const std::function<bool(const QString&)>& wanted, const QString& picture) {
-        click(combo->property("indicator").value<QQuickItem*>());
-        QQuickItem* row = nullptr;
-        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
-            for (int index = 0; popupOpened(combo) && popupRow(combo, index); ++index)
-                if (wanted(popupRow(combo, index)->property("text").toString()))
-                    return (row = popupRow(combo, index)) != nullptr;
-            return false;
-        }, 2000)) << "the list shows the row";
-        if (!row)
-            return QString();
-        const QString text = row->property("text").toString();
-        grab(picture);
-        click(row);
-        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
-            [&] { return !combo->property("popup").value<QObject*>()->property("visible").toBool(); }, 2000));
-        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return textEdit->hasActiveFocus(); }, 1000)) << "the focus is back";
-        return text;
+        return pickFromList(combo, wanted, picture, textEdit);
     };
 
     QQuickItem* families = child("fontFamilies");
@@ -1847,6 +1858,74 @@ TEST_F(ItemsTest, TextPaletteChoosesFonts)
     EXPECT_TRUE(html.contains(QStringLiteral("font-weight:700"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("font-size:9px"))) << html.toStdString();
     EXPECT_EQ(UndoRedo::instance()->count(), 1) << "the note's edits are one step";
+}
+
+// A note whose text carries a point size of its own (pasted, or read from a document) given a size
+// from its palette's list: the note shows it, and keeps it once its document is saved and opened
+// again (the palette then shows it too).
+TEST_F(ItemsTest, ASizeChosenForANoteStaysOnceSavedAndOpenedAgain)
+{
+    SystemViewToolInstance* instance = nullptr;
+    const QString pointSized = QStringLiteral("<p><span style=\"font-size:12pt\">Sized note</span></p>");
+    auto* note = place<TextController>(itemPlugin<TextPlugin>(), {{TextController::TEXT_JSON_KEY_TEXT, pointSized}}, &instance);
+    ASSERT_TRUE(note);
+    // The height of the note's glyphs in its picture.
+    const auto glyphsHeight = [this](const QImage& image) {
+        QQuickItem* container = child("itemContainer");
+        const QRect area = container->mapRectToScene(QRectF(0, 0, container->width(), container->height())).toRect();
+        const QRgb background = image.pixel(area.left() + 6, area.bottom() - 6);
+        int top = -1, bottom = -1;
+        for (int y = area.top() + 4; y < area.bottom() - 4; ++y)
+            for (int x = area.left() + 4; x < area.right() - 4; ++x)
+                if (qAbs(qGray(image.pixel(x, y)) - qGray(background)) > 80) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    const auto showNote = [&](TextController* shown, SystemViewToolInstance* of) {
+        showWithPalette(itemPlugin<TextPlugin>(), of, 260, 150);
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown->documentHandler() && shown->textArea(); }, 5000));
+    };
+    showNote(note, instance);
+    const int before = glyphsHeight(grab(QStringLiteral("text-note-point-size")));
+
+    click(child("noteText"));
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(note->documentHandler()->property("fontSize").toInt(), 12) << "the text's own size, in points";
+    const QString chosen = pickFromList(child("fontSizes"), [](const QString& text) { return text == QLatin1String("24"); },
+                                        QStringLiteral("text-note-sizes"), note->textArea());
+    ASSERT_EQ(chosen, QStringLiteral("24"));
+    click(child("opacityField")); // leaving the note commits its text
+    const int chosenHeight = glyphsHeight(grab(QStringLiteral("text-note-size-chosen")));
+    EXPECT_GT(chosenHeight, before) << "the note shows the new size";
+
+    // Saved, closed and opened again: the size is the one chosen.
+    const QString file = folder.filePath(QStringLiteral("note.ombsystem"));
+    QString error;
+    ASSERT_TRUE(SystemDocumentFile::save(handler->document(), file, &error)) << error.toStdString();
+    window.reset();
+    handler->clearCurrentDocument();
+    QList<JsonDocumentError> errors;
+    document = SystemDocumentFile::load(file, errors);
+    ASSERT_TRUE(document);
+    handler->setdocument(document);
+    view = document->currentSystemView();
+    ASSERT_EQ(view->rootInstance()->instances().size(), 1);
+    auto* reopened = qobject_cast<SystemViewToolInstance*>(view->rootInstance()->instances().constFirst());
+    ASSERT_TRUE(reopened);
+    auto* reopenedNote = qobject_cast<TextController*>(reopened->controller());
+    ASSERT_TRUE(reopenedNote);
+    EXPECT_TRUE(reopenedNote->text().contains(QStringLiteral("font-size:24px"))) << reopenedNote->text().toStdString();
+    EXPECT_FALSE(reopenedNote->text().contains(QStringLiteral("12pt"))) << reopenedNote->text().toStdString();
+    showNote(reopenedNote, reopened);
+    EXPECT_NEAR(glyphsHeight(grab(QStringLiteral("text-note-size-reopened"))), chosenHeight, 1);
+    click(child("noteText"));
+    QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(reopenedNote->documentHandler()->property("fontSize").toInt(), 24);
+    auto* sizeField = child("fontSizes")->property("textfield").value<QQuickItem*>();
+    ASSERT_TRUE(sizeField);
+    EXPECT_EQ(sizeField->property("text").toString(), QStringLiteral("24")) << "the palette shows the note's size";
 }
 
 // The text note as a person uses it: a click into an empty note selects it and opens its palette,

@@ -149,6 +149,71 @@ TEST(RichTextDocumentHandler, FormatAtTheCaretAndPendingFormat)
     UiTest::saveScreenshot(scene.window->grabWindow(), "ui_richtext_formats");
 }
 
+// A size chosen for text that carries another size of its own (a point size pasted or read from a
+// document, a heading's relative size) replaces it: the text shows the new size, and so does its
+// HTML, read back as a saved note is (but for a heading, whose block imposes its size again when
+// HTML is read).
+TEST(RichTextDocumentHandler, AChosenSizeReplacesTheTextsOwnSize)
+{
+    RichTextScene scene;
+    ASSERT_TRUE(scene.handler);
+    // How the size is given: on the selection, on the word under the caret, or for the next typed
+    // character.
+    enum Where { Selection, Word, Typed };
+    const struct
+    {
+        const char* name;
+        const char* html;
+        Where where;
+        bool fontFirst; // a point size given through `font` before the size
+        bool readBack;
+    } cases[] = {
+        {"point size, selected", "<p><span style=\"font-size:12pt\">sized words</span></p>", Selection, false, true},
+        {"point size, word at the caret", "<p><span style=\"font-size:12pt\">sized words</span></p>", Word, false, true},
+        {"point size, next typed character", "<p><span style=\"font-size:12pt\">sized words</span></p>", Typed, false,
+         true},
+        {"heading", "<h1>sized words</h1>", Selection, false, false},
+        {"a point size given as font first", "<p>sized words</p>", Selection, true, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        scene.edit->setProperty("text", QString::fromLatin1(row.html));
+        QCoreApplication::processEvents();
+        if (row.where == Selection) {
+            scene.edit->selectAll();
+        } else if (row.where == Word) {
+            scene.edit->setCursorPosition(2);
+        } else {
+            scene.edit->setCursorPosition(scene.document()->characterCount() - 1);
+        }
+        QCoreApplication::processEvents();
+        if (row.fontFirst) {
+            QFont font;
+            font.setPointSize(10);
+            scene.handler->setfont(font);
+            EXPECT_FALSE(scene.handler->isFontSizeInPixels());
+        }
+        scene.handler->setfontSize(30);
+        EXPECT_TRUE(scene.handler->isFontSizeInPixels());
+        EXPECT_EQ(scene.handler->fontSize(), 30);
+        int sized = 1; // the second character of the first word
+        if (row.where == Typed) {
+            scene.type("X");
+            sized = scene.document()->characterCount() - 2;
+        }
+        EXPECT_EQ(scene.formatAt(sized).font().pixelSize(), 30);
+        if (!row.readBack)
+            continue;
+
+        QTextDocument reopened;
+        reopened.setHtml(scene.document()->toHtml());
+        QTextCursor cursor(&reopened);
+        cursor.setPosition(sized + 1);
+        EXPECT_EQ(cursor.charFormat().font().pixelSize(), 30) << scene.document()->toHtml().toStdString();
+        EXPECT_FALSE(cursor.charFormat().hasProperty(QTextFormat::FontPointSize));
+    }
+}
+
 TEST(RichTextDocumentHandler, ListsAndIndentationKeys)
 {
     RichTextScene scene;
