@@ -338,6 +338,95 @@ TEST(UiControls, DraggableListMovesItemsByMouse)
     EXPECT_EQ(lonely->mapToScene({0, 0}), before);
 }
 
+// An item of a reorderable list in a scrolling area, dragged to the area's bottom edge and held
+// there: the area scrolls on while the pointer rests (the item under it), and the release puts the
+// item at a place that was out of sight.
+TEST(UiControls, ADraggedListItemHeldAtTheEdgeScrollsTheListsArea)
+{
+    KitWindow kit(R"(Window {
+    width: 200; height: 200; color: ArbeloTheme.listBackground
+    property var moves: []
+    Flickable {
+        objectName: "area"; x: 10; y: 10; width: 140; height: 150; clip: true
+        contentHeight: list.height
+        DraggableList {
+            id: list
+            width: 140
+            model: 20
+            delegate: DraggableListItem {
+                objectName: "item" + index
+                onUpdateItemModelIndex: (from, to) => { moves = moves.concat([from, to]) }
+                Rectangle { width: 140; height: 30; color: index % 2 ? "#14A2B8" : "#f39200"; Text { anchors.centerIn: parent; text: index } }
+            }
+        }
+    }
+})");
+    ASSERT_TRUE(kit.window);
+    QQuickItem* area = kit.find("area");
+    QQuickItem* first = kit.find("item0");
+    ASSERT_TRUE(area && first);
+    const QPoint from = kit.centerOf(first);
+    // Onto the area's last five pixels (within the edge of 10), then still.
+    const QPoint edge(from.x(), int(area->mapToScene(QPointF(0, area->height() - 5)).y()));
+    QTest::mouseMove(kit.window.get(), from);
+    QTest::mousePress(kit.window.get(), Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(kit.window.get(), from + (edge - from) * step / 10, 10);
+    QTest::qWait(600);
+    const double scrolled = area->property("contentY").toDouble();
+    EXPECT_GT(scrolled, 60) << "the area went on scrolling while the pointer rested";
+    UiTest::saveScreenshot(kit.window->grabWindow(), "ui_draggable_list_autoscroll");
+    QTest::mouseRelease(kit.window.get(), Qt::LeftButton, Qt::NoModifier, edge, 10);
+    QTest::qWait(50);
+    const QVariantList moves = kit.window->property("moves").toList();
+    ASSERT_EQ(moves.size(), 2);
+    EXPECT_EQ(moves.at(0).toInt(), 0);
+    EXPECT_GT(moves.at(1).toInt(), 5) << "a place that was out of sight";
+}
+
+// The kit's text field shows its text in the theme's default text font; the design's scroll bar
+// keeps its handle at least the theme's minimum handle length long (32), far beyond its width,
+// over a long content.
+TEST(UiControls, TextFieldFontAndScrollBarHandleFollowTheTheme)
+{
+    KitWindow kit(R"(import QtQuick.Templates as T
+Window {
+    width: 260; height: 260; color: ArbeloTheme.listBackground
+    DarkTextField { objectName: "field"; x: 10; y: 10; width: 200; height: 28; text: "Typed text" }
+    Flickable {
+        objectName: "flickable"; x: 10; y: 60; width: 200; height: 180; clip: true
+        contentHeight: 20000
+        Rectangle { width: 200; height: 20000; color: "#2e3037" }
+        T.ScrollBar.vertical: I.Scrollbar { objectName: "bar"; width: 10; policy: T.ScrollBar.AlwaysOn }
+    }
+})");
+    ASSERT_TRUE(kit.window);
+    QQuickItem* field = kit.find("field");
+    ASSERT_NE(field, nullptr);
+    const QFont font = field->property("font").value<QFont>();
+    EXPECT_EQ(font.family().toStdString(), "Asap");
+    EXPECT_EQ(font.pixelSize(), 14);
+    EXPECT_EQ(font.weight(), QFont::Bold);
+    QQuickItem* bar = kit.find("bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->property("minimumHandleLength").toInt(), 32);
+    QTest::qWait(100);
+    const QImage image = kit.window->grabWindow();
+    UiTest::saveScreenshot(image, "ui_textfield_scrollbar_theme");
+    // The handle: the bar's pixels unlike the content beside it, from its top.
+    const QPointF barTop = bar->mapToScene(QPointF(bar->width() / 2, 0));
+    const double scale = double(image.height()) / kit.window->height();
+    const QColor content = image.pixelColor(int((barTop.x() - 20) * scale), int((barTop.y() + 100) * scale));
+    int handle = 0;
+    for (int y = int(barTop.y() * scale); y < int((barTop.y() + bar->height()) * scale); ++y) {
+        const QColor pixel = image.pixelColor(int(barTop.x() * scale), y);
+        if (qAbs(pixel.lightness() - content.lightness()) > 15)
+            ++handle;
+    }
+    EXPECT_GE(handle / scale, 28) << "the handle, drawn with its padding of 1 on each end";
+    EXPECT_LT(handle / scale, 60);
+}
+
 // Dragging a corner of the image overlay grows the image away from that corner, within the bounds
 // (-1: no maximum; a maximum not above the minimum does not bound either).
 TEST(UiControls, ImageResizeOverlayBoundsTheDraggedSize)

@@ -1,44 +1,68 @@
 import QtQuick
 import ZkQuick 1.0
+import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0
 
-// Drop target of the system views. Drops of mime data go to `mimeDataHandler` (the editor's drop
-// handler: an object with canHandleFormats(formats) and handleDrop(drop, x, y)); an IO dragged
-// from an instance (key "IO", a source with `instance` and `io`) emits ioDroppedAt when the area
-// can receive IOs; anything else is refused.
+// Drop target of the editor's window. A drag carrying MIME data (files, addresses, the library's
+// and the views' payloads) goes to `dropController`, the editor's controller (the application's
+// `Arbelo`) unless another is given: it tells which drags it takes
+// (canHandleMimeDataOfDropAreaDrag, canHandleMimeDataOfDropAreaEvent) and performs the drops
+// (handleMimeDataOfDropAreaEvent(drop, area)). A drag it refuses counts as invalid and is let go at
+// once (no further events of it reach the area). A drag inside the window is valid with the keys
+// BASIC_INSTANCE, AGENT_INSTANCE or IO; an IO dropped from an instance (a source with `instance`
+// and `io`) emits ioDroppedAt when the area can receive IOs; anything else is refused.
 ZkDropArea {
     id: root
 
     property bool canReceiveIO: false
-    property var mimeDataHandler: null
+    property var dropController: typeof Arbelo !== "undefined" ? Arbelo : null
     readonly property bool containsInvalidDrag: _invalidDrags > 0
+    // A drag is over the area and none of those over it is invalid.
+    readonly property bool containsValidDrag: containsDrag && _invalidDrags === 0
     readonly property var acceptedInternalKeys: ["BASIC_INSTANCE", "AGENT_INSTANCE", "IO"]
     property int _invalidDrags: 0
 
     signal ioDroppedAt(var instance, var io, real x, real y)
 
+    function _controllerTakes(drag, asEvent) {
+        if (!root.dropController)
+            return false
+        return asEvent ? root.dropController.canHandleMimeDataOfDropAreaEvent(drag)
+                       : root.dropController.canHandleMimeDataOfDropAreaDrag(drag)
+    }
+
     function _isInvalid(drag) {
         if (!drag)
-            return false;
+            return false
         if (drag.hasMimeData)
-            return !root.mimeDataHandler || !root.mimeDataHandler.canHandleFormats(drag.formats || []);
+            return !_controllerTakes(drag, false)
         for (let key of root.acceptedInternalKeys)
             if (drag.keys.indexOf(key) >= 0)
-                return false;
-        return true;
+                return false
+        return true
     }
 
     function _isIODrop(drop) {
         return drop.hasKey("IO") && drop.source && drop.source.instance !== undefined && drop.source.io !== undefined
-               && drop.source.instance !== null && drop.source.io !== null;
+               && drop.source.instance !== null && drop.source.io !== null
     }
 
     function _refreshInvalidDrags() {
-        let invalid = 0;
+        let invalid = 0
         for (let index = 0; index < drags.count; ++index)
             if (_isInvalid(drags.get(index)))
-                ++invalid;
-        _invalidDrags = invalid;
+                ++invalid
+        _invalidDrags = invalid
+    }
+
+    function _refuseUnlessTaken(drag) {
+        const refused = drag.hasMimeData ? !_controllerTakes(drag, true)
+                                         : _isInvalid(drag) || (_isIODrop(drag) && !root.canReceiveIO)
+        if (!refused)
+            return
+        drag.accepted = false
+        if (drag.hasMimeData)
+            drag.ignoreRawEvent()
     }
 
     Connections {
@@ -46,23 +70,24 @@ ZkDropArea {
         function onCountChanged() { root._refreshInvalidDrags() }
     }
 
-    onEntered: (drag) => {
-        if (_isInvalid(drag) || (_isIODrop(drag) && !root.canReceiveIO))
-            drag.accepted = false;
+    onEntered: (drag) => root._refuseUnlessTaken(drag)
+    onPositionChanged: (drag) => {
+        if (drag.hasMimeData)
+            root._refuseUnlessTaken(drag)
     }
 
     onDropped: (drop) => {
         if (drop.hasMimeData) {
-            if (root.mimeDataHandler && root.mimeDataHandler.canHandleFormats(drop.formats)) {
-                root.mimeDataHandler.handleDrop(drop, drop.x, drop.y);
-                drop.accept();
-                return;
+            if (drop.proposedAction !== Qt.IgnoreAction && root._controllerTakes(drop, true)) {
+                root.dropController.handleMimeDataOfDropAreaEvent(drop, root)
+                drop.acceptProposedAction()
+                return
             }
         } else if (_isIODrop(drop) && root.canReceiveIO) {
-            root.ioDroppedAt(drop.source.instance, drop.source.io, drop.x, drop.y);
-            drop.accept();
-            return;
+            root.ioDroppedAt(drop.source.instance, drop.source.io, drop.x, drop.y)
+            drop.accept()
+            return
         }
-        drop.accepted = false;
+        drop.accepted = false
     }
 }

@@ -2,8 +2,11 @@ import QtQuick
 import RuvideviArbelo.UI 1.0
 
 // Delegate of a DraggableList: drags vertically (with `keys`) over a placeholder of
-// `placeholderColor` at its drop place, scrolls the enclosing Flickable near its edges, and on drop
-// emits updateItemModelIndex(from, to). An item of a list of one cannot be dragged, nor one whose
+// `placeholderColor` at its drop place and on drop emits updateItemModelIndex(from, to). While the
+// pointer of a drag is within `autoscrollEdgeSize` of the top or the bottom of the list's
+// scrolling area, that area scrolls (the dragged item staying under the pointer), also while the
+// pointer rests: `flickableToAutoScroll` when given, else the list itself when it scrolls, else
+// the Flickable the list lies in. An item of a list of one cannot be dragged, nor one whose
 // `dragEnabled` is false.
 FocusScope {
     id: root
@@ -14,6 +17,20 @@ FocusScope {
     property color placeholderColor: ArbeloTheme.colorWithAlpha(ArbeloTheme.orange2, 0.3)
     property real autoscrollEdgeSize: 10
     property Flickable flickableToAutoScroll: null
+    // What a drag scrolls (see above); null when nothing around the list scrolls.
+    readonly property Flickable autoScrolled: {
+        if (flickableToAutoScroll)
+            return flickableToAutoScroll
+        if (!listView)
+            return null
+        if (listView.contentHeight > listView.height)
+            return listView
+        // (A Flickable: a content position and a flicking direction.)
+        for (let item = listView.parent; item; item = item.parent)
+            if (item.contentY !== undefined && item.flickableDirection !== undefined)
+                return item
+        return null
+    }
     property real minimumDragY: -1
     property real maximumDragY: -1
     property real draggedXOffset: 0
@@ -22,6 +39,8 @@ FocusScope {
     readonly property bool isDragged: dragArea.drag.active
     default property alias content: contentItemHolder.data
     property int _targetIndex: index
+    // Where the pointer was last, in the window (it stays there while the list scrolls under it).
+    property real _pointerSceneY: 0
 
     signal updateItemModelIndex(int from, int to)
 
@@ -84,27 +103,13 @@ FocusScope {
             }
         }
         propagateComposedEvents: true
-        onPositionChanged: {
-            if (!drag.active)
-                return;
-            const scene = contentItemHolder.mapToItem(null, 0, contentItemHolder.height / 2);
-            root._targetIndex = root._indexAt(scene.y);
-            if (root.listView) {
-                root.listView.draggedItemIndex = root.index;
-                root.listView.draggedItemYPos = root.listView.mapFromItem(null, 0, scene.y).y;
-                if (root.listView.itemIndexBelowCursor !== undefined)
-                    root.listView.itemIndexBelowCursor = root._targetIndex;
-            }
-            const flickable = root.flickableToAutoScroll;
-            if (flickable) {
-                const inFlickable = flickable.mapFromItem(null, 0, scene.y).y;
-                if (inFlickable < root.autoscrollEdgeSize)
-                    flickable.contentY = Math.max(0, flickable.contentY - 4);
-                else if (inFlickable > flickable.height - root.autoscrollEdgeSize)
-                    flickable.contentY = Math.min(flickable.contentHeight - flickable.height, flickable.contentY + 4);
-            }
+        onPositionChanged: (mouse) => {
+            root._pointerSceneY = dragArea.mapToItem(null, mouse.x, mouse.y).y;
+            if (drag.active)
+                root._follow();
         }
         onReleased: {
+            autoScroll.running = false;
             if (!root.isDragged)
                 return;
             const from = root.index;
@@ -119,6 +124,56 @@ FocusScope {
             }
             if (from !== to)
                 root.updateItemModelIndex(from, to);
+        }
+    }
+
+    // The drop place and the list's view of the drag follow the dragged item; near an edge of the
+    // scrolled area, scrolling goes on while the pointer rests there.
+    function _follow() {
+        const scene = contentItemHolder.mapToItem(null, 0, contentItemHolder.height / 2);
+        root._targetIndex = root._indexAt(scene.y);
+        if (root.listView) {
+            root.listView.draggedItemIndex = root.index;
+            root.listView.draggedItemYPos = root.listView.mapFromItem(null, 0, scene.y).y;
+            if (root.listView.itemIndexBelowCursor !== undefined)
+                root.listView.itemIndexBelowCursor = root._targetIndex;
+        }
+        autoScroll.running = root._autoScrollStep() !== 0;
+    }
+
+    // -1 (upwards), 1 (downwards) or 0: where the pointer lies in the scrolled area.
+    function _autoScrollStep() {
+        const flickable = root.autoScrolled;
+        if (!flickable || !root.isDragged)
+            return 0;
+        const inFlickable = flickable.mapFromItem(null, 0, root._pointerSceneY).y;
+        if (inFlickable < root.autoscrollEdgeSize && flickable.contentY > flickable.originY)
+            return -1;
+        if (inFlickable > flickable.height - root.autoscrollEdgeSize
+                && flickable.contentY < flickable.originY + flickable.contentHeight - flickable.height)
+            return 1;
+        return 0;
+    }
+
+    Timer {
+        id: autoScroll
+        interval: 16
+        repeat: true
+        onTriggered: {
+            const step = root._autoScrollStep();
+            const flickable = root.autoScrolled;
+            if (step === 0 || !flickable) {
+                running = false;
+                return;
+            }
+            const scene = contentItemHolder.mapToItem(null, 0, 0);
+            const top = flickable.originY;
+            const bottom = flickable.originY + flickable.contentHeight - flickable.height;
+            flickable.contentY = Math.max(top, Math.min(bottom, flickable.contentY + 4 * step));
+            // The dragged item stays under the pointer while what it lies on scrolls.
+            const kept = contentItemHolder.parent.mapFromItem(null, scene.x, scene.y);
+            contentItemHolder.y = kept.y;
+            root._follow();
         }
     }
 }

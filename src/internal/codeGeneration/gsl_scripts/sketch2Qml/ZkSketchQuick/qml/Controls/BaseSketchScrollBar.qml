@@ -1,12 +1,13 @@
-// Base of the scroll bars: orientation from its shape, a square handle at least, and its
-// interaction state; `showScrollbar` says when track and handle are shown.
+// Base of the scroll bars: orientation from its shape, a square handle at least (unless
+// `minimumHandleLength` is given another length), and its interaction state; `showScrollbar` says
+// when track and handle are shown.
 import QtQuick 2.15
 import QtQuick.Templates 2.15 as T
 
 T.ScrollBar {
     id: control
 
-    readonly property int minimumHandleLength: orientation === Qt.Horizontal ? height : width
+    property int minimumHandleLength: orientation === Qt.Horizontal ? height : width
     readonly property bool defaultState: enabled && !pressed && !active
     readonly property bool activeState: enabled && !pressed && active
     readonly property bool pressedState: enabled && pressed
