@@ -149,11 +149,7 @@ void BaseDragNDropItem::startDrag()
             qmlWarning(this) << "both imageFromItem and imageFromSource are set, startDrag() will use imageFromItem";
         QQuickItem* item = _imageFromItem.data();
         const QSize size(qCeil(item->width()), qCeil(item->height()));
-        qreal ratio = 1;
-        if (item->window() != nullptr)
-            ratio = item->window()->effectiveDevicePixelRatio();
-        else if (qGuiApp != nullptr)
-            ratio = qGuiApp->devicePixelRatio();
+        _pendingImage.drop();
         const QSharedPointer<QQuickItemGrabResult> result =
             size.isEmpty() ? QSharedPointer<QQuickItemGrabResult>() : item->grabToImage(size);
         if (result.isNull()) {
@@ -161,16 +157,11 @@ void BaseDragNDropItem::startDrag()
             runDrag(QPixmap(), mimeData);
             return;
         }
-        // The payload waits for the image; it is freed if this item goes first.
-        auto* pending = mimeData;
-        pending->setParent(this);
-        connect(result.data(), &QQuickItemGrabResult::ready, this, [this, result, ratio, pending] {
-            result->disconnect();
-            QPixmap pixmap = QPixmap::fromImage(result->image());
-            pixmap.setDevicePixelRatio(ratio);
-            pending->setParent(nullptr);
-            runDrag(pixmap, pending);
-        });
+        // Until the image is ready the rendering owns the payload: a newer drag asked meanwhile
+        // takes its place, and it goes with its payload when the image can no longer come (its
+        // window hidden or gone) or when this item goes.
+        _pendingImage.wait(item, result, mimeData,
+                           [this](const QPixmap& pixmap, QMimeData* payload) { runDrag(pixmap, payload); });
         return;
     }
 

@@ -7,6 +7,8 @@
 #include <QQuickItem>
 #include <QUrl>
 
+#include "dragndrop/dragndroputils.h"
+
 class QNetworkReply;
 
 // The base of the Qt Quick items that start drags: QML sets the drag's parameters, then sets
@@ -78,6 +80,8 @@ private:
     QUrl _imageFromSource;
     QImage _loadedImage;
     QPointer<QNetworkReply> _imageReply;
+    // A drag waiting for the rendering of imageFromItem.
+    PendingDragImage _pendingImage{this};
 };
 
 // A drag source whose payload is a copy of a ready QMimeData object (the object stays its owner's).

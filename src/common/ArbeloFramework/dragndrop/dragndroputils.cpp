@@ -70,11 +70,61 @@ DragNDropUtils::DragNDropUtils(QObject* parent)
 {
 }
 
-DragNDropUtils::~DragNDropUtils()
+DragNDropUtils::~DragNDropUtils() = default;
+
+PendingDragImage::~PendingDragImage()
 {
-    for (const QMetaObject::Connection& connection : std::as_const(_pendingGrabConnections))
-        disconnect(connection);
-    _pendingGrab.reset();
+    for (const QMetaObject::Connection& connection : std::as_const(_connections))
+        QObject::disconnect(connection);
+}
+
+void PendingDragImage::wait(QQuickItem* item, const QSharedPointer<QQuickItemGrabResult>& rendering, QMimeData* payload,
+                            std::function<void(const QPixmap&, QMimeData*)> ready)
+{
+    drop();
+    const qreal ratio = dragImageRatio(item);
+    payload->setParent(rendering.data());
+    _rendering = rendering;
+    QQuickItemGrabResult* grab = rendering.data();
+    _connections.append(QObject::connect(grab, &QQuickItemGrabResult::ready, _holder, [this, grab, payload, ratio, ready] {
+        if (_rendering.data() != grab)
+            return;
+        QPixmap pixmap = QPixmap::fromImage(grab->image());
+        pixmap.setDevicePixelRatio(ratio);
+        payload->setParent(nullptr);
+        drop();
+        ready(pixmap, payload);
+    }));
+    if (QQuickWindow* window = item->window()) {
+        _connections.append(QObject::connect(window, &QWindow::visibleChanged, _holder, [this, grab](bool visible) {
+            if (!visible && _rendering.data() == grab)
+                drop();
+        }));
+        _connections.append(QObject::connect(window, &QObject::destroyed, _holder, [this, grab] {
+            if (_rendering.data() == grab)
+                drop();
+        }));
+    }
+}
+
+void PendingDragImage::drop()
+{
+    for (const QMetaObject::Connection& connection : std::as_const(_connections))
+        QObject::disconnect(connection);
+    _connections.clear();
+    if (_rendering.isNull())
+        return;
+    // Released from the event loop: this may run inside one of the result's or window's signals.
+    QSharedPointer<QQuickItemGrabResult> dropped = std::exchange(_rendering, {});
+    dropped->disconnect();
+    QMetaObject::invokeMethod(_holder, [dropped] {}, Qt::QueuedConnection);
+}
+
+qreal dragImageRatio(QQuickItem* item)
+{
+    if (item != nullptr && item->window() != nullptr)
+        return item->window()->effectiveDevicePixelRatio();
+    return qGuiApp != nullptr ? qGuiApp->devicePixelRatio() : 1;
 }
 
 DragNDropUtils* DragNDropUtils::instance()
@@ -228,61 +278,19 @@ void DragNDropUtils::startDrag(QQuickItem* item, QObject* source, QMimeData* mim
         return;
     }
     const QSize size(qCeil(item->width()), qCeil(item->height()));
-    qreal ratio = 1;
-    if (item->window() != nullptr)
-        ratio = item->window()->effectiveDevicePixelRatio();
-    else if (qGuiApp != nullptr)
-        ratio = qGuiApp->devicePixelRatio();
     // A newer drag replaces one still waiting for its image.
-    _dropPendingGrab();
+    _pendingImage.drop();
     const QSharedPointer<QQuickItemGrabResult> result = item->grabToImage(size);
     if (result.isNull()) {
         qWarning() << "grabToImage() has failed";
         startDrag(QPixmap(), source, mimeData, hotspot, supportedActions, proposedAction);
         return;
     }
-    // Until the image is ready the grab result owns the payload; the source may go meanwhile.
-    mimeData->setParent(result.data());
-    _pendingGrab = result;
+    // The source may go meanwhile.
     QPointer<QObject> guardedSource = source;
-    QQuickItemGrabResult* grab = result.data();
-    _pendingGrabConnections.append(
-        connect(grab, &QQuickItemGrabResult::ready, this,
-                [this, grab, mimeData, ratio, guardedSource, hotspot, supportedActions, proposedAction] {
-                    if (_pendingGrab.data() != grab)
-                        return;
-                    QPixmap pixmap = QPixmap::fromImage(grab->image());
-                    pixmap.setDevicePixelRatio(ratio);
-                    mimeData->setParent(nullptr);
-                    // The result is released after its own signal has returned.
-                    QSharedPointer<QQuickItemGrabResult> done = std::exchange(_pendingGrab, {});
-                    _dropPendingGrab();
-                    grab->disconnect();
-                    QMetaObject::invokeMethod(this, [done] {}, Qt::QueuedConnection);
-                    startDrag(pixmap, guardedSource.data(), mimeData, hotspot, supportedActions, proposedAction);
-                }));
-    // The image never comes once its window is hidden or gone.
-    if (QQuickWindow* window = item->window()) {
-        _pendingGrabConnections.append(connect(window, &QWindow::visibleChanged, this, [this, grab](bool visible) {
-            if (!visible && _pendingGrab.data() == grab)
-                _dropPendingGrab();
-        }));
-        _pendingGrabConnections.append(connect(window, &QObject::destroyed, this, [this, grab] {
-            if (_pendingGrab.data() == grab)
-                _dropPendingGrab();
-        }));
-    }
-}
-
-void DragNDropUtils::_dropPendingGrab()
-{
-    for (const QMetaObject::Connection& connection : std::as_const(_pendingGrabConnections))
-        disconnect(connection);
-    _pendingGrabConnections.clear();
-    if (_pendingGrab.isNull())
-        return;
-    // Released from the event loop: this may run inside one of the result's or window's signals.
-    QSharedPointer<QQuickItemGrabResult> dropped = std::exchange(_pendingGrab, {});
-    dropped->disconnect();
-    QMetaObject::invokeMethod(this, [dropped] {}, Qt::QueuedConnection);
+    _pendingImage.wait(item, result, mimeData,
+                       [this, guardedSource, hotspot, supportedActions, proposedAction](const QPixmap& pixmap,
+                                                                                        QMimeData* payload) {
+                           startDrag(pixmap, guardedSource.data(), payload, hotspot, supportedActions, proposedAction);
+                       });
 }

@@ -10,9 +10,42 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <functional>
+
 class QMimeData;
 class QQuickItem;
 class QQuickItemGrabResult;
+
+// A drag waiting for the rendering of an item to be its image. The rendering owns the drag's
+// payload meanwhile: a newer wait takes the place of the previous one, and the wait is dropped
+// with its payload when the image can no longer come (the item's window hidden or gone) and with
+// its holder. GUI thread only.
+class PendingDragImage
+{
+public:
+    explicit PendingDragImage(QObject* holder)
+        : _holder(holder)
+    {
+    }
+    ~PendingDragImage();
+    PendingDragImage(const PendingDragImage&) = delete;
+    PendingDragImage& operator=(const PendingDragImage&) = delete;
+
+    // Waits for `rendering` of `item`; once ready, ready(image, payload) runs with the payload
+    // handed back to the caller. The image has the device pixel ratio of the item's window.
+    void wait(QQuickItem* item, const QSharedPointer<QQuickItemGrabResult>& rendering, QMimeData* payload,
+              std::function<void(const QPixmap&, QMimeData*)> ready);
+    void drop();
+
+private:
+    QObject* _holder;
+    QSharedPointer<QQuickItemGrabResult> _rendering;
+    QList<QMetaObject::Connection> _connections;
+};
+
+// The device pixel ratio of a drag image taken from the item: its window's, else the
+// application's, else 1.
+qreal dragImageRatio(QQuickItem* item);
 
 // The process's one drag utility: writes the payloads that become system view instances when
 // dropped, and runs every drag (one at a time). GUI thread only.
@@ -85,11 +118,7 @@ private:
     explicit DragNDropUtils(QObject* parent = nullptr);
     ~DragNDropUtils() override;
     void setDragInProgress(bool value);
-    // Forgets the drag waiting for its image; its payload goes with the grab result it belongs to.
-    void _dropPendingGrab();
 
     bool _dragInProgress = false;
-    // The drag waiting for its image: the grab result owns the payload until the drag runs.
-    QSharedPointer<QQuickItemGrabResult> _pendingGrab;
-    QList<QMetaObject::Connection> _pendingGrabConnections;
+    PendingDragImage _pendingImage{this};
 };

@@ -44,6 +44,8 @@ void HorizontalGradientBar::_changed()
 
 void HorizontalGradientBar::setvalue(double value)
 {
+    if (std::isnan(value))
+        value = 0;
     if (qFuzzyCompare(value, _value) || (value == 0 && _value == 0))
         return;
     _value = value;
@@ -62,7 +64,7 @@ void HorizontalGradientBar::setvalueIsPixels(bool value)
 
 void HorizontalGradientBar::setblank(double value)
 {
-    value = value < 0 ? 0 : value;
+    value = value > 0 && std::isfinite(value) ? value : 0;
     if (qFuzzyCompare(value, _blank) || (value == 0 && _blank == 0))
         return;
     _blank = value;
@@ -105,14 +107,20 @@ void HorizontalGradientBar::itemChange(ItemChange change, const ItemChangeData& 
 
 QList<HorizontalGradientBar::Column> HorizontalGradientBar::columns(float w, float b, double value, bool valueIsPixels)
 {
-    if (w <= 0 || std::abs(w) <= 0.00001f)
+    if (!(w > 0.00001f) || !std::isfinite(w))
         return {};
+    // A blank or a shift that is no number counts as 0. The remainder is taken in doubles: a
+    // value too large for an integer type still shows the pattern (shifted as its rounding gives).
+    if (!std::isfinite(b))
+        b = 0;
     const float period = w + b;
-    const float shift = valueIsPixels ? float(value) : float(value) * period;
-    const long long roundedPeriod = (long long)roundHalfAway(period);
-    if (roundedPeriod == 0)
+    const float roundedPeriod = roundHalfAway(period);
+    if (roundedPeriod == 0 || !std::isfinite(period))
         return {};
-    const float r = float((long long)roundHalfAway(shift) % roundedPeriod);
+    float shift = valueIsPixels ? float(value) : float(value) * period;
+    if (!std::isfinite(shift))
+        shift = 0;
+    const float r = float(std::fmod(double(roundHalfAway(shift)), double(roundedPeriod)));
 
     float t = 0, u = 0, at0 = 0, leftOfT = 0, atU = 0, atW = 0;
     if (r <= w) {

@@ -219,7 +219,7 @@ BaseInstanceViewRootItem::~BaseInstanceViewRootItem()
 
 QStringList BaseInstanceViewRootItem::defaultDropKeys()
 {
-    return {QStringLiteral("IO"), QStringLiteral("TRIGGER")};
+    return {SystemViewManager::DRAGNDROP_KEY_IO, SystemViewManager::DRAGNDROP_KEY_TRIGGER};
 }
 
 void BaseInstanceViewRootItem::setallowsHorizontalResizing(bool value)

@@ -4,6 +4,7 @@
 #include <QSGGeometryNode>
 #include <QSGTransformNode>
 #include <QQuickWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,6 +13,9 @@ bool gridFuzzyEqual(double a, double b)
 {
     return qFuzzyCompare(1.0 + a, 1.0 + b);
 }
+
+// More points than a large screen shows at the smallest spacing.
+constexpr double MAXIMUM_POINTS = 4.0 * 1024 * 1024;
 
 double snapped(double value, bool snap)
 {
@@ -73,6 +77,9 @@ void PointGrid::setpointColor(const QColor& value)
 
 void PointGrid::setspacing(double value)
 {
+    // (A spacing that is no number leaves the grid as it is.)
+    if (std::isnan(value))
+        return;
     value = std::max(value, 1.0);
     if (gridFuzzyEqual(value, _spacing))
         return;
@@ -99,7 +106,7 @@ void PointGrid::geometryChange(const QRectF& newGeometry, const QRectF& oldGeome
 
 double PointGrid::patternTranslation(double offset, double spacing, bool snap)
 {
-    if (std::abs(spacing) < 1e-12)
+    if (std::abs(spacing) < 1e-12 || !std::isfinite(spacing) || !std::isfinite(offset))
         return 0;
     return snapped(std::fmod(std::fmod(offset, spacing) + spacing, spacing) - spacing, snap);
 }
@@ -109,8 +116,14 @@ QList<QPointF> PointGrid::dotVertices(double width, double height, double spacin
     QList<QPointF> vertices;
     if (std::abs(width) < 1e-12 || std::abs(height) < 1e-12 || std::abs(spacing) < 1e-12)
         return vertices;
-    const int columns = int(std::ceil(width / spacing));
-    const int rows = int(std::ceil(height / spacing));
+    // Counted in doubles first: a size or a spacing that is no number, or a grid of more points
+    // than a screen shows, draws nothing.
+    const double columnCount = std::ceil(width / spacing);
+    const double rowCount = std::ceil(height / spacing);
+    if (!(columnCount >= 0) || !(rowCount >= 0) || (columnCount + 1) * (rowCount + 1) > MAXIMUM_POINTS)
+        return vertices;
+    const int columns = int(columnCount);
+    const int rows = int(rowCount);
     vertices.reserve(6 * (columns + 1) * (rows + 1));
     const double half = pointSize / 2.0;
     for (int i = 0; i <= columns; ++i) {

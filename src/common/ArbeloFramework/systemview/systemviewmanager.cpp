@@ -63,6 +63,12 @@ SystemViewManager* SystemViewManager::qmlSingleton(QQmlEngine*, QJSEngine*)
     return instance();
 }
 
+const QString SystemViewManager::DRAGNDROP_KEY_IO = QStringLiteral("IO");
+const QString SystemViewManager::DRAGNDROP_KEY_TRIGGER = QStringLiteral("TRIGGER");
+const QString SystemViewManager::DRAGNDROP_KEY_SPLITTER = QStringLiteral("SPLITTER");
+const QString SystemViewManager::DRAGNDROP_KEY_BASIC_INSTANCE = QStringLiteral("BASIC_INSTANCE");
+const QString SystemViewManager::DRAGNDROP_KEY_AGENT_INSTANCE = QStringLiteral("AGENT_INSTANCE");
+
 SystemViewManager::SystemViewManager(QObject* parent)
     : QObject(parent)
 {
@@ -298,10 +304,10 @@ void SystemViewManager::ensureInstanceIsVisible(const QString& uuid)
     if (!view)
         return;
     if (SystemViewBaseInstance* instance = view->getInstanceByUuid(uuid))
-        _ensureInstanceIsVisible(instance);
+        ensureInstanceIsVisible(instance);
 }
 
-void SystemViewManager::_ensureInstanceIsVisible(SystemViewBaseInstance* instance)
+void SystemViewManager::ensureInstanceIsVisible(SystemViewBaseInstance* instance)
 {
     if (!instance) {
         qWarning() << "Can not bring no instance into view";

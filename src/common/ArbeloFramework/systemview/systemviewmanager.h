@@ -100,6 +100,15 @@ public:
     bool viewAnimating() const { return _viewAnimating; }
     void setviewAnimating(bool animating);
 
+    // The keys of the drags that stay inside a view, which the drop areas of its items take: an
+    // IO's connection point, a trigger's, a splitter's, and an instance or an agent moved into a
+    // group.
+    static const QString DRAGNDROP_KEY_IO;
+    static const QString DRAGNDROP_KEY_TRIGGER;
+    static const QString DRAGNDROP_KEY_SPLITTER;
+    static const QString DRAGNDROP_KEY_BASIC_INSTANCE;
+    static const QString DRAGNDROP_KEY_AGENT_INSTANCE;
+
     AbstractZkCustomItemListModel* palettesModel() { return &_palettes; }
     QList<SystemViewBaseInstance*> palettes() const { return _palettes.toList(); }
     Q_INVOKABLE void openPalette(SystemViewBaseInstance* instance);
@@ -133,10 +142,11 @@ public:
     // a tenth of its smaller side on every side. Null while no view has told its visible area.
     QRectF newInstancesArea() const;
 
-    // Asks the workspace to show the instance of the current view with that uuid (signal
-    // ensureAreaIsVisible); nothing for an unknown uuid or an instance of the first level.
+    // Asks the workspace to show the instance (signal ensureAreaIsVisible), given itself or by
+    // its uuid in the current view; nothing for an unknown uuid, an instance of another view or
+    // one of the first level.
     Q_INVOKABLE void ensureInstanceIsVisible(const QString& uuid);
-    void _ensureInstanceIsVisible(SystemViewBaseInstance* instance);
+    Q_INVOKABLE void ensureInstanceIsVisible(SystemViewBaseInstance* instance);
 
     // Forgets a command line remembered for a class instance on a host, as one undoable edit (the
     // host record goes with its last command line); nothing for other instances.
@@ -400,6 +410,10 @@ public:
     // waits for the user's confirmation: conflictsInAddSubTreeFromJsonAt is emitted instead (true is
     // returned) and forceAddSubTreeFromJsonAt pastes it.
     Q_INVOKABLE bool addSubTreeFromJsonAt(QQuickItem* rootItem, double x, double y, const QJsonObject& subTree);
+    Q_INVOKABLE bool addSubTreeFromJsonAt(QQuickItem* rootItem, const QPointF& position, const QJsonObject& subTree)
+    {
+        return addSubTreeFromJsonAt(rootItem, position.x(), position.y(), subTree);
+    }
     Q_INVOKABLE bool forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup,
                                                const QPointF& positionInParent, const QJsonObject& subTree);
     // What pasting instance objects into a view would do to agents: whether any (at any depth) is an
@@ -620,6 +634,7 @@ private:
     ZkCustomItemListModel<SystemViewBaseInstance> _selectedInstances;
     ZkCustomItemListModel<SystemViewBaseLink> _selectedLinks;
     QPointer<SystemViewBaseInstance> _singleSelectedInstance;
+    QMetaObject::Connection _singleSelectedInstanceDestroyed;
     bool _rubberBandSelectionInstancesFullyInside = true;
     bool _rubberBandSelectionLinksFullyInside = false;
     QRect _lastRubberBandRect;

@@ -168,7 +168,7 @@ bool SystemViewManager::revealCreatedInstance(const QString& uuid)
         qWarning() << "Instance" << uuid << "not found";
         return false;
     }
-    _ensureInstanceIsVisible(instance);
+    ensureInstanceIsVisible(instance);
     return true;
 }
 
@@ -431,7 +431,7 @@ QStringList SystemViewManager::createInstancesFromPluginsWithUrlsAtWindowPositio
         const QString uuid = handler->createInstanceFromPluginWithUrls(view, group, position, Qt::AlignHCenter,
                                                                        Qt::AlignVCenter, plugin, false, urls);
         if (SystemViewBaseInstance* instance = uuid.isEmpty() ? nullptr : view->getInstanceByUuid(uuid)) {
-            _ensureInstanceIsVisible(instance);
+            ensureInstanceIsVisible(instance);
             created << uuid;
         }
     }
@@ -484,7 +484,7 @@ QString SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, Syst
         view, group, group->mapFromSystem(inSystem), horizontal, Qt::AlignVCenter, plugin, false, data);
     if (!uuid.isEmpty()) {
         if (auto* tool = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(uuid))) {
-            _ensureInstanceIsVisible(tool);
+            ensureInstanceIsVisible(tool);
             if (io->type() == IOType::INPUT) {
                 if (SystemViewBaseIO* value = tool->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("value"), false))
                     createLink(tool, value, instance, io);

@@ -556,7 +556,14 @@ void SystemViewManager::_onSelectedInstancesCountChanged()
     SystemViewBaseInstance* candidate =
         _selectedInstances.count() == 1 ? _selectedInstances.toList().constFirst() : nullptr;
     if (candidate != _singleSelectedInstance) {
+        disconnect(_singleSelectedInstanceDestroyed);
         _singleSelectedInstance = candidate;
+        // (Its destruction is told at once, before the selection learns of it.)
+        if (candidate)
+            _singleSelectedInstanceDestroyed = connect(candidate, &QObject::destroyed, this, [this] {
+                _singleSelectedInstance = nullptr;
+                Q_EMIT singleSelectedInstanceChanged();
+            });
         Q_EMIT singleSelectedInstanceChanged();
     }
     Q_EMIT canCopyChanged();

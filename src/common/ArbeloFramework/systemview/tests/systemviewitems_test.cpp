@@ -26,6 +26,7 @@
 #include "systemview/viewportfilters.h"
 #include "systemview/workspaceplane.h"
 #include "systemview/zoomloader.h"
+#include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
 #include "arbeloframework_test_support.h"
 #include "systemview_test_support.h"
@@ -529,6 +530,50 @@ Window {
     EXPECT_EQ(qBlue(justBeforeMiddle), 0);
 }
 
+// Values that are no number, or too large for any integer, reaching the bar and the dotted grid
+// (a broken binding, a zoom gone wrong): a bar shifted by them is drawn as one not shifted, a
+// grid given such a spacing keeps the one it had; both still draw in the window.
+TEST(HorizontalGradientBarTest, ValuesBeyondNumbersDrawAsTheirPlainForm)
+{
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 220; height: 250; visible: true; color: "black"
+    HorizontalGradientBar { objectName: "plain"; x: 10; y: 10; width: 200; height: 30; value: 0; blank: 40; color: "#ff8000" }
+    HorizontalGradientBar { objectName: "notANumber"; x: 10; y: 50; width: 200; height: 30; value: 0; blank: 40; color: "#ff8000" }
+    HorizontalGradientBar { objectName: "huge"; x: 10; y: 90; width: 200; height: 30; valueIsPixels: true; blank: 40; color: "#ff8000" }
+    PointGrid { objectName: "grid"; x: 10; y: 130; width: 200; height: 110; spacing: 40; pointSize: 4; pointColor: "white"; snapToPixels: true }
+})");
+    ASSERT_TRUE(window);
+    child(window.get(), "notANumber")->setProperty("value", std::nan(""));
+    child(window.get(), "huge")->setProperty("value", 1e300);
+    auto* grid = child(window.get(), "grid");
+    grid->setProperty("spacing", std::nan(""));
+    EXPECT_DOUBLE_EQ(grid->property("spacing").toDouble(), 40);
+    grid->setProperty("width", 201); // drawn again with the spacing it has
+    QTest::qWait(100);
+    const QImage image = window->grabWindow();
+    SystemViewTest::saveScreenshot(image, QStringLiteral("systemview_values_beyond_numbers"));
+    const double scale = double(image.width()) / 220;
+    auto at = [&](int x, int y) { return image.pixel(int(x * scale), int(y * scale)); };
+    int ramp = 0;
+    for (int x = 12; x < 208; x += 7) {
+        EXPECT_NEAR(qRed(at(x, 65)), qRed(at(x, 25)), 8) << "not a number, x " << x;
+        EXPECT_NEAR(qRed(at(x, 105)), qRed(at(x, 25)), 8) << "too large, x " << x;
+        ramp += qRed(at(x, 25)) > 60 ? 1 : 0;
+    }
+    EXPECT_GT(ramp, 5) << "the plain bar shows its ramp";
+    // The grid's dots, 40 apart from its top left corner.
+    int dots = 0;
+    for (int x = 10; x <= 210; x += 40)
+        for (int y = 130; y <= 240; y += 40)
+            dots += qRed(at(x + 1, y + 1)) > 200 ? 1 : 0;
+    EXPECT_GE(dots, 6);
+    EXPECT_LT(qRed(at(30, 150)), 40) << "no dot between the dots";
+}
+
 // The hatch pattern of active simulations, drawn from the two tiles in a window: stripes at 45
 // degrees (a pixel equals the one a tile's side further right and further down, and the one a
 // stripe period further right), light on a black window and dark on a white one, sliding
@@ -931,25 +976,58 @@ TEST(SystemViewResources, TheBundleIsRegisteredAndCanBeTakenAwayAndBack)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }
 
+namespace {
+
+// A drag source whose payloads the test follows.
+class FollowedDragSource : public BaseDragNDropItem
+{
+public:
+    mutable QList<QPointer<QMimeData>> payloads;
+
+protected:
+    QMimeData* _getDragMimeData() const override
+    {
+        QMimeData* payload = DragNDropUtils::mimeDataForSystemViewToolInstance(QStringLiteral("tool"));
+        payloads.append(payload);
+        return payload;
+    }
+};
+
+} // namespace
+
 // A drag whose image is a rendering of an item waits for the next frame; when that frame can no
-// longer come the drag is dropped and its payload freed, and the next drag is not refused.
+// longer come the drag is dropped and its payload freed, and the next drag is not refused. So it
+// is for a drag asked of the drag runner and for one of a drag source item (which outlives the
+// window here).
 TEST(DragImageFromItem, APayloadWaitingForAnImageThatNeverComesIsFreed)
 {
     DragNDropUtils* utils = DragNDropUtils::instance();
     QSignalSpy started(utils, &DragNDropUtils::dragStarted);
-    const auto drag = [utils](QQuickItem* item) {
+    FollowedDragSource source;
+    using Starter = std::function<QPointer<QMimeData>(QQuickItem*)>;
+    const Starter byRunner = [utils](QQuickItem* item) {
         QPointer<QMimeData> payload = DragNDropUtils::mimeDataForSystemViewToolInstance(QStringLiteral("tool"));
         utils->startDrag(item, nullptr, payload.data(), {}, Qt::CopyAction, Qt::CopyAction);
         return payload;
     };
+    const Starter bySourceItem = [&source](QQuickItem* item) {
+        source.setimageFromItem(item);
+        source.startDrag();
+        return source.payloads.isEmpty() ? QPointer<QMimeData>() : source.payloads.constLast();
+    };
     struct Case
     {
         const char* what;
+        const Starter& drag;
         std::function<void(std::unique_ptr<QQuickWindow>&)> abandon;
     };
+    const auto hide = [](std::unique_ptr<QQuickWindow>& window) { window->hide(); };
+    const auto destroy = [](std::unique_ptr<QQuickWindow>& window) { window.reset(); };
     const Case cases[] = {
-        {"window hidden", [](std::unique_ptr<QQuickWindow>& window) { window->hide(); }},
-        {"window deleted", [](std::unique_ptr<QQuickWindow>& window) { window.reset(); }},
+        {"runner, window hidden", byRunner, hide},
+        {"runner, window deleted", byRunner, destroy},
+        {"drag source item, window hidden", bySourceItem, hide},
+        {"drag source item, window deleted", bySourceItem, destroy},
     };
     for (const Case& c : cases) {
         std::unique_ptr<QQuickWindow> window = makeWindow("import QtQuick\nWindow { width: 120; height: 80; "
@@ -958,8 +1036,8 @@ TEST(DragImageFromItem, APayloadWaitingForAnImageThatNeverComesIsFreed)
         ASSERT_TRUE(window);
         auto* item = child(window.get(), "image");
         // Asked again before the frame: the newer drag takes the place of the first.
-        QPointer<QMimeData> first = drag(item);
-        QPointer<QMimeData> second = drag(item);
+        QPointer<QMimeData> first = c.drag(item);
+        QPointer<QMimeData> second = c.drag(item);
         ASSERT_FALSE(first.isNull() || second.isNull()) << c.what;
         c.abandon(window);
         EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return first.isNull() && second.isNull(); }, 2000))

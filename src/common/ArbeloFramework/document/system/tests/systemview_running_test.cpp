@@ -157,7 +157,7 @@ TEST(SystemViewManagerPlacement, MissingArgumentsFromScriptsAreRefusedWithAWarni
         std::function<void()> call;
     } cases[] = {
         {"Can not open the palette of no instance", [&] { manager->openPalette(nullptr); }},
-        {"Can not bring no instance into view", [&] { manager->_ensureInstanceIsVisible(nullptr); }},
+        {"Can not bring no instance into view", [&] { manager->ensureInstanceIsVisible(static_cast<SystemViewBaseInstance*>(nullptr)); }},
         {"Can not edit a remembered command line",
          [&] { manager->deleteEncounteredAgentInfo(nullptr, nullptr, nullptr); }},
         {"Can not edit a remembered command line",
