@@ -69,7 +69,7 @@ public:
     ZkCustomItemListModel<ReferenceEventInstance>& instances() { return _instances; }
     qint64 orderId() const override;
 
-    void addInstance(ReferenceEventInstance* instance);
+    Q_INVOKABLE void addInstance(ReferenceEventInstance* instance);
     ReferenceEventInstance* getInstanceAt(qint64 time) const;
 
 Q_SIGNALS:

@@ -79,7 +79,8 @@ public:
     ZkCustomItemListModel<ReferenceEvent>& referenceEvents() { return _referenceEvents; }
     QList<EventInstance*> masterPatternList() const { return _masterPattern.toList(); }
     QList<ReferenceEvent*> referenceEventsList() const { return _referenceEvents.toList(); }
-    bool referenceEventIndexMayHaveChanged() const { return false; }
+    // (Also callable from QML, as bindings that need the pulse's value may call it.)
+    Q_INVOKABLE bool referenceEventIndexMayHaveChanged() const { return false; }
 
     QJsonObject exportToJson() const override;
     static Pattern* loadFrom(const QJsonObject& json, QList<JsonDocumentError>& errors);
@@ -96,6 +97,9 @@ public:
 Q_SIGNALS:
     void durationChanged();
     void referenceEventIndexMayHaveChangedChanged();
+    // A pattern's run does nothing: nothing emits this (it is declared for QML handlers that
+    // treat patterns as events).
+    void justRan();
 
 private:
     void _updateData();

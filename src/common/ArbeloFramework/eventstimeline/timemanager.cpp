@@ -341,12 +341,7 @@ void TimeManager::addEntity(TimeManagerEntity* entity)
             qWarning() << "An entity whose instance has no event is not scheduled";
             return;
         }
-        qsizetype key = _instances.indexOf(entity->instance);
-        if (key < 0) {
-            key = _instances.size();
-            _instances.append(entity->instance);
-        }
-        entity->instanceKey = int(key);
+        entity->instanceKey = _keyOf(entity->instance);
         entity->plan = _planOf(event);
     }
     if (!entity->plan) {
@@ -450,6 +445,7 @@ void TimeManager::_stopWatching()
     _watched.clear();
     _plans.clear();
     _instances.clear();
+    _instanceKeys.clear();
     QMutexLocker locker(&_mutex);
     _runningAgents.clear();
     _outputValues.clear();
@@ -579,8 +575,7 @@ void TimeManager::plan(const QList<EventInstance*>& instances)
         if (!instance || !instance->baseEvent()) {
             continue;
         }
-        const int key = int(_instances.size());
-        _instances.append(instance);
+        const int key = _keyOf(instance);
         std::shared_ptr<const TimelinePlan> plan = _planOf(instance->baseEvent());
         for (EventExecution* execution : instance->executions()) {
             planned.append({plan, key, execution->time()});
@@ -594,9 +589,20 @@ void TimeManager::plan(const QList<EventInstance*>& instances)
 
 // --- Reports (GUI thread) ---------------------------------------------------------------------
 
+int TimeManager::_keyOf(EventInstance* instance)
+{
+    const auto known = _instanceKeys.constFind(instance);
+    if (known != _instanceKeys.constEnd() && _instances.value(known.value()) == instance)
+        return known.value();
+    const int key = ++_lastInstanceKey;
+    _instanceKeys.insert(instance, key);
+    _instances.insert(key, instance);
+    return key;
+}
+
 void TimeManager::_reportRun(int instanceKey, qint64 time, bool executed)
 {
-    EventInstance* instance = instanceKey < _instances.size() ? _instances.at(instanceKey).data() : nullptr;
+    EventInstance* instance = _instances.value(instanceKey).data();
     if (!instance) {
         return;
     }
@@ -612,7 +618,7 @@ void TimeManager::_reportRun(int instanceKey, qint64 time, bool executed)
 
 void TimeManager::_reportNewExecution(int instanceKey, qint64 time)
 {
-    if (EventInstance* instance = instanceKey < _instances.size() ? _instances.at(instanceKey).data() : nullptr) {
+    if (EventInstance* instance = _instances.value(instanceKey).data()) {
         instance->addExecutionAtTime(time);
     }
 }

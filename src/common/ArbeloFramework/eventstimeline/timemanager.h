@@ -198,6 +198,7 @@ private:
     // GUI thread, queued from the player thread.
     void _reportRun(int instanceKey, qint64 time, bool executed);
     void _reportNewExecution(int instanceKey, qint64 time);
+    int _keyOf(EventInstance* instance);
 
     std::atomic<qint64> _clock{-1};
     std::atomic<qint64> _startTime{0};
@@ -231,7 +232,11 @@ private:
     QHash<QString, QPair<int, QVariant>> _outputValues;
 
     // GUI thread only.
-    QList<QPointer<EventInstance>> _instances;
+    // The event instances of the run by the key their entities carry. Keys are never given out
+    // twice, so a report that an earlier run queued before its stop finds nothing in a later run.
+    QHash<int, QPointer<EventInstance>> _instances;
+    QHash<const EventInstance*, int> _instanceKeys;
+    int _lastInstanceKey = 0;
     QHash<QString, std::shared_ptr<const TimelinePlan>> _plans;
     QList<QMetaObject::Connection> _watches;
     QSet<SystemViewClassInstance*> _watched;

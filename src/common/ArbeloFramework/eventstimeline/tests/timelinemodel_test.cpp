@@ -916,8 +916,11 @@ TEST(TimelineQml, MetaObjectsOfferWhatTheViewsCall)
           "closeAllEffectsInEditionMode()", "closeAllConditionsInEditionMode()", "run()"}},
         {&Pattern::staticMetaObject,
          {"masterPattern", "referenceEvents", "data", "duration", "referenceEventIndexMayHaveChanged", "nameEditing"},
-         {"nameEditingChanged()", "durationChanged()", "referenceEventIndexMayHaveChangedChanged()",
-          "indexOfReferenceEvent(ReferenceEvent*,bool)", "run()"}},
+         {"nameEditingChanged()", "durationChanged()", "referenceEventIndexMayHaveChangedChanged()", "justRan()",
+          "indexOfReferenceEvent(ReferenceEvent*,bool)", "referenceEventIndexMayHaveChanged()", "run()"}},
+        {&ReferenceEventLine::staticMetaObject,
+         {"referenceEvent", "patternId", "baseEventId", "referenceEventOrderId", "instances"},
+         {"referenceEventChanged()", "addInstance(ReferenceEventInstance*)"}},
         {&ReferenceEvent::staticMetaObject,
          {"baseEvent", "baseEventOrderId", "pattern", "patternOrderId", "hovered"},
          {"baseEventChanged()", "patternChanged()", "hoveredChanged()"}},
@@ -987,4 +990,12 @@ TEST(TimelineQml, MetaObjectsOfferWhatTheViewsCall)
     EXPECT_EQ(reference.pattern(), nullptr);
     EXPECT_TRUE(reference.setProperty("pattern", QVariant::fromValue<AbstractTimelineItem*>(&pattern)));
     EXPECT_EQ(reference.pattern(), &pattern);
+    // The invokables as QML calls them.
+    bool pulse = true;
+    EXPECT_TRUE(QMetaObject::invokeMethod(&pattern, "referenceEventIndexMayHaveChanged", Q_RETURN_ARG(bool, pulse)));
+    EXPECT_FALSE(pulse);
+    ReferenceEventLine line;
+    auto* instance = new ReferenceEventInstance(&reference, 100, nullptr, &line);
+    EXPECT_TRUE(QMetaObject::invokeMethod(&line, "addInstance", Q_ARG(ReferenceEventInstance*, instance)));
+    EXPECT_EQ(line.instances().toList(), QList<ReferenceEventInstance*>({instance}));
 }

@@ -454,3 +454,28 @@ TEST_F(TimePlayerTest, EntitiesAddedAndRemovedByHand)
     EXPECT_EQ(player->storedEntityCount(), 0);
     EXPECT_EQ(runs.count(), 1);
 }
+
+// A run's reports reach the GUI thread queued: one its player posted just before a stop is
+// delivered after it, maybe after a new plan. It never marks the instance of that new plan.
+TEST_F(TimePlayerTest, AReportOfAStoppedRunNeverMarksTheNextPlan)
+{
+    Event* first = eventAt(0);
+    Event* second = eventAt(0);
+    EventInstance* played = instanceOf(first);
+    EventInstance* next = instanceOf(second);
+    played->addExecutionAtTime(0);
+    QSignalSpy secondRan(second, &Event::justRan);
+    player->plan({played});
+    player->start();
+    // The run's first tick plays the entity and queues its report; this thread takes no event
+    // meanwhile.
+    QThread::msleep(300);
+    player->stop();
+    next->addExecutionAtTime(0);
+    player->plan({next});
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(secondRan.count(), 0);
+    EXPECT_NE(state(second), EventExecutionState::EXECUTED);
+    player->clearEntities();
+}
