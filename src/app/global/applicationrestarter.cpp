@@ -14,6 +14,7 @@
 
 #include <ruvidevi.h>
 
+#include "global/crashsignalhandler.h"
 #include "global/crashtoken.h"
 
 extern char** environ;
@@ -153,6 +154,8 @@ bool ApplicationRestarter::install(const QString& programPath, const QStringList
     action.sa_sigaction = onCrashSignal;
     for (size_t i = 0; i < sizeof(CRASH_SIGNALS) / sizeof(CRASH_SIGNALS[0]); ++i)
         ::sigaction(CRASH_SIGNALS[i], &action, &g_previousActions[i]);
+    // An exception that nothing caught ends the editor too (with status 1): a copy starts as well.
+    CrashSignalHandler::setRestartAfterUncaughtException(&restartNow);
     return true;
 }
 

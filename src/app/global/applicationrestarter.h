@@ -2,7 +2,8 @@
 
 #include <QStringList>
 
-// Starts the editor again after every crash, with the same command line. Everything the restart
+// Starts the editor again after every crash (an exception that nothing caught included), with the
+// same command line. Everything the restart
 // needs (program path, arguments, environment) is prepared in advance on the GUI thread; the crash
 // handler then only forks with a raw system call and executes the prepared program, which is
 // async-signal-safe. A restart that cannot be made (the fork or the program's start failing) is

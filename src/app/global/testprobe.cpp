@@ -1,5 +1,7 @@
 #include "global/testprobe.h"
 
+#include <stdexcept>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLocalServer>
@@ -95,8 +97,14 @@ TestProbe::TestProbe(QQuickWindow* window, const QString& name)
         while (QLocalSocket* socket = _server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                while (socket->canReadLine())
-                    socket->write(answer(socket->readLine().trimmed()) + '\n');
+                while (socket->canReadLine()) {
+                    const QByteArray request = socket->readLine().trimmed();
+                    // (Out of this event handler, through the event loop, as a fault of the
+                    // editor's code would.)
+                    if (request == "throw")
+                        throw std::runtime_error("thrown at the test probe's request");
+                    socket->write(answer(request) + '\n');
+                }
             });
         }
     });

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -144,10 +145,12 @@ TEST(EditorWaysOut, EveryWayOutEndsTheEditorWithItsWindowsAndLeavesTheNetwork)
 }
 
 // A saved document edited (the Mirror deleted), then the editor ended by SIGSEGV, SIGABRT or
-// SIGTERM; and a document never saved, given an instance dragged from the library, ended by
-// SIGSEGV. After a crash the editor starts itself again with the same command line (the file
-// included); after the kill the user starts it again. The new editor asks whether to recover;
-// YES brings the edited document back, named "[Recovered]".
+// SIGTERM, or by an exception that nothing catches (thrown out of an event handler: the test
+// probe's "throw"; the editor says so, logs its call stack and ends with status 1); and a
+// document never saved, given an instance dragged from the library, ended by SIGSEGV. After a
+// crash the editor starts itself again with the same command line (the file included); after the
+// kill the user starts it again. The new editor asks whether to recover; YES brings the edited
+// document back, named "[Recovered]".
 TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
 {
     REQUIRE_X11();
@@ -157,8 +160,12 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
         bool saved;
         const char* name;
     };
-    const Case cases[] = {
-        {SIGSEGV, true, "sigsegv"}, {SIGABRT, true, "sigabrt"}, {SIGTERM, true, "sigterm"}, {SIGSEGV, false, "never_saved"}};
+    // (Signal 0: the exception.)
+    const Case cases[] = {{SIGSEGV, true, "sigsegv"},
+                          {SIGABRT, true, "sigabrt"},
+                          {SIGTERM, true, "sigterm"},
+                          {0, true, "exception"},
+                          {SIGSEGV, false, "never_saved"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
@@ -183,8 +190,15 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
         }
         // The recovery copy follows the edits within half a second.
         pause(1500);
-        ::kill(pid_t(first.pid()), c.signalNumber);
-        first.waitExit(20000);
+        if (c.signalNumber == 0) {
+            first.ask(QStringLiteral("throw"));
+            EXPECT_EQ(first.waitExit(20000), 1) << first.log().toStdString();
+            EXPECT_TRUE(first.log().contains(QStringLiteral("Ruvidevi Arbelo was ended forcefully due to an unhlandhed exception\n")));
+            EXPECT_TRUE(first.log().contains(QStringLiteral("Ruvidevi Arbelo;FATAL;onApplicationCrashed;Stack trace:\n")));
+        } else {
+            ::kill(pid_t(first.pid()), c.signalNumber);
+            first.waitExit(20000);
+        }
 
         std::unique_ptr<Editor> second;
         qint64 copy = 0;
@@ -208,6 +222,84 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
             ::kill(pid_t(copy), SIGKILL);
             waitUntil([&] { return ::kill(pid_t(copy), 0) != 0; }, 10000);
         }
+    }
+}
+
+namespace {
+
+// The editors started in the home's log, in order: process id, and whether it was a restart after
+// a crash.
+QList<QPair<qint64, bool>> startsIn(const Editor& editor)
+{
+    static const QRegularExpression line(QStringLiteral("started, process (\\d+)( \\(restarted after a crash\\))?"));
+    QList<QPair<qint64, bool>> starts;
+    for (auto it = line.globalMatch(editor.log()); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        starts.append({match.captured(1).toLongLong(), match.hasCaptured(2) && !match.captured(2).isEmpty()});
+    }
+    return starts;
+}
+
+} // namespace
+
+// The preferences asking for a restart (another anti-aliasing), RESTART clicked: the editor ends
+// and exactly one new editor starts after it, with the same command line, no crash restart. The
+// update popup's OK: the editor ends and starts its maintenance tool's updater, and no new editor.
+TEST(EditorRestarts, ARestartStartsOneNewEditorAndAnUpdateTheUpdaterAlone)
+{
+    REQUIRE_X11();
+    {
+        QTemporaryDir home;
+        const QString file = exampleCopy(home.path());
+        ASSERT_FALSE(file.isEmpty());
+        Editor editor({file}, 0, home.path());
+        ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+        ASSERT_TRUE(editor.menu({QStringLiteral("&Edit"), QStringLiteral("Preferences...")}));
+        ASSERT_TRUE(editor.click(QStringLiteral("text=Graphics")));
+        ASSERT_TRUE(editor.click(QStringLiteral("antialiasingCombo")));
+        ASSERT_TRUE(editor.click(QStringLiteral("text=8X")));
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("preferencesRestart"))) << editor.log().toStdString();
+        screenshot(QStringLiteral("life_restart_asked"));
+        ASSERT_TRUE(editor.click(QStringLiteral("preferencesRestart")));
+        EXPECT_EQ(editor.waitExit(20000), 0) << editor.log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return startsIn(editor).size() == 2; }, 20000)) << editor.log().toStdString();
+        const auto [restarted, afterCrash] = startsIn(editor).constLast();
+        EXPECT_FALSE(afterCrash);
+        EXPECT_EQ(commandLineOf(restarted).mid(1), QStringList{file});
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("workspace"), 60000)) << "the new editor shows its window";
+        pause(3000);
+        EXPECT_EQ(startsIn(editor).size(), 2) << "exactly one new editor";
+        screenshot(QStringLiteral("life_restarted"));
+        ::kill(pid_t(restarted), SIGKILL);
+        waitUntil([&] { return ::kill(pid_t(restarted), 0) != 0; }, 10000);
+    }
+    {
+        QTemporaryDir home;
+        // The maintenance tool: it has an update, and tells when its updater is started.
+        const QString started = QDir(home.path()).filePath(QStringLiteral("updater-started"));
+        const QString tool = QDir(home.path()).filePath(QStringLiteral("maintenance.sh"));
+        QFile script(tool);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\ncase \"$1\" in\n  ch) echo '<updates><update name=\"x\"/></updates>' ;;\n"
+                                    "  --start-updater) echo \"$@\" > '%1' ;;\nesac\n").arg(started).toUtf8());
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        {
+            QSettings settings(QDir(home.path()).filePath(QStringLiteral("config/Tessmark io/Ruvidevi Arbelo.conf")),
+                               QSettings::IniFormat);
+            settings.setValue(QStringLiteral("updates/maintenanceToolPath"), tool);
+        }
+        Editor editor({}, 0, home.path());
+        ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+        ASSERT_TRUE(editor.click(QStringLiteral("updateButton"), 30000)) << editor.log().toStdString();
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("updateOk")));
+        screenshot(QStringLiteral("life_update_asked"));
+        ASSERT_TRUE(editor.click(QStringLiteral("updateOk")));
+        EXPECT_EQ(editor.waitExit(20000), 0) << editor.log().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return QFile::exists(started); }, 10000)) << editor.log().toStdString();
+        pause(3000);
+        EXPECT_EQ(startsIn(editor).size(), 1) << "no new editor";
     }
 }
 

@@ -34,6 +34,8 @@ int g_hookPipe[2] = {-1, -1};   // crash handler of the GUI thread -> the hook t
 int g_donePipe[2] = {-1, -1};   // GUI thread or hook thread -> crash handler: the crash hooks have run
 pthread_t g_guiThread;
 std::atomic<int> g_crashing{0};
+// What starts a new copy after an uncaught exception (the application's, when it has one).
+std::atomic<void (*)() noexcept> g_restartAfterUncaughtException{nullptr};
 std::atomic<int> g_killPending{0};
 
 const int CRASH_SIGNALS[] = {SIGILL, SIGABRT, SIGFPE, SIGSEGV};
@@ -184,27 +186,35 @@ void takeDefaultAction(int signalNumber) noexcept
     ::raise(signalNumber);
 }
 
+// What a crash does before the process ends, once: the FATAL line of the signal (none for an
+// uncaught exception, signal 0), the call stack, the prepared marker, and the crash hooks.
+void crashRoutine(int signalNumber) noexcept
+{
+    if (g_crashing.exchange(1) != 0)
+        return;
+    if (signalNumber > 0)
+        logSignal(signalNumber);
+    logStackTrace();
+    CrashToken::writePreparedMarker();
+    // The crash hooks run on the GUI thread when another thread crashed; when the GUI thread
+    // itself did, on the hook thread, while this one waits here (the GUI objects hold still).
+    // Either way this handler only writes to a pipe and waits for the answer.
+    const bool onGuiThread = pthread_equal(pthread_self(), g_guiThread);
+    const int hookPipe = onGuiThread ? g_hookPipe[1] : g_signalPipe[1];
+    if (hookPipe >= 0) {
+        writeMessage(hookPipe, MESSAGE_CRASH, signalNumber);
+        struct pollfd done = {g_donePipe[0], POLLIN, 0};
+        int result;
+        do {
+            result = ::poll(&done, 1, CrashSignalHandler::CRASH_HOOK_TIMEOUT_MS);
+        } while (result < 0 && errno == EINTR);
+    }
+}
+
 void onCrashSignal(int signalNumber) noexcept
 {
     const int savedErrno = errno;
-    if (g_crashing.exchange(1) == 0) {
-        logSignal(signalNumber);
-        logStackTrace();
-        CrashToken::writePreparedMarker();
-        // The crash hooks run on the GUI thread when another thread crashed; when the GUI thread
-        // itself did, on the hook thread, while this one waits here (the GUI objects hold still).
-        // Either way this handler only writes to a pipe and waits for the answer.
-        const bool onGuiThread = pthread_equal(pthread_self(), g_guiThread);
-        const int hookPipe = onGuiThread ? g_hookPipe[1] : g_signalPipe[1];
-        if (hookPipe >= 0) {
-            writeMessage(hookPipe, MESSAGE_CRASH, signalNumber);
-            struct pollfd done = {g_donePipe[0], POLLIN, 0};
-            int result;
-            do {
-                result = ::poll(&done, 1, CrashSignalHandler::CRASH_HOOK_TIMEOUT_MS);
-            } while (result < 0 && errno == EINTR);
-        }
-    }
+    crashRoutine(signalNumber);
     errno = savedErrno;
     takeDefaultAction(signalNumber);
 }
@@ -224,14 +234,22 @@ void onKillSignal(int signalNumber) noexcept
     errno = savedErrno;
 }
 
+// An exception that nothing caught: told on the standard output, then the crash routine (the
+// throwing frames are still on the stack), the new copy and the end with status 1.
 [[noreturn]] void onTerminate() noexcept
 {
-    // Not a signal context, but the program is in an unknown state: the SIGABRT handler logs the
-    // trace (the throwing frames are still on the stack), writes the marker and ends the process.
     CrashLine text;
     text << g_applicationName << " was ended forcefully due to an unhlandhed exception\n";
     SignalSafe::writeAll(STDOUT_FILENO, text.text, text.size);
-    std::abort();
+    // A fault from here on ends the process at once.
+    for (int signalNumber : CRASH_SIGNALS)
+        std::signal(signalNumber, SIG_DFL);
+    for (int signalNumber : KILL_SIGNALS)
+        std::signal(signalNumber, SIG_DFL);
+    crashRoutine(0);
+    if (void (*restart)() noexcept = g_restartAfterUncaughtException.load())
+        restart();
+    ::_exit(1);
 }
 
 void copyInto(char* buffer, size_t size, const QByteArray& text)
@@ -282,6 +300,11 @@ const char* CrashSignalHandler::signalDescription(int signalNumber) noexcept
     case SIGTERM: return "SIGTERM: termination request";
     default: return "Unhandled signal";
     }
+}
+
+void CrashSignalHandler::setRestartAfterUncaughtException(void (*restart)() noexcept)
+{
+    g_restartAfterUncaughtException.store(restart);
 }
 
 CrashSignalHandler* CrashSignalHandler::instance()

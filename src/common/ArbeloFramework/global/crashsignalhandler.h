@@ -17,7 +17,10 @@ class QSocketNotifier;
 //   thread itself crashed, on a thread of the crash handling's own that waits for the whole run
 //   (the GUI thread waits in its handler meanwhile, so its objects do not change under the
 //   hooks). Connect to crashed() directly. The handler itself only writes to a pipe and polls
-//   another. Then the signal takes its default action (the process ends with it).
+//   another. Then the signal takes its default action (the process ends with it). An uncaught
+//   exception (std::terminate) is told on the standard output first ("... was ended forcefully
+//   due to an unhlandhed exception"), and crashed(0) follows; then the restart given to
+//   setRestartAfterUncaughtException runs and the process ends with status 1.
 // Each handled signal logs a FATAL line naming it; a crash signal also logs the call stack. Both
 // go to the console and to the log file chosen before install().
 class CrashSignalHandler : public QObject
@@ -32,6 +35,10 @@ public:
     // "SIGSEGV: invalid memory access a.k.a. segmentation fault" and the like for the six handled
     // signals, "Unhandled signal" for any other.
     static const char* signalDescription(int signalNumber) noexcept;
+
+    // Run after an uncaught exception, in the terminate handler (async-signal-safe work only),
+    // just before the process ends: the application's start of a new copy.
+    static void setRestartAfterUncaughtException(void (*restart)() noexcept);
 
     // Installs the handlers; call once, on the GUI thread, after the application object exists.
     // False when they could not be installed.

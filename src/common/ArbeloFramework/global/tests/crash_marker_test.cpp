@@ -320,12 +320,15 @@ protected:
         EXPECT_EQ(QJsonDocument::fromJson(copy.readAll()).object().keys(), QStringList({"library"}));
     }
 
-    // The FATAL line of the signal, then the call stack, one line a frame.
+    // The FATAL line of the signal (for an uncaught exception, signal 0, the line on the standard
+    // output instead), then the call stack, one line a frame.
     void expectCrashLines(int signalNumber)
     {
-        const QByteArray fatal = "ArbeloFrameworkTests;FATAL;signalHandler;ArbeloFrameworkTests was ended forcefully as a "
-                                 "result of signal (" + QByteArray::number(signalNumber) + ", "
-                                 + CrashSignalHandler::signalDescription(signalNumber) + ")\n";
+        const QByteArray fatal =
+            signalNumber == 0 ? QByteArray("ArbeloFrameworkTests was ended forcefully due to an unhlandhed exception\n")
+                              : "ArbeloFrameworkTests;FATAL;signalHandler;ArbeloFrameworkTests was ended forcefully as a "
+                                "result of signal (" + QByteArray::number(signalNumber) + ", "
+                                    + CrashSignalHandler::signalDescription(signalNumber) + ")\n";
         EXPECT_TRUE(output.contains(fatal)) << output.toStdString();
         const qsizetype trace = output.indexOf("ArbeloFrameworkTests;FATAL;onApplicationCrashed;Stack trace:\n");
         EXPECT_GT(trace, output.indexOf(fatal)) << output.toStdString();
@@ -362,13 +365,14 @@ TEST(CrashSignals, Descriptions)
         EXPECT_STREQ(CrashSignalHandler::signalDescription(number), description) << number;
 }
 
+// An exception that nothing catches leaves the marker as well, and the process ends with status 1.
 TEST_F(CrashingProcess, CrashSignalsLeaveTheMarkerAndEndTheProcessWithTheSignal)
 {
     struct Case
     {
         const char* mode;
         int sendSignal; // 0: the child crashes by itself
-        int endSignal;
+        int endSignal; // 0: ends with status 1 (an uncaught exception)
         // Whether the crash hook must have run: not told when the GUI thread was stopped inside
         // the allocator, which the hook may need, nor when it waits for the thread that crashed
         // (the hook is then given up after its time).
@@ -377,7 +381,7 @@ TEST_F(CrashingProcess, CrashSignalsLeaveTheMarkerAndEndTheProcessWithTheSignal)
     const Case cases[] = {
         {"wait", SIGSEGV, SIGSEGV, true},  {"busy", SIGSEGV, SIGSEGV, false}, {"busy", SIGFPE, SIGFPE, false},
         {"wait", SIGILL, SIGILL, true},    {"segv-gui", 0, SIGSEGV, true},    {"abort", 0, SIGABRT, true},
-        {"terminate", 0, SIGABRT, false},
+        {"terminate", 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -389,8 +393,8 @@ TEST_F(CrashingProcess, CrashSignalsLeaveTheMarkerAndEndTheProcessWithTheSignal)
             ::kill(pid_t(process.processId()), c.sendSignal);
         }
         ASSERT_TRUE(waitForEnd()) << "no end: deadlock in the handler";
-        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
-        EXPECT_EQ(process.exitCode(), c.endSignal);
+        EXPECT_EQ(process.exitStatus(), c.endSignal != 0 ? QProcess::CrashExit : QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), c.endSignal != 0 ? c.endSignal : 1);
         expectRecoverableMarker();
         // (On the hook thread when the GUI thread crashed; on the GUI thread for a worker's crash.)
         if (c.hookRuns)
