@@ -131,7 +131,8 @@ struct ThirdParty
     const char* textPath; // the licence text: a Debian copyright file or a bundled resource
 };
 
-// What the editor program and its converter link or bundle beside Qt.
+// What the editor program (its framework and plug-ins included) and its converter link or bundle
+// beside Qt.
 const ThirdParty THIRD_PARTIES[] = {
     {"ZeroMQ", "Libraries", "libzmq5", "MPL-2.0", "/usr/share/doc/libzmq5/copyright"},
     {"CZMQ", "Libraries", "libczmq4", "MPL-2.0", "/usr/share/doc/libczmq4/copyright"},
@@ -139,6 +140,7 @@ const ThirdParty THIRD_PARTIES[] = {
     {"YAJL", "Libraries", "libyajl2", "ISC", "/usr/share/doc/libyajl2/copyright"},
     {"libgit2", "Libraries", "libgit2-1.5", "GPL-2.0 with linking exception", "/usr/share/doc/libgit2-1.5/copyright"},
     {"QtKeychain", "Libraries", "libqt6keychain1", "BSD-2-Clause", "/usr/share/doc/libqt6keychain1/copyright"},
+    {"Protobuf", "Libraries", "libprotobuf32", "BSD-3-Clause", "/usr/share/doc/libprotobuf32/copyright"},
     {"OpenSSL", "Libraries", "libssl3", "Apache-2.0", "/usr/share/doc/libssl3/copyright"},
     {"ANTLR 4 C++ runtime", "Libraries", "libantlr4-runtime4.9", "BSD-3-Clause", "/usr/share/doc/libantlr4-runtime4.9/copyright"},
     {"jemalloc", "Libraries", "libjemalloc2", "BSD-2-Clause", "/usr/share/doc/libjemalloc2/copyright"},

@@ -249,8 +249,9 @@ void Arbelo::_clearCurrentSystem()
     QElapsedTimer timer;
     timer.start();
     UndoRedo::instance()->clear();
+    // The selections and what waits to be pasted (instances of the document that goes).
     if (SystemDocumentHandler::instance()->document() != nullptr)
-        SystemViewManager::instance()->clearSelection();
+        SystemViewManager::instance()->clear();
     SystemDocumentHandler::instance()->clearCurrentDocument();
     RuvideviInterface::instance()->removeAllAutoInputsAndMappings();
     // A requirements import still running would write into the next document.
@@ -595,15 +596,21 @@ void Arbelo::_onSave()
     saveOrAsk();
 }
 
+// (A new document from the window is fitted in the view as an opened one is: the running agents
+// carried over into it are shown whole.)
 void Arbelo::_onCreateNewSystem()
 {
-    _deferDocumentOperation([this] { newSystem(); });
+    _deferDocumentOperation([this] {
+        newSystem();
+        Q_EMIT systemDocumentOpened();
+    });
 }
 
 void Arbelo::_onCreateNewSystemAndConnectToRuvidevi()
 {
     _deferDocumentOperation([this] {
         newSystem();
+        Q_EMIT systemDocumentOpened();
         NetworkConfiguration::instance()->connectToRuvidevi();
     });
 }

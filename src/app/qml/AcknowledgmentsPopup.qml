@@ -89,15 +89,15 @@ Dialog {
                             visible: index === 0 || root.components[index - 1].section !== modelData.section
                             text: modelData.section === "Fonts" ? qsTr("Fonts") : qsTr("Libraries")
                             font.bold: true
-                            topPadding: 4
-                            bottomPadding: 2
+                            topPadding: 2
+                            bottomPadding: 1
                         }
                         // Compact rows: the whole list fits the popup.
                         ItemDelegate {
                             width: list.width
-                            height: 22
-                            topPadding: 2
-                            bottomPadding: 2
+                            height: 20
+                            topPadding: 1
+                            bottomPadding: 1
                             text: modelData.name
                             highlighted: index === root.selected
                             onClicked: root.selected = index

@@ -872,13 +872,29 @@ TEST_F(ArbeloPeerImport, ANewSystemKeepsTheRunningAgentsWhileConnected)
             clickItem(main.window, discard);
         return true;
     };
+    // The view zoomed in as far as it goes: the new document is fitted in it, as an opened one is,
+    // the carried agent shown whole.
+    SystemViewManager* manager = SystemViewManager::instance();
+    for (int step = 0; step < 20 && manager->targetZoom() < 3.9; ++step)
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom In")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->targetZoom() > 3.9; }, 3000)) << manager->targetZoom();
+    QSignalSpy opened(Arbelo::instance(), &Arbelo::systemDocumentOpened);
     SystemDocument* before = SystemDocumentHandler::instance()->document();
     ASSERT_TRUE(fileNew());
     ASSERT_TRUE(QTest::qWaitFor([&] { return SystemDocumentHandler::instance()->document() != before; }, 3000));
     EXPECT_TRUE(runningHere()) << "the running agent is carried over";
     EXPECT_EQ(instancesNamed(QStringLiteral("valve")), 1);
     EXPECT_EQ(SystemDocumentHandler::instance()->document()->hosts().size(), hosts);
-    ASSERT_NE(main.shown(QStringLiteral("instance_valve")), nullptr);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager->targetZoom() < 3.9; }, 3000)) << "fitted: " << manager->targetZoom();
+    QQuickItem* valve = main.shown(QStringLiteral("instance_valve"));
+    ASSERT_NE(valve, nullptr);
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    ASSERT_NE(workspace, nullptr);
+    QTest::qWait(600); // the fit's animation
+    const QRectF shownArea = workspace->mapRectToScene(QRectF(0, 0, workspace->width(), workspace->height()));
+    const QRectF valveArea = valve->mapRectToScene(QRectF(0, 0, valve->width(), valve->height()));
+    EXPECT_TRUE(shownArea.contains(valveArea)) << "the valve shown whole";
     main.grab("arbelo_new_system_connected.png");
 
     configuration->disconnectFromRuvidevi();

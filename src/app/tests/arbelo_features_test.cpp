@@ -1176,6 +1176,8 @@ TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLic
         {QStringLiteral("Ubuntu Mono"), QStringLiteral("UBUNTU FONT LICENCE")},
         // A Debian package's copyright file (or where it would be).
         {QStringLiteral("libgit2"), QStringLiteral("libgit2")},
+        // The observer's decoding of values with a user's .proto file.
+        {QStringLiteral("Protobuf"), QStringLiteral("protobuf")},
     };
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.name.toStdString());

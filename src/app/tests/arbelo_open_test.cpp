@@ -574,7 +574,19 @@ TEST(ArbeloOpen, AboutShowsTheProductAndTheUpdatePopupItsChangeLog)
     ASSERT_NE(glyph, nullptr);
     EXPECT_EQ(glyph->property("font").value<QFont>().pixelSize(), 72);
     EXPECT_EQ(main.shown(QStringLiteral("aboutLine0"))->property("text").toString(), QCoreApplication::applicationName());
-    EXPECT_TRUE(main.shown(QStringLiteral("aboutLine3"))->property("text").toString().startsWith(QStringLiteral("Based on Ruvidevi ")));
+    // The network library of the interface built with, 4.6.5 whatever the library reports, and its
+    // protocol; the build's date and time as the compiler gives them.
+    EXPECT_EQ(ApplicationUtils::instance()->ruvideviVersion(), QStringLiteral("4.6.5"));
+    EXPECT_EQ(ApplicationUtils::instance()->ruvideviProtocol(), QStringLiteral("5"));
+    EXPECT_EQ(main.shown(QStringLiteral("aboutLine3"))->property("text").toString(),
+              QStringLiteral("Based on Ruvidevi 4.6.5 (protocol v5)"));
+    EXPECT_EQ(main.shown(QStringLiteral("aboutLine2"))->property("text").toString(),
+              QStringLiteral("Built on ") + ApplicationUtils::instance()->buildDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    EXPECT_EQ(ApplicationUtils::parseBuildDateTime(QStringLiteral("Jul 24 2026"), QStringLiteral("16:25:11")),
+              QDateTime(QDate(2026, 7, 24), QTime(16, 25, 11)));
+    EXPECT_EQ(ApplicationUtils::parseBuildDateTime(QStringLiteral("Jul  4 2026"), QStringLiteral("06:05:01")),
+              QDateTime(QDate(2026, 7, 4), QTime(6, 5, 1)))
+        << "the compiler pads a day of one digit with a space";
     EXPECT_TRUE(main.shown(QStringLiteral("aboutMaker"))->property("text").toString().contains(QCoreApplication::organizationName()));
     main.grab("arbelo_about.png");
     // The OK button, 60 by 20, with as much room below it to the dialog's edge as above the glyph.

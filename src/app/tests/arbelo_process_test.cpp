@@ -415,6 +415,11 @@ TEST(ArbeloStartup, StartsAndQuitsLogTheirStepsInOrder)
             EXPECT_GE(positions[size_t(i)], 0) << run.inOrder[i].toStdString() << " missing or out of order in\n" << log.toStdString();
         for (const QString& text : run.absent)
             EXPECT_FALSE(log.contains(text)) << text.toStdString();
+        // Qt's messages go through the library's log; this build gives them no source, which the
+        // line tells as an empty file, line 0 and an empty function.
+        static const QRegularExpression started(QStringLiteral("^Ruvidevi Arbelo;INFO;ombMessageOutput;Starting Ruvidevi Arbelo .* \\(:0, \\)$"),
+                                                QRegularExpression::MultilineOption);
+        EXPECT_TRUE(started.match(log).hasMatch()) << log.toStdString();
     }
 }
 

@@ -43,6 +43,8 @@
 #include "global/arbelo.h"
 #include "global/arbelopreferences.h"
 #include "global/arbelosettings.h"
+#include "global/arbeloenums.h"
+#include "global/ruvideviinterface.h"
 
 #include "arbelo_window_helpers.h"
 
@@ -190,6 +192,74 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     arbelo->clear();
 }
 
+// The save question of File > New asked again while it is open (the window manager's close
+// meanwhile): one question stays, and one answer runs one save. SAVE on the never saved
+// document shows Qt's save dialog once; cancelled, no second dialog follows, the window and the
+// edited document stay. Asked and answered again, the save writes the file once and the new
+// document comes once.
+TEST(ArbeloWindow, TheSaveQuestionAskedAgainWhileOpenIsOneQuestionAndOneSave)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+    // Qt's save dialogs shown from now on are counted; cancelled until there is a path to type.
+    int dialogs = 0;
+    QString answer;
+    QTimer watch;
+    QPointer<QFileDialog> last;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == last)
+            return;
+        last = dialog;
+        ++dialogs;
+        if (answer.isEmpty())
+            dialog->reject();
+    });
+    watch.start(100);
+    QSignalSpy saved(arbelo, &Arbelo::systemSaved);
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+    const auto askTwice = [&] {
+        if (!clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("&New system")}))
+            return false;
+        if (!main.shown(QStringLiteral("saveChangesSave"), 3000))
+            return false;
+        QMetaObject::invokeMethod(main.window, "close", Qt::QueuedConnection);
+        QTest::qWait(400);
+        return main.window->isVisible() && main.shown(QStringLiteral("saveChangesSave"), 0) != nullptr;
+    };
+    ASSERT_TRUE(askTwice());
+    main.grab("arbelo_save_question_asked_twice.png");
+    clickItem(main.window, main.shown(QStringLiteral("saveChangesSave")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs >= 1; }, 5000));
+    QTest::qWait(1500);
+    EXPECT_EQ(dialogs, 1) << "no second save dialog";
+    EXPECT_TRUE(main.window->isVisible());
+    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_EQ(main.shown(QStringLiteral("saveChangesText"), 0), nullptr) << "no question left";
+
+    answer = dir.filePath(QStringLiteral("once.ombsystem"));
+    bool typed = false;
+    answerFileDialog(answer, &typed);
+    ASSERT_TRUE(main.activate());
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("&New system")}));
+    clickItem(main.window, main.shown(QStringLiteral("saveChangesSave")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.size() == 1 && opened.size() == 1; }, 8000))
+        << "saves " << saved.size() << ", new documents " << opened.size();
+    QTest::qWait(1000);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(saved.size(), 1);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(QFile::exists(answer));
+    EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()) << "the new document has no file";
+    EXPECT_TRUE(main.window->isVisible());
+    arbelo->clear();
+}
+
 namespace {
 
 // A document of one plain instance of a library class.
@@ -312,6 +382,31 @@ bool movePointerTo(QQuickWindow* window, QPoint scenePoint)
     return QTest::qWaitFor([&] { return QCursor::pos() == global; }, 3000);
 }
 
+// The Edit menu opened by a click on its title: which of Cut, Copy and Paste are enabled (the
+// menu shown as the picture, when named), then the menu closed by a press outside it.
+QStringList editEntriesEnabled(MainWindow& main, const char* picture = nullptr)
+{
+    QStringList enabled;
+    if (!clickThrough(main.window, {QStringLiteral("&Edit")}))
+        return QStringList{QStringLiteral("no Edit menu")};
+    for (const char* name : {"cutMenuItem", "copyMenuItem", "pasteMenuItem"}) {
+        QQuickItem* entry = main.shown(QLatin1String(name));
+        if (!entry) {
+            enabled << QStringLiteral("no ") + QLatin1String(name);
+            main.grab("arbelo_edit_menu_missing.png");
+        }
+        else if (entry->isEnabled())
+            enabled << QLatin1String(name);
+    }
+    if (picture)
+        main.grab(picture);
+    // Closed by a press outside (on the document's name, which does nothing).
+    clickItem(main.window, main.shown(QStringLiteral("documentNameLabel")));
+    if (!QTest::qWaitFor([&] { return main.shown(QStringLiteral("cutMenuItem"), 0) == nullptr; }, 2000))
+        enabled << QStringLiteral("still open");
+    return enabled;
+}
+
 } // namespace
 
 TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
@@ -337,25 +432,7 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     ASSERT_NE(pumpClass, nullptr);
 
     // Nothing selected, nothing copied: the three entries are disabled.
-    const auto entriesEnabled = [&] {
-        QStringList enabled;
-        if (!clickThrough(main.window, {QStringLiteral("&Edit")}))
-            return QStringList{QStringLiteral("no Edit menu")};
-        for (const char* name : {"cutMenuItem", "copyMenuItem", "pasteMenuItem"}) {
-            QQuickItem* entry = main.shown(QLatin1String(name));
-            if (!entry) {
-                enabled << QStringLiteral("no ") + QLatin1String(name);
-                main.grab("arbelo_edit_menu_missing.png");
-            }
-            else if (entry->isEnabled())
-                enabled << QLatin1String(name);
-        }
-        // Closed by a press outside (on the document's name, which does nothing).
-        clickItem(main.window, main.shown(QStringLiteral("documentNameLabel")));
-        if (!QTest::qWaitFor([&] { return main.shown(QStringLiteral("cutMenuItem"), 0) == nullptr; }, 2000))
-            enabled << QStringLiteral("still open");
-        return enabled;
-    };
+    const auto entriesEnabled = [&] { return editEntriesEnabled(main); };
     EXPECT_EQ(entriesEnabled(), QStringList());
 
     // A click selects the instance: cut and copy are enabled; Ctrl+C copies it, then Ctrl+V puts a
@@ -460,6 +537,44 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     manager->clearPaste();
     manager->clearSelection();
     arbelo->clear();
+}
+
+// The pump selected by a click, then deleted by the Delete key or by the delete button over it:
+// nothing is selected any more, so the Edit menu's Cut and Copy are disabled again (they would
+// copy an instance that is gone), and the view's single selected instance is none.
+TEST(ArbeloWindow, DeletingTheSelectedInstanceLeavesNothingToCutOrCopy)
+{
+    NEEDS_DISPLAY();
+    SystemViewManager* manager = SystemViewManager::instance();
+    for (const char* way : {"the Delete key", "the delete button"}) {
+        SCOPED_TRACE(way);
+        PumpWindow main;
+        ASSERT_TRUE(main.start());
+        manager->clearPaste();
+        QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
+        ASSERT_NE(pump, nullptr);
+        QSignalSpy singleChanged(manager, &SystemViewManager::singleSelectedInstanceChanged);
+        clickItem(main.window, pump);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manager->singleSelectedInstance() != nullptr; }, 3000));
+        EXPECT_EQ(editEntriesEnabled(main), QStringList({QStringLiteral("cutMenuItem"), QStringLiteral("copyMenuItem")}));
+        ASSERT_NE(manager->singleSelectedInstance(), nullptr) << "still selected";
+        if (std::string(way) == "the Delete key") {
+            QTest::keyClick(main.window, Qt::Key_Delete);
+        } else {
+            QQuickItem* button = main.shown(QStringLiteral("deleteButton"));
+            ASSERT_NE(button, nullptr);
+            clickItem(main.window, button);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == 0; }, 3000));
+        EXPECT_EQ(manager->singleSelectedInstance(), nullptr);
+        EXPECT_GT(singleChanged.size(), 1) << "its end is told";
+        EXPECT_EQ(editEntriesEnabled(main, "arbelo_edit_menu_after_delete.png"), QStringList());
+        // (The deletion is undone with the menu, the pump comes back unselected.)
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == 1; }, 3000));
+        EXPECT_EQ(editEntriesEnabled(main), QStringList());
+        Arbelo::instance()->clear();
+    }
 }
 
 // File > "Take a snapshot" (and its key), "Copy snapshot to clipboard"; the View menu's zoom
@@ -2450,6 +2565,92 @@ TEST_F(ArbeloConnectionSwitch, TheDeviceAndPortAreChosenInThePanelAndTheSwitchCo
     ASSERT_TRUE(QTest::qWaitFor([&] { return configuration->isConnected(); }, 5000));
     EXPECT_EQ(instancesInCurrentView(), 0);
     Arbelo::instance()->clear();
+}
+
+// The header's title centred on the bar, and what it tells of the other editors while connected:
+// with one other editor the badge fades in with their number (2), and while this editor leads
+// them the leader's ribbon (10 x 32) hangs over the badge from the bar's top; a lost election
+// shows no ribbon, an election without answer the warning, which fades in too. Disconnected,
+// both fade out.
+TEST_F(ArbeloConnectionSwitch, TheHeaderCentresItsTitleAndTellsOfTheOtherEditorsAndTheLeader)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* bar = main.shown(QStringLiteral("header"));
+    QQuickItem* title = main.shown(QStringLiteral("titleArea"));
+    QQuickItem* views = main.shown(QStringLiteral("systemViewTabs"));
+    ASSERT_TRUE(bar && title && views);
+    const auto titleEnd = [&] { return title->mapToScene(QPointF(title->width(), 0)).x(); };
+    const auto viewsStart = [&] { return views->mapToScene(QPointF(0, 0)).x(); };
+    // A wide window: the title in the middle of the bar.
+    const QSize size = main.window->size();
+    main.window->resize(1600, size.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->width() == 1600; }, 3000));
+    QTest::qWait(100);
+    EXPECT_NEAR(title->mapToScene(QPointF(title->width() / 2, 0)).x(), bar->mapToScene(QPointF(800, 0)).x(), 1.5)
+        << "the title in the middle of the bar";
+    main.grab("arbelo_header_title_centred.png");
+    // The window as narrow as it goes (1024): the title moves left so as to end 10 pixels before
+    // the views; a long name is elided there.
+    Arbelo* arbelo = Arbelo::instance();
+    main.window->resize(1024, size.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->width() == 1024; }, 3000));
+    QTest::qWait(100);
+    EXPECT_LE(titleEnd(), viewsStart() - 10 + 0.5);
+    EXPECT_LT(title->mapToScene(QPointF(title->width() / 2, 0)).x(), bar->mapToScene(QPointF(512, 0)).x());
+    SystemDocumentHandler::instance()->setDocumentName(QString(120, QLatin1Char('N')));
+    QTest::qWait(100);
+    EXPECT_NEAR(titleEnd(), viewsStart() - 10, 1.5);
+    EXPECT_TRUE(main.shown(QStringLiteral("documentNameLabel"))->property("truncated").toBool());
+    EXPECT_GE(title->mapToScene(QPointF(0, 0)).x(), main.shown(QStringLiteral("headerSaveButton"))->mapToScene(QPointF(main.shown(QStringLiteral("headerSaveButton"))->width(), 0)).x())
+        << "never over the buttons on the left";
+    main.grab("arbelo_header_long_title.png");
+    SystemDocumentHandler::instance()->setDocumentName(QStringLiteral("pumps"));
+    main.window->resize(size);
+
+    connectEditor();
+    RuvideviInterface* network = RuvideviInterface::instance();
+    QQuickItem* indicator = findItem(main.window->contentItem(), QStringLiteral("editorsIndicator"));
+    QQuickItem* ribbon = findItem(main.window->contentItem(), QStringLiteral("leaderIcon"));
+    QQuickItem* warning = findItem(main.window->contentItem(), QStringLiteral("electionWarning"));
+    ASSERT_TRUE(indicator && ribbon && warning);
+    EXPECT_FALSE(indicator->isVisible()) << "alone on the network: no badge";
+    network->setarbelosPeerId({QStringLiteral("another editor")});
+    arbelo->updateElectionResult(ElectionResult::WON);
+    // Fading in: shown at once, partly opaque, then whole.
+    QTest::qWait(80);
+    EXPECT_TRUE(indicator->isVisible());
+    EXPECT_LT(indicator->opacity(), 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return indicator->opacity() == 1.0; }, 2000));
+    EXPECT_EQ(findItem(indicator, QStringLiteral("editorsCount"))->property("text").toString(), QStringLiteral("2"));
+    EXPECT_TRUE(ribbon->isVisible());
+    EXPECT_EQ(ribbon->size(), QSizeF(10, 32));
+    QQuickItem* badge = findItem(indicator, QStringLiteral("editorsBadge"));
+    const QRectF badgeArea = badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height()));
+    const QRectF ribbonArea = ribbon->mapRectToScene(QRectF(0, 0, ribbon->width(), ribbon->height()));
+    EXPECT_TRUE(badgeArea.intersects(ribbonArea)) << "over the badge";
+    EXPECT_LE(ribbonArea.top(), bar->mapToScene(QPointF(0, 0)).y() + 2) << "from the bar's top";
+    main.grab("arbelo_header_leader.png");
+    const QImage leading = main.window->grabWindow();
+    const QPoint onRibbon = ribbonArea.center().toPoint();
+    EXPECT_GT(leading.pixelColor(onRibbon).red(), 200) << "the ribbon is drawn (orange)";
+
+    arbelo->updateElectionResult(ElectionResult::LOST);
+    EXPECT_FALSE(ribbon->isVisible());
+    arbelo->updateElectionResult(ElectionResult::NO_ANSWER);
+    QTest::qWait(80);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_LT(warning->opacity(), 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warning->opacity() == 1.0; }, 2000));
+    main.grab("arbelo_header_no_answer.png");
+
+    configuration->disconnectFromRuvidevi();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !configuration->isConnected(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !indicator->isVisible() && !warning->isVisible(); }, 2000));
+    network->setarbelosPeerId({});
+    arbelo->updateElectionResult(ElectionResult::NONE);
+    arbelo->clear();
 }
 
 #endif

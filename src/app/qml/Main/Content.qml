@@ -3,12 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import RuvideviArbelo 1.0
 import Arbelo.SystemView 1.0
-import Arbelo.UI 1.0 as UIKit
 import RuvideviArbelo 1.0 as Framework
 import RuvideviArbelo.UI 1.0 as UI
-import ZkQuick 1.0 as Zk
 import ".."
 import "." as Main
+import "../Popups" as Popups
 
 // The content of the main window, loaded once the window shows: the header (the document, its
 // views, the network connection), the body with the system view, the toolbar and the
@@ -63,280 +62,15 @@ Item {
         Timer { repeat: false }
     }
 
-    // The header's text buttons: white text on the bar, a lighter field while hovered or pressed;
-    // their tooltip (when they have one) under them.
-    component HeaderButton: ToolButton {
-        id: headerButton
-        property color restColor: "transparent"
-        property int pixelSize: 14
-        property string tooltip: ""
-        hoverEnabled: true
-        Zk.ZkSharedTooltip.visible: hovered && tooltip !== ""
-        Zk.ZkSharedTooltip.delay: 500
-        Zk.ZkSharedTooltip.text: tooltip
-        Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
-        Zk.ZkSharedTooltip.verticalAlignmentOffset: 4
-        contentItem: Text {
-            text: headerButton.text
-            font.family: "Asap"
-            font.pixelSize: headerButton.pixelSize
-            font.bold: true
-            color: headerButton.enabled ? "white" : "#787d86"
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        background: Rectangle {
-            implicitWidth: 48
-            implicitHeight: 32
-            radius: 3
-            color: headerButton.down ? "#212431" : headerButton.hovered ? "#4e5156" : headerButton.restColor
-        }
-    }
-
-    // A 38-pixel button of the sub-header bar: its picture, and its name under it while hovered
-    // (right-aligned with the button, as its popup is).
-    component SubHeaderButton: ToolButton {
-        id: subHeaderButton
-        property string label: ""
-        default property alias picture: pictureHolder.data
-        width: 38
-        height: 38
-        padding: 0
-        hoverEnabled: true
-        contentItem: Item { id: pictureHolder }
-        background: Rectangle {
-            radius: 3
-            color: subHeaderButton.down ? "#212431" : subHeaderButton.hovered ? "#4e5156" : "#1c1d26"
-        }
-        Rectangle {
-            objectName: subHeaderButton.objectName + "Label"
-            visible: subHeaderButton.hovered
-            anchors.top: parent.bottom
-            anchors.topMargin: 2
-            anchors.right: parent.right
-            width: labelText.implicitWidth + 12
-            height: labelText.implicitHeight + 6
-            radius: 3
-            color: "#212431"
-            border.color: "#4e5156"
-            Text {
-                id: labelText
-                anchors.centerIn: parent
-                text: subHeaderButton.label
-                color: "white"
-                font.family: "Asap"
-                font.pixelSize: 12
-                font.bold: true
-            }
-        }
-    }
-
-    Rectangle {
+    Main.Header {
         id: headerBar
-        objectName: "header"
         z: 10
         anchors.left: parent.left
         anchors.right: parent.right
-        height: 46
-        color: "#2e3037"
-        // A press moves the window; a double click maximises it or shows it normal again.
-        TapHandler {
-            gesturePolicy: TapHandler.DragThreshold
-            onDoubleTapped: {
-                if (mainWindow.visibility === Window.FullScreen)
-                    return
-                if (mainWindow.visibility === Window.Maximized)
-                    mainWindow.showNormal()
-                else
-                    mainWindow.showMaximized()
-            }
-        }
-        DragHandler {
-            target: null
-            onActiveChanged: if (active && mainWindow.visibility !== Window.FullScreen) mainWindow.startSystemMove()
-        }
-        // The header takes drops as the view's root does: documents open, models and other
-        // files are made at the drop, the editor's own payloads become instances there. A drag
-        // it refuses is let go at once (no further events of it reach the header).
-        Zk.ZkDropArea {
-            id: headerDropArea
-            objectName: "headerDropArea"
-            anchors.fill: parent
-            canContainsSubDropAreas: false
-            readonly property bool containsValidDrag: containsDrag && _invalidDrags === 0
-            property int _invalidDrags: 0
-            function _refuseUnlessHandled(drag) {
-                if (Arbelo.canHandleMimeDataOfDropAreaEvent(drag))
-                    return
-                drag.accepted = false
-                drag.ignoreRawEvent()
-            }
-            function _refreshInvalidDrags() {
-                let invalid = 0
-                for (let index = 0; index < drags.count; ++index) {
-                    if (!Arbelo.canHandleMimeDataOfDropAreaDrag(drags.get(index)))
-                        ++invalid
-                }
-                _invalidDrags = invalid
-            }
-            Connections {
-                target: headerDropArea.drags
-                function onCountChanged() { headerDropArea._refreshInvalidDrags() }
-            }
-            onEntered: function (drag) { _refuseUnlessHandled(drag) }
-            onPositionChanged: function (drag) { _refuseUnlessHandled(drag) }
-            onDropped: function (drop) {
-                if (drop.proposedAction === Qt.IgnoreAction || !Arbelo.canHandleMimeDataOfDropAreaEvent(drop)) {
-                    drop.accepted = false
-                    return
-                }
-                Arbelo.handleMimeDataOfDropAreaEvent(drop, headerDropArea)
-                drop.acceptProposedAction()
-            }
-        }
-        Item {
-            anchors.fill: parent
-            // The shadow under the bar.
-            Rectangle {
-                anchors.top: parent.bottom
-                width: parent.width
-                height: 8
-                gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.5) }
-                    GradientStop { position: 1; color: "transparent" }
-                }
-            }
-        }
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 12
-            spacing: 8
-            // At the left edge (empty but with the "debug" file selector).
-            BubbleInfo {
-                Layout.preferredWidth: implicitWidth
-                Layout.preferredHeight: implicitHeight
-            }
-            HeaderButton { objectName: "headerNewButton"; text: qsTr("New"); tooltip: qsTr("New system"); onClicked: mainWindow.askThen("new") }
-            HeaderButton { objectName: "headerOpenButton"; text: qsTr("Open"); tooltip: qsTr("Open a system..."); onClicked: mainWindow.askThen("open") }
-            HeaderButton { objectName: "headerSaveButton"; text: qsTr("Save"); tooltip: qsTr("Save"); onClicked: Arbelo.saveOrAsk() }
-            Item { Layout.fillWidth: true }
-            // Left of the document's name: the update button when an update waits, else the logo.
-            Button {
-                objectName: "updateButton"
-                visible: ArbeloUpdater.hasUpdates
-                text: qsTr("Update available")
-                onClicked: ArbeloUpdater.openUpdateAvailablePopup()
-            }
-            Image {
-                objectName: "headerLogo"
-                visible: !ArbeloUpdater.hasUpdates
-                Layout.preferredWidth: 24
-                Layout.preferredHeight: 24
-                sourceSize: Qt.size(24, 24)
-                source: "image://ombarbelofont/iconArbelo?color=%23f39200"
-            }
-            Label {
-                objectName: "documentNameLabel"
-                text: Arbelo.documentName
-                // White while the editor is on the network.
-                color: Framework.NetworkConfiguration.isConnected ? "white" : "#c7c7c8"
-                Behavior on color { ColorAnimation { duration: 250 } }
-                font.family: "Asap Condensed"
-                font.pixelSize: 20
-                font.bold: true
-                elide: Text.ElideRight
-                Layout.maximumWidth: headerBar.width * 0.3
-                // (Below the header: the tooltips of the header's items never cover the menus.)
-                Zk.ZkSharedTooltip.visible: titleHover.hovered && Arbelo.currentSystemFilePath !== ""
-                Zk.ZkSharedTooltip.delay: 300
-                Zk.ZkSharedTooltip.text: Arbelo.currentSystemFilePath
-                Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
-                Zk.ZkSharedTooltip.verticalAlignmentOffset: 4
-                HoverHandler { id: titleHover }
-            }
-            Label {
-                objectName: "editedLabel"
-                visible: Arbelo.hasChanges
-                text: "-Edited"
-                color: "#f39200"
-                font.family: "JetBrains Mono"
-                font.pixelSize: 14
-                font.italic: true
-            }
-            Item { Layout.fillWidth: true }
-            // The document's system views.
-            SystemViewsControl {
-                id: systemViewsControl
-                // (The name the editor's drivers look the current view's name up by.)
-                objectName: "systemViewTabs"
-                Layout.preferredWidth: Math.max(160, Math.min(Math.round(headerBar.width * 0.15625), 300))
-                Layout.preferredHeight: 28
-                Layout.rightMargin: 16
-                onCreateItem: SystemViewManager.createSystemView()
-                onDuplicateItem: function (name) { SystemViewManager.duplicateSystemView(Arbelo.systemViewNamed(name)) }
-                onDeleteItem: function (name) { SystemViewManager.deleteSystemView(Arbelo.systemViewNamed(name)) }
-            }
-            // A new view, shown at once (also View > "New system view"; "Create new" in the list of
-            // views adds one to the list).
-            HeaderButton {
-                objectName: "newSystemViewButton"
-                text: "+"
-                tooltip: qsTr("Add a system view")
-                pixelSize: 22
-                onClicked: Arbelo.createSystemView()
-            }
-            // Other editors on the network: their number, and whether this one leads them.
-            Rectangle {
-                objectName: "editorsIndicator"
-                readonly property int editors: Framework.RuvideviInterface.arbelosPeerId.length + 1
-                readonly property bool leader: Arbelo.electionResult === 2 // ElectionResult's WON
-                visible: Framework.NetworkConfiguration.isConnected && editors >= 2
-                Layout.preferredWidth: 26
-                Layout.preferredHeight: 20
-                radius: 10
-                color: "#373940"
-                Text {
-                    anchors.centerIn: parent
-                    text: parent.editors
-                    color: "white"
-                    font.family: "Asap"
-                    font.pixelSize: 12
-                    font.bold: true
-                }
-                HoverHandler { id: editorsHover }
-                Zk.ZkSharedTooltip.visible: editorsHover.hovered
-                Zk.ZkSharedTooltip.delay: 250
-                Zk.ZkSharedTooltip.text: leader ? qsTr("%1 arbelos detected\nWe are leader").arg(editors)
-                                                : qsTr("%1 arbelos detected").arg(editors)
-                Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
-                Zk.ZkSharedTooltip.verticalAlignmentOffset: 4
-                TapHandler {
-                    acceptedModifiers: Qt.ControlModifier | Qt.ShiftModifier
-                    onDoubleTapped: if (Arbelo.electionResult === 3) Arbelo.forceLeaderElection() // LOST
-                }
-            }
-            Text {
-                objectName: "electionWarning"
-                visible: Framework.NetworkConfiguration.isConnected && Arbelo.electionResult === 1 // NO_ANSWER
-                         && Framework.RuvideviInterface.arbelosPeerId.length > 0
-                text: "\u26A0"
-                color: "#f7b942"
-                font.pixelSize: 17
-                HoverHandler { id: electionHover }
-                Zk.ZkSharedTooltip.visible: electionHover.hovered
-                Zk.ZkSharedTooltip.delay: 250
-                Zk.ZkSharedTooltip.text: qsTr("Bad status, please reconnect.")
-                Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignBottom
-                Zk.ZkSharedTooltip.verticalAlignmentOffset: 4
-            }
-            ConnectionArea {
-                id: connectionArea
-                Layout.preferredWidth: implicitWidth
-                Layout.fillHeight: true
-                onConnectToggleFlicked: content.connectionChanged()
-            }
-        }
+        onConnectionChanged: content.connectionChanged()
+        onNewClicked: mainWindow.askThen("new")
+        onOpenClicked: mainWindow.askThen("open")
+        onSaveClicked: Arbelo.saveOrAsk()
     }
 
     // The user flipped the connection switch: off disconnects; on connects at once with an empty
@@ -352,14 +86,14 @@ Item {
         } else {
             Framework.NetworkConfiguration.connectToRuvidevi()
         }
-        connectionArea.configOpened = false
+        headerBar.closeRuvideviConfiguration()
     }
 
     // The network devices are watched while disconnected (every 5 s, every second while the
     // panel is open): a chosen device that is gone is forgotten and the panel opens.
     Timer {
         objectName: "networkDeviceWatch"
-        interval: connectionArea.configOpened ? 1000 : 5000
+        interval: headerBar.configOpened ? 1000 : 5000
         repeat: true
         running: !Framework.NetworkConfiguration.isConnected
         onTriggered: content.checkNetworkDevice()
@@ -373,25 +107,25 @@ Item {
         if (device !== "" && before.indexOf(device) >= 0
                 && Framework.NetworkConfiguration.availableNetworkDevices.indexOf(device) < 0) {
             Framework.NetworkConfiguration.currentNetworkDevice = ""
-            connectionArea.configOpened = true
+            headerBar.configOpened = true
         }
     }
     Connections {
-        target: connectionArea
+        target: headerBar
         function onConfigOpenedChanged() {
-            if (connectionArea.configOpened)
+            if (headerBar.configOpened)
                 Framework.NetworkConfiguration.updateAvailableNetworkDevices()
         }
     }
     Connections {
         target: Framework.NetworkConfiguration
         function onOpenNetworkConfiguration() {
-            if (connectionArea.configOpened)
+            if (headerBar.configOpened)
                 Framework.NetworkConfiguration.updateAvailableNetworkDevices()
-            connectionArea.configOpened = true
+            headerBar.configOpened = true
         }
         function onOmbConnectionFailed() {
-            connectionArea.switchOffConnection()
+            headerBar.switchOffConnection()
             connectionFailedPopup.popup().open()
         }
     }
@@ -414,16 +148,16 @@ Item {
     // Escape closes the network panel (a list open in it, or a popup, keeps Escape for itself).
     Shortcut {
         sequence: "Escape"
-        enabled: connectionArea.configOpened && !mainWindow.popupShown
-        onActivated: connectionArea.configOpened = false
+        enabled: headerBar.configOpened && !mainWindow.popupShown
+        onActivated: headerBar.configOpened = false
     }
 
     // Slides down from behind the header, right-aligned under it.
-    NetworkConfigurationPanel {
+    RuvideviConfigurationPanel {
         id: networkConfigurationPanel
-                z: 9
+        z: 9
         anchors.right: parent.right
-        y: connectionArea.configOpened ? headerBar.height : headerBar.height - height
+        y: headerBar.configOpened ? headerBar.height : headerBar.height - height
         visible: y + height > headerBar.height
         Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
     }
@@ -482,206 +216,12 @@ Item {
             z: 20
         }
 
-        // The sub-header bar: the library on the left; the requirements server and the
-        // extensions on the right.
-        Item {
+        Main.SubHeaderBar {
             id: subHeaderBar
-            objectName: "subHeaderBar"
             anchors.left: parent.left
             anchors.right: parent.right
-            height: 46
             z: 6
-
-            HeaderButton {
-                id: libraryButton
-                objectName: "libraryButton"
-                x: 0
-                y: 0
-                height: 38
-                restColor: "#1c1d26"
-                text: qsTr("Library")
-                focus: true
-                onClicked: content.openLibrary()
-            }
-            Row {
-                anchors.right: parent.right
-                anchors.rightMargin: 4
-                y: 4
-                spacing: 4
-                // The requirements server: its sign-in and import popup, right-aligned under the button.
-                SubHeaderButton {
-                    id: visureButton
-                    objectName: "visureButton"
-                    label: qsTr("Visure")
-                    property var popup: null
-                    // The requirements server's logo: a sheet with a tick.
-                    Canvas {
-                        objectName: "visureLogo"
-                        anchors.centerIn: parent
-                        width: 24
-                        height: 24
-                        onPaint: {
-                            const context = getContext("2d")
-                            context.reset()
-                            context.lineJoin = "round"
-                            context.lineCap = "round"
-                            context.lineWidth = 2
-                            context.strokeStyle = "white"
-                            context.beginPath()
-                            context.moveTo(5, 2)
-                            context.lineTo(15, 2)
-                            context.lineTo(20, 7)
-                            context.lineTo(20, 22)
-                            context.lineTo(5, 22)
-                            context.closePath()
-                            context.moveTo(15, 2)
-                            context.lineTo(15, 7)
-                            context.lineTo(20, 7)
-                            context.stroke()
-                            context.lineWidth = 2.5
-                            context.strokeStyle = "#f39200"
-                            context.beginPath()
-                            context.moveTo(8.5, 13.5)
-                            context.lineTo(11.5, 17)
-                            context.lineTo(17, 10)
-                            context.stroke()
-                        }
-                    }
-                    onClicked: {
-                        if (!popup) {
-                            var component = Qt.createComponent("qrc:/qml/Visure/VisurePopup.qml")
-                            if (component.status !== Component.Ready) {
-                                console.warn("The requirements server's popup is not available:", component.errorString())
-                                return
-                            }
-                            popup = component.createObject(visureButton)
-                            popup.anchors.centerIn = undefined
-                            popup.x = Qt.binding(function () { return visureButton.width - popup.width })
-                            popup.y = Qt.binding(function () { return visureButton.height + 2 })
-                        }
-                        popup.open()
-                    }
-                }
-                SubHeaderButton {
-                    id: extensionsButton
-                    objectName: "extensionsButton"
-                    label: qsTr("Extensions")
-                    // Modules: three blocks and a fourth turned on its corner.
-                    Item {
-                        anchors.centerIn: parent
-                        width: 20
-                        height: 20
-                        Repeater {
-                            model: [Qt.point(0, 0), Qt.point(0, 11), Qt.point(11, 11)]
-                            delegate: Rectangle {
-                                required property point modelData
-                                x: modelData.x
-                                y: modelData.y
-                                width: 9
-                                height: 9
-                                radius: 2
-                                color: "white"
-                            }
-                        }
-                        Rectangle {
-                            x: 11.5
-                            y: 0.5
-                            width: 8
-                            height: 8
-                            radius: 2
-                            rotation: 45
-                            color: "#f39200"
-                        }
-                    }
-                    onClicked: extensionsPopup.made && extensionsPopup.popup().opened ? extensionsPopup.popup().close()
-                                                                                      : extensionsPopup.popup().open()
-                    // The extensions that ask for the modules menu, in its order: a click opens
-                    // (or raises) the extension's window.
-                    LazyPopup {
-                        id: extensionsPopup
-                        visualParent: extensionsButton
-                        Popup {
-                            id: extensionsMenu
-                            objectName: "extensionsPopup"
-                            x: extensionsButton.width - width
-                            y: extensionsButton.height + 2
-                            width: 230
-                            padding: 0
-                            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-                            background: Rectangle { radius: 5; color: "#212431"; border.color: "#4e5156" }
-                            contentItem: Column {
-                                Repeater {
-                                    id: extensionEntries
-                                    model: Framework.SortFilterModulePluginsInModulesMenu {
-                                        sourceModel: Framework.PluginManager.extensionPlugins
-                                    }
-                                    delegate: ItemDelegate {
-                                        id: extensionEntry
-                                        required property var qtObject
-                                        required property int index
-                                        readonly property string label: qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel
-                                                                                                         : qtObject.name
-                                        objectName: "extensionEntry_" + index
-                                        width: 230
-                                        height: 42
-                                        leftPadding: 5
-                                        hoverEnabled: true
-                                        // (A literal "&" is no shortcut mark here.)
-                                        text: label.replace(/&/g, "&&")
-                                        contentItem: Row {
-                                            spacing: 8
-                                            Image {
-                                                objectName: "extensionIcon"
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                width: 32
-                                                height: 32
-                                                sourceSize: Qt.size(32, 32)
-                                                source: extensionEntry.qtObject.modulesMenuIcon
-                                            }
-                                            Text {
-                                                objectName: "extensionLabel"
-                                                anchors.verticalCenter: parent.verticalCenter
-                                                width: 230 - 32 - 8 - 10
-                                                elide: Text.ElideRight
-                                                text: extensionEntry.label
-                                                color: "white"
-                                                font.family: "Asap"
-                                                font.pixelSize: 14
-                                                font.weight: Font.Medium
-                                            }
-                                        }
-                                        // The first and last entries follow the menu's rounded corners.
-                                        background: Rectangle {
-                                            readonly property bool first: extensionEntry.index === 0
-                                            readonly property bool last: extensionEntry.index === extensionEntries.count - 1
-                                            color: extensionEntry.down ? "#1c1d26" : extensionEntry.hovered ? "#4e5156" : "transparent"
-                                            radius: first || last ? 4 : 0
-                                            // (Square where the entry meets its neighbours.)
-                                            Rectangle {
-                                                visible: parent.radius > 0 && extensionEntries.count > 1
-                                                width: parent.width
-                                                height: parent.height / 2
-                                                y: parent.first ? parent.height / 2 : 0
-                                                color: parent.color
-                                            }
-                                        }
-                                        onClicked: {
-                                            extensionsMenu.close()
-                                            Framework.PluginManager.openPrimaryExtension(qtObject.uuid)
-                                        }
-                                    }
-                                }
-                                Label {
-                                    objectName: "noExtensionLabel"
-                                    visible: extensionEntries.count === 0
-                                    padding: 12
-                                    text: qsTr("No extension available")
-                                }
-                            }
-                        }
-                    }
-                }
-            }
+            onOpenLibrary: content.openLibrary()
         }
     }
 
@@ -701,13 +241,10 @@ Item {
     // Instances waiting to be pasted: their number beside the pointer while it is over the window.
     // (The window tracks the pointer; its content item holds this one at its origin.)
     readonly property var mouseTracker: mainWindow.mouseTracker
-    UIKit.GhostDragCounter {
-        objectName: "pasteFeedback"
-        x: mouseTracker.point.position.x + 3
-        y: mouseTracker.point.position.y + 5
+    Main.PasteFeedback {
+        pointer: mouseTracker.point.position
+        pointerInside: mouseTracker.hovered
         z: 50
-        visible: mouseTracker.hovered && SystemViewManager.canPasteInstances
-        counter: SystemViewManager.numberOfInstancesToPaste
     }
 
     // An entry of the toolbar dragged over the view's root (not over a group that takes it).
@@ -731,204 +268,53 @@ Item {
         anchors.fill: parent
         z: 60
         enabled: false
-        containsValidDrag: headerDropArea.containsValidDrag || workspaceView.dragNDropHoveringSystemViewRoot
+        containsValidDrag: headerBar.containsValidDrag || workspaceView.dragNDropHoveringSystemViewRoot
                            || content.toolBarDragOverViewRoot
     }
 
-    // A crashed run left its marker: recover its system (with its unsaved changes) or not.
     LazyPopup {
         id: crashRecoveryPopup
         visualParent: content
-        Dialog {
-            id: crashRecoveryDialog
-            objectName: "crashRecoveryPopup"
-            width: 440
-            anchors.centerIn: parent
-            modal: true
-            closePolicy: Popup.NoAutoClose
-            contentItem: Label {
-                objectName: "crashRecoveryText"
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: qsTr("\u{1F4A3} Previous run crashed \u{1F4A3}\n\nWould you like to try to recover the system you were working on ?")
-            }
-            footer: DialogButtonBox {
-                Button {
-                    objectName: "crashRecoveryNo"
-                    text: qsTr("NO")
-                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                }
-                Button {
-                    objectName: "crashRecoveryYes"
-                    text: qsTr("YES")
-                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-                }
-            }
-            onAccepted: Arbelo.crashReportAccepted()
-            onRejected: Arbelo.crashReportRejected()
-        }
+        Popups.CrashRecoveryPopup {}
     }
 
-    // Turning the connection on while the view holds instances.
     LazyPopup {
         id: connectWithCurrentSystemPopup
         visualParent: content
-        Dialog {
-            id: connectWithCurrentSystemDialog
-            objectName: "connectWithCurrentSystemPopup"
-            width: 500
-            anchors.centerIn: parent
-            modal: true
-            closePolicy: Popup.CloseOnEscape
-            contentItem: Label {
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: qsTr("\nConnection may modify your system.\nDo you want to connect this one or use a new one?")
-            }
-            footer: DialogButtonBox {
-                Button {
-                    objectName: "connectCancel"
-                    text: qsTr("Cancel")
-                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                }
-                Button {
-                    objectName: "connectNewSystem"
-                    text: qsTr("USE A NEW SYSTEM")
-                    DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
-                    onClicked: {
-                        connectWithCurrentSystemDialog.answered = true
-                        connectWithCurrentSystemDialog.close()
-                        mainWindow.askThen("newAndConnect")
-                    }
-                }
-                Button {
-                    id: connectThisSystemButton
-                    objectName: "connectThisSystem"
-                    text: qsTr("CONNECT THIS SYSTEM")
-                    DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-                }
-            }
-            property bool answered: false
-            onAboutToShow: answered = false
-            onOpened: connectThisSystemButton.forceActiveFocus()
-            onAccepted: {
-                answered = true
-                Framework.NetworkConfiguration.connectToRuvidevi()
-            }
-            // Cancel, Escape: the switch goes back off.
-            onClosed: if (!answered) connectionArea.switchOffConnection()
+        Popups.ConnectWithCurrentSystemPopup {
+            onConnectCurrentSystem: Framework.NetworkConfiguration.connectToRuvidevi()
+            onConnectNewSystem: mainWindow.askThen("newAndConnect")
+            // The switch goes back off.
+            onCancel: headerBar.switchOffConnection()
         }
     }
 
     LazyPopup {
         id: connectionFailedPopup
         visualParent: content
-        Dialog {
-            id: connectionFailedDialog
-            objectName: "connectionFailedPopup"
-            width: 400
-            height: 200
-            anchors.centerIn: parent
-            modal: true
-            standardButtons: Dialog.Ok
-            contentItem: Label {
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                wrapMode: Text.Wrap
-                text: qsTr("Connection to the system failed.\n\nPlease check your network configuration.")
-            }
-            onAccepted: connectionArea.configOpened = true
+        Popups.ConnectionFailedPopup {
+            onAccepted: headerBar.configOpened = true
         }
     }
 
     LazyPopup {
         id: externalStopPopup
         visualParent: content
-        Dialog {
-            id: externalStopDialog
-            objectName: "externalStopPopup"
-            width: 400
-            height: 200
-            anchors.centerIn: parent
-            modal: true
-            standardButtons: Dialog.Ok
-            contentItem: Label {
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                wrapMode: Text.Wrap
-                text: qsTr("The application received a STOP request from another agent.\n\nIt will now disconnect from the current platform.")
-            }
-        }
+        Popups.ExternalStopPopup {}
     }
 
-    // A user folder could not be made.
     LazyPopup {
         id: subdirectoriesErrorPopup
         visualParent: content
-        Dialog {
-            id: subdirectoriesErrorDialog
-            objectName: "subdirectoriesErrorPopup"
-            width: 500
-            anchors.centerIn: parent
-            modal: true
-            closePolicy: Popup.NoAutoClose
-            standardButtons: Dialog.Ok
-            contentItem: Label {
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: qsTr("Cannot complete initialization in\n%1\n\n Please get writing rights for this directory\nand restart the application.").arg(Arbelo.subdirectoriesPath)
-            }
-        }
+        Popups.RuvideviSubdirectoriesErrorPopup {}
     }
 
-    // A document operation is under way: a dark veil with the turning logo, fading in slowly
-    // enough that short operations never show it. It takes the wheel and the clicks meanwhile.
-    Rectangle {
-        id: busyFeedback
-        objectName: "busyFeedback"
-        // Over the whole window, menus and header too (below the popups).
+    // Over the whole window, menus and header too (below the popups).
+    Main.BusyFeedback {
         parent: mainWindow.contentItem.parent
         anchors.fill: parent
         z: 999
-        visible: Arbelo.isBusy && Arbelo.loadingScreenIsHidden
-        color: Qt.rgba(0x1c / 255, 0x1d / 255, 0x26 / 255, 0.8)
-        opacity: 0
-        onVisibleChanged: {
-            if (visible)
-                busyFadeIn.restart()
-            else {
-                busyFadeIn.stop()
-                opacity = 0
-            }
-        }
-        NumberAnimation {
-            id: busyFadeIn
-            target: busyFeedback
-            property: "opacity"
-            from: 0
-            to: 1
-            duration: 600
-            easing.type: Easing.BezierSpline
-            easing.bezierCurve: [1, -0.52, 0.64, 0.95, 1, 1]
-        }
-        MouseArea {
-            anchors.fill: parent
-            hoverEnabled: true
-            onWheel: function (wheel) { wheel.accepted = true }
-        }
-        Text {
-            anchors.centerIn: parent
-            text: "\u25CC"
-            color: "#f39200"
-            font.pixelSize: 96
-            RotationAnimation on rotation {
-                running: busyFeedback.visible
-                from: 0
-                to: 360
-                duration: 1900
-                loops: Animation.Infinite
-            }
-        }
+        busy: Arbelo.isBusy && Arbelo.loadingScreenIsHidden
     }
 
     // About: the product's glyph, name, version, build and network library, the maker and the

@@ -7,7 +7,9 @@ import RuvideviArbelo.UI 1.0 as UI
 // The question asked before the open document is replaced or the editor quits or restarts:
 // save, do not save, or cancel. doIfChangesSavedOrDiscarded(action) runs action at once without
 // unsaved changes; else it runs it once the document is saved (not when the save fails or is
-// cancelled) or its changes dropped; action receives whether they were dropped.
+// cancelled) or its changes dropped; action receives whether they were dropped. One question at
+// a time: asked again while it is open (or while the save it was answered with runs), the same
+// question stays and its answer runs the last action asked for, once.
 UI.BaseDialog {
     id: root
     objectName: "saveChangesPopup"
@@ -24,54 +26,56 @@ UI.BaseDialog {
     // What Cancel does (an instance may do more before closing).
     function onCancel() { root.close() }
 
+    // What the question's answer runs, and whether its save is under way.
+    property var _action: null
+    property bool _saving: false
+
     function doIfChangesSavedOrDiscarded(action) {
         if (!hasUnsavedChanges()) {
             action(false)
             return
         }
         Arbelo.raiseMainWindow()
-        // The connections of this question only; each answer removes them.
-        function disconnectDialog() {
-            root.accepted.disconnect(save)
-            root.discarded.disconnect(discard)
-            root.rejected.disconnect(cancel)
-        }
-        function disconnectSave() {
-            Arbelo.systemSaved.disconnect(saveSucceeded)
-            Arbelo.saveFileError.disconnect(saveFailed)
-            Arbelo.saveCanceled.disconnect(saveFailed)
-        }
-        function perform(discardedChanges) {
-            disconnectDialog()
+        root._action = action
+        if (!root._saving && !root.opened)
+            root.open()
+    }
+
+    function _perform(discardedChanges) {
+        const action = root._action
+        root._action = null
+        if (action)
             action(discardedChanges)
+    }
+
+    // (The dialog is accepted before the save has run: its outcome is awaited.)
+    onAccepted: {
+        if (!root._action)
+            return
+        root._saving = true
+        Arbelo.save()
+    }
+    onDiscarded: {
+        root.close()
+        root._perform(true)
+    }
+    onRejected: {
+        root._action = null
+        root.onCancel()
+    }
+    Connections {
+        target: Arbelo
+        enabled: root._saving
+        function onSystemSaved() {
+            root._saving = false
+            root._perform(false)
         }
-        function saveSucceeded() {
-            disconnectSave()
-            perform(false)
-        }
-        function saveFailed() {
-            disconnectSave()
-            disconnectDialog()
-        }
-        // (The dialog is accepted before the save has run: its outcome is awaited.)
-        function save() {
-            Arbelo.saveFileError.connect(saveFailed)
-            Arbelo.saveCanceled.connect(saveFailed)
-            Arbelo.systemSaved.connect(saveSucceeded)
-            Arbelo.save()
-        }
-        function discard() {
-            perform(true)
-            root.close()
-        }
-        function cancel() {
-            disconnectDialog()
-            root.onCancel()
-        }
-        root.accepted.connect(save)
-        root.discarded.connect(discard)
-        root.rejected.connect(cancel)
-        root.open()
+        function onSaveFileError() { root._saveFailed() }
+        function onSaveCanceled() { root._saveFailed() }
+    }
+    function _saveFailed() {
+        root._saving = false
+        root._action = null
     }
 
     contentItem: Item {

@@ -5,9 +5,9 @@ import RuvideviArbelo.UI 1.0
 import Arbelo.UI 1.0
 import ZkQuick 1.0 as Zk
 
-// The network configuration under the header: device, port, security and broker. Every change
-// disconnects the editor agent first when it is connected, then stores the value (the network
-// configuration keeps it in the settings).
+// The network configuration panel under the header: device, port, security and broker. Every
+// change disconnects the editor agent first when it is connected, then stores the value (the
+// network configuration keeps it in the settings).
 Rectangle {
     id: root
     objectName: "networkConfigurationPanel"
