@@ -163,6 +163,10 @@ SystemViewLinkGeometry::SystemViewLinkGeometry(QQuickItem* parent)
     // The points are this item's own coordinates: the item stays where it is.
     setautomaticallyAdjustGeometry(false);
     setAcceptedMouseButtons(Qt::LeftButton);
+    connect(this, &SystemViewLinkGeometry::updateLinkData, this, &SystemViewLinkGeometry::_updateLinkData,
+            Qt::QueuedConnection);
+    connect(this, &SystemViewLinkGeometry::resetLinkData, this, &SystemViewLinkGeometry::_resetLinkData,
+            Qt::QueuedConnection);
 }
 
 SystemViewLinkGeometry::~SystemViewLinkGeometry()
@@ -676,7 +680,7 @@ void SystemViewLinkGeometry::_dropGeometry()
     setsourcePointIsClipped(false);
     setdestinationPointIsClipped(false);
     _setCurve();
-    QMetaObject::invokeMethod(this, &SystemViewLinkGeometry::_resetLinkData, Qt::QueuedConnection);
+    Q_EMIT resetLinkData();
 }
 
 void SystemViewLinkGeometry::_updatePoints()
@@ -722,9 +726,7 @@ void SystemViewLinkGeometry::_updatePoints()
     _setCurve();
     _sourceExplicit = source.isExplicit;
     _destinationExplicit = destination.isExplicit;
-    QMetaObject::invokeMethod(
-        this, [this, sourceRaw = source.raw, destinationRaw = destination.raw] { _updateLinkData(sourceRaw, destinationRaw); },
-        Qt::QueuedConnection);
+    Q_EMIT updateLinkData(source.raw, destination.raw);
 }
 
 void SystemViewLinkGeometry::_updateScale(bool source)

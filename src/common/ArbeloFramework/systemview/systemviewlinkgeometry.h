@@ -58,8 +58,10 @@ class SystemViewLinkGeometry : public ZkTwoStrokesCubicBezierCurve,
                    setcoordinateSystemInstance NOTIFY coordinateSystemInstanceChanged)
     Q_PROPERTY(QQuickItem* coordinateSystemItem READ coordinateSystemItem WRITE setcoordinateSystemItem NOTIFY
                    coordinateSystemItemChanged)
-    Q_PROPERTY(QQuickItem* sourceItem READ sourceItem NOTIFY sourceItemChanged)
-    Q_PROPERTY(QQuickItem* destinationItem READ destinationItem NOTIFY destinationItemChanged)
+    // The connection-point items of the two IOs: those the registry names for them, or others given.
+    Q_PROPERTY(QQuickItem* sourceItem READ sourceItem WRITE setsourceItem NOTIFY sourceItemChanged)
+    Q_PROPERTY(QQuickItem* destinationItem READ destinationItem WRITE setdestinationItem NOTIFY
+                   destinationItemChanged)
     ZK_QML_READONLY_PROPERTY(bool, hasGeometry)
     ZK_QML_READONLY_PROPERTY(QPointF, sourcePoint)
     ZK_QML_READONLY_PROPERTY(QPointF, sourceControlPoint)
@@ -81,7 +83,9 @@ public:
     QQuickItem* coordinateSystemItem() const { return _coordinateSystemItem; }
     void setcoordinateSystemItem(QQuickItem* item);
     QQuickItem* sourceItem() const { return _sourceItem; }
+    void setsourceItem(QQuickItem* item);
     QQuickItem* destinationItem() const { return _destinationItem; }
+    void setdestinationItem(QQuickItem* item);
 
     // The two control points between raw end points S and D: horizontal tangents half the
     // horizontal distance long (at least 25); a link going backwards loops 187.5 above or below
@@ -121,6 +125,10 @@ Q_SIGNALS:
     void coordinateSystemItemChanged();
     void sourceItemChanged();
     void destinationItemChanged();
+    // The computed points go into the link, and a link without geometry has its points cleared,
+    // later in the event loop (queued: the link's signals reach the document outside the polish).
+    void updateLinkData(QPointF sourceRawPoint, QPointF destinationRawPoint);
+    void resetLinkData();
 
 protected:
     void componentComplete() override;
@@ -160,9 +168,7 @@ private:
     void _dropGeometry();
     void _setCurve();
     void _setItem(QPointer<QQuickItem>& member, QMetaObject::Connection& windowWait, QQuickItem* item);
-    void setsourceItem(QQuickItem* item);
-    void setdestinationItem(QQuickItem* item);
-    // Written into the link after the polish (queued: the link's signals reach the document).
+    // Handlers of updateLinkData and resetLinkData.
     void _updateLinkData(const QPointF& sourceRaw, const QPointF& destinationRaw);
     void _resetLinkData();
 

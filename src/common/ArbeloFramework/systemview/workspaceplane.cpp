@@ -81,20 +81,25 @@ void WorkspacePlane::setzoomIncrement(double value)
     assign(this, _zoomIncrement, std::max(value, 1.000001), &WorkspacePlane::zoomIncrementChanged);
 }
 
+// A new limit takes the target zoom within it first: the target's signals come before the limit's.
 void WorkspacePlane::setminimumZoom(double value)
 {
-    const double old = _minimumZoom;
-    assign(this, _minimumZoom, std::max(std::min(value, _maximumZoom), 1e-6), &WorkspacePlane::minimumZoomChanged);
-    if (old != _minimumZoom)
-        _recheckTargetZoom();
+    value = std::max(std::min(value, _maximumZoom), 1e-6);
+    if (planeFuzzyEqual(_minimumZoom, value))
+        return;
+    _minimumZoom = value;
+    _recheckTargetZoom();
+    Q_EMIT minimumZoomChanged();
 }
 
 void WorkspacePlane::setmaximumZoom(double value)
 {
-    const double old = _maximumZoom;
-    assign(this, _maximumZoom, std::max(std::max(value, _minimumZoom), 1e-6), &WorkspacePlane::maximumZoomChanged);
-    if (old != _maximumZoom)
-        _recheckTargetZoom();
+    value = std::max(std::max(value, _minimumZoom), 1e-6);
+    if (planeFuzzyEqual(_maximumZoom, value))
+        return;
+    _maximumZoom = value;
+    _recheckTargetZoom();
+    Q_EMIT maximumZoomChanged();
 }
 
 void WorkspacePlane::_recheckTargetZoom()

@@ -135,6 +135,23 @@ TEST(WorkspacePlaneTest, ZoomPanAndFit)
     EXPECT_DOUBLE_EQ(plane.zoom(), plane.minimumZoom());
     plane.setminimumZoom(0.5);
     EXPECT_DOUBLE_EQ(plane.targetZoom(), 0.5) << "a raised minimum pulls the zoom up";
+    // A lowered maximum brings the zoom down around the centre first: its signal comes before the
+    // limit's, so a binding of the limit reads the zoom within it.
+    {
+        plane.settargetZoom(3);
+        QStringList told;
+        QObject::connect(&plane, &WorkspacePlane::targetZoomChanged, &plane, [&] { told << "targetZoom"; });
+        QObject::connect(&plane, &WorkspacePlane::maximumZoomChanged, &plane, [&] {
+            told << QStringLiteral("maximumZoom at zoom %1").arg(plane.targetZoom());
+        });
+        const QPointF centre = plane.mapToPlane(400, 300);
+        plane.setmaximumZoom(1.5);
+        EXPECT_EQ(told.first(), QStringLiteral("targetZoom"));
+        EXPECT_EQ(told.last(), QStringLiteral("maximumZoom at zoom 1.5"));
+        expectNear(plane.mapToPlane(400, 300), centre);
+        plane.setmaximumZoom(4);
+        plane.disconnect(&plane);
+    }
 
     plane.resetZoom();
     plane.settargetOriginX(0);
@@ -282,6 +299,23 @@ TEST_F(LinkGeometryItem, EndsFromTheModelWithoutItemsFollowTheInstances)
     QCoreApplication::processEvents();
     expectNear(link->sourcePoint(), geometry->sourcePoint());
     expectNear(link->destinationPoint(), geometry->destinationPoint());
+    // Through the item's signal, with the raw end points, handled later in the event loop.
+    QSignalSpy written(geometry.get(), &SystemViewLinkGeometry::updateLinkData);
+    a->setposition(a->x() - 30, a->y());
+    geometry->ensurePolished(); // (a window would polish it before its next frame)
+    QCoreApplication::processEvents();
+    ASSERT_GE(written.size(), 1);
+    expectNear(written.last().at(0).toPointF(), {a->x() + a->width(), a->y() + a->height() / 2});
+    expectNear(written.last().at(1).toPointF(), geometry->destinationPoint());
+    expectNear(link->sourcePoint(), geometry->sourcePoint());
+    // The IOs' items may be given (from QML) as well as found.
+    QQuickItem standIn;
+    EXPECT_TRUE(geometry->setProperty("sourceItem", QVariant::fromValue<QQuickItem*>(&standIn)));
+    EXPECT_TRUE(geometry->setProperty("destinationItem", QVariant::fromValue<QQuickItem*>(&standIn)));
+    EXPECT_EQ(geometry->sourceItem(), &standIn);
+    EXPECT_EQ(geometry->destinationItem(), &standIn);
+    geometry->setsourceItem(nullptr);
+    geometry->setdestinationItem(nullptr);
 
     // Hit testing along the curve.
     const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),

@@ -13,6 +13,7 @@
 #include "global/networkconfiguration.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "systemview/instancerootitems.h"
 #include "systemview_test_support.h"
 
 using SystemViewManagerTest = SystemViewTest::ViewFixture;
@@ -417,6 +418,52 @@ TEST_F(SystemViewManagerTest, PastedAgentsAreCheckedForConflicts)
         EXPECT_TRUE(result.willBeUntoggled.isEmpty());
     }
     EXPECT_FALSE(SystemViewManager::s_conflictingInstances(nullptr, nullptr, cases[0].instances).containsAgents);
+}
+
+// The keys of the drags inside a view are the manager's, as the items' drop areas take them; QML
+// asks to bring an instance itself into view, and pastes a copied sub-tree at a point.
+TEST_F(SystemViewManagerTest, DragKeysAndTheCallsQmlMakesWithInstancesAndPoints)
+{
+    EXPECT_EQ(SystemViewManager::DRAGNDROP_KEY_IO, QStringLiteral("IO"));
+    EXPECT_EQ(SystemViewManager::DRAGNDROP_KEY_TRIGGER, QStringLiteral("TRIGGER"));
+    EXPECT_EQ(SystemViewManager::DRAGNDROP_KEY_SPLITTER, QStringLiteral("SPLITTER"));
+    EXPECT_EQ(SystemViewManager::DRAGNDROP_KEY_BASIC_INSTANCE, QStringLiteral("BASIC_INSTANCE"));
+    EXPECT_EQ(SystemViewManager::DRAGNDROP_KEY_AGENT_INSTANCE, QStringLiteral("AGENT_INSTANCE"));
+    EXPECT_EQ(BaseInstanceViewRootItem::defaultDropKeys(),
+              QStringList({SystemViewManager::DRAGNDROP_KEY_IO, SystemViewManager::DRAGNDROP_KEY_TRIGGER}));
+
+    SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
+    ASSERT_TRUE(inner);
+    manager->selectInstance(b);
+    manager->copy();
+    manager->clearSelection();
+    QQuickItem scene;
+    QQmlComponent component(&SystemViewTest::registeredEngine());
+    component.setData(R"(
+import QtQuick
+import Arbelo.SystemView
+QtObject {
+    function show(instance) { SystemViewManager.ensureInstanceIsVisible(instance) }
+    function pasteAt(root, json, x, y) { return SystemViewManager.addSubTreeFromJsonAt(root, Qt.point(x, y), json) }
+})", QUrl(QStringLiteral("qrc:/manager_calls_test.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    QSignalSpy shown(manager, &SystemViewManager::ensureAreaIsVisible);
+    QMetaObject::invokeMethod(object.get(), "show", Q_ARG(QVariant, QVariant::fromValue<QObject*>(inner)));
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.at(0).at(1).toRectF(), inner->mapToSystem(QRectF(0, 0, inner->width(), inner->height())));
+    QMetaObject::invokeMethod(object.get(), "show", Q_ARG(QVariant, QVariant::fromValue<QObject*>(a)));
+    EXPECT_EQ(shown.count(), 1) << "an instance of the first level is never scrolled to";
+
+    const qsizetype before = view->rootInstance()->instances().size();
+    QVariant pasted;
+    QMetaObject::invokeMethod(object.get(), "pasteAt", Q_RETURN_ARG(QVariant, pasted),
+                              Q_ARG(QVariant, QVariant::fromValue<QObject*>(&scene)),
+                              Q_ARG(QVariant, QVariant::fromValue(manager->pasteBuffer())), Q_ARG(QVariant, 800),
+                              Q_ARG(QVariant, 600));
+    EXPECT_TRUE(pasted.toBool());
+    EXPECT_EQ(view->rootInstance()->instances().size(), before + 1);
+    manager->clearPaste();
 }
 
 // The copy modes reach QML as the singleton SystemViewCopyLinksMode, in declaration order.
