@@ -45,7 +45,8 @@ const std::initializer_list<const char*> COMPONENTS = {
     "ClassInstanceViewItem", "ClassInstancePaletteItem", "ClassIOLabel", "ClassIOListView",
     "DefaultClassInstancePaletteItem", "FakeIOConnectionPoint", "FrontLinkItem", "GroupInstanceViewContentItem",
     "GroupToolInstanceViewItem", "ImplicitIOConnectionPoint", "ImplicitIOListView", "IOConnectionPoint", "IOLabel",
-    "IOText", "LinkItem", "ResizableContainerItemMouseArea", "RubberBandSelection", "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient",
+    "IOText", "LinkItem", "ResizableContainerItemMouseArea", "ResizableContainerItem",
+    "ResizableInstanceContainerItem", "RubberBandSelection", "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient",
     "ShadowedTriggerConnectionPoint", "SystemViewButtonIconDark", "ToolInstanceViewItem", "ToolIOLabel",
     "ToolIOListView", "ToolIOText", "ToolLinkDropArea", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView"};
 // Components of the sub-folders, under their own URIs.

@@ -91,26 +91,12 @@ BaseInstanceViewContentRootItem {
 
     Repeater {
         model: instancesFilter
-        delegate: InstanceFrame {
+        delegate: ResizableInstanceContainerItem {
             required property var model
             instance: model.QtObject
             contentLayer: root
             parentVisibleArea: instancesFilter.localRawVisibleArea
             contentScaleAbove: root.contentScaleToRoot
-            Component.onCompleted: {
-                if (!instance)
-                    return
-                if (isNaN(instance.z))
-                    SystemViewManager.initInstanceZ(instance, root.nextZ())
-                else
-                    root.noteZ(instance.z)
-            }
-            // (its z follows the instance's)
-            onZChanged: if (instance) root.noteZ(instance.z)
-            onRaiseRequested: {
-                if (instance && !instance.locked && SystemViewManager.isOverlappedBySiblings(instance))
-                    SystemViewManager.raiseInstance(instance, root.nextZ())
-            }
         }
     }
 

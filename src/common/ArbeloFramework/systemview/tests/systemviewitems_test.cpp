@@ -802,6 +802,11 @@ TEST_F(InstanceRootItemsWithView, ActionButtonsAndThePaletteAsAPersonUsesThem)
     QQuickItem* content = window->contentItem();
     QQuickItem* itemA = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (itemA = findVisualItem(content, QStringLiteral("instance_A"))); }, 3000));
+    // The instance's container in its group's content: the module's resizable container of an
+    // instance, an instance frame.
+    EXPECT_TRUE(QByteArray(itemA->metaObject()->className()).startsWith("ResizableInstanceContainerItem"))
+        << itemA->metaObject()->className();
+    EXPECT_TRUE(qobject_cast<InstanceFrame*>(itemA));
     auto centreOf = [](QQuickItem* item) {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     };
