@@ -32,6 +32,7 @@ MicrophoneController::MicrophoneController(SystemViewToolInstance* instance, QOb
     _format.setFileFormat(QMediaFormat::Wave);
     _format.setAudioCodec(QMediaFormat::AudioCodec::Wave);
     _makeCapture();
+    qDebug() << "audio codec : " << _recorder->mediaFormat().audioCodec();
     connect(_audioInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
     connect(_mediaDevices, &QMediaDevices::audioInputsChanged, this, &MicrophoneController::_updateHashList);
     connect(&_warningTimer, &QTimer::timeout, this, &MicrophoneController::_activateWarning);

@@ -489,7 +489,16 @@ protected:
     {
         qputenv("PULSE_SERVER", "unix:/nonexistent/native");
         SystemViewToolInstance* microphoneInstance = nullptr;
+        // A new microphone says, in the debug log, the codec its recorder writes.
+        static QStringList codecLines;
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtDebugMsg && text.startsWith(QLatin1String("audio codec : ")))
+                codecLines << text;
+        });
         auto* microphone = place<MicrophoneController>(audioPlugin<MicrophonePlugin>(), {}, &microphoneInstance);
+        qInstallMessageHandler(previous);
+        check(codecLines.size() == 1 && codecLines.first().contains(QLatin1String("Wave")),
+              qPrintable(QStringLiteral("the codec traced: ") + codecLines.join(QLatin1Char('|'))));
         SystemViewToolInstance* speakerInstance = nullptr;
         auto* speaker = place<SpeakerController>(audioPlugin<SpeakerPlugin>(), {}, &speakerInstance);
         if (!microphone || !speaker)
