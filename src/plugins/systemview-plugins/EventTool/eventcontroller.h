@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "document/system/systemviewbaseinstancecontroller.h"
+#include "toolcommon.h"
 
 #include "eventstimeline/event.h"
 #include "eventstimeline/pattern.h"
@@ -16,8 +17,8 @@ class EventController : public SystemViewToolInstanceController
     Q_PROPERTY(qint64 baseEventId READ baseEventId NOTIFY baseEventIdChanged)
     Q_PROPERTY(Pattern* pattern READ pattern WRITE setpattern NOTIFY patternChanged)
     Q_PROPERTY(qint64 patternId READ patternId NOTIFY patternIdChanged)
-    Q_PROPERTY(SystemViewIO* input READ input NOTIFY inputChanged)
-    Q_PROPERTY(SystemViewIO* output READ output NOTIFY outputChanged)
+    Q_PROPERTY(SystemViewIO* input READ input WRITE setinput NOTIFY inputChanged)
+    Q_PROPERTY(SystemViewIO* output READ output WRITE setoutput NOTIFY outputChanged)
 
 public:
     explicit EventController(SystemViewToolInstance* instance, QObject* parent = nullptr);
@@ -30,7 +31,9 @@ public:
     void setpattern(Pattern* pattern);
     qint64 patternId() const { return _patternId; }
     SystemViewIO* input() const { return _input; }
+    void setinput(SystemViewIO* io) { ToolCommon::holdWatched(this, _input, io, &EventController::inputChanged); }
     SystemViewIO* output() const { return _output; }
+    void setoutput(SystemViewIO* io) { ToolCommon::holdWatched(this, _output, io, &EventController::outputChanged); }
     // The name shown: the bound event's, else the bound pattern's, else "...".
     QString label() const;
 

@@ -80,10 +80,7 @@ ObserverController::~ObserverController()
 
 void ObserverController::setinput(SystemViewWildcardIO* io)
 {
-    if (io == _input)
-        return;
-    _input = io;
-    Q_EMIT inputChanged();
+    ToolCommon::holdWatched(this, _input, io, &ObserverController::inputChanged);
 }
 
 void ObserverController::_setValueType(IOValueType::Value type)

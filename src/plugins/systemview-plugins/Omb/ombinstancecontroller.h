@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "document/system/systemviewbaseinstancecontroller.h"
+#include "toolcommon.h"
 #include "document/system/systemviewinternalagentconfig.h"
 
 #include "document/system/script.h"
@@ -25,9 +26,9 @@ class OmbInstanceController : public SystemViewToolInstanceController
 {
     Q_OBJECT
     Q_PROPERTY(Script* script READ script NOTIFY scriptChanged)
-    Q_PROPERTY(SystemViewIO* runInput READ runInput NOTIFY runInputChanged)
-    Q_PROPERTY(SystemViewIO* stopInput READ stopInput NOTIFY stopInputChanged)
-    Q_PROPERTY(SystemViewIO* finishedOutput READ finishedOutput NOTIFY finishedOutputChanged)
+    Q_PROPERTY(SystemViewIO* runInput READ runInput WRITE setrunInput NOTIFY runInputChanged)
+    Q_PROPERTY(SystemViewIO* stopInput READ stopInput WRITE setstopInput NOTIFY stopInputChanged)
+    Q_PROPERTY(SystemViewIO* finishedOutput READ finishedOutput WRITE setfinishedOutput NOTIFY finishedOutputChanged)
 
 public:
     static const QString JSON_KEY_SCRIPT_UUID;
@@ -38,8 +39,14 @@ public:
     Script* script() const { return _script; }
     void setscript(Script* script);
     SystemViewIO* runInput() const { return _runInput; }
+    void setrunInput(SystemViewIO* io) { ToolCommon::holdWatched(this, _runInput, io, &OmbInstanceController::runInputChanged); }
     SystemViewIO* stopInput() const { return _stopInput; }
+    void setstopInput(SystemViewIO* io) { ToolCommon::holdWatched(this, _stopInput, io, &OmbInstanceController::stopInputChanged); }
     SystemViewIO* finishedOutput() const { return _finishedOutput; }
+    void setfinishedOutput(SystemViewIO* io)
+    {
+        ToolCommon::holdWatched(this, _finishedOutput, io, &OmbInstanceController::finishedOutputChanged);
+    }
 
     // Whether the script tools of that document may start their scripts (false until allowed).
     static bool scriptsAllowed(const SystemDocument* document);

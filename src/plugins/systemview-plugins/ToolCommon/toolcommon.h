@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <QPainterPath>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -30,6 +32,22 @@ struct Settings
 
 // Applies the settings in the plug-ins' order; the name is translated in `context`.
 void applySettings(ArbeloSystemViewToolPlugin* plugin, const Settings& settings, const char* context);
+
+// `io` held in place of what `held` held, the watch of its destruction (which tells `changed`)
+// moved with it; the other connections stay with the IO they were made to. True when it changed.
+template<typename Owner, typename IO>
+bool holdWatched(Owner* owner, QPointer<IO>& held, IO* io, void (Owner::*changed)())
+{
+    if (io == held)
+        return false;
+    if (held)
+        QObject::disconnect(held, &QObject::destroyed, owner, changed);
+    held = io;
+    if (io)
+        QObject::connect(io, &QObject::destroyed, owner, changed);
+    Q_EMIT(owner->*changed)();
+    return true;
+}
 
 // One impulsion: an empty value without timestamp (nothing when the IO is missing).
 void writeImpulsion(SystemViewBaseIO* io);

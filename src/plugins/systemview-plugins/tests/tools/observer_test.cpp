@@ -188,6 +188,20 @@ TEST_F(ObserverTest, RandomBytesNeverBreakTheDecoders)
     qInstallMessageHandler(previous);
 }
 
+// The observer's input taken away: the observer holds none and tells it, and a value that comes
+// after finds nothing to read.
+TEST_F(ObserverTest, ItsInputDestroyedIsForgotten)
+{
+    ObserverController* observer = place<ObserverController>(observerPlugin());
+    ASSERT_TRUE(observer);
+    QSignalSpy told(observer, &ObserverController::inputChanged);
+    observer->deleteIO(observer->input());
+    EXPECT_FALSE(observer->input());
+    EXPECT_EQ(told.count(), 1);
+    observer->clearValue();
+    EXPECT_FALSE(observer->hasValue());
+}
+
 TEST_F(ObserverTest, ValuesAndHistory)
 {
     SystemViewToolInstance* instance = nullptr;

@@ -210,6 +210,44 @@ TEST_F(Tools, ADestroyedIOIsForgottenAndTold)
     }
 }
 
+// The event and script tools' IO properties can be given another IO from QML: the property then
+// holds it and follows its destruction instead of the former one's.
+TEST_F(Tools, AnIOPropertyGivenAnotherIOFollowsIt)
+{
+    const struct
+    {
+        SystemViewToolInstanceController* controller;
+        const char* property;
+    } cases[] = {
+        {place<EventController>(toolPlugin<EventToolPlugin>()), "input"},
+        {place<EventController>(toolPlugin<EventToolPlugin>()), "output"},
+        {place<OmbInstanceController>(toolPlugin<OmbPlugin>()), "runInput"},
+        {place<OmbInstanceController>(toolPlugin<OmbPlugin>()), "stopInput"},
+        {place<OmbInstanceController>(toolPlugin<OmbPlugin>()), "finishedOutput"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.property);
+        ASSERT_TRUE(c.controller);
+        const QMetaObject* meta = c.controller->metaObject();
+        const QMetaProperty property = meta->property(meta->indexOfProperty(c.property));
+        ASSERT_TRUE(property.isWritable());
+        auto* former = property.read(c.controller).value<SystemViewIO*>();
+        ASSERT_TRUE(former);
+        SystemViewIO* other = c.controller->createInput(QStringLiteral("other"), IOValueType::STRING, -1);
+        ASSERT_TRUE(other);
+        QSignalSpy told(c.controller, property.notifySignal());
+        ASSERT_TRUE(property.write(c.controller, QVariant::fromValue(other)));
+        EXPECT_EQ(property.read(c.controller).value<SystemViewIO*>(), other);
+        EXPECT_EQ(told.count(), 1);
+        c.controller->deleteIO(former);
+        EXPECT_EQ(property.read(c.controller).value<SystemViewIO*>(), other) << "the former IO is no longer followed";
+        EXPECT_EQ(told.count(), 1);
+        c.controller->deleteIO(other);
+        EXPECT_FALSE(property.read(c.controller).value<SystemViewIO*>());
+        EXPECT_EQ(told.count(), 2);
+    }
+}
+
 TEST_F(Tools, TimerCountsDownRepeatsAndPauses)
 {
     TimerController* timer = place<TimerController>(toolPlugin<TimerPlugin>());
