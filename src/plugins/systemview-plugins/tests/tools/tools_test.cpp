@@ -470,7 +470,18 @@ TEST_F(Tools, EventToolRunsItsEvent)
 {
     EventsTimeline* timeline = EventsTimeline::instance();
     ASSERT_TRUE(timeline);
+    // An id naming nothing: the warning names it, and the tool stays unbound.
+    static QStringList warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
     EventController* tool = place<EventController>(toolPlugin<EventToolPlugin>(), {{"event", 987654}});
+    place<EventController>(toolPlugin<EventToolPlugin>(), {{"pattern", 987655}});
+    qInstallMessageHandler(previous);
+    const QString said = warnings.join(QLatin1Char('|'));
+    EXPECT_TRUE(said.contains(QLatin1String("Unknown event with id 987654"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1String("Unknown pattern with id 987655"))) << said.toStdString();
     ASSERT_TRUE(tool);
     EXPECT_FALSE(tool->baseEvent());
     EXPECT_EQ(tool->baseEventId(), 987654);
