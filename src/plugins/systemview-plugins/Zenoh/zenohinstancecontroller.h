@@ -1,4 +1,5 @@
-// The Zenoh gateway as an agent class of the editor: its catch-all flag in the command line.
+// The Zenoh gateway's instances: one configuration per agent started, with the catch-all flag in
+// its command line.
 #pragma once
 
 #include "document/system/systemviewinternalagentcontroller.h"
@@ -48,18 +49,4 @@ protected:
 
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
                                                  EncounteredAgentInfo* agentInfo) override;
-};
-
-class ZenohPlugin : public ShippedAgentClassPlugin
-{
-    Q_OBJECT
-    Q_PLUGIN_METADATA(IID "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0" FILE "zenohplug.json")
-
-public:
-    static const QString ZENOH_NAME;
-    explicit ZenohPlugin(QObject* parent = nullptr);
-
-protected:
-    SystemViewClassInstanceController* _createController(SystemDocument* doc,
-                                                         SystemViewClassInstance* instance) override;
 };

@@ -1,8 +1,4 @@
-#include "zenohplugin.h"
-
-#include "global/reservedagentandtoolfamilies.h"
-
-const QString ZenohPlugin::ZENOH_NAME = QStringLiteral("Zenoh");
+#include "zenohinstancecontroller.h"
 
 namespace {
 const QString OPTION_CATCHALL = QStringLiteral("--catchall");
@@ -34,20 +30,4 @@ SystemViewInternalAgentConfig* ZenohInstanceController::_createConfig(Encountere
 {
     Q_ASSERT(agentInfo && instance());
     return new ZenohConfig(instance(), host, agentInfo);
-}
-
-ZenohPlugin::ZenohPlugin(QObject* parent)
-    : ShippedAgentClassPlugin(parent)
-{
-    _setUp<ZenohConfig, ZenohInstanceController>(
-        {tr("Zenoh gateway"), 10, QStringLiteral("iconZenoh"), QStringLiteral("Zenoh"), QStringLiteral("ombZenoh"),
-         true, ReservedAgentAndToolFamilies::ZENOH_CLASS_UUID, QStringLiteral(":/resources/zenoh_agent.json"),
-         SystemDocumentIcon::ICON_OMB_ZENOH, "ZenohPlugin", QStringLiteral("Internal class")});
-}
-
-SystemViewClassInstanceController* ZenohPlugin::_createController(SystemDocument* doc,
-                                                                  SystemViewClassInstance* instance)
-{
-    Q_ASSERT(doc && instance);
-    return new ZenohInstanceController(doc, instance, agentExecutablePath());
 }
