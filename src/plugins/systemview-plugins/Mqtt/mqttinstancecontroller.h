@@ -1,0 +1,75 @@
+// The MQTT bridge's instances: their topics, kept in the document and sent to a running bridge.
+#pragma once
+
+#include "mqttconfig.h"
+
+// A topic of the bridge is a pair of agent IOs of one name, an input and an output, both STRING.
+// While the bridge is stopped topic edits are undoable and --topics follows them; while it runs a
+// committed name is sent to it ("mqtt_create_topic"), and the line shows the topics it runs with
+// (its own edits or another editor's, as its definition tells them) and takes them once it stops.
+// The topics are kept in the instance's data, and a link read from a document that names a missing
+// topic brings the topic back.
+class MqttInstanceController : public ReportingAgentController<SystemViewInternalAgentControllerWithUniqueCmdLine>
+{
+    Q_OBJECT
+
+public:
+    static const QString MQTT_JSON_KEY_TOPICS;
+    static const QString MQTT_SERVICE_CREATE_TOPIC;
+    static const QString DEFAULT_TOPIC_NAME;
+
+    MqttInstanceController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath);
+    bool definesMinimumHeight() const override { return false; }
+    void attachToArbelo() override { _initFromArbelo<MqttConfig>(); }
+    QJsonObject exportData() const override;
+    void updateFromData(const QJsonObject& data, bool fromDocument) override;
+    SystemViewBaseIO* fallbackMissingInput(const QString& name) const override;
+    SystemViewBaseIO* fallbackMissingOutput(const QString& name) const override;
+    void updateInstanceDefinitionFromV3Json(const QJsonObject& json) override;
+
+    Q_INVOKABLE void createTopic();
+    Q_INVOKABLE void deleteTopic(SystemViewIO* output);
+    Q_INVOKABLE void updateTopicName(SystemViewIO* output, const QString& newTopicName);
+    Q_INVOKABLE bool isTopicNameAlreadyUsed(const QString& name, QVariant qmlExtraFlagToForceUpdate = QVariant()) const;
+    // The first of fromName, fromName_1, fromName_2 ... that no input of the instance has.
+    QString validTopicName(const QString& fromName) const;
+    // The broker password reaches a bridge started here, or by a launcher, in its environment, not
+    // its arguments, which every user of the machine can read.
+    QHash<QString, QString> secretOptionVariables() const override
+    {
+        return {{QStringLiteral("--password"), PASSWORD_VARIABLE}, {QStringLiteral("-s"), PASSWORD_VARIABLE}};
+    }
+    static const QString PASSWORD_VARIABLE;
+
+public Q_SLOTS:
+    // Asks for the names of the agent outputs to be written into --topics: once for a run of
+    // edits, when control returns to the event loop (or before a start).
+    void requestTopicsWrite() { _topicsWrite.request(); }
+    // Writes them now when a write is pending.
+    Q_INVOKABLE void writeTopicsIntoCommandLine() { _topicsWrite.flush(); }
+
+protected:
+    QStringList secretOptions() const override { return MqttConfig::SECRET_OPTIONS; }
+
+Q_SIGNALS:
+    void agentStartFailed(const QString& program, const QString& reason);
+
+protected:
+    void reportStartFailure(const QString& program, const QString& reason) override
+    {
+        Q_EMIT agentStartFailed(program, reason);
+    }
+
+    SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
+                                                 EncounteredAgentInfo* agentInfo) override;
+    void writePendingOptions() override { _topicsWrite.flush(); }
+
+private:
+    void _writeTopics();
+    // The topic's input and output: the existing ones with onlyIfMissing, else new ones.
+    QPair<SystemViewIO*, SystemViewIO*> _addIOsForTopic(const QString& name, bool onlyIfMissing) const;
+
+    BatchedWrite _topicsWrite{this, [this] { _writeTopics(); }};
+    // The names of the class inputs and the agent inputs.
+    TopicPairs::NameIndex* _names = nullptr;
+};
