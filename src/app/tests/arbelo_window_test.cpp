@@ -577,6 +577,42 @@ TEST(ArbeloWindow, DeletingTheSelectedInstanceLeavesNothingToCutOrCopy)
     }
 }
 
+// The pump copied with Ctrl+C, then File > New system: the copy went with its document, so the
+// new one has nothing to paste (Paste disabled in the Edit menu, no number beside the pointer,
+// Ctrl+V makes nothing).
+TEST(ArbeloWindow, ANewDocumentHasNothingOfTheOldOneToPaste)
+{
+    NEEDS_DISPLAY();
+    SystemViewManager* manager = SystemViewManager::instance();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    manager->clearPaste();
+    QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    ASSERT_TRUE(pump && workspace);
+    clickItem(main.window, pump);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canCopy(); }, 3000));
+    ASSERT_TRUE(main.activate());
+    QTest::keyClick(main.window, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteInstances(); }, 3000));
+    EXPECT_TRUE(editEntriesEnabled(main).contains(QStringLiteral("pasteMenuItem")));
+
+    SystemDocument* before = SystemDocumentHandler::instance()->document();
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("&New system")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SystemDocumentHandler::instance()->document() != before; }, 5000));
+    EXPECT_FALSE(manager->canPasteInstances());
+    EXPECT_EQ(manager->numberOfInstancesToPaste(), 0);
+    EXPECT_EQ(editEntriesEnabled(main, "arbelo_edit_menu_after_new.png"), QStringList());
+    const QPoint inView = workspace->mapToScene(QPointF(workspace->width() * 0.6, workspace->height() * 0.6)).toPoint();
+    ASSERT_TRUE(movePointerTo(main.window, inView));
+    QTest::qWait(200);
+    EXPECT_EQ(main.shown(QStringLiteral("pasteFeedback"), 0), nullptr) << "no number beside the pointer";
+    QTest::keyClick(main.window, Qt::Key_V, Qt::ControlModifier);
+    QTest::qWait(500);
+    EXPECT_EQ(instancesInCurrentView(), 0);
+    Arbelo::instance()->clear();
+}
+
 // File > "Take a snapshot" (and its key), "Copy snapshot to clipboard"; the View menu's zoom
 // entries and the full-screen key.
 TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)

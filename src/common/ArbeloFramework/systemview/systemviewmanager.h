@@ -142,10 +142,10 @@ public:
     // a tenth of its smaller side on every side. Null while no view has told its visible area.
     QRectF newInstancesArea() const;
 
-    // Asks the workspace to show the instance (signal ensureAreaIsVisible), given itself or by
-    // its uuid in the current view; nothing for an unknown uuid, an instance of another view or
-    // one of the first level.
-    Q_INVOKABLE void ensureInstanceIsVisible(const QString& uuid);
+    // Asks the workspace to show the instance (signal ensureAreaIsVisible), given itself (from
+    // QML too) or by its uuid in the current view; nothing for an unknown uuid, an instance of
+    // another view or one of the first level.
+    void ensureInstanceIsVisible(const QString& uuid);
     Q_INVOKABLE void ensureInstanceIsVisible(SystemViewBaseInstance* instance);
 
     // Forgets a command line remembered for a class instance on a host, as one undoable edit (the
