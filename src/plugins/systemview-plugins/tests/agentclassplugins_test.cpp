@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QProcess>
+#include <QLibrary>
 #include <QPluginLoader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -236,25 +237,26 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
         const char* toolbarName;
         int toolbarIndex;
         const char* program; // the missing program of the warning, or null
+        const char* bundle;  // the name of its resource bundle
     } members[] = {
         {TOPICPLUG_FILE, "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0", "TopicPlugin", "Topic",
          ReservedAgentAndToolFamilies::TOPIC_CLASS_UUID, "Topic", SystemDocumentIcon::ICON_OMB_TOPICS, "Topics", 4,
-         "ombTopic"},
+         "ombTopic", "Topic"},
         {MQTTPLUG_FILE, "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0", "MqttPlugin", "MQTT",
          ReservedAgentAndToolFamilies::MQTT_CLASS_UUID, "MQTT", SystemDocumentIcon::ICON_OMB_MQTT, "MQTT", 2,
-         "ombMQTT"},
+         "ombMQTT", "Mqtt"},
         {FMIPLUG_FILE, "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0", "FMIPlugin", "FMI",
          ReservedAgentAndToolFamilies::FMU_CLASS_UUID, "FMU", SystemDocumentIcon::ICON_FMI,
-         "Functional Mock-up Interface (FMI)", 1, "ombFMU"},
+         "Functional Mock-up Interface (FMI)", 1, "ombFMU", "fmi"},
         {KAFKAPLUG_FILE, "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0", "KafkaPlugin", "Kafka",
          ReservedAgentAndToolFamilies::KAFKA_CLASS_UUID, "Kafka", SystemDocumentIcon::ICON_OMB_KAFKA, "Apache Kafka", 0,
-         "ombKafka"},
+         "ombKafka", "Kafka"},
         {ZENOHPLUG_FILE, "com.ruvidevi.arbelo.SystemViewToolPlugin/1.0", "ZenohPlugin", "Zenoh",
          ReservedAgentAndToolFamilies::ZENOH_CLASS_UUID, "Zenoh", SystemDocumentIcon::ICON_OMB_ZENOH, "Zenoh gateway",
-         10, "ombZenoh"},
+         10, "ombZenoh", "zenoh"},
         {RECORDERAGENTPLUG_FILE, "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0", "RecorderAgentPlugin",
          "RecorderAgent", ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID, "Recorder",
-         SystemDocumentIcon::ICON_OMB_RECORDER, "", -1, nullptr},
+         SystemDocumentIcon::ICON_OMB_RECORDER, "", -1, nullptr, "RecorderAgent"},
     };
     for (const auto& m : members) {
         SCOPED_TRACE(m.file);
@@ -263,6 +265,10 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
         EXPECT_EQ(metadata.value("className").toString(), m.className);
         EXPECT_EQ(metadata.value("MetaData").toObject().value("name").toString(), m.name);
         EXPECT_EQ(metadata.value("MetaData").toObject().value("version").toString(), "0.0.0");
+        // The library's resource bundle, by the registration function its name gives.
+        const QByteArray initialiser = "qInitResources_" + QByteArray(m.bundle);
+        EXPECT_TRUE(QLibrary(QString::fromUtf8(m.file)).resolve("_Z" + QByteArray::number(initialiser.size()) + initialiser + "v"))
+            << initialiser.constData();
         // Both interface ids give class plug-ins: the family is the object's class.
         ArbeloSystemViewClassPlugin* classPlugin = plugin(m.file);
         ASSERT_TRUE(classPlugin);
