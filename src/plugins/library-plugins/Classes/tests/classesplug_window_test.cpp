@@ -2,10 +2,13 @@
 // server: rows clicked with the mouse and keys, rows dragged onto a package and onto a system view
 // (which makes an instance), and the page of the current class; results read in the document and
 // in grabbed images.
+#include <cmath>
+
 #include <QDrag>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPluginLoader>
+#include <QProcess>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
@@ -1281,19 +1284,13 @@ TEST_F(OmbClassPage, EditedWithMouseAndKeys)
     stack->undo();
     EXPECT_EQ(DocumentEditsTest::documentJson(document), before);
 
-    // A click on the title of the empty "Attributes" section adds nothing; its "+" adds an
-    // attribute, as one undo step.
+    // A click on the title of the empty "Attributes" section adds an attribute, as one undo step.
     QQuickItem* attributesHeader = findItem(root, "sectionHeader_attributes");
     ASSERT_TRUE(attributesHeader);
     const int steps = stack->index();
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(attributesHeader) + QPoint(0, 5));
-    QTest::qWait(200);
-    EXPECT_TRUE(motor->getAttributes().isEmpty());
-    EXPECT_EQ(stack->index(), steps);
-    QQuickItem* addAttribute = shown(QStringLiteral("sectionHeader_attributes"), QStringLiteral("sectionAddButton"));
-    ASSERT_TRUE(addAttribute);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(addAttribute));
     EXPECT_TRUE(waitUntil([&] { return motor->getAttributes().size() == 1; }));
+    EXPECT_EQ(stack->index(), steps + 1);
     // The new attribute's name takes the keyboard, selected: what is typed names it.
     QQuickItem* attributeName = shown(QStringLiteral("ioaBlock_new_attribute"), QStringLiteral("ioNameField"));
     ASSERT_TRUE(attributeName);
@@ -1468,12 +1465,13 @@ TEST_F(OmbClassPage, ValueTypesSectionHeadersAndANarrowPage)
         EXPECT_EQ(headerImage(section) != away, clickable);
     }
 
-    // Its "+" adds an element, which the screen shows at once, the pointer left where it is.
-    QQuickItem* attributes = shown(QStringLiteral("sectionHeader_attributes"), QStringLiteral("sectionAddButton"));
+    // A click on its title adds an element, which the screen shows at once, the pointer left
+    // where it is.
+    QQuickItem* attributes = findItem(root, QStringLiteral("sectionHeader_attributes"));
     ASSERT_TRUE(attributes);
     const auto onScreen = [&] { return window.screen()->grabWindow(window.winId()).toImage(); };
     const QImage beforeClick = onScreen();
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(attributes));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(attributes) + QPoint(0, 5));
     ASSERT_TRUE(waitUntil([&] { return motor->getAttributes().size() == 1; }));
     QQuickItem* added = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -1794,7 +1792,7 @@ TEST_F(OmbClassPage, DescriptionsWrittenSavedAndReopened)
     struct Text {
         const char* what;
         QString block;    // the item that holds the description
-        QString hovered;  // the field whose hover shows the reveal action ("" when always shown)
+        QString hovered;  // the field whose hover shows the reveal action
         QString reveal;   // the reveal action
         QString field;
         QString typed;
@@ -1813,7 +1811,7 @@ TEST_F(OmbClassPage, DescriptionsWrittenSavedAndReopened)
     const QList<Text> texts = {
         {"IO", "ioaBlock_speed", "ioNameField", "ioRevealDescription", "ioDescriptionField", "Wanted speed, in rpm",
          [&] { return ombIO() ? ombIO()->description() : QString(); }},
-        {"service", "serviceBlock_start", "", "", "serviceDescriptionField", "Starts the motor",
+        {"service", "serviceBlock_start", "serviceNameField", "serviceRevealDescription", "serviceDescriptionField", "Starts the motor",
          [&] { return startService() ? startService()->description() : QString(); }},
         {"argument", "argument_rpm", "argumentNameField", "argumentRevealDescription", "argumentDescriptionField",
          "Turns per minute", [&] { return argument() ? argument()->description() : QString(); }},
@@ -1821,14 +1819,21 @@ TEST_F(OmbClassPage, DescriptionsWrittenSavedAndReopened)
          [&] { return reply() ? reply()->description() : QString(); }},
     };
     const auto descriptionOf = [&](const Text& text) { return shown(text.block, text.field); };
+    // Empty, none of them shows until its action reveals it, ready for typing.
+    ASSERT_TRUE(shown(QStringLiteral("serviceBlock_start"), QStringLiteral("reply_done")));
+    QTest::qWait(200);
     for (const Text& text : texts) {
         SCOPED_TRACE(text.what);
-        if (!text.reveal.isEmpty())
-            ASSERT_NO_FATAL_FAILURE(clickAction(text.block, shown(text.block, text.hovered), text.reveal));
+        QQuickItem* within = findShown(root, text.block);
+        ASSERT_TRUE(within);
+        EXPECT_FALSE(findShown(within, text.field)) << "an empty description shows no field";
+    }
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-descriptions-empty"));
+    for (const Text& text : texts) {
+        SCOPED_TRACE(text.what);
+        ASSERT_NO_FATAL_FAILURE(clickAction(text.block, shown(text.block, text.hovered), text.reveal));
         QQuickItem* description = descriptionOf(text);
         ASSERT_TRUE(description);
-        if (text.reveal.isEmpty())
-            QTest::mouseClick(&window, Qt::LeftButton, {}, centre(editOf(description)));
         ASSERT_TRUE(waitUntil([&] { return editOf(description) && editOf(description)->hasActiveFocus(); }));
         const int steps = stack->index();
         type(text.typed);
@@ -1925,9 +1930,11 @@ TEST_F(OmbClassPage, LongDescriptionsShowWhole)
     }
 }
 
-// A section's title opens and closes the section; the title of an empty section adds nothing,
-// its "+" adds the first element; a click on a section in the table of contents opens it.
-TEST_F(OmbClassPage, SectionTitlesOpenAndCloseTheirSections)
+// A click on the title of an empty section adds its first element (one step, its name ready for
+// typing); a click on the title of a section with elements opens or closes it, and adds nothing;
+// a section header has no add button of its own; a click on a section in the table of contents
+// opens it.
+TEST_F(OmbClassPage, SectionTitlesAddFirstElementsOrOpenAndCloseSections)
 {
     handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
     open();
@@ -1958,37 +1965,62 @@ TEST_F(OmbClassPage, SectionTitlesOpenAndCloseTheirSections)
     EXPECT_EQ(json(), start);
     EXPECT_EQ(stack->count(), 0);
 
-    // The titles of the empty sections add nothing.
-    for (const char* section : {"outputs", "attributes", "services"}) {
-        SCOPED_TRACE(section);
-        ASSERT_NO_FATAL_FAILURE(clickTitle(section));
-        ASSERT_NO_FATAL_FAILURE(clickTitle(section));
+    // The title of each empty section adds its first element: one step, shown, its name taking
+    // the keyboard. A click on the title of the section that now has it closes it and adds
+    // nothing more.
+    const auto count = [&](const char* section) -> qsizetype {
+        const QString name = QString::fromLatin1(section);
+        return name == "outputs" ? motor->getOutputs().size()
+               : name == "attributes" ? motor->getAttributes().size() : motor->getServices().size();
+    };
+    const struct {
+        const char* section;
+        const char* block;
+        const char* nameField;
+    } firsts[] = {{"outputs", "ioaBlock_new_output", "ioNameField"},
+                  {"attributes", "ioaBlock_new_attribute", "ioNameField"},
+                  {"services", "serviceBlock_new_service", "serviceNameField"}};
+    for (const auto& first : firsts) {
+        SCOPED_TRACE(first.section);
+        QQuickItem* title = header(first.section);
+        ASSERT_TRUE(title);
+        QTest::mouseMove(&window, centre(title) + QPoint(0, 5));
+        QTest::qWait(150);
+        if (&first == &firsts[2])
+            UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-section-title-hovered"));
+        ASSERT_NO_FATAL_FAILURE(clickTitle(first.section));
+        EXPECT_TRUE(waitUntil([&] { return count(first.section) == 1; }));
+        EXPECT_EQ(stack->count(), 1);
+        QQuickItem* name = shown(QString::fromLatin1(first.block), QString::fromLatin1(first.nameField));
+        ASSERT_TRUE(name);
+        EXPECT_TRUE(waitUntil([&] { return name->hasActiveFocus(); }));
+        if (&first == &firsts[2]) {
+            QTest::qWait(100);
+            UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-section-title-added"));
+        }
+        ASSERT_NO_FATAL_FAILURE(clickTitle(first.section));
+        EXPECT_TRUE(waitUntil([&] { return !findShown(root, QString::fromLatin1(first.block)); })) << "the section closes";
+        EXPECT_EQ(count(first.section), 1);
+        EXPECT_EQ(stack->count(), 1);
+        ASSERT_NO_FATAL_FAILURE(clickTitle(first.section));
+        EXPECT_TRUE(waitUntil([&] { return findShown(root, QString::fromLatin1(first.block)) != nullptr; })) << "and opens";
+        stack->undo();
+        EXPECT_EQ(json(), start);
+        stack->clear();
     }
-    EXPECT_TRUE(motor->getOutputs().isEmpty() && motor->getAttributes().isEmpty() && motor->getServices().isEmpty());
-    EXPECT_EQ(stack->count(), 0);
-    EXPECT_EQ(json(), start);
-
-    // The "+" of an empty section adds its first element, one step, shown and focused.
-    QQuickItem* plus = shown(QStringLiteral("sectionHeader_services"), QStringLiteral("sectionAddButton"));
-    ASSERT_TRUE(plus);
-    QTest::mouseMove(&window, centre(plus));
-    QTest::qWait(100);
-    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-section-add"));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(plus));
-    EXPECT_TRUE(waitUntil([&] { return motor->getServices().size() == 1; }));
-    EXPECT_TRUE(waitUntil([&] { return findShown(root, QStringLiteral("serviceBlock_new_service")) != nullptr; }));
-    EXPECT_EQ(stack->count(), 1);
-    // Its name is ready for typing.
+    // The added element's name typed at once names it.
+    ASSERT_NO_FATAL_FAILURE(clickTitle("services"));
     QQuickItem* newName = shown(QStringLiteral("serviceBlock_new_service"), QStringLiteral("serviceNameField"));
     ASSERT_TRUE(newName);
     EXPECT_TRUE(waitUntil([&] { return newName->hasActiveFocus(); }));
     type(QStringLiteral("launch"));
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return motor->getService(QStringLiteral("launch")) != nullptr; }));
+    EXPECT_FALSE(findItem(root, QStringLiteral("sectionAddButton"))) << "no add button beside a section's title";
     stack->undo();
-    EXPECT_FALSE(findShown(root, QStringLiteral("sectionHeader_services")) &&
-                 findShown(findItem(root, QStringLiteral("sectionHeader_services")), QStringLiteral("sectionAddButton")))
-        << "a section with content has no \"+\" of its own";
+    stack->undo();
+    EXPECT_EQ(json(), start);
+    stack->clear();
 
     // A closed section opens when its entry of the table of contents is clicked.
     ASSERT_NO_FATAL_FAILURE(clickTitle("inputs"));
@@ -1997,6 +2029,19 @@ TEST_F(OmbClassPage, SectionTitlesOpenAndCloseTheirSections)
     ASSERT_TRUE(tocInputs);
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(tocInputs));
     EXPECT_TRUE(waitUntil(speedShown));
+
+    // In a class that a plug-in provides, a click on a title opens or closes its section and adds
+    // nothing.
+    motor->setimmutable(true);
+    QTest::qWait(200);
+    const QJsonObject immutable = json();
+    ASSERT_NO_FATAL_FAILURE(clickTitle("inputs"));
+    EXPECT_TRUE(waitUntil([&] { return !speedShown(); }));
+    ASSERT_NO_FATAL_FAILURE(clickTitle("inputs"));
+    EXPECT_TRUE(waitUntil(speedShown));
+    EXPECT_EQ(json(), immutable);
+    EXPECT_EQ(stack->count(), 0);
+    motor->setimmutable(false);
 }
 
 // Constraints of every kind typed on INTEGER and DOUBLE IOs (and a pattern on a STRING one): the
@@ -2320,6 +2365,148 @@ TEST_F(OmbClassPage, TableOfContentsSeparatorsAndRowsThatMove)
     EXPECT_FALSE(follows(IOType::INPUT, "b")) << "nothing moves in a class a plug-in provides";
     EXPECT_EQ(json(), immutable);
     motor->setimmutable(false);
+}
+
+// In the table of contents a click on a row that can move scrolls the page to its block once the
+// button is released; a press on a row that cannot move scrolls the page at once, and the press
+// still reaches the list, which a drag from that row scrolls. Neither changes the document.
+TEST_F(OmbClassPage, TableOfContentsRowsScrollThePageToTheirBlocks)
+{
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    for (int i = 0; i < 30; ++i)
+        handler->createIO(motor, IOType::OUTPUT, QStringLiteral("out_%1").arg(i), IOValueType::DOUBLE, i);
+    open();
+    if (HasFatalFailure())
+        return;
+    QQuickItem* blocks = nullptr;
+    QQuickItem* contents = nullptr;
+    const auto entry = [&](IOType::Value kind, const QString& name) {
+        QQuickItem* found = findEntryOf(root, motor->getIO(kind, name));
+        return found && found->height() > 0 ? found : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return (blocks = findItem(root, "blockList")) && (contents = findItem(root, "tableOfContentsList"))
+               && entry(IOType::INPUT, "speed") && entry(IOType::OUTPUT, "out_10");
+    }));
+    QTest::qWait(300);
+    ASSERT_GT(contents->property("contentHeight").toDouble(), contents->height()) << "the table of contents scrolls";
+    const QJsonObject start = json();
+    const auto pageY = [&] { return blocks->property("contentY").toDouble(); };
+    // The top of an IO's block in the page's view, below the sticky section header.
+    const auto blockTop = [&](const QString& name) {
+        QQuickItem* block = findShown(root, QStringLiteral("ioaBlock_") + name);
+        return block ? block->mapToItem(blocks, QPointF()).y() : -1000.0;
+    };
+    ASSERT_EQ(pageY(), 0.0);
+
+    // A row of the ten outputs: pressed, the page stays; released, it shows the row's block at its
+    // top, under the section's header.
+    const QPoint output = centre(entry(IOType::OUTPUT, "out_10"));
+    QTest::mousePress(&window, Qt::LeftButton, {}, output);
+    QTest::qWait(200);
+    EXPECT_EQ(pageY(), 0.0) << "a row that can move waits for the release";
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, output);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(blockTop("out_10") - 34) < 4; })) << blockTop("out_10");
+    const double scrolled = pageY();
+    EXPECT_GT(scrolled, 100);
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-toc-row-released"));
+
+    // The only input: the press alone scrolls the page back to its block, and a drag from the row
+    // scrolls the table of contents.
+    const QPoint input = centre(entry(IOType::INPUT, "speed"));
+    QTest::mousePress(&window, Qt::LeftButton, {}, input);
+    EXPECT_TRUE(waitUntil([&] { return pageY() < scrolled && blockTop("speed") >= 0; }, 2000))
+        << "the press scrolls the page";
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-toc-row-pressed"));
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(&window, input - QPoint(0, 12 * step));
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, input - QPoint(0, 120));
+    EXPECT_TRUE(waitUntil([&] { return contents->property("contentY").toDouble() > 20; }))
+        << "the table of contents followed the drag";
+    QTest::qWait(200);
+    EXPECT_EQ(json(), start);
+    EXPECT_EQ(stack->count(), 0);
+}
+
+// A document closed while the page of one of its classes is shown, with services whose arguments
+// and replies (and a reply's argument) are on the page and in its table of contents, and an IO
+// whose constraint kinds are listed: the page goes, the centre says nothing is selected, and the
+// next document's page works. The elements go before the page does, so the case runs again in a
+// process of its own whose freed memory is filled at once (the C library's allocator keeping no
+// cache of freed blocks): a page that still reads a list of an element that has gone crashes
+// there, where it would otherwise read what the memory still held.
+TEST_F(OmbClassPage, DocumentClosedUnderAShownPage)
+{
+    if (!qEnvironmentVariableIsSet("CLASSES_TEST_FREED_MEMORY_FILLED")) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CLASSES_TEST_FREED_MEMORY_FILLED"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.tcache_count=0:glibc.malloc.perturb=165"));
+        // Drawn on the test's own thread: the software renderer's thread has been seen to crash
+        // under this allocator in another window.
+        environment.insert(QStringLiteral("QSG_RENDER_LOOP"), QStringLiteral("basic"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=OmbClassPage.DocumentClosedUnderAShownPage")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the page crashed the editor";
+        EXPECT_EQ(child.exitCode(), 0);
+        return;
+    }
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    for (const char* name : {"start", "stop"}) {
+        handler->createService(motor, QString::fromLatin1(name), 0);
+        Service* service = motor->getService(QString::fromLatin1(name));
+        ASSERT_TRUE(service);
+        handler->createServiceArgument(motor, service, QStringLiteral("rpm"), IOValueType::INTEGER, 0);
+        handler->createServiceArgument(motor, service, QStringLiteral("ramp"), IOValueType::DOUBLE, 1);
+        handler->createReply(motor, service, QStringLiteral("done"), 0);
+        handler->createReply(motor, service, QStringLiteral("failed"), 1);
+        handler->createReplyArgument(motor, service, service->getReply(QStringLiteral("done")), QStringLiteral("at"),
+                                     IOValueType::DOUBLE, 0);
+    }
+    open();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(shown(QStringLiteral("serviceBlock_stop"), QStringLiteral("argument_ramp")));
+    QQuickItem* reply = shown(QStringLiteral("serviceBlock_stop"), QStringLiteral("reply_done"));
+    ASSERT_TRUE(reply && shown(QStringLiteral("reply_done"), QStringLiteral("argument_at")));
+    ASSERT_TRUE(shown(QStringLiteral("tableOfContents"), QStringLiteral("replyEntry_failed")));
+    ASSERT_TRUE(shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioConstraintKind")));
+    // The pointer over a reply, whose actions show.
+    QTest::mouseMove(&window, centre(shown(QStringLiteral("reply_done"), QStringLiteral("replyNameField"))));
+    ASSERT_TRUE(shown(QStringLiteral("reply_done"), QStringLiteral("replyActions")));
+
+    const QPointer<Class> closed = motor;
+    handler->clearCurrentDocument();
+    document = nullptr;
+    motor = nullptr;
+    ASSERT_TRUE(closed.isNull());
+    EXPECT_TRUE(waitUntil([&] { return findShown(root, QStringLiteral("noSelection")) != nullptr; }));
+    EXPECT_FALSE(findItem(root, QStringLiteral("serviceBlock_start")));
+    QTest::mouseMove(&window, QPoint(500, 300));
+    QTest::qWait(200);
+    const QImage image = window.grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("classes-ombclass-document-closed"));
+    EXPECT_GT(colourCount(image), 2);
+
+    // The next document: its class's page shows its service, whose reply is renamed by keyboard.
+    document = handler->createEmptySystemDocument();
+    handler->setdocument(document);
+    motor = handler->createClass(QString(), "pump", "p", SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
+    ASSERT_TRUE(motor);
+    handler->createService(motor, QStringLiteral("prime"), 0);
+    Service* prime = motor->getService(QStringLiteral("prime"));
+    handler->createReply(motor, prime, QStringLiteral("primed"), 0);
+    stack->clear();
+    controller->open(motor, {});
+    retype(shown(QStringLiteral("reply_primed"), QStringLiteral("replyNameField")), QStringLiteral("ready"));
+    EXPECT_TRUE(waitUntil([&] { return prime->getReply(QStringLiteral("ready")) != nullptr; }));
 }
 
 // A row's drag source is the framework's drag item: started from QML with startDrag(), it drags

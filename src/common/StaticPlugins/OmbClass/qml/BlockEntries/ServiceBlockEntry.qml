@@ -2,6 +2,7 @@ import QtQuick
 import Arbelo.Library.Classes 1.0
 import Arbelo.Library.Classes.ClassView.BlockEntries 1.0
 import "Content"
+import "../Misc"
 
 // Entry of a service in the table of contents: its name, its arguments and its replies.
 BaseBlockEntry {
@@ -21,16 +22,16 @@ BaseBlockEntry {
             font.pixelSize: 13
             color: root.textColor
         }
-        Repeater {
-            model: root.block ? root.block.arguments : null
+        ElementListRepeater {
+            list: root.block ? root.block.arguments : null
             delegate: ArgumentEntry {
                 x: 10
                 width: column.width - 10
                 argument: model.QtObject
             }
         }
-        Repeater {
-            model: root.block ? root.block.replies : null
+        ElementListRepeater {
+            list: root.block ? root.block.replies : null
             delegate: ReplyEntry {
                 x: 10
                 width: column.width - 10

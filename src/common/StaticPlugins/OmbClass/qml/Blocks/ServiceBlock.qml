@@ -6,6 +6,7 @@ import Arbelo.Class.OmbClass 1.0
 import Arbelo.UI.Sketch 1.0
 import "Content"
 import "../Overlays"
+import "../Misc"
 
 // Block of one service: its name, its description, its arguments and its replies (with their count
 // and a button for a new one), with its actions shown while it is hovered or focused.
@@ -15,6 +16,9 @@ BaseBlock {
     objectName: "serviceBlock_" + (service ? service.name : "")
     readonly property var service: block
     readonly property bool editable: packageOrClass !== null && !packageOrClass.immutable
+    // The description shows once it is not empty, or once its action has revealed it.
+    property bool descriptionRevealed: false
+    readonly property bool showDescription: service !== null && (service.description.length > 0 || descriptionRevealed)
 
     noHeader: true
     // Collapsed (long pages), the block shows its name; a click opens it.
@@ -34,6 +38,12 @@ BaseBlock {
         expand();
         root.forceActiveFocus();
         Qt.callLater(root.focusName);
+    }
+
+    Connections {
+        target: root.service
+        ignoreUnknownSignals: true
+        function onForceDescriptionTextAreaVisible() { root.descriptionRevealed = true; root.expand(); }
     }
 
     HoverHandler { id: hover }
@@ -66,10 +76,11 @@ BaseBlock {
     bodyComponent: Component {
         Column {
             spacing: 4
+            // Revealed by its action: ready for typing.
             Connections {
                 target: root.service
                 ignoreUnknownSignals: true
-                function onForceDescriptionTextAreaVisible() { descriptionField.focusText(); }
+                function onForceDescriptionTextAreaVisible() { Qt.callLater(descriptionField.focusText); }
             }
             Row {
                 spacing: 12
@@ -101,6 +112,7 @@ BaseBlock {
             DescriptionArea {
                 id: descriptionField
                 objectName: "serviceDescriptionField"
+                visible: root.showDescription
                 width: parent ? Math.min(parent.width, 600) : 300
                 editable: root.editable
                 description: root.service ? root.service.description : ""
@@ -113,8 +125,8 @@ BaseBlock {
                 objectName: "serviceArguments"
                 x: 20
                 spacing: 2
-                Repeater {
-                    model: root.service ? root.service.arguments : null
+                ElementListRepeater {
+                    list: root.service ? root.service.arguments : null
                     delegate: ServiceArgumentItem {
                         argument: model.QtObject
                         argumentIndex: index
@@ -150,8 +162,8 @@ BaseBlock {
                 x: 20
                 visible: repliesExpander.expanded
                 spacing: 4
-                Repeater {
-                    model: root.service ? root.service.replies : null
+                ElementListRepeater {
+                    list: root.service ? root.service.replies : null
                     delegate: ReplyItem {
                         reply: model.QtObject
                         replyIndex: index

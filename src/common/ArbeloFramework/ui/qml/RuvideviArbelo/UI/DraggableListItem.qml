@@ -2,12 +2,13 @@ import QtQuick
 import RuvideviArbelo.UI 1.0
 
 // Delegate of a DraggableList: drags vertically (with `keys`) over a placeholder of
-// `placeholderColor` at its drop place and on drop emits updateItemModelIndex(from, to). While the
-// pointer of a drag is within `autoscrollEdgeSize` of the top or the bottom of the list's
-// scrolling area, that area scrolls (the dragged item staying under the pointer), also while the
-// pointer rests: `flickableToAutoScroll` when given, else the list itself when it scrolls, else
-// the Flickable the list lies in. An item of a list of one cannot be dragged, nor one whose
-// `dragEnabled` is false.
+// `placeholderColor` at its drop place and on drop emits updateItemModelIndex(from, to); a press
+// released without a drag emits tapped(). While the pointer of a drag is within
+// `autoscrollEdgeSize` of the top or the bottom of the list's scrolling area, that area scrolls
+// (the dragged item staying under the pointer), also while the pointer rests:
+// `flickableToAutoScroll` when given, else the list itself when it scrolls, else the Flickable the
+// list lies in. An item of a list of one cannot be dragged, nor one whose `dragEnabled` is false
+// (it takes no presses).
 FocusScope {
     id: root
 
@@ -43,6 +44,7 @@ FocusScope {
     property real _pointerSceneY: 0
 
     signal updateItemModelIndex(int from, int to)
+    signal tapped()
 
     width: listView ? listView.width : implicitWidth
     implicitHeight: contentItemHolder.childrenRect.height
@@ -110,8 +112,10 @@ FocusScope {
         }
         onReleased: {
             autoScroll.running = false;
-            if (!root.isDragged)
+            if (!root.isDragged) {
+                root.tapped();
                 return;
+            }
             const from = root.index;
             const to = root._targetIndex;
             contentItemHolder.Drag.drop();

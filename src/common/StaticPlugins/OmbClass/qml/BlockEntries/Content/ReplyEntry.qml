@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.UI.Sketch 1.0
+import "../../Misc"
 
 // Entry of one reply in the table of contents: its name, then its arguments.
 Column {
@@ -17,8 +18,8 @@ Column {
         font.pixelSize: 12
         color: root.textColor
     }
-    Repeater {
-        model: root.reply ? root.reply.arguments : null
+    ElementListRepeater {
+        list: root.reply ? root.reply.arguments : null
         delegate: ArgumentEntry {
             x: 14
             width: root.width - 14

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Arbelo.Class.OmbClass 1.0
 import Arbelo.UI.Sketch 1.0
 import "../../Overlays"
+import "../../Misc"
 
 // One reply of a service: its name (a name the service already uses shows in error), its
 // description, its arguments, and its actions while hovered.
@@ -86,8 +87,8 @@ Column {
     Column {
         x: 20
         spacing: 2
-        Repeater {
-            model: root.reply ? root.reply.arguments : null
+        ElementListRepeater {
+            list: root.reply ? root.reply.arguments : null
             delegate: ReplyArgumentItem {
                 argument: model.QtObject
                 argumentIndex: index

@@ -100,6 +100,9 @@ Rectangle {
                     ++root.positionsRevision;
                 }
             }
+            // A row that can move: the page shows its block once the press ends without a move
+            // (after a move, at its new place).
+            onTapped: if (root.document) root.document.autoScrollToIndex(entry.index, true)
             onIndexChanged: registerSectionLinks()
             Component.onCompleted: registerSectionLinks()
             onUpdateItemModelIndex: (from, to) => {
@@ -126,7 +129,12 @@ Rectangle {
                 listViewToScroll: listView
                 source: root.controller ? root.controller.getSectionBlockTableOfContentsEntryUrl(entry.model.qtObject, root.packageOrClass) : ""
                 onAutoScrollTo: if (root.document) root.document.autoScrollToIndex(entry.index, true)
-                TapHandler { onTapped: container.autoScrollTo() }
+                // A row that cannot move: the page shows its block as soon as the row is pressed;
+                // the press goes on to the list, which a drag from here scrolls.
+                TapHandler {
+                    enabled: !entry.canBeDragged
+                    onPressedChanged: if (pressed) container.autoScrollTo()
+                }
                 HoverHandler { id: entryHover }
                 // Under the last row of a section, a 1-px line closes the section.
                 Rectangle {

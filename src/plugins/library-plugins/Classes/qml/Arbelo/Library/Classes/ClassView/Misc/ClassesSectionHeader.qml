@@ -1,13 +1,12 @@
 import QtQuick
-import QtQuick.Controls
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI.Sketch 1.0
 
 // Sticky header of a section in the block list: the kit's header button, framed while the section
-// is empty, plain text once it has content. A click on it opens or closes the section; on an
-// empty text section (a description) it opens the text, ready for typing. An empty list section
-// of an editable element offers its first element with the "+" left of the header, as its rows
-// offer the next ones.
+// is empty, plain text once it has content. A click on the title of an empty section is the
+// section's own action, through the controller: a text section (a description) opens its text,
+// ready for typing; for a list section the class type's page adds the first element. A click on
+// the title of a section with content opens or closes it.
 Item {
     id: root
 
@@ -18,20 +17,17 @@ Item {
     // Whether the section's blocks are shown (the list keeps this).
     property bool open: true
     readonly property bool hasContent: classSection !== null && !classSection.isEmpty
-    readonly property bool isTextSection: classSection !== null && classSection.propertyName !== undefined
-    readonly property bool canAdd: !readOnly && classSection !== null && !hasContent && !isTextSection
 
-    // The section's own action (through the controller): the text of an empty text section, the
-    // first element of an empty list section.
+    // The section's own action (the controller's handleSectionClicked).
     signal clicked()
     // Opens or closes the section.
     signal toggled()
 
     function _activate() {
-        if (root.isTextSection && !root.hasContent && !root.readOnly)
-            root.clicked();
-        else if (root.classSection !== null)
+        if (root.hasContent)
             root.toggled();
+        else if (root.classSection !== null && !root.readOnly)
+            root.clicked();
     }
 
     objectName: "sectionHeader_" + section
@@ -44,9 +40,9 @@ Item {
     }
 
     // A section with content keeps the plain look of a title (a disabled button); a click on it
-    // still opens or closes it.
+    // opens or closes the section.
     TapHandler {
-        enabled: !button.enabled && root.classSection !== null
+        enabled: root.hasContent
         onTapped: root._activate()
     }
 
@@ -72,34 +68,5 @@ Item {
             font.pixelSize: 14
             color: ArbeloUISketchTheme.grey10
         }
-    }
-
-    // The "+" of an empty section, as large as the ones beside its future rows.
-    Rectangle {
-        id: addButton
-        objectName: "sectionAddButton"
-        visible: root.canAdd
-        x: button.x - width - 6
-        anchors.verticalCenter: button.verticalCenter
-        width: 18
-        height: 18
-        radius: 9
-        color: addTap.pressed ? ArbeloUISketchTheme.ombColorOrangeOmb
-               : addHover.hovered ? ArbeloUISketchTheme.grey7 : ArbeloUISketchTheme.grey4
-        Text {
-            anchors.centerIn: parent
-            text: "+"
-            font.pixelSize: 14
-            font.bold: true
-            color: ArbeloUISketchTheme.ombColorWhite
-        }
-        HoverHandler { id: addHover }
-        TapHandler {
-            id: addTap
-            onTapped: root.clicked()
-        }
-        ToolTip.visible: addHover.hovered
-        ToolTip.delay: 400
-        ToolTip.text: root.classSection ? qsTr("Add to %1").arg(root.classSection.title) : ""
     }
 }
