@@ -2434,7 +2434,8 @@ TEST_F(OmbClassPage, TableOfContentsRowsScrollThePageToTheirBlocks)
 
 // A document closed while the page of one of its classes is shown, with services whose arguments
 // and replies (and a reply's argument) are on the page and in its table of contents, and an IO
-// whose constraint kinds are listed: the page goes, the centre says nothing is selected, and the
+// whose constraint kinds are listed and whose detailed type (of the library's types) is shown: the
+// page goes, the centre says nothing is selected, and the
 // next document's page works. The elements go before the page does, so the case runs again in a
 // process of its own whose freed memory is filled at once (the C library's allocator keeping no
 // cache of freed blocks): a page that still reads a list of an element that has gone crashes
@@ -2459,6 +2460,10 @@ TEST_F(OmbClassPage, DocumentClosedUnderAShownPage)
         return;
     }
     handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    auto* speed = qobject_cast<OmbClassIO*>(motor->getIO(IOType::INPUT, QStringLiteral("speed")));
+    ASSERT_TRUE(speed);
+    OmbClassManager::instance()->createAndRegisterDetailedType(qobject_cast<OmbClass*>(motor), speed,
+                                                               DetailedTypeCategory::CUSTOM, QStringLiteral("rpm_t"), QString());
     for (const char* name : {"start", "stop"}) {
         handler->createService(motor, QString::fromLatin1(name), 0);
         Service* service = motor->getService(QString::fromLatin1(name));
@@ -2478,6 +2483,7 @@ TEST_F(OmbClassPage, DocumentClosedUnderAShownPage)
     ASSERT_TRUE(reply && shown(QStringLiteral("reply_done"), QStringLiteral("argument_at")));
     ASSERT_TRUE(shown(QStringLiteral("tableOfContents"), QStringLiteral("replyEntry_failed")));
     ASSERT_TRUE(shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioConstraintKind")));
+    ASSERT_TRUE(shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioDetailedType")));
     // The pointer over a reply, whose actions show.
     QTest::mouseMove(&window, centre(shown(QStringLiteral("reply_done"), QStringLiteral("replyNameField"))));
     ASSERT_TRUE(shown(QStringLiteral("reply_done"), QStringLiteral("replyActions")));
