@@ -153,14 +153,14 @@ void SnippetToolController::_removeUnclaimedIOs()
     }
 }
 
-SystemViewBaseIO* SnippetToolController::fallbackMissingInput(const QString& name)
+SystemViewIO* SnippetToolController::fallbackMissingInput(const QString& name)
 {
     if (name.isEmpty() || isRunning())
         return nullptr;
     return createInput(name, IOValueType::UNKNOWN);
 }
 
-SystemViewBaseIO* SnippetToolController::fallbackMissingOutput(const QString& name)
+SystemViewIO* SnippetToolController::fallbackMissingOutput(const QString& name)
 {
     if (name.isEmpty() || isRunning())
         return nullptr;

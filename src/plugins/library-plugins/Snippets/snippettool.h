@@ -43,8 +43,8 @@ public:
     void updateFromData(const QJsonObject& data, bool settingUp) override;
     // An IO that a link of the document names and that no run created yet: made under that name,
     // untyped until the snippet claims it.
-    SystemViewBaseIO* fallbackMissingInput(const QString& name) override;
-    SystemViewBaseIO* fallbackMissingOutput(const QString& name) override;
+    SystemViewIO* fallbackMissingInput(const QString& name) override;
+    SystemViewIO* fallbackMissingOutput(const QString& name) override;
 
     // Its own look: the title row, then one row of 22 per IO (inputs on the left edge, outputs on
     // the right), the log below them in the item.

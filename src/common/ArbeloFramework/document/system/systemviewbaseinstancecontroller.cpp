@@ -185,12 +185,12 @@ QJsonObject SystemViewToolInstanceController::exportData() const
     return _instance ? _instance->data() : QJsonObject();
 }
 
-SystemViewBaseIO* SystemViewToolInstanceController::fallbackMissingInput(const QString&)
+SystemViewIO* SystemViewToolInstanceController::fallbackMissingInput(const QString&)
 {
     return nullptr;
 }
 
-SystemViewBaseIO* SystemViewToolInstanceController::fallbackMissingOutput(const QString&)
+SystemViewIO* SystemViewToolInstanceController::fallbackMissingOutput(const QString&)
 {
     return nullptr;
 }
@@ -218,6 +218,9 @@ bool SystemViewToolInstanceController::isExpanded() const
 
 SystemViewIO* SystemViewToolInstanceController::getInput(const QString& name) const
 {
+    // An empty name names no input, even an input created without a name.
+    if (name.isEmpty())
+        return nullptr;
     for (SystemViewIO* io : _inputs.toList()) {
         if (io && io->name() == name)
             return io;
@@ -225,7 +228,7 @@ SystemViewIO* SystemViewToolInstanceController::getInput(const QString& name) co
     return nullptr;
 }
 
-SystemViewBaseIO* SystemViewToolInstanceController::getOutput(const QString& name, bool allowFallback)
+SystemViewIO* SystemViewToolInstanceController::getOutput(const QString& name, bool allowFallback)
 {
     // An empty name names no output, not even one the fallback would make.
     if (name.isEmpty())
@@ -241,15 +244,8 @@ SystemViewBaseIO* SystemViewToolInstanceController::getIO(SystemViewIOSubType::V
                                                           bool allowFallback)
 {
     switch (subType) {
-    case SystemViewIOSubType::INPUT: {
-        if (name.isEmpty())
-            return nullptr;
-        if (_inputs.isEmpty())
-            return allowFallback ? fallbackMissingInput(name) : nullptr;
-        if (SystemViewIO* io = getInput(name))
-            return io;
-        return allowFallback ? fallbackMissingInput(name) : nullptr;
-    }
+    case SystemViewIOSubType::INPUT:
+        return getInput(name, allowFallback);
     case SystemViewIOSubType::OUTPUT:
         return getOutput(name, allowFallback);
     case SystemViewIOSubType::TRIGGER_IN:
@@ -385,9 +381,15 @@ void SystemViewToolInstanceController::_loadIOsFromJson(IOType::Value type, cons
     }
 }
 
-SystemViewBaseIO* SystemViewToolInstanceController::getInput(const QString& name, bool useFallback)
+SystemViewIO* SystemViewToolInstanceController::getInput(const QString& name, bool useFallback)
 {
-    return getIO(SystemViewIOSubType::INPUT, name, useFallback);
+    if (name.isEmpty())
+        return nullptr;
+    if (_inputs.isEmpty())
+        return useFallback ? fallbackMissingInput(name) : nullptr;
+    if (SystemViewIO* io = getInput(name))
+        return io;
+    return useFallback ? fallbackMissingInput(name) : nullptr;
 }
 
 SystemViewBaseIO* SystemViewToolInstanceController::getIO(IOType::Value type, const QString& name, bool useFallback)
@@ -544,12 +546,7 @@ QJsonObject SystemViewGroupToolInstanceController::exportData() const
     return _instance ? _instance->data() : QJsonObject();
 }
 
-void SystemViewGroupToolInstanceController::paintInstanceBackground(QPainter& painter,
-                                                                    const SystemViewThemePalette&) const
+void SystemViewGroupToolInstanceController::paintInstanceBackground(QPainter&, const SystemViewThemePalette&) const
 {
-    if (!_instance)
-        return;
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(0, 0, int(_instance->width()), int(_instance->height())));
+    // Nothing: a group tool draws its own background.
 }

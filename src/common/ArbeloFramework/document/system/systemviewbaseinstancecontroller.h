@@ -41,11 +41,11 @@ public:
 class SystemViewToolInstanceController : public SystemViewBaseInstanceController
 {
     Q_OBJECT
+    Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY isExpandedChanged)
     Q_PROPERTY(AbstractZkCustomItemListModel* inputs READ inputsModel CONSTANT)
     Q_PROPERTY(AbstractZkCustomItemListModel* outputs READ outputsModel CONSTANT)
     Q_PROPERTY(SystemViewTriggerIO* triggerIn READ triggerIn NOTIFY triggerInChanged)
     Q_PROPERTY(SystemViewTriggerIO* triggerOut READ triggerOut NOTIFY triggerOutChanged)
-    Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY isExpandedChanged)
 
 public:
     // The instance is required; it owns the controller and deletes it before itself.
@@ -103,17 +103,19 @@ public:
     Q_INVOKABLE virtual void expandOrCollapse(bool expand);
     virtual void updateFromData(const QJsonObject& data, bool settingUp);
     virtual QJsonObject exportData() const;
+    // The IO a link names that the tool lacks (the base has none to give).
+    virtual SystemViewIO* fallbackMissingInput(const QString& name);
+    virtual SystemViewIO* fallbackMissingOutput(const QString& name);
     virtual void onAllInstancesReady() {}
     virtual void onAllLinksReady() {}
-    virtual SystemViewBaseIO* fallbackMissingInput(const QString& name);
-    virtual SystemViewBaseIO* fallbackMissingOutput(const QString& name);
+    // Files dropped on the instance (the base ignores them).
+    virtual void openUrls(const QList<QUrl>& urls) { Q_UNUSED(urls) }
     // Painting of their own (ports and body) for tools that draw more than the default look.
+    // Plug-ins override these in this order: it is part of their interface with the framework.
     virtual bool hasCustomPaint() const { return false; }
     virtual QPointF getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const;
     virtual bool isPaintedIOCollapsed(SystemViewIO* io) const;
     virtual void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const;
-    // Files dropped on the instance (the base ignores them).
-    virtual void openUrls(const QList<QUrl>& urls) { Q_UNUSED(urls) }
 
     AbstractZkCustomItemListModel* inputsModel() { return &_inputs; }
     AbstractZkCustomItemListModel* outputsModel() { return &_outputs; }
@@ -124,7 +126,7 @@ public:
     bool isExpanded() const;
 
     SystemViewIO* getInput(const QString& name) const;
-    SystemViewBaseIO* getOutput(const QString& name, bool allowFallback);
+    SystemViewIO* getOutput(const QString& name, bool allowFallback);
     SystemViewBaseIO* getIO(SystemViewIOSubType::Value subType, const QString& name, bool allowFallback);
 
     // Whether asking for an IO under a name already taken is logged (it is refused either way).
@@ -139,7 +141,7 @@ public:
     // IOs read from a JSON array of {"name", "type"} objects; problems are reported and skipped.
     void loadInputsFromJson(const QJsonArray& array, QList<JsonDocumentError>* errors, const QString& path);
     void loadOutputsFromJson(const QJsonArray& array, QList<JsonDocumentError>* errors, const QString& path);
-    SystemViewBaseIO* getInput(const QString& name, bool useFallback);
+    SystemViewIO* getInput(const QString& name, bool useFallback);
     SystemViewBaseIO* getIO(IOType::Value type, const QString& name, bool useFallback);
     void deleteIO(SystemViewIO* io);
     void clearIOs();
@@ -164,17 +166,18 @@ protected:
                           const QString& path);
 
 private Q_SLOTS:
+    void _onwarningWhenIOExistsDestroyed(QObject*) {}
     void _ontriggerInDestroyed(QObject*);
     void _ontriggerOutDestroyed(QObject*);
     void _onInstanceDestroyed();
 
 private:
     bool _warningWhenIOExists = true;
-    SystemViewToolInstance* _instance;
     ZkCustomItemListModel<SystemViewIO> _inputs;
     ZkCustomItemListModel<SystemViewIO> _outputs;
     SystemViewTriggerIO* _triggerIn = nullptr;
     SystemViewTriggerIO* _triggerOut = nullptr;
+    SystemViewToolInstance* _instance;
 };
 
 // The controller of a group tool (a container of instances).
@@ -214,11 +217,12 @@ Q_SIGNALS:
     void otherResizingPreservesAspectRatioChanged();
 
 private Q_SLOTS:
+    void _onminimumHeightDestroyed(QObject*) {}
     void _onInstanceDestroyed();
 
 private:
-    SystemViewGroupToolInstance* _instance;
     double _minimumHeight = 0;
+    SystemViewGroupToolInstance* _instance;
     bool _forceCornerResizingPreservesAspectRatio = false;
     bool _otherResizingPreservesAspectRatio = false;
 };

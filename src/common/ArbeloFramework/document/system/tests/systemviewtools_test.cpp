@@ -1,6 +1,7 @@
 // Groups with implicit IOs on their borders, tool and group-tool instances with their controllers,
 // their JSON and the corrections of loaded sizes and scales.
 #include <QCoreApplication>
+#include <QMetaProperty>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,6 +10,10 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <type_traits>
+#include <vector>
 
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewthemepalette.h"
@@ -54,12 +59,12 @@ public:
         height = std::max(height, validWidth);
         scale = std::min(scale, 2.0);
     }
-    SystemViewBaseIO* fallbackMissingInput(const QString& name) override
+    SystemViewIO* fallbackMissingInput(const QString& name) override
     {
         return name == "fallback" ? &fallback : nullptr;
     }
     // Any output it is asked for.
-    SystemViewBaseIO* fallbackMissingOutput(const QString&) override { return &fallbackOutput; }
+    SystemViewIO* fallbackMissingOutput(const QString&) override { return &fallbackOutput; }
     void addInput(SystemViewIO* io) { _appendInput(io); }
     QStringList calls;
     bool assumeExpanded = true;
@@ -256,6 +261,12 @@ TEST(SystemViewTools, IOLookupsThroughTheController)
     EXPECT_EQ(tool.getIO(SystemViewIOSubType::OUTPUT, "", true), nullptr);
     EXPECT_EQ(tool.getIO(SystemViewIOSubType::TRIGGER_IN, "", false), nullptr);
     EXPECT_EQ(tool.getIO(SystemViewIOSubType::UNKNOWN, "in", true), nullptr);
+    // An input created without a name is in the list, yet no lookup finds it by the empty name.
+    SystemViewIO* unnamed = controller->createInput("", IOValueType::INTEGER);
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_TRUE(controller->inputs().contains(unnamed));
+    EXPECT_EQ(controller->getInput(""), nullptr);
+    EXPECT_EQ(controller->getInput("", true), nullptr);
 }
 
 // The base controller's own painting draws nothing (the instance paints tools that do not paint
@@ -277,6 +288,100 @@ TEST(SystemViewTools, BaseControllerPaintsNothing)
     QImage blank(image.size(), image.format());
     blank.fill(Qt::transparent);
     EXPECT_EQ(image, blank);
+
+    // The same for a group tool's background.
+    SystemViewGroupToolInstance group("g", "com.example.group", "Group");
+    group.setwidth(120);
+    group.setheight(80);
+    auto* groupController = new SystemViewGroupToolInstanceController(&group);
+    group.setcontroller(groupController);
+    {
+        QPainter painter(&image);
+        groupController->paintInstanceBackground(painter, palette);
+    }
+    EXPECT_EQ(image, blank);
+}
+
+// What plug-ins build against: the lookups and fallbacks give tool IOs, the virtual operations
+// come in their published order (plug-ins built apart call them by their place), and QML and
+// meta-calls find the properties and slots of both controllers.
+namespace {
+using PluginToolController = SystemViewToolInstanceController;
+static_assert(std::is_same_v<decltype(&PluginToolController::fallbackMissingInput), SystemViewIO* (PluginToolController::*)(const QString&)>);
+static_assert(std::is_same_v<decltype(&PluginToolController::fallbackMissingOutput), SystemViewIO* (PluginToolController::*)(const QString&)>);
+static_assert(std::is_same_v<decltype(static_cast<SystemViewIO* (PluginToolController::*)(const QString&, bool)>(&PluginToolController::getInput)),
+                             SystemViewIO* (PluginToolController::*)(const QString&, bool)>);
+static_assert(std::is_same_v<decltype(&PluginToolController::getOutput), SystemViewIO* (PluginToolController::*)(const QString&, bool)>);
+
+#if defined(__GNUC__)
+// The place of a virtual operation in its class's table, from a pointer to it (the Itanium C++
+// ABI stores one more than the entry's offset in bytes).
+template <typename Method>
+std::ptrdiff_t virtualSlot(Method method)
+{
+    static_assert(sizeof(Method) == 2 * sizeof(std::ptrdiff_t));
+    std::ptrdiff_t words[2];
+    std::memcpy(words, &method, sizeof(words));
+    return (words[0] & 1) ? (words[0] - 1) / std::ptrdiff_t(sizeof(void*)) : -1;
+}
+
+// The last of QObject's own virtual operations.
+struct QObjectTable : QObject
+{
+    static std::ptrdiff_t lastSlot() { return virtualSlot(&QObjectTable::disconnectNotify); }
+};
+#endif
+} // namespace
+
+TEST(SystemViewTools, ControllersPluginInterface)
+{
+#if defined(__GNUC__)
+    using T = SystemViewToolInstanceController;
+    const std::vector<std::ptrdiff_t> toolSlots = {
+        virtualSlot(&T::getValidSizeAndContentScale),
+        virtualSlot(&T::canSetNonUndoableChangesOnInvalidSizeAndContentScale),
+        virtualSlot(&T::canAssumeMissingIsExpandedFlagMeansTrue),
+        virtualSlot(&T::updateFromIsExpanded),
+        virtualSlot(&T::expandOrCollapse),
+        virtualSlot(&T::updateFromData),
+        virtualSlot(&T::exportData),
+        virtualSlot(&T::fallbackMissingInput),
+        virtualSlot(&T::fallbackMissingOutput),
+        virtualSlot(&T::onAllInstancesReady),
+        virtualSlot(&T::onAllLinksReady),
+        virtualSlot(&T::openUrls),
+        virtualSlot(&T::hasCustomPaint),
+        virtualSlot(&T::getPaintPositionOfTriggerOrIO),
+        virtualSlot(&T::isPaintedIOCollapsed),
+        virtualSlot(&T::paintInstance),
+    };
+    using G = SystemViewGroupToolInstanceController;
+    const std::vector<std::ptrdiff_t> groupSlots = {
+        virtualSlot(&G::definesMinimumHeight), virtualSlot(&G::updateFromData),  virtualSlot(&G::exportData),
+        virtualSlot(&G::onAllInstancesReady),  virtualSlot(&G::onAllLinksReady), virtualSlot(&G::paintInstanceBackground),
+    };
+    // Right after QObject's own, one after the other.
+    const std::ptrdiff_t first = QObjectTable::lastSlot() + 1;
+    for (const auto* table : {&toolSlots, &groupSlots}) {
+        for (size_t i = 0; i < table->size(); ++i)
+            EXPECT_EQ(table->at(i), first + std::ptrdiff_t(i)) << "operation " << i;
+    }
+#endif
+
+    const QMetaObject& tool = SystemViewToolInstanceController::staticMetaObject;
+    QStringList properties;
+    for (int i = tool.propertyOffset(); i < tool.propertyCount(); ++i)
+        properties << tool.property(i).name();
+    EXPECT_EQ(properties, QStringList({"isExpanded", "inputs", "outputs", "triggerIn", "triggerOut"}));
+    for (const auto& [meta, slot] : {std::pair{&tool, "_onwarningWhenIOExistsDestroyed(QObject*)"},
+                                     std::pair{&tool, "_ontriggerInDestroyed(QObject*)"},
+                                     std::pair{&tool, "_ontriggerOutDestroyed(QObject*)"},
+                                     std::pair{&tool, "_onInstanceDestroyed()"},
+                                     std::pair{&SystemViewGroupToolInstanceController::staticMetaObject,
+                                               "_onminimumHeightDestroyed(QObject*)"},
+                                     std::pair{&SystemViewGroupToolInstanceController::staticMetaObject,
+                                               "_onInstanceDestroyed()"}})
+        EXPECT_GE(meta->indexOfSlot(slot), meta->methodOffset()) << slot;
 }
 
 TEST(SystemViewTools, ToolJson)
