@@ -241,7 +241,8 @@ bool classInstanceJsonReadAgentInstances(SystemViewClassInstance* instance, cons
             // An older form of the attached entry: the next save writes it differently.
             SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
         QString agentUuid;
-        readString(C::JSON_KEY_INSTANCE_UUID, agentUuid);
+        if (readString(C::JSON_KEY_INSTANCE_UUID, agentUuid) && agentUuid.isEmpty())
+            report(C::JSON_KEY_INSTANCE_UUID, "is empty");
         QString hostname;
         readString(C::JSON_KEY_INSTANCE_HOSTNAME, hostname);
         QString macAddress;

@@ -263,6 +263,16 @@ TEST_F(ClassInstanceJson, ProblemsAreReportedAndTheRestIsRead)
          {"p.agent.instances[0].ip is empty"}, 0},
         {R"({"uuid":"u","class":"%A","name":"a","agent":{"instances":[{"ip":"127.0.0.2"},{"ip":"127.0.0.2","commandLine":""}]}})",
          {"p.agent.instances[0].commandLine is missing", "p.agent.instances[1].commandLine is empty"}, 0},
+        // An empty uuid spoils the entry; an entry with several faults has one message for each,
+        // in the order of its keys.
+        {R"({"uuid":"u","class":"%A","name":"a","agent":{"instances":[
+            {"ip":"127.0.0.2","commandLine":"x --name a","uuid":""},
+            {"isAttachedToArbelo":1,"ip":2,"commandLineCustomArguments":3,"commandLine":"","uuid":"","hostname":4}]}})",
+         {"p.agent.instances[0].uuid is empty", "p.agent.instances[1].isAttachedToArbelo must be a boolean",
+          "p.agent.instances[1].ip must be a string", "p.agent.instances[1].commandLineCustomArguments must be a string",
+          "p.agent.instances[1].commandLine is empty", "p.agent.instances[1].uuid is empty",
+          "p.agent.instances[1].hostname must be a string"},
+         0},
         {R"({"uuid":"u","class":"%A","name":"a","agent":{"instances":[
             {"ip":"127.0.0.2","commandLine":"x","isAttachedToArbelo":"yes"},
             {"ip":"127.0.0.2","commandLine":"x","uuid":5},
