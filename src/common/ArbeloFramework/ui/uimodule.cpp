@@ -128,12 +128,12 @@ void UIModule::registerQmlTypes()
     qmlRegisterType<Border>(RUVIDEVI_UI_URI, 1, 0, "Border");
     qmlRegisterType<Bracket>(RUVIDEVI_UI_URI, 1, 0, "Bracket");
     qmlRegisterType<BracketFrame>(RUVIDEVI_UI_URI, 1, 0, "BracketFrame");
-    qmlRegisterType<CurlyBracketFrame>(RUVIDEVI_UI_URI, 1, 0, "CurlyBracketFrame");
-    qmlRegisterType<HexagonalFrame>(RUVIDEVI_UI_URI, 1, 0, "HexagonalFrame");
-    qmlRegisterType<Lozenge>(RUVIDEVI_UI_URI, 1, 0, "Lozenge");
     qmlRegisterType<Corner>(RUVIDEVI_UI_URI, 1, 0, "Corner");
+    qmlRegisterType<CurlyBracketFrame>(RUVIDEVI_UI_URI, 1, 0, "CurlyBracketFrame");
     qmlRegisterType<DetectInnerPressArea>(RUVIDEVI_UI_URI, 1, 0, "DetectInnerPressArea");
+    qmlRegisterType<HexagonalFrame>(RUVIDEVI_UI_URI, 1, 0, "HexagonalFrame");
     qmlRegisterType<KeyboardTracker>(RUVIDEVI_UI_URI, 1, 0, "KeyboardTracker");
+    qmlRegisterType<Lozenge>(RUVIDEVI_UI_URI, 1, 0, "Lozenge");
     qmlRegisterType<MouseTracker>(RUVIDEVI_UI_URI, 1, 0, "MouseTracker");
     qmlRegisterType<PressArea>(RUVIDEVI_UI_URI, 1, 0, "PressArea");
     qmlRegisterType<RichTextDocumentHandler>(RUVIDEVI_UI_URI, 1, 0, "RichTextDocumentHandler");

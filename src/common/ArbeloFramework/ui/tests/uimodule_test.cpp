@@ -77,6 +77,8 @@ TEST(UIModule, RegisteredTypes)
         const char* error; // piece of the error text, or null when the object is made
     } cases[] = {
         {"import RuvideviArbelo.UI 1.0\nArbeloQuickView {}", "Internal class"},
+        {"import RuvideviArbelo.UI 1.0\nSharedRichTextToolbar {}", "Inernal class"},
+        {"import Arbelo.UI 1.0\nSpeed {}", "Internal class"},
         {"import RuvideviArbelo.UI 1.0\nDynamicApplicationWindow { visible: false }", nullptr},
         {"import RuvideviArbelo.UI 1.0\nArbeloApplicationWindow { visible: false; title: \"x\" }", nullptr},
     };
@@ -91,5 +93,43 @@ TEST(UIModule, RegisteredTypes)
         } else {
             EXPECT_NE(object, nullptr) << component.errorString().toStdString();
         }
+    }
+}
+
+// The kit's types are registered in their published order, one module after the other (type ids
+// grow with every registration).
+TEST(UIModule, TypesAreRegisteredInOrder)
+{
+    UiTest::registeredEngine();
+    const char* const ruvidevi = "RuvideviArbelo.UI";
+    const char* const arbelo = "Arbelo.UI";
+    QList<std::pair<const char*, const char*>> order;
+    for (const char* name :
+         {"ArbeloFont", "OmbarbeloFont", "OmbsystemFont", "OmbtoolsFont", "DynamicApplicationWindow",
+          "ArbeloApplicationWindow", "ArbeloQuickView", "UISettings", "CollapsibleColumn", "Border", "Bracket",
+          "BracketFrame", "Corner", "CurlyBracketFrame", "DetectInnerPressArea", "HexagonalFrame", "KeyboardTracker",
+          "Lozenge", "MouseTracker", "PressArea", "RichTextDocumentHandler", "SharedRichTextToolbarController",
+          "SharedRichTextToolbar", "Throttle", "TwoStrokesCubicBezierCurve", "CustomFocusScope",
+          "CustomDoubleValidator", "FontStylesListModel", "SortFilter", "SortFilterPackageOrClassByFullyQualifiedName",
+          "SortFilterIntListModel", "SortFilterQStringListModel", "ArbeloDropArea", "ArbeloTheme", "ArbeloMessages"})
+        order.append(std::pair{ruvidevi, name});
+    const QList<UIModule::QmlControl>& controls = UIModule::qmlControls();
+    const auto appendControls = [&](const char* uri) {
+        for (const UIModule::QmlControl& control : controls) {
+            if (QByteArray(control.uri) == uri && QByteArray(control.name) != "ArbeloDropArea")
+                order.append(std::pair{control.uri, control.name});
+        }
+    };
+    appendControls(ruvidevi);
+    for (const char* name : {"ArbeloValidators", "FileDialogSystem", "SortFilterSpeeds", "Speed"})
+        order.append(std::pair{arbelo, name});
+    appendControls(arbelo);
+    appendControls("Arbelo.UI.Sketch.impl");
+
+    int previous = -1;
+    for (const auto& [uri, name] : order) {
+        const int id = qmlTypeId(uri, 1, 0, name);
+        EXPECT_GT(id, previous) << uri << " " << name;
+        previous = std::max(previous, id);
     }
 }
