@@ -12,6 +12,7 @@
 #include "ZkSketchQuick.h"
 
 #include "document/documentmodule.h"
+#include "document/system/script.h"
 #include "dragndrop/dragndropmodule.h"
 #include "eventstimeline/eventstimelinemodule.h"
 #include "library/librarymodule.h"
@@ -24,11 +25,13 @@
 #include "global/arbeloenums.h"
 #include "global/arbeloutils.h"
 #include "global/crashtoken.h"
+#include "global/host.h"
 #include "global/ioenums.h"
 #include "global/networkconfiguration.h"
 #include "global/outsideresources.h"
 #include "global/ruvideviinterface.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "undoredo/undoredo.h"
 #include "visure/sysmlv2.h"
 #include "visure/visure.h"
 #include "visure/visureproject.h"
@@ -155,8 +158,6 @@ void ArbeloFramework::_registerExtraQmlTypes()
     registerSingleton<ApplicationStartBehavior>("ApplicationStartBehavior");
     registerSingleton<ApplicationTheme>("ApplicationTheme");
     registerSingleton<ElectionResult>("ElectionResult");
-    registerSingleton<NetworkConfiguration>("NetworkConfiguration");
-    registerSingleton<RuvideviInterface>("RuvideviInterface");
     registerSingleton<IOConstraintType>("IOConstraintType");
     registerSingleton<IOType>("IOType");
     registerSingleton<IOValueType>("IOValueType");
@@ -168,11 +169,15 @@ void ArbeloFramework::_registerExtraQmlTypes()
     registerSingleton<ArbeloUtils>("ArbeloUtils");
     qmlRegisterUncreatableType<CrashToken::CrashReport>(QML_URI, 1, 0, "CrashReport", INTERNAL_CLASS);
     registerSingleton<ReservedExtensions>("ReservedExtensions");
+    registerSingleton<PackageScriptType>("PackageScriptType");
+    qmlRegisterUncreatableType<Host>(QML_URI, 1, 0, "Host", INTERNAL_CLASS);
+    registerSingleton<RuvideviInterface>("RuvideviInterface");
+    registerSingleton<NetworkConfiguration>("NetworkConfiguration");
+    qmlRegisterUncreatableType<Peer>(QML_URI, 1, 0, "Peer", INTERNAL_CLASS);
     registerSingleton<SysMLV2>("SysMLV2");
+    registerSingleton<UndoRedo>("UndoRedo");
     registerSingleton<Visure>("Visure");
     qmlRegisterUncreatableType<VisureProject>(QML_URI, 1, 0, "VisureProject", INTERNAL_CLASS);
-    // The library model, the network bridge, the undo stack and the external imports add their
-    // framework-wide types here, after these.
 }
 
 void ArbeloFramework::onApplicationStarted()

@@ -20,7 +20,6 @@
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
-#include "undoredo/undoredo.h"
 
 namespace {
 const char* const DOCUMENT_QML_URI = "RuvideviArbelo";
@@ -86,12 +85,8 @@ void DocumentModule::registerQmlTypes()
     registerInternal<PackageOrElement>("PackageOrElement");
     registerInternal<Conflict>("Conflict");
     registerInternal<SystemViewInternalAgentConfig>("SystemViewInternalAgentConfig");
-    registerInternal<Host>("Host");
-    registerInternal<Peer>("Peer");
-    // The one undo stack, and the enums of the library.
-    qmlRegisterSingletonType<UndoRedo>(DOCUMENT_QML_URI, 1, 0, "UndoRedo", &UndoRedo::qmlSingleton);
-    qmlRegisterSingletonType<PackageScriptType>(DOCUMENT_QML_URI, 1, 0, "PackageScriptType",
-                                                &PackageScriptType::qmlSingleton);
+    // The categories of the library's types (the framework registers the undo stack, the hosts
+    // and peers, and the kinds of scripts).
     qmlRegisterSingletonType<DetailedTypeCategory>(DOCUMENT_QML_URI, 1, 0, "DetailedTypeCategory",
                                                    &DetailedTypeCategory::qmlSingleton);
 }

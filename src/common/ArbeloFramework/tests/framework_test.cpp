@@ -10,6 +10,7 @@
 
 #include "abstractmodule.h"
 #include "arbeloframework.h"
+#include "undoredo/undoredo.h"
 #include "global/analytics.h"
 #include "global/arbelosettings.h"
 #include "global/arbeloutils.h"
@@ -219,6 +220,10 @@ TEST(FrameworkQml, SingletonsAndUncreatableTypesOfTheFramework)
                       "  property string conflicts: ReservedExtensions.conflicts\n"
                       "  property int color: SystemDocumentColor.DARK_GREY\n"
                       "  property QtObject utils: ArbeloUtils\n"
+                      "  property int scriptReport: PackageScriptType.REPORT\n"
+                      "  property QtObject undo: UndoRedo\n"
+                      "  property Host host: null\n"
+                      "  property Peer peer: null\n"
                       "  property CrashReport report: null\n"
                       "  property var toolkit: ZkUtils\n"
                       "}",
@@ -231,6 +236,8 @@ TEST(FrameworkQml, SingletonsAndUncreatableTypesOfTheFramework)
     EXPECT_EQ(object->property("conflicts").toString(), "com.ruvidevi.arbelo.extension.conflicts");
     EXPECT_EQ(object->property("color").toInt(), 8);
     EXPECT_EQ(object->property("utils").value<QObject*>(), ArbeloUtils::instance());
+    EXPECT_EQ(object->property("scriptReport").toInt(), 2);
+    EXPECT_EQ(object->property("undo").value<QObject*>(), UndoRedo::instance());
     EXPECT_EQ(object->property("toolkit").value<QObject*>(), ZkUtils::instance());
 
     const std::pair<const char*, const char*> refused[] = {{"CrashReport", "Internal class"},
@@ -241,6 +248,36 @@ TEST(FrameworkQml, SingletonsAndUncreatableTypesOfTheFramework)
         std::unique_ptr<QObject> created(creation.create());
         EXPECT_FALSE(created);
         EXPECT_TRUE(creation.errorString().contains(reason)) << creation.errorString().toStdString();
+    }
+}
+
+// The framework's own types come first, in their published order, then the document module's
+// handler and its model types (type ids grow with every registration).
+TEST(FrameworkQml, TypesAreRegisteredInOrder)
+{
+    QQmlEngine engine;
+    ArbeloFramework::instance()->init(&engine);
+    const char* const order[] = {
+        "QJsonObject", "ApplicationStartBehavior", "ApplicationTheme", "ElectionResult", "IOConstraintType", "IOType",
+        "IOValueType", "SystemDocumentColor", "SystemDocumentColorUsage", "SystemDocumentIcon",
+        "SystemViewParentGroupFilter", "Analytics", "ArbeloUtils", "CrashReport", "ReservedExtensions",
+        "PackageScriptType", "Host", "RuvideviInterface", "NetworkConfiguration", "Peer", "SysMLV2", "UndoRedo",
+        "Visure", "VisureProject",
+        // The document module.
+        "SystemDocumentHandler", "SystemDocument", "Library", "Class", "DocumentSection", "DocumentSectionBlock",
+        "AgentDefinition", "IO", "Package", "PackageOrClass", "Service", "ServiceArgument", "ServiceCommon", "Reply",
+        "DetailedType", "PackageOrRequirement", "Requirement", "RequirementPackage", "Snippet", "ScriptPackage",
+        "PackageOrScriptOrReport", "Script", "ScriptReport", "SystemView", "SystemViewBaseInstance",
+        "SystemViewBaseGroupInstance", "SystemViewRootInstance", "SystemViewClassInstance", "SystemViewToolInstance",
+        "SystemViewGroupToolInstance", "SystemViewClassInstanceController", "SystemViewToolInstanceController",
+        "SystemViewGroupToolInstanceController", "RunningAgentInfo", "ConflictingRunningAgentInfo",
+        "EncounteredAgentsOnHost", "EncounteredAgentInfo", "SystemViewBaseIO", "SystemViewIO", "SystemViewTriggerIO",
+        "SystemViewWildcardIO", "SystemViewService", "SystemViewBaseLink"};
+    int previous = -1;
+    for (const char* name : order) {
+        const int id = qmlTypeId("RuvideviArbelo", 1, 0, name);
+        EXPECT_GT(id, previous) << name;
+        previous = std::max(previous, id);
     }
 }
 

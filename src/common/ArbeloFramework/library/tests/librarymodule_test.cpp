@@ -117,12 +117,10 @@ TEST(DocumentModule, ModelTypesReadableNotCreatable)
     DocumentModule().registerQmlTypes();
     QQmlEngine engine;
     QQmlComponent readable(&engine);
-    readable.setData("import QtQml 2.0\nimport RuvideviArbelo 1.0\nQtObject { property int report: PackageScriptType.REPORT;"
-                     " property int json: DetailedTypeCategory.JSON }",
+    readable.setData("import QtQml 2.0\nimport RuvideviArbelo 1.0\nQtObject { property int json: DetailedTypeCategory.JSON }",
                      QUrl());
     std::unique_ptr<QObject> object(readable.create());
     ASSERT_TRUE(object) << readable.errorString().toStdString();
-    EXPECT_EQ(object->property("report").toInt(), 2);
     EXPECT_EQ(object->property("json").toInt(), 1);
 
     // Every class of the document model is a type QML can name (a property of it), and create none.
