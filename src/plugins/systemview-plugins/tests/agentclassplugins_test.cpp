@@ -1852,8 +1852,9 @@ QRectF sceneRect(QQuickItem* item)
 }
 } // namespace
 
-// The Store's palette in both themes: every text of its three tabs (titles, host, command line,
-// options, topics) keeps a contrast of 4.5 to 1 at least with what is under it.
+// The Store's palette in both themes, stopped and with a running agent: every text of its three
+// tabs (titles, host, command line, options, topics, the running agent's files, one of them still
+// unknown) keeps a contrast of 4.5 to 1 at least with what is under it.
 TEST_F(AgentClassPalettes, TopicStorePaletteReadsInBothThemes)
 {
     Placed placed(plugin(TOPICPLUG_FILE), "Store");
@@ -1861,23 +1862,54 @@ TEST_F(AgentClassPalettes, TopicStorePaletteReadsInBothThemes)
     const struct Guard {
         ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
     } backToDark;
-    for (const bool dark : {true, false}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        UISettings::instance()->settheme(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
-        show(plugin(TOPICPLUG_FILE), placed.instance);
-        for (int tab = 0; tab < 3; ++tab) {
-            SCOPED_TRACE(tab);
-            click(child(QStringLiteral("tab_%1").arg(tab)));
-            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return openTab() == tab; }, 2000));
-            QTest::mouseMove(window.get(), QPoint(window->width() - 4, window->height() - 4)); // (nothing hovered)
-            QTest::qWait(300);
-            const QImage image = grab(QStringLiteral("store-palette-%1-%2").arg(dark ? "dark" : "light").arg(tab));
-            const auto texts = ContrastTest::shownTexts(window->rootObject());
-            EXPECT_GE(texts.size(), 3);
-            for (const auto& [name, area] : texts)
-                EXPECT_GE(ContrastTest::contrast(image, area), 4.5) << name.toStdString() << " at " << area.x() << "," << area.y();
+    Host runningHost(QStringLiteral("127.0.0.9"), QStringLiteral("bench-host"));
+    Peer peer(&runningHost, "peer-uuid", "127.0.0.9:5000", "ombTopic --name Store", "v1", "4.0", nullptr);
+    for (const bool running : {false, true}) {
+        RunningAgentInfo* agent = nullptr;
+        if (running) {
+            agent = placed.instance->createRunningAgentInfo(&peer, &runningHost, "agent-1", "Store", QJsonObject{}, false);
+            ASSERT_TRUE(agent);
+            agent->setdefinitionFilePath(QStringLiteral("/home/bench/store_definition.json"));
         }
-        window.reset();
+        for (const bool dark : {true, false}) {
+            SCOPED_TRACE(std::string(dark ? "dark" : "light") + (running ? ", running" : ", stopped"));
+            UISettings::instance()->settheme(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
+            show(plugin(TOPICPLUG_FILE), placed.instance);
+            for (int tab = 0; tab < 3; ++tab) {
+                SCOPED_TRACE(tab);
+                click(child(QStringLiteral("tab_%1").arg(tab)));
+                ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return openTab() == tab; }, 2000));
+                QTest::mouseMove(window.get(), QPoint(window->width() - 4, window->height() - 4)); // (nothing hovered)
+                QTest::qWait(300);
+                const QImage image = grab(QStringLiteral("store-palette-%1-%2%3")
+                                              .arg(dark ? "dark" : "light")
+                                              .arg(tab)
+                                              .arg(running ? "-running" : ""));
+                const auto texts = ContrastTest::shownTexts(window->rootObject());
+                EXPECT_GE(texts.size(), 3);
+                for (const auto& [name, area] : texts)
+                    EXPECT_GE(ContrastTest::contrast(image, area), 4.5) << name.toStdString() << " at " << area.x() << "," << area.y();
+                if (running && tab == 1) {
+                    // The agent's files: the known path, and the one not known yet ("(none)", which
+                    // is faded), both read.
+                    for (const char* file : {"definitionPath", "mappingPath"}) {
+                        QQuickItem* path = child(QString::fromLatin1(file));
+                        ASSERT_TRUE(path && path->isVisible()) << file;
+                        for (const char* part : {"pathLabel", "pathText"}) {
+                            QQuickItem* text = nullptr;
+                            for (QQuickItem* item : path->childItems())
+                                text = item->objectName() == QLatin1String(part) ? item : text;
+                            ASSERT_TRUE(text) << file << " " << part;
+                            EXPECT_GE(ContrastTest::contrast(image, ContrastTest::inkArea(text)), 4.5)
+                                << file << " " << part << ": " << text->property("text").toString().toStdString();
+                        }
+                    }
+                }
+            }
+            window.reset();
+        }
+        if (agent)
+            placed.instance->deleteRunningAgentInfo(agent);
     }
 }
 

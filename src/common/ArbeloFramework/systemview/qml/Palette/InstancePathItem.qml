@@ -1,9 +1,11 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.UI.Sketch 1.0 as S
 
 // A labelled file path of a running agent ("Definition", "Mapping"): the path the agent itself uses,
 // and two actions, download (the file to this computer) and save on the agent's host; each only
-// signals, the page that shows the item decides what it does.
+// signals, the page that shows the item decides what it does. Drawn on the instance palette, which
+// is dark in both themes: its texts take the palette's light colours, not the system view's.
 Item {
     id: root
     property string label: ""
@@ -20,8 +22,8 @@ Item {
         objectName: "pathLabel"
         width: root.width - 60
         text: root.label
-        color: SystemViewTheme.palette.textColor
-        font.pixelSize: 11; font.bold: true
+        color: "white"
+        font.family: "Asap"; font.pixelSize: 11; font.bold: true
     }
     Text {
         objectName: "pathText"
@@ -29,9 +31,9 @@ Item {
         width: root.width - 60
         text: root.path.length > 0 ? root.path : qsTr("(none)")
         elide: Text.ElideMiddle
-        color: SystemViewTheme.palette.ioTextColor
-        opacity: root.path.length > 0 ? 1 : 0.5
-        font.pixelSize: 11
+        // (a path not known yet in the kit's grey, which still reads on the palette)
+        color: root.path.length > 0 ? "#dfe3e6" : S.ArbeloUISketchTheme.ombGreyGrey4
+        font.family: "Asap"; font.pixelSize: 11; font.italic: root.path.length === 0
     }
     SystemViewButtonIconDark {
         objectName: "downloadButton"
