@@ -575,7 +575,6 @@ private:
     void _selectLinkNow(SystemViewBaseLink* link);
     void _unselectLinkNow(SystemViewBaseLink* link);
     void _selectLinkChainRecursively(SystemView* view, SystemViewBaseLink* link, bool backward, bool forward);
-    void _onSelectedInstancesCountChanged();
     static bool s_linkInRect(QQuickItem* item, const QRectF& rect, SystemViewBaseLink* link, bool onlyFullyContained);
     static void s_instancesAndLinksFromRect(QQuickItem* item, const QRectF& rect, bool onlyFullyContainedInstances,
                                             bool onlyFullyContainedLinks, bool ignoreLockedInstances,
@@ -585,6 +584,26 @@ private:
     static bool s_isStackedBelow(const SystemViewBaseInstance* first, const SystemViewBaseInstance* second);
     static void s_raiseInstanceAndAncestors(SystemViewBaseInstance* instance, double step);
 
+private Q_SLOTS:
+    // One per property, the destruction of the object it holds: only the scene item and the single
+    // selected instance hold objects, so only their slots act (the property becomes null, and its
+    // change is told); the others are there for the properties that hold values.
+    void _ontargetZoomDestroyed(QObject*) {}
+    void _ontargetOriginXDestroyed(QObject*) {}
+    void _ontargetOriginYDestroyed(QObject*) {}
+    void _onsceneItemDestroyed(QObject*);
+    void _onsceneViewportDestroyed(QObject*) {}
+    void _onallowAppearAnimationDestroyed(QObject*) {}
+    void _onshowLinksDestroyed(QObject*) {}
+    void _onsingleSelectedInstanceDestroyed(QObject*);
+    void _onrubberBandSelectionInstancesFullyInsideDestroyed(QObject*) {}
+    void _onrubberBandSelectionLinksFullyInsideDestroyed(QObject*) {}
+    void _oncopyLinksModeDestroyed(QObject*) {}
+    void _onnumberOfInstancesToPasteDestroyed(QObject*) {}
+    // The selection's count changed: singleSelectedInstance again, canCopy and canCut told.
+    void _onSelectedInstancesCountChanged();
+
+private:
     // Looks up the created instance and brings it into view; false for an empty or unknown uuid.
     bool revealCreatedInstance(const QString& uuid);
     // The group and position of a creation at (x, y) of rootItem: no group and a random position
@@ -634,7 +653,6 @@ private:
     ZkCustomItemListModel<SystemViewBaseInstance> _selectedInstances;
     ZkCustomItemListModel<SystemViewBaseLink> _selectedLinks;
     QPointer<SystemViewBaseInstance> _singleSelectedInstance;
-    QMetaObject::Connection _singleSelectedInstanceDestroyed;
     bool _rubberBandSelectionInstancesFullyInside = true;
     bool _rubberBandSelectionLinksFullyInside = false;
     QRect _lastRubberBandRect;

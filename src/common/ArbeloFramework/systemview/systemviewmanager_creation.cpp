@@ -68,10 +68,16 @@ void SystemViewManager::setsceneItem(QQuickItem* item)
     if (item == _sceneItem)
         return;
     if (_sceneItem)
-        disconnect(_sceneItem, &QObject::destroyed, this, nullptr);
+        disconnect(_sceneItem, &QObject::destroyed, this, &SystemViewManager::_onsceneItemDestroyed);
     _sceneItem = item;
     if (item != nullptr)
-        connect(item, &QObject::destroyed, this, [this] { Q_EMIT sceneItemChanged(); });
+        connect(item, &QObject::destroyed, this, &SystemViewManager::_onsceneItemDestroyed);
+    Q_EMIT sceneItemChanged();
+}
+
+void SystemViewManager::_onsceneItemDestroyed(QObject*)
+{
+    _sceneItem = nullptr;
     Q_EMIT sceneItemChanged();
 }
 

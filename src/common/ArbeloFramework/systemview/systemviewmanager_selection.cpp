@@ -556,18 +556,23 @@ void SystemViewManager::_onSelectedInstancesCountChanged()
     SystemViewBaseInstance* candidate =
         _selectedInstances.count() == 1 ? _selectedInstances.toList().constFirst() : nullptr;
     if (candidate != _singleSelectedInstance) {
-        disconnect(_singleSelectedInstanceDestroyed);
+        if (_singleSelectedInstance)
+            disconnect(_singleSelectedInstance, &QObject::destroyed, this,
+                       &SystemViewManager::_onsingleSelectedInstanceDestroyed);
         _singleSelectedInstance = candidate;
         // (Its destruction is told at once, before the selection learns of it.)
         if (candidate)
-            _singleSelectedInstanceDestroyed = connect(candidate, &QObject::destroyed, this, [this] {
-                _singleSelectedInstance = nullptr;
-                Q_EMIT singleSelectedInstanceChanged();
-            });
+            connect(candidate, &QObject::destroyed, this, &SystemViewManager::_onsingleSelectedInstanceDestroyed);
         Q_EMIT singleSelectedInstanceChanged();
     }
     Q_EMIT canCopyChanged();
     Q_EMIT canCutChanged();
+}
+
+void SystemViewManager::_onsingleSelectedInstanceDestroyed(QObject*)
+{
+    _singleSelectedInstance = nullptr;
+    Q_EMIT singleSelectedInstanceChanged();
 }
 
 // --- Moving by drag -------------------------------------------------------------------------------

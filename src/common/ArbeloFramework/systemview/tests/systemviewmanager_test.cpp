@@ -1,5 +1,6 @@
 // The system view manager's edits of the current view: selection, moving as one undo step (with
 // instances deleted mid-gesture), links, deletion of the selection, and refusal of null arguments.
+#include <QMetaMethod>
 #include <QQmlComponent>
 #include <QSignalSpy>
 #include <algorithm>
@@ -742,6 +743,48 @@ QtObject {
     manager->clearPaste();
     EXPECT_EQ(canPaste.count(), 1);
     EXPECT_EQ(count.count(), 0);
+
+    // The slots that follow the destruction of what the properties hold, one per property in the
+    // order of the properties, each taking the destroyed object; the scene item's and the single
+    // selected instance's make their property null and tell it.
+    const QStringList destroyedSlots = {
+        "_ontargetZoomDestroyed(QObject*)", "_ontargetOriginXDestroyed(QObject*)",
+        "_ontargetOriginYDestroyed(QObject*)", "_onsceneItemDestroyed(QObject*)",
+        "_onsceneViewportDestroyed(QObject*)", "_onallowAppearAnimationDestroyed(QObject*)",
+        "_onshowLinksDestroyed(QObject*)", "_onsingleSelectedInstanceDestroyed(QObject*)",
+        "_onrubberBandSelectionInstancesFullyInsideDestroyed(QObject*)",
+        "_onrubberBandSelectionLinksFullyInsideDestroyed(QObject*)", "_oncopyLinksModeDestroyed(QObject*)",
+        "_onnumberOfInstancesToPasteDestroyed(QObject*)"};
+    QStringList found;
+    const QMetaObject* meta = manager->metaObject();
+    for (int index = meta->methodOffset(); index < meta->methodCount(); ++index) {
+        const QMetaMethod method = meta->method(index);
+        const QString signature = QString::fromLatin1(method.methodSignature());
+        if (signature.startsWith(QLatin1String("_on")) && signature.endsWith(QLatin1String("Destroyed(QObject*)"))) {
+            EXPECT_EQ(method.methodType(), QMetaMethod::Slot) << signature.toStdString();
+            EXPECT_EQ(method.access(), QMetaMethod::Private) << signature.toStdString();
+            found.append(signature);
+        }
+    }
+    EXPECT_EQ(found, destroyedSlots);
+    QQuickItem* formerScene = manager->sceneItem();
+    auto* scene = new QQuickItem;
+    manager->setsceneItem(scene);
+    QSignalSpy sceneChanged(manager, &SystemViewManager::sceneItemChanged);
+    delete scene;
+    EXPECT_EQ(manager->sceneItem(), nullptr);
+    EXPECT_EQ(sceneChanged.count(), 1);
+    manager->setsceneItem(formerScene);
+    SystemViewClassInstance* gone = createInstance("Gone", QPointF(1200, 100));
+    ASSERT_NE(gone, nullptr);
+    manager->unselectAll();
+    manager->selectInstance(gone);
+    ASSERT_EQ(manager->singleSelectedInstance(), gone);
+    QSignalSpy singleChanged(manager, &SystemViewManager::singleSelectedInstanceChanged);
+    QMetaObject::invokeMethod(manager, "_onsingleSelectedInstanceDestroyed", Q_ARG(QObject*, gone));
+    EXPECT_EQ(manager->singleSelectedInstance(), nullptr);
+    EXPECT_EQ(singleChanged.count(), 1);
+    manager->unselectAll();
 }
 
 // A view switch, done, undone and redone, goes one way: the open palettes close, instances appear
