@@ -73,7 +73,7 @@ Arbelo::Arbelo()
     connect(this, &Arbelo::save, this, &Arbelo::_onSave, Qt::QueuedConnection);
     connect(this, &Arbelo::saveAs, this, &Arbelo::_onSaveAs, Qt::QueuedConnection);
     // The view shown is the last session's as soon as it changes (a killed editor reopens it).
-    connect(this, &Arbelo::currentSystemViewNameChanged, this, &Arbelo::_storeSessionSystemView);
+    connect(this, &Arbelo::currentSystemViewNameChanged, this, &Arbelo::_onCurrentSystemViewNameChanged);
     connect(ArbeloSettings::instance(), &ArbeloSettings::recentFilesChanged, this, &Arbelo::recentFilesChanged);
     connect(this, &Arbelo::exportCurrentSystemViewAsPDF, this, &Arbelo::_onExportCurrentSystemViewAsPDF,
             Qt::QueuedConnection);
@@ -211,14 +211,14 @@ void Arbelo::_watchDocument()
                             });
 }
 
-void Arbelo::_setCurrentSystemFilePath(const QString& filePath)
+void Arbelo::setcurrentSystemFilePath(const QString& filePath)
 {
     if (_currentSystemFilePath == filePath)
         return;
     _currentSystemFilePath = filePath;
     // Written at once: an editor that is killed reopens this file at its next start.
     ArbeloSettings::instance()->setlastSessionFile(filePath);
-    _storeSessionSystemView();
+    _onCurrentSystemViewNameChanged();
     if (SystemDocument* document = SystemDocumentHandler::instance()->document()) {
         // (Named after its file; a document that loses its file keeps its name.)
         const QString name = document->name();
@@ -229,7 +229,7 @@ void Arbelo::_setCurrentSystemFilePath(const QString& filePath)
     Q_EMIT currentSystemFilePathChanged();
 }
 
-void Arbelo::_storeSessionSystemView()
+void Arbelo::_onCurrentSystemViewNameChanged()
 {
     // A view name means nothing without the file it is a view of.
     ArbeloSettings::instance()->setlastSessionSystemView(_currentSystemFilePath.isEmpty() ? QString()
@@ -256,7 +256,7 @@ void Arbelo::_clearCurrentSystem()
     RuvideviInterface::instance()->removeAllAutoInputsAndMappings();
     // A requirements import still running would write into the next document.
     Visure::instance()->clearReqs();
-    _setCurrentSystemFilePath(QString());
+    setcurrentSystemFilePath(QString());
     qInfo() << "Current system destroyed in" << timer.elapsed() << "ms";
 }
 
@@ -270,7 +270,7 @@ void Arbelo::_setDocument(SystemDocument* document, const QString& filePath)
         document->setProperty(SCRIPT_TOOLS_ALLOWED_PROPERTY, true);
     // (The handler tells the extensions, which bind their part of the file to its views.)
     handler->setdocument(document);
-    _setCurrentSystemFilePath(filePath);
+    setcurrentSystemFilePath(filePath);
     handler->resetChangesCount();
     // Prepared in advance so that a crash handler only has to write it.
     CrashToken::prepare(filePath);
@@ -551,7 +551,7 @@ bool Arbelo::_saveSystemToFile(const QString& filePath)
         Q_EMIT saveFileError(filePath, error);
         return false;
     }
-    _setCurrentSystemFilePath(filePath);
+    setcurrentSystemFilePath(filePath);
     handler->setDocumentName(QFileInfo(filePath).completeBaseName());
     handler->resetChangesCount();
     CrashToken::prepare(filePath);
@@ -855,7 +855,7 @@ void Arbelo::_releaseCrashMarkerClaim()
 void Arbelo::storeSession()
 {
     ArbeloSettings::instance()->setlastSessionFile(_currentSystemFilePath);
-    _storeSessionSystemView();
+    _onCurrentSystemViewNameChanged();
 }
 
 void Arbelo::clear()

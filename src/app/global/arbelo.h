@@ -358,8 +358,17 @@ public Q_SLOTS:
 public:
     // Whether restart() ended the event loop (start-up then starts the editor again).
     bool restartPending() const { return _restartRequested; }
+    // The document's file: also the last session's file (and its view, none without a file) and
+    // the open document's path; told only when it changes.
+    void setcurrentSystemFilePath(const QString& filePath);
 
 private Q_SLOTS:
+    // The application object's open-file requests, quit and state changes (arbelo_lifecycle.cpp).
+    void _onApplicationOpenFileRequest();
+    void _onApplicationAboutToQuit();
+    void _onApplicationStateChanged(Qt::ApplicationState state);
+    // The view shown is the last session's (none without a file).
+    void _onCurrentSystemViewNameChanged();
     void _onExportCurrentSystemViewAsPDF(SystemViewThemePalette* palette);
     void _onExportCurrentSystemViewAsSVG(SystemViewThemePalette* palette);
     void _onConvertLogsToVandVScript(double speed);
@@ -388,21 +397,15 @@ private:
     void _openAtStart(const QString& fileFromCommandLine);
     // The application object's quit, state and open-file requests (arbelo_lifecycle.cpp).
     void _connectToApplication();
-    void _onApplicationOpenFileRequest();
     // Takes the application object's pending request once the view has loaded: false when there is
     // none or it is the file of the command line (opened as at start).
     bool _processPendingApplicationOpenFileRequest();
-    void _onApplicationAboutToQuit();
-    void _onApplicationStateChanged(Qt::ApplicationState state);
     // The crash marker prepared again shortly after the document changes (its copy then holds the
     // unsaved changes), and now and then while it has changes, for changes no signal tells.
     void _followDocumentForCrashMarker();
     void _prepareCrashMarker();
     Arbelo();
     void _setDocument(SystemDocument* document, const QString& filePath);
-    // Also the last session's file (and its view, none without a file) and the document's path.
-    void _setCurrentSystemFilePath(const QString& filePath);
-    void _storeSessionSystemView();
     // The document files the editor opens, as read.
     enum class SystemFileFormat { SYSTEM, ARBELO_V3_PLATFORM, SYSML_V2 };
     // The JSON of a document file (a SysML model converted first), within the format's bounds;

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -446,6 +447,25 @@ TEST(ArbeloOpen, TheLastSessionIsStoredAsItChangesAndContinued)
     EXPECT_EQ(arbelo->currentSystemViewName(), QStringLiteral("Sensors"));
     EXPECT_GE(busy.size(), 2); // the veil showed for the open
     main.grab("arbelo_session_continued.png");
+
+    // The file given to the controller by the rest of the editor: the document's path and the
+    // last session's file at once, told once; the same file again tells nothing.
+    QSignalSpy pathChanged(arbelo, &Arbelo::currentSystemFilePathChanged);
+    const QString moved = dir.filePath(QStringLiteral("moved.ombsystem"));
+    arbelo->setcurrentSystemFilePath(moved);
+    arbelo->setcurrentSystemFilePath(moved);
+    EXPECT_EQ(pathChanged.size(), 1);
+    EXPECT_EQ(arbelo->currentSystemFilePath(), moved);
+    EXPECT_EQ(SystemDocumentHandler::instance()->document()->systemFilePath(), moved);
+    EXPECT_EQ(storedSetting(fileKey), moved);
+    EXPECT_EQ(storedSetting(viewKey), QStringLiteral("Sensors"));
+    // (What follows the application and the view shown is told through the controller's slots.)
+    for (const char* slot : {"_onApplicationOpenFileRequest()", "_onApplicationAboutToQuit()",
+                             "_onApplicationStateChanged(Qt::ApplicationState)", "_onCurrentSystemViewNameChanged()"}) {
+        const int index = arbelo->metaObject()->indexOfSlot(slot);
+        ASSERT_GE(index, 0) << slot;
+        EXPECT_EQ(arbelo->metaObject()->method(index).access(), QMetaMethod::Private) << slot;
+    }
 
     // A session file that is gone.
     arbelo->newSystem();
