@@ -497,8 +497,8 @@ int main(int argc, char* argv[])
     qInfo() << "Quitting application with exit code" << result;
     if (ApplicationRestarter::isRestartingForUpdate())
         ArbeloUpdater::instance()->startUpdaterInBackground();
-    else if (arbelo->restartPending() && !QProcess::startDetached(QCoreApplication::applicationFilePath(), restartArguments))
-        qCritical() << "The editor could not start again";
+    else
+        ApplicationRestarter::restartOrExit(result);
     Analytics::instance()->applicationExit(result);
     arbelo->clearDataBeforeApplicationExit();
     // Extension windows (widgets among them) go while the application object still exists.

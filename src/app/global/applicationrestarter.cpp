@@ -1,6 +1,8 @@
 #include "global/applicationrestarter.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QFile>
 #include <QtDebug>
 
@@ -176,4 +178,40 @@ void ApplicationRestarter::setRestartingForUpdate()
 bool ApplicationRestarter::isRestartingForUpdate()
 {
     return s_restartingForUpdate;
+}
+
+const char* const ApplicationRestarter::RESTART_FLAG_PROPERTY = "restartFlag";
+
+int ApplicationRestarter::_restart(int exitCode)
+{
+    QStringList arguments = QCoreApplication::arguments();
+    if (arguments.isEmpty())
+        return exitCode;
+    // (The program by its full path: the working folder may have changed since the start.)
+    const QString first = arguments.takeFirst();
+    const QString program = QCoreApplication::applicationFilePath();
+    QProcess::startDetached(program.isEmpty() ? first : program, arguments);
+    return exitCode;
+}
+
+void ApplicationRestarter::restartOnQuit()
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->setProperty(RESTART_FLAG_PROPERTY, true);
+}
+
+void ApplicationRestarter::restartForUpdate()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    setRestartingForUpdate();
+    QCoreApplication::quit();
+}
+
+int ApplicationRestarter::restartOrExit(int exitCode)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application != nullptr && application->property(RESTART_FLAG_PROPERTY).toBool())
+        return _restart(exitCode);
+    return exitCode;
 }

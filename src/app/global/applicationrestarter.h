@@ -32,4 +32,18 @@ public:
     // Never cleared.
     static void setRestartingForUpdate();
     static bool isRestartingForUpdate();
+
+    // The application object's dynamic property that asks for a new copy after the event loop.
+    static const char* const RESTART_FLAG_PROPERTY;
+    // A new copy of the editor now, detached, with the application's arguments (the program first);
+    // its output goes where this one's goes. Best effort: nothing is said when there is no
+    // argument or the copy cannot start. The exit code is returned as given.
+    static int _restart(int exitCode);
+    static int restart() { return _restart(0); }
+    // A new copy once the event loop has ended (the caller ends it).
+    static void restartOnQuit();
+    // Ends the event loop for the maintenance tool's updater, started after it instead of a copy.
+    static void restartForUpdate();
+    // After the event loop: the new copy that restartOnQuit asked for; the exit code unchanged.
+    static int restartOrExit(int exitCode);
 };

@@ -357,7 +357,7 @@ public Q_SLOTS:
 
 public:
     // Whether restart() ended the event loop (start-up then starts the editor again).
-    bool restartPending() const { return _restartRequested; }
+    bool restartPending() const;
     // The document's file: also the last session's file (and its view, none without a file) and
     // the open document's path; told only when it changes.
     void setcurrentSystemFilePath(const QString& filePath);
@@ -488,7 +488,6 @@ private:
     QString _currentSystemFilePath;
     QString _lastError;
     QString _lastDefinitionsDirPathUsed;
-    bool _restartRequested = false;
     QTimer* _crashMarkerTimer = nullptr;
     QTimer* _crashMarkerRefreshTimer = nullptr;
     bool _isBusy = false;

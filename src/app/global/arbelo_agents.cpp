@@ -89,19 +89,21 @@ void Arbelo::_saveAgentInstanceFile(RunningAgentInfo* instance, bool mapping)
 
 void Arbelo::restartForUpdate()
 {
-    if (QCoreApplication::instance() == nullptr)
-        return;
-    ApplicationRestarter::setRestartingForUpdate();
-    QCoreApplication::instance()->setProperty("restartForUpdate", true);
-    QCoreApplication::quit();
+    ApplicationRestarter::restartForUpdate();
 }
 
 void Arbelo::restart()
 {
     if (QCoreApplication::instance() == nullptr)
         return;
-    _restartRequested = true;
-    QCoreApplication::quit();
+    ApplicationRestarter::restartOnQuit();
+    QCoreApplication::exit(0);
+}
+
+bool Arbelo::restartPending() const
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && application->property(ApplicationRestarter::RESTART_FLAG_PROPERTY).toBool();
 }
 
 void Arbelo::forceLeaderElection()

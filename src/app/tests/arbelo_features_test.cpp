@@ -47,6 +47,7 @@
 #include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
 #include "global/applicationutils.h"
+#include "global/applicationrestarter.h"
 #include "global/arbelo.h"
 #include "global/arbelopreferences.h"
 #include "global/arbelosettings.h"
@@ -1717,6 +1718,14 @@ TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
     clickItem(main.window, cancel);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("saveChangesCancel"), 0) == nullptr; }, 3000));
     EXPECT_FALSE(arbelo->restartPending());
+    // No copy asked for: the end of the loop starts none and keeps its exit code. A restart asks
+    // for one through the application's restartFlag (taken back here: the test goes on).
+    EXPECT_FALSE(QCoreApplication::instance()->property("restartFlag").toBool());
+    EXPECT_EQ(ApplicationRestarter::restartOrExit(3), 3);
+    ApplicationRestarter::restartOnQuit();
+    EXPECT_TRUE(QCoreApplication::instance()->property("restartFlag").toBool());
+    EXPECT_TRUE(arbelo->restartPending());
+    QCoreApplication::instance()->setProperty("restartFlag", false);
 }
 
 // The Extensions menu lists the extensions that ask for it, and only those.
