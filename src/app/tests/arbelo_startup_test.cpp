@@ -29,12 +29,14 @@
 #include "document/systemdocumenthandler.h"
 #include "global/arbelo.h"
 #include "global/arbeloapplication.h"
+#include "global/arbelopreferences.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewrootinstance.h"
 
 #include "arbelo_window_helpers.h"
+#include "contrast_test_support.h"
 
 using namespace arbelo_test;
 
@@ -732,6 +734,83 @@ int pixelsUnlike(const QImage& image, const QRectF& area, QRgb colour)
 }
 
 } // namespace
+
+// The tool column's names, shown beside their entries while hovered, read in both themes on
+// whatever the view draws under them (its background, an instance): the letters' colour as drawn
+// keeps a contrast of 4.5 to 1 at least with the colour right beside them.
+TEST(ArbeloWindow, TheToolbarsHoverLabelsReadInBothThemesOnAnyBackground)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !X11TestInput::open())
+        GTEST_SKIP() << "needs an X server with the test extension (run through run_with_xvfb.sh)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pump.ombsystem"));
+    ASSERT_TRUE(writeText(path, R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+        "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump",
+        "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "Main view", "children": [
+        {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+         "name": "pump", "x": 60, "y": 60, "width": 200, "height": 100}]}]})"));
+    ArbeloPreferences* preferences = ArbeloPreferences::instance();
+    const struct Guard {
+        ~Guard() { ArbeloPreferences::instance()->settheme(ApplicationTheme::DARK); }
+    } backToDark;
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
+    QQuickItem* pump = main.shown(QStringLiteral("instance_pump"), 5000);
+    ASSERT_TRUE(toolBar && pump);
+    QTest::qWait(500); // (the opened document is fitted into the view)
+    Q_EMIT SystemViewManager::instance()->resetZoom();
+    QTest::qWait(500);
+    QMap<QString, QQuickItem*> found;
+    shownItems(toolBar, QStringLiteral("library_"), found);
+    QList<QQuickItem*> entries = found.values();
+    entries.prepend(main.shown(QStringLiteral("newClassInstanceButton")));
+    ASSERT_TRUE(found.contains(QStringLiteral("library_Timer")) && entries.first());
+    // The pump moved under the names of some entries, its header's name (white in the dark
+    // theme) under the first.
+    SystemViewBaseInstance* instance = SystemDocumentHandler::instance()->document()->currentSystemView()->rootInstance()->instances().value(0);
+    ASSERT_TRUE(instance);
+    const QRectF column = toolBar->mapRectToScene(QRectF(0, 0, toolBar->width(), toolBar->height()));
+    const QRectF first = entries.at(1)->mapRectToScene(QRectF(0, 0, entries.at(1)->width(), entries.at(1)->height()));
+    const QRectF was = pump->mapRectToScene(QRectF(0, 0, pump->width(), pump->height()));
+    const double zoom = SystemViewManager::instance()->targetZoom();
+    instance->setposition(instance->x() + (column.right() - 4 - was.left()) / zoom, instance->y() + (first.top() - 4 - was.top()) / zoom);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        preferences->settheme(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
+        QTest::qWait(300);
+        for (QQuickItem* entry : std::as_const(entries)) {
+            SCOPED_TRACE(entry->objectName().toStdString());
+            xMoveTo(main.window, entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)));
+            QQuickItem* label = findItem(entry, QStringLiteral("toolBarLabel"));
+            ASSERT_NE(label, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, 2000));
+            QTest::qWait(30);
+            const QImage image = main.window->grabWindow();
+            if (entry == entries.at(1) || entry == entries.back())
+                image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_toolbar_label_%1_%2.png")
+                               .arg(dark ? "dark" : "light", entry == entries.back() ? "view" : "instance"));
+            // The letters: the pixels of the label's colour in its ink; beside them, a little left
+            // and right of the ink, what they are read against.
+            const qreal ratio = image.devicePixelRatio();
+            const QRect ink = ContrastTest::inkArea(label);
+            const QColor colour = label->property("color").value<QColor>();
+            int drawn = 0;
+            for (int y = int(ink.top() * ratio); y <= int(ink.bottom() * ratio); ++y)
+                for (int x = int(ink.left() * ratio); x <= int(ink.right() * ratio); ++x)
+                    drawn += image.pixelColor(x, y) == colour;
+            EXPECT_GT(drawn, 10) << "the name is not drawn in its colour";
+            for (const int side : {ink.left() - 3, ink.right() + 3}) {
+                const QColor beside = image.pixelColor((QPointF(side, ink.center().y()) * ratio).toPoint());
+                EXPECT_GE(ContrastTest::contrast(colour.rgb(), beside.rgb()), 4.5)
+                    << label->property("text").toString().toStdString() << ": " << colour.name().toStdString() << " on "
+                    << beside.name().toStdString();
+            }
+        }
+    }
+    Arbelo::instance()->clear();
+}
 
 // The example opened in a window of 1600 x 1000 is fitted in the part of the view that nothing
 // covers: every instance wholly on screen, none under the tool column or the buttons along the top.

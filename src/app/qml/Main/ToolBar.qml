@@ -76,20 +76,31 @@ Item {
             opacity: entry.warning !== "" ? 0.5 : 1
         }
         // The name, outlined, right of the column while the pointer moves over the button (not
-        // after a click or a drop: a popup opened by it may have kept the entry's hover).
+        // after a click or a drop: a popup opened by it may have kept the entry's hover). It sits
+        // on a box in the colours of the window's tooltips, so that it reads on whatever the view
+        // shows under it, in either theme.
         property bool labelWanted: false
-        Text {
-            objectName: "toolBarLabel"
+        Rectangle {
+            objectName: "toolBarLabelBox"
             visible: entry.labelWanted && entry.pointerOnButton && !dragArea.dragging && !warningHover.hovered
             x: parent.width + 6
             anchors.verticalCenter: parent.verticalCenter
-            text: entry.label
-            color: "white"
-            style: Text.Outline
-            styleColor: UI.ArbeloTheme.grey10
-            font.family: "Asap"
-            font.pixelSize: 14
-            font.weight: Font.Medium
+            width: label.implicitWidth + 12
+            height: label.implicitHeight + 6
+            radius: 3
+            color: Zk.ZkSharedTooltipStyle.color
+            Text {
+                id: label
+                objectName: "toolBarLabel"
+                anchors.centerIn: parent
+                text: entry.label
+                color: Zk.ZkSharedTooltipStyle.textColor
+                style: Text.Outline
+                styleColor: UI.ArbeloTheme.grey10
+                font.family: "Asap"
+                font.pixelSize: 14
+                font.weight: Font.Medium
+            }
         }
         // Above the entry's mouse area, which would take the hover of the icon.
         Image {

@@ -24,6 +24,13 @@ inline double luminance(QRgb rgb)
     return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
 }
 
+// Of two colours, as of text in one on a background of the other.
+inline double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 // The area is in the picture's logical pixels (scaled by its device pixel ratio).
 inline double contrast(const QImage& image, const QRect& area)
 {
