@@ -2,6 +2,10 @@
 //   network_peer agent <port> <definition.json> [<mapping.json>]
 //       an agent with that definition (and mapping); says "READY <uuid>" and runs until its
 //       standard input closes;
+//   network_peer program <port> <name> <output>
+//       an agent made in code, as a program built with the library makes it: its name and one
+//       integer output, no definition file; says "READY <uuid>" and runs until its standard input
+//       closes;
 //   network_peer editor <port>
 //       the editor's own agent, as an editor runs it; says "READY <uuid>", runs until its
 //       standard input closes;
@@ -52,6 +56,18 @@ void waitForInputEnd()
     }
 }
 
+// Starts the agent made so far on the loopback device and that port, says it is ready and runs
+// until the standard input closes.
+int runUntilInputEnds(const char* port)
+{
+    if (omb_start_with_device("lo", unsigned(std::atoi(port))) != OMB_SUCCESS)
+        return 5;
+    sayReady();
+    waitForInputEnd();
+    omb_stop();
+    return 0;
+}
+
 int runAgent(int argc, char** argv)
 {
     if (argc < 4)
@@ -60,12 +76,17 @@ int runAgent(int argc, char** argv)
         return 4;
     if (argc > 4 && omb_mapping_load_str(readFile(argv[4]).c_str()) != OMB_SUCCESS)
         return 4;
-    if (omb_start_with_device("lo", unsigned(std::atoi(argv[2]))) != OMB_SUCCESS)
-        return 5;
-    sayReady();
-    waitForInputEnd();
-    omb_stop();
-    return 0;
+    return runUntilInputEnds(argv[2]);
+}
+
+int runProgram(int argc, char** argv)
+{
+    if (argc < 5)
+        return 2;
+    omb_agent_set_name(argv[3]);
+    if (omb_output_create(argv[4], OMB_INTEGER_T, nullptr, 0) != OMB_SUCCESS)
+        return 4;
+    return runUntilInputEnds(argv[2]);
 }
 
 int runCaller(int argc, char** argv)
@@ -126,6 +147,8 @@ int main(int argc, char** argv)
         return 2;
     if (std::strcmp(argv[1], "agent") == 0)
         return runAgent(argc, argv);
+    if (std::strcmp(argv[1], "program") == 0)
+        return runProgram(argc, argv);
     if (std::strcmp(argv[1], "call") == 0)
         return runCaller(argc, argv);
     if (std::strcmp(argv[1], "editor") == 0)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls as Controls
 import Arbelo.SystemView
 import Arbelo.SystemView.Overlays
 
@@ -58,6 +59,24 @@ BaseClassInstanceViewRootItem {
         anchors.fill: parent
         instance: root.instance
         active: root.showsIOs && root.zoom >= SystemViewTheme.headerMinimumZoom && root.visible
+    }
+
+    // The warning painted in the header while the definition of a running agent differs from the
+    // class: resting on it says so, a click on it opens the palette, whose agents page shows the
+    // agent with its differences. (A press on it still selects and drags the instance.)
+    Item {
+        id: conflictsWarning
+        objectName: "conflictsWarning"
+        z: 11
+        visible: root.instance ? !!root.instance.hasConflicts : false
+        x: root.width - 34; y: 11; width: 20; height: 18
+        HoverHandler { id: warningHover }
+        TapHandler {
+            onTapped: if (root.instance && root.instance.canOpenPalette) SystemViewManager.openPalette(root.instance)
+        }
+        Controls.ToolTip.visible: visible && warningHover.hovered
+        Controls.ToolTip.delay: 300
+        Controls.ToolTip.text: qsTr("The definition of a running agent differs from the class of the instance: click for the palette (AGENTS)")
     }
 
     DragNDropTargetOverlay {

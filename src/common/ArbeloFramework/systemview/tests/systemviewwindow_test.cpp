@@ -28,6 +28,8 @@
 #include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
 #include "graphics/misc/ZkTooltips.h"
+#include "plugins/arbelomodule.h"
+#include "plugins/arbelomodulewindows.h"
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -2453,6 +2455,215 @@ TEST_P(ConflictingAgentOnTheNetwork, IsDetachedOrGivesItsClass)
 }
 
 INSTANTIATE_TEST_SUITE_P(DetachOrChangeClass, ConflictingAgentOnTheNetwork, ::testing::Bool());
+
+namespace {
+// The shown items under root with that object name, from the top.
+QList<QQuickItem*> shownNamed(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (item->objectName() == name)
+            found.append(item);
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    std::sort(found.begin(), found.end(),
+              [](QQuickItem* a, QQuickItem* b) { return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y(); });
+    return found;
+}
+
+// Whether a shown, opaque item under root draws that text.
+bool showsText(QQuickItem* root, const QString& text)
+{
+    if (!root->isVisible() || root->opacity() < 0.99)
+        return false;
+    if (root->property("text").toString() == text && root->width() > 0)
+        return true;
+    const QList<QQuickItem*> children = root->childItems();
+    return std::any_of(children.begin(), children.end(), [&](QQuickItem* child) { return showsText(child, text); });
+}
+
+// The pixels of an item's area in a grab that match a colour within a tolerance.
+int pixelsLike(const QImage& image, QQuickItem* item, const QColor& colour, int tolerance)
+{
+    const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect().intersected(image.rect());
+    int matching = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            matching += qAbs(pixel.red() - colour.red()) <= tolerance && qAbs(pixel.green() - colour.green()) <= tolerance
+                        && qAbs(pixel.blue() - colour.blue()) <= tolerance;
+        }
+    return matching;
+}
+} // namespace
+
+// A program built with the library, named as an instance of a class without IOs that the user made
+// an agent, runs with an output of its own: the instance's warning says what it means on hover and
+// opens the palette when clicked; the agents page tells that the agent differs from the class and
+// offers CONFLICTS only (the agent names no class of its own); the report lists the output the
+// class lacks. Return with nothing ticked applies nothing; ticked, Return takes the output into the
+// class (one undo step), and the warning and the difference are gone; Escape closes the report.
+TEST_F(SystemViewOnTheNetwork, AnAgentThatDiffersFromItsClassLeadsFromThePaletteToItsConflictsReport)
+{
+    ASSERT_TRUE(XTestInput::available()) << "the X server's test extension";
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
+    AbstractArbeloModulePlugin* reports = PluginManager::instance()->getExtensionPlugin(ReservedExtensions::CONFLICTS);
+    ASSERT_TRUE(reports);
+    Class* myAgent = handler->createClassWithRuvideviDefinition(DocumentEditsTest::object(R"({"class":"MyAgent"})"));
+    ASSERT_TRUE(myAgent);
+    auto* instance = view->getClassInstance(handler->createInstanceFromClass(
+        view, nullptr, QPointF(120, 140), false, myAgent, SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS,
+        QStringLiteral("MyAgent"), true));
+    ASSERT_TRUE(instance && instance->isAgent());
+    instance->setcanOpenPalette(true);
+    stack->clear();
+
+    agents.push_back(std::make_unique<NetworkTest::PeerProgram>(
+        ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH, std::vector<std::string>{"program", std::to_string(s_port), "MyAgent", "speed"}));
+    const QString uuid = agents.back()->waitReady();
+    ASSERT_FALSE(uuid.isEmpty()) << agents.back()->dump();
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance->agentIsRunning() && instance->hasConflicts(); }, 15000))
+        << agents.back()->dump();
+    ASSERT_EQ(view->getClassInstanceFromAgentUuid(uuid), instance);
+    ASSERT_FALSE(view->getExistingRunningAgentInfo(uuid)->isConflictingAgentInfo()) << "the agent names the instance's class";
+    const int steps = stack->count();
+
+    // The warning in the box's header: painted, and on hover it says what it means.
+    QQuickItem* box = findItem(window->contentItem(), QStringLiteral("instance_MyAgent"));
+    ASSERT_TRUE(box);
+    QQuickItem* warning = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<QQuickItem*> shown = shownNamed(box, QStringLiteral("conflictsWarning"));
+        warning = shown.isEmpty() ? nullptr : shown.first();
+        return warning && warning->width() > 0;
+    }));
+    QTest::qWait(100);
+    EXPECT_GT(pixelsLike(window->grabWindow(), warning, QColor(0xF3, 0x92, 0x00), 40), 60) << "the orange triangle";
+    const QString tip = QStringLiteral(
+        "The definition of a running agent differs from the class of the instance: click for the palette (AGENTS)");
+    XTestInput::moveTo(window.get(), centreInScene(box) + QPoint(0, 30));
+    QTest::qWait(100);
+    EXPECT_FALSE(showsText(window->contentItem(), tip));
+    XTestInput::moveTo(window.get(), centreInScene(warning));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsText(window->contentItem(), tip); }, 3000));
+    QTest::qWait(150);
+    const QImage hovered = window->grabWindow();
+    SystemViewTest::saveScreenshot(hovered, QStringLiteral("systemview_conflicts_warning_tooltip"));
+
+    // A click on it opens the palette; its agents page shows the agent and how it differs.
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    QQuickItem* palette = nullptr;
+    QQuickItem* agentsTab = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        palette = findItem(window->contentItem(), QStringLiteral("palette_MyAgent"));
+        agentsTab = palette ? findItem(palette, QStringLiteral("tab_1")) : nullptr;
+        return agentsTab && agentsTab->width() > 0;
+    }));
+    EXPECT_EQ(agentsTab->property("text").toString(), QStringLiteral("AGENTS (1)"));
+    XTestInput::moveTo(window.get(), centreInScene(agentsTab));
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    QQuickItem* conflicting = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<QQuickItem*> shown = shownNamed(palette, QStringLiteral("conflictingRunningAgent"));
+        conflicting = shown.isEmpty() ? nullptr : shown.first();
+        return conflicting && conflicting->width() > 0;
+    }));
+    QQuickItem* said = findItem(conflicting, QStringLiteral("conflictText"));
+    ASSERT_TRUE(said && said->isVisible());
+    EXPECT_EQ(said->property("text").toString(),
+              QStringLiteral("The definition of this agent differs from the class of the instance"));
+    struct Way {
+        const char* name;
+        bool offered;
+    };
+    for (const Way& way : {Way{"openConflictsButton", true}, Way{"changeClassButton", false}, Way{"detachButton", false}}) {
+        QQuickItem* button = findItem(conflicting, QString::fromLatin1(way.name));
+        ASSERT_TRUE(button) << way.name;
+        EXPECT_EQ(button->isVisible(), way.offered) << way.name;
+    }
+    EXPECT_TRUE(shownNamed(palette, QStringLiteral("stopButton")).size() == 1) << "the agent's own row stays";
+    // Made in code, the agent has a definition but no file of it.
+    QQuickItem* definitionRow = findItem(conflicting, QStringLiteral("definitionPath"));
+    ASSERT_TRUE(definitionRow);
+    EXPECT_EQ(findItem(definitionRow, QStringLiteral("pathText"))->property("text").toString(), QStringLiteral("(no file)"));
+    QTest::qWait(150);
+    const QImage agentsPage = window->grabWindow();
+    SystemViewTest::saveScreenshot(agentsPage, QStringLiteral("systemview_palette_agent_differs_from_class"));
+    EXPECT_GT(pixelsLike(agentsPage, said, QColor(0xff, 0x6b, 0x5b), 40), 40) << "the red line";
+
+    // CONFLICTS opens the report on this instance and agent.
+    QQuickItem* openReport = findItem(conflicting, QStringLiteral("openConflictsButton"));
+    XTestInput::moveTo(window.get(), centreInScene(openReport));
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->instances().size() == 1; }, 5000));
+    auto* reportView = qobject_cast<ArbeloModuleQuickViewInstance*>(reports->instances().first());
+    ASSERT_TRUE(reportView);
+    QPointer<ArbeloModuleQuickWindow> report = reportView->window();
+    ASSERT_TRUE(report && QTest::qWaitForWindowExposed(report));
+    report->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+    QQuickItem* reportRoot = report->rootObject();
+    ASSERT_TRUE(reportRoot);
+    QList<QQuickItem*> toggles;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (toggles = shownNamed(reportRoot, QStringLiteral("conflictToggle"))).size() == 1; }, 5000));
+    for (const QString& text : {QStringLiteral("CONFLICTS REPORT"), QStringLiteral("MyAgent"),
+                                QStringLiteral("conflicts with MyAgent"), QStringLiteral("speed"), QStringLiteral("unexpected")})
+        EXPECT_TRUE(showsText(reportRoot, text)) << text.toStdString();
+    const QList<QQuickItem*> agentLine = shownNamed(reportRoot, QStringLiteral("agentLine"));
+    ASSERT_EQ(agentLine.size(), 1);
+    EXPECT_TRUE(agentLine.first()->property("text").toString().endsWith(uuid));
+    QTest::qWait(150);
+    const QImage opened = report->grabWindow();
+    SystemViewTest::saveScreenshot(opened, QStringLiteral("systemview_conflicts_report_from_palette"));
+    const QList<QQuickItem*> header = shownNamed(reportRoot, QStringLiteral("conflictsHeader"));
+    ASSERT_EQ(header.size(), 1);
+    {
+        QQuickItem* band = header.first();
+        const QColor background = opened.pixelColor(band->mapToScene(QPointF(band->width() - 3, band->height() - 3)).toPoint());
+        const int area = int(band->width()) * int(band->height());
+        EXPECT_GT(area - pixelsLike(opened, band, background, 24), 1500) << "the header draws its texts";
+    }
+
+    // Return with nothing ticked applies nothing; ticked, it applies the row as the button does.
+    XTestInput::keyClick("Return");
+    QTest::qWait(150);
+    EXPECT_EQ(stack->count(), steps);
+    EXPECT_FALSE(myAgent->getIO(IOType::OUTPUT, QStringLiteral("speed")));
+    XTestInput::moveTo(report, centreInScene(toggles.first()));
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return report->arbeloModule()->property("canApplyToLibrary").toBool(); }, 3000));
+    XTestInput::keyClick("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return myAgent->getIO(IOType::OUTPUT, QStringLiteral("speed")) != nullptr; }, 3000));
+    EXPECT_EQ(myAgent->getIO(IOType::OUTPUT, QStringLiteral("speed"))->valueType(), IOValueType::INTEGER);
+    ASSERT_EQ(stack->count(), steps + 1);
+    EXPECT_EQ(stack->text(steps), QStringLiteral("Apply conflicts to Library"));
+    // The agent no longer differs: the report has no row left, the palette and the box no warning.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !instance->hasConflicts(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsText(reportRoot, QStringLiteral("No conflict.")); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNamed(palette, QStringLiteral("conflictingRunningAgent")).isEmpty(); }, 3000));
+    EXPECT_EQ(shownNamed(palette, QStringLiteral("runningAgent")).size(), 1);
+    EXPECT_TRUE(shownNamed(box, QStringLiteral("conflictsWarning")).isEmpty());
+    QTest::qWait(150);
+    SystemViewTest::saveScreenshot(report->grabWindow(), QStringLiteral("systemview_conflicts_report_applied"));
+    SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_palette_agent_like_its_class"));
+
+    // Escape closes the report.
+    report->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+    XTestInput::keyClick("Escape");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports->instances().isEmpty(); }, 3000));
+    EXPECT_TRUE(!report || !report->isVisible());
+    EXPECT_EQ(stack->count(), steps + 1);
+}
 #endif
 
 

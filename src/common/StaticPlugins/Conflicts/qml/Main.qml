@@ -22,6 +22,17 @@ ArbeloModuleItem {
     windowWidth: 840; windowHeight: 600
     windowMinimumWidth: 320; windowMinimumHeight: 240
 
+    // Keys that no item took: Escape closes the window, Return or Enter applies the ticked rows
+    // (as the apply button, only while some are ticked).
+    focus: true
+    Keys.onEscapePressed: root.quit()
+    Keys.onReturnPressed: root.applyTicked()
+    Keys.onEnterPressed: root.applyTicked()
+    function applyTicked() {
+        if (root.module && root.module.canApplyToLibrary)
+            root.module.applyToLibrary()
+    }
+
     Rectangle {
         id: header
         objectName: "conflictsHeader"
@@ -140,7 +151,7 @@ ArbeloModuleItem {
             color: enabled_ ? ArbeloTheme.orange2 : ArbeloTheme.grey3
             Text { anchors.centerIn: parent; text: qsTr("Apply to library"); font.pixelSize: 14; font.bold: true
                    color: applyButton.enabled_ ? "white" : ArbeloTheme.grey5 }
-            MouseArea { anchors.fill: parent; enabled: applyButton.enabled_; onClicked: root.module.applyToLibrary() }
+            MouseArea { anchors.fill: parent; enabled: applyButton.enabled_; onClicked: root.applyTicked() }
         }
     }
 }

@@ -33,8 +33,13 @@ Column {
                 id: running
                 required property var model
                 readonly property var info: model.qtObject
+                // Its definition names another class than the instance's, or differs from the
+                // instance's class (the instance keeps the differences per agent).
+                readonly property bool differs: info !== null && (info.isConflictingAgentInfo
+                    || (root.instance !== null && root.instance.hasConflicts
+                        && root.instance.hasConflictsForAgent(info.agentUuid)))
                 width: root.rowWidth
-                sourceComponent: info && info.isConflictingAgentInfo ? conflicting : plain
+                sourceComponent: differs ? conflicting : plain
                 Component {
                     id: plain
                     RunningInstanceItem { width: running.width; instance: root.instance; agentInfo: running.info }

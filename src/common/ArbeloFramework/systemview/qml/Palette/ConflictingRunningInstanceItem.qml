@@ -2,12 +2,16 @@ import QtQuick
 import Arbelo.SystemView
 
 // A running agent whose definition differs from the class of its instance: the agent as a running
-// agent, the difference said in red, and the three ways out: see the conflicts, give the instance
-// the agent's class, or put the agent in a new instance of its own.
+// agent, the difference said in red, and the ways out: see the differences (CONFLICTS); and, for an
+// agent whose definition names a class of its own, give the instance that class or put the agent in
+// a new instance of its own (offered while the instance runs this agent alone; the new instance
+// only when the class lets the instance stop being an agent).
 Column {
     id: root
     property var instance: null
     property var agentInfo: null
+    readonly property bool hasClassOfItsOwn: agentInfo !== null && agentInfo.isConflictingAgentInfo
+    readonly property bool runsAlone: instance !== null && instance.numberOfRunningInstances === 1
     objectName: "conflictingRunningAgent"
     width: parent ? parent.width : 280
     spacing: 6
@@ -37,13 +41,16 @@ Column {
             objectName: "changeClassButton"
             width: 106; height: 24
             text: qsTr("USE ITS CLASS")
-            enabled: root.agentInfo !== null && root.agentInfo.agentClass !== undefined && root.agentInfo.agentClass !== null
+            visible: root.hasClassOfItsOwn
+            enabled: root.runsAlone && root.agentInfo.agentClass !== undefined && root.agentInfo.agentClass !== null
             onClicked: SystemViewManager.changeInstanceClass(root.instance, root.agentInfo.agentClass)
         }
         SystemViewButtonIconDark {
             objectName: "detachButton"
             width: 72; height: 24
             text: qsTr("DETACH")
+            visible: root.hasClassOfItsOwn
+            enabled: root.runsAlone && root.instance.canChangeIsAgent
             onClicked: SystemViewManager.detachRunningIntoNewAgent(root.instance, root.agentInfo)
         }
     }

@@ -29,7 +29,8 @@ Item {
         objectName: "pathText"
         y: labelText.height + 2
         width: root.width - 60
-        text: root.path.length > 0 ? root.path : qsTr("(none)")
+        // (An agent made in code has a definition, but no file of it.)
+        text: root.path.length > 0 ? root.path : qsTr("(no file)")
         elide: Text.ElideMiddle
         // (a path not known yet in the kit's grey, which still reads on the palette)
         color: root.path.length > 0 ? "#dfe3e6" : S.ArbeloUISketchTheme.ombGreyGrey4
