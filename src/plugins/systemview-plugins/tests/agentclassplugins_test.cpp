@@ -1890,7 +1890,7 @@ TEST_F(AgentClassPalettes, TopicStorePaletteReadsInBothThemes)
                 for (const auto& [name, area] : texts)
                     EXPECT_GE(ContrastTest::contrast(image, area), 4.5) << name.toStdString() << " at " << area.x() << "," << area.y();
                 if (running && tab == 1) {
-                    // The agent's files: the known path, and the one not known yet ("(none)", which
+                    // The agent's files: the known path, and the one not known yet ("(no file)", which
                     // is faded), both read.
                     for (const char* file : {"definitionPath", "mappingPath"}) {
                         QQuickItem* path = child(QString::fromLatin1(file));
