@@ -98,6 +98,7 @@ Recorder::Recorder(SystemViewClassInstance* classInstance, const QString& execut
             &Recorder::_onRunningAgentInfoCreated);
     connect(classInstance, &SystemViewClassInstance::runningAgentInfoRemoved, this,
             &Recorder::_onRunningAgentInfoRemoved);
+    connect(classInstance, &SystemViewBaseInstance::nameChanged, this, &Recorder::_onClassInstanceRenamed);
     // A recorder placed without any command line gets its first one on the editor's machine.
     connect(classInstance, &SystemViewClassInstance::encounteredAgentsOnHostAttachedToArbeloCreated, this,
             [this](EncounteredAgentsOnHost* record, EncounteredAgentInfo* agent) {
@@ -105,6 +106,9 @@ Recorder::Recorder(SystemViewClassInstance* classInstance, const QString& execut
                     _onEncounteredAgentInfoCreated(record, agent);
             });
     _loadClassInstance();
+    // Met while it already runs (a window opened, a document opened, on a recorder started by
+    // hand), the running copy came before the line the editor made up for it.
+    _forgetUnusedDefaultLinesOfRunningCopies();
 }
 
 Recorder::~Recorder()
@@ -277,9 +281,21 @@ void Recorder::_onEncounteredAgentInfoCreated(EncounteredAgentsOnHost* record, E
                  << ". A recorder instance already exists with the same command line";
         return;
     }
-    if (_createRecorderInstance(record, agent))
+    if (_createRecorderInstance(record, agent)) {
         qDebug() << "New recorder instance created from encounteredAgentInfo"
                  << recorderMaskedCommandLine(agent->commandLine());
+        // A line made up while a running copy stands for the recorder goes (once the one that
+        // announced it is done with it).
+        QMetaObject::invokeMethod(this, &Recorder::_forgetUnusedDefaultLinesOfRunningCopies, Qt::QueuedConnection);
+    }
+}
+
+void Recorder::_forgetUnusedDefaultLinesOfRunningCopies()
+{
+    for (RecorderInstance* instance : _instances.toList()) {
+        if (instance->isOn())
+            _forgetUnusedDefaultLines(instance);
+    }
 }
 
 RecorderInstance* Recorder::_createRecorderInstance(EncounteredAgentsOnHost* record, EncounteredAgentInfo* agent)
@@ -357,8 +373,8 @@ void Recorder::_addMappingRecorderInputs(RecorderInstance* instance)
 {
     if (_mapped.contains(instance) || !_classInstance)
         return;
-    _mapped.insert(instance);
     const QByteArray agent = _classInstance->name().toUtf8();
+    _mapped.insert(instance, agent);
     omb_mapping_add(instance->recordProgressInput().toUtf8().constData(), agent.constData(),
                     RECORD_PROGRESS_OUTPUT.toUtf8().constData());
     omb_mapping_add(instance->replayProgressInput().toUtf8().constData(), agent.constData(),
@@ -367,11 +383,24 @@ void Recorder::_addMappingRecorderInputs(RecorderInstance* instance)
 
 void Recorder::_removeMappingRecorderInputs(RecorderInstance* instance)
 {
-    if (!_mapped.remove(instance))
+    if (!_mapped.contains(instance))
         return;
-    const QByteArray agent = instance->instance() ? instance->instance()->name().toUtf8() : QByteArray();
+    const QByteArray agent = _mapped.take(instance);
     omb_mapping_remove_with_name(instance->recordProgressInput().toUtf8().constData(), agent.constData(),
                                  RECORD_PROGRESS_OUTPUT.toUtf8().constData());
     omb_mapping_remove_with_name(instance->replayProgressInput().toUtf8().constData(), agent.constData(),
                                  REPLAY_PROGRESS_OUTPUT.toUtf8().constData());
+}
+
+void Recorder::_onClassInstanceRenamed()
+{
+    if (!_classInstance)
+        return;
+    const QByteArray name = _classInstance->name().toUtf8();
+    for (RecorderInstance* instance : _mapped.keys()) {
+        if (_mapped.value(instance) == name)
+            continue;
+        _removeMappingRecorderInputs(instance);
+        _addMappingRecorderInputs(instance);
+    }
 }

@@ -69,16 +69,21 @@ private:
     // A running recorder linked to `adopted` is the recorder of the class instance: the made-up
     // line of the editor's machine goes with its instance (a second copy would start from it).
     void _forgetUnusedDefaultLines(RecorderInstance* adopted);
+    void _forgetUnusedDefaultLinesOfRunningCopies();
     void _unlinkRunningAgentInfo(const QString& agentUuid);
     void _addMappingRecorderInputs(RecorderInstance* recorderInstance);
     void _removeMappingRecorderInputs(RecorderInstance* recorderInstance);
+    // The class instance renamed: the progress mappings name the agent by its new name (the
+    // recorder starts under it), the former ones go.
+    void _onClassInstanceRenamed();
 
     ZkCustomItemListModel<RecorderInstance> _instances;
     SortFilterRecorderInstance _sortedInstances;
     const QString _executablePath;
     QHash<QString, RecorderInstance*> _instancesByUuid;
     QHash<QString, RecorderInstance*> _instancesByAgentUuid;
-    QSet<RecorderInstance*> _mapped;
+    // The mapped instances, each with the agent name its two mappings were made with.
+    QHash<RecorderInstance*, QByteArray> _mapped;
 };
 
 class SortFilterRecorder : public ZkSortFilterProxyModel
