@@ -1853,6 +1853,196 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     EXPECT_GT(colourCount(image), 8);
 }
 
+// Recorders named in their configuration before their first start, as a new user does: the one
+// the window places on a view without recorder, then one of "+ NEW RECORDER". Each started from
+// its page records with a running clock, and its replay moves the time and the slider of its record.
+TEST_F(RecorderDocument, RecordersRenamedBeforeTheirFirstStartCountTheirRecordingAndTheirReplay)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    connectEditor();
+    module.reset();
+    UiTest::registeredEngine();
+    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
+    auto* plugin = qobject_cast<ArbeloModulePlugin*>(loader.instance());
+    ASSERT_TRUE(plugin);
+    QPointer<ArbeloModuleQuickWindow> window = openWindow(plugin);
+    const std::unique_ptr<ArbeloModulePlugin, void (*)(ArbeloModulePlugin*)> closing(
+        plugin, [](ArbeloModulePlugin* open) { open->onApplicationAboutToQuit(); });
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QObject* windowRecorders = windowModule(window);
+    ASSERT_TRUE(windowRecorders);
+    std::vector<pid_t> started;
+    const std::shared_ptr<void> stopping(nullptr, [&started](void*) {
+        for (const pid_t pid : started)
+            if (pid > 0 && ::kill(pid, 0) == 0)
+                ::kill(pid, SIGTERM);
+    });
+
+    const struct {
+        QString name;
+        bool fromButton;
+    } cases[] = {{QStringLiteral("Rec1"), false}, {QStringLiteral("Rec2"), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        // The window places the first one by itself as it opens.
+        const qsizetype before = c.fromButton ? view->getAllClassInstances().size() : 0;
+        if (c.fromButton) {
+            ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
+            clickItem(window, findItem(window, "createRecorderButton"));
+        }
+        ASSERT_TRUE(waitUntil([&] { return view->getAllClassInstances().size() == before + 1; }));
+        SystemViewClassInstance* placed = view->getAllClassInstances().last();
+        // Installed as the editor's agents are: the recorder's program starts its command line.
+        EncounteredAgentsOnHost* host = placed->getExistingEncounteredAgentsOnHostAttachedToArbelo();
+        ASSERT_TRUE(host && !host->agents().isEmpty());
+        EncounteredAgentInfo* info = host->agents().first();
+        host->updateEncounteredAgentInfoCommandLine(
+            info, QStringLiteral(OMBRECORDER_PATH " ") + ArbeloUtils::removeCommandLineExe(info->commandLine()));
+        QObject* instance = nullptr;
+        if (!c.fromButton) {
+            ASSERT_TRUE(waitUntil([&] { return (instance = currentRecorderOf(windowRecorders)) != nullptr; }));
+        } else {
+            QQuickItem* row = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                return (row = findItem(window, qPrintable("recorderRow_" + placed->name()))) && row->isVisible();
+            }));
+            clickItem(window, row);
+            ASSERT_TRUE(waitUntil([&] { return (instance = currentRecorderOf(windowRecorders)) != nullptr; }));
+        }
+        // Named, given a folder for its records, started from its page.
+        typeInto(window, findItem(window, "nameField"), c.name);
+        ASSERT_TRUE(waitUntil([&] { return placed->name() == c.name; }));
+        const QString store = folder.filePath(c.name);
+        QDir().mkpath(store);
+        typeInto(window, findItem(window, "endpointField"), store);
+        ASSERT_TRUE(waitUntil([&] { return !flag(instance, "offlineMode"); }));
+        clickItem(window, findItem(window, "applyFiltersButton"));
+        clickItem(window, findItem(window, "startRecorderButton"));
+        ASSERT_TRUE(waitUntil([&] { return flag(instance, "isOn"); }, 20000)) << qPrintable(info->commandLine());
+        started.push_back(processWith({QByteArray("ombRecorder"), store.toUtf8()}));
+
+        // Recording: the clock of its page runs.
+        clickItem(window, findItem(window, "recordsTabButton"));
+        QQuickItem* recordingButton = findItem(window, "recordingButton");
+        ASSERT_TRUE(recordingButton);
+        ASSERT_TRUE(waitUntil([&] { return recordingButton->isVisible() && recordingButton->isEnabled(); }, 10000));
+        QTest::qWait(300);
+        clickItem(window, recordingButton);
+        ASSERT_TRUE(waitUntil([&] { return flag(instance, "isRecording"); }, 10000));
+        QQuickItem* clock = findItem(window, "recordingState");
+        ASSERT_TRUE(clock);
+        EXPECT_TRUE(waitUntil([&] {
+            return clock->property("text").toString().startsWith(QStringLiteral("REC 00 : 00 : 0"))
+                   && clock->property("text").toString().mid(14, 2).toInt() >= 2;
+        }, 10000)) << clock->property("text").toString().toStdString();
+        EXPECT_GE(instance->property("recordingProgressInSeconds").toDouble(), 2.0);
+        UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-renamed-recording-") + c.name);
+        QTest::qWait(1000);
+        clickItem(window, recordingButton);
+        ASSERT_TRUE(waitUntil([&] { return !flag(instance, "isRecording"); }, 10000));
+
+        // Replayed: the replay's time and the slider move on.
+        QQuickItem* load = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (load = findItem(window, "loadRecordButton")) && load->isVisible(); }, 15000));
+        QTest::qWait(300);
+        clickItem(window, load);
+        const auto current = [&] { return instance->property("currentRecord").value<QObject*>(); };
+        ASSERT_TRUE(waitUntil([&] { return current() && current()->property("isLoaded").toBool(); }, 20000));
+        QQuickItem* play = findItem(window, "playRecordButton");
+        ASSERT_TRUE(play);
+        ASSERT_TRUE(waitUntil([&] { return play->isVisible(); }));
+        QTest::qWait(300);
+        clickItem(window, play);
+        QQuickItem* time = findItem(window, "replayTimeField");
+        QQuickItem* slider = findItem(window, "recordSlider");
+        ASSERT_TRUE(time && slider);
+        EXPECT_TRUE(waitUntil([&] {
+            return slider->property("value").toDouble() > 0.5
+                   && time->property("text").toString() != QStringLiteral("00:00:00.000");
+        }, 10000)) << time->property("text").toString().toStdString() << " "
+                   << slider->property("value").toDouble();
+        UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-renamed-replaying-") + c.name);
+        clickItem(window, findItem(window, "stopRecordButton"));
+        EXPECT_TRUE(waitUntil([&] { return !flag(instance, "isReplaying"); }, 10000));
+        clickBack(window);
+    }
+}
+
+// A recorder started by hand under the name of a placed one, already running when the window
+// opens (the editor started again on its document): one row stands for it, on, telling where it
+// keeps its records, and the line the editor made up for the placed one is gone. Stopped with all
+// agents, the row says off, still alone.
+TEST_F(RecorderDocument, ARunningCopyMetWhenTheWindowOpensIsItsRecordersOnlyRow)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    connectEditor();
+    module->createRecorder(); // as the window does on a view without a recorder
+    ASSERT_EQ(allInstances().size(), 1);
+    SystemViewClassInstance* placed = allInstances().first()->instance();
+    ASSERT_TRUE(placed);
+    module.reset(); // its window closed
+    QDir(folder.path()).mkpath("db");
+    QProcess byHand;
+    byHand.start(QStringLiteral(OMBRECORDER_PATH),
+                 {"--device", "lo", "--port", QString::number(s_port), "--database", folder.filePath("db")});
+    ASSERT_TRUE(byHand.waitForStarted());
+    const auto stopByHand = qScopeGuard([&] {
+        byHand.terminate();
+        byHand.waitForFinished(5000);
+    });
+    ASSERT_TRUE(waitUntil([&] { return placed->numberOfRunningInstances() == 1; }, 20000));
+
+    UiTest::registeredEngine();
+    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
+    auto* plugin = qobject_cast<ArbeloModulePlugin*>(loader.instance());
+    ASSERT_TRUE(plugin);
+    QPointer<ArbeloModuleQuickWindow> window = openWindow(plugin);
+    const std::unique_ptr<ArbeloModulePlugin, void (*)(ArbeloModulePlugin*)> closing(
+        plugin, [](ArbeloModulePlugin* open) { open->onApplicationAboutToQuit(); });
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    const auto rows = [&] {
+        QList<QQuickItem*> found;
+        QList<QQuickItem*> items{window->contentItem()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            if (item->objectName().startsWith(QStringLiteral("recorderRow_")) && item->isVisible())
+                found << item;
+            items += item->childItems();
+        }
+        return found;
+    };
+    const auto textOf = [](QQuickItem* row, const char* name) {
+        QQuickItem* item = findItemIn(row, QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !rows().isEmpty() && textOf(rows().first(), "recorderState").startsWith("On"); },
+                          20000));
+    QTest::qWait(500); // anything made up afterwards would show by now
+    QList<QQuickItem*> shown = rows();
+    ASSERT_EQ(shown.size(), 1) << textOf(shown.last(), "recorderState").toStdString();
+    EXPECT_EQ(shown.first()->objectName(), QStringLiteral("recorderRow_Recorder"));
+    QStringList lines;
+    for (EncounteredAgentsOnHost* record : placed->getAllEncounteredAgentsOnHost())
+        for (EncounteredAgentInfo* agent : record->agents())
+            lines << agent->commandLine();
+    ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join('\n'));
+    EXPECT_EQ(textOf(shown.first(), "recorderStore"), folder.filePath("db")) << qPrintable(lines.join('\n'));
+    QTest::qWait(100);
+    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-running-copy-row"));
+
+    SystemViewManager::instance()->stopAllAgents();
+    ASSERT_TRUE(waitUntil([&] { return !rows().isEmpty() && textOf(rows().first(), "recorderState") == "Off"; },
+                          20000));
+    QTest::qWait(300);
+    shown = rows();
+    EXPECT_EQ(shown.size(), 1);
+    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-running-copy-stopped"));
+}
+
 namespace {
 // One of the window's QML widgets on its own, in a view of a test file that imports them (from the
 // plug-in's resources), shown on the X server; null (with the failure reported) otherwise.

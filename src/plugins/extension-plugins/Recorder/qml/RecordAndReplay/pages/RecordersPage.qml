@@ -52,7 +52,7 @@ Pane {
                         readonly property var instance: model.qtObject
                         objectName: "recorderRow_" + (instance ? instance.name : "")
                         width: recorders.width
-                        height: 56
+                        height: Math.max(56, rowContent.implicitHeight + 16)
                         radius: 4
                         color: "#34363c"
                         Component.onCompleted: page.instanceAppeared(instance)
@@ -61,6 +61,7 @@ Pane {
                             onClicked: page.instanceSelected(row.instance)
                         }
                         RowLayout {
+                            id: rowContent
                             anchors.fill: parent
                             anchors.margins: 8
                             spacing: 8
@@ -88,6 +89,17 @@ Pane {
                                         : recordCount === 1 ? qsTr("1 record") : qsTr("%1 records").arg(recordCount)
                                     text: !row.instance ? ""
                                         : (row.instance.isOn ? qsTr("On") : qsTr("Off")) + (doing !== "" ? " \u00b7 " + doing : "")
+                                }
+                                // What tells two command lines of one recorder apart: where it keeps its records.
+                                Label {
+                                    objectName: "recorderStore"
+                                    width: parent.width
+                                    elide: Text.ElideMiddle
+                                    color: "#9e9e9e"
+                                    font.pixelSize: 11
+                                    text: !row.instance ? ""
+                                        : row.instance.databaseFolder !== "" ? row.instance.databaseFolder
+                                        : row.instance.cassandraEndpoint !== "" ? row.instance.cassandraEndpoint : qsTr("no store")
                                 }
                             }
                             Button {
