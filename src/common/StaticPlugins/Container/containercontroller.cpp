@@ -222,7 +222,7 @@ QJsonObject ContainerController::exportData() const
     return json;
 }
 
-void ContainerController::paintInstanceBackground(QPainter& painter, const SystemViewThemePalette& palette) const
+void ContainerController::paintInstanceBackground(QPainter& painter, const SystemViewThemePalette& palette)
 {
     SystemViewGroupToolInstance* tool = instance();
     if (!tool)

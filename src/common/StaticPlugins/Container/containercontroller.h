@@ -97,7 +97,7 @@ public:
 
     void updateFromData(const QJsonObject& data, bool settingUp) override;
     QJsonObject exportData() const override;
-    void paintInstanceBackground(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstanceBackground(QPainter& painter, const SystemViewThemePalette& palette) override;
 
     // Whether an image load is running (the last one asked for).
     bool isLoadingImage() const { return _pendingLoad != nullptr; }

@@ -97,7 +97,7 @@ void SplitterController::getValidSizeAndContentScale(double& width, double& heig
     height = SIZE * contentScale;
 }
 
-void SplitterController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void SplitterController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     const double width = instanceWidth();
     const double height = instanceHeight();

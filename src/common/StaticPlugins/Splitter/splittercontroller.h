@@ -24,7 +24,7 @@ public:
 
     void getValidSizeAndContentScale(double& width, double& height, double& contentScale) const override;
     bool hasCustomPaint() const override { return true; }
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 
 Q_SIGNALS:
     void inputChanged();

@@ -177,7 +177,7 @@ QPointF SnippetToolController::getPaintPositionOfTriggerOrIO(SystemViewBaseIO* i
     return {input ? 0.0 : instanceWidth(), HEADER_HEIGHT + ROW_HEIGHT * (double(std::max<qsizetype>(row, 0)) + 0.5)};
 }
 
-void SnippetToolController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void SnippetToolController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     const double w = instanceWidth();
     const double h = instanceHeight();

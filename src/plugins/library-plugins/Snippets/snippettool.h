@@ -53,7 +53,7 @@ public:
     bool hasCustomPaint() const override { return true; }
     QPointF getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const override;
     bool isPaintedIOCollapsed(SystemViewIO*) const override { return false; }
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 
     // The text of the log line of a refused run.
     static QString refusedText();

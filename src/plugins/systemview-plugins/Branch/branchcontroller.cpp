@@ -266,7 +266,7 @@ QPointF BranchController::getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) co
     return {w, h / 2};
 }
 
-void BranchController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void BranchController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     const double w = instanceWidth();
     const double h = instanceHeight();

@@ -159,7 +159,7 @@ QPointF CounterController::getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) c
     return {io && io->isInput() ? 0 : w, h / 2};
 }
 
-void CounterController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void CounterController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     const double W = instanceWidth();
     const double w = (W - 46) / 2;

@@ -39,7 +39,7 @@ public:
     QJsonObject exportData() const override;
     bool hasCustomPaint() const override { return true; }
     QPointF getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const override;
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 
     static int clampTotal(long long value) { return value >= 2 ? int(std::min<long long>(value, INT_MAX)) : 1; }
 

@@ -33,7 +33,7 @@ void EndSimuController::_printReportOfReceivedContext()
         qInfo().noquote() << line;
 }
 
-void EndSimuController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void EndSimuController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     const double w = instanceWidth();
     const double h = instanceHeight();

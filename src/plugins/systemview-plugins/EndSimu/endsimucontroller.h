@@ -11,7 +11,7 @@ public:
     explicit EndSimuController(SystemViewToolInstance* instance, QObject* parent = nullptr);
 
     bool hasCustomPaint() const override { return true; }
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 
     // The lines logged for the last trigger (the report of its run).
     QStringList lastReport() const { return _lastReport; }

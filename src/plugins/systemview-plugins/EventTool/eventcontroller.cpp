@@ -168,7 +168,7 @@ void EventController::_onEventDestroyed()
     Q_EMIT baseEventChanged();
 }
 
-void EventController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void EventController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     const double W = instanceWidth();
     const double H = instanceHeight();

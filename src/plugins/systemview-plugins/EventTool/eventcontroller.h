@@ -39,7 +39,7 @@ public:
 
     void updateFromData(const QJsonObject& data, bool settingUp) override;
     bool hasCustomPaint() const override { return true; }
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 
 Q_SIGNALS:
     void baseEventChanged();

@@ -364,7 +364,7 @@ void MicrophoneController::_renewCapture()
     _setEnabled(hasInputDevice());
 }
 
-void MicrophoneController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void MicrophoneController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     const double w = instanceWidth();
     const double h = instanceHeight();

@@ -74,7 +74,7 @@ public:
     Q_INVOKABLE void setInputDevice(const QString& id);
 
     bool hasCustomPaint() const override { return true; }
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 
 Q_SIGNALS:
     void outputVoiceChanged();

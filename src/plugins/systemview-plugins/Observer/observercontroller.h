@@ -101,7 +101,7 @@ public:
     void updateFromData(const QJsonObject& data, bool settingUp) override;
     QJsonObject exportData() const override;
     bool hasCustomPaint() const override { return true; }
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 
 public Q_SLOTS:
     void browseForProtoFile();

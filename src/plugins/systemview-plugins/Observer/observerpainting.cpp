@@ -34,7 +34,7 @@ QString csvQuoted(const QString& text)
 
 } // namespace
 
-void ObserverController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void ObserverController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     const double w = instanceWidth();
     const double h = instanceHeight();

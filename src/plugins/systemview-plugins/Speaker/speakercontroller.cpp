@@ -191,7 +191,7 @@ void SpeakerController::_setCurrentPosition()
     Q_EMIT currentPositionChanged();
 }
 
-void SpeakerController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void SpeakerController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     const double W = instanceWidth();
     const double H = instanceHeight();

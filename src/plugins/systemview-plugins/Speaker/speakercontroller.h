@@ -43,7 +43,7 @@ public:
     Q_INVOKABLE void resumePlaying();
 
     bool hasCustomPaint() const override { return true; }
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 
 Q_SIGNALS:
     void isPlayingChanged();

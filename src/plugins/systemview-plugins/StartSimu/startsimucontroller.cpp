@@ -26,7 +26,7 @@ void StartSimuController::sendNewSimulationContext()
     ToolCommon::writeImpulsion(trigger);
 }
 
-void StartSimuController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void StartSimuController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     const double w = instanceWidth();
     const double h = instanceHeight();

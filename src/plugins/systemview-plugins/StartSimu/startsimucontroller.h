@@ -14,5 +14,5 @@ public:
     Q_INVOKABLE void sendNewSimulationContext();
 
     bool hasCustomPaint() const override { return true; }
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 };

@@ -314,7 +314,7 @@ QColor TextController::textColorOn(SystemViewThemePalette* palette, int fillColo
     return palette ? textColor(*palette) : QColor(0x2a, 0x2a, 0x2a);
 }
 
-void TextController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void TextController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     Q_ASSERT(instance());
     const QRectF bounds(0, 0, instanceWidth(), instanceHeight());

@@ -80,7 +80,7 @@ public:
     QJsonObject exportData() const override;
     void openUrls(const QList<QUrl>& urls) override { Q_UNUSED(urls) }
     bool hasCustomPaint() const override { return true; }
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 
 Q_SIGNALS:
     void inputChanged();

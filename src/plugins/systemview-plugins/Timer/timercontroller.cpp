@@ -342,7 +342,7 @@ QPointF TimerController::getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) con
     return {0, TIMER_IO_HEIGHT / 2 + 28};
 }
 
-void TimerController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const
+void TimerController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)
 {
     const double W = instanceWidth();
     const double x = _isStarted ? 76 : 52;

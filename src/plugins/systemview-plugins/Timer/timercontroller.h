@@ -63,7 +63,7 @@ public:
     QJsonObject exportData() const override;
     bool hasCustomPaint() const override { return true; }
     QPointF getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const override;
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override;
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 
 Q_SIGNALS:
     void timerFinalValueChanged();

@@ -206,7 +206,7 @@ bool SystemViewToolInstanceController::isPaintedIOCollapsed(SystemViewIO* io) co
     return _instance && _instance->defaultIsPaintedIOCollapsed(io);
 }
 
-void SystemViewToolInstanceController::paintInstance(QPainter&, const SystemViewThemePalette&) const
+void SystemViewToolInstanceController::paintInstance(QPainter&, const SystemViewThemePalette&)
 {
     // Nothing: a tool that paints itself draws everything (the instance draws tools that do not).
 }
@@ -546,7 +546,7 @@ QJsonObject SystemViewGroupToolInstanceController::exportData() const
     return _instance ? _instance->data() : QJsonObject();
 }
 
-void SystemViewGroupToolInstanceController::paintInstanceBackground(QPainter&, const SystemViewThemePalette&) const
+void SystemViewGroupToolInstanceController::paintInstanceBackground(QPainter&, const SystemViewThemePalette&)
 {
     // Nothing: a group tool draws its own background.
 }

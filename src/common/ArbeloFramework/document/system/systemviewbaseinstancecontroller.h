@@ -115,7 +115,7 @@ public:
     virtual bool hasCustomPaint() const { return false; }
     virtual QPointF getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const;
     virtual bool isPaintedIOCollapsed(SystemViewIO* io) const;
-    virtual void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const;
+    virtual void paintInstance(QPainter& painter, const SystemViewThemePalette& palette);
 
     AbstractZkCustomItemListModel* inputsModel() { return &_inputs; }
     AbstractZkCustomItemListModel* outputsModel() { return &_outputs; }
@@ -209,7 +209,7 @@ public:
     virtual void onAllInstancesReady() {}
     virtual void onAllLinksReady() {}
     // Paints the group tool's background in its own coordinates.
-    virtual void paintInstanceBackground(QPainter& painter, const SystemViewThemePalette& palette) const;
+    virtual void paintInstanceBackground(QPainter& painter, const SystemViewThemePalette& palette);
 
 Q_SIGNALS:
     void minimumHeightChanged();

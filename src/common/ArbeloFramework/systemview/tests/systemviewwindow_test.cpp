@@ -2110,7 +2110,7 @@ public:
     }
     bool hasCustomPaint() const override { return true; }
     // (Without a shade of its own, the palette's selection colour.)
-    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) const override
+    void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override
     {
         painter.fillRect(QRectF(0, 0, instanceWidth(), instanceHeight()), _shade.isValid() ? _shade : palette.selectionColor());
     }

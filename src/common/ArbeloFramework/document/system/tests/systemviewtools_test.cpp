@@ -312,6 +312,11 @@ static_assert(std::is_same_v<decltype(&PluginToolController::fallbackMissingOutp
 static_assert(std::is_same_v<decltype(static_cast<SystemViewIO* (PluginToolController::*)(const QString&, bool)>(&PluginToolController::getInput)),
                              SystemViewIO* (PluginToolController::*)(const QString&, bool)>);
 static_assert(std::is_same_v<decltype(&PluginToolController::getOutput), SystemViewIO* (PluginToolController::*)(const QString&, bool)>);
+// The painting operations, as plug-ins override them (not const).
+static_assert(std::is_same_v<decltype(&PluginToolController::paintInstance),
+                             void (PluginToolController::*)(QPainter&, const SystemViewThemePalette&)>);
+static_assert(std::is_same_v<decltype(&SystemViewGroupToolInstanceController::paintInstanceBackground),
+                             void (SystemViewGroupToolInstanceController::*)(QPainter&, const SystemViewThemePalette&)>);
 
 #if defined(__GNUC__)
 // The place of a virtual operation in its class's table, from a pointer to it (the Itanium C++
