@@ -10,6 +10,7 @@
 #include <QPluginLoader>
 #include <QProcess>
 #include <QPointer>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
@@ -1434,6 +1435,25 @@ TEST_F(OmbClassPage, ValueTypesSectionHeadersAndANarrowPage)
     QQuickItem* valueType = shown(QStringLiteral("ioaBlock_temperature"), QStringLiteral("ioValueType"));
     ASSERT_TRUE(valueType);
     const QJsonObject before = json();
+
+    // The box fits its longest type name: "IMPULSION" shows whole, clear of the arrow, in the
+    // page's font and in a larger one (as a system's own font may be).
+    EXPECT_EQ(valueType->property("displayText").toString(), QStringLiteral("IMPULSION"));
+    for (const int pixels : {0, 17}) {
+        SCOPED_TRACE(pixels);
+        if (pixels > 0)
+            QQmlProperty::write(valueType, QStringLiteral("font.pixelSize"), pixels);
+        QTest::qWait(50);
+        auto* typeText = valueType->property("contentItem").value<QQuickItem*>();
+        auto* arrow = valueType->property("indicator").value<QQuickItem*>();
+        ASSERT_TRUE(typeText && arrow);
+        const double textRight = typeText->mapToScene(QPointF(typeText->property("leftPadding").toDouble()
+                                                                  + typeText->property("contentWidth").toDouble(), 0)).x();
+        EXPECT_LE(textRight, typeText->mapToScene(QPointF(typeText->width(), 0)).x()) << "the name is cut";
+        EXPECT_LE(textRight, arrow->mapToScene(QPointF(0, 0)).x()) << "the name runs under the arrow";
+        UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-value-type-%1").arg(pixels));
+    }
+    QQmlProperty(valueType, QStringLiteral("font")).reset();
 
     // The value type is chosen in the list that a click on it opens: one undo step.
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(valueType));

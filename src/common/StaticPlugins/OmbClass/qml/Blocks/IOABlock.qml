@@ -139,11 +139,13 @@ BaseBlock {
                             root.controller.updateIOName(root.packageOrClass, root.io, text);
                     }
                 }
-                // The value type, chosen among those of the IO's kind.
+                // The value type, chosen among those of the IO's kind; the box is as wide as its
+                // longest name needs beside the arrow.
                 ComboBox {
                     id: valueTypeCombo
                     objectName: "ioValueType"
-                    width: 116
+                    implicitContentWidthPolicy: ComboBox.WidestText
+                    width: Math.max(116, implicitWidth)
                     enabled: root.editable
                     model: !root.io ? null
                            : root.io.type === IOType.INPUT ? SystemDocumentHandler.inputTypes

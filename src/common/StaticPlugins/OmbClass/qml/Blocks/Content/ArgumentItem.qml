@@ -70,7 +70,9 @@ Column {
         }
         ComboBox {
             objectName: "argumentValueType"
-            width: 120
+            // As wide as its longest type name needs beside the arrow.
+            implicitContentWidthPolicy: ComboBox.WidestText
+            width: Math.max(120, implicitWidth)
             enabled: root.editable
             model: SystemDocumentHandler.serviceArgumentTypes
             textRole: "name"
