@@ -1552,6 +1552,67 @@ TEST_F(OmbClassPage, ValueTypesSectionHeadersAndANarrowPage)
     QTest::keyClick(&window, Qt::Key_Escape);
 }
 
+// The "+" that add an element show for one row at a time: moved from one IO to the next, or from
+// a service onto one of its arguments, the pointer finds the pair of the row it came to only (the
+// pair of the row it left used to linger under it, and a service's beside its argument's).
+TEST_F(OmbClassPage, AddButtonsShowForOneRowAtATime)
+{
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
+    handler->createIO(motor, IOType::INPUT, QStringLiteral("load"), IOValueType::DOUBLE, 1);
+    handler->createService(motor, QStringLiteral("start"), 0);
+    Service* service = motor->getServices().value(0);
+    ASSERT_TRUE(service);
+    handler->createServiceArgument(motor, service, QStringLiteral("rpm"), IOValueType::INTEGER, 0);
+    open();
+    if (HasFatalFailure())
+        return;
+    // The "+" drawn on the page, by name.
+    const auto shownPluses = [&] {
+        QStringList names;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible() || item->opacity() == 0)
+                return;
+            if (item->objectName().endsWith(QLatin1String("AddBefore")) || item->objectName().endsWith(QLatin1String("AddAfter")))
+                names << item->objectName();
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(root);
+        return names;
+    };
+    const struct
+    {
+        const char* fromBlock;
+        const char* fromItem;
+        const char* toBlock;
+        const char* toItem;
+        QStringList pluses;
+    } moves[] = {
+        {"ioaBlock_speed", "ioNameField", "ioaBlock_load", "ioNameField", {"ioAddBefore", "ioAddAfter"}},
+        {"serviceBlock_start", "serviceNameField", "serviceBlock_start", "argumentNameField", {"argumentAddBefore", "argumentAddAfter"}},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.toItem);
+        QQuickItem* from = shown(QString::fromLatin1(move.fromBlock), QString::fromLatin1(move.fromItem));
+        QQuickItem* to = shown(QString::fromLatin1(move.toBlock), QString::fromLatin1(move.toItem));
+        ASSERT_TRUE(from && to);
+        QTest::mouseMove(&window, centre(from));
+        QTest::qWait(200);
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(&window, centre(from) + (centre(to) - centre(from)) * step / 6, 10);
+        QTest::qWait(200);
+        QStringList pluses = shownPluses();
+        UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-one-add-pair-%1").arg(move.toItem));
+        pluses.sort();
+        QStringList expected = move.pluses;
+        expected.sort();
+        EXPECT_EQ(pluses, expected);
+        // Away from the page's rows, nothing stays for long.
+        QTest::mouseMove(&window, QPoint(window.width() - 10, window.height() - 10));
+        EXPECT_TRUE(waitUntil([&] { return shownPluses().isEmpty(); }, 4000));
+    }
+}
+
 TEST_F(OmbClassPage, DetailedTypeAndConstraintFieldsEditedWithMouseAndKeys)
 {
     handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
