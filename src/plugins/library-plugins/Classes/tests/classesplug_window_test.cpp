@@ -1613,6 +1613,67 @@ TEST_F(OmbClassPage, AddButtonsShowForOneRowAtATime)
     }
 }
 
+// While an IO's or a service's description is edited, the formatting toolbar covers nothing the
+// user can click: not the IO's range bounds and the button that removes its constraint, not the
+// block's actions; the remove button still takes a click.
+TEST_F(OmbClassPage, TheFormattingToolbarCoversNothingToClick)
+{
+    auto* ombMotor = qobject_cast<OmbClass*>(motor);
+    OmbClassManager* manager = OmbClassManager::instance();
+    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("level"), IOValueType::INTEGER, 0);
+    auto* level = qobject_cast<OmbClassIO*>(motor->getIO(IOType::OUTPUT, QStringLiteral("level")));
+    ASSERT_TRUE(level);
+    manager->updateIODescription(ombMotor, level, QStringLiteral("Level in percent"));
+    manager->updateIOConstraintType(ombMotor, level, IOConstraintType::RANGE);
+    ASSERT_TRUE(manager->updateIOConstraintValue(ombMotor, level, "0", "100"));
+    handler->createService(motor, QStringLiteral("start"), 0);
+    auto* start = qobject_cast<OmbClassService*>(motor->getService(QStringLiteral("start")));
+    ASSERT_TRUE(start);
+    manager->updateServiceDescription(ombMotor, start, QStringLiteral("Starts it"));
+    open();
+    if (HasFatalFailure())
+        return;
+    const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const struct
+    {
+        const char* block;
+        const char* description;
+        QStringList clickable;
+    } cases[] = {
+        {"ioaBlock_level", "ioDescriptionField",
+         {"ioNameField", "ioValueType", "ioConstraintKind", "ioConstraintField", "ioConstraintHighField", "ioConstraintRemove", "ioActions"}},
+        {"serviceBlock_start", "serviceDescriptionField", {"serviceNameField", "serviceActions"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.description);
+        QQuickItem* edit = editOf(shown(QString::fromLatin1(c.block), QString::fromLatin1(c.description)));
+        ASSERT_TRUE(edit);
+        QTest::mouseMove(&window, centre(edit));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre(edit));
+        QQuickItem* toolbox = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (toolbox = findItem(window.contentItem(), "toolbox")) && toolbox->isVisible(); }));
+        QTest::qWait(200);
+        UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-toolbar-%1").arg(c.block));
+        const QRectF bar = sceneRect(toolbox);
+        for (const QString& name : c.clickable) {
+            QQuickItem* item = shown(QString::fromLatin1(c.block), name);
+            ASSERT_TRUE(item) << name.toStdString();
+            EXPECT_FALSE(bar.intersects(sceneRect(item))) << name.toStdString() << " under the toolbar";
+        }
+        EXPECT_TRUE(edit->hasActiveFocus());
+    }
+    // The constraint removed with its button while its description is edited.
+    QQuickItem* edit = editOf(shown(QStringLiteral("ioaBlock_level"), QStringLiteral("ioDescriptionField")));
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(edit));
+    ASSERT_TRUE(waitUntil([&] { return edit->hasActiveFocus(); }));
+    QQuickItem* remove = shown(QStringLiteral("ioaBlock_level"), QStringLiteral("ioConstraintRemove"));
+    ASSERT_TRUE(remove);
+    QTest::mouseMove(&window, centre(remove));
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(remove));
+    EXPECT_TRUE(waitUntil([&] { return level->constraintType() == IOConstraintType::NONE; }));
+}
+
 TEST_F(OmbClassPage, DetailedTypeAndConstraintFieldsEditedWithMouseAndKeys)
 {
     handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);

@@ -18,7 +18,14 @@ Item {
     function focusText() { area.textArea.forceActiveFocus(); }
 
     implicitWidth: 420
-    implicitHeight: area.height
+    implicitHeight: area.y + area.height
+
+    // While the text is edited the kit's formatting toolbar shows above its right end: the area
+    // makes room for it above the text, so that it covers nothing of the rows above (a
+    // constraint's remove button, a service's actions).
+    readonly property bool toolbarShown: root.editable && root.visible
+                                         && (area.textArea.activeFocus || area.documentHandler.dialogOpened)
+    readonly property int _toolbarRoom: 32
 
     // What the area holds once it shows the stored description: an edit is what differs from it
     // (the area writes the same text in its own markup).
@@ -33,6 +40,7 @@ Item {
     I.TextareaRichtextNoscroll {
         id: area
         objectName: "descriptionArea"
+        y: root.toolbarShown ? root._toolbarRoom : 0
         width: parent.width
         // As tall as its text (the kit's area keeps the design's fixed height).
         height: Math.max(implicitHeight, textArea.contentHeight + textArea.topPadding + textArea.bottomPadding)
