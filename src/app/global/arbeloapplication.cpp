@@ -116,6 +116,21 @@ void ArbeloApplication::_activateCurrentWindowIfNoneIs(QWindow* closed)
     });
 }
 
+void ArbeloApplication::_bringActivatedWindowInFront(QWindow* window)
+{
+    // A secondary window made active (asked for again, as an extension's window from its menu, or
+    // clicked) is the one in front: last in the order the windows come back in after a menu, and
+    // raised at once unless a menu covers the windows now.
+    if (window == _currentWindow || !window->isVisible() || !comesForwardWhenShown(window))
+        return;
+    const qsizetype at = _shownInFront.indexOf(window);
+    if (at < 0)
+        return;
+    _shownInFront.move(at, _shownInFront.size() - 1);
+    if (_raisedForMenu == nullptr)
+        window->raise();
+}
+
 void ArbeloApplication::raiseWindowForMenu(QWindow* window)
 {
     if (window == nullptr)
@@ -255,6 +270,8 @@ bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
             QTimer::singleShot(0, this, [this] { _ownWindowJustDeactivated = false; });
         _ownWindowJustDeactivated = true;
     }
+    if (type == QEvent::WindowActivate && object->isWindowType())
+        _bringActivatedWindowInFront(static_cast<QWindow*>(object));
     if (type == QEvent::WindowActivate) {
         const bool byCode = object == _activatedByCode;
         if (byCode)

@@ -80,6 +80,7 @@ private:
     // That place for a window of this size; a null rectangle when there is none.
     QRect _placeBelowCurrentWindowHeader(const QWindow* window, const QSize& size, const QSize& minimum) const;
     // Once a window has gone: the current window is made active when no other window is.
+    void _bringActivatedWindowInFront(QWindow* window);
     void _activateCurrentWindowIfNoneIs(QWindow* closed);
 
     QQuickWindow* _currentWindow = nullptr;

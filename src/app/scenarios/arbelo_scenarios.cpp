@@ -1771,3 +1771,65 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// The "Record & Replay" window of the Extensions menu on a view without recorder: the recorder it
+// places and the one "+ NEW RECORDER" places land in the visible part of the view, below the
+// header; covered by another extension's window, it comes in front again from the menu.
+TEST(EditorScenarios, RecordAndReplayWindowPlacesRecordersInSightAndComesBackInFront)
+{
+    REQUIRE_X11();
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.ombsystem"));
+    ASSERT_TRUE(writeDocument(path, QJsonObject{{QStringLiteral("systemViews"),
+                                                 QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
+                                                                        {QStringLiteral("children"), QJsonArray()}}}}}));
+    Editor editor({path}, port);
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    const auto workspace = editor.waitRect(QStringLiteral("workspace"));
+    const auto header = editor.rect(QStringLiteral("header"));
+    ASSERT_TRUE(workspace && header);
+    // What of the view shows: the workspace below the header.
+    const QRectF inSight = workspace->intersected(QRectF(workspace->left(), header->bottom(), workspace->width(),
+                                                         workspace->bottom() - header->bottom()));
+    const auto expectInSight = [&](const QString& name) {
+        const auto box = editor.waitRect(QStringLiteral("instance_") + name, 20000);
+        ASSERT_TRUE(box) << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(inSight.contains(*box)) << name.toStdString() << " at " << box->x() << "," << box->y() << " "
+                                            << box->width() << "x" << box->height() << ", the view shows "
+                                            << inSight.x() << "," << inSight.y() << " " << inSight.width() << "x"
+                                            << inSight.height();
+    };
+
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("nameField"), 20000));
+    expectInSight(QStringLiteral("Recorder"));
+    screenshot(QStringLiteral("scenario_recorder_placed"));
+    waitUntil([] { return false; }, 600);
+    ASSERT_TRUE(editor.click(QStringLiteral("backButton")));
+    ASSERT_TRUE(editor.click(QStringLiteral("createRecorderButton")));
+    expectInSight(QStringLiteral("Recorder_1"));
+    const auto list = editor.waitRect(QStringLiteral("recordersList"));
+    ASSERT_TRUE(list);
+    const QImage listShown = crop(settledScreen(), *list);
+    screenshot(QStringLiteral("scenario_recorder_second_placed"));
+
+    // Another extension's window over it; then the menu brings it in front again.
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton"), 20000));
+    const auto listInFront = [&] { return shareOfPixelsUnlike(crop(settledScreen(), *list), listShown) < 0.05; };
+    waitUntil([] { return false; }, 600);
+    const bool covered = !listInFront();
+    screenshot(QStringLiteral("scenario_recorder_window_covered"));
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    EXPECT_TRUE(waitUntil(listInFront, 5000)) << "the window stayed behind (covered before: " << covered << ")";
+    screenshot(QStringLiteral("scenario_recorder_window_in_front_again"));
+
+    // A recorder started by hand on the network under a name of its own gets a box in sight too.
+    ruvidevi_test::ChildProcess byHand;
+    byHand.start(QFileInfo(QStringLiteral(ARBELO_PATH)).absolutePath().toStdString() + "/../agents/ombRecorder/ombRecorder",
+                 {"--device", "lo", "--port", std::to_string(port), "--name", "Hand"});
+    expectInSight(QStringLiteral("Hand"));
+    screenshot(QStringLiteral("scenario_recorder_by_hand_placed"));
+    byHand.stop();
+}
