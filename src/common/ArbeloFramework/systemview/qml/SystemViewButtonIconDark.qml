@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Controls as Controls
 import Arbelo.SystemView
 
 // A round icon button: a glyph in the overlay icon colour of its palette on a disc of that
-// palette's window colour, lit while hovered; made wider than high, a pill around a short word.
-// Its palette is the dark one, for the palettes and tools drawn dark in both themes; the buttons
-// lying on the workspace take the theme's, so that they read on its background in both themes.
+// palette's window colour, lit while hovered; made wider than high, a pill around a short word;
+// its toolTipText shows while the pointer rests on it. Its palette is the dark one, for the
+// palettes and tools drawn dark in both themes; the buttons lying on the workspace take the
+// theme's, so that they read on its background in both themes.
 Rectangle {
     id: root
     property string text: ""
@@ -45,4 +47,8 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
         onClicked: root.clicked()
     }
+    // What the button does, while the pointer rests on it.
+    Controls.ToolTip.visible: root.toolTipText.length > 0 && mouse.containsMouse
+    Controls.ToolTip.delay: 300
+    Controls.ToolTip.text: root.toolTipText
 }

@@ -2589,10 +2589,22 @@ TEST_F(SystemViewOnTheNetwork, AnAgentThatDiffersFromItsClassLeadsFromThePalette
         EXPECT_EQ(button->isVisible(), way.offered) << way.name;
     }
     EXPECT_TRUE(shownNamed(palette, QStringLiteral("stopButton")).size() == 1) << "the agent's own row stays";
-    // Made in code, the agent has a definition but no file of it.
+    // Made in code, the agent has a definition but no file of it; what its buttons do shows on hover.
     QQuickItem* definitionRow = findItem(conflicting, QStringLiteral("definitionPath"));
     ASSERT_TRUE(definitionRow);
     EXPECT_EQ(findItem(definitionRow, QStringLiteral("pathText"))->property("text").toString(), QStringLiteral("(no file)"));
+    for (const char* button : {"downloadButton", "saveToHostButton"}) {
+        QQuickItem* item = findItem(definitionRow, QString::fromLatin1(button));
+        ASSERT_TRUE(item) << button;
+        const QString told = item->property("toolTipText").toString();
+        ASSERT_FALSE(told.isEmpty()) << button;
+        XTestInput::moveTo(window.get(), centreInScene(item));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return showsText(window->contentItem(), told); }, 3000)) << button;
+        QTest::qWait(100);
+        SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_palette_") + QString::fromLatin1(button) + QStringLiteral("_tooltip"));
+    }
+    XTestInput::moveTo(window.get(), centreInScene(said));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !showsText(window->contentItem(), QStringLiteral("Download")); }, 3000));
     QTest::qWait(150);
     const QImage agentsPage = window->grabWindow();
     SystemViewTest::saveScreenshot(agentsPage, QStringLiteral("systemview_palette_agent_differs_from_class"));
