@@ -2810,7 +2810,9 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
     UiTest::saveScreenshot(image, QStringLiteral("classes-in-library-window"));
     EXPECT_GT(colourCount(image.copy(300, 0, image.width() - 300, image.height())), 8) << "the page is drawn";
 
-    // The tree's names read in both themes (its rows dark, a selected row light): 4.5 to 1 at least.
+    // The tree's names read in both themes (its rows dark, a selected row light), and so do the
+    // section titles of the class's page (those of empty sections on their button, the others
+    // plain): 4.5 to 1 at least.
     {
         const struct Guard {
             ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
@@ -2838,6 +2840,29 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
                 const QRect ink = label->mapRectToScene(QRectF(0, 0, label->property("contentWidth").toDouble(), label->height()))
                                       .toAlignedRect();
                 EXPECT_GE(ContrastTest::contrast(shot, ink), 4.5) << name;
+            }
+            for (const bool described : {false, true}) {
+                SCOPED_TRACE(described ? "described" : "without description");
+                if (described)
+                    SystemDocumentHandler::instance()->updatePackageOrClassDescription(x, QStringLiteral("A class"));
+                QTest::qWait(300);
+                QCoreApplication::processEvents();
+                const QImage pageShot = window->screen()->grabWindow(window->winId()).toImage();
+                UiTest::saveScreenshot(pageShot, QStringLiteral("classes-page-titles-%1%2").arg(dark ? "dark" : "light", described ? "-described" : ""));
+                for (const char* section : {"description", "inputs", "outputs", "attributes", "services"}) {
+                    QQuickItem* header = item(QStringLiteral("sectionHeader_") + QLatin1String(section));
+                    ASSERT_TRUE(header && header->isVisible()) << section;
+                    // The title (also as the plain title of a disabled button), and what else the
+                    // header shows (the chevron of an empty section's button).
+                    QQuickItem* title = findItem(header, "textItem");
+                    ASSERT_TRUE(title && title->isVisible()) << section;
+                    auto texts = ContrastTest::shownTexts(header);
+                    texts.append({QStringLiteral("title"), ContrastTest::inkArea(title)});
+                    for (const auto& [name, area] : texts)
+                        EXPECT_GE(ContrastTest::contrast(pageShot, area), 4.5) << section << ": " << name.toStdString();
+                }
+                if (described)
+                    UndoRedo::instance()->undo();
             }
         }
     }

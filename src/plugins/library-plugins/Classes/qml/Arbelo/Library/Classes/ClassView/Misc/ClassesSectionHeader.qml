@@ -54,6 +54,15 @@ Item {
         anchors.leftMargin: root.controller ? root.controller.documentViewLeftMargin : 48
         anchors.rightMargin: root.controller ? root.controller.documentViewRightMargin : 48
         enabled: !root.readOnly && !root.hasContent
+        // The kit's title of an empty section is a light grey on the button's light grey (about
+        // 2.2 to 1): its title and its chevron take the darker grey of a section's plain title,
+        // which reads on the button, hovered or pressed too.
+        defaultText.color: ArbeloUISketchTheme.missingSwatch4E5156
+        Binding {
+            target: button.defaultBackground ? button.defaultBackground.icon : null
+            property: "color"
+            value: ArbeloUISketchTheme.missingSwatch4E5156
+        }
         text: !root.classSection ? qsTr("Invalid section %1").arg(root.section)
               : root.classSection.displayCount ? "%1 (%2)".arg(root.classSection.title).arg(root.classSection.count)
               : root.classSection.title
