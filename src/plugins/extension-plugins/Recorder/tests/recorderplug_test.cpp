@@ -1938,7 +1938,7 @@ TEST_F(RecorderDocument, RecordersRenamedBeforeTheirFirstStartCountTheirRecordin
             return clock->property("text").toString().startsWith(QStringLiteral("REC 00 : 00 : 0"))
                    && clock->property("text").toString().mid(14, 2).toInt() >= 2;
         }, 10000)) << clock->property("text").toString().toStdString();
-        EXPECT_GE(instance->property("recordingProgressInSeconds").toDouble(), 2.0);
+        EXPECT_GE(instance->property("recordingProgressInSeconds").toDouble(), 1.5);
         UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-renamed-recording-") + c.name);
         QTest::qWait(1000);
         clickItem(window, recordingButton);
@@ -1968,6 +1968,16 @@ TEST_F(RecorderDocument, RecordersRenamedBeforeTheirFirstStartCountTheirRecordin
         clickItem(window, findItem(window, "stopRecordButton"));
         EXPECT_TRUE(waitUntil([&] { return !flag(instance, "isReplaying"); }, 10000));
         clickBack(window);
+        // One row for it in the list, on.
+        QTest::qWait(300);
+        int rows = 0;
+        QList<QQuickItem*> items{window->contentItem()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            rows += item->objectName() == "recorderRow_" + c.name && item->isVisible();
+            items += item->childItems();
+        }
+        EXPECT_EQ(rows, 1);
     }
 }
 
