@@ -723,8 +723,8 @@ private:
         if (_items.isEmpty())
             return;
         beginRemoveRows(QModelIndex(), 0, int(_items.size()) - 1);
-        const QList<T*> removed = _items;
-        _items.clear();
+        // Taken whole: clearing a list still shared with its copy would allocate one as large.
+        const QList<T*> removed = std::exchange(_items, QList<T*>());
         PendingDeletion pending{std::move(_occurrences), std::move(_shortFollows)};
         if (mode == RemoveAll::Clear) {
             // By their handles: cutting every connection from an object to the model would visit

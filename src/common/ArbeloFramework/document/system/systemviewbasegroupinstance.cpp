@@ -43,7 +43,7 @@ SystemViewBaseGroupInstance::~SystemViewBaseGroupInstance()
     _instances.clear();
 }
 
-void SystemViewBaseGroupInstance::_deleteHeldLinks()
+void SystemViewBaseGroupInstance::_deleteHeldLinks(bool endsGoing)
 {
     // The lists only forget the links destroyed below (each connection ends with its link).
     _frontLinks.forgetAllItems();
@@ -59,6 +59,10 @@ void SystemViewBaseGroupInstance::_deleteHeldLinks()
     // not cost the product of its instances and its links.
     for (SystemViewBaseInstance* instance : _detachChildInstances())
         instance->setParent(this);
+    if (endsGoing) {
+        for (SystemViewBaseLink* link : links)
+            link->goWithEnds();
+    }
     qDeleteAll(links);
 }
 

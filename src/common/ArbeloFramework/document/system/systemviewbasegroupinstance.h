@@ -89,8 +89,9 @@ public:
     // Takes a held link out of the group, clears and destroys it.
     bool removeLink(SystemViewBaseLink* link);
     void _clearLinks();
-    // Deletes the held links at once (destructors: before the IOs they count on go).
-    void _deleteHeldLinks();
+    // Deletes the held links at once (destructors: before the IOs they count on go); with
+    // endsGoing, every end goes right after (the whole view): the links leave the IOs untouched.
+    void _deleteHeldLinks(bool endsGoing = false);
 
     // Groups whose border carries implicit IOs: links crossing the border pass through them.
     virtual bool hasImplicitIOs() const { return false; }

@@ -6,17 +6,21 @@ SystemViewBaseResizableGroupWithImplicitIOsInstance::SystemViewBaseResizableGrou
     const QString& uuid, QObject* parent)
     : SystemViewBaseResizableGroupInstance(uuid, parent)
 {
-    const auto countChanged = [](QObject* owner, AbstractZkCustomItemListModel*) {
+}
+
+void SystemViewBaseResizableGroupWithImplicitIOsInstance::_watchIOCount(ZkCustomItemListModel<SystemViewIO>* list)
+{
+    list->setCountWatcher(this, [](QObject* owner, AbstractZkCustomItemListModel*) {
         static_cast<SystemViewBaseResizableGroupWithImplicitIOsInstance*>(owner)->_onIOCountChanged();
-    };
-    _implicitInputs.setCountWatcher(this, countChanged);
-    _implicitOutputs.setCountWatcher(this, countChanged);
+    });
 }
 
 SystemViewBaseResizableGroupWithImplicitIOsInstance::~SystemViewBaseResizableGroupWithImplicitIOsInstance()
 {
-    _implicitInputs.setCountWatcher(nullptr, nullptr);
-    _implicitOutputs.setCountWatcher(nullptr, nullptr);
+    for (ZkCustomItemListModel<SystemViewIO>* list : {_implicitInputs.existing(), _implicitOutputs.existing()}) {
+        if (list)
+            list->setCountWatcher(nullptr, nullptr);
+    }
     _unsubscribeFromChildren();
     for (SystemViewIO* io : _implicitInputs.toList() + _implicitOutputs.toList())
         disconnect(io, nullptr, this, nullptr);
@@ -28,7 +32,7 @@ SystemViewBaseResizableGroupWithImplicitIOsInstance::~SystemViewBaseResizableGro
 
 ZkCustomItemListModel<SystemViewIO>& SystemViewBaseResizableGroupWithImplicitIOsInstance::_implicitList(bool input)
 {
-    return input ? _implicitInputs : _implicitOutputs;
+    return *(input ? _implicitInputs : _implicitOutputs).model();
 }
 
 SystemViewIO* SystemViewBaseResizableGroupWithImplicitIOsInstance::getImplicitIO(SystemViewBaseIO* io1,

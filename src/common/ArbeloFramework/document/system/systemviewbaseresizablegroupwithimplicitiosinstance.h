@@ -3,6 +3,7 @@
 #include "base/ZkCustomItemListModel.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewbaseresizablegroupinstance.h"
+#include "document/system/systemviewlazyitemlist.h"
 
 // A resizable group that owns the IOs on its borders through which links between its inside and
 // its outside pass (implicit IOs): inputs on the left, outputs on the right. An implicit IO is
@@ -24,8 +25,8 @@ public:
     explicit SystemViewBaseResizableGroupWithImplicitIOsInstance(const QString& uuid, QObject* parent = nullptr);
     ~SystemViewBaseResizableGroupWithImplicitIOsInstance() override;
 
-    AbstractZkCustomItemListModel* implicitInputsModel() { return &_implicitInputs; }
-    AbstractZkCustomItemListModel* implicitOutputsModel() { return &_implicitOutputs; }
+    AbstractZkCustomItemListModel* implicitInputsModel() { return _implicitInputs.model(); }
+    AbstractZkCustomItemListModel* implicitOutputsModel() { return _implicitOutputs.model(); }
     QList<SystemViewIO*> implicitInputs() const { return _implicitInputs.toList(); }
     QList<SystemViewIO*> implicitOutputs() const { return _implicitOutputs.toList(); }
 
@@ -62,9 +63,13 @@ private Q_SLOTS:
 
 private:
     ZkCustomItemListModel<SystemViewIO>& _implicitList(bool input);
+    void _watchIOCount(ZkCustomItemListModel<SystemViewIO>* list);
 
-    ZkCustomItemListModel<SystemViewIO> _implicitInputs;
-    ZkCustomItemListModel<SystemViewIO> _implicitOutputs;
+    // Made with their first implicit IO (or view): most groups and instances never get one.
+    SystemViewLazyItemList<SystemViewIO> _implicitInputs{
+        [this](ZkCustomItemListModel<SystemViewIO>* list) { _watchIOCount(list); }};
+    SystemViewLazyItemList<SystemViewIO> _implicitOutputs{
+        [this](ZkCustomItemListModel<SystemViewIO>* list) { _watchIOCount(list); }};
     double _iosTopMargin = 20;
     double _iosBottomMargin = 3;
 };

@@ -53,8 +53,9 @@ SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* cla
     }
     setsimulationDuration(DEFAULT_SIMULATION_DURATION_MS);
     // The IO lists are followed through their count watchers (no connection to a list that no
-    // view shows): the minimum height, and the name index of an agent list that gets its rows.
-    for (ZkCustomItemListModel<SystemViewIO>* list : {&_inputs, &_agentInputs, &_outputs, &_agentOutputs})
+    // view shows): the minimum height, and the name index of an agent list that gets its rows
+    // (the agent lists get theirs when they are made).
+    for (ZkCustomItemListModel<SystemViewIO>* list : {&_inputs, &_outputs})
         list->setCountWatcher(this, &SystemViewClassInstance::_onIOListCountChanged);
 
     connect(this, &SystemViewClassInstance::agentIsRunningChanged, this,
@@ -72,11 +73,16 @@ SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* cla
 
 SystemViewClassInstance::~SystemViewClassInstance()
 {
-    for (ZkCustomItemListModel<SystemViewIO>* list : {&_inputs, &_agentInputs, &_outputs, &_agentOutputs})
-        list->setCountWatcher(nullptr, nullptr);
+    for (ZkCustomItemListModel<SystemViewIO>* list :
+         {&_inputs, _agentInputs.existing(), &_outputs, _agentOutputs.existing()}) {
+        if (list)
+            list->setCountWatcher(nullptr, nullptr);
+    }
     // The name indexes are not kept up to date while the lists empty (they go with the instance).
-    disconnect(&_agentInputs, nullptr, this, nullptr);
-    disconnect(&_agentOutputs, nullptr, this, nullptr);
+    for (ZkCustomItemListModel<SystemViewIO>* list : {_agentInputs.existing(), _agentOutputs.existing()}) {
+        if (list)
+            disconnect(list, nullptr, this, nullptr);
+    }
     if (_runningAgentsInfo.existing())
         disconnect(_runningAgentsInfo.existing(), nullptr, this, nullptr);
     for (const QList<QMetaObject::Connection>& connections : std::as_const(_runningAgentConnections)) {
@@ -279,9 +285,9 @@ void SystemViewClassInstance::_onIOListCountChanged(QObject* owner, AbstractZkCu
     auto* self = static_cast<SystemViewClassInstance*>(owner);
     if (self->_followsIOCounts)
         self->_onIOCountChanged();
-    if (list == &self->_agentInputs)
+    if (list == self->_agentInputs.existing())
         self->_onAgentListCountChanged(IOType::INPUT);
-    else if (list == &self->_agentOutputs)
+    else if (list == self->_agentOutputs.existing())
         self->_onAgentListCountChanged(IOType::OUTPUT);
 }
 
@@ -307,10 +313,10 @@ const ZkCustomItemListModel<SystemViewIO>& SystemViewClassInstance::_classList(I
 
 ZkCustomItemListModel<SystemViewIO>& SystemViewClassInstance::_agentList(IOType::Value type)
 {
-    return type == IOType::INPUT ? _agentInputs : _agentOutputs;
+    return *(type == IOType::INPUT ? _agentInputs : _agentOutputs).model();
 }
 
-const ZkCustomItemListModel<SystemViewIO>& SystemViewClassInstance::_agentList(IOType::Value type) const
+const SystemViewLazyItemList<SystemViewIO>& SystemViewClassInstance::_agentList(IOType::Value type) const
 {
     return type == IOType::INPUT ? _agentInputs : _agentOutputs;
 }
@@ -441,10 +447,9 @@ void SystemViewClassInstance::transformAgentIoIntoClassIo(SystemViewIO* agentIO,
     if (!agentIO || !referenceIO)
         return;
     const IOType::Value type = agentIO->type();
-    ZkCustomItemListModel<SystemViewIO>& agents = _agentList(type);
-    if (!agents.contains(agentIO))
+    if (!std::as_const(*this)._agentList(type).contains(agentIO))
         return;
-    agents.remove(agentIO);
+    _agentList(type).remove(agentIO);
     agentIO->setio(referenceIO);
     _insertAt(_classList(type), agentIO, index);
 }
@@ -512,7 +517,7 @@ void SystemViewClassInstance::_onAgentListCountChanged(IOType::Value type)
     // The count changes after the rows that came into the empty list are in: they are indexed
     // then, and the rows' signals followed from there on.
     AgentIONameIndex& index = _agentNames(type);
-    if (index.followed || _agentList(type).isEmpty())
+    if (index.followed || std::as_const(*this)._agentList(type).isEmpty())
         return;
     index.followed = true;
     _followAgentRows(type);

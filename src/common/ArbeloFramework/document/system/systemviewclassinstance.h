@@ -120,8 +120,8 @@ public:
     AbstractZkCustomItemListModel* inputsModel() { return &_inputs; }
     AbstractZkCustomItemListModel* outputsModel() { return &_outputs; }
     AbstractZkCustomItemListModel* servicesModel() { return &_services; }
-    AbstractZkCustomItemListModel* agentInputsModel() { return &_agentInputs; }
-    AbstractZkCustomItemListModel* agentOutputsModel() { return &_agentOutputs; }
+    AbstractZkCustomItemListModel* agentInputsModel() { return _agentInputs.model(); }
+    AbstractZkCustomItemListModel* agentOutputsModel() { return _agentOutputs.model(); }
     AbstractZkCustomItemListModel* runningAgentsInfoModel() { return _runningAgentsInfo.model(); }
     AbstractZkCustomItemListModel* allEncounteredAgentsOnHostModel() { return _allEncounteredAgentsOnHost.model(); }
     QList<SystemViewIO*> inputs() const { return _inputs.toList(); }
@@ -347,7 +347,7 @@ private:
     ZkCustomItemListModel<SystemViewIO>& _classList(IOType::Value type);
     ZkCustomItemListModel<SystemViewIO>& _agentList(IOType::Value type);
     const ZkCustomItemListModel<SystemViewIO>& _classList(IOType::Value type) const;
-    const ZkCustomItemListModel<SystemViewIO>& _agentList(IOType::Value type) const;
+    const SystemViewLazyItemList<SystemViewIO>& _agentList(IOType::Value type) const;
     static void _insertAt(ZkCustomItemListModel<SystemViewIO>& list, SystemViewIO* io, qint64 index);
     // Agent IOs by name, one index per list, kept in step with the list's rows (inserted, removed,
     // moved, reset) and with the IOs' renames. A name held by several rows is resolved by a scan
@@ -422,8 +422,13 @@ private:
     ZkCustomItemListModel<SystemViewIO> _inputs;
     ZkCustomItemListModel<SystemViewIO> _outputs;
     ZkCustomItemListModel<SystemViewService> _services;
-    ZkCustomItemListModel<SystemViewIO> _agentInputs;
-    ZkCustomItemListModel<SystemViewIO> _agentOutputs;
+    // Most instances never get agent IOs: their lists are made with their first row (or view).
+    SystemViewLazyItemList<SystemViewIO> _agentInputs{[this](ZkCustomItemListModel<SystemViewIO>* model) {
+        model->setCountWatcher(this, &SystemViewClassInstance::_onIOListCountChanged);
+    }};
+    SystemViewLazyItemList<SystemViewIO> _agentOutputs{[this](ZkCustomItemListModel<SystemViewIO>* model) {
+        model->setCountWatcher(this, &SystemViewClassInstance::_onIOListCountChanged);
+    }};
     // Whether the IO counts set the minimum height (not while the controller defines it).
     bool _followsIOCounts = true;
     bool _isAgent = false;

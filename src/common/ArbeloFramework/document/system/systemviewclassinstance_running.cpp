@@ -105,8 +105,9 @@ void SystemViewClassInstance::deleteRunningAgentInfo(RunningAgentInfo* info)
 
 void SystemViewClassInstance::_updateIOsAreInRunningInstance()
 {
-    for (ZkCustomItemListModel<SystemViewIO>* list : {&_inputs, &_outputs, &_agentInputs, &_agentOutputs}) {
-        for (SystemViewIO* io : list->toList()) {
+    for (const QList<SystemViewIO*>& list :
+         {_inputs.toList(), _outputs.toList(), _agentInputs.toList(), _agentOutputs.toList()}) {
+        for (SystemViewIO* io : list) {
             if (io)
                 _updateIOIsInRunningInstance(io);
         }

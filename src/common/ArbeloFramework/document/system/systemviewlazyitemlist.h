@@ -37,6 +37,7 @@ public:
     qsizetype count() const { return _model ? _model->count() : 0; }
     bool contains(T* item) const { return _model && _model->contains(item); }
     bool holds(const QObject* item) const { return _model && _model->holds(item); }
+    qsizetype indexOf(T* item) const { return _model ? _model->indexOf(item) : -1; }
     void appendRow(T* item) { model()->appendRow(item); }
     void remove(T* item)
     {

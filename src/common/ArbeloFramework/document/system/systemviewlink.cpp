@@ -182,11 +182,13 @@ void SystemViewBaseLink::_clear()
 {
     if (_cleared)
         return;
+    _cleared = true;
+    if (_goesWithEnds)
+        return;
     if (_countsOn(_sourceIO))
         _sourceIO->decrementLinksCountAsSource();
     if (_countsOn(_destinationIO))
         _destinationIO->decrementLinksCountAsDestination();
-    _cleared = true;
 }
 
 void SystemViewBaseLink::clear()
@@ -628,13 +630,17 @@ void SystemViewLink::_clearEnd(SystemViewBaseIO* io, bool& isWildcard, bool& tri
     disconnect(_endConnections[isSource ? SourceValueType : DestinationValueType]);
     if (isWildcard) {
         disconnect(_endConnections[Wildcard]);
-        if (auto* wildcard = qobject_cast<SystemViewWildcardIO*>(io))
-            wildcard->resetResolvedValueType();
+        if (!goesWithEnds()) {
+            if (auto* wildcard = qobject_cast<SystemViewWildcardIO*>(io))
+                wildcard->resetResolvedValueType();
+        }
         isWildcard = false;
     }
     if (triggerLinksDescendant) {
-        if (auto* trigger = qobject_cast<SystemViewTriggerIO*>(io))
-            trigger->decrementLinksToDescendantCount();
+        if (!goesWithEnds()) {
+            if (auto* trigger = qobject_cast<SystemViewTriggerIO*>(io))
+                trigger->decrementLinksToDescendantCount();
+        }
         triggerLinksDescendant = false;
     }
     if (isSource)

@@ -104,6 +104,10 @@ public:
     virtual QList<SystemViewLink*> linkchains() const = 0;
     virtual void clear();
     bool isCleared() const { return _cleared; }
+    // The link is destroyed with both its ends (the whole view goes): it leaves their link
+    // counts and resolved types as they are instead of updating objects about to go.
+    void goWithEnds() { _goesWithEnds = true; }
+    bool goesWithEnds() const { return _goesWithEnds; }
     virtual QJsonObject exportToJsonObject() const;
 
     // Drawing points (computed by the user interface).
@@ -176,6 +180,7 @@ private:
     bool _destinationPointIsClipped = false;
     const bool _isSubLink;
     bool _cleared = false;
+    bool _goesWithEnds = false;
     QPointF _sourcePoint;
     bool _sourcePointIsExplicit = false;
     QPointF _rawSourcePoint;

@@ -18,8 +18,9 @@ SystemViewRootInstance::~SystemViewRootInstance()
 
 void SystemViewRootInstance::clear()
 {
-    // Links first (behind and in front of the children), then the children.
-    _deleteHeldLinks();
+    // Links first (behind and in front of the children), then the children, all of them: the
+    // links leave the IOs' counts as they are.
+    _deleteHeldLinks(true);
     _removeAllInstances(true);
 }
 

@@ -26,12 +26,17 @@ SystemViewService::SystemViewService(SystemViewClassInstance* classInstance, Ser
 
 SystemViewService::~SystemViewService()
 {
+    // Going: no change is told (a receiver would read an object half destroyed).
     if (_classInstance) {
         _disconnectClassInstance();
         _classInstance = nullptr;
-        Q_EMIT classInstanceChanged();
     }
-    _setservice(nullptr);
+    if (_service) {
+        _disconnectService();
+        if (_ownsService)
+            delete _service;
+        _service = nullptr;
+    }
 }
 
 void SystemViewService::setownsService(bool ownsService)
