@@ -17,7 +17,7 @@
 // is the opening time of a thousand instances at that size, and "vs 1,000" its ratio to the same
 // at 1,000 instances (1.0 is linear), in wall and in processor time (on a busy machine the
 // processor time says more); "faults" the pages the kernel gave the process while opening (first
-// touches of fresh memory); "close" is destroying the opened document. --shape flat|nested|one-class measures that shape alone (and skips the rest).
+// touches of fresh memory); "close" is destroying the opened document (wall and processor time). --shape flat|nested|one-class measures that shape alone (and skips the rest).
 // With --check PROGRAM (the check program, arbelo_check), the time it takes to read and close flat
 // documents of 1,000, 10,000 and 50,000 agents (--check-sizes a,b,c), as a command started for
 // each run, per thousand instances and against its cost at the first size.
@@ -299,7 +299,7 @@ double median(std::vector<double> values)
 }
 
 struct ViewRuns {
-    std::vector<double> parses, opens, saves, closes;
+    std::vector<double> parses, opens, saves, closes, closeCpus;
     // Processor time of the opens: on a machine shared with other work the wall time says more
     // about the others than about the document.
     std::vector<double> openCpus;
@@ -342,9 +342,11 @@ bool measureView(const QString& path, const QString& savePath, ViewRuns& runs, Q
         runs.saves.push_back(timer.nsecsElapsed() / 1e6);
         SystemDocumentHandler::instance()->setdocument(nullptr);
         timer.restart();
+        const double closeCpuBefore = processorMs();
         document.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         runs.closes.push_back(timer.nsecsElapsed() / 1e6);
+        runs.closeCpus.push_back(processorMs() - closeCpuBefore);
     }
     return true;
 }
@@ -395,7 +397,7 @@ int main(int argc, char* argv[])
             return 1;
         out << runs.agents << '\t' << runs.links << '\t' << QFileInfo(path).size() / 1024 << '\t' << median(runs.opens)
             << '\t' << median(runs.openCpus) << '\t' << median(runs.openFaults) << '\t' << median(runs.saves) << '\t'
-            << median(runs.closes) << Qt::endl;
+            << median(runs.closes) << '\t' << median(runs.closeCpus) << Qt::endl;
         return 0;
     }
     if (onlyShape.isEmpty()) {
@@ -445,7 +447,7 @@ int main(int argc, char* argv[])
     }
     out << Qt::endl
         << "shape\tinstances\tmappings\tfile (KB)\topen (ms)\tper 1,000 (ms)\tvs 1,000\topen cpu (ms)\tcpu per 1,000"
-           "\tcpu vs 1,000\tfaults\tsave (ms)\tclose (ms)"
+           "\tcpu vs 1,000\tfaults\tsave (ms)\tclose (ms)\tclose cpu (ms)"
         << Qt::endl;
     for (AgentsShape shape : shapes) {
         std::vector<int> sizes;
@@ -472,9 +474,9 @@ int main(int argc, char* argv[])
                                             QString::fromLatin1(shapeName(shape)).replace(' ', '-')});
                 child.waitForFinished(-1);
                 const QString line = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
-                // instances, mappings, file size, open, open cpu, faults, save, close
+                // instances, mappings, file size, open, open cpu, faults, save, close, close cpu
                 const QStringList figures = line.split('\t');
-                if (child.exitCode() != 0 || figures.size() != 8) {
+                if (child.exitCode() != 0 || figures.size() != 9) {
                     out << shapeName(shape) << build.label << '\t' << count << ": " << line << Qt::endl;
                     return 1;
                 }
@@ -493,7 +495,8 @@ int main(int argc, char* argv[])
                     << figures.at(2) << '\t' << open << '\t' << QString::number(perThousand, 'f', 1) << '\t'
                     << ratio(perThousand, build.firstPerThousand) << '\t' << figures.at(4) << '\t'
                     << QString::number(cpuPerThousand, 'f', 1) << '\t' << ratio(cpuPerThousand, build.firstCpuPerThousand)
-                    << '\t' << figures.at(5) << '\t' << figures.at(6) << '\t' << figures.at(7) << Qt::endl;
+                    << '\t' << figures.at(5) << '\t' << figures.at(6) << '\t' << figures.at(7) << '\t'
+                    << figures.at(8) << Qt::endl;
             }
         }
     }
