@@ -588,6 +588,17 @@ TEST(ArbeloWindow, TheToolbarsHoverLabelGoesAwayAfterTheCreateInstancePopupClose
     Arbelo::instance()->clear();
 }
 
+namespace {
+
+// A document with one instance, "pump", of a class with one input.
+const QByteArray PUMP_DOCUMENT = R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+    "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump",
+    "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "Main view", "children": [
+    {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+     "name": "pump", "x": 60, "y": 60, "width": 200, "height": 100}]}]})";
+
+} // namespace
+
 // Back from a secondary window of the editor (a click in it made it the active one), the main
 // window answers the pointer at once, as a person finds it with the X server's mouse: the tool
 // column's label shows while the pointer rests on its entry, without a click into the window first,
@@ -598,11 +609,7 @@ TEST(ArbeloWindow, BackFromASecondaryWindowTheMainWindowShowsHoverLabelsAndTakes
         GTEST_SKIP() << "needs an X server with the test extension (run through run_with_xvfb.sh)";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pump.ombsystem"));
-    ASSERT_TRUE(writeText(path, R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
-        "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump",
-        "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "Main view", "children": [
-        {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
-         "name": "pump", "x": 60, "y": 60, "width": 200, "height": 100}]}]})"));
+    ASSERT_TRUE(writeText(path, PUMP_DOCUMENT));
     MainWindow main;
     ASSERT_TRUE(main.start());
     ASSERT_TRUE(Arbelo::instance()->openSystem(path));
@@ -744,11 +751,7 @@ TEST(ArbeloWindow, TheToolbarsHoverLabelsReadInBothThemesOnAnyBackground)
         GTEST_SKIP() << "needs an X server with the test extension (run through run_with_xvfb.sh)";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pump.ombsystem"));
-    ASSERT_TRUE(writeText(path, R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
-        "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump",
-        "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "Main view", "children": [
-        {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
-         "name": "pump", "x": 60, "y": 60, "width": 200, "height": 100}]}]})"));
+    ASSERT_TRUE(writeText(path, PUMP_DOCUMENT));
     ArbeloPreferences* preferences = ArbeloPreferences::instance();
     const struct Guard {
         ~Guard() { ArbeloPreferences::instance()->settheme(ApplicationTheme::DARK); }

@@ -1164,6 +1164,21 @@ Item {
 
     QJsonObject json() const { return DocumentEditsTest::documentJson(document); }
 
+    // An output "level" of the class, described, with a range constraint from 0 to 100.
+    OmbClassIO* addRangedLevel(const QString& description)
+    {
+        auto* ombMotor = qobject_cast<OmbClass*>(motor);
+        OmbClassManager* manager = OmbClassManager::instance();
+        handler->createIO(motor, IOType::OUTPUT, QStringLiteral("level"), IOValueType::INTEGER, 0);
+        auto* level = qobject_cast<OmbClassIO*>(motor->getIO(IOType::OUTPUT, QStringLiteral("level")));
+        if (level) {
+            manager->updateIODescription(ombMotor, level, description);
+            manager->updateIOConstraintType(ombMotor, level, IOConstraintType::RANGE);
+            EXPECT_TRUE(manager->updateIOConstraintValue(ombMotor, level, "0", "100"));
+        }
+        return level;
+    }
+
     // The text edit of a description (the kit's rich-text area inside it), and the description as
     // the page shows it: the text, not its markup.
     static QQuickItem* editOf(QQuickItem* description)
@@ -1620,12 +1635,8 @@ TEST_F(OmbClassPage, TheFormattingToolbarCoversNothingToClick)
 {
     auto* ombMotor = qobject_cast<OmbClass*>(motor);
     OmbClassManager* manager = OmbClassManager::instance();
-    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("level"), IOValueType::INTEGER, 0);
-    auto* level = qobject_cast<OmbClassIO*>(motor->getIO(IOType::OUTPUT, QStringLiteral("level")));
+    OmbClassIO* level = addRangedLevel(QStringLiteral("Level in percent"));
     ASSERT_TRUE(level);
-    manager->updateIODescription(ombMotor, level, QStringLiteral("Level in percent"));
-    manager->updateIOConstraintType(ombMotor, level, IOConstraintType::RANGE);
-    ASSERT_TRUE(manager->updateIOConstraintValue(ombMotor, level, "0", "100"));
     handler->createService(motor, QStringLiteral("start"), 0);
     auto* start = qobject_cast<OmbClassService*>(motor->getService(QStringLiteral("start")));
     ASSERT_TRUE(start);
@@ -2345,13 +2356,9 @@ TEST_F(OmbClassPage, OpeningPagesChangesNothing)
     auto* ombMotor = qobject_cast<OmbClass*>(motor);
     OmbClassManager* manager = OmbClassManager::instance();
     handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
-    handler->createIO(motor, IOType::OUTPUT, QStringLiteral("level"), IOValueType::INTEGER, 0);
     auto* speed = qobject_cast<OmbClassIO*>(motor->getIO(IOType::INPUT, QStringLiteral("speed")));
-    auto* level = qobject_cast<OmbClassIO*>(motor->getIO(IOType::OUTPUT, QStringLiteral("level")));
     manager->updateIODescription(ombMotor, speed, QStringLiteral("<html><body><p>Wanted <b>speed</b></p></body></html>"));
-    manager->updateIODescription(ombMotor, level, QStringLiteral("Level in percent"));
-    manager->updateIOConstraintType(ombMotor, level, IOConstraintType::RANGE);
-    ASSERT_TRUE(manager->updateIOConstraintValue(ombMotor, level, "0", "100"));
+    ASSERT_TRUE(addRangedLevel(QStringLiteral("Level in percent")));
     handler->createService(motor, QStringLiteral("start"), 0);
     auto* start = qobject_cast<OmbClassService*>(motor->getService(QStringLiteral("start")));
     ASSERT_TRUE(start);
