@@ -18,7 +18,6 @@ namespace ombrecorder {
 namespace {
 
 constexpr const char *kLoadFunction = "loadActor";
-constexpr const char *kPlayFunction = "playActor";
 // A load waits this long at most for the agents running at load time to know the recreated ones.
 constexpr auto kAcknowledgeWait = std::chrono::seconds(10);
 
@@ -838,10 +837,10 @@ void Replayer::fill(Replay &r)
     }
     std::lock_guard<std::mutex> guard(m_state);
     m_loadMorePosted = false;
-    // Every event is queued: the play ends once the queue is empty (said then, by the timer).
     if (r.cursor >= r.events.size() && !r.endReached) {
         r.endReached = true;
-        omb_log(OMB_LOG_DEBUG, kLoadFunction, "every event of the record is queued for the play");
+        if (r.record)
+            omb_log(OMB_LOG_INFO, kLoadFunction, "end of record reached");
     }
 }
 
@@ -1114,10 +1113,8 @@ void Replayer::tick()
     if (loadMore)
         m_load->post([this] { doFill(); });
     omb_output_set_double("replay_progress", static_cast<double>(progress / 1000) / 1000.0);
-    if (ended) {
-        omb_log(OMB_LOG_INFO, kPlayFunction, "end of record reached");
+    if (ended)
         reply(r->caller, "replay_ended", nullptr, std::nullopt);
-    }
 }
 
 } // namespace ombrecorder

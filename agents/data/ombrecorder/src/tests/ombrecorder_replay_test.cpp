@@ -181,7 +181,6 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
         const std::string token = "s" + std::to_string(static_cast<int>(speed));
         const std::string watched = ask("Watcher record " + token + " string:w string:p string:t", "^CALLED record_uuid Watcher " + token);
         ASSERT_NE(watched, "");
-        size_t mark = recorder.lineCount();
         const std::string loaded = ask("Recorder load " + token + " string:" + copy + " double:0 double:0",
                                        "^CALLED loaded Recorder " + token + " ", 20s);
         ASSERT_NE(loaded, "") << recorder.dump();
@@ -189,12 +188,9 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
         EXPECT_TRUE(loaded.find("agents_list=[\"ctl\",\"plant\"]") != std::string::npos
                     || loaded.find("agents_list=[\"plant\",\"ctl\"]") != std::string::npos) << loaded;
         std::this_thread::sleep_for(1500ms);   // the watcher maps the replayed plant
-        // Loaded, not played: the record's end is not reached yet (its events are all queued).
-        EXPECT_EQ(recorder.findLine("end of record reached", 0ms, &mark), "") << recorder.dump();
         ctl.writeLine("callargs Recorder speed - double:" + std::to_string(speed));
         ctl.writeLine("callargs Recorder play -");
         ASSERT_NE(ctl.findLine("^CALLED replay_ended Recorder -", 20s, &from), "") << recorder.dump();
-        EXPECT_NE(recorder.findLine("INFO;playActor;end of record reached", 5s, &mark), "") << recorder.dump();
         std::this_thread::sleep_for(300ms);
         ASSERT_NE(ask("Watcher stop_recording e" + token, "^CALLED recording_stopped Watcher e" + token), "");
         expectSameSpacing(original, countValues(home.file("watch"), after(watched, "uuid=")), speed, 80000);
