@@ -218,7 +218,7 @@ void Arbelo::setcurrentSystemFilePath(const QString& filePath)
     _currentSystemFilePath = filePath;
     // Written at once: an editor that is killed reopens this file at its next start.
     ArbeloSettings::instance()->setlastSessionFile(filePath);
-    _onCurrentSystemViewNameChanged();
+    _storeSessionSystemView();
     if (SystemDocument* document = SystemDocumentHandler::instance()->document()) {
         // (Named after its file; a document that loses its file keeps its name.)
         const QString name = document->name();
@@ -230,6 +230,12 @@ void Arbelo::setcurrentSystemFilePath(const QString& filePath)
 }
 
 void Arbelo::_onCurrentSystemViewNameChanged()
+{
+    if (!_currentSystemFilePath.isEmpty())
+        _storeSessionSystemView();
+}
+
+void Arbelo::_storeSessionSystemView()
 {
     // A view name means nothing without the file it is a view of.
     ArbeloSettings::instance()->setlastSessionSystemView(_currentSystemFilePath.isEmpty() ? QString()
@@ -855,7 +861,7 @@ void Arbelo::_releaseCrashMarkerClaim()
 void Arbelo::storeSession()
 {
     ArbeloSettings::instance()->setlastSessionFile(_currentSystemFilePath);
-    _onCurrentSystemViewNameChanged();
+    _storeSessionSystemView();
 }
 
 void Arbelo::clear()

@@ -362,12 +362,18 @@ public:
     // the open document's path; told only when it changes.
     void setcurrentSystemFilePath(const QString& filePath);
 
+private:
+    // The last session's view: the current one, none without a file.
+    void _storeSessionSystemView();
+
 private Q_SLOTS:
     // The application object's open-file requests, quit and state changes (arbelo_lifecycle.cpp).
     void _onApplicationOpenFileRequest();
     void _onApplicationAboutToQuit();
     void _onApplicationStateChanged(Qt::ApplicationState state);
-    // The view shown is the last session's (none without a file).
+    // The view shown is the last session's. A document without file changes nothing of it: the
+    // change of file stored it already, and the first (empty) document, made before the last
+    // session is continued, must not forget its view.
     void _onCurrentSystemViewNameChanged();
     void _onExportCurrentSystemViewAsPDF(SystemViewThemePalette* palette);
     void _onExportCurrentSystemViewAsSVG(SystemViewThemePalette* palette);

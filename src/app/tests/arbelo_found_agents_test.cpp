@@ -17,6 +17,8 @@
 
 #include "arbelo_window_helpers.h"
 #include "document/system/systemviewbaseinstance.h"
+#include "document/system/systemviewclassinstance.h"
+#include "global/arbelosettings.h"
 #include "systemview/systemviewmanager.h"
 
 #ifdef NETWORK_PEER_PATH
@@ -188,6 +190,69 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
         configuration->disconnectFromRuvidevi();
         Arbelo::instance()->clear();
     }
+}
+
+// "Continue last session" on the network, as `-d` and `-p` without a file ask: the editor quit
+// while "System view" was shown, the agent of that view's instance still runs. The next start
+// (joined before the document opens) shows "System view" again, its instance takes the running
+// agent, the document stays as saved (no "-Edited"), and "Main view" gets no copy of the agent.
+TEST_F(ArbeloFoundAgents, TheContinuedSessionShowsItsViewWithItsRunningAgentsUnchanged)
+{
+    NEEDS_DISPLAY();
+    Arbelo* arbelo = Arbelo::instance();
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    const QString document = folder.filePath(QStringLiteral("session.ombsystem"));
+    // The first session: a second view where the agent is met, saved, shown at quit.
+    arbelo->createSystemView();
+    SystemDocument* made = SystemDocumentHandler::instance()->document();
+    ASSERT_EQ(made->systemViews().size(), 2);
+    made->systemViews().at(1)->setname(QStringLiteral("System view"));
+    arbelo->selectSystemView(QStringLiteral("System view"));
+    ASSERT_EQ(arbelo->currentSystemViewName(), QStringLiteral("System view"));
+    connectEditor();
+    startAgent(QStringLiteral("MyAgent"));
+    ASSERT_NE(waitInstance(QStringLiteral("MyAgent")), nullptr);
+    ASSERT_TRUE(arbelo->saveTo(document));
+    arbelo->storeSession(); // the quit
+    configuration->disconnectFromRuvidevi();
+    EXPECT_EQ(settings->lastSessionSystemView(), QStringLiteral("System view"));
+    const auto countIn = [](const QString& viewName, const QString& name) {
+        SystemDocument* open = SystemDocumentHandler::instance()->document();
+        SystemView* view = open ? open->getSystemViewWithName(viewName) : nullptr;
+        if (view == nullptr)
+            return -1;
+        int found = 0;
+        for (SystemViewBaseInstance* instance : view->rootInstance()->instances())
+            found += instance->name() == name;
+        return found;
+    };
+
+    // The next start: the settings as the quit left them, the first (empty) document, joined at
+    // start, then the session continued.
+    arbelo->clear();
+    settings->setlastSessionFile(document);
+    settings->setlastSessionSystemView(QStringLiteral("System view"));
+    arbelo->newSystem();
+    settings->setstartBehavior(ApplicationStartBehavior::CONTINUE_LAST_SESSION);
+    connectEditor();
+    arbelo->openAtStart(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("session") && !arbelo->isBusy(); }, 10000));
+    EXPECT_EQ(arbelo->currentSystemViewName(), QStringLiteral("System view"));
+    // The agent met again, running in its own instance.
+    SystemViewBaseInstance* instance = waitInstance(QStringLiteral("MyAgent"));
+    ASSERT_NE(instance, nullptr);
+    auto* agent = qobject_cast<SystemViewClassInstance*>(instance);
+    ASSERT_NE(agent, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return agent->numberOfRunningInstances() > 0; }, 20000));
+    QTest::qWait(500);
+    main.grab("arbelo_session_continued_on_the_network.png");
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("session"));
+    EXPECT_FALSE(arbelo->hasChanges());
+    EXPECT_EQ(countIn(QStringLiteral("System view"), QStringLiteral("MyAgent")), 1);
+    EXPECT_EQ(countIn(QStringLiteral("Main view"), QStringLiteral("MyAgent")), 0);
+    settings->setstartBehavior(ApplicationStartBehavior::START_EMPTY);
 }
 
 #endif
