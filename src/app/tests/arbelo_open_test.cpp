@@ -15,7 +15,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -477,6 +480,74 @@ TEST(ArbeloOpen, TheLastSessionIsStoredAsItChangesAndContinued)
     EXPECT_EQ(shown.informative, QStringLiteral("File does not exist"));
     ASSERT_TRUE(closeMessage(main));
     settings->setstartBehavior(ApplicationStartBehavior::START_EMPTY);
+    arbelo->clear();
+}
+
+// One file opened by three paths (with relative parts as a command line gives it, through the open
+// dialog, through a link to its folder) and saved again: File > "Recent files" lists it once, first,
+// before the other file opened meanwhile.
+TEST(ArbeloOpen, RecentFilesListEachFileOnceNewestFirst)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("examples")) && QDir(dir.path()).mkpath(QStringLiteral("other")));
+    const QString document = dir.filePath(QStringLiteral("examples/drone_cell.ombsystem"));
+    const QString other = dir.filePath(QStringLiteral("other/plant.ombsystem"));
+    ASSERT_TRUE(writePlant(document) && writePlant(other));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("examples")), dir.filePath(QStringLiteral("linked"))));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    ArbeloSettings::instance()->setrecentFiles({});
+    // (Each open waits for its dialog's answer and the document it opened.)
+    static bool s_seen = false;
+    const auto openThroughDialog = [&](const QString& path, const QString& name) {
+        auto answered = std::make_shared<bool>(false);
+        QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+        answerFileDialog(path, &s_seen, nullptr, [answered] { *answered = true; });
+        return clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a system...")})
+               && QTest::qWaitFor([&] { return *answered && !opened.isEmpty() && arbelo->documentName() == name && !arbelo->isBusy(); },
+                                  10000)
+               && main.activate();
+    };
+    arbelo->openAtStart(dir.filePath(QStringLiteral("other/../examples/drone_cell.ombsystem")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("drone_cell") && !arbelo->isBusy(); }, 10000));
+    ASSERT_TRUE(openThroughDialog(document, QStringLiteral("drone_cell")));
+    ASSERT_TRUE(openThroughDialog(other, QStringLiteral("plant")));
+    ASSERT_TRUE(openThroughDialog(dir.filePath(QStringLiteral("linked/drone_cell.ombsystem")), QStringLiteral("drone_cell")));
+    QTest::keyClick(main.window, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !arbelo->hasChanges(); }, 3000));
+
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Recent files")}));
+    // The entries shown, top to bottom.
+    QList<QQuickItem*> entries;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        const QString text = item->property("text").toString();
+        if (item->inherits("QQuickAbstractButton") && text.endsWith(QStringLiteral(".ombsystem")) && item->width() > 0)
+            entries << item;
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        entries.clear();
+        collect(main.window->contentItem());
+        return !entries.isEmpty();
+    }, 3000));
+    std::sort(entries.begin(), entries.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+    });
+    QStringList shown;
+    for (QQuickItem* entry : std::as_const(entries))
+        shown << entry->property("text").toString();
+    main.grab("arbelo_recent_files_once.png");
+    EXPECT_EQ(shown, QStringList({QStringLiteral("drone_cell.ombsystem"), QStringLiteral("plant.ombsystem")}));
+    const QStringList listed = ArbeloSettings::instance()->recentFiles();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(QFileInfo(listed.first()).canonicalFilePath(), QFileInfo(document).canonicalFilePath());
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    QTest::keyClick(main.window, Qt::Key_Escape);
     arbelo->clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QJSEngine>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -24,12 +26,41 @@ QString newInstallationUuid()
 
 // The INI files of QSettings (Linux) write the group "general" as "%General" and read it back as
 // "General": a key of that group is also looked up under the other spelling, so that what a run
-// stored is what the next one reads.
+// stored is what the next one reads. Both spellings would be written as sections "[%General]" of
+// their own, so the keys read back are gathered under "general" when the settings are loaded.
 const QString GENERAL_GROUP_PREFIX = QStringLiteral("general/");
 QString s_generalKeyAsReadBack(const QString& key)
 {
     return key.startsWith(GENERAL_GROUP_PREFIX) ? QStringLiteral("General/") + key.mid(GENERAL_GROUP_PREFIX.size())
                                                 : QString();
+}
+
+// Moves the keys read back as "General/..." to "general/..." (a key stored under both keeps the
+// value of "general/..."): the file then holds one "[%General]" section.
+void s_gatherGeneralGroup(QSettings& settings)
+{
+    const QString readBackGroup = s_generalKeyAsReadBack(GENERAL_GROUP_PREFIX).chopped(1);
+    settings.beginGroup(readBackGroup);
+    const QStringList keys = settings.allKeys();
+    settings.endGroup();
+    if (keys.isEmpty())
+        return;
+    for (const QString& key : keys) {
+        const QString readBack = readBackGroup + QLatin1Char('/') + key;
+        const QString stored = GENERAL_GROUP_PREFIX + key;
+        if (!settings.contains(stored))
+            settings.setValue(stored, settings.value(readBack));
+        settings.remove(readBack);
+    }
+    settings.sync();
+}
+
+// What tells two paths of one file apart from paths of two files.
+QString s_sameFile(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 QVariant s_generalValue(const QSettings& settings, const QString& key, const QVariant& fallback = QVariant())
@@ -78,6 +109,7 @@ ArbeloSettings::ArbeloSettings()
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     qInfo() << "Loading settings from" << fileName();
+    s_gatherGeneralGroup(*this);
 
     if (contains(KEY_ARBELO_UUID)) {
         const QString stored = value(KEY_ARBELO_UUID).toString();
@@ -143,8 +175,10 @@ void ArbeloSettings::addRecentFile(const QString& path)
                              << "warning: file '" + path + "' does not exist";
         return;
     }
+    // One entry per file, however its path was written (relative parts, links).
+    const QString file = s_sameFile(path);
     QStringList files = recentFiles();
-    files.removeAll(path);
+    files.removeIf([&](const QString& listed) { return s_sameFile(listed) == file; });
     files.prepend(path);
     if (files.size() > MAXIMUM_NUMBER_OF_RECENT_FILES)
         files.removeLast();
@@ -157,9 +191,13 @@ void ArbeloSettings::removeInvalidRecentFiles()
     if (files.isEmpty())
         return;
     QStringList kept;
+    QSet<QString> listed;
     for (const QString& file : files) {
-        if (!file.isEmpty() && QFile::exists(file))
-            kept.append(file);
+        // (An older list may name a file twice: its most recent entry stays.)
+        if (file.isEmpty() || !QFile::exists(file) || listed.contains(s_sameFile(file)))
+            continue;
+        listed.insert(s_sameFile(file));
+        kept.append(file);
     }
     setrecentFiles(kept);
 }

@@ -189,3 +189,49 @@ TEST_F(Settings, ProductSubfolderIsCreatedOnRequest)
     EXPECT_EQ(QFileInfo(logs).dir().dirName(), "Ruvidevi");
     EXPECT_EQ(settings->ruvideviSubdirectoryPath("logs", true), logs);
 }
+
+// The file an earlier run wrote (its "general" group reads back as "General") and the values this
+// run stores next: one "[%General]" section holding them all, read back by the next run.
+TEST_F(Settings, TheGeneralGroupStaysOneSectionOfTheFile)
+{
+    const QString path = settings->fileName();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[%General]\nstartBehavior=1\ntheme=1\nlastSessionFile=/tmp/a.ombsystem\nlastSessionSystemView=Main view\n\n"
+                   "[graphics]\nantialiasingSamples=4\n");
+    }
+    settings->sync();
+    const auto text = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    };
+    const auto sections = [&] {
+        return text().count(QRegularExpression("^\\[%General\\]$", QRegularExpression::MultilineOption));
+    };
+    {
+        FreshSettings run;
+        EXPECT_EQ(run.lastSessionSystemView(), "Main view");
+        run.setlastSessionSystemView("System view");
+        run.settheme(ApplicationTheme::DARK);
+        run.setlastSessionFile("/tmp/b.ombsystem");
+        EXPECT_EQ(sections(), 1);
+    }
+    FreshSettings next;
+    EXPECT_EQ(sections(), 1);
+    EXPECT_EQ(next.startBehavior(), ApplicationStartBehavior::START_EMPTY);
+    EXPECT_EQ(next.theme(), ApplicationTheme::DARK);
+    EXPECT_EQ(next.lastSessionFile(), "/tmp/b.ombsystem");
+    EXPECT_EQ(next.lastSessionSystemView(), "System view");
+    EXPECT_EQ(int(next.antialiasingSamples()), 4);
+    // Each key once, in that section.
+    const QString written = text();
+    const qsizetype general = written.indexOf("[%General]\n");
+    const qsizetype after = written.indexOf("\n[", general + 1);
+    const QString section = written.mid(general, after < 0 ? -1 : after - general);
+    for (const char* line : {"startBehavior=1", "theme=0", "lastSessionFile=/tmp/b.ombsystem", "lastSessionSystemView=System view"}) {
+        EXPECT_TRUE(section.contains(QLatin1String(line) + QLatin1Char('\n'))) << line << "\n" << written.toStdString();
+        EXPECT_EQ(written.count(QString::fromLatin1(line).section('=', 0, 0) + '='), 1) << line;
+    }
+}
