@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QtQml>
 
+#include <utility>
+
 #include "document/scriptpermission.h"
 #include "document/system/library.h"
 #include "document/system/snippet.h"
@@ -120,15 +122,23 @@ void SnippetToolController::_apply()
         _runner->setinstance(nullptr);
         _runner->setsnippet(snippet);
         _succeeded = false;
-        if (snippet && _runner->logs().isEmpty()) {
-            qWarning().noquote() << QStringLiteral("Refused to run the snippet '%1':").arg(snippet->name())
-                                 << "the scripts of this document have not been allowed to run";
-            _runner->_addLog(new SnippetEngineLog(QDateTime::currentDateTime(), SnippetEngineLogType::CONSOLE_WARN,
-                                                  refusedText(), -1, {}));
-        }
+        if (snippet && !std::exchange(_refusalToTell, true))
+            QMetaObject::invokeMethod(this, &SnippetToolController::_tellRefusal, Qt::QueuedConnection);
     }
     if (wasRunning != isRunning())
         Q_EMIT runningChanged();
+}
+
+void SnippetToolController::_tellRefusal()
+{
+    _refusalToTell = false;
+    Snippet* snippet = _snippet;
+    if (!snippet || isRunning() || ScriptPermission::isAllowed(_document) || !_runner->logs().isEmpty())
+        return;
+    qWarning().noquote() << QStringLiteral("Refused to run the snippet '%1':").arg(snippet->name())
+                         << "the scripts of this document have not been allowed to run";
+    _runner->_addLog(new SnippetEngineLog(QDateTime::currentDateTime(), SnippetEngineLogType::CONSOLE_WARN,
+                                          refusedText(), -1, {}));
 }
 
 void SnippetToolController::_onEvaluationFinished(bool succeeded)

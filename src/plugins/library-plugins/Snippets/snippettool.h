@@ -72,6 +72,9 @@ private:
     void _setDocument(SystemDocument* document);
     // Gives the runner the instance and the snippet when they may run, takes them back otherwise.
     void _apply();
+    // Says that the snippet does not run, when that still holds once the code that read or changed
+    // the document has returned (a document being read is allowed to run its scripts only once read).
+    void _tellRefusal();
     void _onEvaluationFinished(bool succeeded);
     void _removeUnclaimedIOs();
 
@@ -81,6 +84,7 @@ private:
     QList<QMetaObject::Connection> _snippetConnections;
     bool _removeUnclaimedAfterEvaluation = false;
     bool _succeeded = false;
+    bool _refusalToTell = false;
 };
 
 // The plug-in of the snippet tool, brought by the snippets library plug-in: no toolbar entry (a

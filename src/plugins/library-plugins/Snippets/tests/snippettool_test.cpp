@@ -141,11 +141,12 @@ protected:
 
 TEST_F(SnippetTool, RunsOnlyWhereTheDocumentAllowsScripts)
 {
-    // Not allowed: nothing runs, the log says why.
+    // Not allowed: nothing runs, the log says why (once the code that made the tool has returned).
     SnippetToolController* tool = controllerOf(toolFor(mine));
     ASSERT_TRUE(tool);
     EXPECT_FALSE(tool->isRunning());
-    EXPECT_EQ(logOf(tool), QStringList{SnippetToolController::refusedText()});
+    EXPECT_TRUE(waitUntil([&] { return logOf(tool) == QStringList{SnippetToolController::refusedText()}; }))
+        << logOf(tool).join('\n').toStdString();
     EXPECT_TRUE(iosOf(tool).isEmpty());
 
     // Allowed: the code runs once control is back in the event loop, and makes its IOs.
@@ -160,10 +161,45 @@ TEST_F(SnippetTool, RunsOnlyWhereTheDocumentAllowsScripts)
     // Taken back (a peer imported scripts): the code stops, the IOs stay.
     ScriptPermission::setAllowed(handler->document(), false);
     ASSERT_TRUE(waitUntil([&] { return !tool->isRunning(); }));
-    EXPECT_EQ(logOf(tool), QStringList{SnippetToolController::refusedText()});
+    EXPECT_TRUE(waitUntil([&] { return logOf(tool) == QStringList{SnippetToolController::refusedText()}; }))
+        << logOf(tool).join('\n').toStdString();
     EXPECT_EQ(tool->runner()->currentEngine(), nullptr);
     tool->inputs().first()->write(5, SystemViewBaseIO::NO_TIMESTAMP);
     EXPECT_EQ(tool->outputs().first()->currentValue().toInt(), 42) << "a stopped snippet still reacts";
+}
+
+// A document read from its file is allowed once read, as the editor allows a document it opens:
+// its snippets run, and neither the editor's log nor the snippet's says that they were refused.
+TEST_F(SnippetTool, ADocumentReadThenAllowedRunsItsSnippetsWithoutARefusal)
+{
+    ScriptPermission::setAllowed(handler->document(), true);
+    ASSERT_TRUE(toolFor(mine));
+    const QJsonDocument saved = SystemDocumentFile::toJson(handler->document());
+    static QStringList s_said;
+    s_said.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        s_said << text;
+    });
+    // (The editor's open: read, shown, allowed, in one go.)
+    QList<JsonDocumentError> errors;
+    SystemDocument* read = SystemDocumentFile::fromJson(saved, errors, QString());
+    ASSERT_NE(read, nullptr);
+    handler->clearCurrentDocument();
+    handler->setdocument(read);
+    ScriptPermission::setAllowed(read, true);
+    view = read->currentSystemView();
+    SnippetToolController* tool = view && !view->rootInstance()->instances().isEmpty()
+                                      ? controllerOf(view->rootInstance()->instances().constFirst())
+                                      : nullptr;
+    const bool running = tool && waitUntil([&] { return tool->isRunning(); });
+    waitUntil([] { return false; }, 200);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(running) << s_said.join('\n').toStdString();
+    EXPECT_TRUE(tool->succeeded());
+    tool->inputs().first()->write(4, SystemViewBaseIO::NO_TIMESTAMP);
+    EXPECT_EQ(tool->outputs().first()->currentValue().toInt(), 8);
+    EXPECT_FALSE(s_said.join('\n').contains(QStringLiteral("Refused to run the snippet"))) << s_said.join('\n').toStdString();
+    EXPECT_FALSE(logOf(tool).contains(SnippetToolController::refusedText()));
 }
 
 // A document replaced by another (opened, new): the code of its snippets stops with it, its timers
