@@ -97,20 +97,21 @@ void Arbelo::_exportCurrentSystemView(const ExportFormat& format, SystemViewThem
         return;
     ArbeloSettings::instance()->setlastExportDirPathUsed(QFileInfo(filePath).absolutePath());
 
-    // Drawn now, from the view as it stands; written on the pool.
+    // Drawn now, from the view as it stands; written on the pool (a PDF's name ends with ".pdf").
     const QString formatName = QString::fromLatin1(format.name);
+    const QString written = &format == &PDF_FORMAT ? SystemViewExport::pdfTargetPath(filePath) : filePath;
     auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, filePath, formatName] {
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, written, formatName] {
         const bool ok = watcher->result();
         if (ok)
             qInfo() << qPrintable(QStringLiteral("Export as %1 completed successfully - file path:").arg(formatName))
-                    << filePath;
+                    << written;
         else
             qWarning() << qPrintable(QStringLiteral("Export as %1 failed").arg(formatName));
         watcher->deleteLater();
         Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY,
                                           QStringLiteral("Export current system view as %1").arg(formatName), QString(), 0);
-        Q_EMIT exportFinished(filePath, ok);
+        Q_EMIT exportFinished(written, ok, formatName);
     });
     watcher->setFuture(format.run(*view->rootInstance(), view->name(), filePath, *palette));
 }

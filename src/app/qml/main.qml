@@ -443,7 +443,15 @@ ApplicationWindow {
         }
     }
 
-    // What a snapshot became (where its file is), for a few seconds at the bottom of the window.
+    // What a snapshot or an export became (where its file is), for a few seconds in the menu bar's
+    // row right of the menus: the secondary windows, placed below the header, never cover it.
+    Connections {
+        target: Arbelo
+        function onExportFinished(filePath, succeeded, format) {
+            snapshotNotice.show(succeeded ? qsTr("%1 saved in %2").arg(format).arg(filePath)
+                                          : qsTr("The %1 could not be saved in %2").arg(format).arg(filePath))
+        }
+    }
     Rectangle {
         id: snapshotNotice
         objectName: "snapshotNotice"
@@ -455,11 +463,13 @@ ApplicationWindow {
         }
         parent: mainWindow.contentItem.parent
         z: 1001
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
-        width: Math.min(noticeText.implicitWidth + 32, parent.width - 40)
-        height: noticeText.implicitHeight + 16
+        readonly property real freeLeft: mainWindow.menuBar ? mainWindow.menuBar.contentWidth + 16 : 16
+        readonly property real freeWidth: Math.max(120, parent.width - freeLeft - 16)
+        readonly property real rowHeight: mainWindow.menuBar ? mainWindow.menuBar.height : 0
+        x: freeLeft + (freeWidth - width) / 2
+        y: rowHeight > height ? (rowHeight - height) / 2 : 4
+        width: Math.min(noticeText.implicitWidth + 32, freeWidth)
+        height: noticeText.implicitHeight + 12
         radius: 5
         color: "#e6373940"
         border.color: "#5e616b"
@@ -469,7 +479,7 @@ ApplicationWindow {
         Text {
             id: noticeText
             anchors.fill: parent
-            anchors.margins: 8
+            anchors.margins: 6
             anchors.leftMargin: 16
             anchors.rightMargin: 16
             color: "white"

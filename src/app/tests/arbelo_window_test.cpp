@@ -23,6 +23,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,6 +143,15 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
         QFile::remove(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_export_") + QFileInfo(written).fileName());
         QFile::copy(written, QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_export_") + QFileInfo(written).fileName());
         EXPECT_TRUE(proposed.startsWith(arbelo->systemViewNames().constFirst())) << proposed.toStdString();
+        // Where it was written is told, as a snapshot's file is.
+        EXPECT_EQ(finished.at(0).at(0).toString(), written);
+        QQuickItem* notice = findItem(window->contentItem(), QStringLiteral("snapshotNotice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible() && notice->opacity() == 1.0; }, 3000));
+        EXPECT_EQ(notice->property("text").toString(),
+                  QStringLiteral("%1 saved in %2").arg(e.start == "%PDF" ? QStringLiteral("PDF") : QStringLiteral("SVG"), written));
+        QTest::qWait(300);
+        window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_export_notice_") + e.name + QStringLiteral(".png"));
     }
     EXPECT_EQ(ArbeloSettings::instance()->lastExportDirPathUsed(), QFileInfo(dir.path()).absoluteFilePath());
 
@@ -659,8 +669,8 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     QTest::qWait(5); // another millisecond in the name
     QTest::keyClick(main.window, Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return snapshots.entryList({QStringLiteral("*.png")}).size() == 2; }, 5000));
-    // Each says where its file is, at the bottom of the window, for a few seconds (the newest: the
-    // one Ctrl+T took).
+    // Each says where its file is, in the menu bar's row, for a few seconds (the newest: the one
+    // Ctrl+T took).
     QQuickItem* notice = findItem(main.window->contentItem(), QStringLiteral("snapshotNotice"));
     ASSERT_NE(notice, nullptr);
     const QString newest = snapshots.filePath(snapshots.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name).constLast());
@@ -676,6 +686,32 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
             inked += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
     EXPECT_GT(inked, 100) << "the notice's text is not drawn in the window";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 8000)) << "the notice stays";
+
+    // A secondary window lying over the main window below its header, where the editor places
+    // one: the next snapshot's notice is seen above it, on the screen.
+    const int headerBottom = main.window->property("headerBottom").toInt();
+    ASSERT_GT(headerBottom, 0);
+    QQuickWindow cover;
+    cover.setColor(QColor(40, 120, 60));
+    cover.setGeometry(main.window->geometry().adjusted(0, headerBottom, 0, 0));
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    QTest::qWait(5);
+    QTest::keyClick(main.window, Qt::Key_T, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snapshots.entryList({QStringLiteral("*.png")}).size() == 3; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible() && notice->opacity() == 1.0; }, 3000));
+    QTest::qWait(300);
+    const QImage screen = main.window->screen()->grabWindow(0).toImage();
+    screen.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_snapshot_notice_over_secondary_window.png"));
+    const QRect onScreen = QRect(main.window->mapToGlobal(notice->mapToScene(QPointF(0, 0)).toPoint()),
+                                 notice->size().toSize()).intersected(screen.rect());
+    int seen = 0;
+    for (int y = onScreen.top(); y <= onScreen.bottom(); ++y)
+        for (int x = onScreen.left(); x <= onScreen.right(); ++x)
+            seen += qGray(screen.pixel(x, y)) > 200 ? 1 : 0;
+    EXPECT_GT(seen, 100) << "the notice is hidden on the screen";
+    cover.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 8000));
 
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Copy snapshot to clipboard")}));
@@ -2593,6 +2629,23 @@ TEST_F(ArbeloConnectionSwitch, TheDeviceAndPortAreChosenInThePanelAndTheSwitchCo
     // Off: disconnected at once, no question.
     clickItem(main.window, toggle);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !configuration->isConnected(); }, 5000));
+
+    // Return on the X keyboard answers with the button that has the focus, CONNECT THIS SYSTEM;
+    // Enter too.
+    for (const char* key : {"Return", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        clickItem(main.window, toggle);
+        QQuickItem* focused = main.shown(QStringLiteral("connectThisSystem"));
+        ASSERT_NE(focused, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return focused->hasActiveFocus(); }, 2000));
+        xKey(QLatin1String(key));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return configuration->isConnected(); }, 5000)) << "the key connects";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !focused->isVisible(); }, 2000)) << "the question closes";
+        EXPECT_EQ(currentViewJson(), before) << "this document is kept";
+        main.grab("arbelo_connect_question_answered_by_key.png");
+        clickItem(main.window, toggle);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !configuration->isConnected(); }, 5000));
+    }
 
     // USE A NEW SYSTEM: an empty document, then connected.
     clickItem(main.window, toggle);
