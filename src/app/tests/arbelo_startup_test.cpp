@@ -588,17 +588,6 @@ TEST(ArbeloWindow, TheToolbarsHoverLabelGoesAwayAfterTheCreateInstancePopupClose
     Arbelo::instance()->clear();
 }
 
-namespace {
-
-// A document with one instance, "pump", of a class with one input.
-const QByteArray PUMP_DOCUMENT = R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
-    "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump",
-    "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "Main view", "children": [
-    {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
-     "name": "pump", "x": 60, "y": 60, "width": 200, "height": 100}]}]})";
-
-} // namespace
-
 // Back from a secondary window of the editor (a click in it made it the active one), the main
 // window answers the pointer at once, as a person finds it with the X server's mouse: the tool
 // column's label shows while the pointer rests on its entry, without a click into the window first,

@@ -167,6 +167,13 @@ inline QString readText(const QString& path)
     return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// A document of one plain instance, "pump", of a library class.
+inline const QByteArray PUMP_DOCUMENT = R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+    "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump",
+    "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "Main view", "children": [
+    {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+     "name": "pump", "x": 60, "y": 60, "width": 200, "height": 100}]}]})";
+
 inline bool writeText(const QString& path, const QByteArray& text)
 {
     QFile file(path);
