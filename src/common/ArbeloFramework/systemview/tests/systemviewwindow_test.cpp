@@ -25,6 +25,7 @@
 #include "document/system/encounteredagentsonhost.h"
 #include "document/system/systemviewthemepalette.h"
 #include "themed_palette_test_support.h"
+#include "document/system/conflict.h"
 #include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
 #include "graphics/misc/ZkTooltips.h"
@@ -2675,6 +2676,118 @@ TEST_F(SystemViewOnTheNetwork, AnAgentThatDiffersFromItsClassLeadsFromThePalette
     EXPECT_TRUE(QTest::qWaitFor([&] { return reports->instances().isEmpty(); }, 3000));
     EXPECT_TRUE(!report || !report->isVisible());
     EXPECT_EQ(stack->count(), steps + 1);
+}
+
+// An agent that takes the name of an instance of another class (a topic store named like a
+// thermostat) is compared with the instance's class: the box's warning shows, the palette's
+// CONFLICTS opens a report on that class that lists how the agent differs from it (not "No
+// conflict."), and a ticked row applied with Return changes that class.
+TEST_F(SystemViewOnTheNetwork, AnAgentOfAnotherClassIsReportedAgainstTheInstancesClass)
+{
+    ASSERT_TRUE(XTestInput::available()) << "the X server's test extension";
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
+    AbstractArbeloModulePlugin* reports = PluginManager::instance()->getExtensionPlugin(ReservedExtensions::CONFLICTS);
+    ASSERT_TRUE(reports);
+    Class* thermostat = handler->createClassWithRuvideviDefinition(DocumentEditsTest::object(R"({"class":"Thermostat",
+        "inputs":[{"name":"setpoint","type":"DOUBLE"},{"name":"humidity","type":"DOUBLE"},
+                  {"name":"level","type":"INTEGER"},{"name":"ratio","type":"DOUBLE"}],
+        "services":[{"name":"reset"}]})"));
+    ASSERT_TRUE(thermostat);
+    auto* instance = view->getClassInstance(handler->createInstanceFromClass(
+        view, nullptr, QPointF(120, 140), false, thermostat, SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS,
+        QStringLiteral("Thermo1"), true));
+    ASSERT_TRUE(instance && instance->isAgent());
+    instance->setcanOpenPalette(true);
+
+    // The store's own class, with the topics given on its command line.
+    QString uuid;
+    ASSERT_EQ(startAgent("Thermo1", R"({"definition": {"name": "Thermo1", "class": "Topic", "package": "ruvidevi::network",
+        "inputs": [{"name": "setpoint", "type": "INTEGER"}, {"name": "extra", "type": "STRING"}],
+        "outputs": [{"name": "setpoint", "type": "INTEGER"}, {"name": "extra", "type": "STRING"}],
+        "services": [{"name": "topicCreate", "arguments": [{"name": "name", "type": "STRING"}]}]}})", uuid), instance);
+    RunningAgentInfo* info = view->getExistingRunningAgentInfo(uuid);
+    ASSERT_TRUE(info && info->isConflictingAgentInfo());
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance->hasConflictsForAgent(uuid, {}); }, 5000))
+        << "the differences from the instance's class are kept";
+    stack->clear();
+    const int steps = stack->count();
+
+    // The box's warning, and a click on it opens the palette.
+    QQuickItem* box = findItem(window->contentItem(), QStringLiteral("instance_Thermo1"));
+    ASSERT_TRUE(box);
+    QQuickItem* warning = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<QQuickItem*> shown = shownNamed(box, QStringLiteral("conflictsWarning"));
+        warning = shown.isEmpty() ? nullptr : shown.first();
+        return warning && warning->width() > 0;
+    }));
+    XTestInput::moveTo(window.get(), centreInScene(warning));
+    QTest::qWait(100);
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    QQuickItem* palette = nullptr;
+    QQuickItem* agentsTab = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        palette = findItem(window->contentItem(), QStringLiteral("palette_Thermo1"));
+        agentsTab = palette ? findItem(palette, QStringLiteral("tab_1")) : nullptr;
+        return agentsTab && agentsTab->width() > 0;
+    }));
+    XTestInput::moveTo(window.get(), centreInScene(agentsTab));
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    QQuickItem* conflicting = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<QQuickItem*> shown = shownNamed(palette, QStringLiteral("conflictingRunningAgent"));
+        conflicting = shown.isEmpty() ? nullptr : shown.first();
+        return conflicting && conflicting->width() > 0;
+    }));
+    for (const char* name : {"openConflictsButton", "changeClassButton", "detachButton"}) {
+        QQuickItem* button = findItem(conflicting, QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+    }
+    QTest::qWait(150);
+    SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_palette_agent_of_another_class"));
+
+    // CONFLICTS: the report on the instance's class lists the agent's differences from it.
+    XTestInput::moveTo(window.get(), centreInScene(findItem(conflicting, QStringLiteral("openConflictsButton"))));
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->instances().size() == 1; }, 5000));
+    auto* reportView = qobject_cast<ArbeloModuleQuickViewInstance*>(reports->instances().first());
+    ASSERT_TRUE(reportView);
+    QPointer<ArbeloModuleQuickWindow> report = reportView->window();
+    ASSERT_TRUE(report && QTest::qWaitForWindowExposed(report));
+    report->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+    QQuickItem* reportRoot = report->rootObject();
+    ASSERT_TRUE(reportRoot);
+    QList<QQuickItem*> toggles;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(toggles = shownNamed(reportRoot, QStringLiteral("conflictToggle"))).isEmpty(); }, 5000));
+    EXPECT_FALSE(showsText(reportRoot, QStringLiteral("No conflict.")));
+    // (Further down: the service the class has and the agent lacks, and the agent's own.)
+    QStringList services;
+    for (Conflict* conflict : instance->getConflictsForAgent(uuid))
+        if (auto* service = qobject_cast<ServiceConflict*>(conflict))
+            services << (service->originalService() ? service->originalService() : service->divergentService())->name();
+    EXPECT_EQ(services, QStringList({QStringLiteral("topicCreate"), QStringLiteral("reset")}));
+    for (const QString& text : {QStringLiteral("conflicts with Thermostat"), QStringLiteral("setpoint"),
+                                QStringLiteral("extra"), QStringLiteral("humidity")})
+        EXPECT_TRUE(showsText(reportRoot, text)) << text.toStdString();
+    QTest::qWait(150);
+    SystemViewTest::saveScreenshot(report->grabWindow(), QStringLiteral("systemview_conflicts_report_another_class"));
+
+    // The first row (the setpoint's type) ticked and applied with Return: the class takes it.
+    XTestInput::moveTo(report, centreInScene(toggles.first()));
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return report->arbeloModule()->property("canApplyToLibrary").toBool(); }, 3000));
+    XTestInput::keyClick("Return");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->count() == steps + 1; }, 3000));
+    EXPECT_EQ(thermostat->getIO(IOType::INPUT, QStringLiteral("setpoint"))->valueType(), IOValueType::INTEGER);
+    XTestInput::keyClick("Escape");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reports->instances().isEmpty(); }, 3000));
 }
 #endif
 

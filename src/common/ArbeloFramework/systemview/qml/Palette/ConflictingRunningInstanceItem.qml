@@ -11,6 +11,9 @@ Column {
     property var instance: null
     property var agentInfo: null
     readonly property bool hasClassOfItsOwn: agentInfo !== null && agentInfo.isConflictingAgentInfo
+    // The differences the instance keeps for this agent, against its class, which CONFLICTS lists.
+    readonly property bool hasDifferences: instance !== null && agentInfo !== null && instance.hasConflicts
+                                           && instance.hasConflictsForAgent(agentInfo.agentUuid)
     readonly property bool runsAlone: instance !== null && instance.numberOfRunningInstances === 1
     objectName: "conflictingRunningAgent"
     width: parent ? parent.width : 280
@@ -35,6 +38,9 @@ Column {
             objectName: "openConflictsButton"
             width: 84; height: 24
             text: qsTr("CONFLICTS")
+            // (Only while there are differences to list: an instance of a class that cannot change
+            // keeps none.)
+            visible: root.hasDifferences
             onClicked: SystemViewManager.openConflicts(root.instance, root.agentInfo)
         }
         SystemViewButtonIconDark {
