@@ -1,7 +1,12 @@
 #include "global/arbeloapplication.h"
 
+#include <algorithm>
+
 #include <QFileOpenEvent>
+#include <QKeySequence>
 #include <QPointer>
+#include <QQmlListReference>
+#include <QQuickItem>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -61,6 +66,42 @@ bool isUnplacedWidgetWindow(const QWidget* widget)
     return widget->isWindow() && widget->windowType() == Qt::Window && !widget->inherits("QDialog")
            && !widget->testAttribute(Qt::WA_Moved) && widget->pos() == QPoint(0, 0)
            && !(widget->windowFlags() & (Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint));
+}
+
+// The key sequences of a menu action's shortcut (a standard key has several on some platforms).
+QList<QKeySequence> shortcutSequences(const QVariant& shortcut)
+{
+    if (shortcut.metaType().id() == QMetaType::QKeySequence)
+        return {shortcut.value<QKeySequence>()};
+    if (shortcut.metaType().id() == QMetaType::QString)
+        return {QKeySequence::fromString(shortcut.toString(), QKeySequence::PortableText)};
+    if (shortcut.isValid() && shortcut.canConvert<int>())
+        return QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(shortcut.toInt()));
+    return {};
+}
+
+// A window that a person works in beside the current one: not a dialog, a popup or a tooltip.
+bool isSecondaryWindow(const QWindow* window)
+{
+    return window->isVisible() && window->type() == Qt::Window && window->modality() == Qt::NonModal
+           && comesForwardWhenShown(window);
+}
+
+// Whether a Quick window shows one of its popups (which keep their keys, Escape among them).
+bool showsPopup(const QWindow* window)
+{
+    const auto* quick = qobject_cast<const QQuickWindow*>(window);
+    if (quick == nullptr || quick->contentItem() == nullptr)
+        return false;
+    const QList<QQuickItem*> children = quick->contentItem()->childItems();
+    for (const QQuickItem* child : children) {
+        if (!child->inherits("QQuickOverlay"))
+            continue;
+        const QList<QQuickItem*> popups = child->childItems();
+        if (std::any_of(popups.cbegin(), popups.cend(), [](const QQuickItem* popup) { return popup->isVisible(); }))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -163,6 +204,73 @@ ArbeloApplication::ArbeloApplication(int& argc, char** argv)
 ArbeloApplication* ArbeloApplication::instance()
 {
     return qobject_cast<ArbeloApplication*>(QCoreApplication::instance());
+}
+
+bool ArbeloApplication::notify(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || receiver == nullptr || !receiver->isWindowType())
+        return QApplication::notify(receiver, event);
+    auto* window = static_cast<QWindow*>(receiver);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool result = QApplication::notify(receiver, event);
+    // (A Quick window without a focused item hands its keys to nobody, and leaves them accepted.)
+    auto* quick = qobject_cast<QQuickWindow*>(window);
+    const bool taken = key->isAccepted() && (quick == nullptr || quick->activeFocusItem() != nullptr);
+    if (taken)
+        return result;
+    // (A Quick view inside a widget's window, such as the library's, is that window's content.)
+    QWindow* top = window;
+    while (top->parent() != nullptr)
+        top = top->parent();
+    if (_onKeyLeftBySecondaryWindow(top, key)) {
+        key->accept();
+        return true;
+    }
+    return result;
+}
+
+bool ArbeloApplication::_onKeyLeftBySecondaryWindow(QWindow* window, QKeyEvent* key)
+{
+    QQuickWindow* main = _currentWindow;
+    if (main == nullptr || window == main || !main->isVisible() || !isSecondaryWindow(window)
+        || QGuiApplication::modalWindow() != nullptr)
+        return false;
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        if (key->isAutoRepeat() || showsPopup(window))
+            return false;
+        if (isWidgetWindow(window)) {
+            const QWidgetList widgets = QApplication::topLevelWidgets();
+            for (QWidget* widget : widgets) {
+                if (widget->windowHandle() == window) {
+                    widget->close();
+                    return true;
+                }
+            }
+            return false;
+        }
+        window->close();
+        return true;
+    }
+    // The document's keys, as the current window's menus have them.
+    QObject* menuBar = main->property("menuBar").value<QObject*>();
+    const QQmlListReference actions(menuBar, "documentActions");
+    const QKeySequence pressed(QKeyCombination(modifiers, Qt::Key(key->key())));
+    for (qsizetype i = 0; i < actions.count(); ++i) {
+        QObject* action = actions.at(i);
+        if (action == nullptr || !action->property("enabled").toBool())
+            continue;
+        const QList<QKeySequence> sequences = shortcutSequences(action->property("shortcut"));
+        if (!sequences.contains(pressed))
+            continue;
+        if (action->property("bringsDocumentInFront").toBool()) {
+            main->raise();
+            main->requestActivate();
+        }
+        QMetaObject::invokeMethod(action, "trigger");
+        return true;
+    }
+    return false;
 }
 
 void ArbeloApplication::setcurrentWindow(QQuickWindow* window)

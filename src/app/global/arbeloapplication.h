@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QUrl>
@@ -31,6 +32,11 @@
 //   the window keeps the window in front).
 // - A dialog or a secondary window that goes leaves the current window active when no other
 //   window is (without a window manager none would be, and keys would reach no window).
+// - Keys that the content of a secondary window (the library's, an extension's, an agent's log;
+//   not a dialog) leaves to nobody: the document's keys of the current window's menus (new, open,
+//   save, save as, undo, redo) act as they do there (new and open bring the current window in
+//   front, where the document shows), and Escape closes the window unless a popup of it is open.
+//   What the window's content takes itself (a field's own undo, a popup's Escape) stays its own.
 // - A quit asks every top-level Quick window to close first, so that a window's own close handling
 //   (the save-changes question) can keep the application alive.
 class ArbeloApplication : public QApplication
@@ -44,6 +50,8 @@ public:
     ArbeloApplication(int& argc, char** argv);
 
     static ArbeloApplication* instance();
+
+    bool notify(QObject* receiver, QEvent* event) override;
 
     QQuickWindow* currentWindow() const { return _currentWindow; }
     void setcurrentWindow(QQuickWindow* window);
@@ -79,6 +87,8 @@ private:
     void _placeBesideCurrentWindow(QWidget* widget);
     // That place for a window of this size; a null rectangle when there is none.
     QRect _placeBelowCurrentWindowHeader(const QWindow* window, const QSize& size, const QSize& minimum) const;
+    // A key press that the content of this top-level window did not take; true when it acted.
+    bool _onKeyLeftBySecondaryWindow(QWindow* window, QKeyEvent* key);
     // Once a window has gone: the current window is made active when no other window is.
     void _bringActivatedWindowInFront(QWindow* window);
     void _activateCurrentWindowIfNoneIs(QWindow* closed);

@@ -204,6 +204,10 @@ MenuBar {
         ApplicationUtils.restoreWindowsAfterMenu(true)
     }
 
+    // The document's entries whose keys also act from the editor's secondary windows (the
+    // application object triggers them there); new and open bring the main window in front.
+    readonly property list<QtObject> documentActions: [newAction, openAction, saveAction, saveAsAction, undoAction, redoAction]
+
     // A name shown as an entry's text: its "&" are literal, not shortcut marks.
     function literal(text) { return String(text).replace(/&/g, "&&") }
 
@@ -211,6 +215,8 @@ MenuBar {
         title: qsTr("&File")
         ShortcutMenuItem {
             action: Action {
+                id: newAction
+                readonly property bool bringsDocumentInFront: true
                 text: qsTr("&New system")
                 shortcut: StandardKey.New
                 onTriggered: Qt.callLater(root.createNewSystem)
@@ -218,6 +224,8 @@ MenuBar {
         }
         ShortcutMenuItem {
             action: Action {
+                id: openAction
+                readonly property bool bringsDocumentInFront: true
                 text: qsTr("Open a system...")
                 shortcut: StandardKey.Open
                 onTriggered: Qt.callLater(root.openSystem)
@@ -273,6 +281,7 @@ MenuBar {
         MenuSeparator {}
         ShortcutMenuItem {
             action: Action {
+                id: saveAction
                 text: qsTr("Save")
                 shortcut: StandardKey.Save
                 onTriggered: Qt.callLater(root.save)
@@ -280,6 +289,7 @@ MenuBar {
         }
         ShortcutMenuItem {
             action: Action {
+                id: saveAsAction
                 text: qsTr("Save As...")
                 shortcut: ApplicationUtils.saveAsShortcut
                 onTriggered: Qt.callLater(root.saveAs)
@@ -338,6 +348,7 @@ MenuBar {
         ShortcutMenuItem {
             objectName: "undoMenuItem"
             action: Action {
+                id: undoAction
                 text: qsTr("&Undo")
                 shortcut: StandardKey.Undo
                 enabled: root.canUndo
@@ -347,6 +358,7 @@ MenuBar {
         ShortcutMenuItem {
             objectName: "redoMenuItem"
             action: Action {
+                id: redoAction
                 text: qsTr("&Redo")
                 shortcut: StandardKey.Redo
                 enabled: root.canRedo

@@ -30,6 +30,8 @@
 #include "global/arbelo.h"
 #include "global/arbeloapplication.h"
 #include "global/arbelopreferences.h"
+#include "global/reservedagentandtoolfamilies.h"
+#include "plugins/abstractarbelomoduleplugin.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
 #include "document/system/systemview.h"
@@ -888,6 +890,112 @@ TEST(ArbeloWindow, TheExampleOpensFittedBesideTheToolColumnAndBelowTheButtons)
         }
     }
     Arbelo::instance()->clear();
+}
+
+// The document's keys work from the editor's secondary windows as from the main window, and
+// Escape closes those windows (a window manager's close button may be missing): keys pressed on
+// the X keyboard while the library, the events and timeline or the conflicts window is active.
+TEST(ArbeloWindow, TheDocumentsKeysWorkFromSecondaryWindowsAndEscapeClosesThem)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !X11TestInput::open())
+        GTEST_SKIP() << "needs an X server with the test extension (run through run_with_xvfb.sh)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pump.ombsystem"));
+    const QByteArray empty = R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+        "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump",
+        "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "Main view", "children": []}]})";
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    // The platform's keys of a standard entry (letter keys), as the menus show them.
+    const auto pressStandardKey = [](QKeySequence::StandardKey standard) {
+        const QList<QKeySequence> bindings = QKeySequence::keyBindings(standard);
+        ASSERT_FALSE(bindings.isEmpty());
+        const QKeyCombination keys = bindings.constFirst()[0];
+        QStringList modifiers;
+        if (keys.keyboardModifiers() & Qt::ControlModifier)
+            modifiers << QStringLiteral("Control_L");
+        if (keys.keyboardModifiers() & Qt::ShiftModifier)
+            modifiers << QStringLiteral("Shift_L");
+        xKey(QKeySequence(keys.key()).toString().toLower(), modifiers);
+    };
+    // How much of a rectangle differs between two pictures of the screen.
+    const auto changed = [](const QImage& one, const QImage& other, const QRect& area) {
+        int differing = 0;
+        int all = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 4)
+            for (int x = area.left(); x <= area.right(); x += 4, ++all)
+                differing += one.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
+        return all > 0 ? double(differing) / all : 0.0;
+    };
+    PluginManager* plugins = PluginManager::instance();
+    const auto openExtension = [plugins](const QString& name) {
+        return [plugins, name] {
+            AbstractArbeloModulePlugin* plugin = plugins->getExtensionPlugin(name);
+            ASSERT_NE(plugin, nullptr);
+            plugin->open();
+        };
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"library", [&] { ASSERT_TRUE(xClick(main.window, main.shown(QStringLiteral("libraryButton")))); }},
+        {"timeline", openExtension(ReservedExtensions::EVENTS_AND_TIMELINE)},
+        {"conflicts", openExtension(ReservedExtensions::CONFLICTS)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeText(path, empty) && Arbelo::instance()->openSystem(path));
+        QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+        ASSERT_NE(workspace, nullptr);
+        ASSERT_TRUE(main.activate());
+        const QList<QWindow*> before = QGuiApplication::topLevelWindows();
+        c.open();
+        QWindow* opened = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+                if (!before.contains(window) && window->isVisible() && window->width() > 100 && window->isActive())
+                    opened = window;
+            return opened != nullptr;
+        }, 5000)) << "no secondary window active";
+        QPointer<QWindow> secondary(opened);
+        QTest::qWait(300);
+
+        // Undo and redo: an instance made in the main window comes and goes.
+        const QPointF at = workspace->mapToScene(QPointF(200, 200));
+        ASSERT_TRUE(Arbelo::instance()->createClassInstance(at.x(), at.y(), QStringLiteral("plant::Pump"),
+                                                            QStringLiteral("pump"), false));
+        ASSERT_EQ(instancesInCurrentView(), 1);
+        ASSERT_TRUE(secondary && secondary->isActive());
+        pressStandardKey(QKeySequence::Undo);
+        EXPECT_TRUE(QTest::qWaitFor([] { return instancesInCurrentView() == 0; }, 2000)) << "not undone";
+        pressStandardKey(QKeySequence::Redo);
+        EXPECT_TRUE(QTest::qWaitFor([] { return instancesInCurrentView() == 1; }, 2000)) << "not redone";
+        // Save: the file holds the instance, the header no longer says the document changed.
+        EXPECT_TRUE(headerTitle(main.window).endsWith(QStringLiteral(" -Edited")));
+        pressStandardKey(QKeySequence::Save);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readText(path).contains(QStringLiteral("\"pump\"")); }, 3000)) << "not saved";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !headerTitle(main.window).endsWith(QStringLiteral(" -Edited")); }, 2000));
+        ASSERT_TRUE(secondary && secondary->isActive()) << "the window lost the keys";
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect placed = secondary->geometry();
+        const QImage shown = screen->grabWindow(0).toImage();
+        shown.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_keys_from_%1_window.png").arg(QLatin1String(c.name)));
+
+        // Escape closes it: the main window is seen where it was, and takes the keys again.
+        xKey(QStringLiteral("Escape"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return secondary.isNull() || !secondary->isVisible(); }, 3000)) << "still open";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.window, 3000));
+        QTest::qWait(200);
+        const QImage after = screen->grabWindow(0).toImage();
+        after.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_escape_closed_%1_window.png").arg(QLatin1String(c.name)));
+        const QImage mainShown = main.window->grabWindow();
+        const QRect inMain = placed.translated(-main.window->position()).intersected(mainShown.rect());
+        const QImage screenMain = after.copy(inMain.translated(main.window->position()));
+        EXPECT_LT(changed(mainShown.copy(inMain), screenMain, screenMain.rect()), 0.02) << "not the main window there";
+        EXPECT_GT(changed(shown, after, placed), 0.1) << "the window was not drawn in front";
+    }
 }
 
 int main(int argc, char** argv)

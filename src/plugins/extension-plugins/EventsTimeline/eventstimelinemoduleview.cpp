@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "eventstimelinemoduleview.h"
 
 #include <QJsonDocument>
@@ -297,21 +298,34 @@ qint64 EventsTimelineModuleView::indexOfItem(qint64 orderId) const
     return -1;
 }
 
-void EventsTimelineModuleView::deselectAllInstances()
+// The instances that a deselection reaches: those of the event and pattern lines, and those of
+// the patterns' reference lines.
+QList<AbstractTimelineInstance*> EventsTimelineModuleView::_deselectableInstances() const
 {
+    QList<AbstractTimelineInstance*> instances;
     for (AbstractLine* line : _lines()) {
         if (qobject_cast<EventLine*>(line)) {
-            for (AbstractTimelineInstance* instance : instancesOf(line))
-                select(instance, false);
+            instances += instancesOf(line);
         } else if (auto* patternLine = qobject_cast<PatternLine*>(line)) {
-            for (AbstractTimelineInstance* instance : instancesOf(line))
-                select(instance, false);
-            for (ReferenceEventLine* referenceLine : patternLine->referenceEventLines().toList()) {
-                for (AbstractTimelineInstance* instance : instancesOf(referenceLine))
-                    select(instance, false);
-            }
+            instances += instancesOf(line);
+            for (ReferenceEventLine* referenceLine : patternLine->referenceEventLines().toList())
+                instances += instancesOf(referenceLine);
         }
     }
+    return instances;
+}
+
+bool EventsTimelineModuleView::hasSelectedInstances() const
+{
+    const QList<AbstractTimelineInstance*> instances = _deselectableInstances();
+    return std::any_of(instances.cbegin(), instances.cend(),
+                       [](const AbstractTimelineInstance* instance) { return instance->selected(); });
+}
+
+void EventsTimelineModuleView::deselectAllInstances()
+{
+    for (AbstractTimelineInstance* instance : _deselectableInstances())
+        select(instance, false);
     setmergeSelectionAllowed(false);
 }
 

@@ -123,6 +123,8 @@ public:
 
     Q_INVOKABLE bool singleInstanceSelected(AbstractTimelineInstance* instance, bool qmlFakeParam = false) const;
     Q_INVOKABLE bool forceSelectionUpdate() const { return false; }
+    // Whether a deselection of all instances would deselect any.
+    Q_INVOKABLE bool hasSelectedInstances() const;
     Q_INVOKABLE qint64 itemAtIndex(qint64 index) const;
     qint64 indexOfItem(qint64 orderId) const;
 
@@ -149,6 +151,7 @@ private Q_SLOTS:
 private:
     QList<AbstractLine*> _lines() const;
     int _selectedCount() const;
+    QList<AbstractTimelineInstance*> _deselectableInstances() const;
 
     double _width = 1128;
     double _height = 638;

@@ -45,11 +45,15 @@ ArbeloModuleItem {
 
     focus: true
     Keys.onDeletePressed: if (!running && timeline) EventsTimeline.deleteSelectedTimelineItemInstances(timeline)
+    // Escape deselects; with nothing selected it is left to the application, which closes the
+    // window. Other keys (the document's) are left too.
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Backspace && !running && timeline)
             EventsTimeline.deleteSelectedTimelineItemInstances(timeline)
-        else if (event.key === Qt.Key_Escape && view)
+        else if (event.key === Qt.Key_Escape && view && view.hasSelectedInstances())
             view.deselectAllInstances()
+        else
+            event.accepted = false
     }
 
     EventsPanel {
