@@ -1011,12 +1011,15 @@ protected:
         if (QGuiApplication::platformName() != QStringLiteral("xcb"))
             GTEST_SKIP() << "the window test runs under its own X server (ctest)";
         UiTest::registeredEngine();
-        loader.setFileName(QStringLiteral(CLASSESPLUG_FILE));
-        plugin = qobject_cast<BaseArbeloLibraryPlugin*>(loader.instance());
-        ASSERT_TRUE(plugin) << loader.errorString().toStdString();
-        // The built-in class type, as the editor loads it before any window.
-        PluginManager::instance()->initPlugins();
-        PluginManager::instance()->loadPlugins();
+        // The plug-ins (the built-in class type, the classes view from its folder) as the editor
+        // loads them before any window. The view is the manager's own instance: loading again
+        // replaces the instances of the previous load.
+        PluginManager* manager = PluginManager::instance();
+        manager->addPluginPath(QFileInfo(QStringLiteral(CLASSESPLUG_FILE)).absolutePath());
+        manager->initPlugins();
+        manager->loadPlugins();
+        plugin = manager->getLibraryPlugin(ReservedExtensions::LIBRARY_CLASSES);
+        ASSERT_TRUE(plugin);
         handler->clearCurrentDocument();
         document = handler->createEmptySystemDocument();
         handler->setdocument(document);
@@ -1224,7 +1227,6 @@ Item {
         QTest::qWait(50);
     }
 
-    QPluginLoader loader;
     BaseArbeloLibraryPlugin* plugin = nullptr;
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     UndoRedo* stack = UndoRedo::instance();
