@@ -91,6 +91,13 @@ if(NOT RUVIDEVI_FUZZ)
         ARBELOFRAMEWORK_TEST_NETWORK_PEER_PATH="$<TARGET_FILE:arbeloframework_test_network_peer>")
       target_link_libraries(arbeloframework_systemview_tests PRIVATE Ruvidevi::test_support)
     endif()
+    # The clock agent, started twice with other options under one name (its folder comes after
+    # this one: the target is known when the build is generated).
+    if(RUVIDEVI_BUILD_AGENTS)
+      add_dependencies(arbeloframework_systemview_tests ombTime)
+      target_compile_definitions(arbeloframework_systemview_tests PRIVATE
+        ARBELOFRAMEWORK_TEST_OMBTIME_PATH="$<TARGET_FILE:ombTime>")
+    endif()
     target_include_directories(arbeloframework_systemview_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests
       ${_dir}/tests ${CMAKE_CURRENT_SOURCE_DIR}/undoredo/tests)
     target_link_libraries(arbeloframework_systemview_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest)

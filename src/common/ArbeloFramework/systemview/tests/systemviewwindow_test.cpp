@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -2789,6 +2790,85 @@ TEST_F(SystemViewOnTheNetwork, AnAgentOfAnotherClassIsReportedAgainstTheInstance
     XTestInput::keyClick("Escape");
     EXPECT_TRUE(QTest::qWaitFor([&] { return reports->instances().isEmpty(); }, 3000));
 }
+
+#ifdef ARBELOFRAMEWORK_TEST_OMBTIME_PATH
+// The clock started, killed, then started again without outputs: the instance remembers both
+// command lines, and its one running agent shows the line it runs with (not the other); the box's
+// warning and grey outputs are explained on the agents page, where the agent differs from its class.
+TEST_F(SystemViewOnTheNetwork, ARunningAgentShowsTheCommandLineItRunsWith)
+{
+    ASSERT_TRUE(XTestInput::available()) << "the X server's test extension";
+    const QString port = QString::number(s_port);
+    auto startClock = [&](const QStringList& more) {
+        auto clock = std::make_unique<QProcess>();
+        clock->setProcessChannelMode(QProcess::ForwardedChannels);
+        clock->start(QStringLiteral(ARBELOFRAMEWORK_TEST_OMBTIME_PATH),
+                     QStringList{"--device", "lo", "--port", port, "--name", "Clock"} + more);
+        EXPECT_TRUE(clock->waitForStarted());
+        return clock;
+    };
+    std::unique_ptr<QProcess> clock = startClock({});
+    SystemViewClassInstance* instance = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        instance = view->getAgentByName(QStringLiteral("Clock"));
+        return instance && instance->agentIsRunning();
+    }, 15000));
+    ASSERT_FALSE(instance->hasConflicts());
+    clock->kill();
+    clock->waitForFinished();
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !instance->agentIsRunning(); }, 15000));
+    clock = startClock({QStringLiteral("--nooutputs")});
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance->agentIsRunning() && instance->hasConflicts(); }, 15000));
+    const QList<RunningAgentInfo*> running = instance->getAllRunningAgentInfo();
+    ASSERT_EQ(running.size(), 1);
+    const QString runsWith = running.first()->commandLine();
+    ASSERT_TRUE(runsWith.endsWith(QStringLiteral("--nooutputs"))) << runsWith.toStdString();
+    instance->setposition(100, 120);
+    instance->setcanOpenPalette(true);
+
+    // The palette, opened from the box's warning.
+    QQuickItem* box = nullptr;
+    QQuickItem* warning = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        box = findItem(window->contentItem(), QStringLiteral("instance_Clock"));
+        const QList<QQuickItem*> shown = box ? shownNamed(box, QStringLiteral("conflictsWarning")) : QList<QQuickItem*>();
+        warning = shown.isEmpty() ? nullptr : shown.first();
+        return warning && warning->width() > 0;
+    }));
+    XTestInput::moveTo(window.get(), centreInScene(warning));
+    QTest::qWait(100);
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    QQuickItem* palette = nullptr;
+    QQuickItem* agentsTab = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        palette = findItem(window->contentItem(), QStringLiteral("palette_Clock"));
+        agentsTab = palette ? findItem(palette, QStringLiteral("tab_1")) : nullptr;
+        return agentsTab && agentsTab->width() > 0;
+    }));
+    EXPECT_EQ(agentsTab->property("text").toString(), QStringLiteral("AGENTS (1)"));
+    XTestInput::moveTo(window.get(), centreInScene(agentsTab));
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    QList<QQuickItem*> lines;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        lines = shownNamed(palette, QStringLiteral("runningCommandLine"));
+        return lines.size() == 1 && lines.first()->width() > 0;
+    }));
+    EXPECT_EQ(lines.first()->property("text").toString(), runsWith);
+    // The explanation of the mark: the agent differs from its class.
+    const QList<QQuickItem*> conflicting = shownNamed(palette, QStringLiteral("conflictingRunningAgent"));
+    ASSERT_EQ(conflicting.size(), 1);
+    EXPECT_TRUE(findItem(conflicting.first(), QStringLiteral("runningCommandLine"))) << "under the running agent";
+    EXPECT_TRUE(findItem(conflicting.first(), QStringLiteral("openConflictsButton"))->isVisible());
+    // Both lines stay remembered below, to be run again.
+    EXPECT_EQ(shownNamed(palette, QStringLiteral("agentLine")).size(), 2);
+    QTest::qWait(150);
+    SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_palette_running_command_line"));
+    clock->kill();
+    clock->waitForFinished();
+}
+#endif
 #endif
 
 

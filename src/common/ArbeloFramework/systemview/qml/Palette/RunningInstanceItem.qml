@@ -3,7 +3,8 @@ import RuvideviArbelo
 import Arbelo.SystemView
 import Arbelo.UI.Sketch 1.0 as S
 
-// One running agent of a class instance, in its palette: its host and address, a "STOP" button
+// One running agent of a class instance, in its palette: its host and address, the command line it
+// runs with, a "STOP" button
 // (not for an agent that a recorder replays or a proxy relays), a details button, its log-stream
 // switch with, while the agent streams its log, a button that opens the agent's log window (one
 // window per agent, kept by LogStreamManager), and the definition and mapping files the agent uses
@@ -88,6 +89,17 @@ Column {
             text: qsTr("STOP")
             onClicked: if (root.instance && root.agentInfo) root.instance.turnOff(root.agentInfo)
         }
+    }
+    // The command line this agent runs with, as it reports it (its secret options' values masked):
+    // each running agent shows its own, whatever lines the instance keeps for its hosts.
+    Text {
+        objectName: "runningCommandLine"
+        visible: text.length > 0
+        width: root.width
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+        text: root.agentInfo ? ArbeloUtils.maskedCommandLine(root.agentInfo.commandLine) : ""
+        color: S.ArbeloUISketchTheme.ombGreyGrey4; font.family: "Asap"; font.pixelSize: 12
     }
     // "Log stream": on while the agent publishes its log lines; a click asks the agent to start or
     // stop, and the switch moves once the agent reports its new state.
