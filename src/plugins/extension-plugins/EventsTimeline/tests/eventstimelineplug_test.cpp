@@ -47,6 +47,7 @@
 #include "timelineinstancespan.h"
 #include "undoredo/undoredo.h"
 #include "window/ui_window_test_support.h"
+#include "x11_test_input.h"
 
 using ArbeloFrameworkTest::waitUntil;
 
@@ -2054,6 +2055,90 @@ TEST_F(TimelineWindow, TheRowHandleReordersTheEventsAndPatterns)
     const QImage image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-reordered"));
     EXPECT_GT(colourCount(image), 12);
+}
+
+// More events than the panel shows, handled with the X server's own mouse: a press-drag on a row
+// (not on its handle) moves neither the list nor past its top; a row held by its handle at the
+// list's bottom edge scrolls the list on, the row's ghost under the pointer, and dropped there it
+// takes the place of a row that was out of sight.
+TEST_F(TimelineWindow, ARowHeldByItsHandleAtTheListsEdgeScrollsItAndARowDragMovesNoList)
+{
+    if (!X11TestInput::open())
+        GTEST_SKIP() << "needs the X server's test extension";
+    for (int i = 0; i < 24; ++i) {
+        registry->createEmptyEvent();
+        registry->renameEvent(registry->events().last(), QStringLiteral("e%1").arg(i));
+    }
+    QQuickItem* list = findItemIn(root, "eventsList");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return list->property("contentHeight").toDouble() > list->height() + 200; }));
+    settle(window);
+    const auto contentY = [&] { return list->property("contentY").toDouble(); };
+    const auto moveTo = [&](QPointF scene) {
+        const QPoint at = window->mapToGlobal(scene.toPoint());
+        X11TestInput::moveTo(at.x(), at.y());
+        X11TestInput::sync();
+        QTest::qWait(25);
+    };
+    const auto orderOf = [&](const QString& name) {
+        QMap<qint64, QString> byId;
+        for (Event* event : registry->events())
+            byId.insert(event->orderId(), event->name());
+        for (Pattern* pattern : registry->patterns())
+            byId.insert(pattern->orderId(), pattern->name());
+        return byId.values().indexOf(name);
+    };
+
+    // A press on row "b" away from its handle and buttons, dragged down and up: the list stays.
+    QQuickItem* rowB = findItemIn(root, "eventRow_b");
+    ASSERT_TRUE(rowB);
+    const QPointF onB = rowB->mapToScene(QPointF(rowB->width() * 0.45, 16));
+    moveTo(onB);
+    X11TestInput::press();
+    double lowest = contentY(), highest = contentY();
+    for (int step = 1; step <= 24; ++step) {
+        moveTo(onB + QPointF(0, step <= 12 ? 14 * step : 14 * (24 - step) - 60));
+        lowest = std::min(lowest, contentY());
+        highest = std::max(highest, contentY());
+    }
+    const QImage pressDragged = window->grabWindow();
+    UiTest::saveScreenshot(pressDragged, QStringLiteral("eventstimeline-row-press-dragged"));
+    X11TestInput::release();
+    X11TestInput::sync();
+    QTest::qWait(100);
+    EXPECT_DOUBLE_EQ(lowest, 0.0) << "the list was pulled past its top";
+    EXPECT_DOUBLE_EQ(highest, 0.0) << "the list followed a row drag";
+    EXPECT_EQ(orderOf(QStringLiteral("b")), 1);
+
+    // "a" held by its handle at the list's bottom edge: the list scrolls on while the pointer rests.
+    QQuickItem* rowA = findItemIn(root, "eventRow_a");
+    ASSERT_TRUE(rowA);
+    moveTo(rowA->mapToScene(QPointF(rowA->width() / 2, 16)));
+    QQuickItem* handle = findItemIn(rowA, "dragHandle");
+    ASSERT_TRUE(handle && waitUntil([&] { return handle->isVisible(); }));
+    const QPointF from = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2));
+    moveTo(from);
+    X11TestInput::press();
+    const QPointF atEdge = list->mapToScene(QPointF(from.x() - list->mapToScene(QPointF(0, 0)).x(), list->height() - 4));
+    for (int step = 1; step <= 16; ++step)
+        moveTo(from + (atEdge - from) * step / 16.0);
+    const double before = contentY();
+    EXPECT_TRUE(waitUntil([&] { return contentY() > before + 150; }, 5000)) << "the list did not scroll on: " << contentY();
+    // The dragged row's ghost stays under the pointer, showing its name.
+    QQuickItem* ghost = findItemIn(root, "draggedRowGhost");
+    ASSERT_TRUE(ghost);
+    EXPECT_TRUE(ghost->isVisible());
+    EXPECT_NEAR(ghost->mapToScene(QPointF(0, 16)).y(), atEdge.y(), 8);
+    const QImage held = window->grabWindow();
+    UiTest::saveScreenshot(held, QStringLiteral("eventstimeline-row-held-at-the-edge"));
+    EXPECT_GT(colourCount(held), 12);
+    moveTo(atEdge - QPointF(0, 30)); // out of the edge: the scrolling stops
+    const double stopped = contentY();
+    QTest::qWait(200);
+    EXPECT_DOUBLE_EQ(contentY(), stopped);
+    X11TestInput::release();
+    X11TestInput::sync();
+    EXPECT_TRUE(waitUntil([&] { return orderOf(QStringLiteral("a")) > 8; })) << orderOf(QStringLiteral("a"));
 }
 
 namespace {

@@ -12,6 +12,14 @@ if(TARGET eventstimelineplug_tests)
   target_include_directories(eventstimelineplug_tests PRIVATE ${_framework}/tests ${_framework}/ui/tests)
   add_dependencies(eventstimelineplug_tests eventstimelineplug)
   target_compile_definitions(eventstimelineplug_tests PRIVATE EVENTSTIMELINEPLUG_FILE="$<TARGET_FILE:eventstimelineplug>")
+  # The X server's own mouse (its test extension); Xlib's macros stay out of the unit.
+  set(_x11_input ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/x11_test_input.cpp)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(EVENTSTIMELINE_XTST REQUIRED IMPORTED_TARGET xtst x11)
+  set_source_files_properties(${_x11_input} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  target_sources(eventstimelineplug_tests PRIVATE ${_x11_input})
+  target_include_directories(eventstimelineplug_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render)
+  target_link_libraries(eventstimelineplug_tests PRIVATE PkgConfig::EVENTSTIMELINE_XTST)
 endif()
 
 # Benchmark: zooming a timeline of 500 instances in its window (goal: 16 ms a frame). Built with the

@@ -947,53 +947,59 @@ Item {
         const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         return shown.contains(at);
     };
-    ASSERT_FALSE(rowInSight("b")) << "the package to reach starts out of sight";
-    const QPoint start = centre(row("a::filler_00"));
-    const QPoint edge(start.x(), int(list->mapToScene(QPointF(0, list->height())).y()) - 5);
-    bool reached = false;
-    bool finished = false;
-    auto started = QObject::connect(
-        DragNDropUtils::instance(), &DragNDropUtils::dragStarted, &window,
-        [&] {
-            QTimer::singleShot(50, &window, [&] {
-                for (int step = 1; step <= 6; ++step) {
-                    QTest::mouseMove(&window, start + (edge - start) * step / 6);
-                    QTest::qWait(20);
-                }
-                // Held at the edge: small moves, as a hand's, until the package shows.
-                for (int wait = 0; wait < 200 && !(reached = rowInSight("b")); ++wait) {
-                    QTest::mouseMove(&window, edge + QPoint(wait % 2, 0));
-                    QTest::qWait(25);
-                }
-                const QPoint target = reached ? centre(row("b")) : edge;
-                QTest::mouseMove(&window, target);
-                QTest::qWait(30);
-                QTest::mouseMove(&window, target + QPoint(1, 0));
-                QTest::qWait(30);
-                QTest::mouseRelease(&window, Qt::LeftButton, {}, target + QPoint(1, 0));
-            });
-        },
-        Qt::QueuedConnection);
-    auto ended = QObject::connect(DragNDropUtils::instance(), &DragNDropUtils::dragFinished, &window,
-                                  [&] { finished = true; });
-    QTest::mouseClick(&window, Qt::LeftButton, {}, start);
-    QTest::mousePress(&window, Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 4; ++step) {
-        QTest::mouseMove(&window, start + QPoint(0, 4 * step));
-        QTest::qWait(20);
+    // Held 16 pixels from the edge (a finger's width, where a person holds it) or close to it.
+    for (const int fromEdge : {16, 5}) {
+        SCOPED_TRACE(fromEdge);
+        list->setProperty("contentY", 0.0); // back to the top of the tree
+        QTest::qWait(50);
+        ASSERT_FALSE(rowInSight("b")) << "the package to reach starts out of sight";
+        const QPoint start = centre(row("a::filler_00"));
+        const QPoint edge(start.x(), int(list->mapToScene(QPointF(0, list->height())).y()) - fromEdge);
+        bool reached = false;
+        bool finished = false;
+        auto started = QObject::connect(
+            DragNDropUtils::instance(), &DragNDropUtils::dragStarted, &window,
+            [&] {
+                QTimer::singleShot(50, &window, [&] {
+                    for (int step = 1; step <= 6; ++step) {
+                        QTest::mouseMove(&window, start + (edge - start) * step / 6);
+                        QTest::qWait(20);
+                    }
+                    // Held at the edge: small moves, as a hand's, until the package shows.
+                    for (int wait = 0; wait < 200 && !(reached = rowInSight("b")); ++wait) {
+                        QTest::mouseMove(&window, edge + QPoint(wait % 2, 0));
+                        QTest::qWait(25);
+                    }
+                    const QPoint target = reached ? centre(row("b")) : edge;
+                    QTest::mouseMove(&window, target);
+                    QTest::qWait(30);
+                    QTest::mouseMove(&window, target + QPoint(1, 0));
+                    QTest::qWait(30);
+                    QTest::mouseRelease(&window, Qt::LeftButton, {}, target + QPoint(1, 0));
+                });
+            },
+            Qt::QueuedConnection);
+        auto ended = QObject::connect(DragNDropUtils::instance(), &DragNDropUtils::dragFinished, &window,
+                                      [&] { finished = true; });
+        QTest::mouseClick(&window, Qt::LeftButton, {}, start);
+        QTest::mousePress(&window, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 4; ++step) {
+            QTest::mouseMove(&window, start + QPoint(0, 4 * step));
+            QTest::qWait(20);
+        }
+        EXPECT_TRUE(waitUntil([&] { return finished; }, 15000)) << "the drag did not end";
+        QObject::disconnect(started);
+        QObject::disconnect(ended);
+        EXPECT_TRUE(reached) << "the list did not scroll under the held drag";
+        EXPECT_GT(list->property("contentY").toDouble(), 0.0);
+        EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("b", "filler_00") != nullptr; }))
+            << "the drop on the package scrolled into sight";
+        QTest::qWait(150);
+        UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-panels-autoscrolled-drop-%1px").arg(fromEdge));
+        EXPECT_EQ(stack->count(), 1);
+        stack->undo();
+        EXPECT_TRUE(library->getClassWithPackageAndName("a", "filler_00"));
     }
-    EXPECT_TRUE(waitUntil([&] { return finished; }, 15000)) << "the drag did not end";
-    QObject::disconnect(started);
-    QObject::disconnect(ended);
-    EXPECT_TRUE(reached) << "the list did not scroll under the held drag";
-    EXPECT_GT(list->property("contentY").toDouble(), 0.0);
-    EXPECT_TRUE(waitUntil([&] { return library->getClassWithPackageAndName("b", "filler_00") != nullptr; }))
-        << "the drop on the package scrolled into sight";
-    QTest::qWait(150);
-    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-panels-autoscrolled-drop"));
-    EXPECT_EQ(stack->count(), 1);
-    stack->undo();
-    EXPECT_TRUE(library->getClassWithPackageAndName("a", "filler_00"));
 
     editor.clear();
     EXPECT_EQ(editor.currentController(), nullptr);

@@ -51,8 +51,49 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: logoHeader.bottom; bottom: addButton.top }
         visible: !panel.editedEvent
         clip: true
+        // Scrolled by the wheel, the scroll bar, or a row's handle held near an edge; a press-drag
+        // on a row moves neither the list nor past its ends.
+        boundsBehavior: Flickable.StopAtBounds
         model: panel.view ? panel.view.sortedEventsPatterns : null
         ScrollBar.vertical: ScrollBar { width: 6 }
+        // A row dragged by its handle: within this distance of the list's top or bottom (or past
+        // them) the list scrolls on, also while the pointer rests; the row's ghost stays under the
+        // pointer.
+        readonly property real autoscrollEdgeSize: 10
+        property Item draggedRow: null
+        // Where the row was taken, from its top.
+        property real draggedRowGrabY: 0
+        property point pointerScene: Qt.point(0, 0)
+        // (The dragged row's delegate stays while it is scrolled out of sight.)
+        cacheBuffer: draggedRow ? Math.max(320, contentHeight) : 320
+        function autoscrollStep() {
+            if (!draggedRow)
+                return 0
+            const y = mapFromItem(null, pointerScene.x, pointerScene.y).y
+            if (y < autoscrollEdgeSize && contentY > originY)
+                return -1
+            if (y > height - autoscrollEdgeSize && contentY < originY + contentHeight - height)
+                return 1
+            return 0
+        }
+        function followPointer() {
+            rowAutoscroll.running = autoscrollStep() !== 0
+        }
+        Timer {
+            id: rowAutoscroll
+            interval: 16
+            repeat: true
+            onTriggered: {
+                const step = list.autoscrollStep()
+                if (step === 0) {
+                    running = false
+                    return
+                }
+                list.contentY = Math.max(list.originY, Math.min(list.originY + list.contentHeight - list.height,
+                                                                list.contentY + 4 * step))
+                list.followPointer()
+            }
+        }
         // Passive: the rows' buttons keep their own hover.
         HoverHandler { id: listHover }
         delegate: Rectangle {
@@ -79,6 +120,12 @@ Rectangle {
             }
             Component.onDestruction: if (item && rowHover.hovered) item.hoveredInList = false
             Rectangle { width: parent.width; height: 1; color: "#2F3036" }
+            // Presses on the row's free parts stay with the row (the list does not follow them).
+            MouseArea {
+                objectName: "rowPressArea"
+                anchors.fill: parent
+                preventStealing: true
+            }
             readonly property bool isEvent: item && item.type === TimelineItemType.EVENT
             readonly property bool renaming: !row.isEvent && item && item.nameEditing === true
             Text {
@@ -95,9 +142,9 @@ Rectangle {
                 eventOrPattern: row.item
             }
             // The handle reorders the list: dropped on another row, the item takes that row's place.
-            property real dragOffset: 0
-            z: dragOffset !== 0 ? 2 : 0
-            transform: Translate { y: row.dragOffset }
+            // While it is dragged the row stays dimmed at its place, its ghost under the pointer.
+            readonly property bool dragged: list.draggedRow === row
+            opacity: dragged ? 0.35 : 1
             readonly property int rowIndex: index
             // One handle at each end of the row.
             Repeater {
@@ -105,7 +152,7 @@ Rectangle {
                 delegate: Text {
                     readonly property bool atEnd: index === 1
                     objectName: atEnd ? "dragHandleEnd" : "dragHandle"
-                    visible: (rowHover.hovered || row.dragOffset !== 0) && !panel.running
+                    visible: (rowHover.hovered || row.dragged) && !panel.running
                     x: atEnd ? row.width - width - 6 : 6
                     height: 32
                     verticalAlignment: Text.AlignVCenter
@@ -119,6 +166,11 @@ Rectangle {
                         anchors.margins: -4
                         preventStealing: true
                         cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                        function endDrag() {
+                            if (list.draggedRow === row)
+                                list.draggedRow = null
+                            rowAutoscroll.running = false
+                        }
                         onPressed: (mouse) => {
                             draggingOut = false
                             pressY = mapToItem(list.contentItem, mouse.x, mouse.y).y
@@ -128,16 +180,21 @@ Rectangle {
                                 return
                             const inPanel = mapToItem(panel, mouse.x, mouse.y)
                             if (inPanel.x < 0 || inPanel.x > panel.width) {
-                                row.dragOffset = 0
+                                endDrag()
                                 draggingOut = payload.startDrag(row, Qt.point(row.width / 2, 16))
                                 return
                             }
-                            row.dragOffset = mapToItem(list.contentItem, mouse.x, mouse.y).y - pressY
+                            if (!row.dragged) {
+                                list.draggedRowGrabY = pressY - row.y
+                                list.draggedRow = row
+                            }
+                            list.pointerScene = mapToItem(null, mouse.x, mouse.y)
+                            list.followPointer()
                         }
                         onReleased: (mouse) => {
                             // Mapped while the row is still moved: the pointer is local to it.
                             const point = mapToItem(list.contentItem, mouse.x, mouse.y)
-                            row.dragOffset = 0
+                            endDrag()
                             if (draggingOut)
                                 return
                             const target = list.indexAt(10, point.y)
@@ -145,7 +202,7 @@ Rectangle {
                                 EventsTimeline.moveTimelineItemInList(panel.view.itemAtIndex(row.rowIndex),
                                                                       panel.view.itemAtIndex(target))
                         }
-                        onCanceled: row.dragOffset = 0
+                        onCanceled: endDrag()
                     }
                 }
             }
@@ -227,6 +284,32 @@ Rectangle {
                 text: "\u25B6"; color: "#f27c21"
                 MouseArea { anchors.fill: parent; onClicked: EventsTimeline.runEventNow(row.item) }
             }
+        }
+    }
+
+    // The row dragged by its handle, drawn under the pointer over the list (the row itself may be
+    // scrolled out of sight meanwhile).
+    Rectangle {
+        id: draggedRowGhost
+        objectName: "draggedRowGhost"
+        visible: list.draggedRow !== null
+        x: list.x
+        y: visible ? panel.mapFromItem(null, 0, list.pointerScene.y).y - list.draggedRowGrabY : 0
+        z: 3
+        width: list.width
+        height: 32
+        color: "#34353c"
+        border.color: "#4a4b54"
+        Text {
+            x: 6; height: 32
+            verticalAlignment: Text.AlignVCenter
+            text: "\u2261"; color: "#9a9aa3"
+        }
+        Text {
+            x: 24; height: 32; width: parent.width - 124
+            verticalAlignment: Text.AlignVCenter
+            text: list.draggedRow && list.draggedRow.item ? list.draggedRow.item.name : ""
+            color: "white"; elide: Text.ElideRight
         }
     }
 

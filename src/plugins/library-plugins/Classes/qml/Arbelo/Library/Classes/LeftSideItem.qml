@@ -95,11 +95,12 @@ LibraryRootItem {
         color: ArbeloUISketchTheme.ombGreyGrey7
     }
 
-    // Scrolls while a drag hovers near its top or bottom edge: the rows report the drag to it, so
-    // that a row scrolled out of sight can still be reached.
+    // Scrolls while a drag hovers near its top or bottom edge (within a row's height of it): the
+    // rows report the drag to it, so that a row scrolled out of sight can still be reached.
     ListViewAutoScrollOnDrag {
         id: listView
         objectName: "classesListView"
+        autoscrollEdgeSize: 30
         width: parent.width
         height: Math.min(contentHeight, root.height)
         model: root.controller ? root.controller.currentList : null
