@@ -998,6 +998,66 @@ TEST(ArbeloWindow, TheDocumentsKeysWorkFromSecondaryWindowsAndEscapeClosesThem)
     }
 }
 
+namespace {
+// The warnings logged while it runs.
+QStringList warningsDuring(const std::function<void()>& run)
+{
+    static QStringList* s_warnings = nullptr;
+    QStringList warnings;
+    s_warnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && s_warnings != nullptr)
+            s_warnings->append(text);
+    });
+    run();
+    qInstallMessageHandler(previous);
+    s_warnings = nullptr;
+    return warnings;
+}
+} // namespace
+
+// A double click on a tool whose kind has no palette (a timer, a counter) opens nothing and logs
+// nothing; asked for by code, the refusal names the instance.
+TEST(ArbeloWindow, ADoubleClickOnAToolWithoutAPaletteOpensNothingQuietly)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !X11TestInput::open())
+        GTEST_SKIP() << "needs an X server with the test extension (run through run_with_xvfb.sh)";
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    QMap<QString, QQuickItem*> entries;
+    shownItems(toolBar, QStringLiteral("library_"), entries);
+    SystemViewManager* manager = SystemViewManager::instance();
+    for (const char* tool : {"Timer", "Counter"}) {
+        SCOPED_TRACE(tool);
+        QQuickItem* entry = entries.value(QStringLiteral("library_") + QLatin1String(tool));
+        ASSERT_NE(entry, nullptr) << entries.keys().join(QLatin1Char(' ')).toStdString();
+        const QList<SystemViewBaseInstance*> before = SystemDocumentHandler::instance()->document()->currentSystemView()->rootInstance()->instances();
+        ASSERT_TRUE(xClick(main.window, entry));
+        SystemViewBaseInstance* made = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (SystemViewBaseInstance* instance : SystemDocumentHandler::instance()->document()->currentSystemView()->rootInstance()->instances())
+                if (!before.contains(instance))
+                    made = instance;
+            return made != nullptr;
+        }, 3000));
+        ASSERT_FALSE(made->canOpenPalette());
+        QQuickItem* item = main.shown(QStringLiteral("instance_") + made->name());
+        ASSERT_NE(item, nullptr);
+        QTest::qWait(300);
+        const QStringList logged = warningsDuring([&] { ASSERT_TRUE(xClick(main.window, item, 2)); QTest::qWait(200); });
+        EXPECT_TRUE(logged.filter(QStringLiteral("palette")).isEmpty()) << logged.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(manager->palettes().size(), 0);
+        main.grab(qPrintable(QStringLiteral("arbelo_double_clicked_%1.png").arg(QString::fromLatin1(tool).toLower())));
+        const QStringList refused = warningsDuring([&] { manager->openPalette(made); });
+        ASSERT_EQ(refused.size(), 1);
+        EXPECT_TRUE(refused.constFirst().contains(made->uuid()) && refused.constFirst().endsWith(QStringLiteral(") can not open palette")))
+            << refused.constFirst().toStdString();
+    }
+    Arbelo::instance()->clear();
+}
+
 int main(int argc, char** argv)
 {
     // Settings, crash markers and folders stay in a private home.

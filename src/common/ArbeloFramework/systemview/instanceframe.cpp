@@ -499,7 +499,8 @@ void InstanceFrame::mouseReleaseEvent(QMouseEvent*)
 void InstanceFrame::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
-    if (_instance)
+    // (A kind of instance without a palette, such as most tools, takes the double click quietly.)
+    if (_instance && _instance->canOpenPalette())
         SystemViewManager::instance()->openPalette(_instance);
 }
 

@@ -58,5 +58,5 @@ MouseArea {
             SystemViewManager.endMoving()
         moving = false
     }
-    onDoubleClicked: if (root.instance) SystemViewManager.openPalette(root.instance)
+    onDoubleClicked: if (root.instance && root.instance.canOpenPalette) SystemViewManager.openPalette(root.instance)
 }
