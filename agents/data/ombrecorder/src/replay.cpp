@@ -176,7 +176,7 @@ std::string Replayer::confinedPath(const std::string &folder, const std::string 
 {
     char root[PATH_MAX];
     if (!realpath(folder.c_str(), root)) {
-        why = "the folder of the CSV files " + folder + " cannot be used: " + strerror(errno);
+        why = "The folder of the CSV files " + folder + " cannot be used: " + strerror(errno);
         return "";
     }
     const std::string candidate = !path.empty() && path[0] == '/' ? path : std::string(root) + "/" + path;
@@ -187,12 +187,12 @@ std::string Replayer::confinedPath(const std::string &folder, const std::string 
     }
     const std::string real = resolved, base = root;
     if (!(base == "/" || (real.size() > base.size() && real.compare(0, base.size(), base) == 0 && real[base.size()] == '/'))) {
-        why = "it is outside the folder of the CSV files (" + base + ")";
+        why = "It is outside the folder of the CSV files (" + base + ")";
         return "";
     }
     struct stat st;
     if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "it is not a regular file";
+        why = "It is not a regular file";
         return "";
     }
     return real;
@@ -573,15 +573,18 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
         rewind(r->file);
         header = csv::readLine(r->file);
         if (!header)
-            reason = "Fail reading file " + path + ". " + (ferror(r->file) ? strerror(errno) : "it is empty");
+            reason = "Fail reading file " + path + ". " + (ferror(r->file) ? strerror(errno) : "It is empty");
     }
+    const auto fail = [&](const std::string &why) {
+        omb_service_arg_t *args = nullptr;
+        omb_service_args_add_string(&args, path.c_str());
+        omb_service_args_add_string(&args, why.c_str());
+        reply(caller, "loading_failed", args, token);
+    };
     if (!reason.empty()) {
         omb_log(OMB_LOG_ERROR, function, "Unable to load file %s", path.c_str());
         omb_log(OMB_LOG_ERROR, function, "%s", reason.c_str());
-        omb_service_arg_t *args = nullptr;
-        omb_service_args_add_string(&args, path.c_str());
-        omb_service_args_add_string(&args, reason.c_str());
-        reply(caller, "loading_failed", args, token);
+        fail(reason);
         return;
     }
     // The first line is the header; a first line holding an event (an export without its header)
@@ -597,13 +600,19 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
     int64_t startMs = 0, lastAt = 0;
     double lastReported = -1;
     size_t number = headerIsEvent ? 0 : 1;
+    std::string firstWrongLine;   // where the file first departs from the format, to tell the caller
     while (auto line = csv::readLine(r->file)) {
         const long next = ftell(r->file);
         ++number;
         auto read = csv::fileEvent(*line, r->timestampColumn);
         if (!read) {
-            if (!line->empty())
-                omb_log(OMB_LOG_WARN, function, "Wrong CSV format at position %ld (line #%zu)", offset, number);
+            if (!line->empty()) {
+                const std::string wrong =
+                    "Wrong CSV format at position " + std::to_string(offset) + " (line #" + std::to_string(number) + ")";
+                omb_log(OMB_LOG_WARN, function, "%s", wrong.c_str());
+                if (firstWrongLine.empty())
+                    firstWrongLine = wrong;
+            }
             offset = next;
             continue;
         }
@@ -646,14 +655,10 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
     r->startDate = formatUtc(startMs / 1000);
     r->loadedId = path;
     if (r->events.empty()) {
+        // Nothing to replay is a failed load: the caller is told why, and no replay stays loaded.
         omb_log(OMB_LOG_WARN, function, "Nothing has been loaded. Is the record empty ?");
-        install(std::move(r));
-        omb_service_arg_t *args = nullptr;
-        omb_service_args_add_string(&args, path.c_str());
-        omb_service_args_add_string(&args, formatUtc(0).c_str());
-        omb_service_args_add_double(&args, 0.0);
-        omb_service_args_add_string(&args, "[]");
-        reply(caller, "loaded", args, token);
+        fail("Nothing has been loaded from file " + path + ". "
+             + (firstWrongLine.empty() ? std::string("Is the record empty ?") : firstWrongLine));
         return;
     }
     r->durationUs = r->events.back().at;

@@ -241,9 +241,33 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
     AgentProcess offline;
     startRecorder(offline, "Offline", {"--csv_folder", home.path()});
     const std::string watched = ask("Watcher record c1 string:w string:p string:t", "^CALLED record_uuid Watcher c1");
-    for (const std::string &bad : std::vector<std::string>{"/etc/hostname", "../x.csv", "missing.csv"})
-        EXPECT_NE(ask("Offline load_file c2 string:" + bad, "^CALLED loading_failed Offline c2 path=" + bad + " reason=Unable to load file "), "")
-            << bad;
+    // Files with nothing to replay are refused too, with what is wrong with them: empty, a header
+    // alone, lines that are not events, bytes that are no text at all. No replay stays loaded.
+    const std::string header = ombrecorder::csv::kHeader;
+    home.write("empty.csv", "");
+    home.write("header.csv", header + "\n");
+    home.write("bad.csv", header + "\nnot;an;event\n");
+    const char noise[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\x80\x08\x06\xf4\x78\xd4\xfa\n\xa7\x13";
+    home.write("noise.csv", std::string(noise, sizeof noise - 1));
+    const struct
+    {
+        std::string path, reason;   // the reason as a pattern
+    } refusals[] = {
+        {"/etc/hostname", "Unable to load file /etc/hostname\\. It is outside the folder of the CSV files \\("},
+        {"../x.csv", "Unable to load file \\.\\./x\\.csv\\. "},
+        {"missing.csv", "Unable to load file missing\\.csv\\. No such file or directory$"},
+        {"empty.csv", "Fail reading file empty\\.csv\\. It is empty$"},
+        {"header.csv", "Nothing has been loaded from file header\\.csv\\. Is the record empty \\?$"},
+        {"bad.csv", "Nothing has been loaded from file bad\\.csv\\. Wrong CSV format at position "
+                        + std::to_string(header.size() + 1) + " \\(line #2\\)$"},
+        {"noise.csv", "Nothing has been loaded from file noise\\.csv\\. Wrong CSV format at position 6 \\(line #2\\)$"},
+    };
+    for (const auto &refused : refusals) {
+        EXPECT_NE(ask("Offline load_file c2 string:" + refused.path,
+                      "^CALLED loading_failed Offline c2 path=" + refused.path + " reason=" + refused.reason), "")
+            << refused.path << offline.dump();
+        EXPECT_NE(ask("Offline get_context c2", "^CALLED context Offline c2 id= start= "), "") << refused.path;
+    }
     ASSERT_NE(ask("Offline load_file c3 string:record.csv", "^CALLED loaded Offline c3 record_uuid=record.csv ", 20s), "") << offline.dump();
     std::this_thread::sleep_for(1500ms);
     ctl.writeLine("callargs Offline speed - double:2");
@@ -355,13 +379,17 @@ TEST_F(ReplayRun, RecordsStartedWhileTheReplayedAgentsLeaveKeepTheRecorderRunnin
 }
 
 // A move asked for while nothing can move is answered all the same, at 0 (the editor waits for
-// the answer behind its busy screen): with no replay loaded, and with a replay without events.
+// the answer behind its busy screen): with no replay loaded, and with a replay of nothing but its
+// snapshot's markers.
 TEST_F(ReplayRun, AMoveWithNothingToMoveIsAnsweredAtZero)
 {
-    home.write("empty.csv", std::string(ombrecorder::csv::kHeader) + "\n");
+    CsvFile file;
+    file.line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
+    file.line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
+    home.write("markers.csv", file.content);
     startRecorder(recorder, "Offline", {"--csv_folder", home.path()});
     EXPECT_NE(ask("Offline move_to m1 double:3.5", "^CALLED moved_to Offline m1 duration=0(\\.0+)?$"), "") << recorder.dump();
-    ASSERT_NE(ask("Offline load_file l1 string:empty.csv", "^CALLED loaded Offline l1 record_uuid=empty.csv .* duration=0"), "")
+    ASSERT_NE(ask("Offline load_file l1 string:markers.csv", "^CALLED loaded Offline l1 record_uuid=markers.csv .* duration=0"), "")
         << recorder.dump();
     EXPECT_NE(ask("Offline move_to m2 double:3.5", "^CALLED moved_to Offline m2 duration=0(\\.0+)?$"), "") << recorder.dump();
     EXPECT_NE(ask("Offline unload u1", "^CALLED unloaded Offline u1"), "");

@@ -1425,6 +1425,55 @@ struct MessageLog {
     }
 };
 
+// The plug-in file loaded as the editor loads it, its window open on the current view and active;
+// the window goes with it. `window` and `recorders` (the window's module) are null, with the
+// failure reported, when it does not show.
+struct ShownWindow {
+    QPluginLoader loader;
+    ArbeloModulePlugin* plugin = nullptr;
+    QPointer<ArbeloModuleQuickWindow> window;
+    QObject* recorders = nullptr;
+    ShownWindow()
+    {
+        UiTest::registeredEngine();
+        loader.setFileName(QStringLiteral(RECORDERPLUG_FILE));
+        plugin = qobject_cast<ArbeloModulePlugin*>(loader.instance());
+        if (!plugin) {
+            ADD_FAILURE() << "the plug-in file does not load: " << loader.errorString().toStdString();
+            return;
+        }
+        window = openWindow(plugin);
+        if (!window || !QTest::qWaitForWindowExposed(window)) {
+            ADD_FAILURE() << "the window does not show";
+            window = nullptr;
+            return;
+        }
+        window->requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        recorders = windowModule(window);
+    }
+    ~ShownWindow()
+    {
+        if (plugin)
+            plugin->onApplicationAboutToQuit();
+    }
+};
+
+// A notice drawn in a grabbed image as the window draws its notices: white words on red-brown.
+void expectNoticeDrawn(const QImage& image, QQuickItem* notice)
+{
+    const QRect area = notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height())).toAlignedRect();
+    int red = 0, white = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            red += pixel.red() > 70 && pixel.red() < 110 && pixel.green() < 50;
+            white += pixel.lightness() > 200;
+        }
+    EXPECT_GT(red, area.width() * area.height() / 3);
+    EXPECT_GT(white, 50);
+}
+
 } // namespace
 
 // The window on a real recorder: options typed while it is off reach its command line (the
@@ -1453,19 +1502,11 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     const QPointer<EncounteredAgentInfo> info = placed->encounteredAgentInfo();
     const auto commandLine = [&] { return info ? info->commandLine() : QString(); };
     module.reset();
-    UiTest::registeredEngine();
-    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
-    auto* plugin = qobject_cast<ArbeloModulePlugin*>(loader.instance());
-    ASSERT_TRUE(plugin);
-    QPointer<ArbeloModuleQuickWindow> window = openWindow(plugin);
     // The window goes whatever happens below.
-    const std::unique_ptr<ArbeloModulePlugin, void (*)(ArbeloModulePlugin*)> closing(
-        plugin, [](ArbeloModulePlugin* open) { open->onApplicationAboutToQuit(); });
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
-    window->requestActivate();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    QObject* windowRecorders = windowModule(window);
-    ASSERT_TRUE(windowRecorders);
+    const ShownWindow shown;
+    QPointer<ArbeloModuleQuickWindow> window = shown.window;
+    QObject* windowRecorders = shown.recorders;
+    ASSERT_TRUE(window && windowRecorders);
     QQuickItem* row = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
     EXPECT_FALSE(currentRecorderOf(windowRecorders));
@@ -1483,19 +1524,7 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     EXPECT_TRUE(refusal.contains(missingProgram)) << refusal.toStdString();
     QImage told = window->grabWindow();
     UiTest::saveScreenshot(told, QStringLiteral("recorder-window-start-refused"));
-    {
-        // Drawn: white words on the notice's red-brown, over the list.
-        const QRect area = failure->mapRectToScene(QRectF(0, 0, failure->width(), failure->height())).toAlignedRect();
-        int red = 0, white = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QColor pixel = told.pixelColor(x, y);
-                red += pixel.red() > 70 && pixel.red() < 110 && pixel.green() < 50;
-                white += pixel.lightness() > 200;
-            }
-        EXPECT_GT(red, area.width() * area.height() / 3);
-        EXPECT_GT(white, 50);
-    }
+    expectNoticeDrawn(told, failure); // over the list
     clickItem(window, findItem(window, "failureOkButton"));
     EXPECT_TRUE(waitUntil([&] { return !failure->isVisible(); }, 2000));
 
@@ -2051,6 +2080,98 @@ TEST_F(RecorderDocument, ARunningCopyMetWhenTheWindowOpensIsItsRecordersOnlyRow)
     shown = rows();
     EXPECT_EQ(shown.size(), 1);
     UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-running-copy-stopped"));
+}
+
+// The CSV FILE tab of a running recorder without a store, as a new user meets it: LOAD waits for
+// a path, and every file the recorder cannot replay (nothing in it, a header alone, a broken line,
+// bytes that are no text) is told in the window with the recorder's reason, one after the other.
+TEST_F(RecorderDocument, TheFileTabTellsWhyAFileCannotBeLoaded)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    connectEditor();
+    const QString csv = folder.filePath("csv");
+    QDir().mkpath(csv);
+    const QByteArray header = "uuid;relative_time_us;agent;source;type;omb_timestamp;value\n";
+    const char noise[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\x80\x08\x06\xf4\x78\xd4\xfa\n\xa7\x13";
+    const struct {
+        const char* name;
+        QByteArray content;
+        QString reason;   // after the path
+    } files[] = {
+        {"empty.csv", QByteArray(), QStringLiteral("Fail reading file %1. It is empty")},
+        {"header.csv", header, QStringLiteral("Nothing has been loaded from file %1. Is the record empty ?")},
+        {"bad.csv", "time;agent\n0;sensor\n",
+         QStringLiteral("Nothing has been loaded from file %1. Wrong CSV format at position 11 (line #2)")},
+        {"noise.csv", QByteArray(noise, sizeof noise - 1),
+         QStringLiteral("Nothing has been loaded from file %1. Wrong CSV format at position 6 (line #2)")},
+    };
+    for (const auto& file : files) {
+        QFile out(QDir(csv).filePath(QString::fromLatin1(file.name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.content);
+    }
+    RecorderInstance* placed = place("files", "--name files --device lo --port " + QString::number(s_port)
+                                                  + " --csv_folder " + csv);
+    ASSERT_TRUE(placed);
+    module.reset();
+    const ShownWindow shown;
+    QPointer<ArbeloModuleQuickWindow> window = shown.window;
+    QObject* windowRecorders = shown.recorders;
+    ASSERT_TRUE(window && windowRecorders);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_files")) && row->isVisible(); }));
+    clickItem(window, row);
+    QObject* instance = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (instance = currentRecorderOf(windowRecorders)) != nullptr; }));
+    clickItem(window, findItem(window, "startRecorderButton"));
+    ASSERT_TRUE(waitUntil([&] { return flag(instance, "isOn"); }, 20000));
+    const pid_t pid = processWith({QByteArray("ombRecorder"), csv.toUtf8()});
+    const std::shared_ptr<void> stopping(nullptr, [pid](void*) {
+        if (pid > 0 && ::kill(pid, 0) == 0)
+            ::kill(pid, SIGTERM);
+    });
+    clickItem(window, findItem(window, "fileTabButton"));
+    QQuickItem* pathField = findItem(window, "recordFilePathField");
+    QQuickItem* load = findItem(window, "loadRecordFileButton");
+    QQuickItem* failure = findItem(window, "loadingFailure");
+    ASSERT_TRUE(pathField && load && failure);
+    ASSERT_TRUE(waitUntil([&] { return pathField->isVisible(); }));
+    QTest::qWait(300); // the tab laid out
+
+    // No path yet: the field asks for one and LOAD cannot be pressed; a click sends nothing.
+    EXPECT_EQ(pathField->property("text").toString(), QString());
+    EXPECT_FALSE(pathField->property("placeholderText").toString().isEmpty());
+    EXPECT_FALSE(load->isEnabled());
+    clickItem(window, load);
+    QTest::qWait(300);
+    EXPECT_FALSE(flag(instance, "isLoadingRecord"));
+    EXPECT_FALSE(failure->isVisible());
+    QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-file-tab-no-path"));
+    EXPECT_GT(colourCount(image), 8);
+    // Blanks alone are no path either.
+    typeInto(window, pathField, QStringLiteral("   "));
+    EXPECT_FALSE(load->isEnabled());
+
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const QString path = QDir(csv).filePath(QString::fromLatin1(file.name));
+        typeInto(window, pathField, path);
+        ASSERT_TRUE(waitUntil([&] { return load->isEnabled(); }, 2000));
+        clickItem(window, load);
+        const QString told = QStringLiteral("The record could not be loaded: ") + file.reason.arg(path);
+        QQuickItem* text = findItem(window, "loadingFailureText");
+        ASSERT_TRUE(text);
+        // The reason of the previous file goes as this load starts; this one's comes in its place.
+        EXPECT_TRUE(waitUntil([&] { return failure->isVisible() && text->property("text").toString() == told; }, 20000))
+            << text->property("text").toString().toStdString();
+        EXPECT_FALSE(flag(instance, "isLoadingRecord"));
+        EXPECT_FALSE(instance->property("currentRecord").value<QObject*>());
+        image = window->grabWindow();
+        UiTest::saveScreenshot(image, QStringLiteral("recorder-window-file-refused-") + QString::fromLatin1(file.name));
+        expectNoticeDrawn(image, failure);
+    }
 }
 
 namespace {

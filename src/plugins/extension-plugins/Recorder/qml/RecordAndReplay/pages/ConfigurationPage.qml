@@ -418,7 +418,8 @@ Pane {
             }
 
             // A CSV record file replayed by the recorder: typed, browsed or dropped (loaded at once
-            // while the recorder is on, else kept as the path to load).
+            // while the recorder is on, else kept as the path to load). LOAD waits for a path: the
+            // field says what it wants while it is empty.
             ColumnLayout {
                 spacing: 6
                 Label { text: qsTr("Record file"); color: "white" }
@@ -426,12 +427,18 @@ Pane {
                     id: pathField
                     objectName: "recordFilePathField"
                     Layout.fillWidth: true
+                    placeholderText: qsTr("Path of a CSV record file: type it, browse or drop the file")
                     text: page.instance ? page.instance.currentFilePath : ""
                     onEditingFinished: page.instance.updateFilePath(text)
                 }
                 RowLayout {
                     Button { text: qsTr("BROWSE"); onClicked: page.instance.browseFileToLoad(pathField.text) }
-                    Button { objectName: "loadRecordFileButton"; text: qsTr("LOAD"); enabled: page.instance && page.instance.isOn; onClicked: page.instance.loadRecordFile(pathField.text) }
+                    Button {
+                        objectName: "loadRecordFileButton"
+                        text: qsTr("LOAD")
+                        enabled: page.instance !== null && page.instance.isOn && pathField.text.trim() !== ""
+                        onClicked: page.instance.loadRecordFile(pathField.text)
+                    }
                 }
                 DropAreaWithOverlay {
                     objectName: "recordFileDropArea"
