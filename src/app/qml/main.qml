@@ -40,8 +40,13 @@ ApplicationWindow {
 
     // The commands that replace the document, once unsaved changes are saved or dropped: "new",
     // "newAndConnect", "restart", "quit", or the path of a file to open. "open" shows the open
-    // dialog first (the question comes once a file is chosen).
+    // dialog first (the question comes once a file is chosen). While a question is asked, every
+    // other request is refused: its answer runs the action it was asked for, and that one only.
     function askThen(action) {
+        if (saveChangesPopup.asking) {
+            Arbelo.raiseMainWindow()
+            return
+        }
         if (action === "open") {
             Arbelo.openSystem()
             return
@@ -167,10 +172,10 @@ ApplicationWindow {
         }
 
         onCreateNewSystem: mainWindow.askThen("new")
-        // The open dialogs come first; the question once a file is chosen.
-        onOpenSystem: Arbelo.openSystem()
-        onOpenArbeloV3Platform: Arbelo.openArbeloV3Platform()
-        onOpenSysMLV2: Arbelo.openSysMLV2()
+        // The open dialogs come first; the question once a file is chosen (none while one is asked).
+        onOpenSystem: mainWindow.askThen("open")
+        onOpenArbeloV3Platform: if (!saveChangesPopup.asking) Arbelo.openArbeloV3Platform()
+        onOpenSysMLV2: if (!saveChangesPopup.asking) Arbelo.openSysMLV2()
         onOpenFile: function (filePath) { mainWindow.askThen(filePath) }
         onClearRecentFiles: Arbelo.clearRecentFiles()
         onSave: Arbelo.save()

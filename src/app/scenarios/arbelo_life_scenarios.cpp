@@ -100,14 +100,17 @@ QStringList commandLineOf(qint64 pid)
 // The example document edited (an instance deleted), the "Events & Timeline" window open, the
 // editor on the loopback network. File > Exit and the window manager's close of the main window
 // ask the save question once; answered "DO NOT SAVE", the process ends with 0, takes its agent off
-// the network and leaves no crash marker (the next start offers nothing). SIGTERM ends it as well,
-// its marker keeping the edit for the next start.
+// the network and leaves no crash marker (the next start offers nothing). New and Open asked for
+// by their keys while the question of File > Exit is open change nothing: the one question stays,
+// and its answer quits. SIGTERM ends it as well, its marker keeping the edit for the next start.
 TEST(EditorWaysOut, EveryWayOutEndsTheEditorWithItsWindowsAndLeavesTheNetwork)
 {
     REQUIRE_X11();
-    enum class Way { Menu, WindowManager, Terminate };
-    const std::pair<Way, const char*> ways[] = {
-        {Way::Menu, "menu"}, {Way::WindowManager, "window_manager"}, {Way::Terminate, "sigterm"}};
+    enum class Way { Menu, MenuThenNewAndOpen, WindowManager, Terminate };
+    const std::pair<Way, const char*> ways[] = {{Way::Menu, "menu"},
+                                                {Way::MenuThenNewAndOpen, "menu_then_new_and_open"},
+                                                {Way::WindowManager, "window_manager"},
+                                                {Way::Terminate, "sigterm"}};
     for (const auto& [way, name] : ways) {
         SCOPED_TRACE(name);
         const unsigned port = unsigned(ruvidevi_test::nextFreePort());
@@ -127,13 +130,25 @@ TEST(EditorWaysOut, EveryWayOutEndsTheEditorWithItsWindowsAndLeavesTheNetwork)
         if (way == Way::Terminate) {
             ::kill(pid_t(editor.pid()), SIGTERM);
         } else {
-            if (way == Way::Menu) {
+            if (way == Way::WindowManager) {
+                ASSERT_TRUE(X11TestInput::askToClose(editor.pid()));
+            } else {
                 // The main window clicked in front of the timeline's, as a window manager does.
                 ASSERT_TRUE(X11TestInput::raise(editor.pid()));
                 ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("E&xit")}));
-            } else
-                ASSERT_TRUE(X11TestInput::askToClose(editor.pid()));
+            }
             ASSERT_TRUE(editor.waitRect(QStringLiteral("saveChangesDiscard"))) << editor.log().toStdString();
+            if (way == Way::MenuThenNewAndOpen) {
+                const std::optional<QRectF> asked = editor.rect(QStringLiteral("saveChangesText"));
+                ASSERT_TRUE(asked);
+                X11TestInput::key(QStringLiteral("n"), {QStringLiteral("Control_L")});
+                pause(500);
+                X11TestInput::key(QStringLiteral("o"), {QStringLiteral("Control_L")});
+                pause(1000);
+                // The same question where it was, and no open dialog over it.
+                EXPECT_EQ(editor.rect(QStringLiteral("saveChangesText")), asked);
+                EXPECT_TRUE(editor.running());
+            }
             screenshot(QStringLiteral("life_quit_%1_question").arg(QLatin1String(name)));
             ASSERT_TRUE(editor.click(QStringLiteral("saveChangesDiscard")));
         }

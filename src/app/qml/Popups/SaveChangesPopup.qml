@@ -7,9 +7,9 @@ import RuvideviArbelo.UI 1.0 as UI
 // The question asked before the open document is replaced or the editor quits or restarts:
 // save, do not save, or cancel. doIfChangesSavedOrDiscarded(action) runs action at once without
 // unsaved changes; else it runs it once the document is saved (not when the save fails or is
-// cancelled) or its changes dropped; action receives whether they were dropped. One question at
-// a time: asked again while it is open (or while the save it was answered with runs), the same
-// question stays and its answer runs the last action asked for, once.
+// cancelled) or its changes dropped; action receives whether they were dropped. One question,
+// one action: while it is open (or while the save it was answered with runs) another request is
+// refused (it neither runs nor takes the place of the action asked about), see `asking`.
 UI.BaseDialog {
     id: root
     objectName: "saveChangesPopup"
@@ -30,15 +30,23 @@ UI.BaseDialog {
     property var _action: null
     property bool _saving: false
 
+    // Whether a question is open or its answer is under way: requests are refused meanwhile.
+    readonly property bool asking: root._action !== null || root._saving
+
+    // False when the request is refused (a question is already asked).
     function doIfChangesSavedOrDiscarded(action) {
+        if (root.asking) {
+            Arbelo.raiseMainWindow()
+            return false
+        }
         if (!hasUnsavedChanges()) {
             action(false)
-            return
+            return true
         }
         Arbelo.raiseMainWindow()
         root._action = action
-        if (!root._saving && !root.opened)
-            root.open()
+        root.open()
+        return true
     }
 
     function _perform(discardedChanges) {
@@ -59,6 +67,8 @@ UI.BaseDialog {
         root.close()
         root._perform(true)
     }
+    // However it closes unanswered, it leaves nothing to run later.
+    onClosed: if (!root._saving) root._action = null
     onRejected: {
         root._action = null
         root.onCancel()
