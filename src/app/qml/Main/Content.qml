@@ -335,6 +335,7 @@ Item {
             backgroundColor: mainWindow.darkTheme ? palette.window : "#DDDDDD"
             titleColor: mainWindow.darkTheme ? palette.windowText : UI.ArbeloTheme.ombcolorTextEdited
             signal acknowledgements()
+            Popups.ReturnAccepts { dialog: aboutDialog }
             onAcknowledgements: {
                 aboutDialog.close()
                 acknowledgmentsPopup.popup().open()
@@ -454,6 +455,7 @@ Item {
             width: 600
             property alias text: messageLabel.text
             property alias informativeText: informativeLabel.text
+            Popups.ReturnAccepts { dialog: messageDialog }
             contentItem: ColumnLayout {
                 // Messages name files, documents' texts and agents' answers: shown as they are.
                 Label { id: messageLabel; objectName: "messageText"; Layout.fillWidth: true; wrapMode: Text.Wrap; textFormat: Text.PlainText }
@@ -482,6 +484,7 @@ Item {
             standardButtons: Dialog.Ok
             width: 480
             property alias text: errorLabel.text
+            Popups.ReturnAccepts { dialog: errorDialog }
             contentItem: Label { id: errorLabel; objectName: "errorText"; wrapMode: Text.Wrap }
         }
     }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 
-// A message of the editor in the middle of the window, 400 x 200, closed by OK.
+// A message of the editor in the middle of the window, 400 x 200, closed by OK (Return, Enter).
 Dialog {
     id: root
     property string text: ""
@@ -10,6 +10,7 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     standardButtons: Dialog.Ok
+    ReturnAccepts { dialog: root }
     contentItem: Label {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

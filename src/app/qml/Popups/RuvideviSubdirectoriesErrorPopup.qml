@@ -3,14 +3,16 @@ import QtQuick.Controls
 import RuvideviArbelo 1.0
 
 // A user folder could not be made: told once the content starts; neither Escape nor a click
-// beside it closes it, OK does (the editor goes on).
+// beside it closes it, OK does, or Return (the editor goes on).
 Dialog {
+    id: root
     objectName: "subdirectoriesErrorPopup"
     width: 500
     anchors.centerIn: parent
     modal: true
     closePolicy: Popup.NoAutoClose
     standardButtons: Dialog.Ok
+    ReturnAccepts { dialog: root }
     contentItem: Label {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap

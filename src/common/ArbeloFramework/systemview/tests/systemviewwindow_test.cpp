@@ -1438,7 +1438,8 @@ TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
     }
 }
 
-// The manager's refusals show as message boxes with the reason; "OK" closes them.
+// The manager's refusals show as message boxes with the reason; "OK", Return, Enter and Escape
+// close them.
 TEST_F(SystemViewWindow, RefusalsShowAsMessageBoxes)
 {
     ASSERT_TRUE(XTestInput::available());
@@ -1452,15 +1453,16 @@ TEST_F(SystemViewWindow, RefusalsShowAsMessageBoxes)
         std::function<void()> refuse;
         QString title;
         QString message;
+        const char* closingKey; // the X key that closes it; the OK button's click without one
     };
     const QList<Case> cases = {
         {[&] { manager->convertIntoContainer(a); }, QStringLiteral("Cannot convert instance to container"),
-         QStringLiteral("It is an agent\nYou must first set its isAgent flag to false")},
-        {[&] { manager->deleteInstance(view->rootInstance()); }, QStringLiteral("Cannot delete instance"), QString()},
-        {[&] { Q_EMIT manager->canNotDeleteSelection(); }, QStringLiteral("Cannot delete current selection"), running},
-        {[&] { Q_EMIT manager->canNotCutSelection(); }, QStringLiteral("Cannot cut current selection"), running},
+         QStringLiteral("It is an agent\nYou must first set its isAgent flag to false"), nullptr},
+        {[&] { manager->deleteInstance(view->rootInstance()); }, QStringLiteral("Cannot delete instance"), QString(), "Return"},
+        {[&] { Q_EMIT manager->canNotDeleteSelection(); }, QStringLiteral("Cannot delete current selection"), running, "Return"},
+        {[&] { Q_EMIT manager->canNotCutSelection(); }, QStringLiteral("Cannot cut current selection"), running, "KP_Enter"},
         {[&] { Q_EMIT manager->canNotUpdateInstanceIsAgent(b, QStringLiteral("Reason")); },
-         QStringLiteral("Cannot toggle class instance as agent"), QStringLiteral("Reason")},
+         QStringLiteral("Cannot toggle class instance as agent"), QStringLiteral("Reason"), "Escape"},
     };
     const QJsonObject before = json();
     for (const Case& c : cases) {
@@ -1476,7 +1478,10 @@ TEST_F(SystemViewWindow, RefusalsShowAsMessageBoxes)
         }
         auto* ok = popup->findChild<QQuickItem*>(QStringLiteral("okButton"));
         ASSERT_TRUE(ok);
-        xClick(window.get(), ok);
+        if (c.closingKey)
+            XTestInput::keyClick(c.closingKey);
+        else
+            xClick(window.get(), ok);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }));
     }
     EXPECT_EQ(json(), before);

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Arbelo.SystemView
 
-// An informative message: a title, the reason below it and "OK".
+// An informative message: a title, the reason below it and "OK", which Return and Enter press as
+// well (Escape closes it too).
 Popup {
     id: root
     property string title: ""
@@ -32,6 +33,13 @@ Popup {
 
     contentItem: Column {
         spacing: 12
+        focus: true
+        Keys.onPressed: function (event) {
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                return
+            event.accepted = true
+            okButton.clicked()
+        }
         Text {
             id: titleText
             objectName: "messageTitle"
