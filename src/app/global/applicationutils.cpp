@@ -134,7 +134,7 @@ struct ThirdParty
 // What the editor program (its framework and plug-ins included) and its converter link or bundle
 // beside Qt.
 const ThirdParty THIRD_PARTIES[] = {
-    {"ZeroMQ", "Libraries", "libzmq5", "MPL-2.0", "/usr/share/doc/libzmq5/copyright"},
+    {"ZeroMQ", "Libraries", "libzmq5", "LGPL-3.0+ with a linking exception", "/usr/share/doc/libzmq5/copyright"},
     {"CZMQ", "Libraries", "libczmq4", "MPL-2.0", "/usr/share/doc/libczmq4/copyright"},
     {"libsodium", "Libraries", "libsodium23", "ISC", "/usr/share/doc/libsodium23/copyright"},
     {"YAJL", "Libraries", "libyajl2", "ISC", "/usr/share/doc/libyajl2/copyright"},

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import RuvideviArbelo 1.0
+import "Popups" as Popups
 
 // The third parties of the editor: Qt under the LGPL v3, and the other libraries and fonts with
 // the text of their licences.
@@ -14,6 +16,34 @@ Dialog {
     title: qsTr("Acknowledgments")
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     standardButtons: Dialog.Ok
+    Popups.ReturnAccepts { dialog: root }
+
+    component NoticeTab: T.TabButton {
+        id: tab
+        hoverEnabled: true
+        padding: 6
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        contentItem: Text {
+            text: tab.text
+            font.family: "Asap"
+            font.pixelSize: 14
+            font.bold: true
+            color: tab.palette.windowText
+            opacity: tab.checked || tab.hovered ? 1 : 0.6
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Item {
+            Rectangle {
+                objectName: "tabUnderline"
+                visible: tab.checked
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: 2
+                color: tab.palette.windowText
+            }
+        }
+    }
 
     property var components: ApplicationUtils.thirdPartyComponents()
     property int selected: 0
@@ -30,8 +60,16 @@ Dialog {
         TabBar {
             id: tabs
             Layout.fillWidth: true
-            TabButton { text: qsTr("Qt®") }
-            TabButton { objectName: "otherThirdPartiesTab"; text: qsTr("Other third parties") }
+            // As the palettes' tabs: the selected one bright and underlined, over a thin line.
+            background: Item {
+                Rectangle {
+                    anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                    height: 1
+                    color: tabs.palette.mid
+                }
+            }
+            NoticeTab { objectName: "qtTab"; text: qsTr("Qt®") }
+            NoticeTab { objectName: "otherThirdPartiesTab"; text: qsTr("Other third parties") }
         }
         StackLayout {
             Layout.fillWidth: true

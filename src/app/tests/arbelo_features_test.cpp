@@ -1192,6 +1192,75 @@ TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLic
         EXPECT_TRUE(text.contains(e.inText, Qt::CaseInsensitive)) << text.left(400).toStdString();
     }
     main.grab("arbelo_third_party_notices.png");
+    // The selected tab reads as selected: its title brighter than the other's, and underlined.
+    {
+        QQuickItem* qtTab = main.shown(QStringLiteral("qtTab"));
+        QQuickItem* otherTab = main.shown(QStringLiteral("otherThirdPartiesTab"));
+        ASSERT_TRUE(qtTab && otherTab);
+        EXPECT_TRUE(otherTab->property("checked").toBool());
+        const QImage image = main.window->grabWindow();
+        const auto brightest = [&](QQuickItem* item) {
+            const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+            int best = 0;
+            for (int y = area.top(); y < area.bottom(); ++y)
+                for (int x = area.left(); x < area.right(); ++x)
+                    best = std::max(best, qGray(image.pixel(QPoint(x, y) * image.devicePixelRatio())));
+            return best;
+        };
+        const auto darkest = [&](QQuickItem* item) {
+            const QRect area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+            int least = 255;
+            for (int y = area.top(); y < area.bottom(); ++y)
+                for (int x = area.left(); x < area.right(); ++x)
+                    least = std::min(least, qGray(image.pixel(QPoint(x, y) * image.devicePixelRatio())));
+            return least;
+        };
+        EXPECT_GT(brightest(otherTab), brightest(qtTab) + 40) << "the selected tab's title is the brighter";
+        EXPECT_LE(darkest(qtTab), darkest(otherTab) + 10) << "the other tab is no lighter field";
+        QQuickItem* underline = findItem(otherTab, QStringLiteral("tabUnderline"));
+        ASSERT_NE(underline, nullptr);
+        EXPECT_TRUE(underline->isVisible());
+        EXPECT_FALSE(findItem(qtTab, QStringLiteral("tabUnderline"))->isVisible());
+    }
+    // Each summary names the licence of the component's terms shown below it: for a Debian
+    // package, the licence of its files ("Files: *"), exceptions included.
+    const auto licenceKey = [](QString licence) {
+        licence = licence.trimmed().toLower().section(QLatin1Char(' '), 0, 0);
+        licence = licence.section(QLatin1Char('~'), 0, 0).remove(QLatin1Char(','));
+        return licence.replace(QStringLiteral(".0"), QString());
+    };
+    for (const QVariant& entry : ApplicationUtils::instance()->thirdPartyComponents()) {
+        const QVariantMap component = entry.toMap();
+        const QString name = component.value(QStringLiteral("name")).toString();
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(clickThrough(main.window, {name}));
+        QQuickItem* notice = main.shown(QStringLiteral("thirdPartyNotice"));
+        ASSERT_NE(notice, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notice->property("text").toString().startsWith(name + QStringLiteral(" (")); }, 3000));
+        const QString text = notice->property("text").toString();
+        const QString summary = text.section(QLatin1Char('\n'), 0, 0);
+        const QRegularExpression named(QStringLiteral("^.* \\(.*\\), under the (.*) licence\\.$"));
+        const QRegularExpressionMatch said = named.match(summary);
+        ASSERT_TRUE(said.hasMatch()) << summary.toStdString();
+        const QRegularExpression files(QStringLiteral("\nFiles: \\*\n(?:(?!\n\n).)*?\nLicense: ([^\n]*)"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch terms = files.match(text);
+        if (!terms.hasMatch()) {
+            EXPECT_EQ(component.value(QStringLiteral("section")).toString(), QStringLiteral("Fonts")) << text.left(300).toStdString();
+            continue;
+        }
+        EXPECT_EQ(licenceKey(said.captured(1)), licenceKey(terms.captured(1)))
+            << "said " << said.captured(1).toStdString() << ", shown " << terms.captured(1).toStdString();
+        EXPECT_EQ(said.captured(1).contains(QStringLiteral("exception")), terms.captured(1).contains(QStringLiteral("exception")))
+            << "said " << said.captured(1).toStdString() << ", shown " << terms.captured(1).toStdString();
+    }
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("ZeroMQ")}));
+    main.grab("arbelo_third_party_zeromq.png");
+    // Return takes its OK.
+    QObject* popup = main.window->findChild<QObject*>(QStringLiteral("acknowledgmentsPopup"));
+    ASSERT_NE(popup, nullptr);
+    xKey(QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
     // Only listed components are read.
     EXPECT_TRUE(ApplicationUtils::instance()->licenseText(QStringLiteral("/etc/passwd")).isEmpty());
     EXPECT_TRUE(ApplicationUtils::instance()->licenseText(QStringLiteral("LGPL-3.0")).contains(QStringLiteral("GNU LESSER GENERAL PUBLIC LICENSE")));
