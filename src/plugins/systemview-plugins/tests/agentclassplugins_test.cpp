@@ -43,6 +43,7 @@
 #include "arbeloframework_test_support.h"
 #include "contrast_test_support.h"
 #include "ui/misc/uisettings.h"
+#include "document/system/conflict.h"
 #include "document/jsondocumenterror.h"
 #include "plugin_window_support.h"
 #include "x11_test_input.h"
@@ -2289,8 +2290,13 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
         &peer, &runningHost, "agent-2", "store", QJsonObject{}, false, nullptr, false);
     ASSERT_TRUE(conflicting);
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("conflictText") && child("conflictText")->isVisible(); }, 2000));
-    for (const char* button : {"openConflictsButton", "changeClassButton", "detachButton"})
+    for (const char* button : {"changeClassButton", "detachButton"})
         EXPECT_TRUE(child(QString::fromLatin1(button)) && child(QString::fromLatin1(button))->isVisible()) << button;
+    // CONFLICTS while the instance keeps differences of the agent from its class to list.
+    ASSERT_TRUE(child("openConflictsButton"));
+    EXPECT_FALSE(child("openConflictsButton")->isVisible()) << "nothing to list";
+    placed.instance->registerConflicts(QStringLiteral("agent-2"), {new VersionConflict(nullptr)});
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("openConflictsButton")->isVisible(); }, 2000));
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-conflicting"))));
     placed.instance->deleteRunningAgentInfo(conflicting);
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !child("running")->isVisible(); }, 2000));
@@ -3038,6 +3044,62 @@ TEST_F(AgentClassPalettesOnTheNetwork, ATopicConfirmedUnderItsGivenNameReachesTh
         window.reset();
         stop(placed);
     }
+}
+
+// Two stores of one instance: one run from its palette with three topics, a second started by hand
+// under the same name with two topics, one of them its own. The agents page shows each running
+// store's line with the topics that store runs with, not the instance's merge of both.
+TEST_F(AgentClassPalettesOnTheNetwork, EachRunningStoresLineShowsTheTopicsItRunsWith)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    start(placed, OMBTOPIC_PATH, "--topics \"speed INTEGER altitude DOUBLE heading INTEGER\"");
+    ASSERT_TRUE(placed.instance->agentIsRunning());
+    ASSERT_TRUE(waitSeen("store", [](const QString& seen) { return seen.contains("heading"); })) << outputsSeen("store").toStdString();
+    QProcess byHand;
+    byHand.setProcessChannelMode(QProcess::ForwardedChannels);
+    byHand.start(QStringLiteral(OMBTOPIC_PATH),
+                 {"--device", "lo", "--port", QString::number(NetworkConfiguration::instance()->currentPort()), "--name",
+                  "store", "--topics", "speed INTEGER pressure DOUBLE"});
+    ASSERT_TRUE(byHand.waitForStarted());
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        return placed.instance->numberOfRunningInstances() == 2 && placed.instance->getAgentIO(IOType::OUTPUT, "pressure");
+    }, 15000));
+    show(plugin(TOPICPLUG_FILE), placed.instance);
+    ASSERT_EQ(window->status(), QQuickView::Ready);
+    click(child("tab_1"));
+    // The lines shown under the hosts (an agent seen on the network is remembered under its host's
+    // address as well).
+    const auto shownLines = [&] {
+        QStringList shown;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName() == QStringLiteral("agentLine"))
+                shown << item->property("shownCommandLine").toString();
+            for (QQuickItem* inner : item->childItems())
+                walk(inner);
+        };
+        walk(window->rootObject());
+        return shown;
+    };
+    const auto showsTopics = [](const QStringList& shown, const QString& topics) {
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const QString& line) {
+            return line.contains(QStringLiteral("--topics \"%1\"").arg(topics)) || line.endsWith(QStringLiteral("--topics %1").arg(topics));
+        });
+    };
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        const QStringList shown = shownLines();
+        const bool merged = std::any_of(shown.cbegin(), shown.cend(), [](const QString& line) {
+            return line.contains("altitude") && line.contains("pressure");
+        });
+        return showsTopics(shown, "speed INTEGER altitude DOUBLE heading INTEGER")
+               && showsTopics(shown, "speed INTEGER pressure DOUBLE") && !merged;
+    }, 5000)) << shownLines().join('\n').toStdString();
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-two-stores"))));
+    byHand.terminate();
+    byHand.waitForFinished();
+    window.reset();
+    stop(placed);
 }
 
 #include "agentclassplugins_test.moc"
