@@ -2506,6 +2506,54 @@ int pixelsLike(const QImage& image, QQuickItem* item, const QColor& colour, int 
         }
     return matching;
 }
+
+// Clicks the warning in the header of the instance's box once it shows, then the AGENTS tab of
+// the palette that opens: the palette, or null when one of them did not show.
+QQuickItem* openAgentsPageFromWarning(QQuickWindow* window, const QString& name)
+{
+    QQuickItem* warning = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        QQuickItem* box = findItem(window->contentItem(), QStringLiteral("instance_") + name);
+        const QList<QQuickItem*> found = box ? shownNamed(box, QStringLiteral("conflictsWarning")) : QList<QQuickItem*>();
+        warning = found.isEmpty() ? nullptr : found.first();
+        return warning && warning->width() > 0;
+    });
+    if (!shown)
+        return nullptr;
+    XTestInput::moveTo(window, centreInScene(warning));
+    QTest::qWait(100);
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    QQuickItem* palette = nullptr;
+    QQuickItem* agentsTab = nullptr;
+    if (!QTest::qWaitFor([&] {
+            palette = findItem(window->contentItem(), QStringLiteral("palette_") + name);
+            agentsTab = palette ? findItem(palette, QStringLiteral("tab_1")) : nullptr;
+            return agentsTab && agentsTab->width() > 0;
+        }))
+        return nullptr;
+    XTestInput::moveTo(window, centreInScene(agentsTab));
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    return palette;
+}
+
+// Clicks CONFLICTS in the agents page's row of an agent that differs from the class: the conflicts
+// window that opens, shown and active, or null.
+ArbeloModuleQuickWindow* openReportFrom(QQuickWindow* window, QQuickItem* conflicting, AbstractArbeloModulePlugin* reports)
+{
+    XTestInput::moveTo(window, centreInScene(findItem(conflicting, QStringLiteral("openConflictsButton"))));
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    if (!QTest::qWaitFor([&] { return reports->instances().size() == 1; }, 5000))
+        return nullptr;
+    auto* reportView = qobject_cast<ArbeloModuleQuickViewInstance*>(reports->instances().first());
+    ArbeloModuleQuickWindow* report = reportView ? reportView->window() : nullptr;
+    if (!report || !QTest::qWaitForWindowExposed(report))
+        return nullptr;
+    report->requestActivate();
+    return QTest::qWaitForWindowActive(report) && report->rootObject() ? report : nullptr;
+}
 } // namespace
 
 // A program built with the library, named as an instance of a class without IOs that the user made
@@ -2618,19 +2666,9 @@ TEST_F(SystemViewOnTheNetwork, AnAgentThatDiffersFromItsClassLeadsFromThePalette
     EXPECT_GT(pixelsLike(agentsPage, said, QColor(0xff, 0x6b, 0x5b), 40), 40) << "the red line";
 
     // CONFLICTS opens the report on this instance and agent.
-    QQuickItem* openReport = findItem(conflicting, QStringLiteral("openConflictsButton"));
-    XTestInput::moveTo(window.get(), centreInScene(openReport));
-    XTestInput::button(1, true);
-    XTestInput::button(1, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->instances().size() == 1; }, 5000));
-    auto* reportView = qobject_cast<ArbeloModuleQuickViewInstance*>(reports->instances().first());
-    ASSERT_TRUE(reportView);
-    QPointer<ArbeloModuleQuickWindow> report = reportView->window();
-    ASSERT_TRUE(report && QTest::qWaitForWindowExposed(report));
-    report->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+    QPointer<ArbeloModuleQuickWindow> report = openReportFrom(window.get(), conflicting, reports);
+    ASSERT_TRUE(report) << "the conflicts window";
     QQuickItem* reportRoot = report->rootObject();
-    ASSERT_TRUE(reportRoot);
     QList<QQuickItem*> toggles;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (toggles = shownNamed(reportRoot, QStringLiteral("conflictToggle"))).size() == 1; }, 5000));
     for (const QString& text : {QStringLiteral("CONFLICTS REPORT"), QStringLiteral("MyAgent"),
@@ -2720,28 +2758,8 @@ TEST_F(SystemViewOnTheNetwork, AnAgentOfAnotherClassIsReportedAgainstTheInstance
     const int steps = stack->count();
 
     // The box's warning, and a click on it opens the palette.
-    QQuickItem* box = findItem(window->contentItem(), QStringLiteral("instance_Thermo1"));
-    ASSERT_TRUE(box);
-    QQuickItem* warning = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QList<QQuickItem*> shown = shownNamed(box, QStringLiteral("conflictsWarning"));
-        warning = shown.isEmpty() ? nullptr : shown.first();
-        return warning && warning->width() > 0;
-    }));
-    XTestInput::moveTo(window.get(), centreInScene(warning));
-    QTest::qWait(100);
-    XTestInput::button(1, true);
-    XTestInput::button(1, false);
-    QQuickItem* palette = nullptr;
-    QQuickItem* agentsTab = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        palette = findItem(window->contentItem(), QStringLiteral("palette_Thermo1"));
-        agentsTab = palette ? findItem(palette, QStringLiteral("tab_1")) : nullptr;
-        return agentsTab && agentsTab->width() > 0;
-    }));
-    XTestInput::moveTo(window.get(), centreInScene(agentsTab));
-    XTestInput::button(1, true);
-    XTestInput::button(1, false);
+    QQuickItem* palette = openAgentsPageFromWarning(window.get(), QStringLiteral("Thermo1"));
+    ASSERT_TRUE(palette) << "the warning and the palette";
     QQuickItem* conflicting = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const QList<QQuickItem*> shown = shownNamed(palette, QStringLiteral("conflictingRunningAgent"));
@@ -2757,18 +2775,9 @@ TEST_F(SystemViewOnTheNetwork, AnAgentOfAnotherClassIsReportedAgainstTheInstance
     SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_palette_agent_of_another_class"));
 
     // CONFLICTS: the report on the instance's class lists the agent's differences from it.
-    XTestInput::moveTo(window.get(), centreInScene(findItem(conflicting, QStringLiteral("openConflictsButton"))));
-    XTestInput::button(1, true);
-    XTestInput::button(1, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->instances().size() == 1; }, 5000));
-    auto* reportView = qobject_cast<ArbeloModuleQuickViewInstance*>(reports->instances().first());
-    ASSERT_TRUE(reportView);
-    QPointer<ArbeloModuleQuickWindow> report = reportView->window();
-    ASSERT_TRUE(report && QTest::qWaitForWindowExposed(report));
-    report->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+    QPointer<ArbeloModuleQuickWindow> report = openReportFrom(window.get(), conflicting, reports);
+    ASSERT_TRUE(report) << "the conflicts window";
     QQuickItem* reportRoot = report->rootObject();
-    ASSERT_TRUE(reportRoot);
     QList<QQuickItem*> toggles;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(toggles = shownNamed(reportRoot, QStringLiteral("conflictToggle"))).isEmpty(); }, 5000));
     EXPECT_FALSE(showsText(reportRoot, QStringLiteral("No conflict.")));
@@ -2832,29 +2841,9 @@ TEST_F(SystemViewOnTheNetwork, ARunningAgentShowsTheCommandLineItRunsWith)
     instance->setcanOpenPalette(true);
 
     // The palette, opened from the box's warning.
-    QQuickItem* box = nullptr;
-    QQuickItem* warning = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        box = findItem(window->contentItem(), QStringLiteral("instance_Clock"));
-        const QList<QQuickItem*> shown = box ? shownNamed(box, QStringLiteral("conflictsWarning")) : QList<QQuickItem*>();
-        warning = shown.isEmpty() ? nullptr : shown.first();
-        return warning && warning->width() > 0;
-    }));
-    XTestInput::moveTo(window.get(), centreInScene(warning));
-    QTest::qWait(100);
-    XTestInput::button(1, true);
-    XTestInput::button(1, false);
-    QQuickItem* palette = nullptr;
-    QQuickItem* agentsTab = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        palette = findItem(window->contentItem(), QStringLiteral("palette_Clock"));
-        agentsTab = palette ? findItem(palette, QStringLiteral("tab_1")) : nullptr;
-        return agentsTab && agentsTab->width() > 0;
-    }));
-    EXPECT_EQ(agentsTab->property("text").toString(), QStringLiteral("AGENTS (1)"));
-    XTestInput::moveTo(window.get(), centreInScene(agentsTab));
-    XTestInput::button(1, true);
-    XTestInput::button(1, false);
+    QQuickItem* palette = openAgentsPageFromWarning(window.get(), QStringLiteral("Clock"));
+    ASSERT_TRUE(palette) << "the warning and the palette";
+    EXPECT_EQ(findItem(palette, QStringLiteral("tab_1"))->property("text").toString(), QStringLiteral("AGENTS (1)"));
     QList<QQuickItem*> lines;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         lines = shownNamed(palette, QStringLiteral("runningCommandLine"));
