@@ -12,7 +12,24 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <QtQuickTemplates2/private/qquickoverlay_p.h>
+#include <QtQuickTemplates2/private/qquickoverlay_p_p.h>
+#include <QtQuickTemplates2/private/qquickpopup_p.h>
+
+#include <algorithm>
+
 namespace {
+
+// Whether a modal popup (a question, the preferences...) is open in the window.
+bool showsModalPopup(QQuickWindow* window)
+{
+    QQuickOverlay* overlay = window != nullptr ? QQuickOverlay::overlay(window) : nullptr;
+    if (overlay == nullptr)
+        return false;
+    const QList<QQuickPopup*>& popups = QQuickOverlayPrivate::get(overlay)->allPopups;
+    return std::any_of(popups.cbegin(), popups.cend(),
+                       [](const QQuickPopup* popup) { return popup != nullptr && popup->isVisible() && popup->isModal(); });
+}
 
 bool isWidgetWindow(const QObject* object)
 {
@@ -172,6 +189,42 @@ void ArbeloApplication::_bringActivatedWindowInFront(QWindow* window)
         window->raise();
 }
 
+void ArbeloApplication::_raiseToolWindowsOfCurrentWindow()
+{
+    QQuickWindow* main = _currentWindow;
+    if (main == nullptr || !main->isVisible() || _raisedForMenu != nullptr || showsModalPopup(main))
+        return;
+    const QList<QPointer<QWindow>> shown = _shownInFront;
+    for (const QPointer<QWindow>& window : shown) {
+        if (window && window->type() == Qt::Tool && window->transientParent() == main && window->isVisible()
+            && window->visibility() != QWindow::Minimized)
+            window->raise();
+    }
+}
+
+void ArbeloApplication::_followPopupsOfCurrentWindow()
+{
+    disconnect(_popupsConnection);
+    _currentWindowShowsModalPopup = false;
+    QQuickOverlay* overlay = _currentWindow != nullptr ? QQuickOverlay::overlay(_currentWindow) : nullptr;
+    if (overlay == nullptr)
+        return;
+    // (A popup's item shows and hides in the overlay; what is open is read once the change is over.)
+    _popupsConnection = connect(overlay, &QQuickItem::visibleChildrenChanged, this, [this] {
+        if (std::exchange(_popupsCheckPending, true))
+            return;
+        QTimer::singleShot(0, this, &ArbeloApplication::_onCurrentWindowPopupsChanged);
+    });
+}
+
+void ArbeloApplication::_onCurrentWindowPopupsChanged()
+{
+    _popupsCheckPending = false;
+    const bool modal = showsModalPopup(_currentWindow);
+    if (std::exchange(_currentWindowShowsModalPopup, modal) && !modal)
+        _raiseToolWindowsOfCurrentWindow();
+}
+
 void ArbeloApplication::raiseWindowForMenu(QWindow* window)
 {
     if (window == nullptr)
@@ -282,6 +335,7 @@ void ArbeloApplication::setcurrentWindow(QQuickWindow* window)
     _currentWindow = window;
     if (window != nullptr)
         connect(window, &QObject::destroyed, this, &ArbeloApplication::_oncurrentWindowDestroyed);
+    _followPopupsOfCurrentWindow();
 }
 
 void ArbeloApplication::_oncurrentWindowDestroyed(QObject* object)
@@ -333,6 +387,10 @@ bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
         _placeBesideCurrentWindow(static_cast<QWidget*>(object));
     if (type == QEvent::Show && object->isWindowType()) {
         auto* window = static_cast<QWindow*>(object);
+        // (Before the window system shows it: it is shown as the current window's own.)
+        if (window->type() == Qt::Tool && window->transientParent() == nullptr && _currentWindow != nullptr
+            && window != _currentWindow)
+            window->setTransientParent(_currentWindow);
         if (comesForwardWhenShown(window)) {
             if (!isWidgetWindow(window) && isUnplaced(window))
                 _placeBesideCurrentWindow(window);
@@ -349,6 +407,8 @@ bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
         if (window != _currentWindow && comesForwardWhenShown(window))
             _activateCurrentWindowIfNoneIs(window);
     }
+    if (type == QEvent::MouseButtonPress && object == _currentWindow)
+        _raiseToolWindowsOfCurrentWindow();
     // While a window of the editor is active, the editor is the application in front.
     const bool editorInFront = QGuiApplication::focusWindow() != nullptr;
     bool startsActivation = false;

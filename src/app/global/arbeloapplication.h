@@ -30,6 +30,11 @@
 //   click), and once none is open the windows it covered come back in front, in the order they
 //   were shown (a dialog that an entry opened meanwhile stays in front of them; a popup it opened in
 //   the window keeps the window in front).
+// - A tool window (such as the timeline's) shown while there is a current window belongs to it
+//   (its transient parent, which a window manager keeps it in front of) and, without a window
+//   manager, stays in front of it too: a press in the current window brings its tool windows in
+//   front again, and so does the end of a modal popup of the window (a question it was raised to
+//   show), unless a menu of its bar or a modal popup is open.
 // - A dialog or a secondary window that goes leaves the current window active when no other
 //   window is (without a window manager none would be, and keys would reach no window).
 // - Keys that the content of a secondary window (the library's, an extension's, an agent's log;
@@ -92,12 +97,22 @@ private:
     // Once a window has gone: the current window is made active when no other window is.
     void _bringActivatedWindowInFront(QWindow* window);
     void _activateCurrentWindowIfNoneIs(QWindow* closed);
+    // The current window's tool windows come in front of it, in the order they were shown; nothing
+    // while a menu of its bar or a modal popup of it is open.
+    void _raiseToolWindowsOfCurrentWindow();
+    // The popups of the current window opened or closed: once the last modal one has closed, its
+    // tool windows come in front again.
+    void _followPopupsOfCurrentWindow();
+    void _onCurrentWindowPopupsChanged();
 
     QQuickWindow* _currentWindow = nullptr;
     // The windows that came in front when shown, the last shown last.
     QList<QPointer<QWindow>> _shownInFront;
     // The window raised for a menu, until its menus are closed.
     QPointer<QWindow> _raisedForMenu;
+    QMetaObject::Connection _popupsConnection;
+    bool _popupsCheckPending = false;
+    bool _currentWindowShowsModalPopup = false;
     // The window this object made active after another went (no click of the user's to take).
     QPointer<QWindow> _activatedByCode;
     QElapsedTimer _activationTimer;

@@ -1649,6 +1649,61 @@ TEST(EditorScenarios, LibraryWindowOpensBelowTheHeaderAndEscapeClosesIt)
     screenshot(QStringLiteral("scenario10_library_window_closed"));
 }
 
+// The "Events & Timeline" window is a tool window of the main window and stays in front of it, with
+// no window manager to keep it there: after a click in the main window (where the timeline leaves
+// it uncovered), after the preferences opened from its menu (the main window comes in front to
+// show them) are closed with Escape, and after the main window was raised over it (as the editor
+// does for a drop, or another program might) and then clicked, the timeline is seen in front.
+TEST(EditorScenarios, TimelineWindowStaysInFrontOfTheMainWindow)
+{
+    REQUIRE_X11();
+    Editor editor({});
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+    const auto panel = editor.waitRect(QStringLiteral("eventsPanel"));
+    const auto workspace = editor.rect(QStringLiteral("workspace"));
+    ASSERT_TRUE(panel && workspace);
+    // A point of the workspace above or below the timeline window (its events panel spans its height).
+    const QPointF uncovered(workspace->center().x(), workspace->bottom() - panel->bottom() > 8
+                                                         ? (panel->bottom() + workspace->bottom()) / 2
+                                                         : (workspace->top() + panel->top()) / 2);
+    ASSERT_FALSE(panel->adjusted(-1, -1, 1, 1).contains(uncovered));
+    ASSERT_GT(panel->top() - workspace->top() + workspace->bottom() - panel->bottom(), 8.0) << "the timeline covers the workspace";
+    const auto pause = [](int ms) { waitUntil([] { return false; }, ms); };
+    pause(600); // the window's activation
+    const QImage timeline = crop(settledScreen(), *panel);
+    const auto timelineInFront = [&] { return shareOfPixelsUnlike(crop(settledScreen(), *panel), timeline) < 0.02; };
+    const auto clickMainWindow = [&] {
+        X11TestInput::moveTo(int(uncovered.x()), int(uncovered.y()));
+        pause(200);
+        X11TestInput::press();
+        X11TestInput::release();
+        X11TestInput::sync();
+    };
+
+    clickMainWindow();
+    pause(500);
+    EXPECT_TRUE(waitUntil(timelineInFront, 3000)) << "a click in the main window hid the timeline";
+    screenshot(QStringLiteral("scenario12_timeline_main_window_clicked"));
+
+    ASSERT_TRUE(editor.menu({QStringLiteral("Edit"), QStringLiteral("Preferences...")}));
+    // (Found by a title of theirs.)
+    const QString preferences = QStringLiteral("text=Application start");
+    ASSERT_TRUE(editor.waitRect(preferences, 10000));
+    EXPECT_TRUE(waitUntil([&] { return !timelineInFront(); }, 5000)) << "the preferences are behind the timeline";
+    screenshot(QStringLiteral("scenario12_timeline_preferences"));
+    X11TestInput::key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitUntil([&] { return !editor.rect(preferences).has_value(); }, 5000));
+    EXPECT_TRUE(waitUntil(timelineInFront, 5000)) << "the timeline stayed behind the main window after the preferences";
+    screenshot(QStringLiteral("scenario12_timeline_after_preferences"));
+
+    ASSERT_TRUE(X11TestInput::raise(editor.pid()));
+    ASSERT_TRUE(waitUntil([&] { return !timelineInFront(); }, 5000)) << "the main window did not come in front";
+    clickMainWindow();
+    EXPECT_TRUE(waitUntil(timelineInFront, 5000)) << "the timeline stayed behind the clicked main window";
+    screenshot(QStringLiteral("scenario12_timeline_main_window_raised_and_clicked"));
+}
+
 // The windows are drawn without depth or stencil buffers unless the environment gives them back,
 // and either way items show in their order: three class instances stacked, each over the one
 // before, show their own header where they cover the one below, and the whole screen (opaque

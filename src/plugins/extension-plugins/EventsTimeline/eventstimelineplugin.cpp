@@ -9,6 +9,7 @@
 #include "eventstimeline/pattern.h"
 #include "eventstimelinemoduleview.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "plugins/arbelomodulewindows.h"
 #include "timelinebackgrounditem.h"
 #include "timelineframerate.h"
 #include "timelineinstancespan.h"
@@ -73,6 +74,14 @@ void EventsTimelinePlugin::onSystemSleep()
 ArbeloModule* EventsTimelinePlugin::createArbeloModule()
 {
     return new EventsTimelineModuleView();
+}
+
+AbstractArbeloModuleViewInstance* EventsTimelinePlugin::_createViewInstance(bool isPrimary)
+{
+    AbstractArbeloModuleViewInstance* instance = ArbeloModulePlugin::_createViewInstance(isPrimary);
+    if (auto* view = qobject_cast<ArbeloModuleQuickViewInstance*>(instance); view && view->window())
+        view->window()->setFlags((view->window()->flags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    return instance;
 }
 
 void EventsTimelinePlugin::registerQmlTypes()

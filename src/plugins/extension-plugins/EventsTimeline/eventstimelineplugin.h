@@ -27,6 +27,10 @@ public:
 
     static void registerQmlTypes();
 
+protected:
+    // The window is a tool window of the editor's main window: it stays in front of it.
+    AbstractArbeloModuleViewInstance* _createViewInstance(bool isPrimary) override;
+
 private:
     void _registerQmlTypes() { registerQmlTypes(); }
 };
