@@ -193,10 +193,25 @@ TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndI
     EXPECT_EQ(links.first()->sourceIO()->name(), QStringLiteral("fuelOut"));
     EXPECT_EQ(links.first()->destinationIO()->name(), QStringLiteral("fuelIn"));
     main.grab("arbelo_sysml_imported.png");
-    // Car brought into view: its tank's link to its engine is drawn.
+    // Car brought into view: its tank's link to its engine is drawn, also where it crosses the
+    // tank's own box (from its output on the right up to the engine's input on the left): the link's
+    // red shows in the upper half of the tank's box, above its port row.
     SystemViewManager::instance()->fitViewportToInstance(car);
     QTest::qWait(800);
     main.grab("arbelo_sysml_imported_car.png");
+    QQuickItem* tankBox = main.shown(QStringLiteral("instance_tank"));
+    ASSERT_NE(tankBox, nullptr);
+    const qreal ratio = main.window->effectiveDevicePixelRatio();
+    const QImage shown = main.window->grabWindow();
+    const QRectF box = tankBox->mapRectToScene(QRectF(0, 0, tankBox->width(), tankBox->height() / 2));
+    ASSERT_GT(box.width() * box.height(), 1000.0) << "the tank's box is not shown";
+    int red = 0;
+    for (int y = int(box.top() * ratio) + 2; y < int(box.bottom() * ratio); ++y)
+        for (int x = int(box.left() * ratio) + 2; x < int(box.right() * ratio) - 2; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            red += c.red() > 120 && c.green() < 90 && c.blue() < 90;
+        }
+    EXPECT_GT(red, 100) << "the link is hidden by the tank's box";
     SystemViewManager::instance()->fitAllInView();
 
     // One undo takes the whole import back.

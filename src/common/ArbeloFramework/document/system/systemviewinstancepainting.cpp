@@ -76,7 +76,10 @@ void SystemViewBaseGroupInstance::_paintChildrenAndLinks(QPainter& painter, cons
         return;
     painter.save();
     _transformToContent(painter);
-    if (!_backLinks.isEmpty())
+    // As in the view: inside a group the links between the children go over them (a model's parts
+    // are laid out for it, and their boxes would hide the links that cross them).
+    const bool backLinksBehind = isRoot();
+    if (backLinksBehind && !_backLinks.isEmpty())
         _paintLinks(painter, palette, true);
     for (SystemViewBaseInstance* child : instancesByZOrder(false)) {
         if (!child)
@@ -85,6 +88,8 @@ void SystemViewBaseGroupInstance::_paintChildrenAndLinks(QPainter& painter, cons
         child->renderToPainter(painter, palette);
         painter.restore();
     }
+    if (!backLinksBehind && !_backLinks.isEmpty())
+        _paintLinks(painter, palette, true);
     if (!_frontLinks.isEmpty())
         _paintLinks(painter, palette, false);
     painter.restore();

@@ -752,6 +752,59 @@ TEST(SystemViewPainting, LinkEndsInsideScaledGroups)
     EXPECT_TRUE(green);
 }
 
+// A link between two tools of a container that crosses a third one: at the root the tool's box
+// covers it; inside the container the link is painted over the boxes, as the view draws it.
+TEST(SystemViewPainting, LinksInsideAGroupGoOverTheBoxesTheyCross)
+{
+    for (const bool inContainer : {false, true}) {
+        SCOPED_TRACE(inContainer ? "inside a container" : "at the root");
+        SystemView view("view-uuid", "Crossed");
+        SystemViewGroupToolInstance* container = nullptr;
+        if (inContainer) {
+            container = new SystemViewGroupToolInstance("container", "com.example.container", "Container");
+            container->setposition(0, 0);
+            ASSERT_TRUE(view.addInstance(container));
+        }
+        auto* source = new SystemViewToolInstance("source", "com.example.tool", "Source");
+        auto* sourceController = new PortsController(source, false, 0, 1);
+        source->setcontroller(sourceController);
+        auto* destination = new SystemViewToolInstance("destination", "com.example.tool", "Destination");
+        auto* destinationController = new PortsController(destination, false, 1, 0);
+        destination->setcontroller(destinationController);
+        // Side by side, the output on the right of the left one, the input on the left of the right
+        // one: a straight course across the box between them.
+        auto* between = new SystemViewToolInstance("between", "com.example.tool", "Between");
+        source->setposition(0, 0);
+        between->setposition(200, 0);
+        destination->setposition(400, 0);
+        for (SystemViewToolInstance* tool : {source, between, destination})
+            ASSERT_TRUE(view.addInstance(tool, container));
+        ASSERT_TRUE(view.createLink(source, sourceController->outputs().first(), destination,
+                                    destinationController->inputs().first()));
+
+        ThemedPalette palette;
+        palette.setlinkStringDefaultColor(QColor(0, 200, 0));
+        palette.settoolDefaultFillColor(QColor(220, 220, 220));
+        const QRectF extent = view.instancesAndLinksBoundingBox();
+        const QImage image = paintedImage(*view.rootInstance(), palette, extent.size().toSize() + QSize(1, 1));
+        // The link's pixels inside the middle box (green over its grey, blended where the
+        // container's scale makes the stroke thin).
+        const QRect box = between->mapToSystem(QRectF(0, 0, between->width(), between->height()))
+                              .translated(-extent.topLeft())
+                              .toRect()
+                              .adjusted(3, 3, -3, -3);
+        ASSERT_GT(box.width(), 10);
+        int green = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                green += qGreen(image.pixel(x, y)) > qRed(image.pixel(x, y)) + 50;
+        if (inContainer)
+            EXPECT_GT(green, box.width() / 2) << "the box hides the link";
+        else
+            EXPECT_EQ(green, 0) << "the box does not cover the link behind it";
+    }
+}
+
 TEST(SystemViewPainting, IconGlyphsAndTheirFont)
 {
     using I = SystemDocumentIcon;
