@@ -97,10 +97,12 @@ QList<QKeySequence> shortcutSequences(const QVariant& shortcut)
     return {};
 }
 
-// A window that a person works in beside the current one: not a dialog, a popup or a tooltip.
+// A window that a person works in beside the current one (a tool window such as the timeline's
+// too): not a dialog, a popup or a tooltip.
 bool isSecondaryWindow(const QWindow* window)
 {
-    return window->isVisible() && window->type() == Qt::Window && window->modality() == Qt::NonModal
+    return window->isVisible() && (window->type() == Qt::Window || window->type() == Qt::Tool)
+           && window->modality() == Qt::NonModal
            && comesForwardWhenShown(window);
 }
 
