@@ -2290,6 +2290,27 @@ TEST(ArbeloWindowContent, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhe
     UndoRedo::instance()->undo();
     EXPECT_EQ(currentViewJson(), original) << "one undo step";
 
+    // Released at the view's right or bottom edge: the whole splitter lands inside the view.
+    for (const QPointF& at : {QPointF(workspace->width() - 3, workspace->height() * 0.5),
+                              QPointF(workspace->width() * 0.5, workspace->height() - 3)}) {
+        const QPoint nearEdge = workspace->mapToScene(at).toPoint();
+        dragToolBarEntry(main.window, splitter, nearEdge);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000));
+        SystemViewBaseInstance* atEdge = view->rootInstance()->instances().back();
+        QQuickItem* edgeItem = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (edgeItem = main.shown(QStringLiteral("instance_") + atEdge->name(), 0)) != nullptr; }, 3000));
+        const QRectF edgeArea = edgeItem->mapRectToScene(QRectF(0, 0, edgeItem->width(), edgeItem->height()));
+        const QRectF viewArea = workspace->mapRectToScene(QRectF(0, 0, workspace->width(), workspace->height()));
+        EXPECT_TRUE(viewArea.contains(edgeArea)) << "made at " << edgeArea.x() << "," << edgeArea.y() << " ("
+                                                  << edgeArea.width() << " x " << edgeArea.height() << ") for "
+                                                  << nearEdge.x() << "," << nearEdge.y();
+        EXPECT_LT(QLineF(edgeArea.center(), QPointF(nearEdge)).length(), edgeArea.width() + edgeArea.height())
+            << "it lands by the release point";
+        main.grab("arbelo_toolbar_dropped_at_the_edge.png");
+        UndoRedo::instance()->undo();
+        EXPECT_EQ(currentViewJson(), original);
+    }
+
     // Escape or a right click during the drag: nothing is made.
     for (const DragEnd end : {DragEnd::Escape, DragEnd::RightClick}) {
         dragToolBarEntry(main.window, splitter, drop, end);

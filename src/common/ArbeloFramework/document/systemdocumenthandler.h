@@ -312,14 +312,15 @@ public:
     QString createInstanceFromClass(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
                                     const QPointF& positionInParent, bool centerInstance, Class* classObject,
                                     SystemDocumentColor::Value color, SystemDocumentIcon::Value icon,
-                                    const QString& name, bool isAgent, const QRectF& freeSpaceArea = QRectF());
+                                    const QString& name, bool isAgent, const QRectF& freeSpaceArea = QRectF(),
+                                    const QRectF& keepInsideArea = QRectF());
     QString createInstanceFromClassUuid(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
                                         const QPointF& positionInParent, bool centerInstance, const QString& classUuid);
     QString createClassAndInstance(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
                                    const QPointF& positionInParent, bool centerInstance, const QString& classTypeUuid,
                                    const QString& classFullyQualifiedName, SystemDocumentColor::Value color,
                                    SystemDocumentIcon::Value icon, const QString& name, bool isAgent,
-                                   const QRectF& freeSpaceArea = QRectF());
+                                   const QRectF& freeSpaceArea = QRectF(), const QRectF& keepInsideArea = QRectF());
     // Instances made by system-view plug-ins (an empty uuid when the tool or plug-in is unknown).
     QString createInstanceFromToolUuid(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
                                        const QPointF& positionInParent, bool centerInstance, const QString& toolUuid,
@@ -327,7 +328,7 @@ public:
     QString createInstanceFromPlugin(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
                                      const QPointF& positionInParent, bool centerInstance,
                                      BaseArbeloSystemViewPlugin* plugin, bool usePluginData, const QJsonObject& data,
-                                     const QRectF& freeSpaceArea = QRectF());
+                                     const QRectF& freeSpaceArea = QRectF(), const QRectF& keepInsideArea = QRectF());
     QString createInstanceFromPlugin(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
                                      const QPointF& positionInParent, Qt::AlignmentFlag horizontalAlignment,
                                      Qt::AlignmentFlag verticalAlignment, BaseArbeloSystemViewPlugin* plugin,

@@ -169,7 +169,8 @@ QString SystemDocumentHandler::createInstanceFromClass(SystemView* view, SystemV
                                                        const QPointF& positionInParent, bool centerInstance,
                                                        Class* classObject, SystemDocumentColor::Value color,
                                                        SystemDocumentIcon::Value icon, const QString& name,
-                                                       bool isAgent, const QRectF& freeSpaceArea)
+                                                       bool isAgent, const QRectF& freeSpaceArea,
+                                                       const QRectF& keepInsideArea)
 {
     Q_ASSERT(view && classObject);
     SystemDocumentHandlerEdits::LazyMacro macro(tr("Create class instance"));
@@ -184,6 +185,7 @@ QString SystemDocumentHandler::createInstanceFromClass(SystemView* view, SystemV
     auto* command = new CreateInstanceFromClassCommand(view, parentGroup, positionInParent, centerInstance, classObject,
                                                        color, icon, name, isAgent);
     command->setfreeSpaceArea(freeSpaceArea);
+    command->setkeepInsideArea(keepInsideArea);
     const std::shared_ptr<const QString> uuid = command->instanceUuidHandle();
     UndoRedo::instance()->push(command);
     return *uuid;
@@ -207,7 +209,8 @@ QString SystemDocumentHandler::createClassAndInstance(SystemView* view, SystemVi
                                                       const QString& classTypeUuid,
                                                       const QString& classFullyQualifiedName,
                                                       SystemDocumentColor::Value color, SystemDocumentIcon::Value icon,
-                                                      const QString& name, bool isAgent, const QRectF& freeSpaceArea)
+                                                      const QString& name, bool isAgent, const QRectF& freeSpaceArea,
+                                                      const QRectF& keepInsideArea)
 {
     Q_ASSERT(view && !classFullyQualifiedName.isEmpty());
     UndoRedo* stack = UndoRedo::instance();
@@ -217,7 +220,7 @@ QString SystemDocumentHandler::createClassAndInstance(SystemView* view, SystemVi
     QString uuid;
     if (classObject)
         uuid = createInstanceFromClass(view, parentGroup, positionInParent, centerInstance, classObject, color, icon,
-                                       name, isAgent, freeSpaceArea);
+                                       name, isAgent, freeSpaceArea, keepInsideArea);
     stack->endMacro();
     return uuid;
 }
@@ -236,7 +239,8 @@ QString SystemDocumentHandler::createInstanceFromToolUuid(SystemView* view, Syst
 QString SystemDocumentHandler::createInstanceFromPlugin(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
                                                         const QPointF& positionInParent, bool centerInstance,
                                                         BaseArbeloSystemViewPlugin* plugin, bool usePluginData,
-                                                        const QJsonObject& data, const QRectF& freeSpaceArea)
+                                                        const QJsonObject& data, const QRectF& freeSpaceArea,
+                                                        const QRectF& keepInsideArea)
 {
     Q_ASSERT(view && plugin);
     const bool opened =
@@ -244,6 +248,7 @@ QString SystemDocumentHandler::createInstanceFromPlugin(SystemView* view, System
     auto* command = new CreateInstanceFromPluginCommand(view, parentGroup, positionInParent, centerInstance, plugin,
                                                         usePluginData, data);
     command->setfreeSpaceArea(freeSpaceArea);
+    command->setkeepInsideArea(keepInsideArea);
     return instPushCreation(command, opened);
 }
 

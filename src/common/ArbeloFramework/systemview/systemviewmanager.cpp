@@ -244,6 +244,14 @@ QPointF SystemViewManager::randomInitialPositionInViewport(double width, double 
 
 QRectF SystemViewManager::newInstancesArea() const
 {
+    QRectF area = shownInstancesArea();
+    const double padding = 0.1 * std::min(area.width(), area.height());
+    area.adjust(padding, padding, -padding, -padding);
+    return area.width() > 0 && area.height() > 0 ? area : QRectF();
+}
+
+QRectF SystemViewManager::shownInstancesArea() const
+{
     QRectF area = _sceneViewport;
     if (!(area.width() > 0) || !(area.height() > 0))
         return {};
@@ -256,8 +264,6 @@ QRectF SystemViewManager::newInstancesArea() const
         area.adjust(margin("fitAreaLeftMargin"), margin("fitAreaTopMargin"), -margin("fitAreaRightMargin"),
                     -margin("fitAreaBottomMargin"));
     }
-    const double padding = 0.1 * std::min(area.width(), area.height());
-    area.adjust(padding, padding, -padding, -padding);
     return area.width() > 0 && area.height() > 0 ? area : QRectF();
 }
 

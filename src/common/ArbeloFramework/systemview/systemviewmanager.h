@@ -141,6 +141,10 @@ public:
     // less the margins the view keeps free when it is fitted (the window's bars over it), and less
     // a tenth of its smaller side on every side. Null while no view has told its visible area.
     QRectF newInstancesArea() const;
+    // The visible scene less those margins: a new instance of the first level made at a point (a
+    // drop, a toolbar entry released) is kept inside it. Null while no view has told its visible
+    // area.
+    QRectF shownInstancesArea() const;
 
     // Asks the workspace to show the instance (signal ensureAreaIsVisible), given itself (from
     // QML too) or by its uuid in the current view; nothing for an unknown uuid, an instance of
@@ -616,6 +620,8 @@ private:
         bool random = false;
     };
     Placement placementAt(QQuickItem* rootItem, double x, double y, SystemViewParentGroupFilter::Value filter) const;
+    // shownInstancesArea for a placement at a point of the first level, else null.
+    QRectF keepInsideAreaFor(const Placement& placement) const;
     bool emitCreatedArea(double scale, const QRectF& area);
 
     struct GeometryRecord

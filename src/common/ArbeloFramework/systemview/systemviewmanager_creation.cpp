@@ -164,6 +164,13 @@ SystemViewManager::Placement SystemViewManager::placementAt(QQuickItem* rootItem
     return placement;
 }
 
+QRectF SystemViewManager::keepInsideAreaFor(const Placement& placement) const
+{
+    SystemView* view = currentSystemView();
+    const bool atRoot = !placement.group || (view && placement.group == view->rootInstance());
+    return placement.ok && !placement.random && atRoot ? shownInstancesArea() : QRectF();
+}
+
 bool SystemViewManager::revealCreatedInstance(const QString& uuid)
 {
     if (uuid.isEmpty())
@@ -205,7 +212,8 @@ bool SystemViewManager::createInstanceFromClassAt(QQuickItem* rootItem, double x
         return false;
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromClass(
         view, placement.group, placement.position, placement.random, classObject, SystemDocumentColor::Value(color),
-        SystemDocumentIcon::Value(icon), instanceName, isAgent, placement.random ? newInstancesArea() : QRectF()));
+        SystemDocumentIcon::Value(icon), instanceName, isAgent, placement.random ? newInstancesArea() : QRectF(),
+        keepInsideAreaFor(placement)));
 }
 
 bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x, double y,
@@ -225,7 +233,7 @@ bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x,
     return revealCreatedInstance(SystemDocumentHandler::instance()->createClassAndInstance(
         view, placement.group, placement.position, placement.random, classTypeUuid, classFullyQualifiedName,
         SystemDocumentColor::Value(color), SystemDocumentIcon::Value(icon), instanceName, isAgent,
-        placement.random ? newInstancesArea() : QRectF()));
+        placement.random ? newInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
 }
 
 bool SystemViewManager::createInstanceFromClassUuidAt(QQuickItem* rootItem, double x, double y,
@@ -297,8 +305,10 @@ bool SystemViewManager::forceCreateInstanceFromPluginAt(SystemViewBaseGroupInsta
     }
     // Centred at the view's random initial position: kept clear of the other instances.
     const QRectF freeSpace = centerInstance && !parentGroup ? newInstancesArea() : QRectF();
+    // Made at a point of the first level: inside the visible part of the view.
+    const QRectF keepInside = keepInsideAreaFor({true, parentGroup, positionInParent, centerInstance});
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromPlugin(
-        view, parentGroup, positionInParent, centerInstance, plugin, usePluginData, data, freeSpace));
+        view, parentGroup, positionInParent, centerInstance, plugin, usePluginData, data, freeSpace, keepInside));
 }
 
 bool SystemViewManager::createInstancesFromDragNDrop(QQuickItem* rootItem, double x, double y,

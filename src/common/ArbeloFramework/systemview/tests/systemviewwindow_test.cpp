@@ -715,9 +715,10 @@ TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
     source->setclassUuid(systemClass->uuid());
     QSignalSpy finished(source, &BaseDragNDropItem::dragFinished);
 
-    // Onto the background: an instance of the class at the drop point, at the first level.
+    // Onto the background: an instance of the class at the drop point, at the first level (where
+    // it lies whole in the view: one that would stick out is moved into it).
     const QJsonObject before = json();
-    const QPoint target(300, 480);
+    const QPoint target(300, 440);
     const QPointF scenePoint = plane->mapToPlane(target.x(), target.y());
     dragAndDrop(window.get(), centreInScene(source), target);
     ASSERT_EQ(finished.count(), 1);

@@ -1,5 +1,6 @@
 #include "undoredo/systemdocument/systemview/instancecreationcommands.h"
 
+#include <algorithm>
 #include <QtDebug>
 
 #include "document/format/systemdocumenthelpers.h"
@@ -147,6 +148,14 @@ bool BaseCreateSingleRootInstanceCommand::_performCreate(SystemDocument* documen
         _verticalAlignment = Qt::AlignTop;
         _horizontalAlignment = Qt::AlignLeft;
         _freeSpaceArea = QRectF();
+    }
+    if (!parentGroup && !_keepInsideArea.isEmpty()) {
+        x = std::max(_keepInsideArea.left(), std::min(x, _keepInsideArea.right() - width));
+        y = std::max(_keepInsideArea.top(), std::min(y, _keepInsideArea.bottom() - height));
+        _position = QPointF(x, y);
+        _verticalAlignment = Qt::AlignTop;
+        _horizontalAlignment = Qt::AlignLeft;
+        _keepInsideArea = QRectF();
     }
 
     view->_registerInstance(instance);

@@ -57,6 +57,10 @@ public:
     // to the nearest clear place inside that area (the visible part of the view); later redos put
     // it at the same place.
     void setfreeSpaceArea(const QRectF& area) { _freeSpaceArea = area; }
+    // A new instance of the root made at a point (a drop) that would stick out of that area (the
+    // visible part of the view) is moved by the first redo just enough to lie inside it (its top
+    // left inside when it is larger); later redos put it at the same place.
+    void setkeepInsideArea(const QRectF& area) { _keepInsideArea = area; }
 
 protected:
     BaseCreateSingleRootInstanceCommand(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
@@ -73,6 +77,7 @@ protected:
     std::shared_ptr<QString> _instanceUuid = std::make_shared<QString>();
     bool _notifyAllLinksReady = true;
     QRectF _freeSpaceArea;
+    QRectF _keepInsideArea;
 };
 
 class CreateInstanceFromClassCommand : public BaseCreateSingleRootInstanceCommand
