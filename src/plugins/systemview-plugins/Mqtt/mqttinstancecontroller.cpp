@@ -34,13 +34,10 @@ void MqttInstanceController::_writeTopics()
 {
     if (!instance() || !config())
         return;
-    TopicPairs::writeTopics(instance(), configs(), [this](const QSet<QString>* only) {
-        QStringList names;
-        for (SystemViewIO* output : instance()->agentOutputs())
-            if (!only || only->contains(output->name()))
-                names << output->name();
-        return names;
-    });
+    QStringList names;
+    for (SystemViewIO* output : instance()->agentOutputs())
+        names << output->name();
+    TopicPairs::writeTopics(instance(), configs(), names);
 }
 
 bool MqttInstanceController::isTopicNameAlreadyUsed(const QString& name, QVariant) const

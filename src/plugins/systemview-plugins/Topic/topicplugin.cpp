@@ -136,20 +136,19 @@ TopicInstanceController::TopicInstanceController(SystemDocument* document, Syste
     TopicPairs::followRunningAgent(this, instance, [this] { requestTopicsWrite(); });
 }
 
-QStringList TopicInstanceController::topics(const QSet<QString>* only) const
+QStringList TopicInstanceController::topics() const
 {
     QStringList words;
     if (!instance())
         return words;
     for (SystemViewIO* output : instance()->agentOutputs())
-        if (!only || only->contains(output->name()))
-            words << output->name() << valueTypeKey(output->valueType());
+        words << output->name() << valueTypeKey(output->valueType());
     return words;
 }
 
 void TopicInstanceController::_writeTopics()
 {
-    TopicPairs::writeTopics(instance(), configs(), [this](const QSet<QString>* only) { return topics(only); });
+    TopicPairs::writeTopics(instance(), configs(), topics());
 }
 
 bool TopicInstanceController::isTopicNameAlreadyUsed(const QString& name, QVariant) const

@@ -76,9 +76,8 @@ public:
     // Asks a running store connected to its database to empty the topic.
     Q_INVOKABLE void purgeTopic(const QString& topicName);
     Q_INVOKABLE bool isTopicNameAlreadyUsed(const QString& name, QVariant qmlExtraFlagToForceUpdate = QVariant()) const;
-    // "name type name type ..." of the instance's topics, in the order of its outputs (with `only`,
-    // those of these names alone).
-    QStringList topics(const QSet<QString>* only = nullptr) const;
+    // "name type name type ..." of the instance's topics, in the order of its outputs.
+    QStringList topics() const;
     // The first of fromName, fromName_1, fromName_2 ... that no IO of the instance has (a topic's
     // own name counts as taken).
     QString validTopicName(const QString& fromName) const;

@@ -9,11 +9,7 @@
 #include <QtDebug>
 
 #include "document/system/class.h"
-#include "document/system/agentdefinition.h"
-#include "document/system/io.h"
 #include "document/system/library.h"
-#include "document/system/runningagentinfo.h"
-#include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
@@ -228,31 +224,18 @@ void followRunningAgent(QObject* context, SystemViewClassInstance* instance, con
 }
 
 void writeTopics(SystemViewClassInstance* instance, const QList<SystemViewInternalAgentConfig*>& configs,
-                 const TopicWords& topics)
+                 const QStringList& topics)
 {
     if (!instance)
         return;
     const bool running = instance->agentIsRunning();
-    const QStringList all = topics(nullptr);
     for (SystemViewInternalAgentConfig* config : configs) {
         auto* topicsConfig = qobject_cast<TopicsConfig*>(config);
         if (!topicsConfig)
             continue;
-        if (!running) {
-            topicsConfig->showRunningTopics(std::nullopt);
-            topicsConfig->doUpdateTopics(all);
-            continue;
-        }
-        RunningAgentInfo* agent = instance->runningAgentFrom(config->agentInfo());
-        if (!agent) {
-            topicsConfig->showRunningTopics(all);
-            continue;
-        }
-        QSet<QString> names;
-        for (const IO* output : agent->definition().outputs())
-            if (output)
-                names.insert(output->name());
-        topicsConfig->showRunningTopics(topics(&names));
+        topicsConfig->showRunningTopics(running ? std::optional<QStringList>(topics) : std::nullopt);
+        if (!running)
+            topicsConfig->doUpdateTopics(topics);
     }
 }
 

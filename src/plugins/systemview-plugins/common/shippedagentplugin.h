@@ -82,14 +82,10 @@ void callService(const QString& agentName, const char* service, const QStringLis
 // Makes `request` run whenever the topics of the instance's running agent may have changed: its
 // definition heard again (another editor may have added topics to it), its start and its stop.
 void followRunningAgent(QObject* context, SystemViewClassInstance* instance, const std::function<void()>& request);
-// The words after --topics for the instance's topics; with `only`, for those of these names alone.
-using TopicWords = std::function<QStringList(const QSet<QString>* only)>;
 // Gives the topics to the configurations (each a TopicsConfig): into their lines while the
-// instance's agent is stopped; while it runs, into the lines they show only: a line from which an
-// agent runs shows the topics that agent runs with (its definition's outputs: those it took since
-// its start too, not another agent's), the others the instance's.
+// instance's agent is stopped; while it runs, into the lines they show only.
 void writeTopics(SystemViewClassInstance* instance, const QList<SystemViewInternalAgentConfig*>& configs,
-                 const TopicWords& topics);
+                 const QStringList& topics);
 
 } // namespace TopicPairs
 

@@ -348,13 +348,8 @@ EncounteredAgentInfo* SystemViewClassInstance::getOrCreateEncounteredAgentInfo(E
 bool SystemViewClassInstance::isRunningFrom(EncounteredAgentInfo* info, const QVariant& extraQmlFlag) const
 {
     Q_UNUSED(extraQmlFlag);
-    return runningAgentFrom(info) != nullptr;
-}
-
-RunningAgentInfo* SystemViewClassInstance::runningAgentFrom(EncounteredAgentInfo* info) const
-{
     if (!info || _runningAgentsInfo.isEmpty())
-        return nullptr;
+        return false;
     // The line's machine: the editor's for the lines attached to it, else its record's.
     const EncounteredAgentsOnHost* record = nullptr;
     for (EncounteredAgentsOnHost* each : _allEncounteredAgentsOnHost.toList()) {
@@ -364,7 +359,7 @@ RunningAgentInfo* SystemViewClassInstance::runningAgentFrom(EncounteredAgentInfo
         }
     }
     if (!record)
-        return nullptr;
+        return false;
     const bool attached = record == _encounteredAgentsOnHostAttachedToArbelo;
     const QString address = attached ? NetworkConfiguration::instance()->currentIpAddress() : record->ipAddress();
     // An agent of that line on that machine (one that the editor started from an attached line is
@@ -372,9 +367,9 @@ RunningAgentInfo* SystemViewClassInstance::runningAgentFrom(EncounteredAgentInfo
     for (RunningAgentInfo* running : _runningAgentsInfo.toList()) {
         if (running && ArbeloUtils::commandLinesEqual(running->commandLine(), info->commandLine())
             && ((attached && running->isAttachedToArbelo()) || running->ipAddress() == address))
-            return running;
+            return true;
     }
-    return nullptr;
+    return false;
 }
 
 EncounteredAgentInfo* SystemViewClassInstance::_getOrCreateEncounteredAgentInfo(EncounteredAgentsOnHost* record,
