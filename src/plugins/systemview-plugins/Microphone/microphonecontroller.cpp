@@ -76,6 +76,19 @@ MicrophoneController::~MicrophoneController()
     disconnect(_recorder, nullptr, this, nullptr);
     if (_recorder->recorderState() != QMediaRecorder::StoppedState)
         _recorder->stop();
+    // Taken apart here, the session last: left to the order of the children, an input made after
+    // the session (each change of devices makes one) outlived it and its destructor reached the
+    // freed session.
+    if (_audioInput)
+        disconnect(_audioInput, nullptr, this, nullptr);
+    _session->setAudioInput(nullptr);
+    _session->setRecorder(nullptr);
+    delete _audioInput;
+    _audioInput = nullptr;
+    delete _recorder;
+    _recorder = nullptr;
+    delete _session;
+    _session = nullptr;
 }
 
 bool MicrophoneController::hasInputDevice() const
