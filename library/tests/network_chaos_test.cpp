@@ -345,4 +345,103 @@ TEST_F(NetworkChaos, ForcedStopCallbackThatStopsAndStartsDoesNotBlock)
     stopper.stop();
 }
 
+// The program changes an agent's mappings from two threads of its own while a supervising peer
+// maps, unmaps, loads and clears them through the network thread, and the agent whose output they
+// name comes, goes and changes its definition: no element is lost, doubled or freed twice, the
+// agent still answers PING, and the last change asked for is the mapping that stays.
+TEST_F(NetworkChaos, MappingsChangedFromProgramThreadsWhileAPeerChangesThem)
+{
+    unsigned port = next_port();
+    ombagent_t *agent = ombagent_new("chaos_mapped", true);
+    int zero = 0;
+    for (const char *input : {"in", "in2"})
+        ASSERT_EQ(ombagent_input_create(agent, input, OMB_INTEGER_T, &zero, sizeof(zero)), OMB_SUCCESS);
+    const std::string uuid = take_text(ombagent_uuid(agent));
+    ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
+
+    ombzre::Node boss("chaos_boss");
+    boss.setLogger([](ombzre::LogLevel, const std::string &) {});
+    ASSERT_TRUE(boss.setInterface("lo"));
+    boss.setPort((int)port);
+    boss.setInterval(100);
+    boss.setHeader("publisher", "1");
+    ASSERT_TRUE(boss.start());
+    boss.join("RUVIDEVI");
+    boss.join("RUVIDEVI_PRIVATE");
+    zsock_set_rcvtimeo(boss.socket(), 50);
+    std::string peer;
+    for (auto end = std::chrono::steady_clock::now() + 10s; peer.empty() && std::chrono::steady_clock::now() < end;)
+        if (auto event = boss.receive(); event && event->type == ombzre::EventType::Enter)
+            peer = event->peerUuid;
+    ASSERT_FALSE(peer.empty()) << "the agent's peer was not seen";
+    auto whisper = [&](std::initializer_list<std::string> frames) {
+        zmsg_t *msg = zmsg_new();
+        for (const auto &f : frames)
+            zmsg_addmem(msg, f.data(), f.size());
+        boss.whisper(peer, &msg);
+        zmsg_destroy(&msg);
+    };
+    // The boss's own agent "fake", whose output the mappings name.
+    const std::string fake = "00112233445566778899AABBCCDDEEFF";
+    const std::string definition =
+        R"({"definition": {"name": "fake", "outputs": [{"name": "o", "type": "INTEGER"}]}})";
+    const std::string mapping = R"({"mappings": [{"fromInput": "in", "toAgent": "fake", "toOutput": "o"},)"
+                                R"( {"fromInput": "in2", "toAgent": "fake", "toOutput": "o"}]})";
+    whisper({"EXTERNAL_DEFINITION#", definition, fake, "fake"});
+
+    std::atomic<bool> done{false};
+    auto program = [&](const char *input) {
+        while (!done) {
+            ombagent_mapping_add(agent, input, "fake", "o");
+            take_text(ombagent_mapping_json(agent));
+            ombagent_mapping_remove_with_name(agent, input, "fake", "o");
+            ombagent_mapping_count(agent);
+            ombagent_clear_mappings_with_agent(agent, "fake");
+        }
+    };
+    std::thread first(program, "in"), second(program, "in2");
+    zsock_set_rcvtimeo(boss.socket(), 0); // what the agent sends meanwhile is only drained
+    const auto end = std::chrono::steady_clock::now() + 1500ms;
+    for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
+        whisper({"MAP", "in", "fake", "o", uuid});
+        whisper({"UNMAP", "in2", "fake", "o", uuid});
+        whisper({"LOAD_THIS_MAPPING#", mapping, uuid});
+        if (round % 4 == 0)
+            whisper({"REMOTE_AGENT_EXIT", fake, "fake"});
+        else
+            whisper({"EXTERNAL_DEFINITION#", definition, fake, "fake"});
+        whisper({"CLEAR_MAPPING", uuid});
+        while (boss.receive()) {
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    done = true;
+    first.join();
+    second.join();
+
+    // The last change asked for stays: one element, from the network thread.
+    zsock_set_rcvtimeo(boss.socket(), 50);
+    ombagent_clear_mappings(agent);
+    whisper({"EXTERNAL_DEFINITION#", definition, fake, "fake"});
+    whisper({"MAP", "in2", "fake", "o", uuid});
+    bool pong = false;
+    for (auto until = std::chrono::steady_clock::now() + 10s; !pong && std::chrono::steady_clock::now() < until;) {
+        whisper({"PING", std::string(8, '\x07'), "payload"});
+        for (auto wait = std::chrono::steady_clock::now() + 200ms; !pong && std::chrono::steady_clock::now() < wait;)
+            if (auto event = boss.receive(); event && event->type == ombzre::EventType::Whisper && event->message) {
+                char *title = zmsg_popstr(event->message);
+                pong = title && std::string(title) == "PONG";
+                zstr_free(&title);
+            }
+    }
+    EXPECT_TRUE(pong) << "the agent no longer answers";
+    // Whispers of one peer are taken in order: the MAP ran before the PING was answered.
+    EXPECT_EQ(ombagent_mapping_count(agent), 1u);
+    const std::string json = take_text(ombagent_mapping_json(agent));
+    EXPECT_NE(json.find("\"in2\""), std::string::npos) << json;
+    EXPECT_EQ(json.find("\"in\""), std::string::npos) << json;
+    boss.stop();
+    omb_stop();
+}
+
 } // namespace
