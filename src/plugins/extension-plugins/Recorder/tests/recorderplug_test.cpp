@@ -1220,97 +1220,6 @@ QPointer<ArbeloModuleQuickWindow> openWindow(ArbeloModulePlugin* plugin)
     return viewInstance->window();
 }
 
-} // namespace
-
-TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMouseAndKeyboard)
-{
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
-    UiTest::registeredEngine();
-    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
-    auto* plugin = qobject_cast<ArbeloModulePlugin*>(loader.instance());
-    ASSERT_TRUE(plugin);
-
-    // Opened on a view without recorder: a recorder is made, its configuration shown, name focused.
-    QPointer<ArbeloModuleQuickWindow> window = openWindow(plugin);
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
-    EXPECT_EQ(window->title(), QStringLiteral("Record & Replay"));
-    EXPECT_EQ(window->size(), QSize(420, 726));
-    // Not on the network: the header says so.
-    QQuickItem* warning = findItem(window, "connectionWarning");
-    ASSERT_TRUE(warning);
-    EXPECT_TRUE(warning->isVisible());
-    EXPECT_EQ(warning->property("text").toString(), QStringLiteral("Please connect your platform"));
-    ASSERT_TRUE(waitUntil([&] { return view->getAllClassInstances().size() == 1; }));
-    SystemViewClassInstance* created = view->getAllClassInstances().first();
-    EXPECT_EQ(created->classObject()->uuid(), ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID);
-    QQuickItem* nameField = findItem(window, "nameField");
-    ASSERT_TRUE(nameField);
-    ASSERT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
-
-    // A new name typed and confirmed renames the class instance, one undoable edit.
-    window->requestActivate();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    QTest::keyClick(window.data(), Qt::Key_A, Qt::ControlModifier);
-    for (const QChar c : QStringLiteral("studio"))
-        QTest::keyClick(window.data(), c.toLatin1());
-    QTest::keyClick(window.data(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return created->name() == QStringLiteral("studio"); }));
-    QImage image = window->grabWindow();
-    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-configuration"));
-    EXPECT_GT(colourCount(image), 8);
-    // The selected tab's label stands out from its tab: light text on a dark tab.
-    QQuickItem* configTab = findItem(window, "configTabButton");
-    ASSERT_TRUE(configTab && configTab->property("checked").toBool());
-    const QRect tabArea = configTab->mapRectToScene(QRectF(0, 0, configTab->width(), configTab->height() - 3))
-                              .toAlignedRect()
-                              .intersected(image.rect());
-    int lightest = 0;
-    for (int y = tabArea.top(); y <= tabArea.bottom(); ++y)
-        for (int x = tabArea.left(); x <= tabArea.right(); ++x)
-            lightest = std::max(lightest, qGray(image.pixel(x, y)));
-    const int tabGrey = qGray(image.pixel(tabArea.left() + 2, tabArea.top() + 2));
-    EXPECT_GT(lightest - tabGrey, 120) << "label " << lightest << " on tab " << tabGrey;
-    // An off recorder says how to get to a recording, with the button that starts it (off the
-    // network, disabled).
-    QQuickItem* hint = findItem(window, "startHint");
-    ASSERT_TRUE(hint);
-    EXPECT_TRUE(hint->isVisible());
-    QQuickItem* start = findItem(window, "startRecorderButton");
-    ASSERT_TRUE(start);
-    EXPECT_FALSE(start->isEnabled());
-
-    // Back to the list: the recorder is there, off, with its delete button.
-    clickBack(window);
-    QQuickItem* row = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_studio")) && row->isVisible(); }));
-    QTest::qWait(100);
-    image = window->grabWindow();
-    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-recorders"));
-    EXPECT_GT(colourCount(image), 8);
-
-    // Deleted after the confirmation: the class instance leaves the view.
-    clickItem(window, findItemIn(row, QStringLiteral("deleteRecorderButton")));
-    QObject* dialog = window->contentItem()->findChild<QObject*>(QStringLiteral("confirmRecorderDeletion"));
-    ASSERT_TRUE(dialog);
-    ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
-    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Do you want to delete recorder 'studio' ?"));
-    image = window->grabWindow();
-    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-confirm-deletion"));
-    QQuickItem* scene = window->contentItem();
-    while (scene->parentItem())
-        scene = scene->parentItem();
-    clickItem(window, findItemIn(scene, QStringLiteral("confirmDeletionOk")));
-    EXPECT_TRUE(waitUntil([&] { return view->getAllClassInstances().isEmpty(); }));
-    // The list's button makes a new one (reported to the usage analytics on the way).
-    clickItem(window, findItem(window, "createRecorderButton"));
-    EXPECT_TRUE(waitUntil([&] { return view->getAllClassInstances().size() == 1; }));
-    plugin->onApplicationAboutToQuit();
-    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
-}
-
-namespace {
-
 // Types a text, one key per character.
 void typeText(QQuickWindow* window, const QString& text)
 {
@@ -1474,7 +1383,145 @@ void expectNoticeDrawn(const QImage& image, QQuickItem* notice)
     EXPECT_GT(white, 50);
 }
 
+// A box drawn in a grabbed image: much of its area in its colour, and light words on it.
+void expectBoxDrawn(const QImage& image, QQuickItem* box, const QColor& colour)
+{
+    const QRect area = box->mapRectToScene(QRectF(0, 0, box->width(), box->height())).toAlignedRect();
+    int own = 0, light = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            own += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
+                       + std::abs(pixel.blue() - colour.blue()) < 24;
+            light += pixel.lightness() > 200;
+        }
+    EXPECT_GT(own, area.width() * area.height() / 4) << box->objectName().toStdString();
+    EXPECT_GT(light, 50) << box->objectName().toStdString();
+}
+
 } // namespace
+
+TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMouseAndKeyboard)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    UiTest::registeredEngine();
+    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
+    auto* plugin = qobject_cast<ArbeloModulePlugin*>(loader.instance());
+    ASSERT_TRUE(plugin);
+
+    // Opened on a view without recorder: a recorder is made, its configuration shown, name focused.
+    QPointer<ArbeloModuleQuickWindow> window = openWindow(plugin);
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->title(), QStringLiteral("Record & Replay"));
+    EXPECT_EQ(window->size(), QSize(420, 726));
+    // Not on the network: the header says so.
+    QQuickItem* warning = findItem(window, "connectionWarning");
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(warning->property("text").toString(), QStringLiteral("Please connect your platform"));
+    ASSERT_TRUE(waitUntil([&] { return view->getAllClassInstances().size() == 1; }));
+    SystemViewClassInstance* created = view->getAllClassInstances().first();
+    EXPECT_EQ(created->classObject()->uuid(), ReservedAgentAndToolFamilies::RECORDER_CLASS_UUID);
+    QQuickItem* nameField = findItem(window, "nameField");
+    ASSERT_TRUE(nameField);
+    ASSERT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
+
+    // A new name typed and confirmed renames the class instance, one undoable edit.
+    window->requestActivate();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window.data(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : QStringLiteral("studio"))
+        QTest::keyClick(window.data(), c.toLatin1());
+    QTest::keyClick(window.data(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return created->name() == QStringLiteral("studio"); }));
+    QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-configuration"));
+    EXPECT_GT(colourCount(image), 8);
+    // The selected tab's label stands out from its tab: light text on a dark tab.
+    QQuickItem* configTab = findItem(window, "configTabButton");
+    ASSERT_TRUE(configTab && configTab->property("checked").toBool());
+    const QRect tabArea = configTab->mapRectToScene(QRectF(0, 0, configTab->width(), configTab->height() - 3))
+                              .toAlignedRect()
+                              .intersected(image.rect());
+    int lightest = 0;
+    for (int y = tabArea.top(); y <= tabArea.bottom(); ++y)
+        for (int x = tabArea.left(); x <= tabArea.right(); ++x)
+            lightest = std::max(lightest, qGray(image.pixel(x, y)));
+    const int tabGrey = qGray(image.pixel(tabArea.left() + 2, tabArea.top() + 2));
+    EXPECT_GT(lightest - tabGrey, 120) << "label " << lightest << " on tab " << tabGrey;
+    // An off recorder says how to get to a recording, with the button that starts it (off the
+    // network, disabled).
+    QQuickItem* hint = findItem(window, "startHint");
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isVisible());
+    QQuickItem* start = findItem(window, "startRecorderButton");
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(start->isEnabled());
+
+    // Back to the list: the recorder is there, off, with its delete button.
+    clickBack(window);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_studio")) && row->isVisible(); }));
+    QTest::qWait(100);
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-recorders"));
+    EXPECT_GT(colourCount(image), 8);
+
+    // Deleted after the confirmation: the class instance leaves the view.
+    clickItem(window, findItemIn(row, QStringLiteral("deleteRecorderButton")));
+    QObject* dialog = window->contentItem()->findChild<QObject*>(QStringLiteral("confirmRecorderDeletion"));
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
+    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Do you want to delete recorder 'studio' ?"));
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-confirm-deletion"));
+    QQuickItem* scene = window->contentItem();
+    while (scene->parentItem())
+        scene = scene->parentItem();
+    clickItem(window, findItemIn(scene, QStringLiteral("confirmDeletionOk")));
+    EXPECT_TRUE(waitUntil([&] { return view->getAllClassInstances().isEmpty(); }));
+
+    // The list's button makes a new one (reported to the usage analytics on the way) and opens its
+    // configuration with the name focused, as for the first one: on an empty view, then beside a
+    // recorder already listed (the new one opens, not the one before). Back on the list, both are.
+    QObject* windowRecorders = windowModule(window);
+    ASSERT_TRUE(windowRecorders);
+    const QString names[] = {QStringLiteral("first"), QStringLiteral("second")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
+        const qsizetype before = view->getAllClassInstances().size();
+        clickItem(window, findItem(window, "createRecorderButton"));
+        ASSERT_TRUE(waitUntil([&] { return view->getAllClassInstances().size() == before + 1; }));
+        SystemViewClassInstance* made = view->getAllClassInstances().last();
+        QObject* shown = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (shown = currentRecorderOf(windowRecorders)) != nullptr; }));
+        EXPECT_EQ(shown->property("name").toString(), made->name());
+        EXPECT_FALSE(showsRecordersPage(window));
+        EXPECT_TRUE(configTab->property("checked").toBool());
+        ASSERT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
+        // Named with the keyboard at once, where the focus is.
+        QTest::keyClick(window.data(), Qt::Key_A, Qt::ControlModifier);
+        typeText(window, name);
+        QTest::keyClick(window.data(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return made->name() == name; }));
+        image = window->grabWindow();
+        UiTest::saveScreenshot(image, QStringLiteral("recorder-window-new-recorder-") + name);
+        EXPECT_GT(colourCount(image), 8);
+        clickBack(window);
+    }
+    ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
+    for (const QString& name : names) {
+        QQuickItem* listed = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            return (listed = findItem(window, qPrintable(QStringLiteral("recorderRow_") + name))) && listed->isVisible();
+        })) << name.toStdString();
+    }
+    EXPECT_EQ(view->getAllClassInstances().size(), 2);
+    plugin->onApplicationAboutToQuit();
+    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
+}
 
 // The window on a real recorder: options typed while it is off reach its command line (the
 // password never shows, in the field or the log); then a recording paused and resumed, the record
@@ -1930,17 +1977,10 @@ TEST_F(RecorderDocument, RecordersRenamedBeforeTheirFirstStartCountTheirRecordin
         EncounteredAgentInfo* info = host->agents().first();
         host->updateEncounteredAgentInfoCommandLine(
             info, QStringLiteral(OMBRECORDER_PATH " ") + ArbeloUtils::removeCommandLineExe(info->commandLine()));
+        // Its configuration opens by itself, from the button too.
         QObject* instance = nullptr;
-        if (!c.fromButton) {
-            ASSERT_TRUE(waitUntil([&] { return (instance = currentRecorderOf(windowRecorders)) != nullptr; }));
-        } else {
-            QQuickItem* row = nullptr;
-            ASSERT_TRUE(waitUntil([&] {
-                return (row = findItem(window, qPrintable("recorderRow_" + placed->name()))) && row->isVisible();
-            }));
-            clickItem(window, row);
-            ASSERT_TRUE(waitUntil([&] { return (instance = currentRecorderOf(windowRecorders)) != nullptr; }));
-        }
+        ASSERT_TRUE(waitUntil([&] { return (instance = currentRecorderOf(windowRecorders)) != nullptr; }));
+        EXPECT_EQ(instance->property("name").toString(), placed->name());
         // Named, given a folder for its records, started from its page.
         typeInto(window, findItem(window, "nameField"), c.name);
         ASSERT_TRUE(waitUntil([&] { return placed->name() == c.name; }));
@@ -2084,8 +2124,9 @@ TEST_F(RecorderDocument, ARunningCopyMetWhenTheWindowOpensIsItsRecordersOnlyRow)
 
 // The CSV FILE tab of a running recorder without a store, as a new user meets it: LOAD waits for
 // a path, and every file the recorder cannot replay (nothing in it, a header alone, a broken line,
-// bytes that are no text) is told in the window with the recorder's reason, one after the other.
-TEST_F(RecorderDocument, TheFileTabTellsWhyAFileCannotBeLoaded)
+// bytes that are no text) is told in the window with the recorder's reason, one after the other;
+// then a file it replays is shown there, kept over the other tabs, and played.
+TEST_F(RecorderDocument, TheFileTabShowsTheLoadedFileOrTellsWhyItCannotBeLoaded)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "the window test runs under its own X server (ctest)";
@@ -2172,6 +2213,103 @@ TEST_F(RecorderDocument, TheFileTabTellsWhyAFileCannotBeLoaded)
         UiTest::saveScreenshot(image, QStringLiteral("recorder-window-file-refused-") + QString::fromLatin1(file.name));
         expectNoticeDrawn(image, failure);
     }
+
+    // A file it replays (two agents, a count each half second for 4 s), chosen with BROWSE: once
+    // loaded, the tab shows the file (its name and folder, its length, its agents) with the replay's
+    // controls, and the former reason goes. It keeps it over the other tabs and the recorders list
+    // (the recorder opens on this tab again), and plays it.
+    const QString good = QDir(csv).filePath("mill.csv");
+    {
+        QByteArray content = header;
+        int line = 0;
+        const auto add = [&](int timeUs, const char* agent, const char* source, int kind, const QByteArray& value) {
+            content += QByteArray::number(0x10000000 + line++, 16) + "-7a3b-11ef-8000-0242ac120002;"
+                       + QByteArray::number(timeUs) + ";" + agent + ";" + source + ";" + QByteArray::number(kind)
+                       + ";;" + value + "\n";
+        };
+        add(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, {});
+        for (const char* agent : {"mill", "press"})
+            add(0, agent, "DEFINITION", 17, R"("{""definition"": {""name"": "")" + QByteArray(agent)
+                                                + R"("", ""outputs"": [{""name"": ""count"", ""type"": ""INTEGER""}]}}")");
+        add(0, "SNAPSHOT", "SNAPSHOT_END", 0, {});
+        for (int i = 1; i <= 8; ++i) {
+            add(i * 500000, "mill", "count", 1, QByteArray::number(i));
+            add(i * 500000, "press", "count", 1, QByteArray::number(10 * i));
+        }
+        QFile out(good);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    answerFileDialog(good);
+    clickItem(window, findItem(window, "browseRecordFileButton"));
+    ASSERT_TRUE(waitUntil([&] { return pathField->property("text").toString() == good; }, 30000));
+    QQuickItem* fileRecord = findItem(window, "fileRecord");
+    ASSERT_TRUE(fileRecord);
+    EXPECT_FALSE(fileRecord->isVisible()); // chosen, not loaded yet
+    clickItem(window, load);
+    ASSERT_TRUE(waitUntil([&] { return fileRecord->isVisible(); }, 20000));
+    EXPECT_FALSE(failure->isVisible());
+    QObject* record = instance->property("recordFromFile").value<QObject*>();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->property("name").toString(), good);
+    EXPECT_TRUE(record->property("isLoaded").toBool());
+    EXPECT_EQ(instance->property("currentRecord").value<QObject*>(), record);
+    const auto shownText = [&](const char* name) {
+        QQuickItem* item = findItemIn(fileRecord, QString::fromLatin1(name));
+        return item && item->isVisible() ? item->property("text").toString() : QStringLiteral("(not shown)");
+    };
+    const auto expectFileShown = [&] {
+        EXPECT_TRUE(fileRecord->isVisible());
+        EXPECT_EQ(shownText("fileRecordName"), QStringLiteral("mill.csv"));
+        EXPECT_EQ(shownText("fileRecordFolder"), csv);
+        EXPECT_EQ(shownText("recordDuration"), QStringLiteral("00:00:04.000"));
+        EXPECT_EQ(shownText("filePlayButton"), QStringLiteral("PLAY"));
+        EXPECT_EQ(shownText("fileStopButton"), QStringLiteral("STOP"));
+        QStringList agents;
+        QList<QQuickItem*> items{fileRecord};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            if (item->objectName() == QStringLiteral("agentFilterBox") && item->isVisible())
+                agents << item->property("text").toString();
+            items += item->childItems();
+        }
+        EXPECT_EQ(agents, QStringList({"mill", "press"}));
+    };
+    expectFileShown();
+    for (const char* tab : {"recordsTabButton", "configTabButton", "fileTabButton"}) {
+        clickItem(window, findItem(window, tab));
+        QTest::qWait(200);
+    }
+    expectFileShown();
+    clickBack(window);
+    ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
+    ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_files")) && row->isVisible(); }));
+    clickItem(window, row);
+    ASSERT_TRUE(waitUntil([&] { return findItem(window, "fileTabButton")->property("checked").toBool(); }));
+    ASSERT_TRUE(waitUntil([&] { return fileRecord->isVisible(); }));
+    QTest::qWait(300); // the tab laid out
+    expectFileShown();
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-file-loaded"));
+    expectBoxDrawn(image, fileRecord, QColor("#3d4f63"));
+
+    // Played from the tab: the slider and the time of the file move on, then the end of the file
+    // brings the replay back to its start.
+    QQuickItem* play = findItemIn(fileRecord, QStringLiteral("filePlayButton"));
+    QQuickItem* slider = findItemIn(fileRecord, QStringLiteral("recordSlider"));
+    QQuickItem* time = findItemIn(fileRecord, QStringLiteral("replayTimeField"));
+    ASSERT_TRUE(play && slider && time);
+    clickItem(window, play);
+    EXPECT_TRUE(waitUntil([&] { return slider->property("value").toDouble() > 1.0; }, 10000))
+        << slider->property("value").toDouble();
+    EXPECT_EQ(play->property("text").toString(), QStringLiteral("PAUSE"));
+    EXPECT_NE(time->property("text").toString(), QStringLiteral("00:00:00.000"));
+    image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-file-replaying"));
+    expectBoxDrawn(image, fileRecord, QColor("#3d4f63"));
+    EXPECT_TRUE(waitUntil([&] { return !flag(instance, "isReplaying") && slider->property("value").toDouble() == 0.0; }, 20000));
+    EXPECT_EQ(play->property("text").toString(), QStringLiteral("PLAY"));
+    EXPECT_EQ(instance->property("recordFromFile").value<QObject*>(), record);
 }
 
 namespace {

@@ -17,15 +17,44 @@ ArbeloModuleItem {
     windowWidth: 420
     windowHeight: 726
 
-    property bool waitingForCreatedRecorder: false
+    // The recorder instances of the view when a creation was asked for (null while none is
+    // awaited): the first instance not among them is the new recorder's, whose configuration opens.
+    property var instancesBeforeCreation: null
 
-    // Every recorder made from the window is reported to the usage analytics first.
+    function currentInstances() {
+        const list = []
+        const recorders = root.arbeloModule ? root.arbeloModule.recorders : null
+        for (let i = 0; recorders && i < recorders.count; ++i) {
+            const instances = recorders.get(i).instances
+            for (let j = 0; j < instances.count; ++j)
+                list.push(instances.get(j))
+        }
+        return list
+    }
+
+    // Every recorder made from the window is reported to the usage analytics first; its
+    // configuration opens as soon as its instance appears, the name focused.
     function createRecorder() {
         Analytics.trackEvent(Analytics.systemViewCategory, "New recorder")
+        root.instancesBeforeCreation = root.currentInstances()
         root.arbeloModule.createRecorder()
+        // (its row, when the list shows it, may tell first)
+        Qt.callLater(root.openCreatedRecorder)
+    }
+
+    function openCreatedRecorder() {
+        if (root.instancesBeforeCreation === null)
+            return
+        for (const instance of root.currentInstances()) {
+            if (root.instancesBeforeCreation.indexOf(instance) < 0) {
+                root.openConfiguration(instance)
+                return
+            }
+        }
     }
 
     function openConfiguration(instance) {
+        root.instancesBeforeCreation = null
         root.arbeloModule.currentRecorder = instance
         pages.currentIndex = 1
     }
@@ -59,10 +88,8 @@ ArbeloModuleItem {
         if (firstRecorderChecked || root.arbeloModule === null || root.arbeloModule === undefined)
             return
         firstRecorderChecked = true
-        if (root.arbeloModule.recorders.count === 0) {
-            root.waitingForCreatedRecorder = true
+        if (root.arbeloModule.recorders.count === 0)
             root.createRecorder()
-        }
     }
     onArbeloModuleChanged: createFirstRecorder()
     Component.onCompleted: createFirstRecorder()
@@ -138,12 +165,7 @@ ArbeloModuleItem {
                 module: root.arbeloModule
                 onCreateRequested: root.createRecorder()
                 onInstanceSelected: (instance) => root.openConfiguration(instance)
-                onInstanceAppeared: (instance) => {
-                    if (root.waitingForCreatedRecorder) {
-                        root.waitingForCreatedRecorder = false
-                        root.openConfiguration(instance)
-                    }
-                }
+                onInstanceAppeared: root.openCreatedRecorder()
             }
 
             ConfigurationPage {

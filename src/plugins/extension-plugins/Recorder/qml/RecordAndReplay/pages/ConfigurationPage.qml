@@ -355,47 +355,10 @@ Pane {
                                 }
                             }
                             // The replay of the loaded record: position, speed and the agents replayed.
-                            RowLayout {
+                            RecordReplay {
                                 Layout.fillWidth: true
-                                visible: recordRow.record && recordRow.record.isLoaded
-                                RecordSlider {
-                                    objectName: "recordSlider"
-                                    Layout.fillWidth: true
-                                    Layout.preferredWidth: 40
-                                    record: recordRow.record
-                                    onMoveRequested: (seconds) => page.instance.moveCurrentRecordTime(seconds)
-                                }
-                                ReplayTimeField {
-                                    objectName: "replayTimeField"
-                                    record: recordRow.record
-                                    onMoveRequested: (seconds) => page.instance.moveCurrentRecordTime(seconds)
-                                }
-                            }
-                            RowLayout {
-                                Layout.fillWidth: true
-                                visible: recordRow.record && recordRow.record.isLoaded
-                                ComboBox {
-                                    model: recordRow.record ? recordRow.record.speeds : null
-                                    textRole: "label"
-                                    currentIndex: recordRow.record && recordRow.record.speed ? recordRow.record.speeds.indexOf(recordRow.record.speed) : -1
-                                    onActivated: (index) => page.instance.updateRecordSpeed(recordRow.record, recordRow.record.speeds.get(index))
-                                }
-                                Label { Layout.fillWidth: true; elide: Text.ElideRight; color: "#e0e0e0"; text: recordRow.record ? recordRow.record.agentsFilterRecap : "" }
-                            }
-                            Flow {
-                                Layout.fillWidth: true
-                                visible: recordRow.record && recordRow.record.isLoaded
-                                spacing: 4
-                                Repeater {
-                                    model: recordRow.record ? recordRow.record.agentsFilters : null
-                                    delegate: CheckBox {
-                                        required property var model
-                                        text: model.qtObject ? model.qtObject.name : ""
-                                        checked: model.qtObject ? model.qtObject.checked : false
-                                        onToggled: model.qtObject.checked = checked
-                                    }
-                                }
-                                Button { text: qsTr("APPLY FILTER"); onClicked: page.instance.beforeUpdateRecordAgentsFilter(recordRow.record) }
+                                record: recordRow.record
+                                instance: page.instance
                             }
                             // A record deleted with its recorder leaves its row empty until the row goes.
                             // The buttons go on to a second line where the window is too narrow.
@@ -419,7 +382,8 @@ Pane {
 
             // A CSV record file replayed by the recorder: typed, browsed or dropped (loaded at once
             // while the recorder is on, else kept as the path to load). LOAD waits for a path: the
-            // field says what it wants while it is empty.
+            // field says what it wants while it is empty. The file the recorder holds shows under
+            // it (its name, its folder, its length and its agents) with its replay.
             ColumnLayout {
                 spacing: 6
                 Label { text: qsTr("Record file"); color: "white" }
@@ -432,12 +396,70 @@ Pane {
                     onEditingFinished: page.instance.updateFilePath(text)
                 }
                 RowLayout {
-                    Button { text: qsTr("BROWSE"); onClicked: page.instance.browseFileToLoad(pathField.text) }
+                    Button { objectName: "browseRecordFileButton"; text: qsTr("BROWSE"); onClicked: page.instance.browseFileToLoad(pathField.text) }
                     Button {
                         objectName: "loadRecordFileButton"
                         text: qsTr("LOAD")
                         enabled: page.instance !== null && page.instance.isOn && pathField.text.trim() !== ""
                         onClicked: page.instance.loadRecordFile(pathField.text)
+                    }
+                }
+                Rectangle {
+                    id: fileRecord
+                    objectName: "fileRecord"
+                    // The record of a file is named by the file's path.
+                    readonly property var record: page.instance ? page.instance.recordFromFile : null
+                    readonly property string path: record ? record.name : ""
+                    readonly property int nameStart: path.search(/[^\/\\]*$/)
+                    readonly property bool loaded: record ? record.isLoaded : false
+                    readonly property bool replaying: record ? record.isReplaying : false
+                    visible: record !== null
+                    Layout.fillWidth: true
+                    implicitHeight: fileColumn.implicitHeight + 12
+                    color: loaded ? "#3d4f63" : "#34363c"
+                    ColumnLayout {
+                        id: fileColumn
+                        anchors.fill: parent
+                        anchors.margins: 6
+                        RowLayout {
+                            Layout.fillWidth: true
+                            Label {
+                                objectName: "fileRecordName"
+                                Layout.fillWidth: true
+                                Layout.preferredWidth: 40
+                                elide: Text.ElideMiddle
+                                color: "white"
+                                font.bold: true
+                                text: fileRecord.path.slice(fileRecord.nameStart)
+                            }
+                            Label {
+                                objectName: "recordDuration"
+                                color: "white"
+                                text: fileRecord.record ? RecorderUtils.prettyPrintTime(fileRecord.record.durationInSeconds, RecorderTimeFormat.HH_MM_SS_ZZZ) : ""
+                            }
+                        }
+                        Label {
+                            objectName: "fileRecordFolder"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 40
+                            visible: text !== ""
+                            elide: Text.ElideMiddle
+                            color: "#bdbdbd"
+                            font.pixelSize: 11
+                            text: fileRecord.path.slice(0, Math.max(fileRecord.nameStart - 1, 0))
+                        }
+                        RecordReplay {
+                            Layout.fillWidth: true
+                            record: fileRecord.record
+                            instance: page.instance
+                        }
+                        Row {
+                            visible: fileRecord.loaded
+                            spacing: 4
+                            Button { objectName: "filePlayButton"; text: fileRecord.replaying ? qsTr("PAUSE") : qsTr("PLAY")
+                                     onClicked: fileRecord.replaying ? page.instance.pauseRecord(fileRecord.record) : page.instance.playRecord(fileRecord.record) }
+                            Button { objectName: "fileStopButton"; text: qsTr("STOP"); onClicked: page.instance.stopRecord(fileRecord.record) }
+                        }
                     }
                 }
                 DropAreaWithOverlay {
