@@ -1178,9 +1178,9 @@ void clickItem(QQuickWindow* window, QQuickItem* item)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, center.toPoint());
 }
 
-// The back button clicked once no veil covers the window: the veil of an operation still under way
-// (a stop of the replay, a load) takes the clicks, as it takes a person's, who waits for it to go.
-void clickBack(QQuickWindow* window)
+// An item clicked once no veil covers the window: the veil of an operation still under way (a stop
+// of the replay, a load) takes the clicks, as it takes a person's, who waits for it to go.
+void clickUnveiled(QQuickWindow* window, const char* name)
 {
     ASSERT_TRUE(waitUntil([&] {
         for (const char* veil : {"busyOverlay", "progressOverlay"}) {
@@ -1190,7 +1190,12 @@ void clickBack(QQuickWindow* window)
         }
         return true;
     }, 20000)) << "a veil still covers the window";
-    clickItem(window, findItem(window, "backButton"));
+    clickItem(window, findItem(window, name));
+}
+
+void clickBack(QQuickWindow* window)
+{
+    clickUnveiled(window, "backButton");
 }
 
 // Distinct colours of an image, on a coarse grid: a blank window has one or two.
@@ -1842,7 +1847,7 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     EXPECT_EQ(play->property("text").toString(), QStringLiteral("PLAY"));
 
     // A record file that cannot be loaded: the recorder's reason shows until the next load.
-    clickItem(window, findItem(window, "fileTabButton"));
+    clickUnveiled(window, "fileTabButton");
     QQuickItem* pathField = findItem(window, "recordFilePathField");
     ASSERT_TRUE(pathField);
     ASSERT_TRUE(waitUntil([&] { return pathField->isVisible(); }));
