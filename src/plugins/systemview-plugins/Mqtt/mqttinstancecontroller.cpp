@@ -5,6 +5,7 @@
 
 #include "document/system/agentdefinition.h"
 #include "document/system/io.h"
+#include "document/system/runningagentinfo.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
 #include "global/ioenums.h"
@@ -19,25 +20,32 @@ const QString MqttInstanceController::PASSWORD_VARIABLE = QStringLiteral("RUVIDE
 
 MqttInstanceController::MqttInstanceController(SystemDocument* document, SystemViewClassInstance* instance,
                                                QString executablePath)
-    : ReportingAgentController(document, instance, std::move(executablePath))
+    : TopicPairsController(document, instance, std::move(executablePath))
 {
     if (instance)
         _names = new TopicPairs::NameIndex({instance->inputsModel(), instance->agentInputsModel()}, this);
-    // Undo and redo change the topics behind the controller's back: the line follows.
-    connect(UndoRedo::instance(), &QUndoStack::indexChanged, this, &MqttInstanceController::requestTopicsWrite);
-    // The running bridge's topics, which another editor may add to, come with its definition; once
-    // it stops, the line takes them.
-    TopicPairs::followRunningAgent(this, instance, [this] { requestTopicsWrite(); });
 }
 
-void MqttInstanceController::_writeTopics()
+QStringList MqttInstanceController::topicWords(const QList<TopicPairs::Topic>& topics) const
 {
-    if (!instance() || !config())
-        return;
     QStringList names;
-    for (SystemViewIO* output : instance()->agentOutputs())
-        names << output->name();
-    TopicPairs::writeTopics(instance(), configs(), names);
+    names.reserve(topics.size());
+    for (const TopicPairs::Topic& topic : topics)
+        names << topic.first;
+    return names;
+}
+
+QList<TopicPairs::Topic> MqttInstanceController::servedTopics(const RunningAgentInfo& agent) const
+{
+    QList<TopicPairs::Topic> topics;
+    const QString started = AgentOptions::read(agent.commandLine(), TopicsConfig::OPTION_TOPICS,
+                                               TopicsConfig::OPTION_TOPICS_SHORT);
+    for (const QString& part : started.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString name = ArbeloUtils::cleanIOName(part);
+        if (!name.isEmpty())
+            topics.append({name, IOValueType::STRING});
+    }
+    return topics + TopicPairs::definedTopics(agent);
 }
 
 bool MqttInstanceController::isTopicNameAlreadyUsed(const QString& name, QVariant) const
@@ -104,14 +112,11 @@ void MqttInstanceController::deleteTopic(SystemViewIO* output)
 
 void MqttInstanceController::updateTopicName(SystemViewIO* output, const QString& newTopicName)
 {
-    const QString cleaned = ArbeloUtils::cleanIOName(newTopicName);
-    if (!instance() || !output || cleaned.isEmpty())
+    const QString valid = TopicPairs::commitName(instance(), _names, output, newTopicName, QStringLiteral("Rename topic"));
+    if (valid.isEmpty())
         return;
-    const QString valid = cleaned == output->name() ? cleaned : validTopicName(cleaned);
-    const bool running = instance()->agentIsRunning();
-    TopicPairs::rename(instance(), output, valid, QStringLiteral("Rename topic"));
     // A topic created or renamed during a run reaches the bridge when its name is committed.
-    if (running)
+    if (instance()->agentIsRunning())
         TopicPairs::callService(instance()->name(), MQTT_SERVICE_CREATE_TOPIC.toUtf8().constData(), {valid});
     requestTopicsWrite();
 }

@@ -5,11 +5,14 @@
 
 // A topic of the bridge is a pair of agent IOs of one name, an input and an output, both STRING.
 // While the bridge is stopped topic edits are undoable and --topics follows them; while it runs a
-// committed name is sent to it ("mqtt_create_topic"), and the line shows the topics it runs with
-// (its own edits or another editor's, as its definition tells them) and takes them once it stops.
+// committed name is sent to it ("mqtt_create_topic"), and the line from which it runs shows the
+// topics it serves: those it was started with (it takes them on once its broker answers) and those
+// its definition adds (its own edits or another editor's); the line takes the instance's topics
+// once it stops.
 // The topics are kept in the instance's data, and a link read from a document that names a missing
 // topic brings the topic back.
-class MqttInstanceController : public ReportingAgentController<SystemViewInternalAgentControllerWithUniqueCmdLine>
+class MqttInstanceController
+    : public TopicPairsController<SystemViewInternalAgentControllerWithUniqueCmdLine, MqttInstanceController>
 {
     Q_OBJECT
 
@@ -41,35 +44,26 @@ public:
     }
     static const QString PASSWORD_VARIABLE;
 
-public Q_SLOTS:
-    // Asks for the names of the agent outputs to be written into --topics: once for a run of
-    // edits, when control returns to the event loop (or before a start).
-    void requestTopicsWrite() { _topicsWrite.request(); }
-    // Writes them now when a write is pending.
-    Q_INVOKABLE void writeTopicsIntoCommandLine() { _topicsWrite.flush(); }
-
-protected:
-    QStringList secretOptions() const override { return MqttConfig::SECRET_OPTIONS; }
+    // Writes the names of the agent outputs into --topics now when a write is pending.
+    Q_INVOKABLE void writeTopicsIntoCommandLine() { flushTopicsWrite(); }
 
 Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);
 
 protected:
-    void reportStartFailure(const QString& program, const QString& reason) override
-    {
-        Q_EMIT agentStartFailed(program, reason);
-    }
-
+    QStringList secretOptions() const override { return MqttConfig::SECRET_OPTIONS; }
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
                                                  EncounteredAgentInfo* agentInfo) override;
-    void writePendingOptions() override { _topicsWrite.flush(); }
+    // The names.
+    QStringList topicWords(const QList<TopicPairs::Topic>& topics) const override;
+    // A running bridge serves the topics of its start line from its start (it makes their IOs once
+    // its broker answers), and those its definition holds.
+    QList<TopicPairs::Topic> servedTopics(const RunningAgentInfo& agent) const override;
 
 private:
-    void _writeTopics();
     // The topic's input and output: the existing ones with onlyIfMissing, else new ones.
     QPair<SystemViewIO*, SystemViewIO*> _addIOsForTopic(const QString& name, bool onlyIfMissing) const;
 
-    BatchedWrite _topicsWrite{this, [this] { _writeTopics(); }};
     // The names of the class inputs and the agent inputs.
     TopicPairs::NameIndex* _names = nullptr;
 };

@@ -124,31 +124,20 @@ void TopicConfig::_setIsCassandraActivated(bool value)
 
 TopicInstanceController::TopicInstanceController(SystemDocument* document, SystemViewClassInstance* instance,
                                                  QString executablePath, QString pollToken)
-    : ReportingAgentController(document, instance, std::move(executablePath))
+    : TopicPairsController(document, instance, std::move(executablePath))
     , _pollToken(std::move(pollToken))
 {
     if (instance)
         _names = new TopicPairs::NameIndex({instance->agentInputsModel(), instance->agentOutputsModel()}, this);
-    // Undo and redo change the topics behind the controller's back: the lines follow.
-    connect(UndoRedo::instance(), &QUndoStack::indexChanged, this, &TopicInstanceController::requestTopicsWrite);
-    // The running store's topics, which another editor may change, come with its definition; once
-    // it stops, the lines take them.
-    TopicPairs::followRunningAgent(this, instance, [this] { requestTopicsWrite(); });
 }
 
-QStringList TopicInstanceController::topics() const
+QStringList TopicInstanceController::topicWords(const QList<TopicPairs::Topic>& topics) const
 {
     QStringList words;
-    if (!instance())
-        return words;
-    for (SystemViewIO* output : instance()->agentOutputs())
-        words << output->name() << valueTypeKey(output->valueType());
+    words.reserve(topics.size() * 2);
+    for (const auto& [name, type] : topics)
+        words << name << valueTypeKey(type);
     return words;
-}
-
-void TopicInstanceController::_writeTopics()
-{
-    TopicPairs::writeTopics(instance(), configs(), topics());
 }
 
 bool TopicInstanceController::isTopicNameAlreadyUsed(const QString& name, QVariant) const
@@ -205,15 +194,15 @@ void TopicInstanceController::createTopic()
 
 void TopicInstanceController::updateTopicName(SystemViewIO* output, const QString& name)
 {
-    const QString cleaned = ArbeloUtils::cleanIOName(name);
-    if (!instance() || !output || cleaned.isEmpty())
+    if (!output)
         return;
-    const QString valid = cleaned == output->name() ? cleaned : validTopicName(cleaned);
-    const bool running = instance()->agentIsRunning();
-    TopicPairs::rename(instance(), output, valid, QStringLiteral("Rename topic %1").arg(output->name()));
+    const QString valid = TopicPairs::commitName(instance(), _names, output, name,
+                                                 QStringLiteral("Rename topic %1").arg(output->name()));
+    if (valid.isEmpty())
+        return;
     requestTopicsWrite();
     // Committing a name of a running store's topic (new or not) makes the store create it.
-    if (running)
+    if (instance()->agentIsRunning())
         _callStore("topicCreate", {valid, valueTypeKey(output->valueType())});
 }
 

@@ -48,10 +48,11 @@ private:
 // list of topics follows into the command lines (--topics) whatever changes the IOs, undo included.
 // While the agent runs, topic edits change the instance directly (no undo) and are sent to the
 // running store: "topicCreate" when a name is committed, "topicAlter" for a new type, and
-// "topicRemove" or, when the store is connected to its database, "admin_topicDelete". The lines
-// then show the topics the store runs with (its own edits or another editor's, as its definition
-// tells them) and take them once it stops.
-class TopicInstanceController : public ReportingAgentController<SystemViewInternalAgentController>
+// "topicRemove" or, when the store is connected to its database, "admin_topicDelete". The line
+// from which a store runs then shows the topics that store serves (its own edits or another
+// editor's, as its definition tells them, not those of another store of the instance), and the
+// lines take the instance's topics once it stops.
+class TopicInstanceController : public TopicPairsController<SystemViewInternalAgentController, TopicInstanceController>
 {
     Q_OBJECT
     Q_PROPERTY(bool isConnectedToCassandra READ isConnectedToCassandra NOTIFY isConnectedToCassandraChanged)
@@ -76,8 +77,6 @@ public:
     // Asks a running store connected to its database to empty the topic.
     Q_INVOKABLE void purgeTopic(const QString& topicName);
     Q_INVOKABLE bool isTopicNameAlreadyUsed(const QString& name, QVariant qmlExtraFlagToForceUpdate = QVariant()) const;
-    // "name type name type ..." of the instance's topics, in the order of its outputs.
-    QStringList topics() const;
     // The first of fromName, fromName_1, fromName_2 ... that no IO of the instance has (a topic's
     // own name counts as taken).
     QString validTopicName(const QString& fromName) const;
@@ -88,29 +87,20 @@ public:
     // The token of this controller's "getAllTopics" calls: a serial number, never reused.
     QString pollToken() const { return _pollToken; }
 
-public Q_SLOTS:
-    // Asks for the topics to be written into every command line of the instance: once for a run
-    // of edits, when control returns to the event loop (or before a start).
-    void requestTopicsWrite() { _topicsWrite.request(); }
-    // Writes them now when a write is pending.
-    Q_INVOKABLE void writeTopicsIntoCommandLines() { _topicsWrite.flush(); }
+    // Writes the topics into every command line of the instance now when a write is pending.
+    Q_INVOKABLE void writeTopicsIntoCommandLines() { flushTopicsWrite(); }
 
 Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);
     void isConnectedToCassandraChanged();
 
 protected:
-    void reportStartFailure(const QString& program, const QString& reason) override
-    {
-        Q_EMIT agentStartFailed(program, reason);
-    }
-
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
                                                  EncounteredAgentInfo* agentInfo) override;
-    void writePendingOptions() override { _topicsWrite.flush(); }
+    // "name type name type ..."
+    QStringList topicWords(const QList<TopicPairs::Topic>& topics) const override;
 
 private:
-    void _writeTopics();
     // Calls a service of the running store (every agent named like the instance) with texts.
     void _callStore(const char* service, const QStringList& arguments) const;
     void _markChangedOutsideUndo() const;
@@ -119,7 +109,6 @@ private:
     bool _isConnectedToCassandra = false;
     // The names of the agent inputs and outputs.
     mutable TopicPairs::NameIndex* _names = nullptr;
-    BatchedWrite _topicsWrite{this, [this] { _writeTopics(); }};
 };
 
 // Hears the agent network for the topic plug-in: the agent events and the answers of the

@@ -9,7 +9,9 @@
 #include <QtDebug>
 
 #include "document/system/class.h"
+#include "document/system/io.h"
 #include "document/system/library.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
@@ -210,6 +212,17 @@ void callService(const QString& agentName, const char* service, const QStringLis
     omb_service_call(agentName.toUtf8().constData(), service, &list, nullptr);
 }
 
+QString commitName(SystemViewClassInstance* instance, NameIndex* names, SystemViewIO* output, const QString& name,
+                   const QString& undoText)
+{
+    const QString cleaned = ArbeloUtils::cleanIOName(name);
+    if (!instance || !output || cleaned.isEmpty())
+        return {};
+    const QString valid = (cleaned == output->name() || !names) ? cleaned : names->firstFree(cleaned);
+    rename(instance, output, valid, undoText);
+    return valid;
+}
+
 void followRunningAgent(QObject* context, SystemViewClassInstance* instance, const std::function<void()>& request)
 {
     if (!instance)
@@ -221,21 +234,84 @@ void followRunningAgent(QObject* context, SystemViewClassInstance* instance, con
                              request();
                      });
     QObject::connect(instance, &SystemViewClassInstance::agentIsRunningChanged, context, request);
+    // Each running agent's definition (a topic removed from it tells no new output) and line.
+    const auto followAgent = [context, request](RunningAgentInfo* agent) {
+        if (!agent)
+            return;
+        QObject::connect(agent, &RunningAgentInfo::definitionJsonChanged, context, request);
+        QObject::connect(agent, &RunningAgentInfo::commandLineChanged, context, request);
+    };
+    for (RunningAgentInfo* agent : instance->getAllRunningAgentInfo())
+        followAgent(agent);
+    QObject::connect(instance, &SystemViewClassInstance::runningAgentInfoCreated, context, followAgent);
 }
 
+QList<Topic> instanceTopics(const SystemViewClassInstance* instance)
+{
+    QList<Topic> topics;
+    if (!instance)
+        return topics;
+    for (SystemViewIO* output : instance->agentOutputs())
+        if (output)
+            topics.append({output->name(), output->valueType()});
+    return topics;
+}
+
+QList<Topic> definedTopics(const RunningAgentInfo& agent)
+{
+    QList<Topic> topics;
+    for (const IO* output : agent.definition().outputs())
+        if (output && !output->name().isEmpty())
+            topics.append({output->name(), output->valueType()});
+    return topics;
+}
+
+namespace {
+// The topics served, in the order of the instance's topics, then those the instance lacks.
+QList<Topic> inInstanceOrder(const QList<Topic>& instance, const QList<Topic>& served)
+{
+    QHash<QString, IOValueType::Value> types;
+    QStringList order;
+    for (const Topic& topic : served) {
+        if (!types.contains(topic.first))
+            order.append(topic.first);
+        types.insert(topic.first, topic.second);
+    }
+    QList<Topic> ordered;
+    for (const Topic& topic : instance) {
+        const auto found = types.constFind(topic.first);
+        if (found == types.cend())
+            continue;
+        ordered.append({topic.first, found.value()});
+        types.erase(found);
+    }
+    for (const QString& name : std::as_const(order))
+        if (types.contains(name))
+            ordered.append({name, types.value(name)});
+    return ordered;
+}
+} // namespace
+
 void writeTopics(SystemViewClassInstance* instance, const QList<SystemViewInternalAgentConfig*>& configs,
-                 const QStringList& topics)
+                 const TopicWords& words, const ServedTopics& served)
 {
     if (!instance)
         return;
+    const QList<Topic> topics = instanceTopics(instance);
+    const QStringList all = words(topics);
     const bool running = instance->agentIsRunning();
     for (SystemViewInternalAgentConfig* config : configs) {
         auto* topicsConfig = qobject_cast<TopicsConfig*>(config);
         if (!topicsConfig)
             continue;
-        topicsConfig->showRunningTopics(running ? std::optional<QStringList>(topics) : std::nullopt);
-        if (!running)
-            topicsConfig->doUpdateTopics(topics);
+        if (!running) {
+            topicsConfig->showRunningTopics(std::nullopt);
+            topicsConfig->doUpdateTopics(all);
+            continue;
+        }
+        // (The line of an agent that runs is the one it was started with: it stays.)
+        const RunningAgentInfo* agent = instance->runningAgentFrom(config->agentInfo());
+        topicsConfig->showRunningTopics(agent ? words(inInstanceOrder(topics, served(*agent))) : all);
     }
 }
 

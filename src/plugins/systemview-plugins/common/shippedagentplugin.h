@@ -24,7 +24,11 @@
 
 #include "global/arbeloenums.h"
 #include "global/arbeloutils.h"
+#include "global/ioenums.h"
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
+#include "undoredo/undoredo.h"
+
+class RunningAgentInfo;
 
 namespace AgentOptions {
 
@@ -79,13 +83,30 @@ private:
 void rename(SystemViewClassInstance* instance, SystemViewIO* output, const QString& name, const QString& undoText);
 // Calls a service with text arguments on every agent of that name; no answer is awaited.
 void callService(const QString& agentName, const char* service, const QStringList& arguments);
-// Makes `request` run whenever the topics of the instance's running agent may have changed: its
-// definition heard again (another editor may have added topics to it), its start and its stop.
+// Makes `request` run whenever the topics of the instance's running agents may have changed: a
+// definition heard again (another editor may have added topics to it), a start and a stop.
 void followRunningAgent(QObject* context, SystemViewClassInstance* instance, const std::function<void()>& request);
-// Gives the topics to the configurations (each a TopicsConfig): into their lines while the
-// instance's agent is stopped; while it runs, into the lines they show only.
+// A topic's name and value type.
+using Topic = std::pair<QString, IOValueType::Value>;
+// The words after --topics for some topics ("name type ..." for the store, the names for the bridge).
+using TopicWords = std::function<QStringList(const QList<Topic>& topics)>;
+// The topics that a running agent serves, from what it publishes.
+using ServedTopics = std::function<QList<Topic>(const RunningAgentInfo& agent)>;
+// The instance's topics: its agent outputs, in their order.
+QList<Topic> instanceTopics(const SystemViewClassInstance* instance);
+// The topics of a running agent's definition: its outputs.
+QList<Topic> definedTopics(const RunningAgentInfo& agent);
+// Gives the topics to the configurations (each a TopicsConfig). While the instance's agent is
+// stopped, each line takes the instance's topics. While it runs the lines stay as they are and
+// show other topics only: a line from which an agent runs shows the topics that agent serves
+// (`served`, in the order of the instance's outputs), any other line the instance's.
 void writeTopics(SystemViewClassInstance* instance, const QList<SystemViewInternalAgentConfig*>& configs,
-                 const QStringList& topics);
+                 const TopicWords& words, const ServedTopics& served = definedTopics);
+// Gives the topic a committed name: `name` cleaned, kept when it is the topic's own, else the first
+// free one of `names` (undoable while the agent is stopped, at once while it runs). The name given,
+// empty when there is none to give.
+QString commitName(SystemViewClassInstance* instance, NameIndex* names, SystemViewIO* output, const QString& name,
+                   const QString& undoText);
 
 } // namespace TopicPairs
 
@@ -202,13 +223,13 @@ public:
 
 protected:
     virtual void reportStartFailure(const QString& program, const QString& reason) = 0;
-    // Writes what edits left pending into the command lines, before a start reads them.
-    virtual void writePendingOptions() {}
+    // Writes what edits left pending into the command lines, before a start reads that of `starting`.
+    virtual void writePendingOptions(SystemViewInternalAgentConfig* starting) { Q_UNUSED(starting); }
 
 private:
     bool _start(SystemViewInternalAgentConfig* config)
     {
-        writePendingOptions();
+        writePendingOptions(config);
         if (!config || !config->agentInfo())
             return false;
         if (!config->isOnLocalMachine()) {
@@ -232,6 +253,61 @@ private:
         reportStartFailure(program, reason);
         return false;
     }
+};
+
+// The controller of a plug-in whose topics are pairs of agent IOs (topic store, MQTT bridge); Self,
+// the controller's own class, declares the signal agentStartFailed(program, reason) by which it
+// reports a failed start. The topics follow into the command lines whatever changes them (an edit,
+// an undo or a redo, a running agent's definition heard again, a start, a stop): they are written
+// once for a run of such changes (TopicPairs::writeTopics), and before a start reads the lines.
+template <class Base, class Self> class TopicPairsController : public ReportingAgentController<Base>
+{
+public:
+    TopicPairsController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath)
+        : ReportingAgentController<Base>(document, instance, std::move(executablePath))
+    {
+        QObject::connect(UndoRedo::instance(), &QUndoStack::indexChanged, this, [this] { requestTopicsWrite(); });
+        TopicPairs::followRunningAgent(this, instance, [this] { requestTopicsWrite(); });
+    }
+
+    // Asks for the topics to be written: when control returns to the event loop (or before a start).
+    void requestTopicsWrite() { _topicsWrite.request(); }
+    // Writes them now when a write is pending.
+    void flushTopicsWrite() { _topicsWrite.flush(); }
+
+protected:
+    // The words after --topics for these topics.
+    virtual QStringList topicWords(const QList<TopicPairs::Topic>& topics) const = 0;
+    // The topics that a running agent of the instance serves.
+    virtual QList<TopicPairs::Topic> servedTopics(const RunningAgentInfo& agent) const
+    {
+        return TopicPairs::definedTopics(agent);
+    }
+    void reportStartFailure(const QString& program, const QString& reason) override
+    {
+        Q_EMIT static_cast<Self*>(this)->agentStartFailed(program, reason);
+    }
+    // A line started while other agents of the instance run (their lines stay as they were
+    // started, the others only show the instance's topics) takes the instance's topics first, so
+    // that the agent starts with the topics its line showed.
+    void writePendingOptions(SystemViewInternalAgentConfig* starting) override
+    {
+        _topicsWrite.flush();
+        SystemViewClassInstance* instance = this->instance();
+        auto* config = qobject_cast<TopicsConfig*>(starting);
+        if (config && instance && instance->agentIsRunning() && !instance->runningAgentFrom(config->agentInfo()))
+            config->doUpdateTopics(topicWords(TopicPairs::instanceTopics(instance)));
+    }
+
+private:
+    void _writeTopics()
+    {
+        TopicPairs::writeTopics(
+            this->instance(), this->configs(), [this](const QList<TopicPairs::Topic>& topics) { return topicWords(topics); },
+            [this](const RunningAgentInfo& agent) { return servedTopics(agent); });
+    }
+
+    BatchedWrite _topicsWrite{this, [this] { _writeTopics(); }};
 };
 
 // The base of the plug-ins: the plug-in object owns its class and deletes it when it goes.

@@ -1373,6 +1373,45 @@ TEST_F(AgentsOnTheNetwork, MqttBridgeBringsBrokerMessages)
     stop(placed);
 }
 
+// A bridge makes the IOs of its topics only once its broker answers (none listens here). While it
+// runs, its line still shows the topics it was started with; a topic committed during the run
+// joins them once the bridge offers it (not before: a row only added is not served); stopped, the
+// line holds them all.
+TEST_F(AgentsOnTheNetwork, ARunningBridgesLineKeepsTheTopicsItWasStartedWith)
+{
+    Placed placed(plugin(MQTTPLUG_FILE), "bridge");
+    QObject* controller = placed.controller;
+    const auto rename = [&](const char* from, const char* to) {
+        QMetaObject::invokeMethod(controller, "updateTopicName",
+                                  Q_ARG(SystemViewIO*, placed.instance->getAgentIO(IOType::OUTPUT, from)),
+                                  Q_ARG(QString, QString::fromLatin1(to)));
+    };
+    QMetaObject::invokeMethod(controller, "createTopic");
+    rename("/topic", "news");
+    placed.call("updateBrokerEndpoint", QStringLiteral("tcp://127.0.0.1:%1").arg(ruvidevi_test::nextFreePort()));
+    start(placed, OMBMQTT_PATH, QString());
+    ASSERT_TRUE(placed.instance->agentIsRunning());
+    const auto shown = [&] { return placed.config->property("displayedCommandLine").toString(); };
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return _definitions.contains("bridge"); }, 10000));
+    EXPECT_FALSE(outputsSeen("bridge").contains("news")) << "the broker answered";
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown().endsWith("--topics news"); }, 5000))
+        << shown().toStdString();
+
+    QMetaObject::invokeMethod(controller, "createTopic");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_TRUE(shown().endsWith("--topics news")) << shown().toStdString();
+    rename("/topic", "alerts");
+    EXPECT_TRUE(waitSeen("bridge", [](const QString& seen) { return seen.contains("alerts"); }))
+        << outputsSeen("bridge").toStdString();
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown().contains("--topics \"news alerts\""); }, 5000))
+        << shown().toStdString();
+    stop(placed);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return placed.config->commandLine().contains("--topics \"news alerts\""); }, 5000))
+        << placed.config->commandLine().toStdString();
+    EXPECT_TRUE(shown().contains("--topics \"news alerts\"")) << shown().toStdString();
+}
+
 namespace {
 
 // Every message the editor logs while it lives (they still reach the previous handler).
@@ -3044,6 +3083,103 @@ TEST_F(AgentClassPalettesOnTheNetwork, ATopicConfirmedUnderItsGivenNameReachesTh
         window.reset();
         stop(placed);
     }
+}
+
+// Two stores of one instance: one run from its palette with three topics, a second started by hand
+// under the same name with two topics, one of them its own. The agents page shows each running
+// store's line with the topics that store serves, not the instance's merge of both. Once a store
+// stops its line shows the instance's topics, and RUN beside it starts a store with them; once the
+// stores are stopped every line holds them.
+TEST_F(AgentClassPalettesOnTheNetwork, EachRunningStoresLineShowsTheTopicsItServes)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    start(placed, OMBTOPIC_PATH, "--topics \"speed INTEGER altitude DOUBLE heading INTEGER\"");
+    ASSERT_TRUE(placed.instance->agentIsRunning());
+    ASSERT_TRUE(waitSeen("store", [](const QString& seen) { return seen.contains("heading"); })) << outputsSeen("store").toStdString();
+    QProcess byHand;
+    byHand.setProcessChannelMode(QProcess::ForwardedChannels);
+    byHand.start(QStringLiteral(OMBTOPIC_PATH),
+                 {"--device", "lo", "--port", QString::number(NetworkConfiguration::instance()->currentPort()), "--name",
+                  "store", "--topics", "speed INTEGER pressure DOUBLE"});
+    ASSERT_TRUE(byHand.waitForStarted());
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        return placed.instance->numberOfRunningInstances() == 2 && placed.instance->getAgentIO(IOType::OUTPUT, "pressure");
+    }, 15000));
+    show(plugin(TOPICPLUG_FILE), placed.instance);
+    click(child("tab_1"));
+    // The lines shown under the hosts.
+    const auto lineItems = [&] {
+        QList<QQuickItem*> lines;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName() == QStringLiteral("agentLine"))
+                lines << item;
+            for (QQuickItem* inner : item->childItems())
+                walk(inner);
+        };
+        walk(window->rootObject());
+        return lines;
+    };
+    const auto shownLines = [&] {
+        QStringList shown;
+        for (QQuickItem* line : lineItems())
+            shown << line->property("shownCommandLine").toString();
+        return shown;
+    };
+    const auto withTopics = [](const QString& topics) { return QStringLiteral("--topics \"%1\"").arg(topics); };
+    const QString palettes = withTopics("speed INTEGER altitude DOUBLE heading INTEGER");
+    const QString hands = withTopics("speed INTEGER pressure DOUBLE");
+    const QString instances = withTopics("speed INTEGER altitude DOUBLE heading INTEGER pressure DOUBLE");
+    // Whether every line shown holds one of the topic lists, and each list some line.
+    const auto showsEach = [&](const QStringList& lists) {
+        const QStringList shown = shownLines();
+        const auto holdsOne = [&](const QString& line) {
+            return std::any_of(lists.cbegin(), lists.cend(), [&](const QString& list) { return line.contains(list); });
+        };
+        const auto someLineHolds = [&](const QString& list) {
+            return std::any_of(shown.cbegin(), shown.cend(), [&](const QString& line) { return line.contains(list); });
+        };
+        return !shown.isEmpty() && std::all_of(shown.cbegin(), shown.cend(), holdsOne)
+               && std::all_of(lists.cbegin(), lists.cend(), someLineHolds);
+    };
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return showsEach({palettes, hands}); }, 5000))
+        << shownLines().join('\n').toStdString();
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-two-stores"))));
+
+    // The store started by hand stops: its line shows the instance's topics, the other its own.
+    byHand.terminate();
+    ASSERT_TRUE(byHand.waitForFinished(10000));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return placed.instance->numberOfRunningInstances() == 1; }, 15000));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return showsEach({palettes, instances}); }, 5000))
+        << shownLines().join('\n').toStdString();
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-hand-store-stopped"))));
+
+    // RUN beside that line starts a store with the topics it shows.
+    QQuickItem* run = nullptr;
+    for (QQuickItem* line : lineItems())
+        if (line->property("shownCommandLine").toString().contains(instances))
+            run = PluginWindowTest::find(line, QStringLiteral("runButton"));
+    ASSERT_TRUE(run && run->isVisible()) << shownLines().join('\n').toStdString();
+    click(run);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return placed.instance->numberOfRunningInstances() == 2; }, 15000));
+    const QList<RunningAgentInfo*> running = placed.instance->getAllRunningAgentInfo();
+    EXPECT_TRUE(std::any_of(running.cbegin(), running.cend(), [&](RunningAgentInfo* agent) {
+        return agent->commandLine().contains(instances);
+    }));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return showsEach({palettes, instances}); }, 5000))
+        << shownLines().join('\n').toStdString();
+
+    // Both stopped: every line holds the instance's topics, shown and kept.
+    window.reset();
+    stop(placed);
+    show(plugin(TOPICPLUG_FILE), placed.instance);
+    click(child("tab_1"));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return showsEach({instances}); }, 5000))
+        << shownLines().join('\n').toStdString();
+    for (SystemViewInternalAgentConfig* config : placed.controller->configs())
+        EXPECT_TRUE(config->commandLine().contains(instances)) << config->commandLine().toStdString();
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-stores-stopped"))));
 }
 
 #include "agentclassplugins_test.moc"

@@ -273,6 +273,8 @@ public:
     // the line's machine (for a line attached to the editor, the editor's). QML passes what the
     // answer depends on (the running agents' count, the line) as extraQmlFlag.
     Q_INVOKABLE bool isRunningFrom(EncounteredAgentInfo* info, const QVariant& extraQmlFlag = QVariant()) const;
+    // The running agent of that line on its machine (the first one, as for isRunningFrom), or null.
+    RunningAgentInfo* runningAgentFrom(EncounteredAgentInfo* info) const;
     EncounteredAgentInfo* _getOrCreateEncounteredAgentInfo(EncounteredAgentsOnHost* record, const QString& uuid,
                                                           const QString& commandLine);
     QList<EncounteredAgentsOnHost*> getAllEncounteredAgentsOnHost() const

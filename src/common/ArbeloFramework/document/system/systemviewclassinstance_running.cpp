@@ -348,8 +348,13 @@ EncounteredAgentInfo* SystemViewClassInstance::getOrCreateEncounteredAgentInfo(E
 bool SystemViewClassInstance::isRunningFrom(EncounteredAgentInfo* info, const QVariant& extraQmlFlag) const
 {
     Q_UNUSED(extraQmlFlag);
+    return runningAgentFrom(info) != nullptr;
+}
+
+RunningAgentInfo* SystemViewClassInstance::runningAgentFrom(EncounteredAgentInfo* info) const
+{
     if (!info || _runningAgentsInfo.isEmpty())
-        return false;
+        return nullptr;
     // The line's machine: the editor's for the lines attached to it, else its record's.
     const EncounteredAgentsOnHost* record = nullptr;
     for (EncounteredAgentsOnHost* each : _allEncounteredAgentsOnHost.toList()) {
@@ -359,7 +364,7 @@ bool SystemViewClassInstance::isRunningFrom(EncounteredAgentInfo* info, const QV
         }
     }
     if (!record)
-        return false;
+        return nullptr;
     const bool attached = record == _encounteredAgentsOnHostAttachedToArbelo;
     const QString address = attached ? NetworkConfiguration::instance()->currentIpAddress() : record->ipAddress();
     // An agent of that line on that machine (one that the editor started from an attached line is
@@ -367,9 +372,9 @@ bool SystemViewClassInstance::isRunningFrom(EncounteredAgentInfo* info, const QV
     for (RunningAgentInfo* running : _runningAgentsInfo.toList()) {
         if (running && ArbeloUtils::commandLinesEqual(running->commandLine(), info->commandLine())
             && ((attached && running->isAttachedToArbelo()) || running->ipAddress() == address))
-            return true;
+            return running;
     }
-    return false;
+    return nullptr;
 }
 
 EncounteredAgentInfo* SystemViewClassInstance::_getOrCreateEncounteredAgentInfo(EncounteredAgentsOnHost* record,
