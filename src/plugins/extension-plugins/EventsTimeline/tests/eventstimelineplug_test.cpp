@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -2296,4 +2297,118 @@ TEST_F(TimelineWindow, PlannedAndFreeExecutionMarks)
     EXPECT_GT(colourCount(image), 12);
     registry->stopTimer();
     ASSERT_TRUE(waitUntil([&] { return !registry->timerRunning(); }));
+}
+
+namespace {
+
+// The instance item at a start time on a named line (or reference-event row) of the window.
+QQuickItem* instanceOn(QQuickItem* root, const char* line, qint64 time)
+{
+    QQuickItem* item = nullptr;
+    waitUntil([&] {
+        QQuickItem* lineItem = findItemIn(root, QString::fromLatin1(line));
+        return (item = lineItem ? findItemIn(lineItem, QStringLiteral("instance_%1").arg(time)) : nullptr) != nullptr;
+    });
+    return item;
+}
+
+} // namespace
+
+// Each kind of instance is drawn by its own shape: a 16-pixel diamond centred on the start of an
+// immediate event (also inside a pattern), a bar as long as the event's duration, a bar to the end
+// of the line for a permanent event, a bar as long as the pattern (at least 8 pixels each). An
+// event whose temporality changes in its inspector has its instances drawn again by their new
+// kind, and by the old one again on undo.
+TEST_F(TimelineWindow, EachKindOfInstanceHasItsShapeAndFollowsItsEventsTemporality)
+{
+    QQuickItem* scaleItem = findItemIn(root, "timelineBackground");
+    ASSERT_TRUE(scaleItem);
+    const double perPixel = scaleItem->property("currentMSecsPerPixel").toDouble();
+    ASSERT_GT(perPixel, 0);
+    const QColor eventColour(QStringLiteral("#4da3ff"));
+    const QColor patternColour(QStringLiteral("#9a62d8"));
+    // Its place and size, and in the drawn window its colour at its centre and, for a bar, near
+    // its end; nothing of it right of a diamond's tip.
+    const auto expectDrawn = [&](const QString& what, QQuickItem* item, bool diamond, double width, const QColor& colour) {
+        SCOPED_TRACE(what.toStdString());
+        ASSERT_TRUE(item);
+        settle(window);
+        EXPECT_EQ(item->property("diamond").toBool(), diamond);
+        EXPECT_NEAR(item->width(), width, 0.5);
+        const QImage image = window->grabWindow();
+        const QPoint centre = centreOf(item);
+        EXPECT_EQ(image.pixelColor(centre), colour);
+        if (diamond)
+            EXPECT_NE(image.pixelColor(centre + QPoint(10, 0)), colour);
+        else
+            EXPECT_EQ(image.pixelColor(item->mapToScene(QPointF(item->width() - 3, item->height() / 2)).toPoint()), colour);
+    };
+    const double patternDuration = double(registry->patterns().first()->duration());
+    const struct {
+        const char* what;
+        const char* line;
+        qint64 time;
+        bool diamond;
+        double width; // < 0: up to the end of the line
+        QColor colour;
+    } cases[] = {
+        {"immediate", "line_a", 1000, true, 16, eventColour},
+        {"duration", "line_d", 4000, false, std::max(8.0, 3000 / perPixel), eventColour},
+        {"permanent", "line_perm", 5000, false, -1, eventColour},
+        {"pattern", "line_p", 20000, false, std::max(8.0, patternDuration / perPixel), patternColour},
+        {"immediate inside a pattern", "referenceLine_b", 20400, true, 16, eventColour},
+    };
+    for (const auto& c : cases) {
+        QQuickItem* item = instanceOn(root, c.line, c.time);
+        ASSERT_TRUE(item) << c.what;
+        const double width = c.width >= 0 ? c.width : item->parentItem()->width() - item->x();
+        expectDrawn(QString::fromLatin1(c.what), item, c.diamond, width, c.colour);
+    }
+
+    // "d" made immediate in its inspector: its instance becomes a diamond; undone, a bar again.
+    clickOn(window, findItemIn(findItemIn(root, "eventRow_d"), "nameArea"));
+    QQuickItem* inspector = findItemIn(root, "eventInspector");
+    ASSERT_TRUE(waitUntil([&] { return inspector->isVisible(); }));
+    clickOn(window, findItemIn(inspector, "temporality_IMMEDIATE"));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* item = instanceOn(root, "line_d", 4000);
+        return item && item->property("diamond").toBool();
+    }));
+    expectDrawn(QStringLiteral("made immediate"), instanceOn(root, "line_d", 4000), true, 16, eventColour);
+    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("eventstimeline-made-immediate"));
+    UndoRedo::instance()->undo();
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* item = instanceOn(root, "line_d", 4000);
+        return item && !item->property("diamond").toBool();
+    }));
+    expectDrawn(QStringLiteral("undone"), instanceOn(root, "line_d", 4000), false, std::max(8.0, 3000 / perPixel), eventColour);
+}
+
+// Two selected event instances offer "MERGE AS NEW PATTERN", which grows to 29 pixels out of the
+// bottom of the header; a click merges them into a new pattern (one undo step) and the button goes.
+TEST_F(TimelineWindow, TheMergeButtonShowsForAMergeableSelectionAndMerges)
+{
+    QQuickItem* button = findItemIn(root, "mergeButton");
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isVisible());
+    QQuickItem* first = instanceOn(root, "line_b", 2000);
+    QQuickItem* second = instanceOn(root, "line_c", 3000);
+    ASSERT_TRUE(first && second);
+    clickOn(window, first);
+    ASSERT_TRUE(waitUntil([&] { return selection() == QStringList{"b@2000"}; }));
+    EXPECT_FALSE(button->isVisible());
+    QTest::mouseMove(window, centreOf(second));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::ControlModifier, centreOf(second));
+    ASSERT_TRUE(waitUntil([&] { return selection() == (QStringList{"b@2000", "c@3000"}); }));
+    ASSERT_TRUE(waitUntil([&] { return button->isVisible() && button->height() == 29; }));
+    QQuickItem* header = button->parentItem();
+    EXPECT_NEAR(button->mapToScene(QPointF(0, button->height())).y(), header->mapToScene(QPointF(0, header->height())).y(), 0.5);
+    settle(window);
+    const QImage image = window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-merge-offered"));
+    EXPECT_EQ(image.pixelColor(button->mapToScene(QPointF(4, button->height() / 2)).toPoint()), QColor(QStringLiteral("#3b3c45")));
+
+    const qsizetype patterns = registry->patterns().size();
+    expectOneUndoStep([&] { clickOn(window, button); }, [&] { return registry->patterns().size() == patterns + 1; });
+    EXPECT_TRUE(waitUntil([&] { return !button->isVisible(); }));
 }

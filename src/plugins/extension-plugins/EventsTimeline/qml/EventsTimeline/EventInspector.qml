@@ -57,63 +57,22 @@ Rectangle {
             id: sections
             width: parent.width
             spacing: 8
-            ItemsExpander {
+            EffectExpander {
                 id: effectsSection
-                objectName: "effects"
                 width: parent.width
-                title: "EFFECTS"
-                unknownLabel: "Unknown effect"
-                model: inspector.event ? inspector.event.effects : null
                 event: inspector.event
                 running: inspector.running
-                reorderable: true
-                editorFor: function(item) {
-                    if (!item)
-                        return ""
-                    switch (item.type) {
-                    case EffectType.IOP: return "IOPEffectEditionItem.qml"
-                    case EffectType.MAPPING: return "MappingEffectEditionItem.qml"
-                    case EffectType.SERVICE: return "ServiceEffectEditionItem.qml"
-                    case EffectType.AGENTONOFF: return "AgentOnOffEditionItem.qml"
-                    }
-                    return ""
-                }
-                // Orders count from 1.
-                onMoveRequested: (from, to) => EventsTimeline.moveEffectInList(inspector.event, from + 1, to + 1)
-                // Agent on/off effects are not offered here (a document's own still show and edit).
-                choices: ["Value", "Service", "Mapping"]
-                onChoiceMade: (index) => {
-                    if (index === 0) EventsTimeline.createEmptyIOPEffect(inspector.event)
-                    else if (index === 1) EventsTimeline.createEmptyServiceEffect(inspector.event)
-                    else if (index === 2) EventsTimeline.createEmptyMappingEffect(inspector.event)
-                }
-                onDeleteRequested: (item) => EventsTimeline.deleteEffect(inspector.event, item)
             }
             TriggeringExpander {
                 width: parent.width
                 event: inspector.event
                 running: inspector.running
             }
-            ItemsExpander {
+            ConditionsExpander {
                 id: conditionsSection
-                objectName: "conditions"
                 width: parent.width
-                title: "CONDITIONS"
-                unknownLabel: "Unknown condition"
-                model: inspector.event ? inspector.event.conditions : null
                 event: inspector.event
                 running: inspector.running
-                editorFor: function(item) {
-                    if (!item)
-                        return ""
-                    return item.type === ConditionType.VALUE ? "ValueConditionEditionItem.qml" : "AgentConditionEditionItem.qml"
-                }
-                choices: ["Value", "Agent"]
-                onChoiceMade: (index) => {
-                    if (index === 0) EventsTimeline.createEmptyValueCondition(inspector.event)
-                    else EventsTimeline.createEmptyAgentCondition(inspector.event)
-                }
-                onDeleteRequested: (item) => EventsTimeline.deleteCondition(inspector.event, item)
             }
         }
     }

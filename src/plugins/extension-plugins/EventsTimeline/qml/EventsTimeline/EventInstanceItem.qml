@@ -2,32 +2,21 @@ import QtQuick
 import RuvideviArbelo 1.0
 import EventsTimelineModule 1.0
 
-// One instance on a line: a diamond for an immediate event, otherwise a rectangle as long as the
-// event's duration, up to the view's end for a permanent one, or the pattern's duration. Its place
-// follows the zoom in the span item itself (no script runs per instance on a zoom step).
+// What every instance on a line shares: its place, which follows the zoom in the span item itself
+// (no script runs per instance on a zoom step), selection by press and release, the horizontal
+// drag that moves its start, its time tag and its execution marks. `ImmediateInstanceItem`,
+// `DurationInstanceItem` and `PatternInstanceItem` give its shape and length.
 TimelineInstanceSpan {
     id: instanceItem
 
     property var instance: null
     property var lineItem: null
 
-    readonly property var event: instance && instance.baseEvent !== undefined ? instance.baseEvent : null
-    readonly property int temporality: event && event.triggering ? event.triggering.temporality : Temporality.IMMEDIATE
-    readonly property bool isDiamond: !lineItem.isPattern && temporality === Temporality.IMMEDIATE
+    // Drawn as a diamond centred on its start (an immediate event) rather than a bar from it.
+    readonly property bool isDiamond: diamond
     scale_: lineItem.scale_
-    diamond: isDiamond
     held: dragging
     startMs: instance ? instance.startTime : 0
-    // Length in ms: the event's duration or the pattern's; -1 up to the end of the view.
-    lengthMs: {
-        if (!instance)
-            return 0
-        if (lineItem.isPattern)
-            return instance.duration
-        if (temporality === Temporality.DURATION)
-            return event.triggering.duration
-        return -1
-    }
     property bool pressSelected: false
     // Dragged by the instance itself or by its time tag.
     property bool tagDragging: false
@@ -44,21 +33,6 @@ TimelineInstanceSpan {
 
     objectName: "instance_" + startMs
     z: instance && instance.selected ? 2 : 1
-
-    Rectangle {
-        visible: instanceItem.isDiamond
-        anchors.centerIn: parent
-        width: 11; height: 11; rotation: 45
-        color: instanceItem.instance && instanceItem.instance.selected ? "#ffffff" : "#4da3ff"
-        border.color: "#ffffff"; border.width: instanceItem.instance && instanceItem.instance.selected ? 2 : 0
-    }
-    Rectangle {
-        visible: !instanceItem.isDiamond
-        anchors.fill: parent
-        radius: 2
-        color: instanceItem.lineItem.isPattern ? "#9a62d8" : "#4da3ff"
-        border.color: "#ffffff"; border.width: instanceItem.instance && instanceItem.instance.selected ? 2 : 0
-    }
 
     // The instance's executions that ran or were held back by their conditions.
     Repeater {

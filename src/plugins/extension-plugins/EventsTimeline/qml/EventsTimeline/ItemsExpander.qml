@@ -1,9 +1,10 @@
 import QtQuick
 
-// A section of the inspector listing the effects or the conditions of the event: a header with
-// the number of items and a "+" that offers the kinds to create, one row per item with its short
-// label, an edit button opening the item's editor in place (validated by the check button) and a
-// delete button. Effects are reordered by dragging their handle.
+// What the effects and conditions sections of the inspector (`EffectExpander`,
+// `ConditionsExpander`) share: a header with the number of items and a "+" that offers the kinds to
+// create, one row per item with its short label, an edit button opening the item's editor in place
+// (validated by the check button) and a delete button; rows reordered by dragging their handle
+// where the section allows it.
 Column {
     id: section
 

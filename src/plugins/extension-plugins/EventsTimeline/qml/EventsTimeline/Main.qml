@@ -211,14 +211,20 @@ ArbeloModuleItem {
             }
         }
 
+        // Grows out of the bottom of the header while the selection can be merged (never while
+        // playing: the window is read-only then).
         Rectangle {
             objectName: "mergeButton"
-            visible: root.view ? root.view.mergeSelectionAllowed : false
+            readonly property bool offered: !!root.view && root.view.mergeSelectionAllowed && !root.running
+            visible: height > 0
             anchors { horizontalCenter: parent.horizontalCenter; bottom: parent.bottom }
-            width: 200; height: 29; color: "#3b3c45"; radius: 3
+            width: 200; height: offered ? 29 : 0; color: "#3b3c45"; radius: 3
+            clip: true
+            Behavior on height { NumberAnimation { duration: 150; easing.type: Easing.OutQuad } }
             Text { anchors.centerIn: parent; text: "MERGE AS NEW PATTERN"; color: "white" }
             MouseArea {
                 anchors.fill: parent
+                enabled: parent.offered
                 onClicked: { root.view.mergeSelection(); root.view.deselectAllInstances() }
             }
         }

@@ -17,6 +17,11 @@ Item {
     readonly property bool isPattern: line && line.type === TimelineItemType.PATTERN
     readonly property var item: line ? (isPattern ? line.pattern : line.baseEvent) : null
     readonly property real msPerPixel: scale_ ? scale_.currentMSecsPerPixel : -1
+    // Whether an event's instances are diamonds: an immediate event's are.
+    function isImmediate(event) {
+        return !event || !event.triggering || event.triggering.temporality === Temporality.IMMEDIATE
+    }
+    readonly property bool immediate: !isPattern && isImmediate(item)
     readonly property int referenceCount: isPattern && line.referenceEventLines ? line.referenceEventLines.count : 0
 
     objectName: "line_" + (item ? item.name : "")
@@ -95,13 +100,23 @@ Item {
         color: "#6f7079"; font.pixelSize: 10
     }
 
+    // The instances, drawn by their kind: all those of a line share its event or pattern (a change
+    // of the event's temporality makes them again).
     Repeater {
         model: theLine.line ? theLine.line.instances : null
-        delegate: EventInstanceItem {
-            instance: model.QtObject
-            lineItem: theLine
-            y: 8
-        }
+        delegate: theLine.isPattern ? patternInstance : theLine.immediate ? immediateInstance : durationInstance
+    }
+    Component {
+        id: patternInstance
+        PatternInstanceItem { instance: model.QtObject; lineItem: theLine; y: 8 }
+    }
+    Component {
+        id: immediateInstance
+        ImmediateInstanceItem { instance: model.QtObject; lineItem: theLine; y: 8 }
+    }
+    Component {
+        id: durationInstance
+        DurationInstanceItem { instance: model.QtObject; lineItem: theLine; y: 8 }
     }
 
     // A pattern line: one row per reference event under the pattern's instances, holding the
@@ -132,11 +147,15 @@ Item {
             Rectangle { width: parent.width; height: 1; color: "#26272d" }
             Repeater {
                 model: referenceLine.line ? referenceLine.line.instances : null
-                delegate: EventInstanceItem {
-                    instance: model.QtObject
-                    lineItem: referenceLine
-                    y: 5
-                }
+                delegate: theLine.isImmediate(referenceLine.event) ? immediateReference : durationReference
+            }
+            Component {
+                id: immediateReference
+                ImmediateInstanceItem { instance: model.QtObject; lineItem: referenceLine; y: 5 }
+            }
+            Component {
+                id: durationReference
+                DurationInstanceItem { instance: model.QtObject; lineItem: referenceLine; y: 5 }
             }
         }
     }
