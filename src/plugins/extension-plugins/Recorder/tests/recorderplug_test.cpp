@@ -1524,6 +1524,28 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
         })) << name.toStdString();
     }
     EXPECT_EQ(view->getAllClassInstances().size(), 2);
+
+    // A name that another agent of the view holds is refused: the field shows the recorder's own
+    // name again, and still follows the recorder opened next.
+    clickItem(window, findItem(window, "recorderRow_first"));
+    ASSERT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
+    EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("first"));
+    QTest::keyClick(window.data(), Qt::Key_A, Qt::ControlModifier);
+    typeText(window, QStringLiteral("second"));
+    QTest::keyClick(window.data(), Qt::Key_Return);
+    EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("first"));
+    clickBack(window);
+    ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
+    clickItem(window, findItem(window, "recorderRow_second"));
+    ASSERT_TRUE(waitUntil([&] {
+        QObject* opened = currentRecorderOf(windowRecorders);
+        return opened && opened->property("name").toString() == QStringLiteral("second");
+    }));
+    EXPECT_EQ(nameField->property("text").toString(), QStringLiteral("second"));
+    QStringList viewNames;
+    for (SystemViewClassInstance* instance : view->getAllClassInstances())
+        viewNames << instance->name();
+    EXPECT_EQ(viewNames, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
     plugin->onApplicationAboutToQuit();
     EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
@@ -2041,6 +2063,38 @@ TEST_F(RecorderDocument, RecordersRenamedBeforeTheirFirstStartCountTheirRecordin
         UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-renamed-replaying-") + c.name);
         clickItem(window, findItem(window, "stopRecordButton"));
         EXPECT_TRUE(waitUntil([&] { return !flag(instance, "isReplaying"); }, 10000));
+        if (c.fromButton) {
+            // Deleted from its row: the confirmation names the record; CANCEL keeps it, OK deletes
+            // it on the recorder.
+            QObject* records = instance->property("records").value<QObject*>();
+            ASSERT_TRUE(records);
+            ASSERT_EQ(records->property("count").toInt(), 1);
+            QObject* record = instance->property("currentRecord").value<QObject*>();
+            ASSERT_TRUE(record);
+            const QString recordName = record->property("name").toString();
+            QObject* dialog = window->contentItem()->findChild<QObject*>(QStringLiteral("confirmRecordDeletion"));
+            ASSERT_TRUE(dialog);
+            QQuickItem* scene = window->contentItem();
+            while (scene->parentItem())
+                scene = scene->parentItem();
+            for (const char* answer : {"confirmRecordDeletionCancel", "confirmRecordDeletionOk"}) {
+                SCOPED_TRACE(answer);
+                clickUnveiled(window, "deleteRecordButton");
+                ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
+                EXPECT_EQ(dialog->property("title").toString(),
+                          QStringLiteral("Do you want to delete record '%1' ?").arg(recordName));
+                if (std::string(answer) == "confirmRecordDeletionOk")
+                    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-confirm-record-deletion"));
+                clickItem(window, findItemIn(scene, QString::fromLatin1(answer)));
+                ASSERT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+                if (std::string(answer) == "confirmRecordDeletionCancel") {
+                    QTest::qWait(500);
+                    EXPECT_EQ(records->property("count").toInt(), 1);
+                }
+            }
+            EXPECT_TRUE(waitUntil([&] { return records->property("count").toInt() == 0; }, 10000));
+            EXPECT_FALSE(findItem(window, "deleteRecordButton"));
+        }
         clickBack(window);
         // One row for it in the list, on.
         QTest::qWait(300);
@@ -2326,6 +2380,7 @@ std::unique_ptr<QQuickView> showWidgetTest(QPluginLoader& loader, UiTest::QmlFil
     EXPECT_TRUE(loader.instance()); // its resources hold the widgets
     auto view = std::make_unique<QQuickView>();
     view->setSource(files.write("WidgetTest.qml", "import QtQuick\nimport \"qrc:/qml/RecordAndReplay/pages/widgets\"\n"
+                                                    "import \"qrc:/qml/RecordAndReplay/pages/configuration\"\n"
                                                     "import \"qrc:/qml/RecordAndReplay/overlays\"\n" + qml));
     EXPECT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
     if (view->status() != QQuickView::Ready)
@@ -2387,8 +2442,8 @@ TEST(RecorderWindow, TheTypedReplayTimeMovesTheReplayWithinTheRecord)
     property real moved: -1
     property alias record: fakeRecord
     QtObject { id: fakeRecord; property real durationInSeconds: 90; property real replayProgressInSecond: 2 }
-    ReplayTimeField { objectName: "field"; x: 10; y: 10; width: 160; record: fakeRecord
-                      onMoveRequested: (seconds) => parent.moved = seconds }
+    RecordItem.ReplayTimeField { objectName: "field"; x: 10; y: 10; width: 160; record: fakeRecord
+                                 onMoveRequested: (seconds) => parent.moved = seconds }
     Rectangle { objectName: "elsewhere"; x: 200; y: 10; width: 40; height: 40; TapHandler { onTapped: parent.forceActiveFocus() } }
 })");
     ASSERT_TRUE(view);

@@ -23,11 +23,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 12
         Label { text: root.text; color: "white"; anchors.horizontalCenter: parent.horizontalCenter }
-        ProgressBar {
-            objectName: "progressBar"
-            width: 300
-            from: 0; to: 100; value: Math.max(0, root.progress)
-        }
+        Progressbar { progress: root.progress }
         Button {
             objectName: "cancelButton"
             anchors.horizontalCenter: parent.horizontalCenter

@@ -3,6 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import RuvideviArbelo 1.0
 import RecordAndReplay 1.0
+import "recorders"
+import "../popups"
 
 // The recorders of the view and, under each, its instances: one per command line.
 Pane {
@@ -46,103 +48,22 @@ Pane {
                 spacing: 4
                 Repeater {
                     model: recorderDelegate.recorder ? recorderDelegate.recorder.sortedInstances : null
-                    delegate: Rectangle {
-                        id: row
+                    delegate: RecorderItem {
                         required property var model
-                        readonly property var instance: model.qtObject
-                        objectName: "recorderRow_" + (instance ? instance.name : "")
+                        instance: model.qtObject
                         width: recorders.width
-                        height: Math.max(56, rowContent.implicitHeight + 16)
-                        radius: 4
-                        color: "#34363c"
                         Component.onCompleted: page.instanceAppeared(instance)
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: page.instanceSelected(row.instance)
-                        }
-                        RowLayout {
-                            id: rowContent
-                            anchors.fill: parent
-                            anchors.margins: 8
-                            spacing: 8
-                            Rectangle {
-                                width: 12; height: 12; radius: 6
-                                color: row.instance && row.instance.isOn ? "#4caf50" : "#757575"
-                            }
-                            Column {
-                                Layout.fillWidth: true
-                                Label { text: row.instance ? row.instance.name : ""; color: "white"; font.bold: true }
-                                Label {
-                                    color: "#bdbdbd"
-                                    font.pixelSize: 11
-                                    objectName: "recorderState"
-                                    // The state first ("On" / "Off", as the dot), then what it does. Its
-                                    // records are known only from a running recorder that has a store:
-                                    // an off one's are not counted (its store may hold some).
-                                    readonly property int recordCount: row.instance ? row.instance.records.count : 0
-                                    readonly property string doing: !row.instance ? ""
-                                        : row.instance.isRecording
-                                          ? "REC " + RecorderUtils.prettyPrintTime(row.instance.recordingProgressInSeconds, RecorderTimeFormat.HH_MM_SS_WITH_SPACES)
-                                            + (row.instance.isRecordingPaused ? " " + qsTr("paused") : "")
-                                        : row.instance.isReplaying ? qsTr("Currently replaying")
-                                        : !row.instance.isOn || row.instance.offlineMode ? ""
-                                        : recordCount === 1 ? qsTr("1 record") : qsTr("%1 records").arg(recordCount)
-                                    text: !row.instance ? ""
-                                        : (row.instance.isOn ? qsTr("On") : qsTr("Off")) + (doing !== "" ? " \u00b7 " + doing : "")
-                                }
-                                // What tells two command lines of one recorder apart: where it keeps its records.
-                                Label {
-                                    objectName: "recorderStore"
-                                    width: parent.width
-                                    elide: Text.ElideMiddle
-                                    color: "#9e9e9e"
-                                    font.pixelSize: 11
-                                    text: !row.instance ? ""
-                                        : row.instance.databaseFolder !== "" ? row.instance.databaseFolder
-                                        : row.instance.cassandraEndpoint !== "" ? row.instance.cassandraEndpoint : qsTr("no store")
-                                }
-                            }
-                            Button {
-                                objectName: "onOffButton"
-                                // What a click does, not the state (the dot and the line beside it).
-                                text: row.instance && row.instance.isOn ? qsTr("SWITCH OFF") : qsTr("SWITCH ON")
-                                // Offered only on the network: off it no recorder can be seen or started.
-                                enabled: NetworkConfiguration.isConnected && row.instance && (row.instance.isOn || row.instance.isRunnable)
-                                onClicked: row.instance.isOn ? row.instance.disconnectAgent() : row.instance.connectAgent()
-                            }
-                            Button {
-                                objectName: "deleteRecorderButton"
-                                text: qsTr("DELETE")
-                                visible: row.instance && !row.instance.isOn
-                                onClicked: {
-                                    confirmDeletion.instance = row.instance
-                                    confirmDeletion.open()
-                                }
-                            }
-                        }
+                        onSelected: page.instanceSelected(instance)
+                        onDeletionRequested: confirmDeletion.ask(instance)
                     }
                 }
             }
         }
     }
 
-    Dialog {
+    ConfirmRecorderDeletion {
         id: confirmDeletion
         objectName: "confirmRecorderDeletion"
-        palette.windowText: "#202020"
-        property var instance: null
-        anchors.centerIn: parent
-        modal: true
-        title: qsTr("Do you want to delete recorder '%1' ?").arg(instance ? instance.name : "")
-        footer: DialogButtonBox {
-            Button { objectName: "confirmDeletionOk"; text: qsTr("OK"); DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole }
-            Button { text: qsTr("CANCEL"); DialogButtonBox.buttonRole: DialogButtonBox.RejectRole }
-        }
-        onAccepted: {
-            if (instance)
-                page.module.deleteRecorder(instance)
-            instance = null
-        }
-        onRejected: instance = null
+        module: page.module
     }
 }
