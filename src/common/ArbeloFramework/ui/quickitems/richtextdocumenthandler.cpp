@@ -319,9 +319,11 @@ void RichTextDocumentHandler::_onSelectedTextChanged()
     _updateSingleImageSelection();
 }
 
-void RichTextDocumentHandler::_onTextDocumentContentChanged(int, int, int charsAdded)
+void RichTextDocumentHandler::_onTextDocumentContentChanged(int, int charsRemoved, int charsAdded)
 {
-    if (charsAdded > 0 && _pendingCharFormat && !_cursor.isNull()) {
+    // (A change of format, such as the alignment an empty note takes when it gets the focus, is
+    // told as as many characters removed as added: nothing was typed.)
+    if (charsAdded > charsRemoved && _pendingCharFormat && !_cursor.isNull()) {
         QTextCursor typed = _cursor;
         if (_textEdit)
             typed.setPosition(_textEdit->cursorPosition());
@@ -355,11 +357,12 @@ std::optional<QTextCharFormat> RichTextDocumentHandler::_currentCharFormat() con
 
 QFont RichTextDocumentHandler::font() const
 {
+    // What the format leaves unset (an empty line's format, or one given only a size) is the text
+    // edit's font, as the text is drawn: not the application's default font.
+    const QFont base = _textEdit ? _textEdit->font() : QFont();
     if (const auto format = _currentCharFormat())
-        return format->font();
-    if (_textEdit)
-        return _textEdit->font();
-    return QFont();
+        return format->font().resolve(base);
+    return base;
 }
 
 void RichTextDocumentHandler::_mergeCharFormat(const QTextCharFormat& change, const QList<int>& removed)

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QWheelEvent>
 
@@ -1858,6 +1859,76 @@ TEST_F(ItemsTest, TextPaletteChoosesFonts)
     EXPECT_TRUE(html.contains(QStringLiteral("font-weight:700"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("font-size:9px"))) << html.toStdString();
     EXPECT_EQ(UndoRedo::instance()->count(), 1) << "the note's edits are one step";
+}
+
+// A size chosen on an empty line (the empty note's, or a new paragraph after some text): the palette
+// goes on showing the family and style in effect there, the note's own (not the application's
+// default font), beside the chosen size; what is typed next has that size in that family.
+TEST_F(ItemsTest, AnEmptyLineShowsTheFontInEffectAfterASizeIsChosen)
+{
+    const struct
+    {
+        const char* name;
+        const char* before; // typed before the new paragraph (none: the empty note)
+        const char* size;
+    } lines[] = {{"empty note", "", "20"}, {"new paragraph", "First", "36"}};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.name);
+        SystemViewToolInstance* instance = nullptr;
+        auto* note = place<TextController>(itemPlugin<TextPlugin>(), {}, &instance);
+        ASSERT_TRUE(note);
+        showWithPalette(itemPlugin<TextPlugin>(), instance, 220, 150);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return note->documentHandler() && note->textArea(); }, 5000));
+        QQuickItem* textEdit = note->textArea();
+        const QString family = textEdit->property("font").value<QFont>().family();
+        ASSERT_FALSE(family.isEmpty());
+        click(child("noteText"));
+        if (*line.before) {
+            keys(QString::fromLatin1(line.before));
+            QTest::keyClick(window.get(), Qt::Key_Return);
+        }
+        auto* sizeField = child("fontSizes")->property("textfield").value<QQuickItem*>();
+        ASSERT_TRUE(sizeField);
+        click(sizeField);
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        keys(QString::fromLatin1(line.size));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return textEdit->hasActiveFocus(); }, 1000));
+        auto* familyField = child("fontFamilies")->property("textfield").value<QQuickItem*>();
+        QQuickItem* styles = child("fontStyles");
+        ASSERT_TRUE(familyField && styles);
+        grab(QStringLiteral("text-empty-line-size-%1").arg(QString::fromLatin1(line.size)));
+        EXPECT_EQ(familyField->property("text").toString(), family) << "the family field shows the note's family";
+        const QString style = styles->property("displayText").toString();
+        EXPECT_TRUE(QFontDatabase::styles(family).contains(style)) << style.toStdString() << " is not a style of the note's family";
+        EXPECT_EQ(sizeField->property("text").toString(), QString::fromLatin1(line.size));
+        EXPECT_EQ(note->documentHandler()->property("fontFamily").toString(), family);
+
+        keys(QStringLiteral("Big"));
+        click(child("opacityField")); // leaving the note commits its text
+        // The typed line drawn at that size: its letters' rows (dark on the note's light fill).
+        const QImage image = grab(QStringLiteral("text-empty-line-typed-%1").arg(QString::fromLatin1(line.size)));
+        QQuickItem* container = child("itemContainer");
+        const QRect area = container->mapRectToScene(QRectF(0, 0, container->width(), container->height())).toRect().adjusted(6, 6, -6, -6);
+        int top = -1, bottom = -1;
+        for (int y = area.top(); y < area.bottom(); ++y)
+            for (int x = area.left(); x < area.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+        const int size = QString::fromLatin1(line.size).toInt();
+        EXPECT_GT(bottom - top + 1, size * 6 / 10) << "the typed letters are not drawn at the chosen size";
+        QTextDocument written;
+        written.setHtml(note->text());
+        const QTextBlock typed = written.lastBlock();
+        ASSERT_EQ(typed.text(), QStringLiteral("Big"));
+        const QFont typedFont = typed.begin().fragment().charFormat().font().resolve(written.defaultFont());
+        EXPECT_EQ(typedFont.pixelSize(), QString::fromLatin1(line.size).toInt());
+        EXPECT_EQ(typedFont.family(), family) << note->text().toStdString();
+        window.reset();
+        UndoRedo::instance()->clear();
+    }
 }
 
 // A note whose text carries a point size of its own (pasted, or read from a document) given a size
