@@ -723,7 +723,7 @@ bool RichTextDocumentHandler::eventFilter(QObject* object, QEvent* event)
         return QObject::eventFilter(object, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::Paste))
-        return _pasteFilter();
+        return _pasteFilter() || _pasteRichTextKeepingAlignment();
     if (key->key() == Qt::Key_Backtab) {
         if (!_indentationApplies())
             return false;
@@ -766,13 +766,61 @@ bool RichTextDocumentHandler::_pasteFilter()
     return _addImage(cursor, qvariant_cast<QImage>(mime->imageData()));
 }
 
+// Rich text pasted by the text edit loses the format of its first paragraph (the markers of a copied
+// selection leave that paragraph's attributes out, and the paragraph joins the one at the caret):
+// pasted centred text came out left-aligned. When the first pasted paragraph stands as a paragraph
+// of its own (pasted on an empty line, or over the whole of one, or followed by more paragraphs
+// from the start of a line), it keeps its alignment; pasted in the middle of a line, its text
+// takes that line's. The paste and that alignment are one edit. False when the clipboard holds no
+// rich text (or the text edit takes none): the text edit then pastes as usual.
+bool RichTextDocumentHandler::_pasteRichTextKeepingAlignment()
+{
+    if (!_textEdit || _cursor.isNull() || !_document || _textEdit->isReadOnly()
+        || _textEdit->textFormat() == QQuickTextEdit::PlainText)
+        return false;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (mime == nullptr)
+        return false;
+    // (the formats in the text edit's own order of preference)
+    QString html;
+    if (mime->hasFormat(QStringLiteral("application/x-qrichtext")))
+        html = QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />")
+               + QString::fromUtf8(mime->data(QStringLiteral("application/x-qrichtext")));
+    else if (mime->hasHtml())
+        html = mime->html();
+    else
+        return false;
+    html.remove(QStringLiteral("<!--StartFragment-->"));
+    html.remove(QStringLiteral("<!--EndFragment-->"));
+    QTextDocument pasted;
+    pasted.setHtml(html);
+    const Qt::Alignment alignment = pasted.firstBlock().blockFormat().alignment();
+    const int start = _textEdit->selectionStart();
+    const int end = _textEdit->selectionEnd();
+    const QTextBlock startBlock = _document->findBlock(start);
+    const QTextBlock endBlock = _document->findBlock(end);
+    const bool atLineStart = start == startBlock.position();
+    const bool lineLeftEmpty = atLineStart && end == endBlock.position() + endBlock.length() - 1;
+    QTextCursor edit(_document);
+    edit.beginEditBlock();
+    _textEdit->paste();
+    if (lineLeftEmpty || (atLineStart && pasted.blockCount() > 1)) {
+        QTextBlockFormat change;
+        change.setAlignment(alignment);
+        QTextCursor(_document->findBlock(start)).mergeBlockFormat(change);
+    }
+    edit.endEditBlock();
+    emit horizontalAlignmentChanged();
+    return true;
+}
+
 void RichTextDocumentHandler::paste()
 {
     if (!_textEdit) {
         qmlWarning(this) << "Can not call paste when 'textEdit is null";
         return;
     }
-    if (!_pasteFilter())
+    if (!_pasteFilter() && !_pasteRichTextKeepingAlignment())
         _textEdit->paste();
 }
 

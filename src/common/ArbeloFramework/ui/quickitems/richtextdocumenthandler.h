@@ -151,6 +151,7 @@ private:
     bool _indentationApplies() const;
     void _changeIndent(int delta);
     bool _pasteFilter();
+    bool _pasteRichTextKeepingAlignment();
     void _updateSingleImageSelection();
     void _setDialogOpened(bool opened);
     bool _addImage(QTextCursor& cursor, const QImage& image);

@@ -1931,6 +1931,125 @@ TEST_F(ItemsTest, AnEmptyLineShowsTheFontInEffectAfterASizeIsChosen)
     }
 }
 
+// Centred text copied from a note and pasted (into another note, or into the same one) keeps its
+// alignment where its paragraphs stand whole: in an empty note, on a new line, over the whole text;
+// a word pasted inside a line takes that line's alignment. Read in the saved notes and in the
+// picture (centred lines leave as much room on their left as on their right).
+TEST_F(ItemsTest, CentredTextPastedIntoANoteStaysCentred)
+{
+    const QString centred = QStringLiteral("<p align=\"center\">Centred one</p><p align=\"center\">Centred line two</p>");
+    const auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(window.get(), key, modifiers);
+    };
+    const struct
+    {
+        const char* name;
+        QString target; // the other note's text (the pastes into the source itself leave it alone)
+        std::function<void()> copy; // in the source, which has the focus
+        bool intoSource;
+        std::function<void()> beforePaste; // in the note pasted into, which has the focus
+        QStringList lines;
+        QList<Qt::Alignment> alignments;
+    } pastes[] = {
+        {"into an empty note", QString(), [&] { press(Qt::Key_A, Qt::ControlModifier); }, false, [] {},
+         {QStringLiteral("Centred one"), QStringLiteral("Centred line two")}, {Qt::AlignHCenter, Qt::AlignHCenter}},
+        {"one line into a note of left-aligned text, on a new line", QStringLiteral("<p>Left</p>"),
+         [&] { press(Qt::Key_Home, Qt::ControlModifier); press(Qt::Key_End, Qt::ShiftModifier); }, false,
+         [&] { press(Qt::Key_End, Qt::ControlModifier); press(Qt::Key_Return); },
+         {QStringLiteral("Left"), QStringLiteral("Centred one")}, {Qt::AlignLeft, Qt::AlignHCenter}},
+        {"into the note itself, on a new line", QString(), [&] { press(Qt::Key_A, Qt::ControlModifier); }, true,
+         [&] { press(Qt::Key_End, Qt::ControlModifier); press(Qt::Key_Return); },
+         {QStringLiteral("Centred one"), QStringLiteral("Centred line two"), QStringLiteral("Centred one"), QStringLiteral("Centred line two")},
+         {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignHCenter}},
+        {"over the note's whole text", QString(), [&] { press(Qt::Key_A, Qt::ControlModifier); }, true, [] {},
+         {QStringLiteral("Centred one"), QStringLiteral("Centred line two")}, {Qt::AlignHCenter, Qt::AlignHCenter}},
+        {"a word inside a left-aligned line", QStringLiteral("<p>Left here</p>"),
+         [&] { press(Qt::Key_Home, Qt::ControlModifier); press(Qt::Key_Right, Qt::ShiftModifier, 7); }, false,
+         [&] { press(Qt::Key_Home, Qt::ControlModifier); press(Qt::Key_Right, Qt::NoModifier, 4); },
+         {QStringLiteral("LeftCentred here")}, {Qt::AlignLeft}},
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.name);
+        SystemViewToolInstance* sourceInstance = nullptr;
+        SystemViewToolInstance* targetInstance = nullptr;
+        auto* source = place<TextController>(itemPlugin<TextPlugin>(), {{TextController::TEXT_JSON_KEY_TEXT, centred}}, &sourceInstance);
+        auto* target = place<TextController>(itemPlugin<TextPlugin>(), {{TextController::TEXT_JSON_KEY_TEXT, paste.target}},
+                                             &targetInstance);
+        ASSERT_TRUE(source && target);
+        const QString url = itemPlugin<TextPlugin>()->systemViewItemUrl().toString();
+        ASSERT_TRUE(folder.isValid());
+        QFile qml(folder.filePath(QStringLiteral("TwoNotes.qml")));
+        ASSERT_TRUE(qml.open(QIODevice::WriteOnly));
+        qml.write(QStringLiteral(R"(import QtQuick
+import Arbelo.SystemView
+Item {
+    property var instance: null
+    property var other: null
+    width: 520; height: 220
+    MouseArea { objectName: "workspace"; anchors.fill: parent; onPressed: forceActiveFocus() }
+    InstanceViewContainer { objectName: "source"; x: 10; y: 10; width: 240; height: 200; instance: parent.instance; source: "%1" }
+    InstanceViewContainer { objectName: "target"; x: 270; y: 10; width: 240; height: 200; instance: parent.other; source: "%1" }
+})").arg(url).toUtf8());
+        qml.close();
+        window = PluginWindowTest::show(QUrl::fromLocalFile(qml.fileName()), sourceInstance,
+                                        {{QStringLiteral("other"), QVariant::fromValue<QObject*>(targetInstance)}});
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return source->textArea() && target->textArea(); }, 5000));
+        const auto noteText = [this](const char* container) {
+            return PluginWindowTest::find(window->rootObject()->findChild<QQuickItem*>(QString::fromLatin1(container)),
+                                          QStringLiteral("noteText"));
+        };
+        click(noteText("source"));
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return source->textArea()->hasActiveFocus(); }, 1000));
+        paste.copy();
+        press(Qt::Key_C, Qt::ControlModifier);
+        ASSERT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
+        TextController* pastedInto = paste.intoSource ? source : target;
+        if (!paste.intoSource) {
+            click(noteText("target"));
+            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return target->textArea()->hasActiveFocus(); }, 1000));
+        }
+        paste.beforePaste();
+        press(Qt::Key_V, Qt::ControlModifier);
+        click(child("workspace")); // leaving the note commits its text
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !pastedInto->textArea()->hasActiveFocus(); }, 1000));
+
+        QTextDocument written;
+        written.setHtml(pastedInto->text());
+        QStringList lines;
+        QList<Qt::Alignment> alignments;
+        for (QTextBlock block = written.begin(); block.isValid(); block = block.next()) {
+            lines.append(block.text());
+            alignments.append(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask);
+        }
+        EXPECT_EQ(lines, paste.lines) << pastedInto->text().toStdString();
+        EXPECT_EQ(alignments, paste.alignments) << pastedInto->text().toStdString();
+
+        // The letters' room on the left and on the right of the note pasted into.
+        const QImage image = grab(QStringLiteral("text-paste-%1").arg(QString::fromLatin1(paste.name).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        QQuickItem* area = noteText(paste.intoSource ? "source" : "target");
+        const QRect box = area->mapRectToScene(QRectF(0, 0, area->width(), area->height())).toRect();
+        int left = box.right(), right = box.left();
+        for (int y = box.top(); y < box.bottom(); ++y)
+            for (int x = box.left(); x < box.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_LT(left, right) << "no letters drawn";
+        const int roomLeft = left - box.left();
+        const int roomRight = box.right() - right;
+        if (paste.alignments.contains(Qt::AlignLeft)) {
+            EXPECT_LT(roomLeft, 10) << "a left-aligned line starts at the note's left";
+        } else {
+            EXPECT_GT(roomLeft, 20);
+            EXPECT_LT(std::abs(roomLeft - roomRight), 12) << roomLeft << " left, " << roomRight << " right";
+        }
+        window.reset();
+        UndoRedo::instance()->clear();
+    }
+}
+
 // A note whose text carries a point size of its own (pasted, or read from a document) given a size
 // from its palette's list: the note shows it, and keeps it once its document is saved and opened
 // again (the palette then shows it too).
