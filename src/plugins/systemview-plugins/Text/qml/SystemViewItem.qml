@@ -84,26 +84,56 @@ BaseToolInstanceViewRootItem {
             onEditingFinished: if (root.controller) root.controller.updateText(area.isEmpty ? "" : area.text)
         }
     }
+    // Whether the open palette is the one the note opened itself as writing began in it (empty): that
+    // one closes once the user leaves the note (it is neither selected nor written into any more).
+    // A palette the user opened stays open.
+    property bool _paletteOpenedForWriting: false
+    function _closePaletteOpenedForWriting() {
+        if (!root._paletteOpenedForWriting || root.selected || area.textArea.activeFocus)
+            return
+        root._paletteOpenedForWriting = false
+        root.closePalette()
+    }
     Connections {
         target: area.textArea
         function onActiveFocusChanged() {
             if (area.textArea.activeFocus) {
                 if (root.locked)
                     return
-                if (area.isEmpty)
+                if (area.isEmpty && root.instance && !SystemViewManager.palettes.contains(root.instance)) {
                     root.openPalette()
+                    root._paletteOpenedForWriting = true
+                }
                 if (!root.selected)
                     root.selectInstance()
-            } else if (root.locked) {
-                area.deselect()
+            } else {
+                if (root.locked)
+                    area.deselect()
+                root._closePaletteOpenedForWriting()
             }
         }
     }
-    onSelectedChanged: if (!selected) area.deselect()
+    onSelectedChanged: {
+        if (!selected)
+            area.deselect()
+        root._closePaletteOpenedForWriting()
+    }
+    // Escape while writing ends the writing (the text is committed) and closes the note's palette.
+    Keys.onEscapePressed: function (event) {
+        if (!area.textArea.activeFocus) {
+            event.accepted = false
+            return
+        }
+        root._paletteOpenedForWriting = false
+        root.closePalette()
+        area.textArea.focus = false
+    }
     onLockedChanged: if (locked) root.closePalette()
     Connections {
         target: root.controller
+        // (sent by the palette as it closes)
         function onDeselectTextIfNeeded() {
+            root._paletteOpenedForWriting = false
             if (!area.textArea.activeFocus)
                 area.deselect()
         }

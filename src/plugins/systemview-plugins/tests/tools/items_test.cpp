@@ -2249,6 +2249,127 @@ TEST_F(ItemsTest, ANoteOnTheWorkspaceTakesTypingAfterOneClickAtEveryZoom)
 }
 
 
+// The palette that a note opens when the user starts writing in it (empty) closes when the user
+// leaves the note, however: a click on the empty view, another instance selected, Escape. What was
+// written stays written. A palette the user opened with the note's palette button stays open.
+TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
+{
+    enum class Leave { EmptyView, OtherInstance, Escape };
+    const struct
+    {
+        const char* name;
+        Leave leave;
+        bool openedByTheUser;
+    } cases[] = {
+        {"a click on the empty view", Leave::EmptyView, false},
+        {"another instance selected", Leave::OtherInstance, false},
+        {"Escape", Leave::Escape, false},
+        {"opened with its button, then a click on the empty view", Leave::EmptyView, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SystemViewToolInstance* noteInstance = nullptr;
+        SystemViewToolInstance* otherInstance = nullptr;
+        auto* note = place<TextController>(itemPlugin<TextPlugin>(), {}, &noteInstance);
+        ASSERT_TRUE(note && place<TextController>(itemPlugin<TextPlugin>(), {{TextController::TEXT_JSON_KEY_TEXT, QStringLiteral("Other")}},
+                                                  &otherInstance));
+        noteInstance->setposition(60, 60);
+        noteInstance->setname(QStringLiteral("note"));
+        otherInstance->setposition(340, 60);
+        otherInstance->setname(QStringLiteral("other"));
+        SystemViewManager* manager = SystemViewManager::instance();
+        QQmlEngine engine;
+        std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+        ASSERT_TRUE(workspace);
+        QQuickItem* root = workspace->contentItem();
+        QQuickItem* area = nullptr;
+        QQuickItem* other = nullptr;
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+            QQuickItem* noteItem = findVisual(root, QStringLiteral("instance_note"));
+            QQuickItem* otherItem = findVisual(root, QStringLiteral("instance_other"));
+            area = noteItem ? findVisual(noteItem, QStringLiteral("noteText")) : nullptr;
+            other = otherItem ? findVisual(otherItem, QStringLiteral("noteText")) : nullptr;
+            return area && area->isVisible() && other && other->isVisible();
+        }, 5000));
+        auto* edit = area->property("textArea").value<QQuickItem*>();
+        ASSERT_TRUE(edit);
+        const auto shot = [&](const QString& name) {
+            QTest::qWait(100);
+            const QImage image = workspace->grabWindow();
+            const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+            if (!keep.isEmpty())
+                image.save(QDir(keep).filePath(name + QStringLiteral(".png")));
+            return image;
+        };
+        const auto clickAt = [&](const QPoint& point) { QTest::mouseClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, point); };
+        const QString picture = QStringLiteral("text-palette-leave-%1").arg(int(c.leave) + (c.openedByTheUser ? 10 : 0));
+
+        if (c.openedByTheUser) {
+            // Written into once (no palette then: the note is not empty), then its palette opened
+            // with the button over the selected note.
+            note->updateText(QStringLiteral("<p>Kept</p>"));
+            clickAt(sceneCentre(area));
+            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return edit->hasActiveFocus() && noteInstance->selected(); }, 2000));
+            EXPECT_FALSE(manager->palettes().contains(noteInstance));
+            QQuickItem* button = nullptr;
+            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+                button = findVisual(root, QStringLiteral("paletteButton"));
+                return button && button->isVisible();
+            }, 2000));
+            QTest::mouseMove(workspace.get(), sceneCentre(button));
+            clickAt(sceneCentre(button));
+            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return manager->palettes().contains(noteInstance); }, 2000));
+        }
+        clickAt(sceneCentre(area));
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
+        QQuickItem* palette = nullptr;
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+            palette = findVisual(root, QStringLiteral("palette_note"));
+            return palette && palette->property("placed").toBool();
+        }, 3000)) << "the note's palette is open while it is written into";
+        QTest::keyClick(workspace.get(), Qt::Key_End, Qt::ControlModifier);
+        for (const char* key = "Hello"; *key; ++key)
+            QTest::keyClick(workspace.get(), *key);
+        const QPoint paletteTitle = palette->mapToScene(QPointF(palette->width() / 2, 20)).toPoint();
+        const QColor paletteColour = shot(picture + QStringLiteral("-open")).pixelColor(paletteTitle);
+
+        switch (c.leave) {
+        case Leave::EmptyView:
+            clickAt(QPoint(workspace->width() / 3, workspace->height() - 30));
+            break;
+        case Leave::OtherInstance:
+            // (the other note, clicked into)
+            clickAt(sceneCentre(other));
+            EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return otherInstance->selected() && !noteInstance->selected(); }, 2000));
+            break;
+        case Leave::Escape:
+            QTest::keyClick(workspace.get(), Qt::Key_Escape);
+            break;
+        }
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !edit->hasActiveFocus(); }, 2000)) << "the note is left";
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+            QTextDocument written;
+            written.setHtml(note->text());
+            return written.toPlainText().endsWith(QStringLiteral("Hello"));
+        }, 2000)) << "what was written is the note's: " << note->text().toStdString();
+        if (c.openedByTheUser) {
+            QTest::qWait(200);
+            EXPECT_TRUE(manager->palettes().contains(noteInstance)) << "the palette the user opened stays open";
+            EXPECT_EQ(shot(picture + QStringLiteral("-left")).pixelColor(paletteTitle), paletteColour);
+        } else {
+            EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+                return !manager->palettes().contains(noteInstance) && !findVisual(root, QStringLiteral("palette_note"));
+            }, 2000)) << "the note's palette stays open";
+            EXPECT_NE(shot(picture + QStringLiteral("-left")).pixelColor(paletteTitle), paletteColour) << "the palette is still drawn";
+        }
+        manager->closeAllPalettes();
+        workspace.reset();
+        manager->deleteInstance(noteInstance);
+        manager->deleteInstance(otherInstance);
+        UndoRedo::instance()->clear();
+    }
+}
+
 // The tools on the workspace in both themes: every label a user reads on them (their inputs' names,
 // the timer's repeats, the counter's count, the branch names, the observer's and the speaker's
 // notes, a text note's text on its default fill, in the view and exported) keeps a contrast of
