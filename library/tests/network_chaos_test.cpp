@@ -347,8 +347,9 @@ TEST_F(NetworkChaos, ForcedStopCallbackThatStopsAndStartsDoesNotBlock)
 
 // The program changes an agent's mappings from two threads of its own while a supervising peer
 // maps, unmaps, loads and clears them through the network thread, and the agent whose output they
-// name comes, goes and changes its definition: no element is lost, doubled or freed twice, the
-// agent still answers PING, and the last change asked for is the mapping that stays.
+// name comes, goes and changes its definition (one thread also takes an input away and makes it
+// again while the peer writes it): no element is lost, doubled or freed twice, the agent still
+// answers PING, and the last change asked for is the mapping that stays.
 TEST_F(NetworkChaos, MappingsChangedFromProgramThreadsWhileAPeerChangesThem)
 {
     unsigned port = next_port();
@@ -390,16 +391,28 @@ TEST_F(NetworkChaos, MappingsChangedFromProgramThreadsWhileAPeerChangesThem)
     whisper({"EXTERNAL_DEFINITION#", definition, fake, "fake"});
 
     std::atomic<bool> done{false};
-    auto program = [&](const char *input) {
+    std::atomic<int> observed{0};
+    // The second thread also takes its input away and makes it again, observed, while the peer
+    // writes it.
+    auto program = [&](const char *input, bool remakes) {
         while (!done) {
             ombagent_mapping_add(agent, input, "fake", "o");
             take_text(ombagent_mapping_json(agent));
             ombagent_mapping_remove_with_name(agent, input, "fake", "o");
             ombagent_mapping_count(agent);
             ombagent_clear_mappings_with_agent(agent, "fake");
+            if (remakes) {
+                ombagent_input_remove(agent, input);
+                ombagent_input_create(agent, input, OMB_INTEGER_T, &zero, sizeof(zero));
+                ombagent_observe_input(
+                    agent, input,
+                    [](ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_t, void *, size_t,
+                       void *count) { ++*static_cast<std::atomic<int> *>(count); },
+                    &observed);
+            }
         }
     };
-    std::thread first(program, "in"), second(program, "in2");
+    std::thread first(program, "in", false), second(program, "in2", true);
     zsock_set_rcvtimeo(boss.socket(), 0); // what the agent sends meanwhile is only drained
     const auto end = std::chrono::steady_clock::now() + 1500ms;
     for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
@@ -411,6 +424,7 @@ TEST_F(NetworkChaos, MappingsChangedFromProgramThreadsWhileAPeerChangesThem)
         else
             whisper({"EXTERNAL_DEFINITION#", definition, fake, "fake"});
         whisper({"CLEAR_MAPPING", uuid});
+        whisper({"SET_INPUT", "in2", std::to_string(round), uuid});
         while (boss.receive()) {
         }
         std::this_thread::sleep_for(1ms);
@@ -435,6 +449,7 @@ TEST_F(NetworkChaos, MappingsChangedFromProgramThreadsWhileAPeerChangesThem)
             }
     }
     EXPECT_TRUE(pong) << "the agent no longer answers";
+    EXPECT_GT(observed.load(), 0) << "the input made again was never written";
     // Whispers of one peer are taken in order: the MAP ran before the PING was answered.
     EXPECT_EQ(ombagent_mapping_count(agent), 1u);
     const std::string json = take_text(ombagent_mapping_json(agent));
