@@ -331,6 +331,9 @@ void runRecords(const Request &r)
     const std::string tags = r.text(0), caller = r.callerUuid;
     const auto token = r.token;
     exportActor->post([=] {
+        // Renames are written by the database actor: the list waits for those asked for before it.
+        if (actor)
+            actor->sync();
         omb_service_arg_t *out = nullptr;
         omb_service_args_add_string(&out, exchange->records(tags).c_str());
         reply(caller, "records", out, token);

@@ -290,16 +290,32 @@ size_t DatabaseActor::footprint(const Statement &statement)
     return bytes;
 }
 
-void DatabaseActor::post(Command command)
+bool DatabaseActor::post(Command command)
 {
     {
         std::lock_guard lock(m_mutex);
         if (m_ended)
-            return;
+            return false;
         command.rowsBefore = m_rows.size();
         m_inbox.push_back(std::move(command));
     }
     m_wake.notify_one();
+    return true;
+}
+
+bool DatabaseActor::sync()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_ended)
+        return false;
+    Command command{Command::Sync, {}, {}, {}, {}};
+    command.rowsBefore = m_rows.size();
+    const uint64_t number = command.sync = ++m_syncsAsked;
+    m_inbox.push_back(std::move(command));
+    m_wake.notify_one();
+    // The end drops what was not handled yet: it ends the wait too.
+    m_synced.wait(lock, [&] { return m_syncsReached >= number || m_ended; });
+    return true;
 }
 
 // Rows wait for the flush timer or the next command: appending wakes nobody. A row becomes its
@@ -410,6 +426,12 @@ void DatabaseActor::run()
             case Command::Rename:
                 m_store.rename(c.record, c.name);
                 break;
+            case Command::Sync: {
+                std::lock_guard lock(m_mutex);
+                m_syncsReached = c.sync;
+                m_synced.notify_all();
+                break;
+            }
             case Command::Kill: {
                 omb_log(OMB_LOG_INFO, function, "%s message received in database actor. Stopping now.", "KILL");
                 m_flushAtEndOfRecord = true;
@@ -427,6 +449,7 @@ void DatabaseActor::run()
                 m_pendingBytes = 0;
                 m_inbox.clear();
                 m_rows.clear();
+                m_synced.notify_all();
                 return;
             }
             }

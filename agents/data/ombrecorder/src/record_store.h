@@ -129,6 +129,9 @@ public:
     void append(EventRow row);
     void flush();
     void rename(const Uuid &record, const std::string &name);
+    // Waits until the commands posted before it were handled (a rename asked for before reads back
+    // done); false at once when the actor has ended.
+    bool sync();
     // Writes everything pending and ends the actor.
     void kill();
     // Nothing waits to be written (also once the actor has ended).
@@ -141,13 +144,15 @@ public:
 private:
     struct Command
     {
-        enum Kind { Start, End, Flush, Rename, Kill } kind;
+        enum Kind { Start, End, Flush, Rename, Sync, Kill } kind;
         Uuid record;
         std::optional<std::string> caller, token;
         std::string name;
         size_t rowsBefore = 0;      // rows appended before the command
+        uint64_t sync = 0;          // Sync: its number
     };
-    void post(Command command);
+    // False when the actor has ended (the command is dropped).
+    bool post(Command command);
     void run();
     void flushNow();
 
@@ -160,6 +165,8 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Command> m_inbox;
+    uint64_t m_syncsAsked = 0, m_syncsReached = 0;
+    std::condition_variable m_synced;   // a Sync was reached, or the actor ended
     std::deque<ombstorage::Statement> m_rows;   // appended since the actor last looked
     size_t m_pending = 0;           // rows appended and not written yet
     size_t m_pendingBytes = 0;      // and their footprints

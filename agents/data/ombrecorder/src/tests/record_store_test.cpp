@@ -270,6 +270,39 @@ TEST_F(StoreTest, FlushesInWindowsRepliesAfterTheLastRowAndKillWritesEverything)
     EXPECT_EQ(replies.size(), 2u);
 }
 
+// A rename goes through the actor behind the rows it is writing: sync() waits for it, so that a
+// list of the records read after it (on another thread) carries the new name; once the actor ends,
+// sync() returns all the same.
+TEST_F(StoreTest, SyncWaitsForTheRenamesAskedForBeforeIt)
+{
+    auto store = makeStore();
+    ASSERT_TRUE(store->prepare({"main"}));
+    const Uuid record = makeTimeUuid();
+    ASSERT_TRUE(store->insertRecord(record, 5000, 20000, 2, "first", "tag"));
+    auto name = [&] {
+        const Result r = inner->execute(Statement(StatementId::RecSelectAllRecords, {}, "rec"));
+        return r.rows.empty() ? std::string() : valueOr<std::string>(r.at(0, "name"));
+    };
+    DatabaseActor actor(*store, [](const std::string &, const std::string &) {}, size_t(1) << 30, 60000, 500);
+    for (int i = 0; i < 1201; ++i)
+        actor.append(row(record, i));
+    actor.endRecord();
+    actor.rename(record, "second");
+    std::string listed;
+    std::thread reader([&] {
+        EXPECT_TRUE(actor.sync());
+        listed = name();
+    });
+    reader.join();
+    EXPECT_EQ(listed, "second");
+    EXPECT_EQ(storedTimes(*inner, record, "rec").size(), 1201u) << "the rows before it were written too";
+    // Asked while the actor ends (dropped with the commands after the end), then after it: it
+    // returns all the same, at once the second time.
+    actor.kill();
+    actor.sync();
+    EXPECT_FALSE(actor.sync());
+}
+
 TEST_F(StoreTest, RowsWaitWhileTheStoreIsOutOfReachWithinTheirBoundAndTheEndOfTheRecordIsAnswered)
 {
     auto store = makeStore();
