@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -30,13 +31,20 @@ namespace {
 class ArbeloFoundAgents : public EditorOnLoopback
 {
 protected:
-    // A peer agent of that name with one integer output "value" and one integer input "in".
-    void startAgent(const QString& name)
+    // A peer agent of that name with `ios` integer outputs ("value", then "value_2"...) and as many
+    // integer inputs ("in", "in_2"...), of the class `className` when one is given.
+    void startAgent(const QString& name, int ios = 1, const QString& className = QString())
     {
         const QString path = folder.filePath(name + QStringLiteral(".json"));
-        const QByteArray definition = "{\"definition\": {\"name\": \"" + name.toUtf8()
-                                      + "\", \"outputs\": [{\"name\": \"value\", \"type\": \"INTEGER\"}],"
-                                        " \"inputs\": [{\"name\": \"in\", \"type\": \"INTEGER\"}]}}";
+        QByteArray outputs, inputs;
+        for (int i = 1; i <= ios; ++i) {
+            const QByteArray suffix = i == 1 ? QByteArray() : "_" + QByteArray::number(i);
+            outputs += (i == 1 ? "" : ", ") + QByteArray("{\"name\": \"value") + suffix + "\", \"type\": \"INTEGER\"}";
+            inputs += (i == 1 ? "" : ", ") + QByteArray("{\"name\": \"in") + suffix + "\", \"type\": \"INTEGER\"}";
+        }
+        const QByteArray classEntry = className.isEmpty() ? QByteArray() : "\"class\": \"" + className.toUtf8() + "\", ";
+        const QByteArray definition = "{\"definition\": {" + classEntry + "\"name\": \"" + name.toUtf8() + "\", \"outputs\": [" + outputs
+                                      + "], \"inputs\": [" + inputs + "]}}";
         ASSERT_TRUE(writeText(path, definition));
         peers.push_back(std::make_unique<NetworkTest::PeerProgram>(
             NETWORK_PEER_PATH, std::vector<std::string>{"agent", std::to_string(s_port), path.toStdString()}));
@@ -79,44 +87,63 @@ QRectF windowRectOf(QQuickItem* item)
 
 } // namespace
 
-// Found before the window has laid out its view (the editor joins the network at start before its
-// content is loaded, as `-d` and `-p` without a file ask), or while the view shows an area far
-// from the origin: either way, once the view is laid out, the first agent placed appears within 25
-// units of the middle of what the view shows and the other at the nearest place clear of it, each
-// whole with its output, clear of the header, the sub-header's buttons and the toolbar.
+// Found while the window lays out its view (the editor joins the network at start, right after its
+// window is made and before its content is loaded, as `-d` and `-p` without a file ask, the agents
+// already running), or while the view shows an area far from the origin or the plain view: either
+// way, once the view is laid out, the boxes never lie on one another, in the document and as drawn,
+// however many IOs they have. Small agents: the first placed appears within 25 units of the middle
+// of what the view shows and the other at the nearest place clear of it, each whole with its
+// output, clear of the header, the sub-header's buttons and the toolbar. Agents with many IOs
+// found at start, more than the middle of the view holds: the view is fitted to show them all.
 TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleView)
 {
     NEEDS_DISPLAY();
     struct Case
     {
         const char* name;
-        bool foundBeforeTheView;
+        bool foundAtStart;
         int rightPresses, downPresses; // moving the view before the agents are found (window shown)
+        int ios;
+        QStringList names;
+        bool allShown; // each whole in the view's clear area, the first in its middle
     };
-    const Case cases[] = {{"found while the window is laid out", true, 0, 0},
-                          {"found while the view shows a moved area", false, 6, 4}};
+    const QStringList two{QStringLiteral("sensor"), QStringLiteral("listener")};
+    const QStringList four{QStringLiteral("sensor"), QStringLiteral("listener"), QStringLiteral("mixer"),
+                           QStringLiteral("logger")};
+    const Case cases[] = {{"found at start", true, 0, 0, 1, two, true},
+                          {"found while the view shows a moved area", false, 6, 4, 1, two, true},
+                          {"many IOs found while the view is shown", false, 0, 0, 9, four, false},
+                          {"many IOs found at start", true, 0, 0, 9, four, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SystemViewManager* manager = SystemViewManager::instance();
         MainWindow main;
-        const QStringList names{QStringLiteral("sensor"), QStringLiteral("listener")};
-        if (c.foundBeforeTheView) {
-            // The program's start: no view has shown the scene yet.
+        // Agents with many IOs are of a class of the document's library that lacks them (as the
+        // tool plug-ins' classes do): the boxes grow with the IOs the agents bring.
+        const QString className = c.ios > 1 ? QStringLiteral("Device") : QString();
+        const auto addClass = [&] {
+            if (!className.isEmpty())
+                ASSERT_NE(SystemDocumentHandler::instance()->createClassWithRuvideviDefinition(
+                              QJsonObject{{QStringLiteral("name"), className}}),
+                          nullptr);
+        };
+        if (c.foundAtStart) {
+            // The program's start: the agents already run; the editor makes its document, then its
+            // window, and joins the network before the window's content has come in.
+            for (const QString& name : c.names)
+                startAgent(name, c.ios, className);
             manager->setsceneViewport(QRectF());
             Arbelo::instance()->initialize();
             ArbeloFramework::instance()->init(&main.engine);
             ApplicationUtils::registerCustomTypes();
             Arbelo::instance()->newSystem();
+            addClass();
             manager->settargetZoom(1.0);
             manager->settargetOriginX(0);
             manager->settargetOriginY(0);
-            for (const QString& name : names)
-                startAgent(name);
-            connectEditor();
-            for (const QString& name : names)
-                ASSERT_NE(waitInstance(name), nullptr) << "the agent is found before the window";
             main.window = loadMainWindow(main.engine);
             ASSERT_NE(main.window, nullptr);
+            connectEditor();
             ASSERT_TRUE(waitForContent(main.window));
             ASSERT_TRUE(main.activate());
         } else {
@@ -134,11 +161,12 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 const bool still = manager->sceneViewport() == before;
                 before = manager->sceneViewport();
-                return still && before.x() > 300 && before.y() > 200;
+                return still && (c.rightPresses == 0 || (before.x() > 300 && before.y() > 200));
             }, 5000)) << "the view moved: it shows " << before.x() << ", " << before.y();
+            addClass();
             connectEditor();
-            for (const QString& name : names)
-                startAgent(name);
+            for (const QString& name : c.names)
+                startAgent(name, c.ios, className);
         }
         QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
         QQuickItem* header = main.shown(QStringLiteral("header"));
@@ -148,38 +176,73 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
         // The window's area left for the view.
         const QRectF clear = windowRectOf(workspace).adjusted(0, windowRectOf(subHeader).bottom() - windowRectOf(workspace).top(), 0, 0);
         QList<QQuickItem*> items;
-        for (const QString& name : names) {
-            ASSERT_NE(waitInstance(name), nullptr) << name.toStdString();
+        QList<SystemViewBaseInstance*> instances;
+        for (const QString& name : c.names) {
+            instances << waitInstance(name);
+            ASSERT_NE(instances.back(), nullptr) << name.toStdString();
             items << main.shown(QStringLiteral("instance_") + name, 10000);
             ASSERT_NE(items.back(), nullptr) << name.toStdString();
         }
-        // (Placed once the view is laid out.)
+        // (Placed once the view is laid out, the view fitted to them; each box with all its IOs.)
+        const auto drawnAsPlaced = [&] {
+            for (int i = 0; i < items.size(); ++i) {
+                const QRectF drawn = windowRectOf(items.at(i));
+                const QRectF placed = instances.at(i)->geometry();
+                if (std::abs(drawn.width() / drawn.height() - placed.width() / placed.height()) > 0.01)
+                    return false;
+            }
+            return true;
+        };
         (void)QTest::qWaitFor([&] {
-            return std::all_of(items.cbegin(), items.cend(), [&](QQuickItem* item) { return clear.contains(windowRectOf(item)); });
+            return drawnAsPlaced() && !manager->viewAnimating()
+                   && (!c.allShown || std::all_of(items.cbegin(), items.cend(), [&](QQuickItem* item) {
+                          return clear.contains(windowRectOf(item));
+                      }));
         }, 5000);
+        QTest::qWait(300);
+        // No two boxes on one another, in the document and as drawn.
+        for (int i = 0; i < items.size(); ++i) {
+            for (int j = i + 1; j < items.size(); ++j) {
+                SCOPED_TRACE(c.names.at(i).toStdString() + " and " + c.names.at(j).toStdString());
+                const QRectF first = instances.at(i)->geometry(), second = instances.at(j)->geometry();
+                EXPECT_FALSE(first.intersects(second)) << "placed at " << first.x() << ", " << first.y() << " ("
+                                                       << first.width() << " x " << first.height() << ") and "
+                                                       << second.x() << ", " << second.y() << " (" << second.width()
+                                                       << " x " << second.height() << ")";
+                EXPECT_FALSE(windowRectOf(items.at(i)).intersects(windowRectOf(items.at(j)))) << "drawn on one another";
+            }
+        }
         // What the view shows, in the scene's units.
         const QRectF visible = manager->sceneViewport();
         int inTheMiddle = 0;
-        for (int i = 0; i < names.size(); ++i) {
-            SCOPED_TRACE(names.at(i).toStdString());
-            SystemViewBaseInstance* instance = waitInstance(names.at(i));
+        for (int i = 0; i < c.names.size(); ++i) {
+            SCOPED_TRACE(c.names.at(i).toStdString());
+            SystemViewBaseInstance* instance = instances.at(i);
+            // The box holds all its IOs.
+            EXPECT_GE(instance->height(), 22.0 * c.ios + 62);
             const double width = std::max(0.0, instance->width()), height = std::max(0.0, instance->height());
             inTheMiddle += std::abs(instance->x() - (visible.center().x() - width / 2)) <= 25.0
                            && std::abs(instance->y() - (visible.center().y() - height / 2)) <= 25.0;
             const QRectF drawn = windowRectOf(items.at(i));
-            EXPECT_TRUE(clear.contains(drawn)) << "drawn at " << drawn.x() << ", " << drawn.y() << " (" << drawn.width()
-                                               << " x " << drawn.height() << "), the view's clear area from "
-                                               << clear.x() << ", " << clear.y();
-            EXPECT_FALSE(drawn.intersects(windowRectOf(header)) || drawn.intersects(windowRectOf(toolBar)));
+            if (c.allShown)
+                EXPECT_TRUE(clear.contains(drawn)) << "drawn at " << drawn.x() << ", " << drawn.y() << " (" << drawn.width()
+                                                   << " x " << drawn.height() << "), the view's clear area from "
+                                                   << clear.x() << ", " << clear.y() << " to " << clear.right() << ", "
+                                                   << clear.bottom();
+            if (c.allShown)
+                EXPECT_FALSE(drawn.intersects(windowRectOf(header)) || drawn.intersects(windowRectOf(toolBar)));
         }
-        EXPECT_GE(inTheMiddle, 1) << "the first agent placed takes the middle of the view";
-        EXPECT_FALSE(windowRectOf(items.at(0)).intersects(windowRectOf(items.at(1)))) << "the agents lie on one another";
+        if (c.allShown && c.ios == 1)
+            EXPECT_GE(inTheMiddle, 1) << "the first agent placed takes the middle of the view";
         // Its output, where the mouse starts a link, is in the clear area too.
         QQuickItem* sensor = main.shown(QStringLiteral("instance_sensor"));
         QQuickItem* output = sensor ? findItem(sensor, QStringLiteral("io_value_out")) : nullptr;
         ASSERT_NE(output, nullptr);
-        EXPECT_TRUE(clear.contains(windowRectOf(output)));
-        main.grab(c.foundBeforeTheView ? "arbelo_found_agents_at_start.png" : "arbelo_found_agents_moved_view.png");
+        if (c.allShown)
+            EXPECT_TRUE(clear.contains(windowRectOf(output)));
+        const char* shot = c.ios > 1 ? (c.foundAtStart ? "arbelo_found_agents_many_ios_at_start.png" : "arbelo_found_agents_many_ios.png")
+                                     : (c.foundAtStart ? "arbelo_found_agents_at_start.png" : "arbelo_found_agents_moved_view.png");
+        main.grab(shot);
         const QImage image = main.window->grabWindow();
         const QColor background = image.pixelColor(int(clear.right()) - 4, int(clear.bottom()) - 4);
         const QPointF middle = windowRectOf(sensor).center();

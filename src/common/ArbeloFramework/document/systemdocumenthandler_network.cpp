@@ -184,19 +184,18 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
             changed = true;
         }
 
-        if (!instance) {
+        const bool created = !instance;
+        if (created) {
             instance = view->createInstanceFromClass(_document, systemClass, false, QString(), false, QString());
             if (!instance)
                 return;
             instance->setname(agentName);
             instance->setisAgent(true);
-            SystemViewManager::instance()->placeInViewport(instance);
-            view->_registerInstance(instance);
-            view->rootInstance()->addInstance(instance);
         }
 
         // Agent IOs: what the definition has and the instance lacks (attributes and services stay
-        // with the class).
+        // with the class). A new instance gets them before it is placed: its height grows with
+        // them, and the place found for it must hold the whole box.
         AgentDefinition parsed;
         parsed.loadFrom(definition);
         const std::pair<IOType::Value, QList<IO*>> kinds[] = {{IOType::INPUT, parsed.inputs()},
@@ -215,6 +214,11 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
                 instance->addAgentIO(agentIO, -1);
                 changed = true;
             }
+        }
+        if (created) {
+            SystemViewManager::instance()->placeInViewport(instance);
+            view->_registerInstance(instance);
+            view->rootInstance()->addInstance(instance);
         }
 
         const bool attached = _isAttachedToArbelo(peer, systemClass);

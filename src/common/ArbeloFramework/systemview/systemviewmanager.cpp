@@ -296,10 +296,18 @@ void SystemViewManager::_placeAfterLayout()
     if (!(_sceneViewport.width() > 0) || !(_sceneViewport.height() > 0))
         return;
     // One after the other: each keeps clear of those placed before it.
+    bool allShown = true;
+    const QRectF shown = shownInstancesArea();
     for (const auto& [instance, given] : std::exchange(_placedBeforeViewport, {})) {
-        if (instance && instance->x() == given.x() && instance->y() == given.y())
+        if (instance && instance->x() == given.x() && instance->y() == given.y()) {
             instance->setposition(_initialPosition(instance));
+            allShown = allShown && shown.contains(instance->geometry());
+        }
     }
+    // More than the middle of the view holds (several agents found at start, tall with their
+    // IOs): the view shows them all.
+    if (!allShown)
+        Q_EMIT fitAllInView();
 }
 
 void SystemViewManager::ensureInstanceIsVisible(const QString& uuid)

@@ -133,7 +133,8 @@ public:
     // told its visible area (the window is still being laid out, as when agents are found on the
     // network at start), that area is not known yet: the instance is placed again, the same way,
     // once the visible area has stayed the same for a moment (the window is laid out), unless it
-    // was moved in between.
+    // was moved in between; when those placed again do not all lie whole in the shown area, the
+    // view is fitted to show them all (fitAllInView).
     void placeInViewport(SystemViewBaseInstance* instance);
     // Whether instances wait for the visible area to be placed again (see above).
     bool hasInstancesWaitingForPlacement() const { return !_placedBeforeViewport.isEmpty(); }
