@@ -122,10 +122,11 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
         // tool plug-ins' classes do): the boxes grow with the IOs the agents bring.
         const QString className = c.ios > 1 ? QStringLiteral("Device") : QString();
         const auto addClass = [&] {
-            if (!className.isEmpty())
+            if (!className.isEmpty()) {
                 ASSERT_NE(SystemDocumentHandler::instance()->createClassWithRuvideviDefinition(
                               QJsonObject{{QStringLiteral("name"), className}}),
                           nullptr);
+            }
         };
         if (c.foundAtStart) {
             // The program's start: the agents already run; the editor makes its document, then its
@@ -224,22 +225,24 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
             inTheMiddle += std::abs(instance->x() - (visible.center().x() - width / 2)) <= 25.0
                            && std::abs(instance->y() - (visible.center().y() - height / 2)) <= 25.0;
             const QRectF drawn = windowRectOf(items.at(i));
-            if (c.allShown)
+            if (c.allShown) {
                 EXPECT_TRUE(clear.contains(drawn)) << "drawn at " << drawn.x() << ", " << drawn.y() << " (" << drawn.width()
                                                    << " x " << drawn.height() << "), the view's clear area from "
                                                    << clear.x() << ", " << clear.y() << " to " << clear.right() << ", "
                                                    << clear.bottom();
-            if (c.allShown)
                 EXPECT_FALSE(drawn.intersects(windowRectOf(header)) || drawn.intersects(windowRectOf(toolBar)));
+            }
         }
-        if (c.allShown && c.ios == 1)
+        if (c.allShown && c.ios == 1) {
             EXPECT_GE(inTheMiddle, 1) << "the first agent placed takes the middle of the view";
+        }
         // Its output, where the mouse starts a link, is in the clear area too.
         QQuickItem* sensor = main.shown(QStringLiteral("instance_sensor"));
         QQuickItem* output = sensor ? findItem(sensor, QStringLiteral("io_value_out")) : nullptr;
         ASSERT_NE(output, nullptr);
-        if (c.allShown)
+        if (c.allShown) {
             EXPECT_TRUE(clear.contains(windowRectOf(output)));
+        }
         const char* shot = c.ios > 1 ? (c.foundAtStart ? "arbelo_found_agents_many_ios_at_start.png" : "arbelo_found_agents_many_ios.png")
                                      : (c.foundAtStart ? "arbelo_found_agents_at_start.png" : "arbelo_found_agents_moved_view.png");
         main.grab(shot);
