@@ -46,7 +46,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/systemviewclassinstancecontroller.cpp ${_sys}/systemviewclassinstancecontroller.h
   ${_sys}/systemviewinternalagentconfig.cpp ${_sys}/systemviewinternalagentconfig.h
   ${_sys}/systemviewinternalagentcontroller.cpp ${_sys}/systemviewinternalagentcontroller.h
-  ${_sys}/systemviewlink.cpp ${_sys}/systemviewlink.h
+  ${_sys}/systemviewlink.cpp ${_sys}/systemviewlink.h ${_sys}/systemviewlinkends.h
   ${_sys}/systemviewbaseinstance.cpp ${_sys}/systemviewbaseinstance.h
   ${_sys}/systemviewbasegroupinstance.cpp ${_sys}/systemviewbasegroupinstance.h
   ${_sys}/systemviewbaseleafinstance.cpp ${_sys}/systemviewbaseleafinstance.h

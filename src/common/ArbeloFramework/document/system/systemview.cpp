@@ -53,22 +53,29 @@ SystemView::SystemView(const QString& uuid, QObject* parent)
 
 SystemView::~SystemView()
 {
-    // Links first: they count on IOs of the instances.
-    for (const QMetaObject::Connection& connection : std::as_const(_linkValueConnections))
-        disconnect(connection);
-    _linkValueConnections.clear();
-    // Walked on a copy: deleting a link takes it out of the children, and may take others with it.
-    QList<QPointer<SystemViewLink>> ownLinks;
+    // Links first, all at once: they go with their ends (the whole view goes), which they leave as
+    // they are, and nobody hears of each one (no request to the running agents, no search in the
+    // view's lists).
+    for (SystemViewLink* link : std::as_const(_links)) {
+        link->_view = nullptr;
+        link->_forwarding = Forwarding::None;
+        link->goWithEnds();
+        // Their segments too, which the groups hold and destroy with themselves.
+        for (SystemViewSubLink* segment : link->_subLinks)
+            segment->goWithEnds();
+    }
+    _links.clear();
+    _linkIndex.clear();
+    _propagatingLinksByIO.clear();
+    _reportedForwardingLoops.clear();
+    // The view's own links (between instances of different groups), before the segments that the
+    // groups hold for them.
+    QList<SystemViewLink*> ownLinks;
     for (QObject* child : children()) {
         if (auto* link = qobject_cast<SystemViewLink*>(child))
             ownLinks.append(link);
     }
-    for (const QPointer<SystemViewLink>& link : std::as_const(ownLinks)) {
-        if (link)
-            _deleteLink(link);
-    }
-    _links.clear();
-    _linkIndex.clear();
+    qDeleteAll(ownLinks);
     _instancesByUuid.clear();
     // The three signals the view follows, each on its own: cutting every connection of an instance
     // to the view would visit each of its signals. The registries only forget their instances,

@@ -339,10 +339,12 @@ private:
     void _setRunningAgentsCount();
     QString _chooseInstanceUUID(const QString& wishedUuid) const;
     bool _canDelete(SystemViewBaseInstance* instance, CanDeleteSystemViewInstanceFlags& reasons) const;
-    // How a connected link passes the values written on its source IO.
-    enum class Forwarding { ToolToTool, ToolToInstance, InstanceToInstance };
+    // How a connected link passes the values written on its source IO (the link calls it, and
+    // tells the view as it goes).
+    friend class SystemViewLink;
+    using Forwarding = SystemViewLink::Forwarding;
     void _forwardValue(SystemViewLink* link, Forwarding kind);
-    // Takes a link out of the view's lists (links, value connections, reported cycles).
+    // Takes a link out of the view's lists (links, reported cycles); it forwards no more values.
     void _forgetLink(SystemViewLink* link);
     void _fillAllServices();
     template <typename Test>
@@ -364,7 +366,6 @@ private:
     QList<SystemViewLink*> _links;
     // The same links by their ends.
     SystemViewLinkIndex _linkIndex;
-    QHash<SystemViewLink*, QMetaObject::Connection> _linkValueConnections;
     QHash<SystemViewBaseIO*, int> _propagatingLinksByIO;
     int _forwardingDepth = 0;
     // Set while links that the running agents do not hold are deleted.

@@ -260,8 +260,8 @@ void SystemView::_addLink(SystemViewLink* link)
     _linkIndex.add(link);
     link->incrementLinksCountAtBothEnds();
     // A link destroyed by its group (with the group, or when an end instance leaves it) must not
-    // stay behind in the view's lists.
-    connect(link, &QObject::destroyed, this, [this, link] { _forgetLink(link); });
+    // stay behind in the view's lists: it tells the view as it goes.
+    link->_view = this;
 }
 
 void SystemView::moveLinkToIndex(SystemViewLink* link, qsizetype index)
@@ -281,10 +281,8 @@ void SystemView::_forgetLink(SystemViewLink* link)
         _linkIndex.remove(link);
         _links.removeOne(link);
     }
-    if (auto connection = _linkValueConnections.find(link); connection != _linkValueConnections.end()) {
-        disconnect(connection.value());
-        _linkValueConnections.erase(connection);
-    }
+    link->_view = nullptr;
+    link->_forwarding = Forwarding::None;
     _reportedForwardingLoops.remove(link);
 }
 
@@ -315,10 +313,7 @@ bool SystemView::_deleteLink(SystemViewLink* link)
     Q_ASSERT(link);
     if (!link)
         return true;
-    if (auto connection = _linkValueConnections.find(link); connection != _linkValueConnections.end()) {
-        disconnect(connection.value());
-        _linkValueConnections.erase(connection);
-    }
+    link->_forwarding = Forwarding::None;
     SystemViewBaseInstance* s = link->source();
     SystemViewBaseIO* sio = link->sourceIO();
     SystemViewBaseInstance* d = link->destination();
@@ -358,7 +353,6 @@ bool SystemView::_deleteLink(SystemViewLink* link)
         }
     }
     _forgetLink(link);
-    disconnect(link, &QObject::destroyed, this, nullptr);
     if (link->hasSubLinks()) {
         const QList<SystemViewSubLink*> subLinks = link->subLinks();
         link->clear();
@@ -673,9 +667,7 @@ void SystemView::_connectLink(SystemViewLink* link)
         return;
     }
     if (s->isTool()) {
-        const Forwarding kind = d->isTool() ? Forwarding::ToolToTool : Forwarding::ToolToInstance;
-        _linkValueConnections.insert(
-            link, connect(sio, &SystemViewBaseIO::written, this, [this, link, kind] { _forwardValue(link, kind); }));
+        link->_forwarding = d->isTool() ? Forwarding::ToolToTool : Forwarding::ToolToInstance;
         return;
     }
     if (viewIsSplitter(d)) {
@@ -689,8 +681,7 @@ void SystemView::_connectLink(SystemViewLink* link)
         return;
     }
     if (d->isTool()) {
-        _linkValueConnections.insert(link, connect(sio, &SystemViewBaseIO::written, this,
-                                                   [this, link] { _forwardValue(link, Forwarding::ToolToTool); }));
+        link->_forwarding = Forwarding::ToolToTool;
         ++_propagatingLinksByIO[sio];
         return;
     }
@@ -701,8 +692,7 @@ void SystemView::_connectLink(SystemViewLink* link)
                 Q_EMIT mappingRequest(info, dio->name(), s->name(), sio->name(), true);
         }
     }
-    _linkValueConnections.insert(link, connect(sio, &SystemViewBaseIO::written, this,
-                                               [this, link] { _forwardValue(link, Forwarding::InstanceToInstance); }));
+    link->_forwarding = Forwarding::InstanceToInstance;
 }
 
 void SystemView::_forwardValue(SystemViewLink* link, Forwarding kind)
@@ -757,8 +747,7 @@ void SystemView::_forwardValue(SystemViewLink* link, Forwarding kind)
     }
     dio->setcurrentSimulationContext(sio->currentSimulationContext());
     if (feeds <= 0) {
-        if (!dio->writtenSignalBlocked())
-            Q_EMIT dio->written();
+        dio->emitWrittenSignal();
         return;
     }
     dio->write(sio->currentValue(), sio->currentTimestamp());

@@ -41,7 +41,16 @@ SystemViewBaseInstance::SystemViewBaseInstance(const QString& uuid, QObject* par
     _creationIndex = SystemDocumentHandler::instance()->getNewSystemViewInstanceIndex();
 }
 
-SystemViewBaseInstance::~SystemViewBaseInstance() = default;
+SystemViewBaseInstance::~SystemViewBaseInstance()
+{
+    _linkEnds.ownerDestroyed();
+}
+
+void SystemViewBaseInstance::_emitIsAgentChanged()
+{
+    Q_EMIT isAgentChanged();
+    _linkEnds.isAgentChanged();
+}
 
 bool SystemViewBaseInstance::fuzzyEqual(double a, double b)
 {

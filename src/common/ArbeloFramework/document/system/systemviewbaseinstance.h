@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "document/jsondocumenterror.h"
+#include "document/system/systemviewlinkends.h"
 #include "enums/ZkAbstractQmlEnumClass.h"
 
 class QPainter;
@@ -334,7 +335,13 @@ Q_SIGNALS:
     void selectedChanged();
     void lockedChanged();
 
+public:
+    // The links ending on this instance, which it tells of its agent flag.
+    SystemViewLinkEnds& linkEnds() { return _linkEnds; }
+
 protected:
+    // isAgentChanged, told to the links too.
+    void _emitIsAgentChanged();
     // The default look: a black outline of the integer rectangle.
     virtual void _paint(QPainter& painter, const SystemViewThemePalette& palette) const;
 
@@ -387,4 +394,5 @@ private:
     bool _isAtFirstLevel = false;
     bool _selected = false;
     bool _locked = false;
+    SystemViewLinkEnds _linkEnds;
 };

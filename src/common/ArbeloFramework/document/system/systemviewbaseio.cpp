@@ -23,7 +23,16 @@ SystemViewBaseIO::SystemViewBaseIO(QObject* parent)
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 
-SystemViewBaseIO::~SystemViewBaseIO() = default;
+SystemViewBaseIO::~SystemViewBaseIO()
+{
+    _linkEnds.ownerDestroyed();
+}
+
+void SystemViewBaseIO::_emitResolvedValueTypeChanged()
+{
+    Q_EMIT resolvedValueTypeChanged();
+    _linkEnds.resolvedValueTypeChanged();
+}
 
 void SystemViewBaseIO::writeInUIThread(const QVariant& value, qint64 timestamp)
 {
@@ -79,6 +88,8 @@ void SystemViewBaseIO::emitWrittenSignal()
     const QPointer<SystemViewBaseIO> self(this);
     ++_emittingWritten;
     Q_EMIT written();
+    if (self)
+        _linkEnds.written();
     if (self)
         --_emittingWritten;
 }
@@ -265,7 +276,7 @@ void SystemViewIO::_setvalueType(IOValueType::Value valueType, bool emitResolved
     _valueType = valueType;
     Q_EMIT valueTypeChanged();
     if (emitResolvedValueTypeChanged)
-        Q_EMIT resolvedValueTypeChanged();
+        _emitResolvedValueTypeChanged();
 }
 
 bool SystemViewIO::isMuted() const
@@ -316,7 +327,7 @@ void SystemViewIO::_onIODestroyed()
 void SystemViewIO::_onIOValueTypeChanged()
 {
     Q_EMIT valueTypeChanged();
-    Q_EMIT resolvedValueTypeChanged();
+    _emitResolvedValueTypeChanged();
 }
 
 void SystemViewIO::_emitBindingChanged()
@@ -324,7 +335,7 @@ void SystemViewIO::_emitBindingChanged()
     Q_EMIT nameChanged();
     Q_EMIT typeChanged();
     Q_EMIT valueTypeChanged();
-    Q_EMIT resolvedValueTypeChanged();
+    _emitResolvedValueTypeChanged();
     Q_EMIT isMutedChanged();
 }
 
@@ -350,13 +361,15 @@ void SystemViewWildcardIO::setresolvedValueType(IOValueType::Value valueType)
     if (valueType == _resolvedValueType)
         return;
     _resolvedValueType = valueType;
-    Q_EMIT resolvedValueTypeChanged();
+    _emitResolvedValueTypeChanged();
 }
 
 void SystemViewWildcardIO::resetResolvedValueType()
 {
-    if (linksCount() > 0)
+    if (linksCount() > 0) {
         Q_EMIT resolveWildcard();
+        linkEnds().resolveWildcard();
+    }
     else
         setresolvedValueType(valueType());
 }

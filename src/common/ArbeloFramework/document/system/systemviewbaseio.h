@@ -11,6 +11,7 @@
 
 #include "document/system/systemsimulationcontext.h"
 #include "document/system/systemviewbaseinstance.h"
+#include "document/system/systemviewlinkends.h"
 #include "global/ioenums.h"
 #include "ruvidevi.h"
 
@@ -82,6 +83,9 @@ public:
     // (a snippet's handler, say), and what it holds must not be deleted under it.
     bool isEmittingWritten() const { return _emittingWritten > 0; }
 
+    // The links ending on this IO, which it tells of its value type and its values.
+    SystemViewLinkEnds& linkEnds() { return _linkEnds; }
+
     static QString cleanName(const QString& name);
     // A raw value of the agent network (valid during the call only) as a QVariant; the size
     // matters for DATA only. Any thread.
@@ -106,6 +110,10 @@ Q_SIGNALS:
     void hasLinksChanged();
     void written();
 
+protected:
+    // resolvedValueTypeChanged, told to the links too.
+    void _emitResolvedValueTypeChanged();
+
 private:
     // Stores the timestamp; emits currentTimestampChanged, and hasOmbTimestampChanged when the
     // timestamp crosses the no-timestamp marker.
@@ -118,6 +126,7 @@ private:
     SystemSimulationContext _currentSimulationContext;
     bool _writtenSignalBlocked = false;
     int _emittingWritten = 0;
+    SystemViewLinkEnds _linkEnds;
 };
 
 // The trigger input ("TRIGGER_IN") or trigger output ("TRIGGER_OUT") of an instance.

@@ -28,7 +28,7 @@ void SystemViewClassInstance::_setIsAgent(bool value)
     if (value == _isAgent)
         return;
     _isAgent = value;
-    Q_EMIT isAgentChanged();
+    _emitIsAgentChanged();
     Q_EMIT isAgentToggled(!value, value);
 }
 

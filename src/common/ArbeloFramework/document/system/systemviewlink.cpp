@@ -4,6 +4,7 @@
 #include <QJSEngine>
 #include <QTimerEvent>
 
+#include "document/system/systemview.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewbaseio.h"
 #include "global/arbeloutils.h"
@@ -71,38 +72,45 @@ SystemViewBaseLink::SystemViewBaseLink(bool isSubLink, SystemViewBaseInstance* s
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     Q_ASSERT(source && sourceIO && destination && destinationIO);
     _source = source;
-    connect(source, &QObject::destroyed, this, &SystemViewBaseLink::_onEndDestroyed);
-    Q_EMIT sourceChanged();
     _sourceIO = sourceIO;
-    connect(sourceIO, &QObject::destroyed, this, &SystemViewBaseLink::_onEndDestroyed);
-    Q_EMIT sourceIOChanged();
     _destination = destination;
-    connect(destination, &QObject::destroyed, this, &SystemViewBaseLink::_onEndDestroyed);
-    Q_EMIT destinationChanged();
     _destinationIO = destinationIO;
-    connect(destinationIO, &QObject::destroyed, this, &SystemViewBaseLink::_onEndDestroyed);
-    Q_EMIT destinationIOChanged();
+    SystemViewLinkEnds* lists[SystemViewLinkEnd::RoleCount] = {&source->linkEnds(), &sourceIO->linkEnds(),
+                                                               &destination->linkEnds(), &destinationIO->linkEnds()};
+    for (int role = 0; role < SystemViewLinkEnd::RoleCount; ++role) {
+        _ends[role].link = this;
+        _ends[role].role = SystemViewLinkEnd::Role(role);
+        lists[role]->attach(&_ends[role]);
+    }
 }
 
-SystemViewBaseLink::~SystemViewBaseLink() = default;
-
-void SystemViewBaseLink::_onEndDestroyed(QObject* object)
+SystemViewBaseLink::~SystemViewBaseLink()
 {
-    if (object == static_cast<QObject*>(_source)) {
+    for (SystemViewLinkEnd& end : _ends) {
+        if (end.list)
+            end.list->detach(&end);
+    }
+}
+
+void SystemViewBaseLink::_onEndDestroyed(SystemViewLinkEnd::Role role)
+{
+    switch (role) {
+    case SystemViewLinkEnd::Source:
         _source = nullptr;
         Q_EMIT sourceChanged();
-    }
-    if (object == static_cast<QObject*>(_sourceIO)) {
+        break;
+    case SystemViewLinkEnd::SourceIO:
         _sourceIO = nullptr;
         Q_EMIT sourceIOChanged();
-    }
-    if (object == static_cast<QObject*>(_destination)) {
+        break;
+    case SystemViewLinkEnd::Destination:
         _destination = nullptr;
         Q_EMIT destinationChanged();
-    }
-    if (object == static_cast<QObject*>(_destinationIO)) {
+        break;
+    default:
         _destinationIO = nullptr;
         Q_EMIT destinationIOChanged();
+        break;
     }
 }
 
@@ -382,9 +390,11 @@ void SystemViewSubLink::_clearLinkchains()
 {
     const QList<SystemViewLink*> chains = _linkchains;
     for (SystemViewLink* link : chains) {
-        if (link->subLinks().contains(this)) {
+        // Going with the ends, the links are only told (no border IO is tagged anew).
+        if (goesWithEnds())
+            link->_subLinks.removeOne(this);
+        else if (link->_subLinks.contains(this))
             link->removeSubLink(this);
-        }
     }
     _linkchains.clear();
 }
@@ -397,11 +407,8 @@ SystemViewLink::SystemViewLink(SystemViewLinkType::Value type, SystemViewBaseIns
     : SystemViewBaseLink(false, source, sourceIO, destination, destinationIO, parent)
     , _type(type)
 {
-    _endConnections[SourceValueType] = connect(sourceIO, &SystemViewBaseIO::resolvedValueTypeChanged, this,
-                                               &SystemViewLink::_onSourceIOValueTypeChanged);
-    _endConnections[DestinationValueType] = connect(destinationIO, &SystemViewBaseIO::resolvedValueTypeChanged, this,
-                                                    &SystemViewLink::_onDestinationIOValueTypeChanged);
-
+    // The ends tell the link of their value types, wildcard requests, values written and agent
+    // flags (SystemViewLinkEnds).
     auto* sourceWildcard = qobject_cast<SystemViewWildcardIO*>(sourceIO);
     auto* destinationWildcard = qobject_cast<SystemViewWildcardIO*>(destinationIO);
     if (sourceWildcard && destinationWildcard) {
@@ -409,13 +416,9 @@ SystemViewLink::SystemViewLink(SystemViewLinkType::Value type, SystemViewBaseIns
                    << "are wildcards, impossible to resolve their value type";
     } else if (sourceWildcard) {
         _sourceIsWildcard = true;
-        _endConnections[Wildcard] = connect(sourceWildcard, &SystemViewWildcardIO::resolveWildcard, this,
-                                            &SystemViewLink::_resolveSourceWildcardIO);
         sourceWildcard->setresolvedValueType(destinationIO->valueType());
     } else if (destinationWildcard) {
         _destinationIsWildcard = true;
-        _endConnections[Wildcard] = connect(destinationWildcard, &SystemViewWildcardIO::resolveWildcard, this,
-                                            &SystemViewLink::_resolveDestinationWildcardIO);
         destinationWildcard->setresolvedValueType(sourceIO->valueType());
     }
 
@@ -429,11 +432,6 @@ SystemViewLink::SystemViewLink(SystemViewLinkType::Value type, SystemViewBaseIns
         destinationTrigger->incrementLinksToDescendantCount();
         _destinationTriggerLinksDescendant = true;
     }
-
-    _endConnections[SourceWritten] = connect(sourceIO, &SystemViewBaseIO::written, this, &SystemViewLink::_onSourceIOWritten);
-    _endConnections[SourceIsAgent] = connect(source, &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
-    _endConnections[DestinationIsAgent] =
-        connect(destination, &SystemViewBaseInstance::isAgentChanged, this, &SystemViewLink::updateType);
     if (type == SystemViewLinkType::UNKNOWN)
         updateType();
 }
@@ -446,6 +444,8 @@ SystemViewLink::SystemViewLink(SystemViewBaseInstance* source, SystemViewBaseIO*
 
 SystemViewLink::~SystemViewLink()
 {
+    if (_view)
+        _view->_forgetLink(this);
     if (!isCleared()) {
         _clearData();
         _clear();
@@ -522,6 +522,8 @@ void SystemViewLink::_highlight()
 void SystemViewLink::_onSourceIOWritten()
 {
     _highlight();
+    if (_view && _forwarding != Forwarding::None)
+        _view->_forwardValue(this, _forwarding);
 }
 
 void SystemViewLink::_onHighlightTimerTimeout()
@@ -623,13 +625,11 @@ void SystemViewLink::clear()
     _clearData();
 }
 
-void SystemViewLink::_clearEnd(SystemViewBaseIO* io, bool& isWildcard, bool& triggerLinksDescendant, bool isSource)
+void SystemViewLink::_clearEnd(SystemViewBaseIO* io, bool& isWildcard, bool& triggerLinksDescendant)
 {
     if (!io)
         return;
-    disconnect(_endConnections[isSource ? SourceValueType : DestinationValueType]);
     if (isWildcard) {
-        disconnect(_endConnections[Wildcard]);
         if (!goesWithEnds()) {
             if (auto* wildcard = qobject_cast<SystemViewWildcardIO*>(io))
                 wildcard->resetResolvedValueType();
@@ -643,24 +643,26 @@ void SystemViewLink::_clearEnd(SystemViewBaseIO* io, bool& isWildcard, bool& tri
         }
         triggerLinksDescendant = false;
     }
-    if (isSource)
-        disconnect(_endConnections[SourceWritten]);
 }
 
 void SystemViewLink::_clearData()
 {
+    _followsEnds = false;
     _highlightTimer.stop();
-    disconnect(_endConnections[SourceIsAgent]);
-    disconnect(_endConnections[DestinationIsAgent]);
-    _clearEnd(sourceIO(), _sourceIsWildcard, _sourceTriggerLinksDescendant, true);
-    _clearEnd(destinationIO(), _destinationIsWildcard, _destinationTriggerLinksDescendant, false);
+    _clearEnd(sourceIO(), _sourceIsWildcard, _sourceTriggerLinksDescendant);
+    _clearEnd(destinationIO(), _destinationIsWildcard, _destinationTriggerLinksDescendant);
     const QList<SystemViewSubLink*> subLinks = _subLinks;
+    _subLinks.clear();
     for (SystemViewSubLink* subLink : subLinks) {
+        // Going with the ends, the segments are only told (no border IO is tagged anew).
+        if (goesWithEnds()) {
+            subLink->_linkchains.removeOne(this);
+            continue;
+        }
         if (_isHighlighted)
             subLink->setisHighlighted(false);
         subLink->_removeLinkchain(this);
     }
-    _subLinks.clear();
 }
 
 QJsonObject SystemViewLink::exportToJsonObject() const
@@ -733,4 +735,127 @@ void SystemViewLinkIndex::clear()
 {
     _byEnds.clear();
     _keys.clear();
+}
+
+// --- Link ends of an IO or an instance ----------------------------------------------------------
+
+SystemViewLinkEnds::~SystemViewLinkEnds()
+{
+    // Normally emptied by the owner's destructor (ownerDestroyed); the walks under way stop.
+    for (Walk* walk = _walks; walk; walk = walk->outer) {
+        walk->next = nullptr;
+        walk->listGone = true;
+    }
+    if (_first)
+        ownerDestroyed();
+}
+
+void SystemViewLinkEnds::attach(SystemViewLinkEnd* end)
+{
+    Q_ASSERT(end && !end->list);
+    end->list = this;
+    end->arrival = _arrivals++;
+    end->next = nullptr;
+    end->previous = _last;
+    if (_last)
+        _last->next = end;
+    else
+        _first = end;
+    _last = end;
+}
+
+void SystemViewLinkEnds::detach(SystemViewLinkEnd* end)
+{
+    Q_ASSERT(end && end->list == this);
+    for (Walk* walk = _walks; walk; walk = walk->outer) {
+        if (walk->next == end)
+            walk->next = end->next;
+    }
+    (end->previous ? end->previous->next : _first) = end->next;
+    (end->next ? end->next->previous : _last) = end->previous;
+    end->previous = end->next = nullptr;
+    end->list = nullptr;
+}
+
+template <typename Call>
+void SystemViewLinkEnds::_forEach(Call call)
+{
+    if (!_first)
+        return;
+    Walk walk;
+    walk.next = _first;
+    walk.outer = _walks;
+    _walks = &walk;
+    // The ends present now: a link arriving meanwhile is not told (arrivals join the tail).
+    const quint64 arrivals = _arrivals;
+    while (SystemViewLinkEnd* end = walk.next) {
+        if (end->arrival >= arrivals)
+            break;
+        walk.next = end->next;
+        call(end);
+        if (walk.listGone)
+            return;
+    }
+    _walks = walk.outer;
+}
+
+void SystemViewLinkEnds::ownerDestroyed()
+{
+    while (SystemViewLinkEnd* end = _first) {
+        detach(end);
+        end->link->_onEndDestroyed(end->role);
+    }
+}
+
+namespace {
+// The link of an end when it is a link the user sees that still follows its ends.
+SystemViewLink* followingLink(SystemViewLinkEnd* end)
+{
+    if (end->link->isSubLink())
+        return nullptr;
+    auto* link = static_cast<SystemViewLink*>(end->link);
+    return link->followsEnds() ? link : nullptr;
+}
+} // namespace
+
+void SystemViewLinkEnds::resolvedValueTypeChanged()
+{
+    _forEach([](SystemViewLinkEnd* end) {
+        if (SystemViewLink* link = followingLink(end)) {
+            if (end->role == SystemViewLinkEnd::SourceIO)
+                link->_onSourceIOValueTypeChanged();
+            else if (end->role == SystemViewLinkEnd::DestinationIO)
+                link->_onDestinationIOValueTypeChanged();
+        }
+    });
+}
+
+void SystemViewLinkEnds::resolveWildcard()
+{
+    _forEach([](SystemViewLinkEnd* end) {
+        if (SystemViewLink* link = followingLink(end)) {
+            if (end->role == SystemViewLinkEnd::SourceIO && link->_sourceIsWildcard)
+                link->_resolveSourceWildcardIO();
+            else if (end->role == SystemViewLinkEnd::DestinationIO && link->_destinationIsWildcard)
+                link->_resolveDestinationWildcardIO();
+        }
+    });
+}
+
+void SystemViewLinkEnds::written()
+{
+    _forEach([](SystemViewLinkEnd* end) {
+        if (end->role != SystemViewLinkEnd::SourceIO)
+            return;
+        if (SystemViewLink* link = followingLink(end))
+            link->_onSourceIOWritten();
+    });
+}
+
+void SystemViewLinkEnds::isAgentChanged()
+{
+    _forEach([](SystemViewLinkEnd* end) {
+        if (SystemViewLink* link = followingLink(end))
+            link->updateType();
+    });
 }

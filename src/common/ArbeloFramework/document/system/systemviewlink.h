@@ -11,11 +11,13 @@
 #include <QString>
 #include <QTimer>
 
+#include "document/system/systemviewlinkends.h"
 #include "enums/ZkAbstractQmlEnumClass.h"
 
 class SystemViewBaseGroupInstance;
 class SystemViewBaseInstance;
 class SystemViewBaseIO;
+class SystemView;
 class SystemViewIO;
 class SystemViewLink;
 
@@ -40,8 +42,8 @@ public Q_SLOTS:
     static QList<SystemViewLinkType::Value> allValues() { return zkQmlEnumAllValues<SystemViewLinkType>(); }
 };
 
-// What links and their segments share: the two ends (instance and IO, never owned, cleared when
-// destroyed), the drawing points handed over by the user interface, selection, the layer, the link
+// What links and their segments share: the two ends (instance and IO, never owned; each end knows
+// the link among its link ends and clears it here when destroyed), the drawing points handed over by the user interface, selection, the layer, the link
 // counts at both ends and the JSON of the generic shape.
 class SystemViewBaseLink : public QObject
 {
@@ -152,9 +154,11 @@ protected:
     void _clear();
 
 private:
+    friend class SystemViewLinkEnds;
     // Whether the IO counts this link (a segment counts only on implicit IOs).
     bool _countsOn(SystemViewBaseIO* io) const;
-    void _onEndDestroyed(QObject* object);
+    // The end in that role is destroyed (told by its list of link ends, which it has left).
+    void _onEndDestroyed(SystemViewLinkEnd::Role role);
     // The shared body of the two point setters.
     struct PointData
     {
@@ -190,6 +194,8 @@ private:
     QPointF _rawDestinationPoint;
     QPointF _rawDestinationDelta;
     bool _onFront = false;
+    // This link in the link ends of its four ends, by role.
+    SystemViewLinkEnd _ends[SystemViewLinkEnd::RoleCount];
 };
 
 // One segment of a link inside one group, ending on implicit IOs of group borders. Links that share
@@ -214,6 +220,7 @@ public:
     void _clearLinkchains();
 
 private:
+    friend class SystemViewLink;
     QList<SystemViewLink*> _linkchains;
     qint64 _highlightCount = 0;
 };
@@ -266,8 +273,14 @@ public:
     QSet<SystemViewIO*> implicitIOs() const;
 
     void clear() override;
+    // Whether the link still follows its ends (not once cleared or leaving).
+    bool followsEnds() const { return _followsEnds; }
     QJsonObject exportToJsonObject() const override;
     QJsonObject exportToJsonObjectAs(SystemViewLinkType::Value type) const;
+
+    // How the view passes the values written on the source IO along the link (set when the view
+    // connects the link to the running agents and tools).
+    enum class Forwarding : quint8 { None, ToolToTool, ToolToInstance, InstanceToInstance };
 
 public Q_SLOTS:
     void updateType();
@@ -275,43 +288,38 @@ public Q_SLOTS:
 Q_SIGNALS:
     void typeChanged();
 
-private Q_SLOTS:
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    friend class SystemView;
+    friend class SystemViewLinkEnds;
+    friend class SystemViewSubLink;
+    // Told by the ends (SystemViewLinkEnds).
     void _onSourceIOValueTypeChanged();
     void _onDestinationIOValueTypeChanged();
     void _resolveSourceWildcardIO();
     void _resolveDestinationWildcardIO();
     void _onHighlightTimerTimeout();
     void _onSourceIOWritten();
-
-protected:
-    void timerEvent(QTimerEvent* event) override;
-
-private:
     void _clearData();
     // What follows a change of one end's value type: the border IOs standing first for that end,
     // and the other end when it is a wildcard this link resolves.
     void _followValueTypeOf(SystemViewBaseIO* changed, SystemViewBaseIO* other, bool otherIsWildcard);
     // Ends the wildcard and trigger effects of one end.
-    void _clearEnd(SystemViewBaseIO* io, bool& isWildcard, bool& triggerLinksDescendant, bool isSource);
+    void _clearEnd(SystemViewBaseIO* io, bool& isWildcard, bool& triggerLinksDescendant);
 
     SystemViewLinkType::Value _type;
-    // The connections to the ends, cut by their handles: an instance or an IO may be the end of
-    // many links, and cutting a connection by its signal would scan the connections of all of them.
-    enum EndConnection {
-        SourceValueType,
-        DestinationValueType,
-        Wildcard,
-        SourceWritten,
-        SourceIsAgent,
-        DestinationIsAgent,
-        EndConnectionCount
-    };
-    QMetaObject::Connection _endConnections[EndConnectionCount];
+    // The view listing the link (told when the link goes, unless the view goes first), and how it
+    // forwards the values written on the source IO.
+    SystemView* _view = nullptr;
+    Forwarding _forwarding = Forwarding::None;
     bool _sourceIsWildcard = false;
     bool _destinationIsWildcard = false;
     bool _sourceTriggerLinksDescendant = false;
     bool _destinationTriggerLinksDescendant = false;
     bool _isHighlighted = false;
+    bool _followsEnds = true;
     // Single shot; a timer of the link itself, not a timer object per link.
     QBasicTimer _highlightTimer;
     QList<SystemViewSubLink*> _subLinks;

@@ -76,7 +76,7 @@ public:
     void setAgent(bool value)
     {
         agent = value;
-        Q_EMIT isAgentChanged();
+        _emitIsAgentChanged();
     }
     SystemViewBaseIO* getIO(SystemViewIOSubType::Value subType, const QString& name, bool fallback) const override
     {
@@ -317,6 +317,13 @@ TEST_F(LinksFixture, LinksDestroyedByTheirGroupLeaveTheView)
     view._unregisterInstance(x);
     group->removeInstance(x, true);
     EXPECT_EQ(group->links()->count(), 1);
+    // Until then they keep no end that went: the instance and its IOs cleared them as they went.
+    ASSERT_TRUE(gone && alsoGone);
+    EXPECT_EQ(gone->source(), nullptr);
+    EXPECT_EQ(gone->sourceIO(), nullptr);
+    EXPECT_EQ(alsoGone->sourceIO(), nullptr);
+    EXPECT_EQ(gone->destinationIO(), y->in());
+    y->in()->write(QVariant(1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view.links(), QList<SystemViewLink*>({kept}));
     EXPECT_EQ(view.getLinksForInstanceIO(y->in()), QList<SystemViewLink*>());
@@ -527,6 +534,40 @@ TEST_F(LinksFixture, TypeWildcardsAndHighlight)
     EXPECT_EQ(highlighted.count(), 1);
     EXPECT_TRUE(QTest::qWaitFor([mapping] { return !mapping->isHighlighted(); }, 2000));
     EXPECT_EQ(highlighted.count(), 2);
+}
+
+TEST_F(LinksFixture, LinksLeavingOrArrivingWhileTheirSourceIsWritten)
+{
+    Node* a = add(new Node("a"));
+    Node* b = add(new Node("b"));
+    Node* c = add(new Node("c"));
+    Node* d = add(new Node("d"));
+    SystemViewLink* first = view.createLink(a, a->out(), b, b->in());
+    QPointer<SystemViewLink> second = view.createLink(a, a->out(), c, c->in());
+    ASSERT_TRUE(first && second);
+    // Lit by the value, the first link's watcher deletes the second link and makes a third one
+    // from the same output: the second is not told of the value any more, nor is the third.
+    SystemViewLink* third = nullptr;
+    QObject::connect(first, &SystemViewBaseLink::isHighlightedChanged, &view, [&] {
+        if (!first->isHighlighted() || third)
+            return;
+        view.deleteLink(second);
+        third = view.createLink(a, a->out(), d, d->in());
+    });
+    a->out()->write(QVariant(1));
+    EXPECT_TRUE(first->isHighlighted());
+    EXPECT_TRUE(second.isNull());
+    ASSERT_TRUE(third);
+    EXPECT_FALSE(third->isHighlighted());
+    EXPECT_EQ(view.getLinksForInstanceIO(a->out()), QList<SystemViewLink*>({first, third}));
+    // The next value reaches it.
+    a->out()->write(QVariant(2));
+    EXPECT_TRUE(third->isHighlighted());
+    // A deleted link has left its ends: they outlive it and change without it.
+    view.deleteLink(third);
+    d->setAgent(true);
+    EXPECT_EQ(d->out()->linksCount(), 0);
+    EXPECT_EQ(a->out()->linksCountAsSource(), 1);
 }
 
 TEST_F(LinksFixture, SharedSegmentsStayLitWhileAnyLinkIs)
