@@ -148,6 +148,12 @@ TEST(EditorWaysOut, EveryWayOutEndsTheEditorWithItsWindowsAndLeavesTheNetwork)
                 // The same question where it was, and no open dialog over it.
                 EXPECT_EQ(editor.rect(QStringLiteral("saveChangesText")), asked);
                 EXPECT_TRUE(editor.running());
+                // The example's observer (unnamed), linked to the Store's speed that no one writes,
+                // is drawn whole as a linked observer without value is: its input's port, linked,
+                // and no "Map to an output" (the frame beside the question holds nothing else).
+                EXPECT_TRUE(editor.rect(QStringLiteral("instance_/inputPort")));
+                EXPECT_FALSE(editor.rect(QStringLiteral("instance_/mapToOutput")));
+                EXPECT_EQ(editor.prop(QStringLiteral("instance_/inputPort"), QStringLiteral("color")), QStringLiteral("#82aaff"));
             }
             screenshot(QStringLiteral("life_quit_%1_question").arg(QLatin1String(name)));
             ASSERT_TRUE(editor.click(QStringLiteral("saveChangesDiscard")));
