@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -1245,25 +1247,42 @@ void typeInto(QQuickWindow* window, QQuickItem* field, const QString& text)
 }
 
 // Answers the next file dialog as a person does: the path typed into its file name field, then
-// Return (the dialog blocks the caller; this runs from its event loop). Gives up after 30 s.
+// Return (the dialog blocks the caller; this runs from its event loop). While the dialog stays
+// open (a Return it was not ready for, or taken by its completion list, is lost), Return is
+// pressed again, the path typed again where it is no longer there; done once the dialog has
+// gone. After a minute the dialog is closed unanswered: the test then fails instead of waiting.
 void answerFileDialog(const QString& path)
 {
     auto* timer = new QTimer;
     auto* elapsed = new QElapsedTimer;
+    auto* answeredAt = new qint64(-1);
     elapsed->start();
     timer->setInterval(100);
-    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, path] {
+    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, answeredAt, path] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* name = dialog && dialog->isVisible() ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!name && elapsed->elapsed() < 30000)
+        const bool shown = dialog && dialog->isVisible();
+        auto* name = shown ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        const bool answered = *answeredAt >= 0;
+        if ((answered && !shown) || elapsed->elapsed() > 60000) {
+            if (shown)
+                dialog->reject();
+            timer->stop();
+            timer->deleteLater();
+            delete elapsed;
+            delete answeredAt;
             return;
-        timer->stop();
-        timer->deleteLater();
-        delete elapsed;
-        if (!name)
+        }
+        if (!name || (answered && elapsed->elapsed() - *answeredAt < 1000))
             return;
+        *answeredAt = elapsed->elapsed();
         name->setFocus();
-        QTest::keyClicks(name, path);
+        if (name->text() != path) {
+            name->clear();
+            QTest::keyClicks(name, path);
+        }
+        // The completion list, open over the field, would take the Return for itself.
+        if (QCompleter* completer = name->completer(); completer && completer->popup()->isVisible())
+            completer->popup()->hide();
         QTest::keyClick(name, Qt::Key_Return);
     });
     timer->start();
