@@ -75,6 +75,8 @@ SystemViewBaseLink::SystemViewBaseLink(bool isSubLink, SystemViewBaseInstance* s
     _sourceIO = sourceIO;
     _destination = destination;
     _destinationIO = destinationIO;
+    _firstSourceIO = sourceIO;
+    _firstDestinationIO = destinationIO;
     SystemViewLinkEnds* lists[SystemViewLinkEnd::RoleCount] = {&source->linkEnds(), &sourceIO->linkEnds(),
                                                                &destination->linkEnds(), &destinationIO->linkEnds()};
     for (int role = 0; role < SystemViewLinkEnd::RoleCount; ++role) {
@@ -703,38 +705,72 @@ QJsonObject SystemViewLink::exportToJsonObjectAs(SystemViewLinkType::Value type)
 
 // --- Index of links by their ends ---------------------------------------------------------------
 
-SystemViewLinkIndex::Key SystemViewLinkIndex::keyOf(const SystemViewBaseIO* one, const SystemViewBaseIO* other)
+SystemViewLinkIndex::Key SystemViewLinkIndex::keyOf(const void* one, const void* other)
 {
     const auto first = reinterpret_cast<quintptr>(one);
     const auto second = reinterpret_cast<quintptr>(other);
     return first < second ? Key{first, second} : Key{second, first};
 }
 
+SystemViewLinkIndex::Key SystemViewLinkIndex::keyOf(const SystemViewBaseLink* link)
+{
+    return keyOf(link->firstSourceIO(), link->firstDestinationIO());
+}
+
 void SystemViewLinkIndex::add(SystemViewBaseLink* link)
 {
-    if (!link)
-        return;
     // Filed already: the same link again, or a new one at the address of a link that left its
-    // holder unannounced; filed anew under its present ends either way.
-    remove(link);
-    const Key key = keyOf(link->sourceIO(), link->destinationIO());
-    _keys.insert(link, key);
-    _byEnds.insert(key, link);
+    // holder unannounced, under the same ends: it is that entry.
+    if (!link || contains(link))
+        return;
+    const Key key = keyOf(link);
+    auto first = _byEnds.find(key);
+    if (first == _byEnds.end())
+        _byEnds.insert(key, link);
+    else
+        _more.insert(key, link);
+    ++_size;
+}
+
+bool SystemViewLinkIndex::contains(const SystemViewBaseLink* link) const
+{
+    if (!link)
+        return false;
+    const Key key = keyOf(link);
+    const auto first = _byEnds.constFind(key);
+    if (first == _byEnds.cend())
+        return false;
+    return first.value() == link || (!_more.isEmpty() && _more.contains(key, const_cast<SystemViewBaseLink*>(link)));
 }
 
 void SystemViewLinkIndex::remove(const SystemViewBaseLink* link)
 {
-    const auto filed = _keys.constFind(link);
-    if (filed == _keys.cend())
+    if (!link)
         return;
-    _byEnds.remove(filed.value(), const_cast<SystemViewBaseLink*>(link));
-    _keys.erase(filed);
+    const Key key = keyOf(link);
+    const auto first = _byEnds.find(key);
+    if (first == _byEnds.end())
+        return;
+    if (first.value() != link) {
+        if (!_more.isEmpty() && _more.remove(key, const_cast<SystemViewBaseLink*>(link)) > 0)
+            --_size;
+        return;
+    }
+    --_size;
+    // Another link of the same ends takes the plain table's place.
+    if (const auto next = _more.find(key); next != _more.end()) {
+        first.value() = next.value();
+        _more.erase(next);
+    } else {
+        _byEnds.erase(first);
+    }
 }
 
 void SystemViewLinkIndex::clear()
 {
     _byEnds.clear();
-    _keys.clear();
+    _more.clear();
+    _size = 0;
 }
 
 // --- Link ends of an IO or an instance ----------------------------------------------------------

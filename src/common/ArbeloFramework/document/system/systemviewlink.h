@@ -82,6 +82,9 @@ public:
 
     SystemViewBaseInstance* source() const { return _source; }
     SystemViewBaseIO* sourceIO() const { return _sourceIO; }
+    // The two IOs the link was made with (addresses only: either may be gone since).
+    const void* firstSourceIO() const { return _firstSourceIO; }
+    const void* firstDestinationIO() const { return _firstDestinationIO; }
     SystemViewBaseInstance* destination() const { return _destination; }
     SystemViewBaseIO* destinationIO() const { return _destinationIO; }
     bool isSubLink() const { return _isSubLink; }
@@ -179,6 +182,8 @@ private:
     SystemViewBaseIO* _sourceIO = nullptr;
     SystemViewBaseInstance* _destination = nullptr;
     SystemViewBaseIO* _destinationIO = nullptr;
+    const void* _firstSourceIO = nullptr;
+    const void* _firstDestinationIO = nullptr;
     bool _isSelected = false;
     bool _sourcePointIsClipped = false;
     bool _destinationPointIsClipped = false;
@@ -337,8 +342,10 @@ T* SystemViewBaseLink::createLink(SystemViewBaseInstance* a, SystemViewBaseIO* i
 }
 
 // The links of one holder (a view, a group) by their two IOs, either way round: finding the link
-// between two ends is one hash probe however many links the holder has. A link stays filed under
-// the IOs it had when added (an end destroyed meanwhile is no longer matched) until removed.
+// between two ends is one hash probe however many links the holder has. A link is filed under the
+// IOs it was made with (an end destroyed meanwhile is no longer matched) until removed. Each pair
+// of IOs has one link in a plain table (no allocation per link); a second one, rare (a new IO at
+// the address of a destroyed one whose link is still filed), waits in a table of its own.
 class SystemViewLinkIndex
 {
 public:
@@ -348,13 +355,11 @@ public:
     // Room for `count` links in all.
     void reserve(qsizetype count)
     {
-        if (_keys.capacity() < count) {
-            _keys.reserve(count);
+        if (_byEnds.capacity() < count)
             _byEnds.reserve(count);
-        }
     }
-    bool contains(const SystemViewBaseLink* link) const { return _keys.contains(link); }
-    qsizetype size() const { return _keys.size(); }
+    bool contains(const SystemViewBaseLink* link) const;
+    qsizetype size() const { return _size; }
 
     // The link joining (a, ioA) and (b, ioB) in either direction, or null. isHeld(link) tells
     // whether the holder still has a filed link, checked before the link is touched (a link the
@@ -364,18 +369,24 @@ public:
                              SystemViewBaseIO* ioB, IsHeld isHeld) const
     {
         const Key key = keyOf(ioA, ioB);
-        for (auto it = _byEnds.constFind(key); it != _byEnds.cend() && it.key() == key; ++it) {
-            SystemViewBaseLink* link = it.value();
-            if (isHeld(link) && link->isSame(a, ioA, b, ioB))
-                return link;
+        const auto matches = [&](SystemViewBaseLink* link) { return isHeld(link) && link->isSame(a, ioA, b, ioB); };
+        if (const auto first = _byEnds.constFind(key); first != _byEnds.cend() && matches(first.value()))
+            return first.value();
+        if (_more.isEmpty())
+            return nullptr;
+        for (auto it = _more.constFind(key); it != _more.cend() && it.key() == key; ++it) {
+            if (matches(it.value()))
+                return it.value();
         }
         return nullptr;
     }
 
 private:
     using Key = std::pair<quintptr, quintptr>;
-    static Key keyOf(const SystemViewBaseIO* one, const SystemViewBaseIO* other);
+    static Key keyOf(const void* one, const void* other);
+    static Key keyOf(const SystemViewBaseLink* link);
 
-    QMultiHash<Key, SystemViewBaseLink*> _byEnds;
-    QHash<const SystemViewBaseLink*, Key> _keys;
+    QHash<Key, SystemViewBaseLink*> _byEnds;
+    QMultiHash<Key, SystemViewBaseLink*> _more;
+    qsizetype _size = 0;
 };
