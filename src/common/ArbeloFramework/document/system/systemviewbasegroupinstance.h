@@ -38,7 +38,7 @@ public:
     virtual bool canHaveAgentInstances() const;
 
     // Children.
-    AbstractZkCustomItemListModel* instancesModel() { return &_instances; }
+    AbstractZkCustomItemListModel* instancesModel() { return _instances.model(); }
     QList<SystemViewBaseInstance*> instances() const { return _instances.toList(); }
     virtual bool addInstance(SystemViewBaseInstance* instance);
     virtual bool addInstances(const QList<SystemViewBaseInstance*>& instances);
@@ -177,13 +177,21 @@ protected:
     // group's list); the instances taken out, in the order they stood there.
     QList<SystemViewBaseInstance*> _detachChildInstances();
 
+    // Told just before the list of instances announces a new count (not while the group goes).
+    virtual void _onInstancesCountChanged() {}
+
 private:
     // The moves of an instance that joins this group from another one (or from none).
     void _adopt(SystemViewBaseInstance* instance);
     // Schedules the held links that end on the instance for deletion.
     void _removeLinksOfInstance(SystemViewBaseInstance* instance);
 
-    ZkCustomItemListModel<SystemViewBaseInstance> _instances;
+    // Most instances of a view are groups that never hold one (agents, for one).
+    SystemViewLazyItemList<SystemViewBaseInstance> _instances{[this](ZkCustomItemListModel<SystemViewBaseInstance>* model) {
+        model->setCountWatcher(this, [](QObject* owner, AbstractZkCustomItemListModel*) {
+            static_cast<SystemViewBaseGroupInstance*>(owner)->_onInstancesCountChanged();
+        });
+    }};
     SystemViewLazyItemList<SystemViewBaseLink> _links{nullptr};
     SystemViewLazyItemList<SystemViewBaseLink> _backLinks{nullptr};
     SystemViewLazyItemList<SystemViewBaseLink> _frontLinks{nullptr};

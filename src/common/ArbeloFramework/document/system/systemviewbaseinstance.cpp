@@ -66,6 +66,7 @@ void SystemViewBaseInstance::setname(const QString& name)
     if (name == _name)
         return;
     _name = name;
+    _beforeNameChanged();
     Q_EMIT nameChanged();
 }
 

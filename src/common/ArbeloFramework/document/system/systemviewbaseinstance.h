@@ -342,6 +342,10 @@ public:
 protected:
     // isAgentChanged, told to the links too.
     void _emitIsAgentChanged();
+
+    // Told of a new name just before nameChanged goes out.
+    virtual void _beforeNameChanged() {}
+
     // The default look: a black outline of the integer rectangle.
     virtual void _paint(QPainter& painter, const SystemViewThemePalette& palette) const;
 

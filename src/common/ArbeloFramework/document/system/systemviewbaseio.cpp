@@ -20,7 +20,10 @@ const QString SystemViewTriggerIO::SYSTEMVIEWTRIGGERIO_OUTPUT_NAME = QStringLite
 SystemViewBaseIO::SystemViewBaseIO(QObject* parent)
     : QObject(parent)
 {
-    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    // The QML engine never destroys an object that has a parent (an instance holds its IOs so):
+    // only a free IO needs to be marked as the C++ side's, which costs it a record of its own.
+    if (!parent)
+        QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 
 SystemViewBaseIO::~SystemViewBaseIO()
@@ -87,7 +90,9 @@ void SystemViewBaseIO::emitWrittenSignal()
     // A receiver may delete the IO.
     const QPointer<SystemViewBaseIO> self(this);
     ++_emittingWritten;
-    Q_EMIT written();
+    _beforeWritten();
+    if (self)
+        Q_EMIT written();
     if (self)
         _linkEnds.written();
     if (self)
@@ -98,7 +103,7 @@ void SystemViewBaseIO::incrementLinksCountAsSource()
 {
     ++_linksCountAsSource;
     if (linksCount() == 1)
-        Q_EMIT hasLinksChanged();
+        _emitHasLinksChanged();
 }
 
 void SystemViewBaseIO::decrementLinksCountAsSource()
@@ -108,14 +113,14 @@ void SystemViewBaseIO::decrementLinksCountAsSource()
         return;
     --_linksCountAsSource;
     if (linksCount() == 0)
-        Q_EMIT hasLinksChanged();
+        _emitHasLinksChanged();
 }
 
 void SystemViewBaseIO::incrementLinksCountAsDestination()
 {
     ++_linksCountAsDestination;
     if (linksCount() == 1)
-        Q_EMIT hasLinksChanged();
+        _emitHasLinksChanged();
 }
 
 void SystemViewBaseIO::decrementLinksCountAsDestination()
@@ -125,7 +130,13 @@ void SystemViewBaseIO::decrementLinksCountAsDestination()
         return;
     --_linksCountAsDestination;
     if (linksCount() == 0)
-        Q_EMIT hasLinksChanged();
+        _emitHasLinksChanged();
+}
+
+void SystemViewBaseIO::_emitHasLinksChanged()
+{
+    _beforeHasLinksChanged();
+    Q_EMIT hasLinksChanged();
 }
 
 QString SystemViewBaseIO::cleanName(const QString& name)
@@ -195,8 +206,10 @@ SystemViewIOSubType::Value SystemViewTriggerIO::subType() const
 
 void SystemViewTriggerIO::incrementLinksToDescendantCount()
 {
-    if (++_linksToDescendantCount == 1)
+    if (++_linksToDescendantCount == 1) {
+        _tell(Event::LinkedToDescendantChanged);
         Q_EMIT isLinkedToDescendantChanged();
+    }
 }
 
 void SystemViewTriggerIO::decrementLinksToDescendantCount()
@@ -204,8 +217,10 @@ void SystemViewTriggerIO::decrementLinksToDescendantCount()
     Q_ASSERT_X(_linksToDescendantCount > 0, "decrementLinksToDescendantCount", "_linksToDescendantCount > 0");
     if (_linksToDescendantCount <= 0)
         return;
-    if (--_linksToDescendantCount == 0)
+    if (--_linksToDescendantCount == 0) {
+        _tell(Event::LinkedToDescendantChanged);
         Q_EMIT isLinkedToDescendantChanged();
+    }
 }
 
 // --- Inputs, outputs and attributes -------------------------------------------------------------

@@ -114,10 +114,15 @@ protected:
     // resolvedValueTypeChanged, told to the links too.
     void _emitResolvedValueTypeChanged();
 
+    // Told just before written (once it is not blocked) and hasLinksChanged go out.
+    virtual void _beforeWritten() {}
+    virtual void _beforeHasLinksChanged() {}
+
 private:
     // Stores the timestamp; emits currentTimestampChanged, and hasOmbTimestampChanged when the
     // timestamp crosses the no-timestamp marker.
     void _storeTimestamp(qint64 timestamp);
+    void _emitHasLinksChanged();
 
     QVariant _currentValue;
     qint64 _currentTimestamp = 0;
@@ -140,6 +145,17 @@ public:
 
     SystemViewTriggerIO(bool isInput, QObject* parent = nullptr);
 
+    // What an owner is told of, through a plain call made just before the matching signal (an
+    // instance follows its own triggers so, rather than through connections of its own).
+    enum class Event { Written, HasLinksChanged, LinkedToDescendantChanged };
+    using Watcher = void (*)(QObject* owner, SystemViewTriggerIO* trigger, Event event);
+    // One per trigger; a null watcher removes it.
+    void setWatcher(QObject* owner, Watcher watcher)
+    {
+        _watcherOwner = owner;
+        _watcher = watcher;
+    }
+
     QString name() const override;
     // Refused: the name of a trigger is fixed.
     void setname(const QString& name) override;
@@ -159,9 +175,21 @@ public:
 Q_SIGNALS:
     void isLinkedToDescendantChanged();
 
+protected:
+    void _beforeWritten() override { _tell(Event::Written); }
+    void _beforeHasLinksChanged() override { _tell(Event::HasLinksChanged); }
+
 private:
+    void _tell(Event event)
+    {
+        if (_watcher)
+            _watcher(_watcherOwner, this, event);
+    }
+
     const bool _isInput;
     qint64 _linksToDescendantCount = 0;
+    QObject* _watcherOwner = nullptr;
+    Watcher _watcher = nullptr;
 };
 
 // An input, output or attribute. Bound to an IO of a library class, it shows that IO's name, kind,

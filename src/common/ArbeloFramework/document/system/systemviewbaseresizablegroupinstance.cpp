@@ -22,14 +22,11 @@ SystemViewBaseResizableGroupInstance::SystemViewBaseResizableGroupInstance(const
         _notifyGeometryChanged();
     if (_setHeight(100))
         _notifyGeometryChanged();
-    _countConnection = connect(instancesModel(), &AbstractZkCustomItemListModel::countChanged, this,
-                               &SystemViewBaseInstance::cornerResizingPreservesAspectRatioChanged);
     _initGeometryData();
 }
 
 SystemViewBaseResizableGroupInstance::~SystemViewBaseResizableGroupInstance()
 {
-    disconnect(_countConnection);
     _unsubscribeFromChildren();
 }
 

@@ -104,6 +104,8 @@ Q_SIGNALS:
 
 protected:
     virtual void _updateMinimumHeight() { _updateGeometryData(true); }
+    // Whether corners keep the aspect ratio depends on holding instances.
+    void _onInstancesCountChanged() override { Q_EMIT cornerResizingPreservesAspectRatioChanged(); }
     void _transformToContent(QPainter& painter) const override;
 
     void _startResize(QQuickItem::TransformOrigin origin) override;
@@ -150,5 +152,4 @@ private:
     bool _updatingChildren = false;
     QRectF _childrenViewport{0, 0, 0, 0};
     QRectF _instancesBoundingBox{0, 0, 0, 0};
-    QMetaObject::Connection _countConnection;
 };

@@ -33,30 +33,20 @@ SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* cla
     setcanOpenPalette(true);
 
     if (classObject && classObject->instanceHasTriggers()) {
-        _triggerIn = new SystemViewTriggerIO(true);
+        // Held by the instance (QObject children) and followed through their watchers.
+        _triggerIn = new SystemViewTriggerIO(true, this);
+        _triggerIn->setWatcher(this, &SystemViewClassInstance::_onTriggerEvent);
         Q_EMIT triggerInChanged();
-        _triggerOut = new SystemViewTriggerIO(false);
+        _triggerOut = new SystemViewTriggerIO(false, this);
+        _triggerOut->setWatcher(this, &SystemViewClassInstance::_onTriggerEvent);
         Q_EMIT triggerOutChanged();
-        connect(_triggerIn, &SystemViewBaseIO::written, this, &SystemViewClassInstance::_onTriggerIn);
-        connect(_triggerIn, &SystemViewBaseIO::hasLinksChanged, this,
-                &SystemViewClassInstance::handleSimulationTimerChanged);
-        connect(_triggerIn, &SystemViewTriggerIO::isLinkedToDescendantChanged, this,
-                &SystemViewClassInstance::_onTriggerLinkedToDescendantsChanged);
-        connect(_triggerOut, &SystemViewBaseIO::written, this, &SystemViewClassInstance::_onTriggerOut,
-                Qt::QueuedConnection);
-        connect(_triggerOut, &SystemViewTriggerIO::isLinkedToDescendantChanged, this,
-                &SystemViewClassInstance::_onTriggerLinkedToDescendantsChanged);
-        // Without an interval the timer would fire on every pass of the event loop and keep the
-        // GUI thread busy for the whole run.
-        _simulationTimer.setInterval(SIMULATION_TIMER_INTERVAL_MS);
-        connect(&_simulationTimer, &QTimer::timeout, this, &SystemViewClassInstance::_onSimulationTimerTimeout);
     }
     setsimulationDuration(DEFAULT_SIMULATION_DURATION_MS);
     // The IO lists are followed through their count watchers (no connection to a list that no
     // view shows): the minimum height, and the name index of an agent list that gets its rows
     // (the agent lists get theirs when they are made).
-    for (ZkCustomItemListModel<SystemViewIO>* list : {&_inputs, &_outputs})
-        list->setCountWatcher(this, &SystemViewClassInstance::_onIOListCountChanged);
+    for (SystemViewOnDemandItemList<SystemViewIO>* list : {&_inputs, &_outputs})
+        list->setCountWatcher(this, &SystemViewClassInstance::_onClassIOListCountChanged);
 
     connect(this, &SystemViewClassInstance::agentIsRunningChanged, this,
             &SystemViewClassInstance::canHaveInstancesChanged);
@@ -73,8 +63,9 @@ SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* cla
 
 SystemViewClassInstance::~SystemViewClassInstance()
 {
-    for (ZkCustomItemListModel<SystemViewIO>* list :
-         {&_inputs, _agentInputs.existing(), &_outputs, _agentOutputs.existing()}) {
+    for (SystemViewOnDemandItemList<SystemViewIO>* list : {&_inputs, &_outputs})
+        list->setCountWatcher(nullptr, nullptr);
+    for (ZkCustomItemListModel<SystemViewIO>* list : {_agentInputs.existing(), _agentOutputs.existing()}) {
         if (list)
             list->setCountWatcher(nullptr, nullptr);
     }
@@ -123,14 +114,14 @@ SystemViewClassInstance::~SystemViewClassInstance()
         qDeleteAll(conflicts);
     _conflictsByAgent.clear();
     if (_triggerIn) {
-        disconnect(_triggerIn, nullptr, this, nullptr);
+        _triggerIn->setWatcher(nullptr, nullptr);
         SystemViewTriggerIO* trigger = _triggerIn;
         _triggerIn = nullptr;
         Q_EMIT triggerInChanged();
         delete trigger;
     }
     if (_triggerOut) {
-        disconnect(_triggerOut, nullptr, this, nullptr);
+        _triggerOut->setWatcher(nullptr, nullptr);
         SystemViewTriggerIO* trigger = _triggerOut;
         _triggerOut = nullptr;
         Q_EMIT triggerOutChanged();
@@ -146,6 +137,15 @@ QString SystemViewClassInstance::cleanName(const QString& name)
 void SystemViewClassInstance::setname(const QString& name)
 {
     SystemViewBaseResizableGroupWithImplicitIOsInstance::setname(cleanName(name));
+}
+
+void SystemViewClassInstance::_beforeNameChanged()
+{
+    SystemViewBaseResizableGroupWithImplicitIOsInstance::_beforeNameChanged();
+    for (SystemViewService* service : _services.toList()) {
+        if (service && service->classInstance() == this && service->parent() == this)
+            service->_onClassInstanceRenamed();
+    }
 }
 
 // --- Class binding ------------------------------------------------------------------------------
@@ -179,7 +179,7 @@ void SystemViewClassInstance::setclassObject(Class* classObject)
         _outputs.appendRows(outputs);
         QList<SystemViewService*> services;
         for (Service* service : _classObject->getServices())
-            services.append(new SystemViewService(this, service, false));
+            services.append(new SystemViewService(this, service, false, this));
         _services.appendRows(services);
     } else if (_isAgent) {
         _setIsAgent(false);
@@ -291,6 +291,13 @@ void SystemViewClassInstance::_onIOListCountChanged(QObject* owner, AbstractZkCu
         self->_onAgentListCountChanged(IOType::OUTPUT);
 }
 
+void SystemViewClassInstance::_onClassIOListCountChanged(QObject* owner, AbstractZkCustomItemListModel*)
+{
+    auto* self = static_cast<SystemViewClassInstance*>(owner);
+    if (self->_followsIOCounts)
+        self->_onIOCountChanged();
+}
+
 double SystemViewClassInstance::_computeMinimumHeight() const
 {
     if (_controller && _controller->definesMinimumHeight())
@@ -301,12 +308,12 @@ double SystemViewClassInstance::_computeMinimumHeight() const
 
 // --- Class IOs ----------------------------------------------------------------------------------
 
-ZkCustomItemListModel<SystemViewIO>& SystemViewClassInstance::_classList(IOType::Value type)
+SystemViewOnDemandItemList<SystemViewIO>& SystemViewClassInstance::_classList(IOType::Value type)
 {
     return type == IOType::INPUT ? _inputs : _outputs;
 }
 
-const ZkCustomItemListModel<SystemViewIO>& SystemViewClassInstance::_classList(IOType::Value type) const
+const SystemViewOnDemandItemList<SystemViewIO>& SystemViewClassInstance::_classList(IOType::Value type) const
 {
     return type == IOType::INPUT ? _inputs : _outputs;
 }
@@ -322,6 +329,14 @@ const SystemViewLazyItemList<SystemViewIO>& SystemViewClassInstance::_agentList(
 }
 
 void SystemViewClassInstance::_insertAt(ZkCustomItemListModel<SystemViewIO>& list, SystemViewIO* io, qint64 index)
+{
+    if (index < 0 || index >= list.count())
+        list.appendRow(io);
+    else
+        list.insertRow(int(index), io);
+}
+
+void SystemViewClassInstance::_insertAt(SystemViewOnDemandItemList<SystemViewIO>& list, SystemViewIO* io, qint64 index)
 {
     if (index < 0 || index >= list.count())
         list.appendRow(io);
@@ -428,7 +443,7 @@ void SystemViewClassInstance::moveClassIO(IOType::Value type, qint64 from, qint6
     Q_ASSERT_X(isInputOrOutput(type), "moveClassIO", "(type == IOType::INPUT) || (type == IOType::OUTPUT)");
     if (!isInputOrOutput(type))
         return;
-    ZkCustomItemListModel<SystemViewIO>& list = _classList(type);
+    SystemViewOnDemandItemList<SystemViewIO>& list = _classList(type);
     const qint64 count = list.count();
     if (from < 0 || to < 0 || from >= count || to >= count) {
         if (type == IOType::INPUT)
@@ -437,7 +452,7 @@ void SystemViewClassInstance::moveClassIO(IOType::Value type, qint64 from, qint6
             qWarning() << "Can't move output from index" << from << "to" << to << "class has only" << count << "outputs";
         return;
     }
-    list.moveRows(QModelIndex(), int(from), 1, QModelIndex(), int(to));
+    list.move(int(from), int(to));
 }
 
 void SystemViewClassInstance::transformAgentIoIntoClassIo(SystemViewIO* agentIO, IO* referenceIO, qint64 index)
@@ -460,7 +475,7 @@ void SystemViewClassInstance::transformClassIoIntoAgentIO(SystemViewIO* classIO)
     if (!classIO)
         return;
     const IOType::Value type = classIO->type();
-    ZkCustomItemListModel<SystemViewIO>& list = _classList(type);
+    SystemViewOnDemandItemList<SystemViewIO>& list = _classList(type);
     if (!list.contains(classIO))
         return;
     list.remove(classIO);
@@ -765,7 +780,7 @@ void SystemViewClassInstance::addClassService(const QString& name)
         agentItem->changeService(classService, false);
         return;
     }
-    _services.appendRow(new SystemViewService(this, classService, false));
+    _services.appendRow(new SystemViewService(this, classService, false, this));
 }
 
 void SystemViewClassInstance::removeClassService(const QString& name)
@@ -789,7 +804,7 @@ bool SystemViewClassInstance::addAgentService(Service* service)
         qWarning() << "Service" << service->name() << "already exists";
         return false;
     }
-    _services.appendRow(new SystemViewService(this, service, true));
+    _services.appendRow(new SystemViewService(this, service, true, this));
     return true;
 }
 
@@ -797,7 +812,7 @@ void SystemViewClassInstance::_addAgentService(Service* service)
 {
     Q_ASSERT_X(service, "_addAgentService", "service");
     if (service)
-        _services.appendRow(new SystemViewService(this, service, true));
+        _services.appendRow(new SystemViewService(this, service, true, this));
 }
 
 void SystemViewClassInstance::removeSystemViewService(SystemViewService* service)

@@ -117,9 +117,9 @@ public:
     double defaultGroupMinimumHeight() const override { return 100; }
 
     // Lists.
-    AbstractZkCustomItemListModel* inputsModel() { return &_inputs; }
-    AbstractZkCustomItemListModel* outputsModel() { return &_outputs; }
-    AbstractZkCustomItemListModel* servicesModel() { return &_services; }
+    AbstractZkCustomItemListModel* inputsModel() { return _inputs.model(); }
+    AbstractZkCustomItemListModel* outputsModel() { return _outputs.model(); }
+    AbstractZkCustomItemListModel* servicesModel() { return _services.model(); }
     AbstractZkCustomItemListModel* agentInputsModel() { return _agentInputs.model(); }
     AbstractZkCustomItemListModel* agentOutputsModel() { return _agentOutputs.model(); }
     AbstractZkCustomItemListModel* runningAgentsInfoModel() { return _runningAgentsInfo.model(); }
@@ -326,6 +326,8 @@ Q_SIGNALS:
 
 protected:
     void connectNotify(const QMetaMethod& signal) override;
+    // The services' instance-qualified names follow the name.
+    void _beforeNameChanged() override;
     // The smallest height: the controller's when it defines one, else enough for the IO rows.
     double _computeMinimumHeight() const override;
 
@@ -346,11 +348,12 @@ private Q_SLOTS:
     void _oncontrollerDestroyed();
 
 private:
-    ZkCustomItemListModel<SystemViewIO>& _classList(IOType::Value type);
+    SystemViewOnDemandItemList<SystemViewIO>& _classList(IOType::Value type);
     ZkCustomItemListModel<SystemViewIO>& _agentList(IOType::Value type);
-    const ZkCustomItemListModel<SystemViewIO>& _classList(IOType::Value type) const;
+    const SystemViewOnDemandItemList<SystemViewIO>& _classList(IOType::Value type) const;
     const SystemViewLazyItemList<SystemViewIO>& _agentList(IOType::Value type) const;
     static void _insertAt(ZkCustomItemListModel<SystemViewIO>& list, SystemViewIO* io, qint64 index);
+    static void _insertAt(SystemViewOnDemandItemList<SystemViewIO>& list, SystemViewIO* io, qint64 index);
     // Agent IOs by name, one index per list, kept in step with the list's rows (inserted, removed,
     // moved, reset) and with the IOs' renames. A name held by several rows is resolved by a scan
     // (and remembered until that name changes again), so the first row keeps winning.
@@ -376,6 +379,7 @@ private:
     AgentIONameIndex& _agentNames(IOType::Value type) const;
     void _onAgentListCountChanged(IOType::Value type);
     static void _onIOListCountChanged(QObject* owner, AbstractZkCustomItemListModel* list);
+    static void _onClassIOListCountChanged(QObject* owner, AbstractZkCustomItemListModel* list);
     void _followAgentRows(IOType::Value type);
     void _indexAgentRows(IOType::Value type, int first, int last);
     void _unindexAgentRows(IOType::Value type, int first, int last);
@@ -388,6 +392,8 @@ private:
     void _connectClassOutput(SystemViewIO* io);
     void _followOutputs();
     void _deleteClassItems();
+    static void _onTriggerEvent(QObject* owner, SystemViewTriggerIO* trigger, SystemViewTriggerIO::Event event);
+    bool _simulationTimerActive() const { return _simulationTimer && _simulationTimer->isActive(); }
     void _setSimulationActive(bool value);
     // simulationActive from the timer and the active simulations inside the group.
     void _recomputeSimulationActive();
@@ -421,9 +427,9 @@ private:
     bool _simulationActive = false;
     QString _simulationDurationStr;
     QString _simulationCountdownStr;
-    ZkCustomItemListModel<SystemViewIO> _inputs;
-    ZkCustomItemListModel<SystemViewIO> _outputs;
-    ZkCustomItemListModel<SystemViewService> _services;
+    SystemViewOnDemandItemList<SystemViewIO> _inputs;
+    SystemViewOnDemandItemList<SystemViewIO> _outputs;
+    SystemViewOnDemandItemList<SystemViewService> _services;
     // Most instances never get agent IOs: their lists are made with their first row (or view).
     SystemViewLazyItemList<SystemViewIO> _agentInputs{[this](ZkCustomItemListModel<SystemViewIO>* model) {
         model->setCountWatcher(this, &SystemViewClassInstance::_onIOListCountChanged);
@@ -438,7 +444,8 @@ private:
     bool _colorIsExplicit = false;
     SystemDocumentIcon::Value _explicitIcon = SystemDocumentIcon::Value(0);
     bool _iconIsExplicit = false;
-    QTimer _simulationTimer;
+    // Made for the first timed task (most instances never run one).
+    std::unique_ptr<QTimer> _simulationTimer;
     QElapsedTimer _elapsedTimer;
     int _simulationDuration = 0;
     SystemSimulationContext _currentSimulationContext;

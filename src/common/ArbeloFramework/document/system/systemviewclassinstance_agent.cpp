@@ -84,7 +84,7 @@ void SystemViewClassInstance::setsimulationDuration(int milliseconds)
 
 bool SystemViewClassInstance::handleSimulationTimer() const
 {
-    if (_simulationTimer.isActive())
+    if (_simulationTimerActive())
         return true;
     return _triggerIn && _triggerOut && _triggerIn->hasLinks()
            && (!_triggerIn->isLinkedToDescendant() || !_triggerOut->isLinkedToDescendant());
@@ -100,7 +100,7 @@ void SystemViewClassInstance::_setSimulationActive(bool value)
 
 void SystemViewClassInstance::_recomputeSimulationActive()
 {
-    _setSimulationActive(_simulationTimer.isActive() || containsActiveSimulations());
+    _setSimulationActive(_simulationTimerActive() || containsActiveSimulations());
 }
 
 void SystemViewClassInstance::_onTriggerIn()
@@ -115,7 +115,15 @@ void SystemViewClassInstance::_onTriggerIn()
     _currentSimulationContext = context;
     if (!_triggerIn->isLinkedToDescendant() || !_triggerOut->isLinkedToDescendant()) {
         _elapsedTimer.start();
-        _simulationTimer.start();
+        if (!_simulationTimer) {
+            _simulationTimer = std::make_unique<QTimer>();
+            // Without an interval the timer would fire on every pass of the event loop and keep
+            // the GUI thread busy for the whole run.
+            _simulationTimer->setInterval(SIMULATION_TIMER_INTERVAL_MS);
+            connect(_simulationTimer.get(), &QTimer::timeout, this,
+                    &SystemViewClassInstance::_onSimulationTimerTimeout);
+        }
+        _simulationTimer->start();
         Q_EMIT handleSimulationTimerChanged();
     }
 }
@@ -133,11 +141,34 @@ void SystemViewClassInstance::_onSimulationTimerTimeout()
     }
     if (remaining > 0)
         return;
-    _simulationTimer.stop();
+    _simulationTimer->stop();
     _currentSimulationContext.logEntry(QStringLiteral("Task %1 finished").arg(name()));
     _triggerOut->setcurrentSimulationContext(_currentSimulationContext);
     Q_EMIT handleSimulationTimerChanged();
     _triggerOut->emitWrittenSignal();
+}
+
+void SystemViewClassInstance::_onTriggerEvent(QObject* owner, SystemViewTriggerIO* trigger,
+                                              SystemViewTriggerIO::Event event)
+{
+    auto* self = static_cast<SystemViewClassInstance*>(owner);
+    switch (event) {
+    case SystemViewTriggerIO::Event::Written:
+        if (trigger == self->_triggerIn) {
+            self->_onTriggerIn();
+        } else if (trigger == self->_triggerOut) {
+            // Once the receivers of the written signal are done, as the links' next tasks.
+            QMetaObject::invokeMethod(self, &SystemViewClassInstance::_onTriggerOut, Qt::QueuedConnection);
+        }
+        break;
+    case SystemViewTriggerIO::Event::HasLinksChanged:
+        if (trigger == self->_triggerIn)
+            Q_EMIT self->handleSimulationTimerChanged();
+        break;
+    case SystemViewTriggerIO::Event::LinkedToDescendantChanged:
+        self->_onTriggerLinkedToDescendantsChanged();
+        break;
+    }
 }
 
 void SystemViewClassInstance::_onTriggerOut()
@@ -272,7 +303,7 @@ void SystemViewClassInstance::registerConflicts(const QString& agentUuid, const 
         if (getSystemViewService(divergent->name()))
             continue;
         serviceConflict->setownsDivergentService(false);
-        _services.appendRow(new SystemViewService(this, divergent, true));
+        _services.appendRow(new SystemViewService(this, divergent, true, this));
     }
     Q_EMIT hasConflictsChanged();
     Q_EMIT agentsCountWithConflictsChanged();

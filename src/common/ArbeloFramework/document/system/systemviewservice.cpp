@@ -14,14 +14,11 @@ SystemViewService::SystemViewService(SystemViewClassInstance* classInstance, Ser
 {
     Q_ASSERT_X(classInstance, "SystemViewService", "classInstance");
     Q_ASSERT_X(service, "SystemViewService", "service");
-    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    // The QML engine never destroys an object that has a parent (its instance, usually).
+    if (!parent)
+        QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
     _setclassInstance(classInstance);
     _setservice(service);
-    connect(this, &SystemViewService::classInstanceChanged, this, &SystemViewService::_updateInstanceServiceName,
-            Qt::DirectConnection);
-    connect(this, &SystemViewService::serviceChanged, this, &SystemViewService::_updateInstanceServiceName,
-            Qt::DirectConnection);
-    _updateInstanceServiceName();
 }
 
 SystemViewService::~SystemViewService()
@@ -75,13 +72,21 @@ void SystemViewService::_setclassInstance(SystemViewClassInstance* classInstance
     if (_classInstance)
         _disconnectClassInstance();
     _classInstance = classInstance;
-    if (_classInstance) {
+    // An instance that holds the service (its parent) tells it of its renames and destroys it
+    // before it goes; another one is followed.
+    if (_classInstance && _classInstance != parent()) {
         _classInstanceConnections[0] =
             connect(_classInstance, &QObject::destroyed, this, &SystemViewService::_onClassInstanceDestroyed);
         _classInstanceConnections[1] = connect(_classInstance, &SystemViewClassInstance::nameChanged, this,
                                                &SystemViewService::_updateInstanceServiceName);
     }
+    _updateInstanceServiceName();
     Q_EMIT classInstanceChanged();
+}
+
+void SystemViewService::_onClassInstanceRenamed()
+{
+    _updateInstanceServiceName();
 }
 
 void SystemViewService::_disconnectClassInstance()
@@ -113,6 +118,7 @@ void SystemViewService::_setservice(Service* service)
         _serviceConnections[2] = connect(_service->arguments(), &AbstractZkCustomItemListModel::countChanged, this,
                                          &SystemViewService::argumentsCountChanged);
     }
+    _updateInstanceServiceName();
     Q_EMIT serviceChanged();
     Q_EMIT nameChanged();
     Q_EMIT argumentsCountChanged();
@@ -129,6 +135,7 @@ void SystemViewService::_setinstanceServiceName(const QString& name)
 void SystemViewService::_onClassInstanceDestroyed()
 {
     _classInstance = nullptr;
+    _updateInstanceServiceName();
     Q_EMIT classInstanceChanged();
 }
 
@@ -136,6 +143,7 @@ void SystemViewService::_onServiceDestroyed()
 {
     // The arguments list dies with the service: its connection goes by itself.
     _service = nullptr;
+    _updateInstanceServiceName();
     Q_EMIT serviceChanged();
     Q_EMIT nameChanged();
     Q_EMIT argumentsCountChanged();

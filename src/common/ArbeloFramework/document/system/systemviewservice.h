@@ -43,6 +43,8 @@ public:
     void _setclassInstance(SystemViewClassInstance* classInstance);
     void _setservice(Service* service);
     void _setinstanceServiceName(const QString& name);
+    // Called by the instance that holds the service when it is renamed.
+    void _onClassInstanceRenamed();
 
 Q_SIGNALS:
     void serviceChanged();

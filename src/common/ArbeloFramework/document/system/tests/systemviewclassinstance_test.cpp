@@ -221,6 +221,61 @@ TEST(SystemViewClassInstance, FollowingClassIOEdits)
     instance->removeClassIO(IOType::OUTPUT, "nothing");
 }
 
+// The lists a view shows are made when first asked for: a list read before and after edits shows
+// every row, in order, and follows the edits made after its first read; the minimum height follows
+// the rows either way.
+TEST(SystemViewClassInstance, ListsMadeOnDemandHoldEveryRow)
+{
+    const auto objectNames = [](AbstractZkCustomItemListModel* model) {
+        QStringList result;
+        for (qsizetype row = 0; row < model->count(); ++row)
+            result.append(model->get(row)->property("name").toString());
+        return result;
+    };
+    for (bool readFirst : {false, true}) {
+        SCOPED_TRACE(readFirst ? "read at once" : "read after edits");
+        ClassFixture fixture;
+        auto instance = fixture.makeInstance();
+        if (readFirst) {
+            ASSERT_EQ(objectNames(instance->outputsModel()), QStringList({"out"}));
+            ASSERT_EQ(objectNames(instance->servicesModel()), QStringList({"reset"}));
+        }
+        const double height = instance->groupMinimumHeight();
+        for (const char* name : {"o1", "o2", "o3"})
+            fixture.systemClass.addIO(IOType::OUTPUT, name, IOValueType::INTEGER);
+        instance->addClassIO(IOType::OUTPUT, "o2", -1);
+        instance->addClassIO(IOType::OUTPUT, "o1", 1);
+        instance->addClassIO(IOType::OUTPUT, "o3", 0);
+        EXPECT_GT(instance->groupMinimumHeight(), height);
+        instance->moveClassIO(IOType::OUTPUT, 0, 3);
+        fixture.systemClass.addService("calibrate");
+        instance->addClassService("calibrate");
+
+        AbstractZkCustomItemListModel* outputs = instance->outputsModel();
+        QSignalSpy outputsCount(outputs, &AbstractZkCustomItemListModel::countChanged);
+        EXPECT_EQ(objectNames(outputs), QStringList({"out", "o1", "o2", "o3"}));
+        EXPECT_EQ(objectNames(instance->inputsModel()), QStringList({"a", "b"}));
+        EXPECT_EQ(objectNames(instance->servicesModel()), QStringList({"reset", "calibrate"}));
+        EXPECT_EQ(instance->outputsModel(), outputs);
+
+        // After the first read: the model follows, and so does the minimum height.
+        const double tall = instance->groupMinimumHeight();
+        instance->removeClassIO(IOType::OUTPUT, "o1");
+        instance->removeClassIO(IOType::OUTPUT, "o3");
+        EXPECT_EQ(objectNames(outputs), QStringList({"out", "o2"}));
+        EXPECT_EQ(outputsCount.count(), 2);
+        EXPECT_LT(instance->groupMinimumHeight(), tall);
+        instance->moveClassIO(IOType::OUTPUT, 1, 0);
+        EXPECT_EQ(names(instance->outputs()), QStringList({"o2", "out"}));
+        EXPECT_EQ(objectNames(outputs), QStringList({"o2", "out"}));
+        instance->removeClassService("reset");
+        EXPECT_EQ(objectNames(instance->servicesModel()), QStringList({"calibrate"}));
+        // Renaming the instance renames its services.
+        instance->setname("probe");
+        EXPECT_EQ(instance->services().first()->instanceServiceName(), "probe.calibrate");
+    }
+}
+
 TEST(SystemViewClassInstance, ClassAndAgentIOsTurnIntoEachOther)
 {
     ClassFixture fixture;
