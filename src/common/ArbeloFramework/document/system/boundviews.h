@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // The views bound to a library object (the instances' IOs bound to a class's IO, the instances'
 // services bound to a class's service), told of its changes by a call each: a library object is
 // bound by every instance of its class, where a connection per instance and signal would cost

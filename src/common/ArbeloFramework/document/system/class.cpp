@@ -1,6 +1,7 @@
 #include "document/system/class.h"
 
 #include "document/system/freename.h"
+#include "document/system/systemviewclassinstance.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
 #include "global/outsideresources.h"
@@ -19,11 +20,34 @@ Class::Class(const QString& plugin, const QString& uuid, QObject* parent)
     connect(this, &PackageOrElement::packageChanged, this, &Class::recomputeConflicts);
     connect(this, &PackageOrClass::descriptionChanged, this, &Class::recomputeConflicts);
     connect(this, &PackageOrClass::versionChanged, this, &Class::recomputeConflicts);
+    connect(this, &PackageOrClass::colorChanged, this,
+            [this] { _instances.tell([](SystemViewClassInstance* instance) { instance->_onClassColorChanged(); }); });
+    connect(this, &PackageOrClass::iconChanged, this,
+            [this] { _instances.tell([](SystemViewClassInstance* instance) { instance->_onClassIconChanged(); }); });
+    connect(this, &Class::recomputeConflicts, this, [this] {
+        _instances.tell([](SystemViewClassInstance* instance) { instance->_onClassRecomputeConflicts(); });
+    });
+}
+
+void Class::_bindInstance(SystemViewClassInstance* instance)
+{
+    _instances.bind(instance);
+}
+
+void Class::_unbindInstance(SystemViewClassInstance* instance)
+{
+    _instances.unbind(instance);
 }
 
 Class::~Class()
 {
     Q_EMIT willBeDestroyed();
+    // Each instance leaves the list before it is told; the list goes before the bases, whose
+    // changes would be told to it.
+    _instances.unbindAll([](SystemViewClassInstance* instance) { instance->_onClassObjectDestroyed(); });
+    disconnect(this, &PackageOrClass::colorChanged, this, nullptr);
+    disconnect(this, &PackageOrClass::iconChanged, this, nullptr);
+    disconnect(this, &Class::recomputeConflicts, this, nullptr);
 }
 
 // --- Free names ---------------------------------------------------------------------------------

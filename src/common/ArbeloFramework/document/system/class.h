@@ -6,9 +6,12 @@
 #include <QPair>
 #include <QString>
 
+#include "document/system/boundviews.h"
 #include "document/system/io.h"
 #include "document/system/packageorelement.h"
 #include "document/system/service.h"
+
+class SystemViewClassInstance;
 
 class Conflict;
 
@@ -85,6 +88,11 @@ public:
     // The IOs of one kind through the three getters.
     QList<IO*> getIOs(IOType::Value type) const;
 
+    // The class's instances in system views (SystemViewClassInstance::setclassObject): told of its
+    // colour, icon and conflict recomputations and of its end (see BoundViews).
+    void _bindInstance(SystemViewClassInstance* instance);
+    void _unbindInstance(SystemViewClassInstance* instance);
+
 Q_SIGNALS:
     void recomputeConflicts();
 
@@ -122,4 +130,7 @@ protected:
     void _parseGenericInfoFromOmbDefinition(const QJsonObject& definition);
 
     QString _fallbackName() const override { return FALLBACK_NAME; }
+
+private:
+    BoundViews<SystemViewClassInstance> _instances;
 };

@@ -9,43 +9,14 @@ const QString IO::DEFAULT_INPUT_NAME = QStringLiteral("new_input");
 const QString IO::DEFAULT_OUTPUT_NAME = QStringLiteral("new_output");
 const QString IO::DEFAULT_ATTRIBUTE_NAME = QStringLiteral("new_attribute");
 
-template <typename Tell> void IO::_tellViews(Tell tell)
-{
-    // Views bound meanwhile come first in the list: only those bound when the call began are told.
-    ViewWalk walk{_firstView, _walks};
-    _walks = &walk;
-    while (SystemViewIO* view = walk.next) {
-        walk.next = view->_nextBound;
-        tell(view);
-    }
-    _walks = walk.outer;
-}
-
 void IO::_bindView(SystemViewIO* view)
 {
-    Q_ASSERT(view && !view->_previousBound && !view->_nextBound && view != _firstView);
-    view->_nextBound = _firstView;
-    if (_firstView)
-        _firstView->_previousBound = view;
-    _firstView = view;
+    _views.bind(view);
 }
 
 void IO::_unbindView(SystemViewIO* view)
 {
-    if (!view || (!view->_previousBound && view != _firstView))
-        return;
-    for (ViewWalk* walk = _walks; walk; walk = walk->outer) {
-        if (walk->next == view)
-            walk->next = view->_nextBound;
-    }
-    if (view->_previousBound)
-        view->_previousBound->_nextBound = view->_nextBound;
-    else
-        _firstView = view->_nextBound;
-    if (view->_nextBound)
-        view->_nextBound->_previousBound = view->_previousBound;
-    view->_previousBound = nullptr;
-    view->_nextBound = nullptr;
+    _views.unbind(view);
 }
 
 IO::IO(IOType::Value type, const QString& name, IOValueType::Value valueType, QObject* parent)
@@ -64,10 +35,7 @@ IO::IO(IOType::Value type, const QString& name, IOValueType::Value valueType, QO
 IO::~IO()
 {
     // Each view leaves the list before it is told (a call may unbind or delete others).
-    while (SystemViewIO* view = _firstView) {
-        _unbindView(view);
-        view->_onIODestroyed();
-    }
+    _views.unbindAll([](SystemViewIO* view) { view->_onIODestroyed(); });
     // Only a private detailed type dies with the IO; a shared one stays with the library.
     if (_detailedType) {
         DetailedType* detailedType = _detailedType;
@@ -105,7 +73,7 @@ void IO::setname(const QString& name)
         return;
     _name = cleaned;
     Q_EMIT nameChanged();
-    _tellViews([](SystemViewIO* view) { Q_EMIT view->nameChanged(); });
+    _views.tell([](SystemViewIO* view) { Q_EMIT view->nameChanged(); });
 }
 
 void IO::setvalueType(IOValueType::Value value)
@@ -114,7 +82,7 @@ void IO::setvalueType(IOValueType::Value value)
         return;
     _valueType = value;
     Q_EMIT valueTypeChanged();
-    _tellViews([](SystemViewIO* view) { view->_onIOValueTypeChanged(); });
+    _views.tell([](SystemViewIO* view) { view->_onIOValueTypeChanged(); });
 }
 
 void IO::setdetailedTypeUuid(const QString& uuid)
@@ -178,7 +146,7 @@ void IO::setisMuted(bool muted)
         return;
     _isMuted = muted;
     Q_EMIT isMutedChanged();
-    _tellViews([](SystemViewIO* view) { Q_EMIT view->isMutedChanged(); });
+    _views.tell([](SystemViewIO* view) { Q_EMIT view->isMutedChanged(); });
 }
 
 QJsonObject IO::exportToJsonObject() const

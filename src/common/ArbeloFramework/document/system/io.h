@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "document/system/boundviews.h"
 #include "document/system/detailedtype.h"
 #include "document/system/documentsection.h"
 #include "global/ioenums.h"
@@ -58,11 +59,8 @@ public:
     QJsonObject exportToJsonObject() const;
     QHash<QString, QString> exportToCodeGen() const;
 
-    // The instances' IOs bound to this IO (SystemViewIO::setio). They are told of its name, value
-    // type and muted flag changes and of its end by a call each: an IO of a class is bound by every
-    // instance of the class, where a connection per instance and signal would cost memory and time.
-    // They form a list through the views themselves: binding and unbinding allocate nothing and
-    // cost the same whatever the number of instances.
+    // The instances' IOs bound to this IO (SystemViewIO::setio): told of its name, value type and
+    // muted flag changes and of its end (see BoundViews).
     void _bindView(SystemViewIO* view);
     void _unbindView(SystemViewIO* view);
 
@@ -98,15 +96,5 @@ private:
     DetailedType* _detailedType = nullptr;
     bool _ownsDetailedType = false;
     bool _isMuted = false;
-    SystemViewIO* _firstView = nullptr;
-    // The calls of _tellViews under way, innermost first, each with the view it tells next: a view
-    // unbound meanwhile moves it on.
-    struct ViewWalk {
-        SystemViewIO* next;
-        ViewWalk* outer;
-    };
-    ViewWalk* _walks = nullptr;
-
-    // Calls `tell` on each bound view still bound when its turn comes (a call may unbind others).
-    template <typename Tell> void _tellViews(Tell tell);
+    BoundViews<SystemViewIO> _views;
 };

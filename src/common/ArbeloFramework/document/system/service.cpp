@@ -1,4 +1,5 @@
 #include "document/system/service.h"
+#include "document/system/systemviewservice.h"
 
 #include <QJSEngine>
 #include <QtDebug>
@@ -336,10 +337,29 @@ Service::Service(const QString& name, QObject* parent)
     : ServiceCommon(name, false, parent)
 {
     setsection(QStringLiteral("services"));
+    connect(this, &ServiceCommon::nameChanged, this,
+            [this] { _views.tell([](SystemViewService* view) { view->_onServiceRenamed(); }); });
+    connect(arguments(), &AbstractZkCustomItemListModel::countChanged, this,
+            [this] { _views.tell([](SystemViewService* view) { Q_EMIT view->argumentsCountChanged(); }); });
+}
+
+void Service::_bindView(SystemViewService* view)
+{
+    _views.bind(view);
+}
+
+void Service::_unbindView(SystemViewService* view)
+{
+    _views.unbind(view);
 }
 
 Service::~Service()
 {
+    // Each view leaves the list before it is told; the list goes before the arguments, whose
+    // removal would be told to it.
+    _views.unbindAll([](SystemViewService* view) { view->_onServiceDestroyed(); });
+    disconnect(arguments(), &AbstractZkCustomItemListModel::countChanged, this, nullptr);
+    disconnect(this, &ServiceCommon::nameChanged, this, nullptr);
     _replies.deleteAllItems();
 }
 

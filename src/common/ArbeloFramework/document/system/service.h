@@ -8,12 +8,15 @@
 #include <QString>
 
 #include "base/ZkCustomItemListModel.h"
+#include "document/system/boundviews.h"
 #include "document/documentproperties.h"
 #include "document/jsondocumenterror.h"
 #include "document/system/documentsection.h"
 #include "global/ioenums.h"
 
 // One typed argument of a service or a reply.
+class SystemViewService;
+
 class ServiceArgument : public QObject
 {
     Q_OBJECT
@@ -164,11 +167,17 @@ public:
 
     QJsonObject exportToJsonObject() const override;
 
+    // The instances' services bound to this service (SystemViewService): told of its renames,
+    // of its argument count changes and of its end (see BoundViews).
+    void _bindView(SystemViewService* view);
+    void _unbindView(SystemViewService* view);
+
 protected:
     virtual Reply* _createCustomReply(const QString& name);
 
 private:
     ZkCustomItemListModel<Reply> _replies;
+    BoundViews<SystemViewService> _views;
 };
 
 // Reads a name under "name" with the given cleaning rule: reports forbidden characters and a

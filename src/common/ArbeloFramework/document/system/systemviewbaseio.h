@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "document/system/boundviews.h"
 #include "document/system/systemsimulationcontext.h"
 #include "document/system/systemviewbaseinstance.h"
 #include "document/system/systemviewlinkends.h"
@@ -248,6 +249,7 @@ Q_SIGNALS:
 
 private:
     friend class IO;
+    friend class BoundViews<SystemViewIO>;
     // Called by the bound IO (IO::_bindView).
     void _onIODestroyed();
     void _onIOValueTypeChanged();

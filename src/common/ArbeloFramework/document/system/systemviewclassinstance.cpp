@@ -87,9 +87,8 @@ SystemViewClassInstance::~SystemViewClassInstance()
         setcontroller(nullptr);
         delete old;
     }
-    for (const QMetaObject::Connection& connection : std::as_const(_classObjectConnections))
-        disconnect(connection);
-    _classObjectConnections.clear();
+    if (_classObject)
+        _classObject->_unbindInstance(this);
     // The links count on the IOs: they go first.
     _deleteHeldLinks();
     _inputs.deleteAllItems();
@@ -155,18 +154,12 @@ void SystemViewClassInstance::setclassObject(Class* classObject)
     if (classObject == _classObject)
         return;
     if (_classObject) {
-        for (const QMetaObject::Connection& connection : std::as_const(_classObjectConnections))
-            disconnect(connection);
-        _classObjectConnections.clear();
+        _classObject->_unbindInstance(this);
         _deleteClassItems();
     }
     _classObject = classObject;
     if (_classObject) {
-        _classObjectConnections = {
-            connect(_classObject, &QObject::destroyed, this, &SystemViewClassInstance::_onClassObjectDestroyed),
-            connect(_classObject, &PackageOrClass::colorChanged, this, &SystemViewClassInstance::colorChanged),
-            connect(_classObject, &PackageOrClass::iconChanged, this, &SystemViewClassInstance::iconChanged),
-            connect(_classObject, &Class::recomputeConflicts, this, &SystemViewClassInstance::recomputeConflictsRequest)};
+        _classObject->_bindInstance(this);
         if (_classObject->instanceIsAgentByDefault() && !_isAgent)
             _setIsAgent(true);
         QList<SystemViewIO*> inputs;
@@ -193,6 +186,16 @@ void SystemViewClassInstance::setclassObject(Class* classObject)
     Q_EMIT canHaveInstancesChanged();
     Q_EMIT canChangeIsAgentChanged();
     Q_EMIT cornerResizingPreservesAspectRatioChanged();
+}
+
+void SystemViewClassInstance::_onClassColorChanged()
+{
+    Q_EMIT colorChanged();
+}
+
+void SystemViewClassInstance::_onClassIconChanged()
+{
+    Q_EMIT iconChanged();
 }
 
 void SystemViewClassInstance::_onClassObjectDestroyed()

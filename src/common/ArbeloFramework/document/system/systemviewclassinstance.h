@@ -291,6 +291,13 @@ public Q_SLOTS:
     void turnOff(RunningAgentInfo* info);
     void _updateIOIsInRunningInstance(SystemViewIO* viewIO);
 
+public:
+    // Called by the bound class (Class::_bindInstance).
+    void _onClassColorChanged();
+    void _onClassIconChanged();
+    void _onClassRecomputeConflicts() { Q_EMIT recomputeConflictsRequest(); }
+    void _onClassObjectDestroyed();
+
 Q_SIGNALS:
     void classObjectChanged();
     void commentChanged();
@@ -338,7 +345,6 @@ private Q_SLOTS:
     void _onTriggerIn();
     void _onTriggerOut();
     void _onSimulationTimerTimeout();
-    void _onClassObjectDestroyed();
     void _onTriggerLinkedToDescendantsChanged();
     void _updateSimulationActive();
     void _updateAgentOutputIsMutedFromInstances(const QString& outputName);
@@ -455,8 +461,10 @@ private:
     QHash<QString, QList<Conflict*>> _conflictsByAgent;
     // Connections made for each running agent info (mute follow-ups).
     QHash<RunningAgentInfo*, QList<QMetaObject::Connection>> _runningAgentConnections;
-    // The connections from the class, cut one by one: the class is followed by all its instances.
-    QList<QMetaObject::Connection> _classObjectConnections;
+    // This instance's neighbours among the instances bound to _classObject (Class::_bindInstance).
+    friend class BoundViews<SystemViewClassInstance>;
+    SystemViewClassInstance* _previousBound = nullptr;
+    SystemViewClassInstance* _nextBound = nullptr;
     mutable AgentIONameIndex _agentInputNames;
     mutable AgentIONameIndex _agentOutputNames;
 };

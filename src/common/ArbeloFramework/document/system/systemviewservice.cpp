@@ -29,10 +29,11 @@ SystemViewService::~SystemViewService()
         _classInstance = nullptr;
     }
     if (_service) {
-        _disconnectService();
-        if (_ownsService)
-            delete _service;
+        Service* service = _service;
         _service = nullptr;
+        service->_unbindView(this);
+        if (_ownsService)
+            delete service;
     }
 }
 
@@ -95,29 +96,18 @@ void SystemViewService::_disconnectClassInstance()
         disconnect(connection);
 }
 
-void SystemViewService::_disconnectService()
-{
-    for (QMetaObject::Connection& connection : _serviceConnections)
-        disconnect(connection);
-}
-
 void SystemViewService::_setservice(Service* service)
 {
     if (service == _service)
         return;
     if (_service) {
-        _disconnectService();
+        _service->_unbindView(this);
         if (_ownsService)
             delete _service;
     }
     _service = service;
-    if (_service) {
-        _serviceConnections[0] = connect(_service, &QObject::destroyed, this, &SystemViewService::_onServiceDestroyed);
-        _serviceConnections[1] =
-            connect(_service, &ServiceCommon::nameChanged, this, &SystemViewService::_updateInstanceServiceName);
-        _serviceConnections[2] = connect(_service->arguments(), &AbstractZkCustomItemListModel::countChanged, this,
-                                         &SystemViewService::argumentsCountChanged);
-    }
+    if (_service)
+        _service->_bindView(this);
     _updateInstanceServiceName();
     Q_EMIT serviceChanged();
     Q_EMIT nameChanged();
@@ -141,7 +131,6 @@ void SystemViewService::_onClassInstanceDestroyed()
 
 void SystemViewService::_onServiceDestroyed()
 {
-    // The arguments list dies with the service: its connection goes by itself.
     _service = nullptr;
     _updateInstanceServiceName();
     Q_EMIT serviceChanged();

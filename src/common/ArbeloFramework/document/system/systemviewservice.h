@@ -6,6 +6,8 @@
 
 #include "global/basesearchsortfilterproxymodel.h"
 
+#include "document/system/boundviews.h"
+
 class Service;
 class SystemViewClassInstance;
 
@@ -45,6 +47,9 @@ public:
     void _setinstanceServiceName(const QString& name);
     // Called by the instance that holds the service when it is renamed.
     void _onClassInstanceRenamed();
+    // Called by the bound service (Service::_bindView).
+    void _onServiceRenamed() { _updateInstanceServiceName(); }
+    void _onServiceDestroyed();
 
 Q_SIGNALS:
     void serviceChanged();
@@ -56,11 +61,9 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void _onClassInstanceDestroyed();
-    void _onServiceDestroyed();
     void _updateInstanceServiceName();
 
 private:
-    void _disconnectService();
     void _disconnectClassInstance();
 
     bool _ownsService = false;
@@ -71,7 +74,10 @@ private:
     // is shared by every instance of the class, and cutting a connection by its signal would scan
     // the connections of all of them.
     QMetaObject::Connection _classInstanceConnections[2];
-    QMetaObject::Connection _serviceConnections[3];
+    // This service's neighbours among the views bound to _service (Service::_bindView).
+    friend class BoundViews<SystemViewService>;
+    SystemViewService* _previousBound = nullptr;
+    SystemViewService* _nextBound = nullptr;
 };
 
 // The sorted, searchable list of the services of a view's instances: rows are sorted by instance
