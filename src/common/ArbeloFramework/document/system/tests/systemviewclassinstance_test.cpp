@@ -276,6 +276,41 @@ TEST(SystemViewClassInstance, ListsMadeOnDemandHoldEveryRow)
     }
 }
 
+// Every instance of a class follows the class and its services, also once others of them are gone.
+TEST(SystemViewClassInstance, InstancesOfOneClassFollowItTogether)
+{
+    ClassFixture fixture;
+    auto first = fixture.makeInstance();
+    auto second = std::make_unique<SystemViewClassInstance>("second-uuid", &fixture.systemClass);
+    second->setname("probe");
+    auto third = std::make_unique<SystemViewClassInstance>("third-uuid", &fixture.systemClass);
+    third->setname("gauge");
+    second.reset();
+
+    fixture.reset->setname("restart");
+    EXPECT_EQ(first->services().first()->instanceServiceName(), "sensor.restart");
+    EXPECT_EQ(third->services().first()->instanceServiceName(), "gauge.restart");
+    QSignalSpy firstArguments(first->services().first(), &SystemViewService::argumentsCountChanged);
+    ASSERT_TRUE(fixture.reset->createArgument(IOValueType::INTEGER, "count", -1));
+    EXPECT_EQ(firstArguments.count(), 1);
+    EXPECT_EQ(third->services().first()->argumentsCount(), 1);
+
+    QSignalSpy firstColour(first.get(), &SystemViewClassInstance::colorChanged);
+    QSignalSpy thirdColour(third.get(), &SystemViewClassInstance::colorChanged);
+    fixture.systemClass.setcolor(SystemDocumentColor::BLUE);
+    EXPECT_EQ(firstColour.count(), 1);
+    EXPECT_EQ(thirdColour.count(), 1);
+
+    // A class that another one replaces no longer reaches the instance.
+    ListClass other("Other");
+    third->setclassObject(&other);
+    fixture.systemClass.setcolor(SystemDocumentColor::RED);
+    EXPECT_EQ(firstColour.count(), 2);
+    EXPECT_EQ(thirdColour.count(), 2); // the change of class itself
+    EXPECT_EQ(third->color(), other.color());
+    third.reset();
+}
+
 TEST(SystemViewClassInstance, ClassAndAgentIOsTurnIntoEachOther)
 {
     ClassFixture fixture;
