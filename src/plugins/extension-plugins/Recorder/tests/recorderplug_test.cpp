@@ -1565,6 +1565,41 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
     for (SystemViewClassInstance* instance : view->getAllClassInstances())
         viewNames << instance->name();
     EXPECT_EQ(viewNames, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+
+    // Another view chosen while the configuration is open, a name half typed: the recorder goes
+    // with its view and the window shows the list of the new one, without a fault in its QML; the
+    // list's button then makes that view's first recorder and opens it.
+    {
+        MessageLog log;
+        ASSERT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
+        typeText(window, QStringLiteral("thi"));
+        const QString uuid = handler->createSystemView();
+        SystemView* sensors = nullptr;
+        for (SystemView* each : handler->document()->systemViews())
+            if (each->uuid() == uuid)
+                sensors = each;
+        ASSERT_TRUE(sensors);
+        handler->updateSystemViewName(sensors, QStringLiteral("Sensors"));
+        handler->selectSystemView(sensors);
+        ASSERT_EQ(handler->currentSystemView(), sensors);
+        ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
+        EXPECT_FALSE(currentRecorderOf(windowRecorders));
+        QTest::qWait(200);
+        image = window->grabWindow();
+        UiTest::saveScreenshot(image, QStringLiteral("recorder-window-view-switched"));
+        EXPECT_GT(colourCount(image), 8);
+        clickItem(window, findItem(window, "createRecorderButton"));
+        ASSERT_TRUE(waitUntil([&] { return sensors->getAllClassInstances().size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return currentRecorderOf(windowRecorders) != nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return nameField->hasActiveFocus(); }));
+        EXPECT_EQ(nameField->property("text").toString(), sensors->getAllClassInstances().first()->name());
+        EXPECT_EQ(view->getAllClassInstances().size(), 2); // the former view keeps its recorders
+        QStringList faults;
+        for (const QString& line : MessageLog::lines)
+            if (line.contains(QStringLiteral("qrc:/qml/")) || line.contains(QStringLiteral("TypeError")))
+                faults << line;
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
     plugin->onApplicationAboutToQuit();
     EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
@@ -2327,6 +2362,31 @@ TEST_F(RecorderDocument, TheFileTabShowsTheLoadedFileOrTellsWhyItCannotBeLoaded)
     clickItem(window, load);
     ASSERT_TRUE(waitUntil([&] { return fileRecord->isVisible(); }, 20000));
     EXPECT_FALSE(failure->isVisible());
+    // Right after the load, the card's length stands whole at its top right, inside the window:
+    // given all the room its text needs, and drawn up to its last digit.
+    QTest::qWait(300); // laid out and drawn
+    {
+        QQuickItem* length = findItemIn(fileRecord, QStringLiteral("recordDuration"));
+        ASSERT_TRUE(length);
+        EXPECT_EQ(length->property("text").toString(), QStringLiteral("00:00:04.000"));
+        const QRectF card = fileRecord->mapRectToScene(QRectF(0, 0, fileRecord->width(), fileRecord->height()));
+        const QRectF area = length->mapRectToScene(QRectF(0, 0, length->width(), length->height()));
+        EXPECT_GE(length->width(), length->implicitWidth());
+        EXPECT_TRUE(card.contains(area)) << "length at " << area.x() << "+" << area.width() << ", card at " << card.x()
+                                         << "+" << card.width();
+        EXPECT_LE(card.right(), window->width());
+        image = window->grabWindow();
+        UiTest::saveScreenshot(image, QStringLiteral("recorder-window-file-just-loaded"));
+        // Light digits in the last quarter of the length's room (its last digits), within the image.
+        const QRect end = QRectF(area.right() - area.width() / 4, area.top(), area.width() / 4, area.height())
+                              .toAlignedRect()
+                              .intersected(image.rect());
+        int light = 0;
+        for (int y = end.top(); y <= end.bottom(); ++y)
+            for (int x = end.left(); x <= end.right(); ++x)
+                light += image.pixelColor(x, y).lightness() > 200;
+        EXPECT_GT(light, 10) << "the length's end is not drawn";
+    }
     QObject* record = instance->property("recordFromFile").value<QObject*>();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->property("name").toString(), good);

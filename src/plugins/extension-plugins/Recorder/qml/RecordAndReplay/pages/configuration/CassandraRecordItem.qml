@@ -29,7 +29,7 @@ RecordItem {
             text: recordRow.record ? recordRow.record.name : ""
             onEditingFinished: {
                 const name = text.trim()
-                if (recordRow.record && name !== "" && name !== recordRow.record.name
+                if (recordRow.record && recordRow.instance && name !== "" && name !== recordRow.record.name
                         && !recordRow.instance.isRecordNameAlreadyUsed(name))
                     recordRow.instance.updateRecordName(recordRow.record, name)
                 text = Qt.binding(() => recordRow.record ? recordRow.record.name : "")

@@ -24,7 +24,8 @@ Flickable {
         Layout.fillWidth: true
         text: value
         onEditingFinished: {
-            if (text !== value)
+            // (a field left as its recorder goes, with the window back on the list, hands nothing on)
+            if (text !== value && tab.instance)
                 committed(text)
             text = Qt.binding(() => field.value)
         }

@@ -12,19 +12,25 @@ RecordItem {
     readonly property int nameStart: path.search(/[^\/\\]*$/)
     buttonsShown: loaded
 
-    RowLayout {
+    // The name takes the room the length leaves. Anchored, not laid out: the card is hidden until a
+    // file is loaded, and a row layout kept the width the length had while it was empty (none: its
+    // text ran out of the window) until the tab was shown again.
+    Item {
         Layout.fillWidth: true
+        implicitHeight: Math.max(fileName.implicitHeight, fileLength.implicitHeight)
         Label {
+            id: fileName
             objectName: "fileRecordName"
-            Layout.fillWidth: true
-            Layout.preferredWidth: 40
+            anchors { left: parent.left; right: fileLength.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
             elide: Text.ElideMiddle
             color: "white"
             font.bold: true
             text: fileRecord.path.slice(fileRecord.nameStart)
         }
         Label {
+            id: fileLength
             objectName: "recordDuration"
+            anchors { right: parent.right; verticalCenter: parent.verticalCenter }
             color: "white"
             text: fileRecord.record ? RecorderUtils.prettyPrintTime(fileRecord.record.durationInSeconds, RecorderTimeFormat.HH_MM_SS_ZZZ) : ""
         }

@@ -17,7 +17,7 @@ ColumnLayout {
         Layout.fillWidth: true
         placeholderText: qsTr("Path of a CSV record file: type it, browse or drop the file")
         text: tab.instance ? tab.instance.currentFilePath : ""
-        onEditingFinished: tab.instance.updateFilePath(text)
+        onEditingFinished: if (tab.instance) tab.instance.updateFilePath(text)
     }
     RowLayout {
         Button { objectName: "browseRecordFileButton"; text: qsTr("BROWSE"); onClicked: tab.instance.browseFileToLoad(pathField.text) }
