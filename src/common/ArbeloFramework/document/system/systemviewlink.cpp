@@ -517,13 +517,18 @@ void SystemViewLink::setisHighlighted(bool value)
 
 void SystemViewLink::_highlight()
 {
-    setisHighlighted(true);
+    // The timer first: a receiver of the highlight may delete the link.
     _highlightTimer.start(HIGHLIGHT_DURATION_MS, this);
+    setisHighlighted(true);
 }
 
 void SystemViewLink::_onSourceIOWritten()
 {
     _highlight();
+}
+
+void SystemViewLink::_forwardWrittenValue()
+{
     if (_view && _forwarding != Forwarding::None)
         _view->_forwardValue(this, _forwarding);
 }
@@ -806,6 +811,8 @@ void SystemViewLinkEnds::detach(SystemViewLinkEnd* end)
     for (Walk* walk = _walks; walk; walk = walk->outer) {
         if (walk->next == end)
             walk->next = end->next;
+        if (walk->current == end)
+            walk->current = nullptr;
     }
     (end->previous ? end->previous->next : _first) = end->next;
     (end->next ? end->next->previous : _last) = end->previous;
@@ -828,7 +835,8 @@ void SystemViewLinkEnds::_forEach(Call call)
         if (end->arrival >= arrivals)
             break;
         walk.next = end->next;
-        call(end);
+        walk.current = end;
+        call(end, walk);
         if (walk.listGone)
             return;
     }
@@ -856,7 +864,7 @@ SystemViewLink* followingLink(SystemViewLinkEnd* end)
 
 void SystemViewLinkEnds::resolvedValueTypeChanged()
 {
-    _forEach([](SystemViewLinkEnd* end) {
+    _forEach([](SystemViewLinkEnd* end, const Walk&) {
         if (SystemViewLink* link = followingLink(end)) {
             if (end->role == SystemViewLinkEnd::SourceIO)
                 link->_onSourceIOValueTypeChanged();
@@ -868,7 +876,7 @@ void SystemViewLinkEnds::resolvedValueTypeChanged()
 
 void SystemViewLinkEnds::resolveWildcard()
 {
-    _forEach([](SystemViewLinkEnd* end) {
+    _forEach([](SystemViewLinkEnd* end, const Walk&) {
         if (SystemViewLink* link = followingLink(end)) {
             if (end->role == SystemViewLinkEnd::SourceIO && link->_sourceIsWildcard)
                 link->_resolveSourceWildcardIO();
@@ -880,17 +888,23 @@ void SystemViewLinkEnds::resolveWildcard()
 
 void SystemViewLinkEnds::written()
 {
-    _forEach([](SystemViewLinkEnd* end) {
+    _forEach([](SystemViewLinkEnd* end, const Walk& walk) {
         if (end->role != SystemViewLinkEnd::SourceIO)
             return;
-        if (SystemViewLink* link = followingLink(end))
-            link->_onSourceIOWritten();
+        SystemViewLink* link = followingLink(end);
+        if (!link)
+            return;
+        link->_onSourceIOWritten();
+        // Lit, the link passes the value on, unless a receiver of the highlight deleted it (or
+        // the IO) meanwhile.
+        if (walk.current == end)
+            link->_forwardWrittenValue();
     });
 }
 
 void SystemViewLinkEnds::isAgentChanged()
 {
-    _forEach([](SystemViewLinkEnd* end) {
+    _forEach([](SystemViewLinkEnd* end, const Walk&) {
         if (SystemViewLink* link = followingLink(end))
             link->updateType();
     });

@@ -307,6 +307,8 @@ private:
     void _resolveDestinationWildcardIO();
     void _onHighlightTimerTimeout();
     void _onSourceIOWritten();
+    // Passes the value written on the source IO on, as the view connected the link.
+    void _forwardWrittenValue();
     void _clearData();
     // What follows a change of one end's value type: the border IOs standing first for that end,
     // and the other end when it is a wildcard this link resolves.

@@ -53,6 +53,8 @@ private:
     struct Walk
     {
         SystemViewLinkEnd* next = nullptr;
+        // The end being told; null once it left the list during the call.
+        SystemViewLinkEnd* current = nullptr;
         Walk* outer = nullptr;
         bool listGone = false;
     };

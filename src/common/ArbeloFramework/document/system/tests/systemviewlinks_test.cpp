@@ -735,6 +735,19 @@ TEST_F(LinksFixture, ValuesForwardedAlongToolLinks)
     source->out()->write(QVariant(9));
     EXPECT_EQ(endWritten.count(), 1);
     EXPECT_NE(end->in()->currentValue(), QVariant(9));
+
+    // A link deleted by a receiver of its own highlight passes no value on (nor is it touched
+    // again); the other links of the output still do.
+    Node* t3 = add(new Node("t3"));
+    t3->tool = true;
+    QPointer<SystemViewLink> doomed = view.createLink(source, source->out(), t3, t3->in());
+    ASSERT_TRUE(doomed);
+    const QVariant before = t3->in()->currentValue();
+    QObject::connect(doomed, &SystemViewBaseLink::isHighlightedChanged, &view, [&] { view.deleteLink(doomed); });
+    source->out()->write(QVariant(10));
+    EXPECT_TRUE(doomed.isNull());
+    EXPECT_EQ(t3->in()->currentValue(), before);
+    EXPECT_EQ(t1->in()->currentValue(), QVariant(10));
 }
 
 TEST_F(LinksFixture, ACycleOfToolLinksIsCutAndReportedOnce)
