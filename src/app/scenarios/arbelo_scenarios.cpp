@@ -1886,6 +1886,10 @@ TEST(EditorScenarios, RecordAndReplayWindowPlacesRecordersInSightAndComesBackInF
     ASSERT_TRUE(editor.click(QStringLiteral("backButton")));
     ASSERT_TRUE(editor.click(QStringLiteral("createRecorderButton")));
     expectInSight(QStringLiteral("Recorder_1"));
+    // The new recorder's configuration opens; back to the list.
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("nameField"), 20000));
+    waitUntil([] { return false; }, 600);
+    ASSERT_TRUE(editor.click(QStringLiteral("backButton")));
     const auto list = editor.waitRect(QStringLiteral("recordersList"));
     ASSERT_TRUE(list);
     const QImage listShown = crop(settledScreen(), *list);

@@ -197,10 +197,19 @@ TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndI
     // tank's own box (from its output on the right up to the engine's input on the left): the link's
     // red shows in the upper half of the tank's box, above its port row.
     SystemViewManager::instance()->fitViewportToInstance(car);
-    QTest::qWait(800);
-    main.grab("arbelo_sysml_imported_car.png");
     QQuickItem* tankBox = main.shown(QStringLiteral("instance_tank"));
     ASSERT_NE(tankBox, nullptr);
+    // The fit is animated: wait until the tank's box is shown large and has stopped moving.
+    QRectF lastPlace;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QRectF place = tankBox->mapRectToScene(QRectF(0, 0, tankBox->width(), tankBox->height()));
+        const bool settled = place.width() * place.height() > 2000.0 && place == lastPlace;
+        lastPlace = place;
+        if (!settled)
+            QTest::qWait(100);
+        return settled;
+    }, 15000)) << "the view did not settle on Car";
+    main.grab("arbelo_sysml_imported_car.png");
     const qreal ratio = main.window->effectiveDevicePixelRatio();
     const QImage shown = main.window->grabWindow();
     const QRectF box = tankBox->mapRectToScene(QRectF(0, 0, tankBox->width(), tankBox->height() / 2));
