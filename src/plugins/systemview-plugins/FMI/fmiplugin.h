@@ -41,7 +41,8 @@ private:
 
 // The instance's agent IOs are kept under its "data" (inputs and outputs with their value types),
 // so that links to them survive while the agent is not running.
-class FMIInstanceController : public ReportingAgentController<SystemViewInternalAgentControllerWithUniqueCmdLine>
+class FMIInstanceController
+    : public ReportingAgentController<SystemViewInternalAgentControllerWithUniqueCmdLine, FMIInstanceController>
 {
     Q_OBJECT
     Q_PROPERTY(QString documentsFolder READ documentsFolder CONSTANT)
@@ -73,11 +74,6 @@ Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);
 
 protected:
-    void reportStartFailure(const QString& program, const QString& reason) override
-    {
-        Q_EMIT agentStartFailed(program, reason);
-    }
-
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
                                                  EncounteredAgentInfo* agentInfo) override;
 

@@ -26,7 +26,8 @@ private:
     QString _brokerEndpoint;
 };
 
-class KafkaInstanceController : public ReportingAgentController<SystemViewInternalAgentController>
+class KafkaInstanceController
+    : public ReportingAgentController<SystemViewInternalAgentController, KafkaInstanceController>
 {
     Q_OBJECT
     // The configuration on the editor's machine (else the first one), which the palette edits.
@@ -41,11 +42,6 @@ Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);
 
 protected:
-    void reportStartFailure(const QString& program, const QString& reason) override
-    {
-        Q_EMIT agentStartFailed(program, reason);
-    }
-
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
                                                  EncounteredAgentInfo* agentInfo) override;
 };

@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QSet>
 
-#include "document/system/agentdefinition.h"
 #include "document/system/io.h"
 #include "document/system/runningagentinfo.h"
 #include "document/systemdocumenthandler.h"
@@ -160,20 +159,6 @@ SystemViewBaseIO* MqttInstanceController::fallbackMissingOutput(const QString& n
     SystemViewIO* output = _addIOsForTopic(name, true).second;
     SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
     return output;
-}
-
-void MqttInstanceController::updateInstanceDefinitionFromV3Json(const QJsonObject& json)
-{
-    if (!instance())
-        return;
-    AgentDefinition definition;
-    definition.loadFrom(json);
-    for (IO* io : definition.outputs()) {
-        const QString name = ArbeloUtils::cleanIOName(io->name());
-        if (!name.isEmpty())
-            _addIOsForTopic(name, true);
-    }
-    requestTopicsWrite();
 }
 
 SystemViewInternalAgentConfig* MqttInstanceController::_createConfig(EncounteredAgentsOnHost* host,

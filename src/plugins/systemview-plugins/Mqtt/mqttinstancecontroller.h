@@ -28,7 +28,6 @@ public:
     void updateFromData(const QJsonObject& data, bool fromDocument) override;
     SystemViewBaseIO* fallbackMissingInput(const QString& name) const override;
     SystemViewBaseIO* fallbackMissingOutput(const QString& name) const override;
-    void updateInstanceDefinitionFromV3Json(const QJsonObject& json) override;
 
     Q_INVOKABLE void createTopic();
     Q_INVOKABLE void deleteTopic(SystemViewIO* output);
@@ -59,6 +58,8 @@ protected:
     // A running bridge serves the topics of its start line from its start (it makes their IOs once
     // its broker answers), and those its definition holds.
     QList<TopicPairs::Topic> servedTopics(const RunningAgentInfo& agent) const override;
+    // A legacy definition's output makes sure its topic exists (a string one whatever its type).
+    void addLegacyTopic(const QString& name, IOValueType::Value) override { _addIOsForTopic(name, true); }
 
 private:
     // The topic's input and output: the existing ones with onlyIfMissing, else new ones.

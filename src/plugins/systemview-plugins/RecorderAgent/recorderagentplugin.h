@@ -12,7 +12,8 @@ public:
     using SystemViewInternalAgentConfig::SystemViewInternalAgentConfig;
 };
 
-class RecorderInstanceController : public ReportingAgentController<SystemViewInternalAgentController>
+class RecorderInstanceController
+    : public ReportingAgentController<SystemViewInternalAgentController, RecorderInstanceController>
 {
     Q_OBJECT
     // The configuration on the editor's machine (else the first one), which the palette edits.
@@ -36,11 +37,6 @@ Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);
 
 protected:
-    void reportStartFailure(const QString& program, const QString& reason) override
-    {
-        Q_EMIT agentStartFailed(program, reason);
-    }
-
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
                                                  EncounteredAgentInfo* agentInfo) override;
 };

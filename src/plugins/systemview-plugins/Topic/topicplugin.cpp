@@ -4,7 +4,6 @@
 #include <QSet>
 #include <QtDebug>
 
-#include "document/system/agentdefinition.h"
 #include "document/system/io.h"
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
@@ -270,26 +269,17 @@ void TopicInstanceController::purgeTopic(const QString& topicName)
     _callStore("admin_topicPurge", {topicName});
 }
 
-void TopicInstanceController::updateInstanceDefinitionFromV3Json(const QJsonObject& json)
+void TopicInstanceController::addLegacyTopic(const QString& name, IOValueType::Value type)
 {
-    if (!instance())
+    // (An instance's inputs and outputs include its agent IOs.)
+    if (IOValueType::enumFromString(valueTypeKey(type)) == IOValueType::UNKNOWN ||
+        instance()->getIO(SystemViewIOSubType::INPUT, name, false) ||
+        instance()->getIO(SystemViewIOSubType::OUTPUT, name, false))
         return;
-    AgentDefinition definition;
-    definition.loadFrom(json);
-    for (IO* io : definition.outputs()) {
-        const QString name = ArbeloUtils::cleanIOName(io->name());
-        const IOValueType::Value type = io->valueType();
-        if (name.isEmpty() || IOValueType::enumFromString(valueTypeKey(type)) == IOValueType::UNKNOWN ||
-            instance()->getAgentIO(IOType::INPUT, name) || instance()->getAgentIO(IOType::OUTPUT, name) ||
-            instance()->getIO(SystemViewIOSubType::INPUT, name, false) ||
-            instance()->getIO(SystemViewIOSubType::OUTPUT, name, false))
-            continue;
-        for (const IOType::Value kind : {IOType::INPUT, IOType::OUTPUT}) {
-            if (SystemViewIO* created = instance()->createAgentIO(kind, name, type))
-                instance()->addAgentIO(created, -1);
-        }
+    for (const IOType::Value kind : {IOType::INPUT, IOType::OUTPUT}) {
+        if (SystemViewIO* created = instance()->createAgentIO(kind, name, type))
+            instance()->addAgentIO(created, -1);
     }
-    requestTopicsWrite();
 }
 
 SystemViewInternalAgentConfig* TopicInstanceController::_createConfig(EncounteredAgentsOnHost* host,

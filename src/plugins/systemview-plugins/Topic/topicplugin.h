@@ -67,8 +67,6 @@ public:
                             QString pollToken = QString());
     bool definesMinimumHeight() const override { return false; }
     void attachToArbelo() override { _initFromArbelo<TopicConfig>(); }
-    // A legacy document's agent definition: its outputs become topics.
-    void updateInstanceDefinitionFromV3Json(const QJsonObject& json) override;
 
     Q_INVOKABLE void createTopic();
     Q_INVOKABLE void updateTopicName(SystemViewIO* output, const QString& name);
@@ -99,6 +97,9 @@ protected:
                                                  EncounteredAgentInfo* agentInfo) override;
     // "name type name type ..."
     QStringList topicWords(const QList<TopicPairs::Topic>& topics) const override;
+    // A legacy definition's output becomes a topic of its value type, unless its type is not one
+    // of a topic or the instance has an input or an output of its name.
+    void addLegacyTopic(const QString& name, IOValueType::Value type) override;
 
 private:
     // Calls a service of the running store (every agent named like the instance) with texts.

@@ -27,7 +27,8 @@ private:
     bool _catchall = false;
 };
 
-class ZenohInstanceController : public ReportingAgentController<SystemViewInternalAgentController>
+class ZenohInstanceController
+    : public ReportingAgentController<SystemViewInternalAgentController, ZenohInstanceController>
 {
     Q_OBJECT
     // The configuration on the editor's machine (else the first one), which the palette edits.
@@ -42,11 +43,6 @@ Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);
 
 protected:
-    void reportStartFailure(const QString& program, const QString& reason) override
-    {
-        Q_EMIT agentStartFailed(program, reason);
-    }
-
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,
                                                  EncounteredAgentInfo* agentInfo) override;
 };

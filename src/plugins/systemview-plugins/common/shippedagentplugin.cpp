@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QtDebug>
 
+#include "document/system/agentdefinition.h"
 #include "document/system/class.h"
 #include "document/system/io.h"
 #include "document/system/library.h"
@@ -263,6 +264,19 @@ QList<Topic> definedTopics(const RunningAgentInfo& agent)
     for (const IO* output : agent.definition().outputs())
         if (output && !output->name().isEmpty())
             topics.append({output->name(), output->valueType()});
+    return topics;
+}
+
+QList<Topic> legacyDefinitionTopics(const QJsonObject& definition)
+{
+    AgentDefinition read;
+    read.loadFrom(definition);
+    QList<Topic> topics;
+    for (const IO* output : read.outputs()) {
+        const QString name = output ? ArbeloUtils::cleanIOName(output->name()) : QString();
+        if (!name.isEmpty())
+            topics.append({name, output->valueType()});
+    }
     return topics;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonObject>
 #include <QMetaObject>
 #include <QPointer>
 #include <QProcess>
@@ -96,6 +97,9 @@ using ServedTopics = std::function<QList<Topic>(const RunningAgentInfo& agent)>;
 QList<Topic> instanceTopics(const SystemViewClassInstance* instance);
 // The topics of a running agent's definition: its outputs.
 QList<Topic> definedTopics(const RunningAgentInfo& agent);
+// The outputs of a legacy agent definition (its JSON), in order: their names cleaned, those left
+// without a name dropped.
+QList<Topic> legacyDefinitionTopics(const QJsonObject& definition);
 // Gives the topics to the configurations (each a TopicsConfig). While the instance's agent is
 // stopped, each line takes the instance's topics. While it runs the lines stay as they are and
 // show other topics only: a line from which an agent runs shows the topics that agent serves
@@ -189,10 +193,10 @@ private:
 };
 
 // The start of an agent, for every controller of the family: a program that is absent, or that
-// does not start, is reported by the controller (reportStartFailure: its signal
-// agentStartFailed(program, reason) of each controller, which the palette shows) and a log line; the start line is
-// logged with its secrets masked.
-template <class Base> class ReportingAgentController : public Base
+// does not start, is reported by the controller and a log line; the start line is logged with its
+// secrets masked. Self, the controller's own class, declares the signal
+// agentStartFailed(program, reason) by which it reports a failed start (the palette shows it).
+template <class Base, class Self> class ReportingAgentController : public Base
 {
 public:
     using Base::Base;
@@ -222,7 +226,6 @@ public:
     }
 
 protected:
-    virtual void reportStartFailure(const QString& program, const QString& reason) = 0;
     // Writes what edits left pending into the command lines, before a start reads that of `starting`.
     virtual void writePendingOptions(SystemViewInternalAgentConfig* starting) { Q_UNUSED(starting); }
 
@@ -250,21 +253,20 @@ private:
             reason = QObject::tr("%1 could not be started").arg(program);
         }
         qCritical().noquote() << "Cannot start" << this->instance()->name() << ":" << reason;
-        reportStartFailure(program, reason);
+        Q_EMIT static_cast<Self*>(this)->agentStartFailed(program, reason);
         return false;
     }
 };
 
-// The controller of a plug-in whose topics are pairs of agent IOs (topic store, MQTT bridge); Self,
-// the controller's own class, declares the signal agentStartFailed(program, reason) by which it
-// reports a failed start. The topics follow into the command lines whatever changes them (an edit,
-// an undo or a redo, a running agent's definition heard again, a start, a stop): they are written
-// once for a run of such changes (TopicPairs::writeTopics), and before a start reads the lines.
-template <class Base, class Self> class TopicPairsController : public ReportingAgentController<Base>
+// The controller of a plug-in whose topics are pairs of agent IOs (topic store, MQTT bridge). The
+// topics follow into the command lines whatever changes them (an edit, an undo or a redo, a running
+// agent's definition heard again, a start, a stop): they are written once for a run of such changes
+// (TopicPairs::writeTopics), and before a start reads the lines.
+template <class Base, class Self> class TopicPairsController : public ReportingAgentController<Base, Self>
 {
 public:
     TopicPairsController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath)
-        : ReportingAgentController<Base>(document, instance, std::move(executablePath))
+        : ReportingAgentController<Base, Self>(document, instance, std::move(executablePath))
     {
         QObject::connect(UndoRedo::instance(), &QUndoStack::indexChanged, this, [this] { requestTopicsWrite(); });
         TopicPairs::followRunningAgent(this, instance, [this] { requestTopicsWrite(); });
@@ -274,6 +276,16 @@ public:
     void requestTopicsWrite() { _topicsWrite.request(); }
     // Writes them now when a write is pending.
     void flushTopicsWrite() { _topicsWrite.flush(); }
+    // A legacy document's agent definition: each of its outputs that has a name is offered as a
+    // topic (addLegacyTopic), in order, then the topics are written.
+    void updateInstanceDefinitionFromV3Json(const QJsonObject& json) override
+    {
+        if (!this->instance())
+            return;
+        for (const TopicPairs::Topic& topic : TopicPairs::legacyDefinitionTopics(json))
+            addLegacyTopic(topic.first, topic.second);
+        requestTopicsWrite();
+    }
 
 protected:
     // The words after --topics for these topics.
@@ -283,10 +295,9 @@ protected:
     {
         return TopicPairs::definedTopics(agent);
     }
-    void reportStartFailure(const QString& program, const QString& reason) override
-    {
-        Q_EMIT static_cast<Self*>(this)->agentStartFailed(program, reason);
-    }
+    // Makes a topic of an output of a legacy agent definition: its name, cleaned and not empty, and
+    // the output's value type.
+    virtual void addLegacyTopic(const QString& name, IOValueType::Value type) = 0;
     // A line started while other agents of the instance run (their lines stay as they were
     // started, the others only show the instance's topics) takes the instance's topics first, so
     // that the agent starts with the topics its line showed.

@@ -723,16 +723,26 @@ TEST(AgentClassPlugins, AbsentProgramStartsNothingAndSaysWhich)
     QTemporaryDir agents;
     ASSERT_TRUE(agents.isValid());
     SystemViewInternalAgentController::setTrustedAgentsFolder(agents.path());
-    for (const char* file : {KAFKAPLUG_FILE, ZENOHPLUG_FILE, MQTTPLUG_FILE}) {
-        SCOPED_TRACE(file);
-        Placed placed(plugin(file));
+    // With a topic: the end of the line once the topic created just before the start is written.
+    const struct
+    {
+        const char* file;
+        const char* topicWritten;
+    } members[] = {{KAFKAPLUG_FILE, nullptr},
+                   {ZENOHPLUG_FILE, nullptr},
+                   {FMIPLUG_FILE, nullptr},
+                   {RECORDERAGENTPLUG_FILE, nullptr},
+                   {MQTTPLUG_FILE, " --topics /topic"},
+                   {TOPICPLUG_FILE, " --topics \"topic INTEGER\""}};
+    for (const auto& member : members) {
+        SCOPED_TRACE(member.file);
+        Placed placed(plugin(member.file));
         const QString program = placed.controller->defaultExecutablePath();
         ASSERT_FALSE(program.isEmpty());
         ASSERT_FALSE(QFile::exists(program));
         // A start right after a topic edit, in the same turn of the event loop, reads the line
         // with the topic written.
-        const bool withTopics = file == std::string(MQTTPLUG_FILE);
-        if (withTopics) {
+        if (member.topicWritten) {
             ASSERT_TRUE(QMetaObject::invokeMethod(placed.controller, "createTopic"));
         }
         QSignalSpy failed(placed.controller, SIGNAL(agentStartFailed(QString, QString)));
@@ -740,8 +750,12 @@ TEST(AgentClassPlugins, AbsentProgramStartsNothingAndSaysWhich)
         ASSERT_EQ(failed.count(), 1);
         EXPECT_EQ(failed.at(0).at(0).toString(), program);
         EXPECT_EQ(failed.at(0).at(1).toString(), program + " is missing");
-        EXPECT_EQ(placed.config->commandLine().endsWith(" --topics /topic"), withTopics)
+        EXPECT_EQ(placed.config->commandLine().contains(" --topics "), member.topicWritten != nullptr)
             << placed.config->commandLine().toStdString();
+        if (member.topicWritten) {
+            EXPECT_TRUE(placed.config->commandLine().endsWith(member.topicWritten))
+                << placed.config->commandLine().toStdString();
+        }
     }
     // A program that exists but cannot run is reported too.
     QDir(agents.path()).mkpath("ombKafka");
@@ -889,29 +903,34 @@ TEST(AgentClassPlugins, TopicPollAnswersFindTheirController)
 }
 
 // A legacy document's agent definition: its outputs become topics (typed for the topic store,
-// strings for the MQTT bridge), existing ones stay, the command line follows.
+// strings for the MQTT bridge), existing ones stay, the command line follows. A name of which the
+// instance has only the input is left alone by the store and made a whole topic by the bridge.
 TEST(AgentClassPlugins, LegacyDefinitionsBecomeTopics)
 {
     const QJsonObject definition{
         {"name", "legacy"},
         {"outputs", QJsonArray{QJsonObject{{"name", "speed"}, {"type", "DOUBLE"}},
                                QJsonObject{{"name", "kept"}, {"type", "INTEGER"}},
-                               QJsonObject{{"name", ""}, {"type", "INTEGER"}}}}};
+                               QJsonObject{{"name", ""}, {"type", "INTEGER"}},
+                               QJsonObject{{"name", "half"}, {"type", "INTEGER"}}}}};
     const struct
     {
         const char* file;
         const char* expectedIOs;
         const char* expectedTopics;
     } cases[] = {
-        {TOPICPLUG_FILE, "in kept:BOOL, in speed:DOUBLE, out kept:BOOL, out speed:DOUBLE",
+        {TOPICPLUG_FILE, "in kept:BOOL, in half:BOOL, in speed:DOUBLE, out kept:BOOL, out speed:DOUBLE",
          "--topics \"kept BOOL speed DOUBLE\""},
-        {MQTTPLUG_FILE, "in kept:BOOL, in speed:STRING, out kept:BOOL, out speed:STRING", "--topics \"kept speed\""},
+        {MQTTPLUG_FILE,
+         "in kept:BOOL, in half:BOOL, in speed:STRING, out kept:BOOL, out speed:STRING, out half:STRING",
+         "--topics \"kept speed half\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         Placed placed(plugin(c.file));
         for (auto type : {IOType::INPUT, IOType::OUTPUT})
             placed.instance->addAgentIO(placed.instance->createAgentIO(type, "kept", IOValueType::BOOL), -1);
+        placed.instance->addAgentIO(placed.instance->createAgentIO(IOType::INPUT, "half", IOValueType::BOOL), -1);
         static_cast<SystemViewInternalAgentController*>(placed.controller)->updateInstanceDefinitionFromV3Json(definition);
         EXPECT_EQ(placed.agentIOs(), c.expectedIOs);
         EXPECT_TRUE(placed.arguments().endsWith(c.expectedTopics)) << placed.arguments().toStdString();
