@@ -1246,6 +1246,96 @@ TEST_F(TimelineWindow, TheInspectorEditsTheEventOneUndoStepEach)
 
 }
 
+// The number fields of "TRIGGERING" show the event's numbers whatever was typed in them before: a
+// field left unchanged, or emptied, shows what the event holds again, and follows the event when a
+// new temporality resets its numbers to 0 or an undo gives a former number back.
+TEST_F(TimelineWindow, TheTriggeringFieldsFollowTheEventAfterAnEditThatChangesNothing)
+{
+    Event* event = registry->getEvent(4);
+    QQuickItem* row = findItemIn(root, "eventRow_d");
+    ASSERT_TRUE(row);
+    clickOn(window, findItemIn(row, "nameArea"));
+    QQuickItem* inspector = findItemIn(root, "eventInspector");
+    ASSERT_TRUE(waitUntil([&] { return inspector->isVisible(); }));
+    QQuickItem* header = findItemIn(inspector, "triggeringHeader");
+    const auto shows = [&](const char* name, const QString& text) {
+        QQuickItem* field = findItemIn(inspector, name);
+        return field && field->isVisible() && field->property("text").toString() == text;
+    };
+    // A field the pointer left without a change (Enter on its own number, or emptied and left).
+    const auto leaveUnchanged = [&](const char* name, bool emptied) {
+        QQuickItem* field = findItemIn(inspector, name);
+        ASSERT_TRUE(field);
+        const QString before = field->property("text").toString();
+        const int steps = UndoRedo::instance()->count();
+        clickOn(window, field);
+        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        if (emptied) {
+            QTest::keyClick(window, Qt::Key_Delete);
+            // (Enter keeps an empty field: it is left for the name field.)
+            QTest::keyClick(window, Qt::Key_Return);
+            clickOn(window, findItemIn(inspector, "eventNameField"));
+            ASSERT_TRUE(waitUntil([&] { return !field->hasActiveFocus(); }));
+        } else {
+            for (const QChar c : before)
+                QTest::keyClick(window, c.toLatin1());
+            QTest::keyClick(window, Qt::Key_Return);
+        }
+        EXPECT_TRUE(waitUntil([&] { return field->property("text").toString() == before; })) << name;
+        EXPECT_EQ(UndoRedo::instance()->count(), steps) << name;
+    };
+
+    // The duration: left as it was, then reset by a round trip through "Permanent".
+    for (const bool emptied : {false, true}) {
+        SCOPED_TRACE(emptied ? "emptied" : "unchanged");
+        ASSERT_TRUE(waitUntil([&] { return shows("durationField", QStringLiteral("3000")); }));
+        leaveUnchanged("durationField", emptied);
+        clickOn(window, findItemIn(inspector, "temporality_PERMANENT"));
+        ASSERT_TRUE(waitUntil([&] { return event->triggering()->temporality() == Temporality::PERMANENT; }));
+        clickOn(window, findItemIn(inspector, "temporality_DURATION"));
+        ASSERT_TRUE(waitUntil([&] { return event->triggering()->temporality() == Temporality::DURATION; }));
+        EXPECT_EQ(event->triggering()->duration(), 0);
+        EXPECT_TRUE(waitUntil([&] { return shows("durationField", QStringLiteral("0")); }))
+            << findItemIn(inspector, "durationField")->property("text").toString().toStdString();
+        if (emptied) {
+            settle(window);
+            UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("eventstimeline-triggering-reset"));
+        }
+        // Undone twice: the duration of 3000 is back, in the field too.
+        UndoRedo::instance()->undo();
+        UndoRedo::instance()->undo();
+        ASSERT_EQ(event->triggering()->duration(), 3000);
+    }
+    EXPECT_TRUE(waitUntil([&] { return shows("durationField", QStringLiteral("3000")); }))
+        << findItemIn(inspector, "durationField")->property("text").toString().toStdString();
+
+    // The random bounds and the interval of a repetition: typed, left unchanged, then undone.
+    const struct {
+        const char* field;
+        const char* check; // the box that shows the field
+        std::function<qint64()> value;
+    } numbers[] = {
+        {"randomMinField", "randomCheck", [&] { return event->triggering()->randomMin(); }},
+        {"randomMaxField", "randomCheck", [&] { return event->triggering()->randomMax(); }},
+        {"repeatIntervalField", "repeatCheck", [&] { return event->triggering()->repeatInterval(); }},
+    };
+    for (const auto& number : numbers) {
+        SCOPED_TRACE(number.field);
+        clickOn(window, findItemIn(inspector, number.check));
+        ASSERT_TRUE(waitUntil([&] { return shows(number.field, QStringLiteral("0")); }));
+        typeInto(window, findItemIn(inspector, number.field), QStringLiteral("700"));
+        ASSERT_TRUE(waitUntil([&] { return number.value() == 700; }));
+        leaveUnchanged(number.field, false);
+        UndoRedo::instance()->undo();
+        ASSERT_EQ(number.value(), 0);
+        EXPECT_TRUE(waitUntil([&] { return shows(number.field, QStringLiteral("0")); }))
+            << findItemIn(inspector, number.field)->property("text").toString().toStdString();
+        UndoRedo::instance()->undo(); // the box
+        ASSERT_TRUE(waitUntil([&] { return !findItemIn(inspector, number.field)->isVisible(); }));
+    }
+}
+
 TEST_F(TimelineWindow, TheTimelineSelectorCreatesRenamesDuplicatesAndDeletes)
 {
     QQuickItem* selector = findItemIn(root, "timelineSelector");

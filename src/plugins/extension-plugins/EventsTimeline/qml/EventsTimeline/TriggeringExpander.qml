@@ -17,12 +17,25 @@ Column {
 
     spacing: 6
 
-    function sendNumber(field, current, update) {
-        const value = parseInt(field.text)
-        if (isNaN(value) || value === current)
-            field.text = current
-        else
-            update(section.event, value)
+    // A number of the triggering: shows the event's `value`; the number typed is handed on when
+    // editing ends, and the field then shows the event's number again (also after a text that is
+    // none, and whenever the event's number changes: a new temporality, an undo).
+    component NumberField: Kit.DarkTextField {
+        id: field
+        property real value: 0
+        signal committed(real number)
+        height: 24
+        enabled: !section.running
+        validator: IntValidator { bottom: 0 }
+        text: value
+        onEditingFinished: {
+            const number = parseInt(text)
+            if (!isNaN(number) && number !== value)
+                committed(number)
+            text = Qt.binding(() => field.value)
+        }
+        // Left empty, editing does not end: the field shows the event's number again.
+        onActiveFocusChanged: if (!activeFocus && !acceptableInput) text = Qt.binding(() => field.value)
     }
 
     Rectangle {
@@ -67,13 +80,11 @@ Column {
         x: 12; spacing: 6; height: 26
         visible: section.withDuration
         Text { text: "Duration"; color: "#c8c8c8"; anchors.verticalCenter: parent.verticalCenter }
-        Kit.DarkTextField {
+        NumberField {
             objectName: "durationField"
-            width: 90; height: 24
-            enabled: !section.running
-            validator: IntValidator { bottom: 0 }
-            text: section.triggering ? section.triggering.duration : ""
-            onEditingFinished: section.sendNumber(this, section.triggering.duration, EventsTimeline.updateTriggeringDuration)
+            width: 90
+            value: section.triggering ? section.triggering.duration : 0
+            onCommitted: (number) => EventsTimeline.updateTriggeringDuration(section.event, number)
         }
         Text { text: "ms"; color: "#c8c8c8"; anchors.verticalCenter: parent.verticalCenter }
     }
@@ -93,22 +104,18 @@ Column {
         x: 12; spacing: 6; height: 26
         visible: section.withRandom && section.triggering && section.triggering.random
         Text { text: "min"; color: "#c8c8c8"; anchors.verticalCenter: parent.verticalCenter }
-        Kit.DarkTextField {
+        NumberField {
             objectName: "randomMinField"
-            width: 80; height: 24
-            enabled: !section.running
-            validator: IntValidator { bottom: 0 }
-            text: section.triggering ? section.triggering.randomMin : ""
-            onEditingFinished: section.sendNumber(this, section.triggering.randomMin, EventsTimeline.updateTriggeringRandomMin)
+            width: 80
+            value: section.triggering ? section.triggering.randomMin : 0
+            onCommitted: (number) => EventsTimeline.updateTriggeringRandomMin(section.event, number)
         }
         Text { text: "max"; color: "#c8c8c8"; anchors.verticalCenter: parent.verticalCenter }
-        Kit.DarkTextField {
+        NumberField {
             objectName: "randomMaxField"
-            width: 80; height: 24
-            enabled: !section.running
-            validator: IntValidator { bottom: 0 }
-            text: section.triggering ? section.triggering.randomMax : ""
-            onEditingFinished: section.sendNumber(this, section.triggering.randomMax, EventsTimeline.updateTriggeringRandomMax)
+            width: 80
+            value: section.triggering ? section.triggering.randomMax : 0
+            onCommitted: (number) => EventsTimeline.updateTriggeringRandomMax(section.event, number)
         }
     }
 
@@ -125,14 +132,12 @@ Column {
                   : checked ? "Repeat every" : "Repeat"
             onToggled: EventsTimeline.updateTriggeringRepeat(section.event, checked)
         }
-        Kit.DarkTextField {
+        NumberField {
             objectName: "repeatIntervalField"
-            width: 80; height: 24
+            width: 80
             visible: repeatCheck.checked && section.triggering && !section.triggering.random
-            enabled: !section.running
-            validator: IntValidator { bottom: 0 }
-            text: section.triggering ? section.triggering.repeatInterval : ""
-            onEditingFinished: section.sendNumber(this, section.triggering.repeatInterval, EventsTimeline.updateTriggeringRepeatInterval)
+            value: section.triggering ? section.triggering.repeatInterval : 0
+            onCommitted: (number) => EventsTimeline.updateTriggeringRepeatInterval(section.event, number)
         }
         Text {
             visible: repeatCheck.checked && section.triggering && !section.triggering.random
