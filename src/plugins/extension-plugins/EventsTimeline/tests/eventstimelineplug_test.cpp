@@ -797,13 +797,13 @@ void clickOn(QQuickWindow* window, QQuickItem* item)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(item));
 }
 
-// Replaces the text of the field as a person does: click, select all, type, Enter.
-// Replaces the text of a field that takes the focus: select all, type, Enter.
+// Replaces the text of a field that takes the focus: select all, delete, type, Enter.
 void typeReplacing(QQuickWindow* window, QQuickItem* field, const QString& text)
 {
     ASSERT_TRUE(field);
     ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Delete);
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
     QTest::keyClick(window, Qt::Key_Return);
@@ -1461,11 +1461,12 @@ TEST_F(TimelineWindow, ThePlayCursorDragsAndTheClockTakesTypedTimes)
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, area->mapToScene(QPointF(-200, area->height() / 2)).toPoint());
     ASSERT_TRUE(waitUntil([&] { return registry->timeManager()->clock() == 0; }));
 
-    // A tap on the clock makes it a field; letters cannot be typed; Enter sets the clock.
+    // A tap on the clock makes it a field; letters cannot be typed; Enter sets the clock (an empty
+    // field to 0).
     const struct {
         const char* typed;
         qint64 clock;
-    } times[] = {{"1:05.250", 65250}, {"1:05.25", 65250}, {"1:05.2", 65200}, {"1a:0b5", 65000}, {"7", 7000}};
+    } times[] = {{"1:05.250", 65250}, {"1:05.25", 65250}, {"1:05.2", 65200}, {"1a:0b5", 65000}, {"7", 7000}, {"", 0}};
     for (const auto& time : times) {
         SCOPED_TRACE(time.typed);
         registry->setClockTo(1);
@@ -1569,6 +1570,41 @@ TEST_F(TimelineWindow, TheTimeTagOfTheSingleSelectionTakesATypedStartTime)
     EXPECT_GE(newStart, target - 22 * perPixel);
     // Back to 9.5 s for what follows.
     UndoRedo::instance()->undo();
+    ASSERT_TRUE(instanceAt(1, 9500));
+
+    // An emptied tag reads as 0: the instance goes to the start, one step; the time it already
+    // has, typed again, moves nothing.
+    const auto tagOf = [&](qint64 time) {
+        QQuickItem* item = nullptr;
+        QQuickItem* found = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (item = findItemIn(lineA, QStringLiteral("instance_%1").arg(time))) != nullptr; }));
+        if (item && !instanceAt(1, time)->selected())
+            clickOn(window, item);
+        EXPECT_TRUE(waitUntil([&] { return item && (found = findItemIn(item, "timeIndicator")) && found->isVisible(); }));
+        return found;
+    };
+    // (The drag undone above is still on the stack: one undo gives the section back.)
+    const QJsonObject beforeEmptied = registry->exportToJson();
+    {
+        QQuickItem* emptied = tagOf(9500);
+        ASSERT_TRUE(emptied);
+        clickOn(window, findItemIn(emptied, "timeIndicatorTapArea"));
+        typeReplacing(window, findItemIn(emptied, "timeIndicatorField"), QString());
+        ASSERT_TRUE(waitUntil([&] { return instanceAt(1, 0) != nullptr && instanceAt(1, 9500) == nullptr; }));
+    }
+    {
+        QQuickItem* atStart = tagOf(0);
+        ASSERT_TRUE(atStart);
+        const int steps = UndoRedo::instance()->count();
+        clickOn(window, findItemIn(atStart, "timeIndicatorTapArea"));
+        QQuickItem* field = findItemIn(atStart, "timeIndicatorField");
+        typeReplacing(window, field, QStringLiteral("0:00.000"));
+        ASSERT_TRUE(waitUntil([&] { return !field->isVisible(); }));
+        QTest::qWait(20);
+        EXPECT_EQ(UndoRedo::instance()->count(), steps);
+    }
+    UndoRedo::instance()->undo();
+    EXPECT_EQ(registry->exportToJson(), beforeEmptied);
     ASSERT_TRUE(instanceAt(1, 9500));
 
     // Two selected instances: no tag.

@@ -141,8 +141,8 @@ ArbeloModuleItem {
                         if (!visible)
                             return
                         visible = false
-                        if (text.length > 0)
-                            EventsTimeline.setClockTo(EventsTimeline.parseTime(text))
+                        // (An empty field reads as 0.)
+                        EventsTimeline.setClockTo(EventsTimeline.parseTime(text))
                         root.forceActiveFocus()
                     }
                 }

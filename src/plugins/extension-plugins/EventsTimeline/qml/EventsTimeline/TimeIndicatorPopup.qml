@@ -69,7 +69,8 @@ Rectangle {
                 return
             visible = false
             const item = tag.instanceItem
-            if (item && text.length > 0 && text !== EventsTimeline.formatTime(tag.relativeStart))
+            // (An empty field reads as 0; a time equal to the start moves nothing.)
+            if (item && EventsTimeline.parseTime(text) !== tag.relativeStart)
                 EventsTimeline.changeInstanceStartTime(item.lineItem.timeline, item.editedLine, item.instance, text)
         }
     }
