@@ -35,6 +35,7 @@
 #include "global/arbelo.h"
 #include "global/arbeloapplication.h"
 #include "global/arbelosettings.h"
+#include "global/arbeloutils.h"
 #include "plugins/pluginmanager.h"
 #include "global/crashsignalhandler.h"
 #include "global/crashtoken.h"
@@ -217,6 +218,7 @@ private:
 
 int main(int argc, char* argv[])
 {
+    ArbeloUtils::prepareAllocatorForLargeDocuments();
     printHelpOrVersionWithoutDisplay(argc, argv);
 
     QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.general = true\nqt.rhi.general = true"));

@@ -26,6 +26,7 @@
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/arbeloutils.h"
 #include "plugins/pluginmanager.h"
 
 namespace {
@@ -46,6 +47,7 @@ qsizetype countInstances(const SystemViewBaseInstance* instance)
 
 int main(int argc, char* argv[])
 {
+    ArbeloUtils::prepareAllocatorForLargeDocuments();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("arbelo_check"));
     QTextStream out(stdout);

@@ -17,6 +17,10 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "global/outsideresources.h"
 #include "utils/ZkUtils.h"
 
@@ -68,6 +72,13 @@ qint64 durationSeconds(const QString& field, bool hasDot)
     return durationField(parts.at(0)) * 1000 + durationField(fraction);
 }
 } // namespace
+
+void ArbeloUtils::prepareAllocatorForLargeDocuments()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MXFAST, 0);
+#endif
+}
 
 ArbeloUtils::ArbeloUtils(QObject* parent)
     : QObject(parent)

@@ -48,6 +48,14 @@ public:
     static ArbeloUtils* instance();
     static ArbeloUtils* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
 
+    // Lets the process free a large document quickly: with glibc, blocks are merged with their
+    // free neighbours as they are freed instead of waiting in the allocator's fast bins. Closing a
+    // document of tens of thousands of instances frees about a million small blocks, and each free
+    // of a large one merged all the waiting fast-bin blocks again, which took longer than the
+    // destructors; the per-thread cache still serves small, often repeated allocations. Called
+    // first in main() by the programs that open documents.
+    static void prepareAllocatorForLargeDocuments();
+
     QIntValidator* intValidator() { return &_intValidator; }
     QDoubleValidator* doubleValidator() { return &_doubleValidator; }
     QRegularExpressionValidator* hexaValidator() { return &_hexaValidator; }

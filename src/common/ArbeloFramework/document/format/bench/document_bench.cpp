@@ -43,6 +43,7 @@
 
 #include "document/format/systemdocumentfile.h"
 #include "document/system/systemview.h"
+#include "global/arbeloutils.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 
@@ -355,6 +356,8 @@ bool measureView(const QString& path, const QString& savePath, ViewRuns& runs, Q
 
 int main(int argc, char* argv[])
 {
+    // As the editor and the check program do, so that closing costs here what it costs there.
+    ArbeloUtils::prepareAllocatorForLargeDocuments();
     QCoreApplication application(argc, argv);
     qInstallMessageHandler(&quietMessages);
     QTextStream out(stdout);
