@@ -21,12 +21,15 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QMimeData>
 #include <QDropEvent>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -175,16 +178,68 @@ TEST(RecorderPlugin, TimesAndFileNames)
         {"  rec 12/05/26 - 10:11:12 ", "rec 12_05_26 - 10_11_12"},
         {"a\\b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
         {"plain", "plain"},
+        {"  a/b:c?  ", "a_b_c_"},
     };
     for (const auto& n : names)
         EXPECT_EQ(utils->validFileName(QString::fromUtf8(n.name)), QString::fromUtf8(n.file)) << n.name;
+    // Exports go to the documents folder until one is saved elsewhere.
+    EXPECT_EQ(utils->downloadFilePath(QStringLiteral("my record")),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("my record"));
     QTemporaryDir folder;
     QSignalSpy moved(utils, &RecorderUtils::downloadDirectoryChanged);
     utils->updateDownloadDirectoryFromFilePath(folder.filePath("x.csv"));
     utils->updateDownloadDirectoryFromFilePath(folder.filePath("y.csv"));
     EXPECT_EQ(moved.count(), 1);
     EXPECT_EQ(utils->downloadFilePath("a:b"), QDir(folder.path()).filePath("a_b"));
-    EXPECT_EQ(RecorderTimeFormat::allValues().size(), 2);
+    EXPECT_EQ(RecorderTimeFormat::allValues(),
+              QList<RecorderTimeFormat::Value>({RecorderTimeFormat::HH_MM_SS_WITH_SPACES, RecorderTimeFormat::HH_MM_SS_ZZZ}));
+}
+
+// The plug-in's QML module as its window meets it: the two singletons (kept by the plug-in, not by
+// an engine), the records' sorted list made by QML, and the classes QML may only be handed.
+TEST(RecorderPlugin, TheQmlModuleMakesOnlyTheSortedRecordsAndKeepsItsSingletons)
+{
+    QPluginLoader loader(QStringLiteral(RECORDERPLUG_FILE));
+    ASSERT_TRUE(loader.instance()) << loader.errorString().toStdString();
+    QPointer<QObject> utils;
+    QPointer<QObject> formats;
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(R"(import QtQml
+import RecordAndReplay 1.0
+QtObject {
+    property var records: SortFilterRecords {}
+    property var utils: RecorderUtils
+    property var formats: RecorderTimeFormat
+    property string zzz: RecorderUtils.prettyPrintTime(3723.25, RecorderTimeFormat.HH_MM_SS_ZZZ)
+    property string spaced: RecorderUtils.prettyPrintTime(3723.25, RecorderTimeFormat.HH_MM_SS_WITH_SPACES)
+    property string unknown: RecorderUtils.prettyPrintTime(5, 7)
+    property var values: RecorderTimeFormat.allValues()
+})", QUrl(QStringLiteral("qrc:/surface.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        ASSERT_TRUE(object) << component.errorString().toStdString();
+        EXPECT_TRUE(object->property("records").value<QObject*>());
+        EXPECT_EQ(object->property("zzz").toString(), QStringLiteral("01:02:03.250"));
+        EXPECT_EQ(object->property("spaced").toString(), QStringLiteral("01 : 02 : 03"));
+        EXPECT_EQ(object->property("unknown").toString(), QString());
+        EXPECT_EQ(object->property("values").toList(), QVariantList({0, 1}));
+        utils = object->property("utils").value<QObject*>();
+        formats = object->property("formats").value<QObject*>();
+        ASSERT_TRUE(utils && formats);
+
+        for (const char* type : {"RecorderModule", "Recorder", "RecorderInstance", "RecorderRecord", "RecordAgentFilter"}) {
+            QQmlComponent refused(&engine);
+            refused.setData(QByteArray("import RecordAndReplay 1.0\n") + type + " {}\n",
+                            QUrl(QStringLiteral("qrc:/refused.qml")));
+            EXPECT_TRUE(refused.isError()) << type;
+            EXPECT_TRUE(refused.errorString().contains(QStringLiteral("Internal class"))) << type << ": "
+                << refused.errorString().toStdString();
+        }
+    }
+    // The engine gone, both singletons stay.
+    EXPECT_FALSE(utils.isNull());
+    EXPECT_FALSE(formats.isNull());
 }
 
 TEST(RecorderPlugin, RecordsKeepTheirReplayState)
@@ -787,6 +842,10 @@ TEST_F(RecorderDocument, SortedListsFollowNamesAndDates)
     EXPECT_EQ(recorderNames(), QStringList({"a", "b"}));
     SystemDocumentHandler::instance()->updateInstanceName(a->instance(), QStringLiteral("c"));
     EXPECT_EQ(recorderNames(), QStringList({"b", "c"}));
+    // Names are compared case-sensitively: capitals first.
+    SystemDocumentHandler::instance()->updateInstanceName(a->instance(), QStringLiteral("a"));
+    SystemDocumentHandler::instance()->updateInstanceName(b->instance(), QStringLiteral("B"));
+    EXPECT_EQ(recorderNames(), QStringList({"B", "a"}));
 
     // Records, latest first.
     a->updateRecords(QStringLiteral(R"([
@@ -799,6 +858,19 @@ TEST_F(RecorderDocument, SortedListsFollowNamesAndDates)
     for (QObject* item : records.toList())
         recordNames << qobject_cast<RecorderRecord*>(item)->name();
     EXPECT_EQ(recordNames, QStringList({"new", "mid", "old"}));
+
+    // A record without a valid start date keeps its place in the recorder's list beside another.
+    for (const bool undatedFirst : {true, false}) {
+        const QString undated = QStringLiteral(R"({"uuid": "0d5e2c2a-0000-1000-8000-00000000000%1", "name": "undated", "start_date": "soon"})")
+                                    .arg(undatedFirst ? 4 : 6);
+        const QString dated = QStringLiteral(R"({"uuid": "0d5e2c2a-0000-1000-8000-00000000000%1", "name": "dated", "start_date": "2026-01-01 10:00:00.000"})")
+                                  .arg(undatedFirst ? 5 : 7);
+        a->updateRecords(QStringLiteral("[%1, %2]").arg(undatedFirst ? undated : dated, undatedFirst ? dated : undated));
+        QStringList pair;
+        for (QObject* item : records.toList())
+            pair << qobject_cast<RecorderRecord*>(item)->name();
+        EXPECT_EQ(pair, undatedFirst ? QStringList({"undated", "dated"}) : QStringList({"dated", "undated"}));
+    }
 }
 
 TEST_F(RecorderDocument, ProgramsOutsideTheAgentsFolderAreNotStarted)
