@@ -241,7 +241,9 @@ bool Recorder::_isUnusedDefaultLine(RecorderInstance* instance) const
 
 void Recorder::_forgetUnusedDefaultLines(RecorderInstance* adopted)
 {
-    if (!adopted || _isUnusedDefaultLine(adopted))
+    // Another view's recorder bearing this one's name stands beside it: this recorder keeps its own
+    // line and options, never started, instead of taking those of the other view's.
+    if (!adopted || _isUnusedDefaultLine(adopted) || _runsForAnotherView(adopted))
         return;
     for (RecorderInstance* instance : _instances.toList()) {
         if (instance == adopted || !_isUnusedDefaultLine(instance))
@@ -255,6 +257,28 @@ void Recorder::_forgetUnusedDefaultLines(RecorderInstance* adopted)
         record->deleteEncounteredAgentInfo(agent);
         SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
     }
+}
+
+bool Recorder::_runsForAnotherView(RecorderInstance* adopted) const
+{
+    RunningAgentInfo* info = adopted ? adopted->runningAgentInfo() : nullptr;
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (!info || !document || !_classInstance)
+        return false;
+    const SystemView* own = _classInstance->systemView() ? _classInstance->systemView() : document->currentSystemView();
+    for (SystemView* view : document->systemViews()) {
+        if (!view || view == own)
+            continue;
+        for (SystemViewClassInstance* other : view->getAllAgentInstancesWithName(info->agentName())) {
+            for (EncounteredAgentsOnHost* record : other->getAllEncounteredAgentsOnHost()) {
+                for (EncounteredAgentInfo* agent : record->agents()) {
+                    if (ArbeloUtils::commandLinesEqual(agent->commandLine(), info->commandLine()))
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 void Recorder::_onRunningAgentInfoRemoved(RunningAgentInfo* info)

@@ -2801,3 +2801,133 @@ TEST_F(RecorderDocument, ARecorderStartedByHandIsThePlacedRecordersRunningCopy)
     EXPECT_NE(allInstances().at(1)->name(), row->name());
     EXPECT_FALSE(allInstances().at(1)->name().isEmpty());
 }
+
+// Two views of one document each place their first recorder, under the same name (a view names its
+// own agents). The second view's one, started with a store, runs on when the first view is shown
+// again and connected, which takes running agents by their names: the first view's recorder shows
+// it as a row of its own, running with its store, and keeps its own line, never started, without
+// a store, in its own row and in the document, with its own options on its CONFIG tab.
+TEST_F(RecorderDocument, AnotherViewsRecorderOfTheSameNameLeavesThisViewsRecorderItsOwnLine)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window test runs under its own X server (ctest)";
+    SystemView* main = view;
+    module->createRecorder(); // as the window does on a view without a recorder
+    ASSERT_EQ(allInstances().size(), 1);
+    QPointer<SystemViewClassInstance> placed = allInstances().first()->instance();
+    ASSERT_TRUE(placed);
+    const QString ownLine = commandLineOf(allInstances().first());
+    ASSERT_TRUE(allInstances().first()->offlineMode()) << qPrintable(ownLine);
+    const auto lines = [](SystemViewClassInstance* instance) {
+        QStringList list;
+        for (EncounteredAgentsOnHost* record : instance->getAllEncounteredAgentsOnHost())
+            for (EncounteredAgentInfo* agent : record->agents())
+                list << agent->commandLine();
+        return list;
+    };
+
+    SystemView* sensors = handler->document()->getSystemViewForUUID(handler->createSystemView());
+    ASSERT_TRUE(sensors);
+    handler->selectSystemView(sensors);
+    ASSERT_EQ(handler->currentSystemView(), sensors);
+    ASSERT_TRUE(allInstances().isEmpty());
+    module->createRecorder();
+    ASSERT_EQ(allInstances().size(), 1);
+    RecorderInstance* other = allInstances().first();
+    EXPECT_EQ(other->name(), placed->name());
+    // Installed as the editor's agents are: the recorder's program starts its command line.
+    other->encounteredAgentsOnHost()->updateEncounteredAgentInfoCommandLine(
+        other->encounteredAgentInfo(),
+        QStringLiteral(OMBRECORDER_PATH " ") + ArbeloUtils::removeCommandLineExe(commandLineOf(other)));
+    QDir(folder.path()).mkpath("db");
+    other->updateRecordStore(folder.filePath("db")); // as its CONFIG tab does
+    ASSERT_EQ(other->databaseFolder(), folder.filePath("db"));
+    QPointer<SystemViewClassInstance> otherPlaced = other->instance();
+    const QString otherLine = commandLineOf(other);
+    connectEditor();
+    other->connectAgent();
+    ASSERT_TRUE(waitUntil([&] { return other->isOn(); }, 20000)) << qPrintable(otherLine);
+    const pid_t started = processWith({QByteArray("ombRecorder"), folder.filePath("db").toUtf8()});
+    const auto stopRecorder = qScopeGuard([started] {
+        if (started > 0 && ::kill(started, 0) == 0)
+            ::kill(started, SIGTERM);
+    });
+
+    // Shown again, the first view meets the other view's recorder under its recorder's name.
+    handler->selectSystemView(main);
+    ASSERT_EQ(handler->currentSystemView(), main);
+    ASSERT_FALSE(configuration->isConnected());
+    ASSERT_EQ(allInstances().size(), 1);
+    connectEditor();
+    ASSERT_TRUE(waitUntil([&] { return placed->numberOfRunningInstances() == 1; }, 20000));
+    QTest::qWait(500); // what the adoption makes afterwards would show by now
+    RecorderInstance* own = nullptr;
+    RecorderInstance* running = nullptr;
+    for (RecorderInstance* row : allInstances())
+        (row->isOn() ? running : own) = row;
+    ASSERT_EQ(allInstances().size(), 2);
+    ASSERT_TRUE(own && running);
+    EXPECT_EQ(commandLineOf(own), ownLine);
+    EXPECT_TRUE(own->offlineMode());
+    EXPECT_TRUE(own->databaseFolder().isEmpty()) << qPrintable(own->databaseFolder());
+    EXPECT_TRUE(ArbeloUtils::commandLinesEqual(commandLineOf(running), otherLine)) << qPrintable(commandLineOf(running));
+    EXPECT_EQ(running->databaseFolder(), folder.filePath("db"));
+    EXPECT_TRUE(lines(placed).contains(ownLine)) << qPrintable(lines(placed).join('\n'));
+    ASSERT_TRUE(otherPlaced);
+    for (const QString& line : lines(otherPlaced))
+        EXPECT_TRUE(ArbeloUtils::commandLinesEqual(line, otherLine)) << qPrintable(line);
+
+    // The window shows both rows, told apart by their stores.
+    module.reset();
+    ShownWindow shown;
+    ASSERT_TRUE(shown.window);
+    const auto rows = [&] {
+        QList<QQuickItem*> found;
+        QList<QQuickItem*> items{shown.window->contentItem()};
+        while (!items.isEmpty()) {
+            QQuickItem* item = items.takeFirst();
+            if (item->objectName().startsWith(QStringLiteral("recorderRow_")) && item->isVisible())
+                found << item;
+            items += item->childItems();
+        }
+        return found;
+    };
+    const auto textOf = [](QQuickItem* row, const char* name) {
+        QQuickItem* item = findItemIn(row, QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }, 10000)) << rows().size() << " rows";
+    QStringList shownRows;
+    for (QQuickItem* row : rows())
+        shownRows << textOf(row, "recorderState").section(QLatin1Char(' '), 0, 0) + " " + textOf(row, "recorderStore");
+    shownRows.sort();
+    EXPECT_EQ(shownRows, (QStringList{"Off no store", "On " + folder.filePath("db")})) << qPrintable(shownRows.join('\n'));
+    QTest::qWait(100);
+    QImage image = shown.window->grabWindow();
+    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-other-views-namesake"));
+    EXPECT_GT(colourCount(image), 8);
+
+    // Each row opens on its own options: the database endpoint of the one never started is empty,
+    // that of the running one is its store.
+    for (const bool on : {false, true}) {
+        QQuickItem* row = nullptr;
+        for (QQuickItem* candidate : rows())
+            if (textOf(candidate, "recorderState").startsWith(on ? "On" : "Off"))
+                row = candidate;
+        ASSERT_TRUE(row);
+        const QPointF name = row->mapToScene(QPointF(40, row->height() / 2));
+        QTest::mouseClick(shown.window, Qt::LeftButton, Qt::NoModifier, name.toPoint());
+        ASSERT_TRUE(waitUntil([&] { return findItem(shown.window, "configTabButton")
+                                           && findItem(shown.window, "configTabButton")->isVisible(); }));
+        // (A running one opens on its records.)
+        clickItem(shown.window, findItem(shown.window, "configTabButton"));
+        QQuickItem* endpoint = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (endpoint = findItem(shown.window, "endpointField")) && endpoint->isVisible(); }));
+        EXPECT_EQ(endpoint->property("text").toString(), on ? folder.filePath("db") : QString());
+        QTest::qWait(100);
+        UiTest::saveScreenshot(shown.window->grabWindow(), on ? QStringLiteral("recorder-window-other-views-namesake-running")
+                                                              : QStringLiteral("recorder-window-other-views-namesake-own"));
+        clickBack(shown.window);
+        ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }));
+    }
+}
