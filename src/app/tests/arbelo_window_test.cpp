@@ -2670,6 +2670,52 @@ TEST_F(ArbeloConnectionSwitch, TheDeviceAndPortAreChosenInThePanelAndTheSwitchCo
     Arbelo::instance()->clear();
 }
 
+// A view with nothing in it, beside a view with instances in the same document (no new document):
+// switching CONNECT on asks nothing, and the view takes in the agent running on the network, as
+// an instance of its own; the other view is left as it was.
+TEST_F(ArbeloConnectionSwitch, AnEmptyViewOfADocumentConnectsAtOnceAndTakesInTheRunningAgents)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    QTemporaryDir dir;
+    const QString definition = dir.filePath(QStringLiteral("speaker.json"));
+    ASSERT_TRUE(writeText(definition, R"({"definition": {"name": "speaker", "class": "Speaker", "package": "plant",
+        "inputs": [{"name": "volume", "type": "INTEGER"}]}})"));
+    NetworkTest::PeerProgram agent(NETWORK_PEER_PATH, {"agent", std::to_string(s_port), definition.toStdString()});
+    ASSERT_FALSE(agent.waitReady().isEmpty()) << agent.dump();
+    Arbelo* arbelo = Arbelo::instance();
+    const QString first = arbelo->currentSystemViewName();
+    const QString before = currentViewJson();
+    ASSERT_GT(instancesInCurrentView(), 0);
+
+    // A second view, made and chosen in the views list.
+    ASSERT_NE(viewEntry(main, first), nullptr);
+    clickItem(main.window, main.shown(QStringLiteral("createSystemViewButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
+    const QString second = arbelo->systemViewNames().at(1);
+    clickItem(main.window, viewEntry(main, second));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == second; }, 2000));
+    ASSERT_EQ(instancesInCurrentView(), 0);
+
+    QQuickItem* toggle = main.shown(QStringLiteral("connectionSwitch"));
+    ASSERT_NE(toggle, nullptr);
+    clickItem(main.window, toggle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configuration->isConnected(); }, 5000));
+    EXPECT_EQ(main.shown(QStringLiteral("connectThisSystem"), 300), nullptr) << "nothing asked";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("speaker")).size() == 1; }, 20000));
+    EXPECT_EQ(instancesInCurrentView(), 1);
+    ASSERT_NE(main.shown(QStringLiteral("instance_speaker")), nullptr);
+    main.grab("arbelo_empty_view_connected.png");
+
+    // The first view, shown again (the editor leaves the network), is as it was.
+    clickItem(main.window, viewEntry(main, first));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == first; }, 2000));
+    EXPECT_FALSE(configuration->isConnected());
+    EXPECT_EQ(currentViewJson(), before);
+    arbelo->clear();
+}
+
 // The header's title centred on the bar, and what it tells of the other editors while connected:
 // with one other editor the badge fades in with their number (2), and while this editor leads
 // them the leader's ribbon (10 x 32) hangs over the badge from the bar's top; a lost election
