@@ -444,6 +444,16 @@ TEST(RecorderPlugin, ImportLinesAreBounded)
 
 namespace {
 
+// The command lines a recorder class instance records, on every host.
+QStringList commandLinesOf(SystemViewClassInstance* instance)
+{
+    QStringList list;
+    for (EncounteredAgentsOnHost* record : instance->getAllEncounteredAgentsOnHost())
+        for (EncounteredAgentInfo* agent : record->agents())
+            list << agent->commandLine();
+    return list;
+}
+
 QString programFolder()
 {
     return QFileInfo(QStringLiteral(OMBRECORDER_PATH)).absolutePath();
@@ -1243,6 +1253,27 @@ QQuickItem* findItemIn(QQuickItem* item, const QString& name)
 QQuickItem* findItem(QQuickWindow* window, const char* name)
 {
     return findItemIn(window->contentItem(), QString::fromLatin1(name));
+}
+
+// The rows of the recorders list that show, in the order of the window's items.
+QList<QQuickItem*> recorderRows(QQuickWindow* window)
+{
+    QList<QQuickItem*> found;
+    QList<QQuickItem*> items{window->contentItem()};
+    while (!items.isEmpty()) {
+        QQuickItem* item = items.takeFirst();
+        if (item->objectName().startsWith(QStringLiteral("recorderRow_")) && item->isVisible())
+            found << item;
+        items += item->childItems();
+    }
+    return found;
+}
+
+// The text of a row's line (its state, "recorderState", or its store, "recorderStore").
+QString recorderRowText(QQuickItem* row, const char* name)
+{
+    QQuickItem* item = findItemIn(row, QString::fromLatin1(name));
+    return item ? item->property("text").toString() : QString();
 }
 
 void clickItem(QQuickWindow* window, QQuickItem* item)
@@ -2268,38 +2299,21 @@ TEST_F(RecorderDocument, ARunningCopyMetWhenTheWindowOpensIsItsRecordersOnlyRow)
     const std::unique_ptr<ArbeloModulePlugin, void (*)(ArbeloModulePlugin*)> closing(
         plugin, [](ArbeloModulePlugin* open) { open->onApplicationAboutToQuit(); });
     ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
-    const auto rows = [&] {
-        QList<QQuickItem*> found;
-        QList<QQuickItem*> items{window->contentItem()};
-        while (!items.isEmpty()) {
-            QQuickItem* item = items.takeFirst();
-            if (item->objectName().startsWith(QStringLiteral("recorderRow_")) && item->isVisible())
-                found << item;
-            items += item->childItems();
-        }
-        return found;
-    };
-    const auto textOf = [](QQuickItem* row, const char* name) {
-        QQuickItem* item = findItemIn(row, QString::fromLatin1(name));
-        return item ? item->property("text").toString() : QString();
-    };
-    ASSERT_TRUE(waitUntil([&] { return !rows().isEmpty() && textOf(rows().first(), "recorderState").startsWith("On"); },
+    const auto rows = [&] { return recorderRows(window); };
+    ASSERT_TRUE(waitUntil([&] { return !rows().isEmpty() && recorderRowText(rows().first(), "recorderState").startsWith("On"); },
                           20000));
     QTest::qWait(500); // anything made up afterwards would show by now
     QList<QQuickItem*> shown = rows();
-    ASSERT_EQ(shown.size(), 1) << textOf(shown.last(), "recorderState").toStdString();
+    ASSERT_EQ(shown.size(), 1) << recorderRowText(shown.last(), "recorderState").toStdString();
     EXPECT_EQ(shown.first()->objectName(), QStringLiteral("recorderRow_Recorder"));
-    QStringList lines;
-    for (EncounteredAgentsOnHost* record : placed->getAllEncounteredAgentsOnHost())
-        for (EncounteredAgentInfo* agent : record->agents())
-            lines << agent->commandLine();
+    const QStringList lines = commandLinesOf(placed);
     ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join('\n'));
-    EXPECT_EQ(textOf(shown.first(), "recorderStore"), folder.filePath("db")) << qPrintable(lines.join('\n'));
+    EXPECT_EQ(recorderRowText(shown.first(), "recorderStore"), folder.filePath("db")) << qPrintable(lines.join('\n'));
     QTest::qWait(100);
     UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-running-copy-row"));
 
     SystemViewManager::instance()->stopAllAgents();
-    ASSERT_TRUE(waitUntil([&] { return !rows().isEmpty() && textOf(rows().first(), "recorderState") == "Off"; },
+    ASSERT_TRUE(waitUntil([&] { return !rows().isEmpty() && recorderRowText(rows().first(), "recorderState") == "Off"; },
                           20000));
     QTest::qWait(300);
     shown = rows();
@@ -2749,13 +2763,7 @@ TEST_F(RecorderDocument, ARecorderStartedByHandIsThePlacedRecordersRunningCopy)
     SystemViewClassInstance* placed = allInstances().first()->instance();
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->name(), QStringLiteral("Recorder"));
-    const auto lines = [&] {
-        QStringList list;
-        for (EncounteredAgentsOnHost* record : placed->getAllEncounteredAgentsOnHost())
-            for (EncounteredAgentInfo* agent : record->agents())
-                list << agent->commandLine();
-        return list;
-    };
+    const auto lines = [&] { return commandLinesOf(placed); };
 
     QDir(folder.path()).mkpath("db");
     QProcess byHand;
@@ -2818,13 +2826,6 @@ TEST_F(RecorderDocument, AnotherViewsRecorderOfTheSameNameLeavesThisViewsRecorde
     ASSERT_TRUE(placed);
     const QString ownLine = commandLineOf(allInstances().first());
     ASSERT_TRUE(allInstances().first()->offlineMode()) << qPrintable(ownLine);
-    const auto lines = [](SystemViewClassInstance* instance) {
-        QStringList list;
-        for (EncounteredAgentsOnHost* record : instance->getAllEncounteredAgentsOnHost())
-            for (EncounteredAgentInfo* agent : record->agents())
-                list << agent->commandLine();
-        return list;
-    };
 
     SystemView* sensors = handler->document()->getSystemViewForUUID(handler->createSystemView());
     ASSERT_TRUE(sensors);
@@ -2872,34 +2873,20 @@ TEST_F(RecorderDocument, AnotherViewsRecorderOfTheSameNameLeavesThisViewsRecorde
     EXPECT_TRUE(own->databaseFolder().isEmpty()) << qPrintable(own->databaseFolder());
     EXPECT_TRUE(ArbeloUtils::commandLinesEqual(commandLineOf(running), otherLine)) << qPrintable(commandLineOf(running));
     EXPECT_EQ(running->databaseFolder(), folder.filePath("db"));
-    EXPECT_TRUE(lines(placed).contains(ownLine)) << qPrintable(lines(placed).join('\n'));
+    EXPECT_TRUE(commandLinesOf(placed).contains(ownLine)) << qPrintable(commandLinesOf(placed).join('\n'));
     ASSERT_TRUE(otherPlaced);
-    for (const QString& line : lines(otherPlaced))
+    for (const QString& line : commandLinesOf(otherPlaced))
         EXPECT_TRUE(ArbeloUtils::commandLinesEqual(line, otherLine)) << qPrintable(line);
 
     // The window shows both rows, told apart by their stores.
     module.reset();
     ShownWindow shown;
     ASSERT_TRUE(shown.window);
-    const auto rows = [&] {
-        QList<QQuickItem*> found;
-        QList<QQuickItem*> items{shown.window->contentItem()};
-        while (!items.isEmpty()) {
-            QQuickItem* item = items.takeFirst();
-            if (item->objectName().startsWith(QStringLiteral("recorderRow_")) && item->isVisible())
-                found << item;
-            items += item->childItems();
-        }
-        return found;
-    };
-    const auto textOf = [](QQuickItem* row, const char* name) {
-        QQuickItem* item = findItemIn(row, QString::fromLatin1(name));
-        return item ? item->property("text").toString() : QString();
-    };
+    const auto rows = [&] { return recorderRows(shown.window); };
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }, 10000)) << rows().size() << " rows";
     QStringList shownRows;
     for (QQuickItem* row : rows())
-        shownRows << textOf(row, "recorderState").section(QLatin1Char(' '), 0, 0) + " " + textOf(row, "recorderStore");
+        shownRows << recorderRowText(row, "recorderState").section(QLatin1Char(' '), 0, 0) + " " + recorderRowText(row, "recorderStore");
     shownRows.sort();
     EXPECT_EQ(shownRows, (QStringList{"Off no store", "On " + folder.filePath("db")})) << qPrintable(shownRows.join('\n'));
     QTest::qWait(100);
@@ -2912,7 +2899,7 @@ TEST_F(RecorderDocument, AnotherViewsRecorderOfTheSameNameLeavesThisViewsRecorde
     for (const bool on : {false, true}) {
         QQuickItem* row = nullptr;
         for (QQuickItem* candidate : rows())
-            if (textOf(candidate, "recorderState").startsWith(on ? "On" : "Off"))
+            if (recorderRowText(candidate, "recorderState").startsWith(on ? "On" : "Off"))
                 row = candidate;
         ASSERT_TRUE(row);
         const QPointF name = row->mapToScene(QPointF(40, row->height() / 2));
