@@ -2250,11 +2250,13 @@ TEST_F(ItemsTest, ANoteOnTheWorkspaceTakesTypingAfterOneClickAtEveryZoom)
 
 
 // The palette that a note opens when the user starts writing in it (empty) closes when the user
-// leaves the note, however: a click on the empty view, another instance selected, Escape. What was
-// written stays written. A palette the user opened with the note's palette button stays open.
+// leaves the note, however: a click on the empty view, another instance selected (another note, a
+// class instance box), Escape; a click where its background colours were then leaves the note's
+// colour as it was. What was written stays written. A palette the user opened with the note's
+// palette button stays open.
 TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
 {
-    enum class Leave { EmptyView, OtherInstance, Escape };
+    enum class Leave { EmptyView, OtherInstance, ClassInstance, Escape };
     const struct
     {
         const char* name;
@@ -2263,6 +2265,7 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
     } cases[] = {
         {"a click on the empty view", Leave::EmptyView, false},
         {"another instance selected", Leave::OtherInstance, false},
+        {"a class instance box selected", Leave::ClassInstance, false},
         {"Escape", Leave::Escape, false},
         {"opened with its button, then a click on the empty view", Leave::EmptyView, true},
     };
@@ -2277,6 +2280,13 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
         noteInstance->setname(QStringLiteral("note"));
         otherInstance->setposition(340, 60);
         otherInstance->setname(QStringLiteral("other"));
+        Class* boxClass = handler->createClassWithRuvideviDefinition(
+            QJsonDocument::fromJson(R"({"class":"Multi","inputs":[{"name":"in","type":"INTEGER"}]})").object());
+        ASSERT_TRUE(boxClass);
+        SystemViewClassInstance* box = view->getClassInstance(
+            handler->createInstanceFromClass(view, nullptr, QPointF(340, 280), false, boxClass, SystemDocumentColor::GREY,
+                                             SystemDocumentIcon::ICON_PACKAGE, QStringLiteral("box"), false));
+        ASSERT_TRUE(box);
         SystemViewManager* manager = SystemViewManager::instance();
         QQmlEngine engine;
         std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
@@ -2320,7 +2330,11 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
             clickAt(sceneCentre(button));
             ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return manager->palettes().contains(noteInstance); }, 2000));
         }
-        clickAt(sceneCentre(area));
+        // (into the class instance box's note with a double click, as a person starts writing)
+        if (c.leave == Leave::ClassInstance)
+            QTest::mouseDClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, sceneCentre(area));
+        else
+            clickAt(sceneCentre(area));
         ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
         QQuickItem* palette = nullptr;
         ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
@@ -2332,6 +2346,11 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
             QTest::keyClick(workspace.get(), *key);
         const QPoint paletteTitle = palette->mapToScene(QPointF(palette->width() / 2, 20)).toPoint();
         const QColor paletteColour = shot(picture + QStringLiteral("-open")).pixelColor(paletteTitle);
+        QQuickItem* backgrounds = findVisual(palette, QStringLiteral("fillColours"));
+        ASSERT_TRUE(backgrounds);
+        // (the last of its colours)
+        const QPoint lastBackground = backgrounds->mapToScene(QPointF(backgrounds->width() - 6, backgrounds->height() / 2)).toPoint();
+        const auto noteFill = note->fillColor();
 
         switch (c.leave) {
         case Leave::EmptyView:
@@ -2342,6 +2361,13 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
             clickAt(sceneCentre(other));
             EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return otherInstance->selected() && !noteInstance->selected(); }, 2000));
             break;
+        case Leave::ClassInstance: {
+            QQuickItem* boxItem = findVisual(root, QStringLiteral("instance_box"));
+            ASSERT_TRUE(boxItem);
+            clickAt(sceneCentre(boxItem));
+            EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return box->selected() && !noteInstance->selected(); }, 2000));
+            break;
+        }
         case Leave::Escape:
             QTest::keyClick(workspace.get(), Qt::Key_Escape);
             break;
@@ -2361,11 +2387,23 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
                 return !manager->palettes().contains(noteInstance) && !findVisual(root, QStringLiteral("palette_note"));
             }, 2000)) << "the note's palette stays open";
             EXPECT_NE(shot(picture + QStringLiteral("-left")).pixelColor(paletteTitle), paletteColour) << "the palette is still drawn";
+            clickAt(lastBackground);
+            QTest::qWait(100);
+            EXPECT_EQ(note->fillColor(), noteFill) << "a click where the palette was colours the note";
+            if (c.leave == Leave::EmptyView) {
+                // Written into again once emptied: the palette opens again.
+                note->updateText(QString());
+                QTest::mouseDClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, sceneCentre(area));
+                EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+                    return edit->hasActiveFocus() && manager->palettes().contains(noteInstance);
+                }, 2000)) << "writing again into the empty note opens its palette again";
+            }
         }
         manager->closeAllPalettes();
         workspace.reset();
         manager->deleteInstance(noteInstance);
         manager->deleteInstance(otherInstance);
+        manager->deleteInstance(box);
         UndoRedo::instance()->clear();
     }
 }
