@@ -84,15 +84,13 @@ BaseToolInstanceViewRootItem {
             onEditingFinished: if (root.controller) root.controller.updateText(area.isEmpty ? "" : area.text)
         }
     }
-    // Whether the open palette is the one the note opened itself as writing began in it (empty): that
-    // one closes once the user leaves the note (it is neither selected nor written into any more).
-    // A palette the user opened stays open.
-    property bool _paletteOpenedForWriting: false
-    function _closePaletteOpenedForWriting() {
-        if (!root._paletteOpenedForWriting || root.selected || area.textArea.activeFocus)
-            return
-        root._paletteOpenedForWriting = false
-        root.closePalette()
+    // The note's palette, whether the note opened it as writing began in it (empty) or the user
+    // opened it with the palette button, closes once the user leaves the note (it is neither
+    // selected nor written into any more): it acts on this note only, and an open palette would
+    // otherwise still change the note while another instance is selected.
+    function _closePaletteOnceLeft() {
+        if (!root.selected && !area.textArea.activeFocus)
+            root.closePalette()
     }
     Connections {
         target: area.textArea
@@ -100,23 +98,21 @@ BaseToolInstanceViewRootItem {
             if (area.textArea.activeFocus) {
                 if (root.locked)
                     return
-                if (area.isEmpty && root.instance && !SystemViewManager.palettes.contains(root.instance)) {
+                if (area.isEmpty && root.instance && !SystemViewManager.palettes.contains(root.instance))
                     root.openPalette()
-                    root._paletteOpenedForWriting = true
-                }
                 if (!root.selected)
                     root.selectInstance()
             } else {
                 if (root.locked)
                     area.deselect()
-                root._closePaletteOpenedForWriting()
+                root._closePaletteOnceLeft()
             }
         }
     }
     onSelectedChanged: {
         if (!selected)
             area.deselect()
-        root._closePaletteOpenedForWriting()
+        root._closePaletteOnceLeft()
     }
     // Escape while writing ends the writing (the text is committed) and closes the note's palette.
     Keys.onEscapePressed: function (event) {
@@ -124,7 +120,6 @@ BaseToolInstanceViewRootItem {
             event.accepted = false
             return
         }
-        root._paletteOpenedForWriting = false
         root.closePalette()
         area.textArea.focus = false
     }
@@ -133,7 +128,6 @@ BaseToolInstanceViewRootItem {
         target: root.controller
         // (sent by the palette as it closes)
         function onDeselectTextIfNeeded() {
-            root._paletteOpenedForWriting = false
             if (!area.textArea.activeFocus)
                 area.deselect()
         }

@@ -2249,11 +2249,12 @@ TEST_F(ItemsTest, ANoteOnTheWorkspaceTakesTypingAfterOneClickAtEveryZoom)
 }
 
 
-// The palette that a note opens when the user starts writing in it (empty) closes when the user
-// leaves the note, however: a click on the empty view, another instance selected (another note, a
-// class instance box), Escape; a click where its background colours were then leaves the note's
-// colour as it was. What was written stays written. A palette the user opened with the note's
-// palette button stays open.
+// A note's palette closes when the user leaves the note, however: a click on the empty view,
+// another instance selected (another note, a class instance box), Escape; whether the note opened
+// it as writing began in it (empty) or the user opened it with the note's palette button. Clicks
+// where its background and border colours were then leave the note as it was (its colours, its
+// picture) and reach what lies there. What was written stays written. While it is open, a click on
+// the palette beside its controls is the palette's: the note stays selected, the palette open.
 TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
 {
     enum class Leave { EmptyView, OtherInstance, ClassInstance, Escape };
@@ -2268,6 +2269,7 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
         {"a class instance box selected", Leave::ClassInstance, false},
         {"Escape", Leave::Escape, false},
         {"opened with its button, then a click on the empty view", Leave::EmptyView, true},
+        {"opened with its button, then a class instance box selected", Leave::ClassInstance, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2314,9 +2316,14 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
         const auto clickAt = [&](const QPoint& point) { QTest::mouseClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, point); };
         const QString picture = QStringLiteral("text-palette-leave-%1").arg(int(c.leave) + (c.openedByTheUser ? 10 : 0));
 
+        // The note as the view draws it while nobody uses it: its fill and its edge (no border).
+        QQuickItem* noteItem = findVisual(root, QStringLiteral("instance_note"));
+        ASSERT_TRUE(noteItem);
+        const QRect noteBox = noteItem->mapRectToScene(QRectF(0, 0, noteItem->width(), noteItem->height())).toRect();
+        const QImage idle = shot(picture + QStringLiteral("-idle"));
         if (c.openedByTheUser) {
-            // Written into once (no palette then: the note is not empty), then its palette opened
-            // with the button over the selected note.
+            // A note with a text: one click in it (the cursor shows, no palette then: the note is
+            // not empty), then its palette opened with the button over the selected note.
             note->updateText(QStringLiteral("<p>Kept</p>"));
             clickAt(sceneCentre(area));
             ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return edit->hasActiveFocus() && noteInstance->selected(); }, 2000));
@@ -2329,28 +2336,70 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
             QTest::mouseMove(workspace.get(), sceneCentre(button));
             clickAt(sceneCentre(button));
             ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return manager->palettes().contains(noteInstance); }, 2000));
-        }
-        // (into the class instance box's note with a double click, as a person starts writing)
-        if (c.leave == Leave::ClassInstance)
+        } else if (c.leave == Leave::ClassInstance) {
+            // (into the class instance box's note with a double click, as a person starts writing)
             QTest::mouseDClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, sceneCentre(area));
-        else
+        } else {
             clickAt(sceneCentre(area));
+        }
         ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return edit->hasActiveFocus(); }, 2000));
         QQuickItem* palette = nullptr;
         ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
             palette = findVisual(root, QStringLiteral("palette_note"));
             return palette && palette->property("placed").toBool();
         }, 3000)) << "the note's palette is open while it is written into";
-        QTest::keyClick(workspace.get(), Qt::Key_End, Qt::ControlModifier);
-        for (const char* key = "Hello"; *key; ++key)
-            QTest::keyClick(workspace.get(), *key);
+        if (!c.openedByTheUser) {
+            QTest::keyClick(workspace.get(), Qt::Key_End, Qt::ControlModifier);
+            for (const char* key = "Hello"; *key; ++key)
+                QTest::keyClick(workspace.get(), *key);
+        }
         const QPoint paletteTitle = palette->mapToScene(QPointF(palette->width() / 2, 20)).toPoint();
         const QColor paletteColour = shot(picture + QStringLiteral("-open")).pixelColor(paletteTitle);
-        QQuickItem* backgrounds = findVisual(palette, QStringLiteral("fillColours"));
-        ASSERT_TRUE(backgrounds);
-        // (the last of its colours)
-        const QPoint lastBackground = backgrounds->mapToScene(QPointF(backgrounds->width() - 6, backgrounds->height() / 2)).toPoint();
+        // Where the palette's yellow background and red border swatches are.
+        const auto swatchAt = [&](const char* bar, int value) {
+            QQuickItem* row = findVisual(palette, QString::fromLatin1(bar));
+            for (QQuickItem* item : row ? row->childItems() : QList<QQuickItem*>())
+                if (item->objectName() == QStringLiteral("swatch%1").arg(value) && item->width() > 0)
+                    return sceneCentre(item);
+            ADD_FAILURE() << "no swatch " << value << " in " << bar;
+            return QPoint();
+        };
+        const QPoint yellowBackground = swatchAt("fillColours", int(SystemDocumentColor::YELLOW));
+        const QPoint redBorder = swatchAt("borderColours", int(SystemDocumentColor::RED));
         const auto noteFill = note->fillColor();
+        const auto noteBorder = note->borderColor();
+        if (c.openedByTheUser) {
+            // The other note laid under the palette, where those two colours are (at the view's
+            // zoom, whatever it is).
+            const auto otherShown = [&] {
+                QQuickItem* item = findVisual(root, QStringLiteral("instance_other"));
+                return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+            };
+            const QRectF shown = otherShown();
+            ASSERT_FALSE(shown.isEmpty());
+            const double scale = shown.width() / otherInstance->width();
+            const QRectF wanted = QRectF(yellowBackground, redBorder).normalized().adjusted(-20, -20, 20, 20);
+            otherInstance->setsize(std::max(otherInstance->width(), wanted.width() / scale),
+                                   std::max(otherInstance->height(), wanted.height() / scale));
+            otherInstance->setposition(otherInstance->x() + (wanted.left() - shown.left()) / scale,
+                                       otherInstance->y() + (wanted.top() - shown.top()) / scale);
+            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+                const QRectF under = otherShown();
+                return under.contains(yellowBackground) && under.contains(redBorder);
+            }, 2000)) << "the other note lies under the palette";
+        }
+        if (c.openedByTheUser && c.leave == Leave::EmptyView) {
+            // A click on the palette beside its background colours (nothing of the palette's
+            // there) is the palette's: the view beneath does not take it.
+            QQuickItem* backgrounds = findVisual(palette, QStringLiteral("fillColours"));
+            ASSERT_TRUE(backgrounds);
+            const QPoint beside = backgrounds->mapToScene(QPointF(backgrounds->width() + 12, backgrounds->height() / 2)).toPoint();
+            ASSERT_LT(beside.x(), int(palette->mapToScene(QPointF(palette->width() - 4, 0)).x()));
+            clickAt(beside);
+            QTest::qWait(100);
+            EXPECT_TRUE(noteInstance->selected()) << "a click on the palette reached the view beneath it";
+            EXPECT_TRUE(manager->palettes().contains(noteInstance));
+        }
 
         switch (c.leave) {
         case Leave::EmptyView:
@@ -2376,28 +2425,35 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
         EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
             QTextDocument written;
             written.setHtml(note->text());
-            return written.toPlainText().endsWith(QStringLiteral("Hello"));
+            return written.toPlainText().endsWith(c.openedByTheUser ? QStringLiteral("Kept") : QStringLiteral("Hello"));
         }, 2000)) << "what was written is the note's: " << note->text().toStdString();
-        if (c.openedByTheUser) {
-            QTest::qWait(200);
-            EXPECT_TRUE(manager->palettes().contains(noteInstance)) << "the palette the user opened stays open";
-            EXPECT_EQ(shot(picture + QStringLiteral("-left")).pixelColor(paletteTitle), paletteColour);
-        } else {
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+            return !manager->palettes().contains(noteInstance) && !findVisual(root, QStringLiteral("palette_note"));
+        }, 2000)) << "the note's palette stays open";
+        EXPECT_NE(shot(picture + QStringLiteral("-left")).pixelColor(paletteTitle), paletteColour) << "the palette is still drawn";
+        // Clicks where its yellow background and its red border were.
+        clickAt(yellowBackground);
+        QTest::qWait(100);
+        clickAt(redBorder);
+        QTest::qWait(100);
+        EXPECT_EQ(note->fillColor(), noteFill) << "a click where the palette was colours the note";
+        EXPECT_EQ(note->borderColor(), noteBorder) << "a click where the palette was gives the note a border";
+        if (c.openedByTheUser)
+            EXPECT_TRUE(otherInstance->selected() && !noteInstance->selected())
+                << "the clicks where the palette was do not reach the note lying there";
+        // (away from the text: its fill inside the corner, its edge)
+        const QImage after = shot(picture + QStringLiteral("-after"));
+        for (const QPoint& point : {noteBox.topLeft() + QPoint(8, 8), QPoint(noteBox.left(), noteBox.center().y()),
+                                    QPoint(noteBox.center().x(), noteBox.bottom())})
+            EXPECT_EQ(after.pixelColor(point), idle.pixelColor(point))
+                << "the note is drawn otherwise at " << point.x() << "," << point.y();
+        if (c.leave == Leave::EmptyView && !c.openedByTheUser) {
+            // Written into again once emptied: the palette opens again.
+            note->updateText(QString());
+            QTest::mouseDClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, sceneCentre(area));
             EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
-                return !manager->palettes().contains(noteInstance) && !findVisual(root, QStringLiteral("palette_note"));
-            }, 2000)) << "the note's palette stays open";
-            EXPECT_NE(shot(picture + QStringLiteral("-left")).pixelColor(paletteTitle), paletteColour) << "the palette is still drawn";
-            clickAt(lastBackground);
-            QTest::qWait(100);
-            EXPECT_EQ(note->fillColor(), noteFill) << "a click where the palette was colours the note";
-            if (c.leave == Leave::EmptyView) {
-                // Written into again once emptied: the palette opens again.
-                note->updateText(QString());
-                QTest::mouseDClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, sceneCentre(area));
-                EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
-                    return edit->hasActiveFocus() && manager->palettes().contains(noteInstance);
-                }, 2000)) << "writing again into the empty note opens its palette again";
-            }
+                return edit->hasActiveFocus() && manager->palettes().contains(noteInstance);
+            }, 2000)) << "writing again into the empty note opens its palette again";
         }
         manager->closeAllPalettes();
         workspace.reset();

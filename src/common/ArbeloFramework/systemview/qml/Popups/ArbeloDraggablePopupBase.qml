@@ -4,6 +4,8 @@ import Arbelo.SystemView
 // A frame that floats over the view: dragged by its header strip anywhere inside its parent, and
 // resized by the grip of its bottom right corner within its limits (a limit of -1: none), each
 // direction only when allowed. A double click on the grip gives back the content's own size.
+// The pointer over the frame is the frame's: a press, the wheel or hovering where its content
+// takes none (a label, a gap, a disabled control) does not reach what lies under it.
 Item {
     id: root
     default property alias content: body.data
@@ -66,6 +68,14 @@ Item {
         y: root.headerHeight
         width: root.width
         height: root.height - root.headerHeight
+        // (beneath the content)
+        MouseArea {
+            objectName: "popupBodyBlocker"
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onWheel: function (wheel) { wheel.accepted = true }
+        }
     }
     Rectangle {
         id: grip
