@@ -5,6 +5,12 @@ include(RuvideviLibrary)
 include(RuvideviPrograms)
 include(RuvideviQt)
 
+# Every test's command starts with RUVIDEVI_TEST_GUARD, the program ruvidevi_test_guard
+# (test_guard.c, built with the tests): what a test starts ends with the test, when CTest kills it
+# at its time-out, when it crashes and when it leaves processes running (agents that an editor
+# under test started detached, a peer of a test that crashed).
+set(RUVIDEVI_TEST_GUARD $<TARGET_FILE:ruvidevi_test_guard>)
+
 # Runs a command inside a private X server of its own (Xvfb with Mesa's software OpenGL).
 get_filename_component(RUVIDEVI_RUN_WITH_XVFB
   ${CMAKE_CURRENT_LIST_DIR}/../src/internal/ZkQuick/tests/render/run_with_xvfb.sh ABSOLUTE)
@@ -88,7 +94,8 @@ endfunction()
 #                          [TIMEOUT <s>])
 # Registers the tests of the GoogleTest program <target> with CTest: one test per suite of cases,
 # named after the suite, each running the suite's cases in one process (ruvidevi_gtest_suites.cmake,
-# run once the program is built, lists them). TIMEOUT: seconds per case (default 120).
+# run once the program is built, lists them), through RUVIDEVI_TEST_GUARD. TIMEOUT: seconds per case
+# (default 120).
 # XVFB: the program needs real windows; it runs whole, as one CTest test named <target>, inside
 # one private X server (RUVIDEVI_RUN_WITH_XVFB, Mesa's OpenGL), instead of one process per suite;
 # TIMEOUT is then the whole program's. SHARDS <n> (with XVFB): its suites are dealt into n tests
@@ -138,10 +145,11 @@ function(ruvidevi_add_gtest_tests name)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
+  add_dependencies(${name} ruvidevi_test_guard)
   set(wrapper)
   if(ARG_XVFB)
     if(ARG_SHARDS LESS 2)
-      add_test(NAME ${name} COMMAND ${RUVIDEVI_RUN_WITH_XVFB} ${launcher} $<TARGET_FILE:${name}>)
+      add_test(NAME ${name} COMMAND ${RUVIDEVI_TEST_GUARD} ${RUVIDEVI_RUN_WITH_XVFB} ${launcher} $<TARGET_FILE:${name}>)
       set_tests_properties(${name} PROPERTIES ${props})
       return()
     endif()
@@ -158,7 +166,8 @@ function(ruvidevi_add_gtest_tests name)
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     BYPRODUCTS ${tests_file}
-    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D "LAUNCHER=${launcher}"
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D GUARD=${RUVIDEVI_TEST_GUARD}
+            -D "LAUNCHER=${launcher}"
             -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${tests_file}
             -D TIMEOUT=${ARG_TIMEOUT} -D "LABELS=${labels}" -D SERIAL=${serial}
             -D SHARDS=${ARG_SHARDS} -D NAME=${name} -D "WRAPPER=${wrapper}"

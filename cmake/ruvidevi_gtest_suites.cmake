@@ -10,7 +10,8 @@
 # would otherwise hold its share, and the whole test stage, well after the others are done.
 # A share's COST is its count of cases: with no times of earlier runs (a fresh clone), CTest starts
 # the long shares first rather than in the order the tests were declared, late in the stage.
-# Variables: PROGRAM, LAUNCHER (a program the command runs through, may be empty), WORKING_DIR,
+# Variables: PROGRAM, GUARD (the program every test runs through, RUVIDEVI_TEST_GUARD), LAUNCHER (a
+# program the command runs through inside the wrapper, may be empty), WORKING_DIR,
 # CTEST_FILE, TIMEOUT (seconds per case: a suite gets that many times its count of cases; with
 # SHARDS, seconds per share), LABELS (labels separated by ","), SERIAL (1: the suites run one at
 # a time), SHARDS, NAME and WRAPPER (a program that runs the launcher, or the test program).
@@ -57,11 +58,12 @@ set(command "")
 if(LAUNCHER)
   set(command " [==[${LAUNCHER}]==]")
 endif()
+if(SHARDS GREATER 0 AND WRAPPER)
+  set(command " [==[${WRAPPER}]==]${command}")
+endif()
+set(command " [==[${GUARD}]==]${command}")
 set(content "")
 if(SHARDS GREATER 0)
-  if(WRAPPER)
-    set(command " [==[${WRAPPER}]==]${command}")
-  endif()
   # The parts to deal, each "<count of cases, 8 digits> <filter>".
   set(total 0)
   foreach(suite IN LISTS suites)

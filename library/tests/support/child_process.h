@@ -3,6 +3,8 @@
 // status. Shared by the library's network tests and the agents' process tests (and benchmarks).
 #pragma once
 
+#include "end_with_test.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,7 +49,8 @@ public:
 
     // Runs `program` with `args` (in `workingDir` when given); standard input is a pipe (see
     // writeLine, closeInput). Standard error is collected apart (Stderr::Collect), with standard
-    // output as one stream (Stderr::Merge), or left to the test's own (Stderr::Inherit).
+    // output as one stream (Stderr::Merge), or left to the test's own (Stderr::Inherit). Started
+    // from the test's main thread, it ends with the test process (EndWithTest).
     void start(const std::string &program, const std::vector<std::string> &args,
                const EnvChanges &env = {}, const std::string &workingDir = "",
                Stderr stderrMode = Stderr::Collect)
@@ -58,8 +61,10 @@ public:
             perror("pipe");
             abort();
         }
+        const EndWithTest endWithTest;
         pid_ = fork();
         if (pid_ == 0) {
+            endWithTest();
             for (const auto &[name, value] : env) {
                 if (value)
                     setenv(name.c_str(), value->c_str(), 1);

@@ -13,6 +13,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "end_with_test.h"
 #include "ruvidevi.h"
 #include "x11_test_input.h"
 
@@ -124,6 +125,9 @@ Editor::Editor(const QStringList& arguments, unsigned port, const QString& home)
     _process.setProcessChannelMode(QProcess::MergedChannels);
     // (Appended: the log of an editor that ran in the same home before stays.)
     _process.setStandardOutputFile(folder.filePath(QStringLiteral("arbelo.log")), QIODevice::Append);
+    // A crashed or killed test leaves no editor behind (what the editor starts, the test launcher
+    // ends).
+    _process.setChildProcessModifier(ruvidevi_test::EndWithTest());
     QStringList all;
     if (port != 0)
         all << QStringLiteral("-d") << QStringLiteral("lo") << QStringLiteral("-p") << QString::number(port);

@@ -1,5 +1,5 @@
 // A test peer running in its own process (tests/peers/zre_peer.cpp), driven through its standard
-// input and read through its standard output.
+// input and read through its standard output; it ends with the test process (EndWithTest).
 #pragma once
 
 #include <chrono>
@@ -10,14 +10,13 @@
 #include <functional>
 #include <optional>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+#include "end_with_test.h"
 
 class PeerProcess {
 public:
@@ -29,21 +28,23 @@ public:
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
             return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
         args.insert(args.begin(), ZRE_PEER_PATH);
         args.insert(args.begin(), prefix.begin(), prefix.end());
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        const ruvidevi_test::EndWithTest endWithTest;
+        pid_ = fork();
+        if (pid_ == 0) {
+            endWithTest();
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
         close(in[0]);
         close(out[1]);
         toChild_ = in[1];

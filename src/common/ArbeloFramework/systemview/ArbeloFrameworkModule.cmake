@@ -102,7 +102,7 @@ if(NOT RUVIDEVI_FUZZ)
       ${_dir}/tests ${CMAKE_CURRENT_SOURCE_DIR}/undoredo/tests)
     target_link_libraries(arbeloframework_systemview_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest)
     add_test(NAME arbeloframework_systemview_tests
-             COMMAND ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/run_with_xvfb.sh
+             COMMAND ${RUVIDEVI_TEST_GUARD} ${RUVIDEVI_RUN_WITH_XVFB}
                      $<TARGET_FILE:arbeloframework_systemview_tests>)
     set_tests_properties(arbeloframework_systemview_tests PROPERTIES TIMEOUT 180 LABELS "arbeloframework;render")
   endif()

@@ -3,6 +3,7 @@
 // A keyring daemon (the desktop's Secret Service) on a private D-Bus, for the tests of what the
 // editor keeps in the credential store: the test runs again as a child of itself, with the
 // variable `childVariable` set, inside that bus; the user's own bus and keyring are never reached.
+// The three processes end with the test process.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "arbeloframework_test_support.h"
+#include "end_with_test.h"
 
 namespace ArbeloFrameworkTest {
 
@@ -26,6 +28,7 @@ inline bool runInPrivateKeyring(const char* testName, const char* childVariable,
 {
     QTemporaryDir runtime;
     QProcess busProcess;
+    busProcess.setChildProcessModifier(ruvidevi_test::EndWithTest());
     busProcess.start(QStandardPaths::findExecutable("dbus-daemon"), {"--session", "--nofork", "--print-address=1"});
     if (!busProcess.waitForStarted(5000) || !waitUntil([&] { return busProcess.canReadLine(); }))
         return false;
@@ -37,6 +40,7 @@ inline bool runInPrivateKeyring(const char* testName, const char* childVariable,
     env.insert("XDG_DATA_HOME", runtime.filePath("data"));
     QProcess keyring;
     keyring.setProcessEnvironment(env);
+    keyring.setChildProcessModifier(ruvidevi_test::EndWithTest());
     keyring.start(QStandardPaths::findExecutable("gnome-keyring-daemon"), {"--unlock", "--components=secrets", "--foreground"});
     if (!keyring.waitForStarted(5000))
         return false;
@@ -58,6 +62,7 @@ inline bool runInPrivateKeyring(const char* testName, const char* childVariable,
     env.insert(QString::fromLatin1(childVariable), "1");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setChildProcessModifier(ruvidevi_test::EndWithTest());
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QLatin1String(testName)});
     const bool finished = child.waitForFinished(60000);
     *output = QString::fromUtf8(child.readAll());

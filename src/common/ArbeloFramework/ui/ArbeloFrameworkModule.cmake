@@ -66,7 +66,7 @@ if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
   target_link_libraries(arbeloframework_ui_window_tests PRIVATE ArbeloFramework Qt6::Test GTest::gtest
                                                                  Qt6::QuickTemplates2Private)
   add_test(NAME arbeloframework_ui_window_tests
-           COMMAND ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/run_with_xvfb.sh
+           COMMAND ${RUVIDEVI_TEST_GUARD} ${RUVIDEVI_RUN_WITH_XVFB}
                    $<TARGET_FILE:arbeloframework_ui_window_tests>)
   set_tests_properties(arbeloframework_ui_window_tests PROPERTIES TIMEOUT 120 LABELS "arbeloframework;render")
 endif()

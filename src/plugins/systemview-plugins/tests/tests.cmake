@@ -38,12 +38,12 @@ if(TARGET agentclassplugins_tests)
                    FILES ${_tests}/FramedPalette.qml ${_tests}/AgentWorkspace.qml)
   # The palettes' cases need real windows: those suites run again inside a private X server (under
   # the other launchers they find no X server and skip).
-  add_test(NAME AgentClassPalettesOnX COMMAND ${RUVIDEVI_RUN_WITH_XVFB} $<TARGET_FILE:agentclassplugins_tests>
+  add_test(NAME AgentClassPalettesOnX COMMAND ${RUVIDEVI_TEST_GUARD} ${RUVIDEVI_RUN_WITH_XVFB} $<TARGET_FILE:agentclassplugins_tests>
            --gtest_filter=AgentClassPalettes.*)
   set_tests_properties(AgentClassPalettesOnX PROPERTIES TIMEOUT 120 LABELS plugins)
   # The palette that starts a real agent, in a process of its own: it enters its network namespace
   # before the editor's network library starts any thread.
-  add_test(NAME AgentClassPalettesOnTheNetworkOnX COMMAND ${RUVIDEVI_RUN_WITH_XVFB} ${RUVIDEVI_SERIAL_TEST_LAUNCHER}
+  add_test(NAME AgentClassPalettesOnTheNetworkOnX COMMAND ${RUVIDEVI_TEST_GUARD} ${RUVIDEVI_RUN_WITH_XVFB} ${RUVIDEVI_SERIAL_TEST_LAUNCHER}
            $<TARGET_FILE:agentclassplugins_tests> --gtest_filter=AgentClassPalettesOnTheNetwork.*)
   set_tests_properties(AgentClassPalettesOnTheNetworkOnX PROPERTIES TIMEOUT 120 LABELS plugins
                        ${RUVIDEVI_SERIAL_TEST_PROPERTIES})

@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 
 #include "arbeloframework_test_support.h"
+#include "end_with_test.h"
 
 struct Request
 {
@@ -20,7 +21,7 @@ struct Request
     bool has(const char* key) const { return body.hasQueryItem(key); }
 };
 
-// The recording server, a separate process listening on 127.0.0.1.
+// The recording server, a separate process listening on 127.0.0.1 (ending with the test process).
 class HttpRecorder
 {
 public:
@@ -29,6 +30,7 @@ public:
         _process.setProgram(QStringLiteral(ARBELOFRAMEWORK_HTTP_RECORDER_PATH));
         if (fail)
             _process.setArguments({"fail"});
+        _process.setChildProcessModifier(ruvidevi_test::EndWithTest());
         _process.start();
         _process.waitForStarted(10000);
         ArbeloFrameworkTest::waitUntil([this] {

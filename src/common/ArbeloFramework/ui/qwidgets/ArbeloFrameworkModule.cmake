@@ -23,7 +23,7 @@ if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
   target_compile_definitions(arbeloframework_qwidgets_tests PRIVATE
     ARBELO_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/qwidgets-test-output")
   add_test(NAME arbeloframework_qwidgets_tests
-           COMMAND ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/run_with_xvfb.sh
+           COMMAND ${RUVIDEVI_TEST_GUARD} ${RUVIDEVI_RUN_WITH_XVFB}
                    $<TARGET_FILE:arbeloframework_qwidgets_tests>)
   set_tests_properties(arbeloframework_qwidgets_tests PROPERTIES TIMEOUT 120 LABELS "arbeloframework;render")
 endif()

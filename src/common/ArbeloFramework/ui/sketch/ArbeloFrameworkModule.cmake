@@ -49,7 +49,7 @@ if(RUVIDEVI_BUILD_TESTS AND NOT RUVIDEVI_FUZZ)
     ${CMAKE_CURRENT_SOURCE_DIR}/../../internal/codeGeneration/gsl_scripts/sketch2Qml/ZkSketchQuick/tests)
   target_link_libraries(arbelouisketch_tests PRIVATE ArbeloFramework Qt6::Test Qt6::QmlPrivate GTest::gtest)
   add_test(NAME arbelouisketch_tests
-           COMMAND ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/run_with_xvfb.sh
+           COMMAND ${RUVIDEVI_TEST_GUARD} ${RUVIDEVI_RUN_WITH_XVFB}
                    $<TARGET_FILE:arbelouisketch_tests>)
   set_tests_properties(arbelouisketch_tests PROPERTIES TIMEOUT 300 LABELS "arbeloframework;render")
 endif()

@@ -1,7 +1,8 @@
 #pragma once
 
-// The scripted requirements server (visure_server.py, a separate process on 127.0.0.1) and a
-// capture of every log line, for the requirements-server tests and benchmark.
+// The scripted requirements server (visure_server.py, a separate process on 127.0.0.1, which ends
+// with the test process) and a capture of every log line, for the requirements-server tests and
+// benchmark.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include "arbeloframework_test_support.h"
+#include "end_with_test.h"
 
 struct ServerRequest
 {
@@ -35,6 +37,7 @@ public:
             file.write(QJsonDocument(QJsonObject{{"routes", routes}}).toJson(QJsonDocument::Compact));
         file.close();
         _process.setProcessChannelMode(QProcess::SeparateChannels);
+        _process.setChildProcessModifier(ruvidevi_test::EndWithTest());
         _process.start(QStringLiteral("python3"), {QStringLiteral(VISURE_TEST_SERVER), script});
         _process.waitForStarted(10000);
         ArbeloFrameworkTest::waitUntil([this] {
