@@ -13,7 +13,7 @@
  *   ended (or been killed after the same while) goes as above.
  * Processes that end while the test runs are reaped at once (a test that waits for an agent to go
  * sees it gone, not a zombie). The exit status is the test's: its exit code, or the signal that
- * ended it, raised again here (without a core file of this program).
+ * ended it (named on standard error), raised again here (without a core file of this program).
  *
  * Only children of this process are ever signalled: their ids cannot be taken by another process
  * before they are reaped here. A process of the test whose parent goes becomes one of them.
@@ -230,6 +230,7 @@ int main(int argc, char **argv)
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     const int sig = WTERMSIG(status);
+    fprintf(stderr, "%s: the test ended on signal %d (%s)\n", self_name, sig, strsignal(sig));
     const struct rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
     signal(sig, SIG_DFL);

@@ -90,17 +90,25 @@ status=0
 expect_none_left status "the test that ended with a process left"
 
 # Every test of the build runs through the guard, but the one that starts the live tests' database
-# server, which outlives it (its fixture's last test stops it). Programs not built yet are left out.
-ctest --test-dir "$build" --show-only=json-v1 >"$work/tests.json"
-unguarded=$(python3 - "$work/tests.json" "$guard" <<'EOF'
-import json, sys
-tests = json.load(open(sys.argv[1]))["tests"]
-for test in tests:
-    command = test.get("command") or []
-    if test["name"] == "storage_cassandra_server_start" or test["name"].endswith("_NOT_BUILT"):
+# server, which outlives it (its fixture's last test stops it). Read from CTest's files: a CTest
+# listing them would write over the log of the run that this test is part of.
+unguarded=$(python3 - "$build" "$guard" <<'EOF'
+import pathlib, re, sys
+def token(n):  # an argument: [=[...]=], "..." or a bare word; group n the whole, n + 1 the ='s
+    return r'(\[(=*)\[.*?\]\%d\]|"(?:[^"\\]|\\.)*"|[^\s()]+)' % (n + 1)
+first_two = re.compile(r'^add_test\(\s*' + token(1) + r'\s+' + token(3), re.M | re.S)
+def value(text):
+    bracket = re.fullmatch(r'\[(=*)\[(.*)\]\1\]', text, re.S)
+    if bracket:
+        return bracket.group(2)
+    return text[1:-1] if text.startswith('"') else text
+for path in pathlib.Path(sys.argv[1]).rglob('*.cmake'):
+    if path.name != 'CTestTestfile.cmake' and not path.name.endswith('_suites.cmake'):
         continue
-    if not command or command[0] != sys.argv[2]:
-        print(test["name"], " ".join(command[:2]))
+    for match in first_two.finditer(path.read_text(errors='replace')):
+        name, command = value(match.group(1)), value(match.group(3))
+        if command != sys.argv[2] and name != 'storage_cassandra_server_start':
+            print(name, command)
 EOF
 )
 [ -z "$unguarded" ] || fail "tests that do not run through the guard:
