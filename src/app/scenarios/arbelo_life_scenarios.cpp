@@ -791,6 +791,113 @@ TEST(EditorNetwork, TheCommandLinesNetworkHoldsWhenTheLastSessionReopens)
     store.waitForFinished(10000);
 }
 
+namespace {
+// The example document with a recorder beside its stores, which keeps its records in `records`.
+bool writeExampleWithRecorder(const QString& path, const QString& records)
+{
+    QFile example(EXAMPLE);
+    if (!example.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject document = QJsonDocument::fromJson(example.readAll()).object();
+    QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
+    QJsonObject main = views.at(0).toObject();
+    QJsonArray children = main.value(QStringLiteral("children")).toArray();
+    const QJsonObject line{{QStringLiteral("commandLineCustomArguments"), QStringLiteral("--database %1").arg(records)},
+                           {QStringLiteral("isAttachedToArbelo"), true},
+                           {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000030")}};
+    children.append(QJsonObject{{QStringLiteral("agent"), QJsonObject{{QStringLiteral("instances"), QJsonArray{line}}}},
+                                {QStringLiteral("class"), QStringLiteral("55190A8257C647DEB74CBAD744F8DDA6")},
+                                {QStringLiteral("height"), 122}, {QStringLiteral("name"), QStringLiteral("Recorder")},
+                                {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000031")},
+                                {QStringLiteral("width"), 250}, {QStringLiteral("x"), 380}, {QStringLiteral("y"), 280}});
+    main.insert(QStringLiteral("children"), children);
+    views.replace(0, main);
+    document.insert(QStringLiteral("systemViews"), views);
+    QFile file(path);
+    const QByteArray text = QJsonDocument(document).toJson();
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+// The example document with a recorder, on the loopback network: the Store runs, and the recorder
+// is switched on from the "Record & Replay" window (it then listens to the Store's outputs through
+// inputs of its own, which its box does not show). Saved, then opened again with File > "Open a
+// system..." while the window stays open, and joined with CONNECT and "CONNECT THIS SYSTEM": the
+// document meets the agents it describes, and stays as saved (no "-Edited"; a Save As writes the
+// same bytes). An agent that it does not describe, started then, comes into the view and edits it.
+TEST(EditorNetwork, ADocumentOpenedAgainOnTheNetworkStaysAsSavedUntilAnAgentComesIn)
+{
+    REQUIRE_X11();
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    QProcess store;
+    ASSERT_TRUE(startStore(store, port));
+    QTemporaryDir home;
+    const QString records = QDir(home.path()).filePath(QStringLiteral("records"));
+    ASSERT_TRUE(QDir().mkpath(records));
+    const QString file = QDir(home.path()).filePath(QStringLiteral("recorded.ombsystem"));
+    ASSERT_TRUE(writeExampleWithRecorder(file, records));
+    Editor editor({file}, port, home.path());
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return looksRunning(editor, QStringLiteral("Store")); }, 30000)) << editor.log().toStdString();
+
+    const QString onOff = QStringLiteral("recorderRow_Recorder/onOffButton");
+    const auto recorderOn = [&] { return editor.prop(onOff, QStringLiteral("text")) == QStringLiteral("SWITCH OFF"); };
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.waitRect(onOff, 20000)) << editor.names(QStringLiteral("recorder")).join(QLatin1Char(',')).toStdString();
+    pause(600); // (the first click in a window just shown only activates it)
+    ASSERT_TRUE(editor.click(onOff));
+    ASSERT_TRUE(waitUntil(recorderOn, 30000)) << editor.log().toStdString();
+    const QString recorderMet = QStringLiteral("Definition received from \"Recorder\"");
+    ASSERT_TRUE(waitUntil([&] { return editor.log().contains(recorderMet); }, 20000));
+    pause(2000);
+    ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Save")}));
+    ASSERT_TRUE(waitUntil([&] { return !edited(editor); }, 10000)) << editor.log().toStdString();
+    const QByteArray saved = fileBytes(file);
+    ASSERT_FALSE(saved.isEmpty());
+
+    const QString storeMet = QStringLiteral("Definition received from \"Store\"");
+    const qsizetype metBefore = editor.log().count(recorderMet);
+    const qsizetype storeMetBefore = editor.log().count(storeMet);
+    ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Open a system...")}));
+    ASSERT_TRUE(editor.answerFileDialog(file));
+    ASSERT_TRUE(waitUntil([&] { return editor.log().count(QStringLiteral("Opened %1").arg(file)) >= 2; }, 20000))
+        << editor.log().toStdString();
+    pause(1000);
+    ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
+    ASSERT_TRUE(editor.click(QStringLiteral("connectThisSystem")));
+    ASSERT_TRUE(waitUntil([&] {
+        return editor.log().count(recorderMet) > metBefore && editor.log().count(storeMet) > storeMetBefore && recorderOn();
+    }, 30000)) << editor.log().toStdString();
+    pause(3000);
+    screenshot(QStringLiteral("life_opened_again_on_the_network"));
+    EXPECT_FALSE(edited(editor)) << editor.log().toStdString();
+    const QString copy = QDir(home.path()).filePath(QStringLiteral("recorded-copy.ombsystem"));
+    ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Save As...")}));
+    ASSERT_TRUE(editor.answerFileDialog(copy));
+    ASSERT_TRUE(waitUntil([&] { return !fileBytes(copy).isEmpty(); }, 15000));
+    EXPECT_EQ(fileBytes(copy), saved);
+
+    QProcess extra;
+    extra.setProcessChannelMode(QProcess::ForwardedChannels);
+    extra.start(QFileInfo(QStringLiteral(ARBELO_PATH)).dir().filePath(QStringLiteral("../agents/ombTopic/ombTopic")),
+                {QStringLiteral("--name"), QStringLiteral("Extra"), QStringLiteral("--port"), QString::number(port),
+                 QStringLiteral("--device"), QStringLiteral("lo"), QStringLiteral("--topics"), QStringLiteral("level INTEGER")});
+    ASSERT_TRUE(extra.waitForStarted());
+    EXPECT_TRUE(editor.waitRect(QStringLiteral("instance_Extra"), 30000)) << editor.log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return edited(editor); }, 10000));
+    screenshot(QStringLiteral("life_opened_again_agent_came_in"));
+    for (QProcess* process : {&extra, &store}) {
+        process->terminate();
+        process->waitForFinished(10000);
+    }
+}
+
 // The editor on a display of its own (a second private X server), with a document open; that
 // server killed: the editor ends with status 1 as Xlib's end asks, with the crash marker written,
 // without tearing the program's objects down on whatever thread saw the display go (no "Timers

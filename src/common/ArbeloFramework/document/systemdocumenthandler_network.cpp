@@ -212,7 +212,11 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
                 }
                 SystemViewIO* agentIO = instance->createAgentIO(type, io->name(), io->valueType());
                 instance->addAgentIO(agentIO, -1);
-                changed = true;
+                // An IO that the instance takes no link on is not shown and no link of the
+                // document reaches it (the inputs through which a recorder hears what it records):
+                // it leaves nothing new to save.
+                if (instance->acceptsLinksOn(agentIO))
+                    changed = true;
             }
         }
         if (created) {
