@@ -1,4 +1,5 @@
 #include "global/arbelo.h"
+#include "global/arbeloapplication.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -643,6 +644,9 @@ void Arbelo::raiseMainWindow()
         window->showNormal();
     window->raise();
     window->requestActivate();
+    // (Raised over the editor's other windows to ask something: they come back once it is answered.)
+    if (ArbeloApplication* application = ArbeloApplication::instance())
+        application->currentWindowRaisedToAsk();
 }
 
 void Arbelo::createSystemView()

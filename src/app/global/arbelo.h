@@ -325,7 +325,8 @@ public Q_SLOTS:
     QString changeLogUrl() const;
     // The document cleared after the busy veil shows (no document and no file then).
     void clearCurrentSystem();
-    // The main window shown normally when minimised, raised and activated.
+    // The main window shown normally when minimised, raised and activated (to ask something: the
+    // windows it covers come back in front once the questions it then shows are answered).
     void raiseMainWindow();
     // Quits; the editor then starts again with the same options (the caller has asked about
     // changes).

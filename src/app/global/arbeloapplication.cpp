@@ -191,15 +191,16 @@ void ArbeloApplication::_bringActivatedWindowInFront(QWindow* window)
         window->raise();
 }
 
-void ArbeloApplication::_raiseToolWindowsOfCurrentWindow()
+void ArbeloApplication::_raiseWindowsOverCurrentWindow(bool toolWindowsOnly)
 {
     QQuickWindow* main = _currentWindow;
     if (main == nullptr || !main->isVisible() || _raisedForMenu != nullptr || showsModalPopup(main))
         return;
     const QList<QPointer<QWindow>> shown = _shownInFront;
     for (const QPointer<QWindow>& window : shown) {
-        if (window && window->type() == Qt::Tool && window->transientParent() == main && window->isVisible()
-            && window->visibility() != QWindow::Minimized)
+        if (!window || window == main || !window->isVisible() || window->visibility() == QWindow::Minimized)
+            continue;
+        if (!toolWindowsOnly || (window->type() == Qt::Tool && window->transientParent() == main))
             window->raise();
     }
 }
@@ -223,8 +224,14 @@ void ArbeloApplication::_onCurrentWindowPopupsChanged()
 {
     _popupsCheckPending = false;
     const bool modal = showsModalPopup(_currentWindow);
-    if (std::exchange(_currentWindowShowsModalPopup, modal) && !modal)
-        _raiseToolWindowsOfCurrentWindow();
+    const bool closed = std::exchange(_currentWindowShowsModalPopup, modal) && !modal;
+    if (modal)
+        return;
+    // (Once the question that the window came in front for is answered, what it covered comes
+    // back; a window raised for nothing that followed covers nothing any more.)
+    const bool covered = std::exchange(_currentWindowCoversWindows, false);
+    if (closed)
+        _raiseWindowsOverCurrentWindow(!covered);
 }
 
 void ArbeloApplication::raiseWindowForMenu(QWindow* window)
@@ -235,9 +242,16 @@ void ArbeloApplication::raiseWindowForMenu(QWindow* window)
     window->raise();
 }
 
+void ArbeloApplication::currentWindowRaisedToAsk()
+{
+    _currentWindowCoversWindows = true;
+}
+
 void ArbeloApplication::restoreWindowsAfterMenu(bool raise)
 {
     QWindow* raised = std::exchange(_raisedForMenu, nullptr);
+    if (raised != nullptr && !raise && raised == _currentWindow)
+        _currentWindowCoversWindows = true;
     if (raised == nullptr || !raise)
         return;
     // (A window manager would keep its own order: raising again what was in front changes nothing
@@ -410,7 +424,7 @@ bool ArbeloApplication::eventFilter(QObject* object, QEvent* event)
             _activateCurrentWindowIfNoneIs(window);
     }
     if (type == QEvent::MouseButtonPress && object == _currentWindow)
-        _raiseToolWindowsOfCurrentWindow();
+        _raiseWindowsOverCurrentWindow(true);
     // While a window of the editor is active, the editor is the application in front.
     const bool editorInFront = QGuiApplication::focusWindow() != nullptr;
     bool startsActivation = false;

@@ -33,8 +33,10 @@
 // - A tool window (such as the timeline's) shown while there is a current window belongs to it
 //   (its transient parent, which a window manager keeps it in front of) and, without a window
 //   manager, stays in front of it too: a press in the current window brings its tool windows in
-//   front again, and so does the end of a modal popup of the window (a question it was raised to
-//   show), unless a menu of its bar or a modal popup is open.
+//   front again, unless a menu of its bar or a modal popup is open.
+// - The current window comes in front of the others to show a modal popup (a question): once the
+//   last one has closed, the editor's other windows that it covered (an extension's, the
+//   library's, a tool window) come back in front of it, in the order they were shown.
 // - A dialog or a secondary window that goes leaves the current window active when no other
 //   window is (without a window manager none would be, and keys would reach no window).
 // - Keys that the content of a secondary window (the library's, an extension's, an agent's log;
@@ -73,6 +75,9 @@ public:
     // front (nothing when it did not raise a window), unless `raise` is false (the window shows a
     // popup that an entry opened, which stays in front).
     void restoreWindowsAfterMenu(bool raise = true);
+    // The current window came in front of the others to show a modal popup (a question): once the
+    // last one is closed, the windows it covered come back in front.
+    void currentWindowRaisedToAsk();
 
 Q_SIGNALS:
     void openFileRequest();
@@ -97,11 +102,12 @@ private:
     // Once a window has gone: the current window is made active when no other window is.
     void _bringActivatedWindowInFront(QWindow* window);
     void _activateCurrentWindowIfNoneIs(QWindow* closed);
-    // The current window's tool windows come in front of it, in the order they were shown; nothing
-    // while a menu of its bar or a modal popup of it is open.
-    void _raiseToolWindowsOfCurrentWindow();
-    // The popups of the current window opened or closed: once the last modal one has closed, its
-    // tool windows come in front again.
+    // The windows shown in front of the current window (its tool windows only, or all of them) come
+    // in front of it again, in the order they were shown; nothing while a menu of its bar or a modal
+    // popup of it is open.
+    void _raiseWindowsOverCurrentWindow(bool toolWindowsOnly);
+    // The popups of the current window opened or closed: once the last modal one has closed, the
+    // windows shown in front of it come in front again.
     void _followPopupsOfCurrentWindow();
     void _onCurrentWindowPopupsChanged();
 
@@ -113,6 +119,9 @@ private:
     QMetaObject::Connection _popupsConnection;
     bool _popupsCheckPending = false;
     bool _currentWindowShowsModalPopup = false;
+    // The current window came in front of the others for the modal popups it shows (a question, or
+    // what a menu's entry opened).
+    bool _currentWindowCoversWindows = false;
     // The window this object made active after another went (no click of the user's to take).
     QPointer<QWindow> _activatedByCode;
     QElapsedTimer _activationTimer;

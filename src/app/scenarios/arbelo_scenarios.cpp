@@ -64,6 +64,14 @@ bool writeDocument(const QString& path, const QJsonObject& document)
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
+// A document of one empty view, "Main view".
+bool writeEmptyDocument(const QString& path)
+{
+    return writeDocument(path, QJsonObject{{QStringLiteral("systemViews"),
+                                            QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
+                                                                   {QStringLiteral("children"), QJsonArray()}}}}});
+}
+
 // The README's example document, as JSON (empty when it cannot be read).
 QJsonObject exampleDocument()
 {
@@ -1858,9 +1866,7 @@ TEST(EditorScenarios, RecordAndReplayWindowPlacesRecordersInSightAndComesBackInF
     const unsigned port = unsigned(ruvidevi_test::nextFreePort());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("empty.ombsystem"));
-    ASSERT_TRUE(writeDocument(path, QJsonObject{{QStringLiteral("systemViews"),
-                                                 QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
-                                                                        {QStringLiteral("children"), QJsonArray()}}}}}));
+    ASSERT_TRUE(writeEmptyDocument(path));
     Editor editor({path}, port);
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     const auto workspace = editor.waitRect(QStringLiteral("workspace"));
@@ -1913,4 +1919,77 @@ TEST(EditorScenarios, RecordAndReplayWindowPlacesRecordersInSightAndComesBackInF
     expectInSight(QStringLiteral("Hand"));
     screenshot(QStringLiteral("scenario_recorder_by_hand_placed"));
     byHand.stop();
+}
+
+// The "Record & Replay" window open over the main window when CONNECT is switched on while the
+// view holds its recorder: the question "Connection may modify your system" comes in front of it,
+// and once answered (Cancel, Escape, "CONNECT THIS SYSTEM", or "USE A NEW SYSTEM" and then "DO NOT
+// SAVE" for the unsaved recorder) the window is in front again, as it was.
+TEST(EditorScenarios, RecordAndReplayWindowComesBackOnceTheConnectionQuestionIsAnswered)
+{
+    REQUIRE_X11();
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.ombsystem"));
+    ASSERT_TRUE(writeEmptyDocument(path));
+    Editor editor({path}, port);
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    const auto pause = [](int ms) { waitUntil([] { return false; }, ms); };
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("nameField"), 20000));
+    pause(600);
+    ASSERT_TRUE(editor.click(QStringLiteral("backButton")));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("recordersList")));
+    // The window's logo and title, which stay the same whatever its list and the network show.
+    const auto header = editor.waitRect(QStringLiteral("windowHeader"));
+    ASSERT_TRUE(header);
+    const QRectF title(header->x(), header->y(), header->width() / 2, header->height());
+    const QImage shown = crop(settledScreen(), title);
+    const auto windowInFront = [&] { return shareOfPixelsUnlike(crop(settledScreen(), title), shown) < 0.05; };
+    const auto connected = [&] { return editor.prop(QStringLiteral("connectionSwitch"), QStringLiteral("checked")) == QStringLiteral("true"); };
+    ASSERT_TRUE(connected());
+    // CONNECT off: the editor leaves the network at once.
+    ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
+    ASSERT_TRUE(waitUntil([&] { return !connected(); }, 10000));
+
+    const struct
+    {
+        const char* name;
+        QString answer;  // the button clicked, or the key pressed
+        bool key;
+        bool connects;
+        QString saveAnswer;  // the save question's button that follows, if any
+    } cases[] = {
+        {"cancel", QStringLiteral("connectCancel"), false, false, QString()},
+        {"escape", QStringLiteral("Escape"), true, false, QString()},
+        {"this_system", QStringLiteral("connectThisSystem"), false, true, QString()},
+        {"new_system", QStringLiteral("connectNewSystem"), false, true, QStringLiteral("saveChangesDiscard")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (connected()) {
+            ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
+            ASSERT_TRUE(waitUntil([&] { return !connected(); }, 10000));
+        }
+        ASSERT_TRUE(waitUntil(windowInFront, 5000)) << "the window is not in front before the question";
+        ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("connectThisSystem"), 10000));
+        // The question is in front: the main window covers the window.
+        EXPECT_TRUE(waitUntil([&] { return !windowInFront(); }, 5000)) << "the question came behind the window";
+        screenshot(QStringLiteral("scenario_recorder_window_question_%1").arg(QLatin1String(c.name)));
+        if (c.key) {
+            X11TestInput::key(c.answer);
+        } else {
+            ASSERT_TRUE(editor.click(c.answer));
+        }
+        if (!c.saveAnswer.isEmpty()) {
+            ASSERT_TRUE(editor.waitRect(c.saveAnswer, 10000)) << editor.log().toStdString();
+            ASSERT_TRUE(editor.click(c.saveAnswer));
+        }
+        ASSERT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("connectThisSystem")).has_value(); }, 10000));
+        EXPECT_TRUE(waitUntil([&] { return connected() == c.connects; }, 20000)) << editor.log().toStdString();
+        EXPECT_TRUE(waitUntil(windowInFront, 5000)) << "the window stayed behind the main window";
+        screenshot(QStringLiteral("scenario_recorder_window_answered_%1").arg(QLatin1String(c.name)));
+    }
+    EXPECT_TRUE(editor.rect(QStringLiteral("recordersList")).has_value());
 }
