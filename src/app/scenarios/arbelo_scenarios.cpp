@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <sys/types.h>
 
 #include "child_process.h"
@@ -1992,4 +1993,187 @@ TEST(EditorScenarios, RecordAndReplayWindowComesBackOnceTheConnectionQuestionIsA
         screenshot(QStringLiteral("scenario_recorder_window_answered_%1").arg(QLatin1String(c.name)));
     }
     EXPECT_TRUE(editor.rect(QStringLiteral("recordersList")).has_value());
+}
+
+namespace {
+// A box of the first level of a view in a document: an instance of a class, or of a tool (a kind
+// that starts with "com.").
+QJsonObject box(const QString& kind, const QString& uuid, const QString& name, double x, double y, double width,
+                double height)
+{
+    QJsonObject json{{QStringLiteral("uuid"), uuid}, {QStringLiteral("name"), name}, {QStringLiteral("x"), x},
+                     {QStringLiteral("y"), y}, {QStringLiteral("width"), width}, {QStringLiteral("height"), height}};
+    json.insert(kind.startsWith(QLatin1String("com.")) ? QStringLiteral("tool") : QStringLiteral("class"), kind);
+    return json;
+}
+
+// The README's example with a recorder, a topic, a clock and a note, as a new user's view holds them.
+QJsonObject viewOfAFewBoxes()
+{
+    QJsonObject document = exampleDocument();
+    const QString clockClass = QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000c0");
+    QJsonArray outputs;
+    for (const char* name : {"fast", "medium", "slow", "randomDouble", "randomString", "randomNumber"})
+        outputs.append(QJsonObject{{QStringLiteral("name"), QLatin1String(name)}, {QStringLiteral("type"), QStringLiteral("INTEGER")}});
+    const QJsonObject pace{{QStringLiteral("name"), QStringLiteral("paceChecker")}, {QStringLiteral("type"), QStringLiteral("IMPULSION")}};
+    const QJsonObject clock{{QStringLiteral("className"), QStringLiteral("Time")}, {QStringLiteral("color"), 0},
+                            {QStringLiteral("definition"),
+                             QJsonObject{{QStringLiteral("inputs"), QJsonArray{pace}}, {QStringLiteral("outputs"), outputs}}},
+                            {QStringLiteral("description"), QString()}, {QStringLiteral("icon"), -1},
+                            {QStringLiteral("package"), QString()}, {QStringLiteral("plugin"), QStringLiteral("ruvidevi_class")},
+                            {QStringLiteral("uuid"), clockClass}, {QStringLiteral("version"), QString()}};
+    QJsonObject library = document.value(QStringLiteral("library")).toObject();
+    QJsonArray classes = library.value(QStringLiteral("classes")).toArray();
+    classes.append(clock);
+    library.insert(QStringLiteral("classes"), classes);
+    document.insert(QStringLiteral("library"), library);
+    QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
+    QJsonObject main = views.at(0).toObject();
+    QJsonArray children = main.value(QStringLiteral("children")).toArray();
+    children.append(box(QStringLiteral("B951FAA1B387484F8D72BE2AE8762F13"), QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000c1"),
+                        QStringLiteral("Weather"), 660, 220, 250, 100));
+    children.append(box(clockClass, QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000c2"), QStringLiteral("Clock"), 675, 340, 250, 210));
+    children.append(recorderInstance(QString(), 380, 283));
+    QJsonObject note = box(QStringLiteral("com.ruvidevi.arbelo.tool.text"), QStringLiteral("5c0d5e1e-0000-4000-8000-0000000000c3"),
+                           QStringLiteral("Note"), 120, 407, 200, 180);
+    note.insert(QStringLiteral("data"), QJsonObject{{QStringLiteral("text"), QStringLiteral("Hello note")}, {QStringLiteral("fillColor"), 0},
+                                                    {QStringLiteral("fillOpacity"), 1}});
+    children.append(note);
+    main.insert(QStringLiteral("children"), children);
+    views.replace(0, main);
+    document.insert(QStringLiteral("systemViews"), views);
+    document.remove(QStringLiteral("extensions"));
+    return document;
+}
+} // namespace
+
+// A view of a few boxes zoomed in by steps of the wheel near its bottom right corner, as a new
+// user does: the recorder that "+ NEW RECORDER" makes and the note of the toolbar's "T" each lie
+// whole in the part of the view in sight (in the saved document, in the view's own units at the
+// box's real size, and drawn on the screen): clear of the boxes there where it has room (here
+// only near the edge of what is in sight), else over them.
+TEST(EditorScenarios, NewRecorderAndNoteLandWholeInSightOfAViewZoomedInNearACorner)
+{
+    REQUIRE_X11();
+    const QJsonObject document = viewOfAFewBoxes();
+    ASSERT_FALSE(document.isEmpty());
+    const auto text = [](const QRectF& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    const QString workspaceName = QStringLiteral("systemViewWorkspace");
+    struct Case
+    {
+        const char* what;
+        bool recorder; // else the note
+        int steps;     // of the wheel, in a new editor (0: on in the editor of the case before)
+        bool room;     // the part in sight has room for it clear of the others
+    };
+    const Case cases[] = {{"recorder_with_room", true, 3, true},
+                          {"note_without_room", false, 0, false},
+                          {"recorder_without_room", true, 5, false}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("corner.ombsystem"));
+    std::unique_ptr<Editor> editor;
+    QSet<QString> before;
+    QRectF inSight;
+    QRectF inSightOfView;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.steps > 0) {
+            editor.reset();
+            ASSERT_TRUE(writeDocument(path, document));
+            before.clear();
+            for (const QJsonValue& child : document.value(QStringLiteral("systemViews")).toArray().at(0).toObject()
+                                               .value(QStringLiteral("children")).toArray())
+                before.insert(child.toObject().value(QStringLiteral("uuid")).toString());
+            editor = std::make_unique<Editor>(QStringList{path}, unsigned(ruvidevi_test::nextFreePort()));
+            ASSERT_TRUE(editor->waitReady()) << editor->log().toStdString();
+            ASSERT_TRUE(waitUntil([&] { return instanceNames(*editor).contains(QStringLiteral("Clock")); }, 20000))
+                << instanceNames(*editor).join(QLatin1Char(',')).toStdString();
+            waitUntil([] { return false; }, 800); // the view fitted to the document
+            const QPointF corner = inWorkspace(*editor, 0.85, 0.85);
+            X11TestInput::moveTo(int(corner.x()), int(corner.y()));
+            waitUntil([] { return false; }, 200);
+            const double fitted = editor->prop(workspaceName, QStringLiteral("zoom")).toDouble();
+            for (int step = 0; step < c.steps; ++step) {
+                X11TestInput::press(4);
+                X11TestInput::release(4);
+                waitUntil([] { return false; }, 250);
+            }
+            waitUntil([] { return false; }, 500);
+            const double zoom = editor->prop(workspaceName, QStringLiteral("zoom")).toDouble();
+            ASSERT_GT(zoom, fitted * 1.2) << "the wheel did not zoom in";
+            // What of the view is in sight (below the sub-header, right of the toolbar), on the
+            // screen and in the view's units.
+            const auto workspace = editor->waitRect(workspaceName);
+            const auto subHeader = editor->waitRect(QStringLiteral("subHeaderBar"));
+            const auto toolBar = editor->waitRect(QStringLiteral("toolBar"));
+            ASSERT_TRUE(workspace && subHeader && toolBar);
+            inSight = *workspace;
+            inSight.setTop(std::max(inSight.top(), subHeader->bottom()));
+            inSight.setLeft(std::max(inSight.left(), toolBar->right()));
+            const double originX = editor->prop(workspaceName, QStringLiteral("originX")).toDouble();
+            const double originY = editor->prop(workspaceName, QStringLiteral("originY")).toDouble();
+            const auto toView = [&](const QPointF& onScreen) {
+                return QPointF((onScreen.x() - workspace->x() - originX) / zoom,
+                               (onScreen.y() - workspace->y() - originY) / zoom);
+            };
+            inSightOfView = QRectF(toView(inSight.topLeft()), toView(inSight.bottomRight()));
+        }
+        const QImage shownBefore = screenshot(QStringLiteral("scenario_corner_%1_before").arg(QLatin1String(c.what)));
+
+        if (c.recorder) {
+            ASSERT_TRUE(editor->menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+            ASSERT_TRUE(editor->click(QStringLiteral("createRecorderButton"), 20000));
+            ASSERT_TRUE(editor->waitRect(QStringLiteral("nameField"), 20000));
+            // The window aside (off the screen): the view is what is looked at.
+            const auto window = editor->waitRect(QStringLiteral("windowHeader"));
+            ASSERT_TRUE(window);
+            ASSERT_TRUE(X11TestInput::moveWindowAt(int(window->center().x()), int(window->y()) + 10, 1700, 0));
+            ASSERT_TRUE(X11TestInput::raise(editor->pid()));
+        } else {
+            ASSERT_TRUE(editor->click(QStringLiteral("library_Text")));
+        }
+        ASSERT_TRUE(editor->menu({QStringLiteral("&File"), QStringLiteral("Save")}));
+        ASSERT_TRUE(waitUntil([&] { return !editor->rect(QStringLiteral("editedLabel")); }, 10000)) << editor->log().toStdString();
+        // In the document: the new box at its real size, inside what the view shows.
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QJsonArray now = QJsonDocument::fromJson(saved.readAll())
+                                   .object().value(QStringLiteral("systemViews")).toArray().at(0).toObject()
+                                   .value(QStringLiteral("children")).toArray();
+        QList<QRectF> others;
+        std::optional<QRectF> made;
+        QString madeName;
+        for (const QJsonValue& child : now) {
+            const QJsonObject json = child.toObject();
+            const QRectF r(json.value(QStringLiteral("x")).toDouble(), json.value(QStringLiteral("y")).toDouble(),
+                           json.value(QStringLiteral("width")).toDouble(), json.value(QStringLiteral("height")).toDouble());
+            if (before.contains(json.value(QStringLiteral("uuid")).toString())) {
+                others << r;
+            } else {
+                made = r;
+                madeName = json.value(QStringLiteral("name")).toString();
+                before.insert(json.value(QStringLiteral("uuid")).toString());
+            }
+        }
+        ASSERT_TRUE(made) << "no new box in the document";
+        EXPECT_TRUE(inSightOfView.contains(*made)) << "made at " << text(*made) << ", the view shows " << text(inSightOfView);
+        const bool clear = std::none_of(others.cbegin(), others.cend(), [&](const QRectF& other) { return other.intersects(*made); });
+        EXPECT_EQ(clear, c.room) << "made at " << text(*made) << (c.room ? " over another box" : ": the case leaves room for it");
+
+        // On the screen: drawn whole there, its lower part too.
+        const auto drawn = editor->waitRect(QStringLiteral("instance_") + madeName);
+        ASSERT_TRUE(drawn) << instanceNames(*editor).join(QLatin1Char(',')).toStdString();
+        EXPECT_TRUE(inSight.adjusted(-1, -1, 1, 1).contains(*drawn)) << "drawn at " << text(*drawn) << ", in sight " << text(inSight);
+        restPointer(*editor);
+        const QImage shown = screenshot(QStringLiteral("scenario_corner_%1_made").arg(QLatin1String(c.what)));
+        const QRectF lower(drawn->left(), drawn->center().y(), drawn->width(), drawn->height() / 2);
+        const QRectF visibleLower = lower.intersected(inSight);
+        EXPECT_GT(visibleLower.height(), 4) << "its lower part is out of sight";
+        if (visibleLower.height() > 4) {
+            EXPECT_GT(shareOfPixelsUnlike(crop(shown, visibleLower), crop(shownBefore, visibleLower), 6), 0.3)
+                << "its lower part is not drawn";
+        }
+    }
 }

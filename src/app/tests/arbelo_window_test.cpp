@@ -2367,10 +2367,10 @@ QQuickItem* shownItemOf(QQuickItem* root, SystemViewBaseInstance* instance)
     return nullptr;
 }
 
-// Entries clicked one after the other (nothing says where): none of the new instances covers
-// another. At 100 % each is drawn whole in the part of the view the bars leave clear; zoomed in
-// until the view has room for about one, the first lies there and the others beside it, out of
-// the view where it is full.
+// Entries clicked one after the other (nothing says where): each new instance is drawn whole in
+// the part of the view the bars leave clear. At 100 % none covers another; zoomed in until the view
+// has room for about one, the first lies clear there and the later ones, left without room, over
+// it (in sight all the same).
 TEST(ArbeloToolBar, InstancesMadeByClicksLandInFreeSpaceOfTheView)
 {
     NEEDS_DISPLAY();
@@ -2378,7 +2378,7 @@ TEST(ArbeloToolBar, InstancesMadeByClicksLandInFreeSpaceOfTheView)
     {
         const char* name;
         double zoom; // at least
-        bool allInView;
+        bool roomForAll;
     };
     const Case cases[] = {{"at 100 %", 1.0, true}, {"zoomed in", 5.0, false}};
     for (const Case& c : cases) {
@@ -2410,27 +2410,24 @@ TEST(ArbeloToolBar, InstancesMadeByClicksLandInFreeSpaceOfTheView)
             ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == i; }, 3000)) << i;
         }
         QList<QRectF> placed;
+        bool overAnother = false;
         for (SystemViewBaseInstance* instance : view->rootInstance()->instancesByCreationOrder()) {
             const QRectF geometry = instance->geometry();
-            for (const QRectF& other : placed)
-                EXPECT_FALSE(other.intersects(geometry)) << "placed at " << geometry.x() << ", " << geometry.y()
-                                                         << " over an instance made before it";
-            const bool inView = c.allInView || placed.isEmpty();
+            const bool over = std::any_of(placed.cbegin(), placed.cend(), [&](const QRectF& other) { return other.intersects(geometry); });
+            EXPECT_FALSE(over && (c.roomForAll || placed.isEmpty()))
+                << "placed at " << geometry.x() << ", " << geometry.y() << " over an instance made before it";
+            overAnother = overAnother || over;
             placed << geometry;
-            if (!inView)
-                continue;
             QQuickItem* item = nullptr;
             ASSERT_TRUE(QTest::qWaitFor([&] { return (item = shownItemOf(main.window->contentItem(), instance)) != nullptr; }, 3000));
             const QRectF area = windowRect(item);
             EXPECT_TRUE(clear.contains(area)) << "drawn at " << area.x() << ", " << area.y();
         }
-        if (!c.allInView) {
-            const QRectF visible = manager->sceneViewport();
-            EXPECT_FALSE(std::all_of(placed.cbegin(), placed.cend(), [&](const QRectF& one) { return visible.contains(one); }))
-                << "the view has room for them all: the case does not fill it";
+        if (!c.roomForAll) {
+            EXPECT_TRUE(overAnother) << "the view has room for them all: the case does not fill it";
         }
-        main.grab(c.allInView ? "arbelo_toolbar_clicks_free_space.png" : "arbelo_toolbar_clicks_free_space_zoomed.png");
-        if (!c.allInView) {
+        main.grab(c.roomForAll ? "arbelo_toolbar_clicks_free_space.png" : "arbelo_toolbar_clicks_free_space_zoomed.png");
+        if (!c.roomForAll) {
             ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Fit all in view")}));
             QTest::qWait(500);
             main.grab("arbelo_toolbar_clicks_free_space_zoomed_fit.png");

@@ -242,14 +242,6 @@ QPointF SystemViewManager::randomInitialPositionInViewport(double width, double 
             _sceneViewport.y() + _sceneViewport.height() / 2 - usableSize(height) / 2 + jitterY};
 }
 
-QRectF SystemViewManager::newInstancesArea() const
-{
-    QRectF area = shownInstancesArea();
-    const double padding = 0.1 * std::min(area.width(), area.height());
-    area.adjust(padding, padding, -padding, -padding);
-    return area.width() > 0 && area.height() > 0 ? area : QRectF();
-}
-
 QRectF SystemViewManager::shownInstancesArea() const
 {
     QRectF area = _sceneViewport;
@@ -270,7 +262,7 @@ QRectF SystemViewManager::shownInstancesArea() const
 QPointF SystemViewManager::_initialPosition(SystemViewBaseInstance* instance) const
 {
     const QPointF wanted = randomInitialPositionInViewport(instance->width(), instance->height());
-    const QRectF area = newInstancesArea();
+    const QRectF area = shownInstancesArea();
     // (An instance not yet added goes to the first level of the current view.)
     SystemViewBaseGroupInstance* group = instance->parentGroup();
     if (!group) {

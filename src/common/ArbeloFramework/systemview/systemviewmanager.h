@@ -127,23 +127,23 @@ public:
     // The centre of the visible scene less half the size (a NaN or non-positive size counts as 0),
     // moved by a random offset in [-25, 25) on each axis.
     Q_INVOKABLE QPointF randomInitialPositionInViewport(double width = 0, double height = 0) const;
-    // Puts a new instance at randomInitialPositionInViewport for its size, or, when another instance
-    // of its group lies there, at the nearest clear place of newInstancesArea (when that area is
-    // full, at the nearest clear place beyond it: never on another instance). Before any view has
-    // told its visible area (the window is still being laid out, as when agents are found on the
-    // network at start), that area is not known yet: the instance is placed again, the same way,
-    // once the visible area has stayed the same for a moment (the window is laid out), unless it
-    // was moved in between; when those placed again do not all lie whole in the shown area, the
-    // view is fitted to show them all (fitAllInView).
+    // Puts a new instance (an agent found on the network) at randomInitialPositionInViewport for its
+    // size, or, when another instance of its group lies there or it sticks out of
+    // shownInstancesArea, at the nearest clear place inside that area (when that area is full, at
+    // the nearest clear place beyond it: never on another instance). Before any view has told its
+    // visible area (the window is still being laid out, as when agents are found on the network at
+    // start), that area is not known yet: the instance is placed again, the same way, once the
+    // visible area has stayed the same for a moment (the window is laid out), unless it was moved
+    // in between; when those placed again do not all lie whole in the shown area, the view is
+    // fitted to show them all (fitAllInView).
     void placeInViewport(SystemViewBaseInstance* instance);
     // Whether instances wait for the visible area to be placed again (see above).
     bool hasInstancesWaitingForPlacement() const { return !_placedBeforeViewport.isEmpty(); }
-    // Where new instances of the first level are put when no point is given: the visible scene
-    // less the margins the view keeps free when it is fitted (the window's bars over it), and less
-    // a tenth of its smaller side on every side. Null while no view has told its visible area.
-    QRectF newInstancesArea() const;
-    // The visible scene less those margins: a new instance of the first level made at a point (a
-    // drop, a toolbar entry released) is kept inside it. Null while no view has told its visible
+    // The visible scene less the margins the view keeps free when it is fitted (the window's bars
+    // over it). A new instance of the first level made without a point (a toolbar click, the
+    // recorder of the Record & Replay window) lies whole inside it, clear of the others where it has
+    // room there, else at the view's random initial position moved inside it; one made at a point
+    // (a drop, a toolbar entry released) is kept inside it. Null while no view has told its visible
     // area.
     QRectF shownInstancesArea() const;
 

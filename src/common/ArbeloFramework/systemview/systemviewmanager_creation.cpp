@@ -212,7 +212,7 @@ bool SystemViewManager::createInstanceFromClassAt(QQuickItem* rootItem, double x
         return false;
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromClass(
         view, placement.group, placement.position, placement.random, classObject, SystemDocumentColor::Value(color),
-        SystemDocumentIcon::Value(icon), instanceName, isAgent, placement.random ? newInstancesArea() : QRectF(),
+        SystemDocumentIcon::Value(icon), instanceName, isAgent, placement.random ? shownInstancesArea() : QRectF(),
         keepInsideAreaFor(placement)));
 }
 
@@ -233,7 +233,7 @@ bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x,
     return revealCreatedInstance(SystemDocumentHandler::instance()->createClassAndInstance(
         view, placement.group, placement.position, placement.random, classTypeUuid, classFullyQualifiedName,
         SystemDocumentColor::Value(color), SystemDocumentIcon::Value(icon), instanceName, isAgent,
-        placement.random ? newInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
+        placement.random ? shownInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
 }
 
 bool SystemViewManager::createInstanceFromClassUuidAt(QQuickItem* rootItem, double x, double y,
@@ -303,8 +303,9 @@ bool SystemViewManager::forceCreateInstanceFromPluginAt(SystemViewBaseGroupInsta
         qWarning() << "Can not create an instance from a plug-in without a current system view and a plug-in";
         return false;
     }
-    // Centred at the view's random initial position: kept clear of the other instances.
-    const QRectF freeSpace = centerInstance && !parentGroup ? newInstancesArea() : QRectF();
+    // Centred at the view's random initial position: kept clear of the other instances, inside the
+    // part of the view in sight when it has room there.
+    const QRectF freeSpace = centerInstance && !parentGroup ? shownInstancesArea() : QRectF();
     // Made at a point of the first level: inside the visible part of the view.
     const QRectF keepInside = keepInsideAreaFor({true, parentGroup, positionInParent, centerInstance});
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromPlugin(

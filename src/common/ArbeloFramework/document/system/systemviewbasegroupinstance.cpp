@@ -601,56 +601,58 @@ void SystemViewBaseGroupInstance::_removeLinksOfInstance(SystemViewBaseInstance*
     }
 }
 
-QPointF SystemViewBaseGroupInstance::freePositionFor(const QSizeF& size, const QPointF& wanted, const QRectF& area,
-                                                     const SystemViewBaseInstance* ignored) const
+namespace {
+
+// The room a new child of a group may take among the other children: kept GAP away from each,
+// searched on a grid of at most MAXIMUM_STEPS steps a side (STEP at the finest).
+class FreeSpace
 {
-    // The room kept around the other children, and the finest step of the search.
-    constexpr double GAP = 20;
-    constexpr double STEP = 10;
-    constexpr int MAXIMUM_STEPS = 80;
-    // How many times the searched area grows around the given one before the new child goes
-    // beside all the others.
-    constexpr int GROWTHS = 4;
-    const auto usable = [](double value) { return std::isfinite(value) && value > 0 ? value : 1.0; };
-    const QSizeF placed(usable(size.width()), usable(size.height()));
-    if (!std::isfinite(wanted.x()) || !std::isfinite(wanted.y()))
-        return wanted;
-    QList<QRectF> others;
-    for (SystemViewBaseInstance* child : instances()) {
-        if (!child || child == ignored)
-            continue;
-        const QRectF geometry = child->geometry().normalized().adjusted(-GAP, -GAP, GAP, GAP);
-        if (std::isfinite(geometry.x()) && std::isfinite(geometry.y()) && std::isfinite(geometry.width())
-            && std::isfinite(geometry.height()))
-            others.append(geometry);
+public:
+    FreeSpace(const QList<SystemViewBaseInstance*>& children, const QSizeF& size, const SystemViewBaseInstance* ignored)
+        : _placed(usable(size.width()), usable(size.height()))
+    {
+        for (SystemViewBaseInstance* child : children) {
+            if (!child || child == ignored)
+                continue;
+            const QRectF geometry = child->geometry().normalized().adjusted(-GAP, -GAP, GAP, GAP);
+            if (finite(geometry))
+                _others.append(geometry);
+        }
     }
-    const auto isClearOf = [&](const QList<QRectF>& taken, const QPointF& topLeft) {
-        const QRectF rect(topLeft, placed);
-        return std::none_of(taken.cbegin(), taken.cend(), [&](const QRectF& other) { return other.intersects(rect); });
-    };
-    if (isClearOf(others, wanted))
-        return wanted;
-    // The clear place of `searched` nearest to the wanted place, on a grid over it.
-    const auto nearestClearIn = [&](const QRectF& searched) -> std::optional<QPointF> {
+
+    const QSizeF& placed() const { return _placed; }
+    const QList<QRectF>& others() const { return _others; }
+    static bool finite(const QRectF& r)
+    {
+        return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+    }
+
+    bool isClear(const QPointF& topLeft) const { return isClearOf(_others, topLeft); }
+
+    // The clear place of `searched` nearest to `wanted`, the whole child inside it.
+    std::optional<QPointF> nearestClearIn(const QRectF& searched, const QPointF& wanted) const
+    {
         const QRectF room(searched.topLeft(),
-                          QSizeF(searched.width() - placed.width(), searched.height() - placed.height()));
-        if (!std::isfinite(room.width()) || !std::isfinite(room.height()) || room.width() < 0 || room.height() < 0)
+                          QSizeF(searched.width() - _placed.width(), searched.height() - _placed.height()));
+        if (!finite(room) || room.width() < 0 || room.height() < 0)
             return std::nullopt;
         // Only the children that may touch a rectangle placed in the area count.
-        const QRectF reach = searched.adjusted(-placed.width(), -placed.height(), 0, 0);
+        const QRectF reach = searched.adjusted(-_placed.width(), -_placed.height(), 0, 0);
         QList<QRectF> taken;
-        for (const QRectF& other : others) {
+        for (const QRectF& other : _others) {
             if (other.intersects(reach))
                 taken.append(other);
         }
         const double step = std::max({STEP, room.width() / MAXIMUM_STEPS, room.height() / MAXIMUM_STEPS});
-        const int columns = int(room.width() / step) + 1;
-        const int rows = int(room.height() / step) + 1;
+        // The far edges count too: a child that just fits lies flush with them.
+        const int columns = int(room.width() / step) + 1 + (std::fmod(room.width(), step) > 0 ? 1 : 0);
+        const int rows = int(room.height() / step) + 1 + (std::fmod(room.height(), step) > 0 ? 1 : 0);
         std::vector<std::pair<double, QPointF>> candidates;
         candidates.reserve(size_t(columns) * size_t(rows));
         for (int column = 0; column < columns; ++column) {
             for (int row = 0; row < rows; ++row) {
-                const QPointF point(room.x() + column * step, room.y() + row * step);
+                const QPointF point(std::min(room.x() + column * step, room.right()),
+                                    std::min(room.y() + row * step, room.bottom()));
                 const QPointF offset = point - wanted;
                 candidates.emplace_back(QPointF::dotProduct(offset, offset), point);
             }
@@ -662,23 +664,87 @@ QPointF SystemViewBaseGroupInstance::freePositionFor(const QSizeF& size, const Q
                 return candidate.second;
         }
         return std::nullopt;
-    };
-    // The area first; then, when it is full (or unusable), an area grown around it each time by
-    // its own size on every side, so that the place found is the nearest one outside it.
-    QRectF searched = area.normalized();
-    if (!std::isfinite(searched.x()) || !std::isfinite(searched.y()) || !std::isfinite(searched.width())
-        || !std::isfinite(searched.height()) || searched.isEmpty())
-        searched = QRectF(wanted, placed);
-    for (int growth = 0; growth <= GROWTHS; ++growth) {
-        if (const std::optional<QPointF> found = nearestClearIn(searched))
-            return *found;
+    }
+
+private:
+    static constexpr double GAP = 20;
+    static constexpr double STEP = 10;
+    static constexpr int MAXIMUM_STEPS = 80;
+
+    static double usable(double value) { return std::isfinite(value) && value > 0 ? value : 1.0; }
+    bool isClearOf(const QList<QRectF>& taken, const QPointF& topLeft) const
+    {
+        const QRectF rect(topLeft, _placed);
+        return std::none_of(taken.cbegin(), taken.cend(), [&](const QRectF& other) { return other.intersects(rect); });
+    }
+
+    QSizeF _placed;
+    QList<QRectF> _others;
+};
+
+// The area as a usable rectangle (null when it is empty or not made of numbers).
+QRectF usableArea(const QRectF& area)
+{
+    const QRectF bound = area.normalized();
+    return FreeSpace::finite(bound) && !bound.isEmpty() ? bound : QRectF();
+}
+
+std::optional<QPointF> clearPlaceInside(const FreeSpace& space, const QPointF& wanted, const QRectF& area)
+{
+    // The share of the area's smaller side left free along its edges when there is room.
+    constexpr double EDGE_MARGIN = 0.1;
+    const QRectF bound = usableArea(area);
+    const QSizeF& placed = space.placed();
+    if (!std::isfinite(wanted.x()) || !std::isfinite(wanted.y()) || bound.isEmpty()
+        || placed.width() > bound.width() || placed.height() > bound.height())
+        return std::nullopt;
+    if (space.isClear(wanted) && bound.contains(QRectF(wanted, placed)))
+        return wanted;
+    const double margin = EDGE_MARGIN * std::min(bound.width(), bound.height());
+    if (const std::optional<QPointF> found = space.nearestClearIn(bound.adjusted(margin, margin, -margin, -margin), wanted))
+        return found;
+    return space.nearestClearIn(bound, wanted);
+}
+
+} // namespace
+
+std::optional<QPointF> SystemViewBaseGroupInstance::clearPositionInside(const QSizeF& size, const QPointF& wanted,
+                                                                        const QRectF& area,
+                                                                        const SystemViewBaseInstance* ignored) const
+{
+    return clearPlaceInside(FreeSpace(instances(), size, ignored), wanted, area);
+}
+
+QPointF SystemViewBaseGroupInstance::freePositionFor(const QSizeF& size, const QPointF& wanted, const QRectF& area,
+                                                     const SystemViewBaseInstance* ignored) const
+{
+    // How many times the searched area grows around the given one before the new child goes
+    // beside all the others.
+    constexpr int GROWTHS = 4;
+    if (!std::isfinite(wanted.x()) || !std::isfinite(wanted.y()))
+        return wanted;
+    const FreeSpace space(instances(), size, ignored);
+    const QRectF bound = usableArea(area);
+    const QSizeF& placed = space.placed();
+    const bool fitsInBound = !bound.isEmpty() && placed.width() <= bound.width() && placed.height() <= bound.height();
+    // (Larger than the area, or without one: the wanted place when it is clear.)
+    if (!fitsInBound && space.isClear(wanted))
+        return wanted;
+    if (const std::optional<QPointF> found = clearPlaceInside(space, wanted, bound))
+        return *found;
+    // When it is full (or too small, or unusable), an area grown around it each time by its own
+    // size on every side, so that the place found is the nearest one outside it.
+    QRectF searched = bound.isEmpty() ? QRectF(wanted, placed) : bound;
+    for (int growth = 0; growth < GROWTHS; ++growth) {
         const double dx = std::max(searched.width(), placed.width());
         const double dy = std::max(searched.height(), placed.height());
         searched.adjust(-dx, -dy, dx, dy);
+        if (const std::optional<QPointF> found = space.nearestClearIn(searched, wanted))
+            return *found;
     }
     // Right of every other child, at the wanted height: nothing lies there.
     double right = wanted.x();
-    for (const QRectF& other : std::as_const(others))
+    for (const QRectF& other : space.others())
         right = std::max(right, other.right());
     return {right, wanted.y()};
 }

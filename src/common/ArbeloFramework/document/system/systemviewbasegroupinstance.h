@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonArray>
+#include <optional>
 
 #include "base/ZkCustomItemListModel.h"
 #include "document/system/systemviewbaseinstance.h"
@@ -55,12 +56,18 @@ public:
     QList<SystemViewBaseInstance*> instancesByZOrder(bool descending) const;
     QList<SystemViewBaseInstance*> instancesByCreationOrder() const;
     virtual QRectF instancesBoundingBoxInContent() const;
-    // Where a new child of that size may lie in the content, clear of the other children: `wanted`
-    // (its top left corner) when the rectangle there touches none of them; otherwise the clear
-    // place nearest to it with the whole rectangle inside `area`; when `area` has no such place
-    // (or is empty), the nearest clear place of an area grown around it, and at last the place
-    // right of all the other children: never on one of them. `ignored` (the child being placed)
-    // does not count; a wanted point that is not a number is given back.
+    // Where a new child of that size may lie in the content, clear of the other children and whole
+    // inside `area`: `wanted` (its top left corner) when the rectangle there is; otherwise the
+    // clear place of the area nearest to it, a tenth of the area's smaller side away from the
+    // area's edges when there is room there. None when the area has no such place, is smaller
+    // than the child or is empty, or when the wanted point is not a number. `ignored` (the child
+    // being placed) does not count.
+    std::optional<QPointF> clearPositionInside(const QSizeF& size, const QPointF& wanted, const QRectF& area,
+                                               const SystemViewBaseInstance* ignored = nullptr) const;
+    // The same place, never on another child: when the area has none, the nearest clear place of
+    // an area grown around it, and at last the place right of all the other children (a child
+    // larger than the area, or placed without one, keeps `wanted` when it is clear there). A wanted
+    // point that is not a number is given back.
     QPointF freePositionFor(const QSizeF& size, const QPointF& wanted, const QRectF& area,
                             const SystemViewBaseInstance* ignored = nullptr) const;
     void _translateInstance(SystemViewBaseInstance* child, double dx, double dy);

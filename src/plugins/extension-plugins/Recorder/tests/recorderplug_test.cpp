@@ -526,31 +526,49 @@ protected:
 } // namespace
 
 // A recorder made while the view shows an area (as opening the window makes one) takes the view's
-// initial position, or the nearest place inside the visible area clear of the instances there.
+// initial position, or the nearest place inside the visible area clear of the instances there;
+// once that area has no room left (a view zoomed in until it holds about one), the next ones lie
+// whole inside it all the same, over the first.
 TEST_F(RecorderDocument, NewRecordersLandClearOfOneAnotherInTheVisibleArea)
 {
     SystemViewManager* manager = SystemViewManager::instance();
     const QRectF previous = manager->sceneViewport();
-    manager->setsceneViewport(QRectF(-300, -200, 1400, 900));
-    const QRectF area = manager->newInstancesArea();
-    ASSERT_FALSE(area.isEmpty());
-    for (int made = 1; made <= 3; ++made) {
-        module->createRecorder();
-        ASSERT_EQ(view->getAllClassInstances().size(), made);
+    const struct
+    {
+        const char* name;
+        QRectF viewport;
+        int clearOnes; // made clear of those before them
+    } cases[] = {{"room for all", QRectF(-300, -200, 1400, 900), 3}, {"room for one", QRectF(40, 30, 320, 170), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->setsceneViewport(c.viewport);
+        const QRectF area = manager->shownInstancesArea();
+        ASSERT_FALSE(area.isEmpty());
+        for (int made = 1; made <= 3; ++made) {
+            module->createRecorder();
+            ASSERT_EQ(view->getAllClassInstances().size(), made);
+        }
+        const QList<SystemViewClassInstance*> recorders = view->getAllClassInstances();
+        for (int i = 0; i < recorders.size(); ++i) {
+            const QRectF geometry = recorders.at(i)->geometry();
+            EXPECT_TRUE(area.contains(geometry)) << i << " at " << geometry.x() << ", " << geometry.y();
+            for (int j = 0; j < i && i < c.clearOnes; ++j)
+                EXPECT_FALSE(geometry.intersects(recorders.at(j)->geometry())) << i << " covers " << j;
+        }
+        if (c.clearOnes < recorders.size()) {
+            EXPECT_TRUE(recorders.at(c.clearOnes)->geometry().intersects(recorders.at(0)->geometry()))
+                << "the case leaves room for more";
+        }
+        // Undone and redone, the last one comes back where it was.
+        const QRectF last = recorders.back()->geometry();
+        UndoRedo::instance()->undo();
+        UndoRedo::instance()->redo();
+        ASSERT_EQ(view->getAllClassInstances().size(), 3);
+        EXPECT_EQ(view->getAllClassInstances().back()->geometry(), last);
+        for (int made = 0; made < 3; ++made)
+            UndoRedo::instance()->undo();
+        ASSERT_TRUE(view->getAllClassInstances().isEmpty());
     }
-    const QList<SystemViewClassInstance*> recorders = view->getAllClassInstances();
-    for (int i = 0; i < recorders.size(); ++i) {
-        const QRectF geometry = recorders.at(i)->geometry();
-        EXPECT_TRUE(manager->sceneViewport().contains(geometry)) << i;
-        for (int j = 0; j < i; ++j)
-            EXPECT_FALSE(geometry.intersects(recorders.at(j)->geometry())) << i << " covers " << j;
-    }
-    // Undone and redone, the last one comes back where it was.
-    const QRectF last = recorders.back()->geometry();
-    UndoRedo::instance()->undo();
-    UndoRedo::instance()->redo();
-    ASSERT_EQ(view->getAllClassInstances().size(), 3);
-    EXPECT_EQ(view->getAllClassInstances().back()->geometry(), last);
     manager->setsceneViewport(previous);
 }
 

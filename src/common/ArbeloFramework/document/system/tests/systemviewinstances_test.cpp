@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewbaseleafinstance.h"
@@ -594,6 +595,63 @@ TEST(SystemViewInstances, FreePositionForANewChild)
     Group group("g", true);
     group.addInstance(leaf("a", onWanted, 1));
     EXPECT_TRUE(std::isnan(group.freePositionFor(size, QPointF(NaN, 0), QRectF(0, 0, 500, 500)).x()));
+}
+
+// A new child of 100 x 50 in an area of 400 x 295 (a tenth of its smaller side, 29.5, is kept free
+// along its edges when there is room): it lies whole inside the area, clear of the other children
+// by 20, or has no place there.
+TEST(SystemViewInstances, ClearPositionInsideAnArea)
+{
+    const QSizeF size(100, 50);
+    struct Case
+    {
+        const char* name;
+        QList<QRectF> children;
+        QPointF wanted;
+        bool found;
+        QPointF expected; // (NaN: any clear place inside)
+        QRectF area = QRectF(0, 0, 400, 295);
+    };
+    const Case cases[] = {
+        {"the wanted place clear and inside", {QRectF(300, 0, 50, 50)}, QPointF(150, 120), true, QPointF(150, 120)},
+        {"the wanted place clear but sticking out", {}, QPointF(350, 280), true, QPointF(270.5, 215.5)},
+        {"the wanted place taken", {QRectF(140, 100, 120, 90)}, QPointF(150, 120), true, QPointF(NaN, NaN)},
+        // Room only in the band along the bottom edge, its last row flush with the edge.
+        {"room only by the edge", {QRectF(0, 0, 400, 223)}, QPointF(150, 120), true, QPointF(NaN, 245)},
+        {"no room", {QRectF(-10, -10, 420, 200), QRectF(-10, 240, 420, 60)}, QPointF(150, 120), false, {}},
+        {"the area smaller than the child", {}, QPointF(0, 0), false, {}, QRectF(0, 0, 90, 300)},
+        {"the wanted place not a number", {}, QPointF(NaN, 10), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Group group("g", true);
+        for (qsizetype i = 0; i < c.children.size(); ++i)
+            group.addInstance(leaf(QStringLiteral("child%1").arg(i), c.children.at(i), double(i)));
+        auto* placed = leaf("placed", QRectF(QPointF(0, 0), size));
+        group.addInstance(placed);
+        const std::optional<QPointF> found = group.clearPositionInside(size, c.wanted, c.area, placed);
+        ASSERT_EQ(found.has_value(), c.found);
+        if (!found)
+            continue;
+        const QRectF rect(*found, size);
+        EXPECT_TRUE(c.area.contains(rect)) << "placed at " << found->x() << ", " << found->y();
+        for (const QRectF& other : c.children)
+            EXPECT_FALSE(rect.intersects(other.adjusted(-20, -20, 20, 20))) << "placed at " << found->x() << ", " << found->y();
+        if (!std::isnan(c.expected.x())) {
+            EXPECT_EQ(found->x(), c.expected.x());
+        }
+        if (!std::isnan(c.expected.y())) {
+            EXPECT_EQ(found->y(), c.expected.y());
+        }
+    }
+    // An empty area has no place; freePositionFor still finds one, clear of the others, beyond a
+    // full area.
+    Group group("g", true);
+    group.addInstance(leaf("a", QRectF(-10, -10, 420, 320), 1));
+    EXPECT_FALSE(group.clearPositionInside(size, QPointF(0, 0), QRectF()).has_value());
+    const QPointF beyond = group.freePositionFor(size, QPointF(150, 120), QRectF(0, 0, 400, 295));
+    EXPECT_FALSE(QRectF(beyond, size).intersects(QRectF(-30, -30, 460, 360)))
+        << "placed at " << beyond.x() << ", " << beyond.y();
 }
 
 TEST(SystemViewRoot, ExtentDepthAndZoom)

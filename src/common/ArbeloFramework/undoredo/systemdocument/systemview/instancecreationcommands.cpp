@@ -140,11 +140,18 @@ bool BaseCreateSingleRootInstanceCommand::_performCreate(SystemDocument* documen
     else if (_verticalAlignment == Qt::AlignBottom)
         y -= height;
     if (!parentGroup && !_freeSpaceArea.isEmpty()) {
-        const QPointF free = view->rootInstance()->freePositionFor(QSizeF(width, height), QPointF(x, y), _freeSpaceArea,
-                                                                   instance);
-        x = free.x();
-        y = free.y();
-        _position = free;
+        // Clear of the others where the area has room; else where it was asked for, inside the area
+        // when it fits there.
+        const std::optional<QPointF> clear =
+            view->rootInstance()->clearPositionInside(QSizeF(width, height), QPointF(x, y), _freeSpaceArea, instance);
+        if (clear) {
+            x = clear->x();
+            y = clear->y();
+        } else if (width <= _freeSpaceArea.width() && height <= _freeSpaceArea.height()) {
+            x = std::clamp(x, _freeSpaceArea.left(), _freeSpaceArea.right() - width);
+            y = std::clamp(y, _freeSpaceArea.top(), _freeSpaceArea.bottom() - height);
+        }
+        _position = QPointF(x, y);
         _verticalAlignment = Qt::AlignTop;
         _horizontalAlignment = Qt::AlignLeft;
         _freeSpaceArea = QRectF();

@@ -53,9 +53,11 @@ public:
     QString instanceUuid() const { return *_instanceUuid; }
     std::shared_ptr<const QString> instanceUuidHandle() const { return _instanceUuid; }
     void setnotifyAllLinksReady(bool value) { _notifyAllLinksReady = value; }
-    // A new instance of the root placed where it would cover another is moved, by the first redo,
-    // to the nearest clear place inside that area (the visible part of the view); later redos put
-    // it at the same place.
+    // A new instance of the root placed where it would cover another, or stick out of that area
+    // (the visible part of the view), at its size once made, is moved by the first redo to the
+    // nearest clear place inside the area (SystemViewBaseGroupInstance::clearPositionInside);
+    // when the area has none, it stays where it was asked for, moved just enough to lie inside the
+    // area when it fits there. Later redos put it at the same place.
     void setfreeSpaceArea(const QRectF& area) { _freeSpaceArea = area; }
     // A new instance of the root made at a point (a drop) that would stick out of that area (the
     // visible part of the view) is moved by the first redo just enough to lie inside it (its top
