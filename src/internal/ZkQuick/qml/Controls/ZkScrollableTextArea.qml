@@ -79,8 +79,6 @@ ZkScrollView {
         id: area
         enabled: control.enabledScrollProof
         font: control.font
-        implicitWidth: wrapMode !== TextEdit.NoWrap ? control.width
-                       : Math.max(contentWidth + leftPadding + rightPadding, implicitBackgroundWidth + leftInset + rightInset)
         height: Math.max(control.height, implicitHeight)
         onPressAndHold: (event) => control.pressAndHold(event)
         onPressed: (event) => control.pressed(event)
@@ -88,5 +86,15 @@ ZkScrollView {
         onEditingFinished: control.editingFinished()
         onLinkActivated: (link) => control.linkActivated(link)
         onLinkHovered: (link) => control.linkHovered(link)
+    }
+
+    // A wrapping area is as wide as the view; without wrapping it keeps its own width rule, which
+    // leaves room for the placeholder of an empty area.
+    Binding {
+        target: area
+        property: "implicitWidth"
+        value: control.width
+        when: area.wrapMode !== TextEdit.NoWrap
+        restoreMode: Binding.RestoreBindingOrValue
     }
 }

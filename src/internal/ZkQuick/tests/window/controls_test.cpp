@@ -1,6 +1,8 @@
 // The styled controls of "ZkQuick.Controls" in a real window: every control loads, state
 // properties follow one another, the state in force picks the look, and the text, switch and
 // scrolling controls behave as their users expect.
+#include <QDir>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -122,6 +124,41 @@ TEST(Controls, TextInputs)
     scene.eval("area.text = 'eleven char'");
     EXPECT_EQ(scene.eval("area.text").toString(), QStringLiteral("eleve"));
     EXPECT_FALSE(scene.eval("closed.enabled").toBool());
+}
+
+// A scrollable area's placeholder is drawn whole: without wrapping the area is as wide as its
+// placeholder while empty (it was as wide as its paddings, so that a placeholder longer than the
+// view was elided and could not be scrolled to), and as its text once written; wrapping, it is as
+// wide as the view.
+TEST(Controls, ScrollableTextAreaWidthHoldsItsPlaceholderAndText)
+{
+    ControlsScene scene(R"(
+        color: "white"
+        ZkScrollableTextArea { id: notes; width: 200; height: 60; wrapMode: TextEdit.NoWrap
+            placeholderText: "Notes about this agent, what it does and who runs it"; placeholderTextColor: "black" }
+        Text { id: reference; visible: false; text: notes.placeholderText; font: notes.placeholderTextFont }
+        ZkScrollableTextArea { id: wrapping; y: 100; width: 300; height: 60 })");
+    ASSERT_TRUE(scene.window);
+    const double placeholderWidth = scene.eval("reference.implicitWidth").toReal();
+    const double paddings = scene.eval("notes.leftPaddingText + notes.rightPaddingText").toReal();
+    ASSERT_GT(placeholderWidth, 250);
+    EXPECT_GE(scene.eval("notes.textArea.width").toReal(), placeholderWidth + paddings - 0.5);
+    EXPECT_GE(scene.eval("notes.contentWidth").toReal(), placeholderWidth + paddings - 0.5);
+    // Scrolled to its end, the view shows the placeholder's last word ("it", dark pixels just
+    // left of its right padding), not an ellipsis at the view's edge followed by nothing.
+    scene.eval("notes.contentItem.contentX = notes.contentWidth - notes.availableWidth");
+    QTest::qWait(50);
+    const QImage image = scene.window->grabWindow();
+    const int right = int(200 - scene.eval("notes.rightPaddingText").toReal());
+    int dark = 0;
+    for (int x = right - 12; x < right; ++x)
+        for (int y = 0; y < 40; ++y)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 10) << "the end of the placeholder is not drawn";
+    image.save(QDir::temp().filePath(QStringLiteral("zkquick_scrollable_text_area_placeholder.png")));
+    scene.eval("notes.text = 'a much longer line of notes than its placeholder holds, written by its user'");
+    EXPECT_GT(scene.eval("notes.textArea.width").toReal(), placeholderWidth + paddings);
+    EXPECT_EQ(scene.eval("wrapping.textArea.width").toReal(), 300);
 }
 
 TEST(Controls, ScrollBarsAndViews)
