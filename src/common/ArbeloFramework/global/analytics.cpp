@@ -1,6 +1,7 @@
 #include "global/analytics.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QJSEngine>
 #include <QLocale>
 #include <QPointer>
@@ -16,16 +17,23 @@
 namespace {
 const QRegularExpression REGEXP_HEXA(QStringLiteral("^[A-Fa-f0-9]{16,}$"));
 const QString DEFAULT_PAGE = QStringLiteral("default");
+const QString TRACKING_PATH = QStringLiteral("/piwik.php");
 QPointer<PiwikTracker> TRACKER;
 
-// The tracking endpoint, when one is configured with a usable scheme.
+// The tracking endpoint, when the configured one is usable: the tracking path over HTTPS (the
+// visitor id and the machine's description never travel in the clear), or over plain HTTP to a
+// collector on this machine's loopback.
 QUrl configuredTrackingUrl()
 {
     const QUrl url = ArbeloSettings::instance()->analyticsTrackingUrl();
     if (url.isEmpty())
         return {};
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
-        qWarning() << "Usage analytics: the tracking address" << url.toString() << "is not an HTTP(S) address; nothing is sent";
+    const QHostAddress host(url.host());
+    const bool loopback = url.host() == QLatin1String("localhost") || (!host.isNull() && host.isLoopback());
+    const bool secure = url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && loopback);
+    if (!url.isValid() || !secure || url.path() != TRACKING_PATH || url.hasQuery() || url.hasFragment()) {
+        qWarning() << "Usage analytics: the tracking address" << url.toDisplayString(QUrl::RemoveUserInfo)
+                   << "is not an HTTPS address of the tracking path" << TRACKING_PATH << "(plain HTTP only on this machine's loopback); nothing is sent";
         return {};
     }
     return url;

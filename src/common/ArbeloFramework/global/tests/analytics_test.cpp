@@ -59,12 +59,35 @@ TEST(AnalyticsWithoutServer, NothingIsSentAndNoTrackerExists)
     EXPECT_FALSE(analytics.isTrackingPossible());
     EXPECT_TRUE(recorder.settle().isEmpty());
 
-    // An address that is not HTTP(S) counts as none.
-    ArbeloSettings::instance()->setanalyticsTrackingUrl(QUrl("file:///tmp/x"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not an HTTP\\(S\\) address"));
-    Analytics fileAddress;
-    EXPECT_FALSE(fileAddress.isTrackingPossible());
+    // Only the tracking path over HTTPS, or over plain HTTP to this machine's loopback, is used:
+    // the visitor id and the machine's description never travel in the clear.
+    const struct
+    {
+        const char* address;
+        bool used;
+    } addresses[] = {// (Every address reaches this machine only, whatever the check decides: 0.0.0.0 and
+                     // :: are not loopback addresses, yet a connection to them stays here.)
+                     {"file:///tmp/x", false},
+                     {"http://0.0.0.0:9/piwik.php", false},
+                     {"http://[::]:9/piwik.php", false},
+                     {"https://127.0.0.1:9/collect", false},
+                     {"https://127.0.0.1:9/piwik.php?debug=1", false},
+                     {"ftp://127.0.0.1:9/piwik.php", false},
+                     {"https://127.0.0.1:9/piwik.php", true},
+                     {"http://127.0.0.1:9/piwik.php", true},
+                     {"http://localhost:9/piwik.php", true},
+                     {"http://[::1]:9/piwik.php", true}};
+    for (const auto& a : addresses) {
+        SCOPED_TRACE(a.address);
+        ArbeloSettings::instance()->setanalyticsTrackingUrl(QUrl(a.address));
+        if (!a.used)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not an HTTPS address of the tracking path"));
+        Analytics tried;
+        EXPECT_EQ(tried.isTrackingPossible(), a.used);
+    }
     ArbeloSettings::instance()->setanalyticsTrackingUrl(QUrl());
+    // (Nothing reached the recorder, whose address was never given.)
+    EXPECT_TRUE(recorder.settle().isEmpty());
 }
 
 TEST_F(AnalyticsTest, VisitsEventsAndPingsAsTheServerReceivesThem)
