@@ -93,8 +93,11 @@ QRectF windowRectOf(QQuickItem* item)
 // way, once the view is laid out, the boxes never lie on one another, in the document and as drawn,
 // however many IOs they have. Small agents: the first placed appears within 25 units of the middle
 // of what the view shows and the other at the nearest place clear of it, each whole with its
-// output, clear of the header, the sub-header's buttons and the toolbar. Agents with many IOs
-// found at start, more than the middle of the view holds: the view is fitted to show them all.
+// output, clear of the header, the sub-header's buttons and the toolbar. Agents with many IOs,
+// more than the middle of the view holds, found at start or while the view is where it was shown:
+// the view is fitted to show them all, whether they were found before the window was laid out or
+// after it (the order a slow machine takes at start); found once the user has moved the view, they
+// lie beyond what it shows and the view stays where the user put it.
 TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleView)
 {
     NEEDS_DISPLAY();
@@ -105,15 +108,17 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
         int rightPresses, downPresses; // moving the view before the agents are found (window shown)
         int ios;
         QStringList names;
-        bool allShown; // each whole in the view's clear area, the first in its middle
+        bool allShown; // each whole in the view's clear area, the first in its middle (else the
+                       // view stays where the user moved it)
     };
     const QStringList two{QStringLiteral("sensor"), QStringLiteral("listener")};
     const QStringList four{QStringLiteral("sensor"), QStringLiteral("listener"), QStringLiteral("mixer"),
                            QStringLiteral("logger")};
     const Case cases[] = {{"found at start", true, 0, 0, 1, two, true},
                           {"found while the view shows a moved area", false, 6, 4, 1, two, true},
-                          {"many IOs found while the view is shown", false, 0, 0, 9, four, false},
-                          {"many IOs found at start", true, 0, 0, 9, four, true}};
+                          {"many IOs found while the view is shown", false, 0, 0, 9, four, true},
+                          {"many IOs found at start", true, 0, 0, 9, four, true},
+                          {"many IOs found once the user moved the view", false, 6, 4, 9, four, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SystemViewManager* manager = SystemViewManager::instance();
@@ -128,6 +133,7 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
                           nullptr);
             }
         };
+        QRectF movedTo;
         if (c.foundAtStart) {
             // The program's start: the agents already run; the editor makes its document, then its
             // window, and joins the network before the window's content has come in.
@@ -164,6 +170,7 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
                 before = manager->sceneViewport();
                 return still && (c.rightPresses == 0 || (before.x() > 300 && before.y() > 200));
             }, 5000)) << "the view moved: it shows " << before.x() << ", " << before.y();
+            movedTo = before;
             addClass();
             connectEditor();
             for (const QString& name : c.names)
@@ -233,6 +240,9 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
                 EXPECT_FALSE(drawn.intersects(windowRectOf(header)) || drawn.intersects(windowRectOf(toolBar)));
             }
         }
+        if (!c.allShown) {
+            EXPECT_EQ(visible, movedTo) << "the view moved by the user moved again";
+        }
         if (c.allShown && c.ios == 1) {
             EXPECT_GE(inTheMiddle, 1) << "the first agent placed takes the middle of the view";
         }
@@ -243,7 +253,9 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
         if (c.allShown) {
             EXPECT_TRUE(clear.contains(windowRectOf(output)));
         }
-        const char* shot = c.ios > 1 ? (c.foundAtStart ? "arbelo_found_agents_many_ios_at_start.png" : "arbelo_found_agents_many_ios.png")
+        const char* shot = c.ios > 1 ? (c.foundAtStart ? "arbelo_found_agents_many_ios_at_start.png"
+                                        : c.allShown ? "arbelo_found_agents_many_ios.png"
+                                                     : "arbelo_found_agents_many_ios_moved_view.png")
                                      : (c.foundAtStart ? "arbelo_found_agents_at_start.png" : "arbelo_found_agents_moved_view.png");
         main.grab(shot);
         const QImage image = main.window->grabWindow();

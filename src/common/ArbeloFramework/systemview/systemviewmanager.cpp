@@ -157,6 +157,9 @@ void SystemViewManager::setsceneViewport(const QRectF& viewport)
 {
     if (viewport == _sceneViewport)
         return;
+    // A view shown (its visible area known again): the place it heads to is where it was shown.
+    if (!(_sceneViewport.width() > 0 && _sceneViewport.height() > 0))
+        _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};
     _sceneViewport = viewport;
     Q_EMIT sceneViewportChanged();
     if (!_placedBeforeViewport.isEmpty()) {
@@ -279,8 +282,36 @@ void SystemViewManager::placeInViewport(SystemViewBaseInstance* instance)
     if (!instance)
         return;
     instance->setposition(_initialPosition(instance));
-    if (_sceneViewport.width() <= 0 || _sceneViewport.height() <= 0)
+    if (_sceneViewport.width() <= 0 || _sceneViewport.height() <= 0) {
         _placedBeforeViewport.append({instance, QPointF(instance->x(), instance->y())});
+    } else if (_viewIsWhereItWasShown() && !shownInstancesArea().contains(instance->geometry())) {
+        // Found once the window is laid out (the editor joined the network as it started, the
+        // agents answered after the layout), while the view is still where it was shown: those
+        // found together that do not all show make the view fit them, as those found before the
+        // layout do. Once the user has moved the view, found agents that do not fit lie beyond it.
+        if (!_fitToFoundAgentsTimer) {
+            _fitToFoundAgentsTimer = new QTimer(this);
+            _fitToFoundAgentsTimer->setSingleShot(true);
+            _fitToFoundAgentsTimer->setInterval(150);
+            connect(_fitToFoundAgentsTimer, &QTimer::timeout, this, &SystemViewManager::_fitToFoundAgents);
+        }
+        _fitToFoundAgentsTimer->start();
+    }
+}
+
+bool SystemViewManager::_viewIsWhereItWasShown() const
+{
+    const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(a)); };
+    return same(_shownTarget.originX, _targetOriginX) && same(_shownTarget.originY, _targetOriginY)
+           && same(_shownTarget.zoom, _targetZoom);
+}
+
+void SystemViewManager::_fitToFoundAgents()
+{
+    if (!_viewIsWhereItWasShown())
+        return;
+    Q_EMIT fitAllInView();
+    _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};
 }
 
 void SystemViewManager::_placeAfterLayout()
@@ -298,8 +329,10 @@ void SystemViewManager::_placeAfterLayout()
     }
     // More than the middle of the view holds (several agents found at start, tall with their
     // IOs): the view shows them all.
-    if (!allShown)
+    if (!allShown) {
         Q_EMIT fitAllInView();
+        _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};
+    }
 }
 
 void SystemViewManager::ensureInstanceIsVisible(const QString& uuid)

@@ -649,6 +649,17 @@ private:
     QList<std::pair<QPointer<SystemViewBaseInstance>, QPointF>> _placedBeforeViewport;
     QTimer* _placeAfterLayoutTimer = nullptr;
     void _placeAfterLayout();
+    // Where the view headed (origin and zoom) when it was shown or last fitted to agents found on
+    // the network: while it still heads there the user has not moved it, and agents found that do
+    // not all show make it fit them (_fitToFoundAgentsTimer gathers those found together).
+    struct ViewTarget
+    {
+        double originX = 0, originY = 0, zoom = 1;
+    };
+    ViewTarget _shownTarget;
+    QTimer* _fitToFoundAgentsTimer = nullptr;
+    bool _viewIsWhereItWasShown() const;
+    void _fitToFoundAgents();
     QPointF _initialPosition(SystemViewBaseInstance* instance) const;
     double _workspaceZoom = 1.0;
     bool _viewAnimating = false;
