@@ -478,8 +478,8 @@ int main(int argc, char **argv)
     options.push_back(helpOption(print_usage));
     options.push_back(textOption("topics", topicsOption));
     options.push_back(textOption("cassandra", cassandraOption));
-    options.push_back(textOption("database", databaseFolder));
-    if (ExitStatus status = parseOptions(argc, argv, options, {OnBadOption::UsageAndGoOn, OnBadOption::UsageAndGoOn}, print_usage))
+    options.push_back(homePathOption("database", databaseFolder));
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
 
     setIdentity(settings.name, {"ruvidevi::network", "Topic", "26C89D1194D74597B24863688E7C2FFE", "1.1.0"});

@@ -62,7 +62,7 @@ int main(int argc, char **argv)
                            return std::nullopt;
                        }});
     if (ExitStatus status =
-            parseOptions(argc, argv, options, {OnBadOption::Ignore, OnBadOption::Ignore}, print_usage))
+            parseOptions(argc, argv, options, print_usage))
         return *status;
 
     if (rootDir[0] == '\0') {

@@ -162,7 +162,7 @@ TEST_F(FilesRun, CommandLine)
         const char *err; // regex over standard error
     } cases[] = {
         {"help", {"--help"}, 0, kUsage, "^$"},
-        {"unknown option ignored", {"--bogus", "--help"}, 0, kUsage, ""},
+        {"unknown option", {"--bogus", "--help"}, 1, kUsage, "^ombFiles: unknown option '--bogus'\n$"},
         {"no root", {"--device", "lo"}, 1, kUsage, "A root directory must be specified with the parameter --rootDir"},
         {"root missing", {"--device", "lo", "--rootDir", "/nonexistent/root"}, 1, "",
          "Given root directory '/nonexistent/root' does not exists.\n.*A valid path to an existing directory is "

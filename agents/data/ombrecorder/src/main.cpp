@@ -974,7 +974,7 @@ int main(int argc, char **argv)
     options.push_back(flagOption("syslog", useSyslog));
     options.push_back(intOption("hwm", hwm));
     options.push_back({"record_bucket_size", true, [](const char *v) -> ExitStatus { bucketSize = atoi(v); return {}; }});
-    options.push_back(textOption("database", databaseFolder));
+    options.push_back(homePathOption("database", databaseFolder));
     options.push_back(flagOption("redundancy", redundancy));
     options.push_back(flagOption("redondance", redundancy));
     options.push_back(flagOption("timestamped_replay", timestampedReplay));
@@ -991,8 +991,8 @@ int main(int argc, char **argv)
                            permanentMinute = m;
                            return {};
                        }});
-    options.push_back(textOption("snmp", snmpPath));
-    options.push_back(textOption("csv_folder", csvFolder));
+    options.push_back(homePathOption("snmp", snmpPath));
+    options.push_back(homePathOption("csv_folder", csvFolder));
     options.push_back({"test", false, [](const char *) -> ExitStatus {
                            printf("Self test mode\n");
                            fflush(stdout);
@@ -1001,7 +1001,7 @@ int main(int argc, char **argv)
                            printf("Self test ended successfuly\n");
                            return 0;
                        }});
-    if (ExitStatus status = parseOptions(argc, argv, options, {}, print_usage))
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
     if (const char *password = getenv(kPasswordVariable); password && cassandraPassword.empty()) {
         cassandraPassword = password;
