@@ -40,14 +40,14 @@ struct Folder
 };
 
 // A session that is out of reach while told to, refuses the statements that bind the integer
-// `refused`, and otherwise passes statements on.
+// `refused`, and otherwise passes statements on (counting the batches written).
 class FailingSession : public Session
 {
 public:
     explicit FailingSession(std::unique_ptr<Session> inner) : m_inner(std::move(inner)) {}
     std::atomic<bool> failing{false};
     std::atomic<int32_t> refused{INT32_MIN};
-    std::atomic<int> batches{0};
+    std::atomic<int> batches{0}, batchesWritten{0};
     Result execute(const Statement &s) override
     {
         check(s);
@@ -59,6 +59,7 @@ public:
         for (const Statement &s : statements)
             check(s);
         m_inner->executeBatch(statements);
+        ++batchesWritten;
     }
     std::vector<std::string> keyspaces() override { return m_inner->keyspaces(); }
     std::vector<std::string> tables(const std::string &k) override { return m_inner->tables(k); }
@@ -241,4 +242,35 @@ TEST(DatabaseActorTest, AValueTheStoreRefusesIsDroppedAndTheOthersAreStored)
     ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].value, (Blob{1, 2}));
     EXPECT_EQ(outputs, 6);   // every value goes on to its output
+}
+
+// A value goes on to its output as soon as its flush has found its topic, before the store takes
+// the batch: a slow store does not hold up what passes through.
+TEST(DatabaseActorTest, TheOutputsOfAFlushAreWrittenBeforeItsBatch)
+{
+    Folder folder;
+    auto counting = std::make_unique<FailingSession>(openSqliteSession(folder.path.string()));
+    FailingSession *session = counting.get();
+    TopicDatabase db(std::move(counting));
+    std::string error;
+    ASSERT_TRUE(db.open("Store", error));
+    ASSERT_EQ(db.addTopic("n", 1), 0);
+    std::mutex mutex;
+    std::vector<int> writtenBefore;   // batches written when each output was written
+    {
+        DatabaseActor actor(db, {nullptr,
+                                 [&](const TopicDatabase::Value &) {
+                                     std::lock_guard lock(mutex);
+                                     writtenBefore.push_back(session->batchesWritten);
+                                 },
+                                 nullptr},
+                            1000, 20);
+        actor.post({"recordReceived", "n", 1, bytesOf(1)});
+        actor.post({"recordReceived", "n", 1, bytesOf(2)});
+        for (int w = 0; w < 300 && session->batchesWritten == 0; ++w)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(session->batchesWritten, 1);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(writtenBefore, (std::vector<int>{0, 0}));
 }
