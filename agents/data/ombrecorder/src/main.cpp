@@ -851,9 +851,12 @@ void agentEventObserver(omb_agent_event_t event, const char *uuid, const char *n
         arm = !deferredHandOverArmed;
         deferredHandOverArmed = true;
     }
-    // Without a running network there is no network thread to wait for.
-    if (arm && omb_timer_start(0, 1, deferredHandOver, nullptr) <= 0)
-        handleDeferredAgentEvents();
+    // Without a running network (at the stop) they wait for the main thread, which hands them
+    // over once the replay's threads have ended.
+    if (arm && omb_timer_start(0, 1, deferredHandOver, nullptr) <= 0) {
+        std::lock_guard<std::mutex> lock(deferredMutex);
+        deferredHandOverArmed = false;
+    }
 }
 
 // ---- the record store ----------------------------------------------------------------------------
@@ -1046,8 +1049,11 @@ int main(int argc, char **argv)
 
     filters.clear();
     if (*filtersPath) {
-        // A file that cannot be read leaves no rule: the filters said are then "everything".
-        filters.parseFile(filtersPath);
+        // Filters that cannot be read would record everything: a bad option.
+        if (!filters.parseFile(filtersPath)) {
+            frameError("main", "Could not read the filters file '%s': exiting", filtersPath);
+            return 1;
+        }
         for (const std::string &line : filters.describe())
             omb_log(OMB_LOG_INFO, "filters_log_filters", "%s", line.c_str());
     }
@@ -1128,17 +1134,11 @@ int main(int argc, char **argv)
     stopTimer(contextTimer);
     stopTimer(permanentTimer);
     stopTimer(heartbeatTimer);
-    queuedRequests.clear();
-    // The replayed agents leave the network before the recorder does.
-    omb_log(OMB_LOG_DEBUG, "main", "Stop actors");
-    replayer->shutdown(!permanent);
-    if (exportActor) {
-        exportActor->stop();
-        omb_log(OMB_LOG_DEBUG, "main", "Export destroyed");
-    }
     omb_log(OMB_LOG_DEBUG, "main", "Stop ruvidevi");
     omb_stop();
-    handleDeferredAgentEvents();   // the network thread has ended
+    queuedRequests.clear();
+    if (!permanent)
+        replayer->unload(std::nullopt, std::nullopt);
     if (recorder->recording()) {
         omb_log(OMB_LOG_DEBUG, "main", "Stop recording");
         // A redundant recorder that does not lead follows the leader's record: the record goes
@@ -1157,6 +1157,13 @@ int main(int argc, char **argv)
         omb_log(OMB_LOG_INFO, "main", "%llu rows written, %llu failed, %llu lost", static_cast<unsigned long long>(c.written),
                 static_cast<unsigned long long>(c.failed), static_cast<unsigned long long>(c.lost));
     }
+    omb_log(OMB_LOG_DEBUG, "main", "Stop actors");
+    replayer->shutdown(false);   // the unload asked for above runs first
+    if (exportActor) {
+        exportActor->stop();
+        omb_log(OMB_LOG_DEBUG, "main", "Export destroyed");
+    }
+    handleDeferredAgentEvents();   // those the replay's threads raised once the network had stopped
     omb_log(OMB_LOG_DEBUG, "main", "Clean actors memory");
     replayer.reset();
     omb_log(OMB_LOG_DEBUG, "main", "Play destroyed");
