@@ -354,6 +354,7 @@ TEST_F(RecorderRun, StopsInOrderWhileARecordRuns)
         at.push_back(from);
     }
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << recorder.dump();
+    EXPECT_EQ(recorder.count(";ERROR;"), 0u) << recorder.dump();   // nothing asked of the stopped network
     const Result records = recordRows();
     ASSERT_EQ(records.rows.size(), 1u);
     EXPECT_FALSE(std::holds_alternative<std::monostate>(records.at(0, "end_date")));
