@@ -1044,6 +1044,10 @@ int main(int argc, char **argv)
     logVersion();
     omb_observe_channels(channelObserver, nullptr);
 
+    if (!snmpPath.empty() && access(snmpPath.c_str(), F_OK) != 0) {
+        omb_log(OMB_LOG_ERROR, "main", "SNMP file '%s' does not exist: exiting.", snmpPath.c_str());
+        return 255;
+    }
     if (ExitStatus status = enableSecurity(settings))
         return *status == -1 ? 255 : *status;
 
@@ -1058,10 +1062,6 @@ int main(int argc, char **argv)
             omb_log(OMB_LOG_INFO, "filters_log_filters", "%s", line.c_str());
     }
 
-    if (!snmpPath.empty() && access(snmpPath.c_str(), F_OK) != 0) {
-        omb_log(OMB_LOG_ERROR, "main", "SNMP file '%s' does not exist: exiting.", snmpPath.c_str());
-        return 255;
-    }
     if (csvFolder.empty()) {
         char cwd[4096];
         csvFolder = getcwd(cwd, sizeof cwd) ? cwd : ".";

@@ -51,6 +51,9 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
         {{"--device", "lo", "--permanent", "10:00", "--time_to_live", "0"}, 1,
          "Either time_to_live was set to 0 or time_to_live could not be determined, time_to_live is disable"},
         {{"--device", "lo", "--snmp", home.file("missing.json")}, 255, ""},
+        // the status file is checked before the certificate
+        {{"--device", "lo", "--snmp", home.file("missing.json"), "--ombCert", home.file("missing.cert")}, 255,
+         "ERROR;main;SNMP file '" + home.file("missing.json") + "' does not exist: exiting.", "certificate"},
         {{"--device", "lo", "--database", home.file("db"), "--filters", home.write("f", "[bad name]\n+a.b\n")}, 1, ""},
         {{"--device", "lo", "--cassandra", "127.0.0.1:0"}, 1, ""},
         // "~" in the folders of the options is the home folder, also when the shell left it
