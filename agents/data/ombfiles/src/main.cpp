@@ -109,7 +109,7 @@ int main(int argc, char **argv)
         return *exit;
     }
     if (settings.interactiveLoop)
-        runTerminalLoop();
+        runTerminalLoop(true, 4095);   // the file server's lines are longer
     else
         runEventLoop("LOOP_STOPPED received from Ruvidevi", {{(size_t)kWatchPeriodMs, 0, [files] { Files_watch(files); }}});
     // the library first, so that no service runs while the record goes
