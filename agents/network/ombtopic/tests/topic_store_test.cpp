@@ -5,10 +5,12 @@
 
 #include <czmq.h>
 #include <gtest/gtest.h>
+#include <ruvidevi.h>
 
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace ombtopic;
@@ -77,6 +79,27 @@ private:
 };
 
 using topic_checks::bytesOf;
+
+// The lines of the library's log written into a file of `folder` while it lives.
+struct LogLines
+{
+    std::string path;
+    explicit LogLines(const Folder &folder) : path((folder.path / "log.txt").string())
+    {
+        std::filesystem::create_directories(folder.path);
+        omb_log_set_file(true, path.c_str());
+    }
+    ~LogLines() { omb_log_set_file(false, nullptr); }
+    // How many lines end with `text`.
+    size_t count(const std::string &text) const
+    {
+        std::ifstream in(path);
+        size_t n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+        return n;
+    }
+};
 
 } // namespace
 
@@ -154,6 +177,7 @@ TEST(DatabaseActorTest, ValuesWaitWhileTheStoreFailsAndTheOldestBeyondTheBoundAr
     ASSERT_TRUE(db.open("Store", error));
     ASSERT_EQ(db.addTopic("n", 1), 0);
 
+    const LogLines log(folder);
     std::mutex mutex;
     std::vector<int32_t> outputs;
     std::atomic<int> queries{0};
@@ -193,6 +217,8 @@ TEST(DatabaseActorTest, ValuesWaitWhileTheStoreFailsAndTheOldestBeyondTheBoundAr
     std::lock_guard lock(mutex);
     EXPECT_EQ(outputs, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));   // once each, in order
     EXPECT_EQ(queries, 1);
+    // Said once, not at every failing flush.
+    EXPECT_EQ(log.count(";ERROR;flush_fifo;store unreachable, data may have been lost"), 1u);
 }
 
 TEST(DatabaseActorTest, AValueTheStoreRefusesIsDroppedAndTheOthersAreStored)
@@ -218,6 +244,7 @@ TEST(DatabaseActorTest, AValueTheStoreRefusesIsDroppedAndTheOthersAreStored)
         }
         return out;
     };
+    const LogLines log(folder);
     std::atomic<int> outputs{0};
     {
         DatabaseActor actor(db, {nullptr, [&](const TopicDatabase::Value &) { ++outputs; }, nullptr}, 1000, 20);
@@ -242,6 +269,7 @@ TEST(DatabaseActorTest, AValueTheStoreRefusesIsDroppedAndTheOthersAreStored)
     ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].value, (Blob{1, 2}));
     EXPECT_EQ(outputs, 6);   // every value goes on to its output
+    EXPECT_EQ(log.count(";ERROR;flush_fifo;value 13 refused, data may have been lost"), 1u);
 }
 
 // A value goes on to its output as soon as its flush has found its topic, before the store takes
