@@ -358,6 +358,9 @@ TEST_F(RecorderRun, StopsInOrderWhileARecordRuns)
     }
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << recorder.dump();
     EXPECT_EQ(recorder.count(";ERROR;"), 0u) << recorder.dump();   // nothing asked of the stopped network
+    // the lines of every flush are traces
+    EXPECT_GE(recorder.count(";TRACE;flushFifoNow;Flushing FIFO now\\. [0-9]+ elements to write$"), 1u) << recorder.dump();
+    EXPECT_EQ(recorder.count(";INFO;flushFifoNow;(Flushing|FIFO is empty|[0-9]+ rows written)"), 0u);
     const Result records = recordRows();
     ASSERT_EQ(records.rows.size(), 1u);
     EXPECT_FALSE(std::holds_alternative<std::monostate>(records.at(0, "end_date")));
