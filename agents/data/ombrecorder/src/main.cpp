@@ -604,14 +604,22 @@ void contextReceived(zmsg_t *msg)
 }
 
 // The status file: one entry ("version" or "signe_de_vie") rewritten; false when the file can
-// be neither read nor written. The file is replaced whole at once (a new file renamed over it),
-// so that a failed write never leaves it missing or cut.
-bool snmpUpdate(const std::string &path, const std::string &entry)
+// be neither read nor written, and `failure` the reason (also when the entry is not there). The
+// file is replaced whole at once (a new file renamed over it), so that a failed write never
+// leaves it missing or cut. Its errors are logged at `level`.
+bool snmpUpdate(const std::string &path, const std::string &entry, std::string *failure = nullptr,
+                omb_log_level_t level = OMB_LOG_ERROR)
 {
     const char *function = "snmp_update";
+    const auto fail = [&](const std::string &why) {
+        if (failure)
+            *failure = why;
+    };
     FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
+    if (!file) {
+        fail(strerror(errno));
         return false;
+    }
     std::string content;
     char buffer[4096];
     size_t n;
@@ -620,13 +628,15 @@ bool snmpUpdate(const std::string &path, const std::string &entry)
     fclose(file);
     omb_json_node_t *root = omb_json_node_parse_from_str(content.c_str());
     if (!root) {
-        omb_log(OMB_LOG_ERROR, function, "JSON invalide dans le fichier %s", path.c_str());
+        omb_log(level, function, "JSON invalide dans le fichier %s", path.c_str());
+        fail("invalid JSON");
         return true;
     }
     const char *at[] = {entry.c_str(), "value", nullptr};
     omb_json_node_t *node = omb_json_node_find(root, at);
     if (!node) {
-        omb_log(OMB_LOG_ERROR, function, "La donnée %s n'existe pas dans le fichier %s", entry.c_str(), path.c_str());
+        omb_log(level, function, "La donnée %s n'existe pas dans le fichier %s", entry.c_str(), path.c_str());
+        fail("no entry " + entry);
         omb_json_node_destroy(&root);
         return true;
     }
@@ -652,8 +662,10 @@ bool snmpUpdate(const std::string &path, const std::string &entry)
         written = fclose(out) == 0 && written;
     }
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string why = strerror(errno);
         remove(temporary.c_str());
-        omb_log(OMB_LOG_ERROR, function, "Could not write the file %s: %s", path.c_str(), strerror(errno));
+        omb_log(level, function, "Could not write the file %s: %s", path.c_str(), why.c_str());
+        fail(why);
         return false;
     }
     return true;
@@ -691,11 +703,19 @@ void snmpUpdateWithRetries(const std::string &path, const std::string &entry)
     omb_timer_start(1000, 1, snmpRetryTimer, retry);
 }
 
+// Every second: a failure is told when it begins, then traced while it lasts, and its end is
+// told; a line a second would fill the log.
 void heartbeat(int, void *)
 {
-    if (!snmpUpdate(snmpPath, "signe_de_vie"))
-        omb_log(OMB_LOG_INFO, "recorder_update_signe_de_vie", "Impossible d'écrire la donnée 'signe_de_vie' dans le fichier snmp %s",
-                snmpPath.c_str());
+    static bool failing = false;
+    std::string why;
+    const bool written = snmpUpdate(snmpPath, "signe_de_vie", &why, failing ? OMB_LOG_TRACE : OMB_LOG_ERROR);
+    if (!written)
+        omb_log(failing ? OMB_LOG_TRACE : OMB_LOG_INFO, "recorder_update_signe_de_vie",
+                "Impossible d'écrire la donnée 'signe_de_vie' dans le fichier snmp %s", snmpPath.c_str());
+    if (why.empty() && failing)
+        omb_log(OMB_LOG_INFO, "recorder_update_signe_de_vie", "the status file %s takes the heartbeat again", snmpPath.c_str());
+    failing = !why.empty();
 }
 
 struct ArgSpec

@@ -544,6 +544,11 @@ TEST_F(RecorderRun, StatusFileAndPermanentRecord)
     const size_t at = text.find("\"signe_de_vie\":{\"value\":");
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_GE(text.substr(at + 26, before.size()), before) << text;
+    // The heartbeat's failure is told once, not every second, and its end is told.
+    EXPECT_EQ(other.count("La donnée signe_de_vie n'existe pas"), 1u) << other.dump();
+    home.write("partial.json", "{\"version\":{\"value\":\"\"},\"signe_de_vie\":{\"value\":0}}");
+    EXPECT_NE(other.findLine("INFO;recorder_update_signe_de_vie;the status file " + partial + " takes the heartbeat again$", 5s), "")
+        << other.dump();
     // In permanent mode the record runs from the start and cannot be stopped.
     ctl.writeLine("callargs Recorder stop_recording t1");
     EXPECT_NE(recorder.findLine("It is forbidden to stop the current record while in 'permanent' mode"), "");
