@@ -298,20 +298,27 @@ struct CsvFile
     static std::optional<Blob> text(const std::string &t) { return Blob(t.begin(), t.end()); }
 };
 
-// A stop order for an agent the recorder replays stops that agent, not the recorder: the replay
-// and the recorder's services go on.
-TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
+// A record of the agent "mill": its snapshot, then the values 1 to `values` of its output "count",
+// `stepUs` apart.
+CsvFile millRecord(int32_t values, int64_t stepUs)
 {
     CsvFile file;
     file.line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
     file.line(0, "mill", "DEFINITION", 17, CsvFile::text(R"({"definition": {"name": "mill", "outputs": [{"name": "count", "type": "INTEGER"}]}})"));
     file.line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
-    for (int32_t i = 1; i <= 8; ++i) {
+    for (int32_t i = 1; i <= values; ++i) {
         Blob v(4);
         memcpy(v.data(), &i, 4);
-        file.line(i * 500000, "mill", "count", 1, v);
+        file.line(i * stepUs, "mill", "count", 1, v);
     }
-    home.write("mill.csv", file.content);
+    return file;
+}
+
+// A stop order for an agent the recorder replays stops that agent, not the recorder: the replay
+// and the recorder's services go on.
+TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
+{
+    home.write("mill.csv", millRecord(8, 500000).content);
 
     startRecorder(recorder, "Offline", {"--csv_folder", home.path()});
     ASSERT_NE(ask("Offline load_file l1 string:mill.csv", "^CALLED loaded Offline l1 record_uuid=mill.csv ", 20s), "")
@@ -338,16 +345,7 @@ TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
 // its clock starts when the load is ready, so that every value is played in its time.
 TEST_F(ReplayRun, APlayAskedForWhileTheLoadWaitsStartsOnceItIsReady)
 {
-    CsvFile file;
-    file.line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
-    file.line(0, "mill", "DEFINITION", 17, CsvFile::text(R"({"definition": {"name": "mill", "outputs": [{"name": "count", "type": "INTEGER"}]}})"));
-    file.line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
-    for (int32_t i = 1; i <= 4; ++i) {
-        Blob v(4);
-        memcpy(v.data(), &i, 4);
-        file.line(i * 300000, "mill", "count", 1, v);
-    }
-    home.write("mill.csv", file.content);
+    home.write("mill.csv", millRecord(4, 300000).content);
     startRecorder(recorder, "Offline", {"--csv_folder", home.path()});
     AgentProcess sleeper;
     sleeper.start(kProbe, {"--device", "lo", "--port", port, "--name", "sleeper"});
