@@ -133,7 +133,8 @@ Option homePathOption(const char *name, std::string &target)
                 std::vector<char> path(strlen(value) + 4096);
                 snprintf(path.data(), path.size(), "%s", value);
                 if (expandHome(path.data(), path.size()) == HomeExpansion::NoHome) {
-                    fprintf(stderr, "option '--%s': no home folder is known for '~' in '%s'\n", name, value);
+                    fprintf(stderr, "option '--%s': no home folder is known for '~' in '%s'\n",
+                            name, value);
                     return 1;
                 }
                 target = path.data();

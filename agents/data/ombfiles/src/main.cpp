@@ -61,8 +61,7 @@ int main(int argc, char **argv)
                            allowFolders.emplace_back(value);
                            return std::nullopt;
                        }});
-    if (ExitStatus status =
-            parseOptions(argc, argv, options, print_usage))
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
 
     if (rootDir[0] == '\0') {

@@ -42,7 +42,6 @@ int64_t instantMs(const Value &date, const Value &time)
     return static_cast<int64_t>(valueOr<Date>(date).days) * 86400000 + valueOr<TimeOfDay>(time).nanoseconds / 1000000;
 }
 
-
 } // namespace
 
 // ---- export -------------------------------------------------------------------------------------------
