@@ -318,9 +318,8 @@ TerminalOutcome handleTerminalLine(const std::string &line, bool echoOthers)
     return outcome;
 }
 
-void runTerminalLoop(bool echoOthers)
+void runTerminalLoop(bool echoOthers, size_t piece)
 {
-    constexpr size_t kPiece = 1023;
     printf("%s", kTerminalCommands);
     fflush(stdout);
     std::string pending;
@@ -329,10 +328,10 @@ void runTerminalLoop(bool echoOthers)
         // the next line, or piece of a long line, when one is complete
         std::string line;
         size_t newline = pending.find('\n');
-        if (newline != std::string::npos && newline < kPiece)
+        if (newline != std::string::npos && newline < piece)
             line = pending.substr(0, newline + 1);
-        else if (pending.size() >= kPiece || (endOfInput && !pending.empty()))
-            line = pending.substr(0, kPiece);
+        else if (pending.size() >= piece || (endOfInput && !pending.empty()))
+            line = pending.substr(0, piece);
         if (!line.empty()) {
             pending.erase(0, line.size());
             TerminalOutcome outcome = handleTerminalLine(line, echoOthers);

@@ -134,7 +134,7 @@ TerminalOutcome handleTerminalLine(const std::string &line, bool echoOthers = tr
 extern const char *const kTerminalCommands; // the command list, three lines
 
 // The terminal loop on standard input (also left on a stop signal, on "LOOP_STOPPED" from the
-// library and at the end of input). Lines are read in pieces of at most 1,023 characters.
-void runTerminalLoop(bool echoOthers = true);
+// library and at the end of input). Lines are read in pieces of at most `piece` characters.
+void runTerminalLoop(bool echoOthers = true, size_t piece = 1023);
 
 } // namespace ombagents

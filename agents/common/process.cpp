@@ -123,8 +123,27 @@ Option pathOption(const char *name, char *target, size_t capacity)
             }};
 }
 
+Option homePathOption(const char *name, std::string &target)
+{
+    return {name, true, [name, &target](const char *value) -> ExitStatus {
+                if (!*value) {
+                    fprintf(stderr, "option '--%s' needs a path\n", name);
+                    return 1;
+                }
+                std::vector<char> path(strlen(value) + 4096);
+                snprintf(path.data(), path.size(), "%s", value);
+                if (expandHome(path.data(), path.size()) == HomeExpansion::NoHome) {
+                    fprintf(stderr, "option '--%s': no home folder is known for '~' in '%s'\n",
+                            name, value);
+                    return 1;
+                }
+                target = path.data();
+                return std::nullopt;
+            }};
+}
+
 ExitStatus parseOptions(int argc, char **argv, const std::vector<Option> &options,
-                        const OptionRules &rules, const std::function<void()> &printUsage)
+                        const std::function<void()> &printUsage)
 {
     const std::string program = programName(argc > 0 ? argv[0] : nullptr);
     std::vector<struct option> table;
@@ -133,17 +152,12 @@ ExitStatus parseOptions(int argc, char **argv, const std::vector<Option> &option
                          nullptr, (int)(1000 + i)});
     table.push_back({nullptr, 0, nullptr, 0});
 
-    auto bad = [&](OnBadOption rule, const std::string &message) -> ExitStatus {
-        fprintf(stderr, "%s: %s%s\n", program.c_str(), message.c_str(),
-                rule == OnBadOption::Ignore ? " (ignored)" : "");
-        if (rule == OnBadOption::Ignore)
-            return std::nullopt;
+    auto bad = [&](const std::string &message) -> ExitStatus {
+        fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
         fflush(stderr);
         printUsage();
         fflush(stdout);
-        if (rule == OnBadOption::UsageAndExit)
-            return 1;
-        return std::nullopt;
+        return 1;
     };
 
     // "-" first: words that are no option come back in order (code 1) instead of being moved;
@@ -160,18 +174,18 @@ ExitStatus parseOptions(int argc, char **argv, const std::vector<Option> &option
             const Option &option = options[(size_t)(code - 1000)];
             status = option.apply(option.hasValue ? optarg : nullptr);
         } else if (code == 1) {
-            status = bad(rules.unknown, "unexpected argument '" + std::string(optarg) + "'");
+            status = bad("unexpected argument '" + std::string(optarg) + "'");
         } else if (code == ':') {
             std::string word = previous < argc ? argv[previous] : "";
             word = word.substr(0, word.find('='));
-            status = bad(rules.missingValue, "option '" + word + "' needs a value");
+            status = bad("option '" + word + "' needs a value");
         } else {
             std::string word = previous < argc ? argv[previous] : "";
             if (optopt > 0 && word.rfind("--", 0) != 0)
                 word = std::string("-") + (char)optopt;
             else
                 word = word.substr(0, word.find('='));
-            status = bad(rules.unknown, "unknown option '" + word + "'");
+            status = bad("unknown option '" + word + "'");
         }
         if (status)
             return status;

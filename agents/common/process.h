@@ -53,19 +53,6 @@ struct Option {
     std::function<ExitStatus(const char *value)> apply;
 };
 
-// What to do with an option the table does not hold, a single-letter option, a word that is no
-// option, or an option given without its value.
-enum class OnBadOption {
-    Ignore,          // a line on standard error, parsing goes on
-    UsageAndGoOn,    // a line on standard error and the usage text, parsing goes on
-    UsageAndExit,    // a line on standard error and the usage text, status 1
-};
-
-struct OptionRules {
-    OnBadOption unknown = OnBadOption::UsageAndExit;
-    OnBadOption missingValue = OnBadOption::UsageAndExit;
-};
-
 // Options that only store what they are given: a flag set to true, a text, a path cut to the
 // capacity of its buffer.
 Option flagOption(const char *name, bool &target);
@@ -75,11 +62,17 @@ template <size_t N> Option pathOption(const char *name, char (&target)[N])
 {
     return pathOption(name, target, N);
 }
+// A folder or file given by its path: not empty, a leading "~" expanded (expandHome). An empty
+// value, or a "~" without a known home folder, ends the program with status 1 and says why.
+Option homePathOption(const char *name, std::string &target);
 
-// Reads the options in command-line order and applies them. Messages name the program by its
-// file name. A status ends the program (from an action or from the rules).
+// Reads the options in command-line order and applies them; a status ends the program (from an
+// action or from a bad option). One rule for every agent: an option the table does not hold, a
+// single-letter option, a word that is no option or an option given without its value stops the
+// program: a line on standard error naming the program (by its file name) and what is wrong,
+// the usage text, status 1.
 ExitStatus parseOptions(int argc, char **argv, const std::vector<Option> &options,
-                        const OptionRules &rules, const std::function<void()> &printUsage);
+                        const std::function<void()> &printUsage);
 
 // A discovery port: a decimal number from 1 to 65535.
 std::optional<unsigned> parsePort(const char *text);

@@ -39,8 +39,7 @@ int main(int argc, char **argv)
                    CommonOption::Log});
     options.push_back(helpOption(printUsage));
     options.push_back(versionOption("3.2.1"));
-    OptionRules rules{OnBadOption::UsageAndGoOn, OnBadOption::UsageAndGoOn};
-    if (ExitStatus status = parseOptions(argc, argv, options, rules, printUsage))
+    if (ExitStatus status = parseOptions(argc, argv, options, printUsage))
         return *status;
 
     setIdentity(settings.name, {"ruvidevi::network", "FrameAgent", "0123456789ABCDEF0123456789ABCDEF", "3.2.1"});

@@ -35,7 +35,6 @@ private:
 struct ParseCase {
     const char *what;
     std::vector<std::string> words;
-    OnBadOption rule;
     ExitStatus status;
     const char *stderrText; // expected within standard error ("" for none at all)
     int usages;             // times the usage text was printed
@@ -44,36 +43,29 @@ struct ParseCase {
     bool verbose;
 };
 
-const OnBadOption Exit = OnBadOption::UsageAndExit, GoOn = OnBadOption::UsageAndGoOn,
-                  Ignore = OnBadOption::Ignore;
-
 TEST(FrameOptions, AppliesOptionsAndReportsBadOnes)
 {
     const ParseCase cases[] = {
-        {"values as next word", {"--device", "lo", "--port", "6000", "--verbose"}, Exit, std::nullopt, "", 0, "lo",
+        {"values as next word", {"--device", "lo", "--port", "6000", "--verbose"}, std::nullopt, "", 0, "lo",
          6000, true},
-        {"values after equals signs", {"--device=dev1", "--port=7000"}, Exit, std::nullopt, "", 0, "dev1", 7000,
+        {"values after equals signs", {"--device=dev1", "--port=7000"}, std::nullopt, "", 0, "dev1", 7000,
          false},
-        {"help ends with 0", {"--help", "--device", "lo"}, Exit, 0, "", 1, "", 5670, false},
-        {"version ends with 0", {"--port", "6001", "--version"}, Exit, 0, "", 0, "", 6001, false},
-        {"unknown option ends with 1", {"--bogus", "--device", "lo"}, Exit, 1, "unknown option '--bogus'", 1, "",
+        {"help ends with 0", {"--help", "--device", "lo"}, 0, "", 1, "", 5670, false},
+        {"version ends with 0", {"--port", "6001", "--version"}, 0, "", 0, "", 6001, false},
+        {"unknown option ends with 1", {"--bogus", "--device", "lo"}, 1, "unknown option '--bogus'", 1, "",
          5670, false},
-        {"unknown option with value", {"--bogus=3"}, Exit, 1, "unknown option '--bogus'", 1, "", 5670, false},
-        {"single-letter option", {"-v"}, Exit, 1, "unknown option '-v'", 1, "", 5670, false},
-        {"word that is no option", {"lo"}, Exit, 1, "unexpected argument 'lo'", 1, "", 5670, false},
-        {"unknown option, going on", {"--bogus", "--device", "lo"}, GoOn, std::nullopt, "unknown option '--bogus'",
-         1, "lo", 5670, false},
-        {"unknown option ignored", {"--bogus", "--verbose"}, Ignore, std::nullopt,
-         "unknown option '--bogus' (ignored)", 0, "", 5670, true},
-        {"missing value ends with 1", {"--verbose", "--device"}, Exit, 1, "option '--device' needs a value", 1, "",
+        {"unknown option with value", {"--bogus=3"}, 1, "unknown option '--bogus'", 1, "", 5670, false},
+        {"single-letter option", {"-v"}, 1, "unknown option '-v'", 1, "", 5670, false},
+        {"word that is no option", {"lo"}, 1, "unexpected argument 'lo'", 1, "", 5670, false},
+        {"missing value ends with 1", {"--verbose", "--device"}, 1, "option '--device' needs a value", 1, "",
          5670, true},
-        {"missing value, going on", {"--port"}, GoOn, std::nullopt, "option '--port' needs a value", 1, "", 5670,
+        {"missing value of the last option", {"--port"}, 1, "option '--port' needs a value", 1, "", 5670,
          false},
-        {"port not a number", {"--port", "abc"}, GoOn, 1, "invalid port 'abc'", 0, "", 5670, false},
-        {"port zero", {"--port", "0"}, Exit, 1, "invalid port '0'", 0, "", 5670, false},
-        {"port too large", {"--port", "65536"}, Exit, 1, "invalid port '65536'", 0, "", 5670, false},
-        {"port with sign", {"--port", "-5"}, Exit, 1, "invalid port '-5'", 0, "", 5670, false},
-        {"abbreviated option", {"--verb", "--dev", "dev2"}, Exit, std::nullopt, "", 0, "dev2", 5670, true},
+        {"port not a number", {"--port", "abc"}, 1, "invalid port 'abc'", 0, "", 5670, false},
+        {"port zero", {"--port", "0"}, 1, "invalid port '0'", 0, "", 5670, false},
+        {"port too large", {"--port", "65536"}, 1, "invalid port '65536'", 0, "", 5670, false},
+        {"port with sign", {"--port", "-5"}, 1, "invalid port '-5'", 0, "", 5670, false},
+        {"abbreviated option", {"--verb", "--dev", "dev2"}, std::nullopt, "", 0, "dev2", 5670, true},
     };
     for (const ParseCase &c : cases) {
         FrameSettings settings;
@@ -87,7 +79,7 @@ TEST(FrameOptions, AppliesOptionsAndReportsBadOnes)
         Args args(c.words);
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
-        ExitStatus status = parseOptions(args.argc(), args.argv(), options, {c.rule, c.rule}, usage);
+        ExitStatus status = parseOptions(args.argc(), args.argv(), options, usage);
         std::string out = testing::internal::GetCapturedStdout();
         std::string err = testing::internal::GetCapturedStderr();
 
@@ -111,11 +103,46 @@ TEST(FrameOptions, PathOptionsAreCutToTheirCapacity)
         commonOptions(settings, {CommonOption::Log, CommonOption::OmbCert, CommonOption::PublicCerts});
     std::string longPath(5000, 'a');
     Args args({"--log", longPath, "--ombCert", "~/cert", "--publicCerts", "/certs"});
-    EXPECT_EQ(parseOptions(args.argc(), args.argv(), options, {}, [] {}), std::nullopt);
+    EXPECT_EQ(parseOptions(args.argc(), args.argv(), options, [] {}), std::nullopt);
     EXPECT_TRUE(settings.logGiven);
     EXPECT_EQ(std::string(settings.logPath), longPath.substr(0, OMB_MAX_PATH_LENGTH - 1));
     EXPECT_STREQ(settings.certPath, "~/cert");
     EXPECT_STREQ(settings.publicCertsPath, "/certs");
+}
+
+// Folders and files of the agents' own options: "~" is the home folder, and an empty value is
+// refused as one that was not given.
+TEST(FrameOptions, HomePathOptionsExpandAndRefuseEmptyValues)
+{
+    const char *home = getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const struct {
+        std::vector<std::string> words;
+        ExitStatus status;
+        std::string folder;
+        const char *stderrText;
+    } cases[] = {
+        {{"--database", "~/records"}, std::nullopt, std::string(home) + "/records", ""},
+        {{"--database=~"}, std::nullopt, home, ""},
+        {{"--database", "/var/records"}, std::nullopt, "/var/records", ""},
+        {{"--database", "here/~"}, std::nullopt, "here/~", ""},
+        {{"--database", ""}, 1, "", "option '--database' needs a path"},
+        {{"--database"}, 1, "", "option '--database' needs a value"},
+    };
+    for (const auto &c : cases) {
+        std::string folder;
+        Args args(c.words);
+        testing::internal::CaptureStderr();
+        ExitStatus status = parseOptions(args.argc(), args.argv(), {homePathOption("database", folder)}, [] {});
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << c.words[0];
+        EXPECT_EQ(folder, c.folder) << c.words[0];
+        if (*c.stderrText) {
+            EXPECT_NE(err.find(c.stderrText), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+    }
 }
 
 TEST(DeviceChoice, FollowsTheRulesOfTheDeviceLists)

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace ombagents;
 using namespace ombfmu;
@@ -45,8 +46,7 @@ int main(int argc, char **argv)
                                                            CommonOption::OmbCert, CommonOption::PublicCerts});
     options.push_back(pathOption("path", path));
     options.push_back(helpOption(print_usage));
-    if (ExitStatus status = parseOptions(argc, argv, options,
-                                         {OnBadOption::UsageAndExit, OnBadOption::UsageAndExit}, print_usage))
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status == 0 ? 0 : -1;
 
     resolveUserPathIn(settings.publicCertsPath, sizeof(settings.publicCertsPath));
@@ -74,6 +74,13 @@ int main(int argc, char **argv)
     if (!fmu) {
         frameError("main", "no FMU agent created");
         return -1;
+    }
+    // The agent bears its unit's model name: said, since --name (or the default) is not kept.
+    if (char *name = omb_agent_name()) {
+        if (settings.name != name)
+            omb_log(OMB_LOG_INFO, "main", "the agent takes the model name of its unit, %s, in place of %s", name,
+                    settings.name.c_str());
+        free(name);
     }
     if (ExitStatus exit = startAgent(settings)) {
         FMU_destroy(&fmu);

@@ -12,17 +12,18 @@ using namespace ombtime;
 
 namespace {
 
+constexpr const char *kDefaultName = "Time";
 FrameSettings settings;
 TimeAgent clockAgent;
 
 void print_usage()
 {
-    printf("Usage example: ombTime --verbose --port %u --device device_name --name ombTime\n", settings.port);
+    printf("Usage example: ombTime --verbose --port %u --device device_name --name ombTime\n", kDefaultPort);
     printf("\nthese parameters have default value (indicated here above):\n");
     printf("--verbose : enable verbose mode in the application (default is disabled)\n");
-    printf("--port port_number : port used for autodiscovery between agents (default: %u)\n", settings.port);
+    printf("--port port_number : port used for autodiscovery between agents (default: %u)\n", kDefaultPort);
     printf("--device device_name : name of the network device to be used (useful if several devices available)\n");
-    printf("--name agent_name : published name for this agent (default: %s)\n", settings.name.c_str());
+    printf("--name agent_name : published name for this agent (default: %s)\n", kDefaultName);
     printf("\n");
     printf("--frequency value : between 16Hz and 1000Hz, this is the highest frequency for outputs (default: %dHz)\n",
            clockAgent.frequency);
@@ -40,6 +41,8 @@ ExitStatus setFrequency(const char *value)
     }
     // out of range of the number type: the nearest bound of the rate
     clockAgent.frequency = clampFrequency(requested);
+    if (clockAgent.frequency != requested)
+        fprintf(stderr, "frequency %s Hz is outside 16 to 1000 Hz: %d Hz is used\n", value, clockAgent.frequency);
     return std::nullopt;
 }
 
@@ -48,7 +51,7 @@ ExitStatus setFrequency(const char *value)
 int main(int argc, char **argv)
 {
     prepareProgram();
-    settings.name = "Time";
+    settings.name = kDefaultName;
 
     std::vector<Option> options = commonOptions(
         settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name});
@@ -58,7 +61,7 @@ int main(int argc, char **argv)
                            clockAgent.outputs = false;
                            return std::nullopt;
                        }});
-    if (ExitStatus status = parseOptions(argc, argv, options, {}, print_usage))
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
 
     setIdentity(settings.name, {"ruvidevi::internal", "Time", nullptr, "1.0"});

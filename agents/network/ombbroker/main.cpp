@@ -76,7 +76,7 @@ int main(int argc, char **argv)
              return 0;
          }},
     };
-    if (ExitStatus status = parseOptions(argc, argv, options, {}, print_usage))
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
 
     // 2. the node; its own messages join ours on standard output

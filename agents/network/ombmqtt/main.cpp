@@ -86,8 +86,7 @@ int main(int argc, char **argv)
     options.push_back(pathOption("trust_store", trustStore));
     options.push_back(versionOption(kVersion));
     options.push_back(helpOption(print_usage));
-    if (ExitStatus status = parseOptions(argc, argv, options, {OnBadOption::Ignore, OnBadOption::UsageAndExit},
-                                         print_usage))
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
 
     // 2. identity and logging; the password from the environment when the command line has none

@@ -31,7 +31,7 @@ void print_usage()
     printf("ombTopic --device device_name --port port_number --name agent_name --interactiveloop --verbose\n");
     printf("\nThese parameters have default value (indicated here above):\n");
     printf("--device device_name : name of the network device to be used (useful if several devices available, default: %s)\n",
-           settings.device.c_str());
+           settings.device.empty() ? "chosen automatically" : settings.device.c_str());
     printf("--port port_number : port used for autodiscovery between peers on Ruvidevi (default: %u)\n", settings.port);
     printf("--name agent_name : published name of this agent on Ruvidevi (default: %s)\n", settings.name.c_str());
     printf("--interactiveloop : enables interactive loop to pass commands in CLI (default: false)\n");
@@ -123,7 +123,8 @@ void inputChanged(omb_io_type_t, const char *name, omb_io_value_type_t type, voi
         actor->post(std::move(in));
         return;
     }
-    omb_log(OMB_LOG_INFO, "inputChanged", "%s changed, copy value to output with same name", name);
+    // At every value: a trace.
+    omb_log(OMB_LOG_TRACE, "inputChanged", "%s changed, copy value to output with same name", name);
     writeOutput(name, type, value, size);
 }
 
@@ -428,14 +429,15 @@ std::unique_ptr<ombstorage::Session> connectCassandra(const std::string &option)
     return session;
 }
 
-// The database: Cassandra, or the embedded one in a folder. 0 ready, else the exit status.
+// The database: Cassandra, or the embedded one in a folder. None when ready (or not asked for),
+// else the exit status: a store that cannot be had ends the program with status 1.
 ExitStatus connectDatabase()
 {
     std::string error;
     if (!cassandraOption.empty()) {
         auto session = connectCassandra(cassandraOption);
         if (!session)
-            return 0;
+            return 1;
         database = std::make_unique<TopicDatabase>(std::move(session));
     } else if (databaseFolder.empty()) {
         return std::nullopt;
@@ -444,16 +446,15 @@ ExitStatus connectDatabase()
             database = std::make_unique<TopicDatabase>(ombstorage::openSqliteSession(databaseFolder));
         } catch (const ombstorage::StorageError &e) {
             frameError("init_cassandra_connection", "Could not open the database folder %s : %s", databaseFolder.c_str(), e.what());
-            return 0;
+            return 1;
         }
         omb_log(OMB_LOG_INFO, "init_cassandra_connection", "Connected to the database in %s", databaseFolder.c_str());
     }
-    // A store whose keyspaces cannot be listed ends the program as one that cannot be reached;
-    // an agent name that makes no keyspace name is a mistake of the command line.
-    bool nameRefused = false;
-    if (!database->open(settings.name, error, &nameRefused)) {
+    // A store whose keyspaces cannot be listed ends the program as one that cannot be reached,
+    // and so does an agent name that makes no keyspace name.
+    if (!database->open(settings.name, error)) {
         frameError("init_cassandra_connection", "%s", error.c_str());
-        return nameRefused ? 1 : 0;
+        return 1;
     }
     connected = true;
     actor = std::make_unique<DatabaseActor>(*database, DatabaseActor::Hooks{
@@ -478,8 +479,8 @@ int main(int argc, char **argv)
     options.push_back(helpOption(print_usage));
     options.push_back(textOption("topics", topicsOption));
     options.push_back(textOption("cassandra", cassandraOption));
-    options.push_back(textOption("database", databaseFolder));
-    if (ExitStatus status = parseOptions(argc, argv, options, {OnBadOption::UsageAndGoOn, OnBadOption::UsageAndGoOn}, print_usage))
+    options.push_back(homePathOption("database", databaseFolder));
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
 
     setIdentity(settings.name, {"ruvidevi::network", "Topic", "26C89D1194D74597B24863688E7C2FFE", "1.1.0"});

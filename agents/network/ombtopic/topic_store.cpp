@@ -168,11 +168,9 @@ Blob libraryBytes(int type, const ombstorage::Value &value)
 
 TopicDatabase::TopicDatabase(std::unique_ptr<Session> session) : m_session(std::move(session)) {}
 
-bool TopicDatabase::open(const std::string &agentName, std::string &error, bool *nameRefused)
+bool TopicDatabase::open(const std::string &agentName, std::string &error)
 {
     m_keyspace = agentName + "_topic";
-    if (nameRefused)
-        *nameRefused = !isValidIdentifier(m_keyspace);
     if (!isValidIdentifier(m_keyspace)) {
         error = "the keyspace name \"" + m_keyspace + "\" is not valid (only letters, digits and underscore, at most "
                 + std::to_string(maxIdentifierLength) + " characters): choose another agent name";
@@ -389,7 +387,9 @@ TopicDatabase::Read TopicDatabase::range(const std::string &name, size_t &count,
     }
 }
 
-std::vector<TopicDatabase::Outcome> TopicDatabase::writeValues(const std::vector<Value> &values)
+std::vector<TopicDatabase::Outcome> TopicDatabase::writeValues(const std::vector<Value> &values,
+                                                               const std::function<void(size_t)> &found,
+                                                               std::string *batchError)
 {
     std::vector<Outcome> outcomes(values.size());
     auto failAll = [&](const StorageError &e, size_t from) {
@@ -401,6 +401,9 @@ std::vector<TopicDatabase::Outcome> TopicDatabase::writeValues(const std::vector
     try {
         list = readTopics();
     } catch (const StorageError &e) {
+        // No topic is known to be gone.
+        for (size_t i = 0; found && i < values.size(); ++i)
+            found(i);
         failAll(e, 0);
         return outcomes;
     }
@@ -421,6 +424,8 @@ std::vector<TopicDatabase::Outcome> TopicDatabase::writeValues(const std::vector
         if (const auto statements = valueStatements(v.type))
             rows[i].push_back({statements->insert, {topic->id, v.time, boundValue(v.type, v.bytes)}});
         batch.insert(batch.end(), rows[i].begin(), rows[i].end());
+        if (found)
+            found(i);
     }
     if (batch.empty())
         return outcomes;
@@ -432,6 +437,8 @@ std::vector<TopicDatabase::Outcome> TopicDatabase::writeValues(const std::vector
             failAll(e, 0);
             return outcomes;
         }
+        if (batchError)
+            *batchError = e.what();
     }
     // The store refused the batch for something in it: each value on its own, so that only those
     // it refuses are left out.
@@ -543,13 +550,20 @@ void DatabaseActor::flush(std::vector<Instruction> &queued)
     for (const Instruction &in : queued)
         if (in.command == "recordReceived")
             values.push_back({in.topic, in.type, in.value, in.time});
-    const auto outcomes = m_database.writeValues(values);
+    // The outputs follow the values of this period as their topics are found, before the store
+    // is written (a slow store does not hold them up), whatever the outcome of the write.
+    std::string batchError;
+    const auto outcomes = m_database.writeValues(
+        values,
+        [&](size_t i) {
+            if (i >= retried && m_hooks.stored)
+                m_hooks.stored(values[i]);
+        },
+        &batchError);
     using Written = TopicDatabase::Written;
-    // The outputs follow the values of this period whatever the outcome of their write.
-    for (size_t i = retried; i < values.size(); ++i)
-        if (outcomes[i].written != Written::TopicGone && m_hooks.stored)
-            m_hooks.stored(values[i]);
     m_retry.clear();
+    if (!batchError.empty())
+        omb_log(OMB_LOG_ERROR, "flush_fifo", "%s, data may have been lost", batchError.c_str());
     // What the store refused is dropped: one warning per topic, with the store's reason.
     std::map<std::string, std::pair<size_t, std::string>> refused;
     std::string outage;
@@ -572,9 +586,10 @@ void DatabaseActor::flush(std::vector<Instruction> &queued)
         m_dropped += what.first;
     if (!m_retry.empty()) {
         ++m_failedFlushes;
-        if (!m_unreachable)
-            omb_log(OMB_LOG_ERROR, "flush_fifo", "%s, data may have been lost: the store is unreachable, values are kept and written again",
-                    outage.c_str());
+        if (!m_unreachable) {
+            omb_log(OMB_LOG_ERROR, "flush_fifo", "%s, data may have been lost", outage.c_str());
+            omb_log(OMB_LOG_WARN, "flush_fifo", "the store is unreachable: the values are kept and written again at the next flushes");
+        }
         m_unreachable = true;
         size_t bytes = 0;
         for (const auto &v : m_retry)

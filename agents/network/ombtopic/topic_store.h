@@ -74,8 +74,8 @@ public:
 
     // The keyspace "<agent>_topic": made with its tables when missing, then used. False with a
     // message when it cannot be used: the keyspaces cannot be listed, or the agent name makes no
-    // valid keyspace name (then `nameRefused` is set).
-    bool open(const std::string &agentName, std::string &error, bool *nameRefused = nullptr);
+    // valid keyspace name.
+    bool open(const std::string &agentName, std::string &error);
     const std::string &keyspace() const { return m_keyspace; }
 
     // The stored topics in the order the store returns them; none when unreadable.
@@ -112,9 +112,12 @@ public:
         std::string error;   // the store's reason, when refused or out of reach
     };
     // Writes the values of topics still stored in one batch, and gives one outcome per value.
-    // When the store refuses the batch, the values are written one by one: only those it refuses
-    // are left out. When it cannot be reached, no value is written (outages).
-    std::vector<Outcome> writeValues(const std::vector<Value> &values);
+    // `found` is called with the index of each value whose topic is still stored (of every value
+    // when the topics cannot be read), before the batch is sent. When the store refuses the
+    // batch, `batchError` takes its reason and the values are written one by one: only those it
+    // refuses are left out. When it cannot be reached, no value is written (outages).
+    std::vector<Outcome> writeValues(const std::vector<Value> &values, const std::function<void(size_t)> &found = {},
+                                     std::string *batchError = nullptr);
 
     ombstorage::Session &session() { return *m_session; }
 
@@ -159,7 +162,7 @@ public:
     struct Hooks
     {
         std::function<void(const Instruction &)> immediate;        // topicCreate, admin_*
-        std::function<void(const TopicDatabase::Value &)> stored;  // after the first write attempt
+        std::function<void(const TopicDatabase::Value &)> stored;  // a value of a stored topic, before its write
         std::function<void(const Instruction &)> query;            // queries, after the values
     };
     static constexpr size_t kMaxPendingBytes = size_t(256) << 20;

@@ -143,8 +143,13 @@ TEST_F(FmuRun, StepSequence)
         const bool verbose = unit == "fmi3FirstOrder";
         startProbe({"input t double", "input y double", "input steps int", "map t " + unit + " current_time",
                     "map y " + unit + " y", "map steps " + unit + " steps"});
-        std::string definition = startFmu(unit, verbose ? std::vector<std::string>{"--verbose"}
+        std::string definition = startFmu(unit, verbose ? std::vector<std::string>{"--verbose", "--name", "mine"}
                                                         : std::vector<std::string>{});
+        // the unit's model name replaces the name given (or the default), and the user is told
+        EXPECT_NE(fmu->findLine("INFO;main;the agent takes the model name of its unit, " + unit + ", in place of "
+                                + (verbose ? "mine" : "FMU") + "$", 0ms),
+                  "")
+            << fmu->dump();
         for (const char *part : {"\"step_to\"", "\"reset_simu\"", "\"start_time\"", "\"stop_time\"",
                                  "\"current_time\"", "\"u\"", "\"y\"", "\"steps\"", "\"tau\"",
                                  "parameter variable", "E77885C3F1C34E99B87B675EFCD68F92", "\"class\": \"FMU\"",

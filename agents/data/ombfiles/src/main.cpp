@@ -61,8 +61,7 @@ int main(int argc, char **argv)
                            allowFolders.emplace_back(value);
                            return std::nullopt;
                        }});
-    if (ExitStatus status =
-            parseOptions(argc, argv, options, {OnBadOption::Ignore, OnBadOption::Ignore}, print_usage))
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
 
     if (rootDir[0] == '\0') {
@@ -109,7 +108,7 @@ int main(int argc, char **argv)
         return *exit;
     }
     if (settings.interactiveLoop)
-        runTerminalLoop();
+        runTerminalLoop(true, 4095);   // the file server's lines are longer
     else
         runEventLoop("LOOP_STOPPED received from Ruvidevi", {{(size_t)kWatchPeriodMs, 0, [files] { Files_watch(files); }}});
     // the library first, so that no service runs while the record goes

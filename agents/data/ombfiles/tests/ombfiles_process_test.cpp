@@ -162,7 +162,7 @@ TEST_F(FilesRun, CommandLine)
         const char *err; // regex over standard error
     } cases[] = {
         {"help", {"--help"}, 0, kUsage, "^$"},
-        {"unknown option ignored", {"--bogus", "--help"}, 0, kUsage, ""},
+        {"unknown option", {"--bogus", "--help"}, 1, kUsage, "^ombFiles: unknown option '--bogus'\n$"},
         {"no root", {"--device", "lo"}, 1, kUsage, "A root directory must be specified with the parameter --rootDir"},
         {"root missing", {"--device", "lo", "--rootDir", "/nonexistent/root"}, 1, "",
          "Given root directory '/nonexistent/root' does not exists.\n.*A valid path to an existing directory is "
@@ -177,6 +177,20 @@ TEST_F(FilesRun, CommandLine)
         EXPECT_EQ(r.out, c.out) << c.what;
         EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << c.what << ": " << r.err;
     }
+}
+
+// The terminal loop (--interactiveloop) takes lines of up to 4,095 characters as one.
+TEST_F(FilesRun, TheTerminalTakesLongLines)
+{
+    files.start(kFiles, {"--device", "lo", "--port", port, "--rootDir", root, "--interactiveloop"}, env());
+    size_t from = 0;
+    ASSERT_NE(files.findLine("^Available commands in the terminal:$", 10s, &from), "") << files.dump();
+    const std::string word(3000, 'w');
+    files.writeLine("/" + word);
+    EXPECT_NE(files.findLine("^Received command: " + word + "$", 10s, &from), "") << files.dump();
+    files.writeLine("/quit");
+    EXPECT_EQ(files.waitExit(), 0) << files.dump();
+    EXPECT_EQ(files.count("^Received command"), 1u);
 }
 
 TEST_F(FilesRun, ServicesAndTheirReplies)

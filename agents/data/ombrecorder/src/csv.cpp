@@ -266,42 +266,56 @@ std::optional<int64_t> timestampMicroseconds(std::string_view field)
     return static_cast<int64_t>(us);
 }
 
-std::optional<FileEvent> fileEvent(std::string_view line, bool timestampColumn)
+std::optional<ombstorage::Uuid> recordUuid(std::string_view text)
+{
+    auto id = ombstorage::Uuid::parse(std::string(text));
+    if (!id)
+        return std::nullopt;
+    bool high = false, low = false;
+    for (size_t i = 0; i < 8; ++i) {
+        high = high || id->bytes[i];
+        low = low || id->bytes[i + 8];
+    }
+    if (!high || !low)
+        return std::nullopt;
+    return id;
+}
+
+std::variant<LineEvent, LineFault> readEvent(std::string_view line)
 {
     const auto f = fields(line);
-    if (f.size() < 5)
-        return std::nullopt;
-    FileEvent e;
-    e.id = ombstorage::Uuid::parse(f[0]);
+    if (f.size() < 5 || (f.size() < 6 && f[4] != "0"))
+        return LineFault::Format;
+    const auto id = recordUuid(f[0]);
+    if (!id)
+        return LineFault::Uuid;
+    LineEvent e;
+    e.id = *id;
     e.timeUs = strtoll(std::string(f[1]).c_str(), nullptr, 10);
-    e.agent = decodeValue(f[2]);
-    e.source = decodeValue(f[3]);
+    e.agent = std::string(f[2]);
+    e.source = std::string(f[3]);
     e.kind = static_cast<int>(strtol(std::string(f[4]).c_str(), nullptr, 10));
-    if (timestampColumn && f.size() > 5)
+    if (f.size() >= 7) {
         e.timestamp = timestampMicroseconds(f[5]);
+        e.value = f[6];
+    } else if (f.size() == 6) {
+        e.value = f[5];
+    }
     return e;
 }
 
-bool hasTimestampColumn(std::string_view header)
-{
-    size_t semicolons = 0;
-    for (char c : header)
-        semicolons += c == ';';
-    return semicolons == 6;
-}
-
-std::optional<ombstorage::Blob> fileValue(FILE *file, long offset, bool timestampColumn, int kind)
+std::optional<ombstorage::Blob> fileValue(FILE *file, long offset, int kind)
 {
     if (!file || fseek(file, offset, SEEK_SET) != 0)
         return std::nullopt;
     const auto line = readLine(file);
     if (!line)
         return std::nullopt;
-    const auto f = fields(*line);
-    const size_t index = timestampColumn ? 6 : 5;
-    if (f.size() <= index)
+    const auto event = readEvent(*line);
+    const auto *e = std::get_if<LineEvent>(&event);
+    if (!e || !e->value)
         return std::nullopt;
-    return replayedValue(kind, f[index]);
+    return replayedValue(kind, *e->value);
 }
 
 std::string jsonString(std::string_view text)

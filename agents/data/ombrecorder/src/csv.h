@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace ombrecorder::csv {
@@ -63,24 +64,27 @@ std::optional<ombstorage::Blob> replayedValue(int kind, std::string_view field);
 // with six decimals); nullopt when empty, not a number or out of range.
 std::optional<int64_t> timestampMicroseconds(std::string_view field);
 
-// A line of a CSV file as a replay loads it: the event uuid (nullopt when field 0 is none),
-// relative_time_us, agent, source, kind and, when the file has the timestamp column, the library
-// timestamp. nullopt for a line of fewer than five fields. The value field is read later
-// (fileValue), from the line's offset.
-struct FileEvent
+// A uuid whose two halves are not zero: a record's, or an event's in a CSV line.
+std::optional<ombstorage::Uuid> recordUuid(std::string_view text);
+
+// One event line, read by the same rules by import and by the replay of files (export writes
+// seven fields): at least uuid;relative_time_us;agent;source;type, a value field unless the type
+// is 0 (a snapshot's marker), and in field 0 a uuid of recordUuid. Seven fields or more give the
+// library timestamp in field 5 and the value in field 6; six give the value in field 5.
+struct LineEvent
 {
-    std::optional<ombstorage::Uuid> id;
+    ombstorage::Uuid id;
     int64_t timeUs = 0;
     std::string agent, source;
     int kind = 0;
     std::optional<int64_t> timestamp;
+    std::optional<std::string_view> value;   // the value field, within the line
 };
-std::optional<FileEvent> fileEvent(std::string_view line, bool timestampColumn);
-// A header line gives the timestamp column when it holds exactly six semicolons.
-bool hasTimestampColumn(std::string_view header);
-// The value of the event whose line starts at `offset` of a file, as replayed (field 6 with the
-// timestamp column, field 5 without); nullopt when the line or its value field is missing.
-std::optional<ombstorage::Blob> fileValue(FILE *file, long offset, bool timestampColumn, int kind);
+enum class LineFault { Format, Uuid };
+std::variant<LineEvent, LineFault> readEvent(std::string_view line);
+// The value of the event whose line starts at `offset` of a file, as replayed; nullopt when the
+// line is no event or has no value field.
+std::optional<ombstorage::Blob> fileValue(FILE *file, long offset, int kind);
 
 // A text as a JSON string (quoted, escaped).
 std::string jsonString(std::string_view text);

@@ -42,22 +42,6 @@ int64_t instantMs(const Value &date, const Value &time)
     return static_cast<int64_t>(valueOr<Date>(date).days) * 86400000 + valueOr<TimeOfDay>(time).nanoseconds / 1000000;
 }
 
-// A uuid with both halves non-zero.
-std::optional<Uuid> parseRecordUuid(const std::string &text)
-{
-    auto id = Uuid::parse(text);
-    if (!id)
-        return std::nullopt;
-    bool high = false, low = false;
-    for (size_t i = 0; i < 8; ++i) {
-        high = high || id->bytes[i];
-        low = low || id->bytes[i + 8];
-    }
-    if (!high || !low)
-        return std::nullopt;
-    return id;
-}
-
 } // namespace
 
 // ---- export -------------------------------------------------------------------------------------------
@@ -247,39 +231,32 @@ RecordExchange::ImportResult RecordExchange::importEvents(const Uuid &record, co
             omb_log(OMB_LOG_WARN, function, "Line #%zu is empty, skipping.", number);
             continue;
         }
-        const auto f = csv::fields(line);
-        const bool withTimestamp = f.size() >= 7;
-        const bool hasValue = f.size() >= 6;
-        if (f.size() < 5 || (!hasValue && f[4] != "0")) {
-            omb_log(OMB_LOG_WARN, function, "Line #%zu from imported CSV is not properly formatted.", number);
+        const auto read = csv::readEvent(line);
+        if (std::holds_alternative<csv::LineFault>(read)) {
+            omb_log(OMB_LOG_WARN, function,
+                    std::get<csv::LineFault>(read) == csv::LineFault::Format ? "Line #%zu from imported CSV is not properly formatted."
+                                                                                : "Line #%zu does not have a valid UUID.",
+                    number);
             omb_log(OMB_LOG_WARN, function, "  %.*s", static_cast<int>(line.size()), line.data());
             omb_log(OMB_LOG_WARN, function, "  This line will be skipped.");
             continue;
         }
-        const auto id = parseRecordUuid(std::string(f[0]));
-        if (!id) {
-            omb_log(OMB_LOG_WARN, function, "Line #%zu does not have a valid UUID.", number);
-            omb_log(OMB_LOG_WARN, function, "  %.*s", static_cast<int>(line.size()), line.data());
-            omb_log(OMB_LOG_WARN, function, "  This line will be skipped.");
-            continue;
-        }
-        const int kind = static_cast<int>(strtol(std::string(f[4]).c_str(), nullptr, 10));
+        const csv::LineEvent &e = std::get<csv::LineEvent>(read);
         EventRow row;
         row.section = kMainSection;
-        row.id = *id;
+        row.id = e.id;
         row.bucket = static_cast<int32_t>((existing + static_cast<int64_t>(result.accepted)) / kImportBucketSize) + bucket;
-        row.timeUs = strtoll(std::string(f[1]).c_str(), nullptr, 10);
-        row.agent = std::string(f[2]);
-        row.source = std::string(f[3]);
-        row.type = static_cast<int8_t>(kind);
+        row.timeUs = e.timeUs;
+        row.agent = e.agent;
+        row.source = e.source;
+        row.type = static_cast<int8_t>(e.kind);
         row.record = record;
-        if (hasValue)
-            row.value = csv::importedValue(kind, f[withTimestamp ? 6 : 5]);
-        if (withTimestamp && !f[5].empty())
-            row.timestamp = csv::timestampMicroseconds(f[5]);
+        if (e.value)
+            row.value = csv::importedValue(e.kind, *e.value);
+        row.timestamp = e.timestamp;
         if (result.accepted == 0)
-            first = *id;
-        last = *id;
+            first = e.id;
+        last = e.id;
         result.durationUs = row.timeUs;
         result.lastBucket = row.bucket;
         ++result.accepted;
@@ -346,7 +323,7 @@ std::string RecordExchange::append(const std::string &recordText, const std::str
     const char *function = "s_append_record";
     omb_log(OMB_LOG_INFO, function, "Append request received");
     omb_log(OMB_LOG_DEBUG, function, "record_uuid received: %s", recordText.c_str());
-    const auto id = parseRecordUuid(recordText);
+    const auto id = csv::recordUuid(recordText);
     if (!id) {
         omb_log(OMB_LOG_WARN, function, "UUID given is not a valid UUID.");
         return "";

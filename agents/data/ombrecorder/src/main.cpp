@@ -604,14 +604,22 @@ void contextReceived(zmsg_t *msg)
 }
 
 // The status file: one entry ("version" or "signe_de_vie") rewritten; false when the file can
-// be neither read nor written. The file is replaced whole at once (a new file renamed over it),
-// so that a failed write never leaves it missing or cut.
-bool snmpUpdate(const std::string &path, const std::string &entry)
+// be neither read nor written, and `failure` the reason (also when the entry is not there). The
+// file is replaced whole at once (a new file renamed over it), so that a failed write never
+// leaves it missing or cut. Its errors are logged at `level`.
+bool snmpUpdate(const std::string &path, const std::string &entry, std::string *failure = nullptr,
+                omb_log_level_t level = OMB_LOG_ERROR)
 {
     const char *function = "snmp_update";
+    const auto fail = [&](const std::string &why) {
+        if (failure)
+            *failure = why;
+    };
     FILE *file = fopen(path.c_str(), "rb");
-    if (!file)
+    if (!file) {
+        fail(strerror(errno));
         return false;
+    }
     std::string content;
     char buffer[4096];
     size_t n;
@@ -620,13 +628,15 @@ bool snmpUpdate(const std::string &path, const std::string &entry)
     fclose(file);
     omb_json_node_t *root = omb_json_node_parse_from_str(content.c_str());
     if (!root) {
-        omb_log(OMB_LOG_ERROR, function, "JSON invalide dans le fichier %s", path.c_str());
+        omb_log(level, function, "JSON invalide dans le fichier %s", path.c_str());
+        fail("invalid JSON");
         return true;
     }
     const char *at[] = {entry.c_str(), "value", nullptr};
     omb_json_node_t *node = omb_json_node_find(root, at);
     if (!node) {
-        omb_log(OMB_LOG_ERROR, function, "La donnée %s n'existe pas dans le fichier %s", entry.c_str(), path.c_str());
+        omb_log(level, function, "La donnée %s n'existe pas dans le fichier %s", entry.c_str(), path.c_str());
+        fail("no entry " + entry);
         omb_json_node_destroy(&root);
         return true;
     }
@@ -652,8 +662,10 @@ bool snmpUpdate(const std::string &path, const std::string &entry)
         written = fclose(out) == 0 && written;
     }
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string why = strerror(errno);
         remove(temporary.c_str());
-        omb_log(OMB_LOG_ERROR, function, "Could not write the file %s: %s", path.c_str(), strerror(errno));
+        omb_log(level, function, "Could not write the file %s: %s", path.c_str(), why.c_str());
+        fail(why);
         return false;
     }
     return true;
@@ -691,11 +703,19 @@ void snmpUpdateWithRetries(const std::string &path, const std::string &entry)
     omb_timer_start(1000, 1, snmpRetryTimer, retry);
 }
 
+// Every second: a failure is told when it begins, then traced while it lasts, and its end is
+// told; a line a second would fill the log.
 void heartbeat(int, void *)
 {
-    if (!snmpUpdate(snmpPath, "signe_de_vie"))
-        omb_log(OMB_LOG_INFO, "recorder_update_signe_de_vie", "Impossible d'écrire la donnée 'signe_de_vie' dans le fichier snmp %s",
-                snmpPath.c_str());
+    static bool failing = false;
+    std::string why;
+    const bool written = snmpUpdate(snmpPath, "signe_de_vie", &why, failing ? OMB_LOG_TRACE : OMB_LOG_ERROR);
+    if (!written)
+        omb_log(failing ? OMB_LOG_TRACE : OMB_LOG_INFO, "recorder_update_signe_de_vie",
+                "Impossible d'écrire la donnée 'signe_de_vie' dans le fichier snmp %s", snmpPath.c_str());
+    if (why.empty() && failing)
+        omb_log(OMB_LOG_INFO, "recorder_update_signe_de_vie", "the status file %s takes the heartbeat again", snmpPath.c_str());
+    failing = !why.empty();
 }
 
 struct ArgSpec
@@ -851,9 +871,12 @@ void agentEventObserver(omb_agent_event_t event, const char *uuid, const char *n
         arm = !deferredHandOverArmed;
         deferredHandOverArmed = true;
     }
-    // Without a running network there is no network thread to wait for.
-    if (arm && omb_timer_start(0, 1, deferredHandOver, nullptr) <= 0)
-        handleDeferredAgentEvents();
+    // Without a running network (at the stop) they wait for the main thread, which hands them
+    // over once the replay's threads have ended.
+    if (arm && omb_timer_start(0, 1, deferredHandOver, nullptr) <= 0) {
+        std::lock_guard<std::mutex> lock(deferredMutex);
+        deferredHandOverArmed = false;
+    }
 }
 
 // ---- the record store ----------------------------------------------------------------------------
@@ -974,7 +997,7 @@ int main(int argc, char **argv)
     options.push_back(flagOption("syslog", useSyslog));
     options.push_back(intOption("hwm", hwm));
     options.push_back({"record_bucket_size", true, [](const char *v) -> ExitStatus { bucketSize = atoi(v); return {}; }});
-    options.push_back(textOption("database", databaseFolder));
+    options.push_back(homePathOption("database", databaseFolder));
     options.push_back(flagOption("redundancy", redundancy));
     options.push_back(flagOption("redondance", redundancy));
     options.push_back(flagOption("timestamped_replay", timestampedReplay));
@@ -991,8 +1014,8 @@ int main(int argc, char **argv)
                            permanentMinute = m;
                            return {};
                        }});
-    options.push_back(textOption("snmp", snmpPath));
-    options.push_back(textOption("csv_folder", csvFolder));
+    options.push_back(homePathOption("snmp", snmpPath));
+    options.push_back(homePathOption("csv_folder", csvFolder));
     options.push_back({"test", false, [](const char *) -> ExitStatus {
                            printf("Self test mode\n");
                            fflush(stdout);
@@ -1001,7 +1024,7 @@ int main(int argc, char **argv)
                            printf("Self test ended successfuly\n");
                            return 0;
                        }});
-    if (ExitStatus status = parseOptions(argc, argv, options, {}, print_usage))
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
     if (const char *password = getenv(kPasswordVariable); password && cassandraPassword.empty()) {
         cassandraPassword = password;
@@ -1041,21 +1064,24 @@ int main(int argc, char **argv)
     logVersion();
     omb_observe_channels(channelObserver, nullptr);
 
+    if (!snmpPath.empty() && access(snmpPath.c_str(), F_OK) != 0) {
+        omb_log(OMB_LOG_ERROR, "main", "SNMP file '%s' does not exist: exiting.", snmpPath.c_str());
+        return 255;
+    }
     if (ExitStatus status = enableSecurity(settings))
         return *status == -1 ? 255 : *status;
 
     filters.clear();
     if (*filtersPath) {
-        // A file that cannot be read leaves no rule: the filters said are then "everything".
-        filters.parseFile(filtersPath);
+        // Filters that cannot be read would record everything: a bad option.
+        if (!filters.parseFile(filtersPath)) {
+            frameError("main", "Could not read the filters file '%s': exiting", filtersPath);
+            return 1;
+        }
         for (const std::string &line : filters.describe())
             omb_log(OMB_LOG_INFO, "filters_log_filters", "%s", line.c_str());
     }
 
-    if (!snmpPath.empty() && access(snmpPath.c_str(), F_OK) != 0) {
-        omb_log(OMB_LOG_ERROR, "main", "SNMP file '%s' does not exist: exiting.", snmpPath.c_str());
-        return 255;
-    }
     if (csvFolder.empty()) {
         char cwd[4096];
         csvFolder = getcwd(cwd, sizeof cwd) ? cwd : ".";
@@ -1128,17 +1154,11 @@ int main(int argc, char **argv)
     stopTimer(contextTimer);
     stopTimer(permanentTimer);
     stopTimer(heartbeatTimer);
-    queuedRequests.clear();
-    // The replayed agents leave the network before the recorder does.
-    omb_log(OMB_LOG_DEBUG, "main", "Stop actors");
-    replayer->shutdown(!permanent);
-    if (exportActor) {
-        exportActor->stop();
-        omb_log(OMB_LOG_DEBUG, "main", "Export destroyed");
-    }
     omb_log(OMB_LOG_DEBUG, "main", "Stop ruvidevi");
     omb_stop();
-    handleDeferredAgentEvents();   // the network thread has ended
+    queuedRequests.clear();
+    if (!permanent)
+        replayer->unload(std::nullopt, std::nullopt);
     if (recorder->recording()) {
         omb_log(OMB_LOG_DEBUG, "main", "Stop recording");
         // A redundant recorder that does not lead follows the leader's record: the record goes
@@ -1157,6 +1177,13 @@ int main(int argc, char **argv)
         omb_log(OMB_LOG_INFO, "main", "%llu rows written, %llu failed, %llu lost", static_cast<unsigned long long>(c.written),
                 static_cast<unsigned long long>(c.failed), static_cast<unsigned long long>(c.lost));
     }
+    omb_log(OMB_LOG_DEBUG, "main", "Stop actors");
+    replayer->shutdown(false);   // the unload asked for above runs first
+    if (exportActor) {
+        exportActor->stop();
+        omb_log(OMB_LOG_DEBUG, "main", "Export destroyed");
+    }
+    handleDeferredAgentEvents();   // those the replay's threads raised once the network had stopped
     omb_log(OMB_LOG_DEBUG, "main", "Clean actors memory");
     replayer.reset();
     omb_log(OMB_LOG_DEBUG, "main", "Play destroyed");

@@ -465,10 +465,11 @@ void DatabaseActor::run()
 void DatabaseActor::flushNow()
 {
     const char *function = "flushFifoNow";
+    // Once a second while a record runs: these lines are traces.
     if (m_fifo.empty()) {
-        omb_log(OMB_LOG_INFO, function, "FIFO is empty. Nothing to flush");
+        omb_log(OMB_LOG_TRACE, function, "FIFO is empty. Nothing to flush");
     } else {
-        omb_log(OMB_LOG_INFO, function, "Flushing FIFO now. %zu elements to write", m_fifo.size());
+        omb_log(OMB_LOG_TRACE, function, "Flushing FIFO now. %zu elements to write", m_fifo.size());
         const auto started = std::chrono::steady_clock::now();
         uint64_t written = 0, failed = 0;
         size_t doneBytes = 0;
@@ -503,7 +504,7 @@ void DatabaseActor::flushNow()
         for (const auto &[reason, rows] : refused)
             omb_log(OMB_LOG_WARN, function, "Insert failed: %s (%zu row%s refused by the store and dropped)", reason.c_str(),
                     rows, rows == 1 ? "" : "s");
-        omb_log(OMB_LOG_INFO, function, "%llu rows written in %lld ms", static_cast<unsigned long long>(written),
+        omb_log(OMB_LOG_TRACE, function, "%llu rows written in %lld ms", static_cast<unsigned long long>(written),
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
         uint64_t lost = 0;
         {

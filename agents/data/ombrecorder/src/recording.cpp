@@ -228,7 +228,7 @@ Recorder::Recorder(RecordFilters &filters, RecordStore *store, DatabaseActor *ac
 
 Recorder::~Recorder()
 {
-    if (m_progressTimer > 0)
+    if (m_progressTimer > 0 && omb_is_started())
         omb_timer_stop(m_progressTimer);
 }
 
@@ -565,10 +565,10 @@ void Recorder::stopRecord(const std::optional<std::string> &caller, const std::o
         omb_log(OMB_LOG_INFO, "stopRecord", "Record was already stopped");
         return;
     }
-    if (m_progressTimer > 0 && omb_is_started()) {
+    // (a stopped network has ended its timers)
+    if (m_progressTimer > 0 && omb_is_started())
         omb_timer_stop(m_progressTimer);
-        m_progressTimer = 0;
-    }
+    m_progressTimer = 0;
     if (!m_paused) {
         advanceTime();
         if (omb_is_started())

@@ -76,7 +76,6 @@ struct Replayer::Replay
     std::string startDate;
     FILE *file = nullptr;
     std::string path;
-    bool timestampColumn = false;
     bool waitingForAgents = false;
     std::chrono::steady_clock::time_point loadedAt = std::chrono::steady_clock::now();
     std::vector<Event> events;
@@ -230,8 +229,9 @@ void Replayer::unload(const std::optional<std::string> &caller, const std::optio
 void Replayer::play()
 {
     std::lock_guard<std::mutex> guard(m_state);
-    if (!m_replay || m_replay->waitingForAgents)
+    if (!m_replay)
         return;
+    // While the load waits for the agents, the clock starts once the replay is ready.
     m_replay->lastTick = monotonicUs();
     m_replay->running = true;
 }
@@ -588,10 +588,9 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
         return;
     }
     // The first line is the header; a first line holding an event (an export without its header)
-    // is read as an event.
-    r->timestampColumn = csv::hasTimestampColumn(*header);
+    // is read as an event. Lines are read by import's rules.
     long offset = 0;
-    const bool headerIsEvent = Uuid::parse(std::string(csv::fields(*header)[0])).has_value();
+    const bool headerIsEvent = std::holds_alternative<csv::LineEvent>(csv::readEvent(*header));
     if (!headerIsEvent)
         offset = ftell(r->file);
     else
@@ -604,7 +603,8 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
     while (auto line = csv::readLine(r->file)) {
         const long next = ftell(r->file);
         ++number;
-        auto read = csv::fileEvent(*line, r->timestampColumn);
+        auto event = csv::readEvent(*line);
+        auto *read = std::get_if<csv::LineEvent>(&event);
         if (!read) {
             if (!line->empty()) {
                 const std::string wrong =
@@ -618,8 +618,7 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
         }
         Event e;
         e.offset = offset;
-        if (read->id)
-            e.id = *read->id;
+        e.id = read->id;
         const int64_t timeUs = read->timeUs;
         e.agent = std::move(read->agent);
         e.source = std::move(read->source);
@@ -741,8 +740,8 @@ void Replayer::checkAcknowledged(bool force)
         } else {
             omb_log(OMB_LOG_WARN, kLoadFunction, "Some agents that were online at init do not know our replayed agents yet: the replay is ready anyway");
         }
-        r->waitingForAgents = false;
     }
+    // Still waiting until the queue is filled: a replay played meanwhile starts from there.
     if (r->laterSnapshot) {
         omb_log(OMB_LOG_INFO, kLoadFunction, "Replay snapshot at first position");
         const size_t from = r->snapshots[r->startSnapshot].first;
@@ -753,6 +752,11 @@ void Replayer::checkAcknowledged(bool force)
         r->cursor = to;
     }
     fill(*r);
+    {
+        std::lock_guard<std::mutex> guard(m_state);
+        r->waitingForAgents = false;
+        r->lastTick = monotonicUs();
+    }
     omb_service_arg_t *args = nullptr;
     omb_service_args_add_string(&args, r->loadedId.c_str());
     omb_service_args_add_string(&args, r->startDate.c_str());
@@ -776,7 +780,7 @@ std::optional<Blob> Replayer::valueOf(Replay &r, const Event &e)
             return std::nullopt;
         }
     }
-    return csv::fileValue(r.file, e.offset, r.timestampColumn, e.kind);
+    return csv::fileValue(r.file, e.offset, e.kind);
 }
 
 void Replayer::playInterval(Replay &r, size_t from, size_t to, bool withProgress)
@@ -1072,7 +1076,7 @@ void Replayer::tick()
     std::lock_guard<std::recursive_mutex> emitGuard(m_emit);
     Replay *r = nullptr;
     std::vector<Ready> due;
-    bool loadMore = false, ended = false, forceReady = false;
+    bool loadMore = false, ended = false, forceReady = false, playing = false;
     int64_t progress = 0;
     {
         std::lock_guard<std::mutex> guard(m_state);
@@ -1083,7 +1087,8 @@ void Replayer::tick()
             forceReady = true;
             m_loadMorePosted = true;
         }
-        if (r->running) {
+        playing = r->running && !r->waitingForAgents;
+        if (playing) {
             const int64_t now = monotonicUs();
             r->progressUs = std::min<int64_t>(r->durationUs,
                                               r->progressUs + static_cast<int64_t>(static_cast<double>(now - r->lastTick) * r->speed));
@@ -1111,7 +1116,7 @@ void Replayer::tick()
             }
             checkAcknowledged(true);
         });
-    if (!r->running && due.empty() && !ended)
+    if (!playing && due.empty() && !ended)
         return;
     for (const Ready &ready : due)
         emit(*r, *ready.event, ready.value);

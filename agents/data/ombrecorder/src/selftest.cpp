@@ -145,13 +145,14 @@ void replayFile(Checker &check)
     rewind(file);
 
     const auto header = csv::readLine(file);
-    const bool timestampColumn = header && csv::hasTimestampColumn(*header);
-    check(header == std::string(csv::kHeader) && timestampColumn, "header of the replayed file");
-    std::vector<std::pair<csv::FileEvent, long>> read;
+    check(header == std::string(csv::kHeader) && std::holds_alternative<csv::LineFault>(csv::readEvent(*header)),
+          "header of the replayed file");
+    std::vector<std::pair<csv::LineEvent, long>> read;
     long offset = ftell(file);
     while (auto line = csv::readLine(file)) {
-        if (auto e = csv::fileEvent(*line, timestampColumn))
-            read.emplace_back(std::move(*e), offset);
+        const auto event = csv::readEvent(*line);
+        if (const auto *e = std::get_if<csv::LineEvent>(&event))
+            read.emplace_back(*e, offset);   // (its value is read again from the file below)
         offset = ftell(file);
     }
     if (check(read.size() == std::size(events), "events read from the replayed file: " + std::to_string(read.size()))) {
@@ -159,12 +160,12 @@ void replayFile(Checker &check)
             const auto &e = read[i].first;
             const auto &want = events[i];
             const std::string name = std::string("replayed event ") + want.source + " #" + std::to_string(i);
-            check(e.id && *e.id == *Uuid::parse(want.uuid) && e.timeUs == static_cast<int64_t>(i) * 100000 && e.agent == want.agent
+            check(e.id == *Uuid::parse(want.uuid) && e.timeUs == static_cast<int64_t>(i) * 100000 && e.agent == want.agent
                       && e.source == want.source && e.kind == want.kind,
                   name);
             check(e.timestamp == csv::timestampMicroseconds(want.timestamp) && e.timestamp.has_value() == (*want.timestamp != 0),
                   name + " timestamp");
-            check(csv::fileValue(file, read[i].second, timestampColumn, want.kind) == want.value, name + " value");
+            check(csv::fileValue(file, read[i].second, want.kind) == want.value, name + " value");
         }
     }
     fclose(file);

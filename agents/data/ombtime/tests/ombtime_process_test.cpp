@@ -25,6 +25,9 @@ const std::string kUsage =
     "--nooutputs : disables the periodic outputs\n"
     "Documentation: agents/README.md in the Ruvidevi sources\n";
 
+// The usage text with a frequency of 16 Hz.
+const std::string kUsage16 = std::regex_replace(kUsage, std::regex("default: 20Hz"), "default: 16Hz");
+
 struct TimeRun : testing::Test {
     TempDir home;
     EnvChanges env() const { return {{"HOME", home.path()}}; }
@@ -46,6 +49,8 @@ TEST_F(TimeRun, CommandLine)
         {"missing value", {"--name"}, 1, kUsage, "option '--name' needs a value"},
         {"frequency not a number", {"--frequency", "fast"}, 1, "", "invalid frequency 'fast'"},
         {"bad port", {"--port", "99999"}, 1, "", "invalid port '99999'"},
+        // the nearest rate, and the user is told
+        {"frequency too low", {"--frequency", "5", "--help"}, 0, kUsage16, "^frequency 5 Hz is outside 16 to 1000 Hz: 16 Hz is used\n$"},
         // with console logging off, a failed start is still told on standard error
         {"unknown device", {"--device", "nosuch0", "--nooutputs"}, 1, "",
          "could not start on device 'nosuch0' with port 5670: exiting"},
@@ -56,12 +61,15 @@ TEST_F(TimeRun, CommandLine)
         EXPECT_EQ(r.out, c.out) << c.what;
         EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << c.what << ": " << r.err;
     }
-    // the usage text shows the values given before --help
+    // the usage text shows the defaults of the port and the name, whatever was given before
+    // --help, and the frequency in force
     RunResult r = runProgram(kTime, {"--port", "6001", "--name", "tick", "--frequency", "5000", "--help"}, env());
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("Usage example: ombTime --verbose --port 6001 "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("(default: tick)\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Usage example: ombTime --verbose --port 5670 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(default: 5670)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(default: Time)\n"), std::string::npos);
     EXPECT_NE(r.out.find("(default: 1000Hz)\n"), std::string::npos);
+    EXPECT_EQ(r.err, "frequency 5000 Hz is outside 16 to 1000 Hz: 1000 Hz is used\n");
 }
 
 // In a network of the test's own with only the loopback device: no device to choose.

@@ -73,8 +73,7 @@ TEST_F(BridgeRun, CommandLine)
         std::string err; // regex over standard error
     } cases[] = {
         {"version", {"--version"}, 0, "^1\\.2\\.2\n$", "^$"},
-        {"unknown options are ignored", {"--bogus", "-x", "--version"}, 0, "^1\\.2\\.2\n$",
-         "unknown option '--bogus' \\(ignored\\)\nombMQTT: unknown option '-x' \\(ignored\\)"},
+        {"unknown option", {"--bogus", "-x", "--version"}, 1, "^Usage examples:", "^ombMQTT: unknown option '--bogus'\n$"},
         {"missing value", {"--version", "--broker"}, 0, "^1\\.2\\.2\n$", "^$"}, // --version first
         {"missing value", {"--device", "lo", "--broker"}, 1, "^Usage examples:", "option '--broker' needs a value"},
         {"no broker", {"--device", "lo", "--topics", "/a"}, 1, "\nNo broker endpoint provided : aborting\n$", ""},

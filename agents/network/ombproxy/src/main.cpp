@@ -301,8 +301,7 @@ int main(int argc, char **argv)
     options.push_back(textOption("http", httpUrl));
     options.push_back(textOption("tcpBind", tcpBind));
     options.push_back(textOption("tcpConnect", tcpConnect));
-    if (ExitStatus status = parseOptions(argc, argv, options, {OnBadOption::Ignore, OnBadOption::UsageAndExit},
-                                         print_usage))
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
 
     // 2. and 3. identity and logging

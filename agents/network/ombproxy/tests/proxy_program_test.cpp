@@ -36,6 +36,7 @@ TEST(ProxyCommandLine, VersionUsageAndFileChecks)
         // paths are used as given: "~" is not the home folder here
         {"home in a path", {"--localCert", "~/present"}, 255, "local certificate file '~/present' does not exist"},
         {"unreadable token file", {"--tokenFile", missing}, 255, "token file '.*missing' cannot be read"},
+        {"unknown option", {"--unknownOption"}, 1, "ombProxy: unknown option '--unknownOption'\n"},
     };
     for (const Case &c : cases) {
         std::vector<std::string> args{"--device", "lo", "--logDisabled"};
@@ -71,7 +72,7 @@ TEST(ProxyCommandLine, OptionsWithoutTheirSideAreWarnedAbout)
     TempDir home;
     AgentProcess proxy;
     proxy.start(kProxy, {"--device", "lo", "--port", std::to_string(freePort(SOCK_DGRAM)), "--readOnly", "--prefix",
-                         "X_", "--agents", "a,b", "--unknownOption", "--local", "", "--logDisabled"},
+                         "X_", "--agents", "a,b", "--local", "", "--logDisabled"},
                 {{"HOME", home.path()}});
     // an empty --local starts no side, yet counts as given for --readOnly
     EXPECT_NE(proxy.findLine("WARNING;main;--prefix option is valid only when a remote endpoint is specified$"), "")

@@ -72,8 +72,7 @@ int main(int argc, char **argv)
     options.push_back(pathOption("wssPrivateKey", wssKeyPath));
     options.push_back(versionOption(kVersion));
     options.push_back(helpOption(print_usage));
-    if (ExitStatus status = parseOptions(argc, argv, options, {OnBadOption::Ignore, OnBadOption::UsageAndExit},
-                                         print_usage))
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
 
     // 2. identity and logging: INFO on the console, the library's default log file, the log

@@ -63,8 +63,7 @@ TEST(SocketCommandLine, OptionsAndFiles)
         std::string err; // regex over standard error
     } cases[] = {
         {"version", {"--version"}, 0, "^1\\.2\\.0\n$", "^$"},
-        {"version after options not in the table", {"--log", "x", "-p", "stray", "--version"}, 0, "^1\\.2\\.0\n$",
-         "unknown option '--log' \\(ignored\\)"},
+        {"option not in the table", {"--log", "x", "--version"}, 1, "^Usage examples:", "^ombSocket: unknown option '--log'\n$"},
         {"help", {"--help"}, 0, "", "^$"},
         {"missing value", {"--name"}, 1, "^Usage examples:", "option '--name' needs a value"},
         {"private certificate", {"--ombCert", home.file("none.cert")}, 255, "",

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace agent_test;
 
 namespace {
@@ -91,6 +93,9 @@ TEST_F(TopicRun, TopicsInMemory)
         got = probe.findLine("^INPUT got 42$", 500ms);
     }
     EXPECT_NE(got, "") << probe.dump() << topic.dump();
+    // a line a value: a trace, not INFO
+    EXPECT_NE(topic.findLine(";TRACE;inputChanged;speed changed, copy value to output with same name$", 0ms), "") << topic.dump();
+    EXPECT_EQ(topic.count(";INFO;inputChanged;"), 0u);
 
     EXPECT_NE(ask("topicRemove t4 string:speed", "^CALLED topicRemoved Topic t4 topicName=speed success=true returnCode=Success$"), "");
     EXPECT_NE(ask("topicRemove t5 string:speed", "^CALLED topicRemoved Topic t5 topicName=speed success=false returnCode=Topic does not exists$"), "");
@@ -232,15 +237,53 @@ TEST_F(TopicRun, TopicsStoredInCassandra)
         << output;
     EXPECT_TRUE(login.succeeded());
 
+    EXPECT_EQ(r.status, 1) << output;
+
     // A cluster that refuses the list of its keyspaces: the error, and the end as for a cluster
-    // out of reach (status 0).
+    // out of reach (status 1).
     CqlPeer refusing("keyspaces_unreadable");
     r = runProgram(kTopic, {"--device", "lo", "--port", port, "--cassandra", "127.0.0.1:" + std::to_string(refusing.port())}, env());
-    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE((r.out + r.err).find("Could not find or create keyspace for agent Topic : User writer has no SELECT permission"),
               std::string::npos)
         << r.out << r.err;
     EXPECT_TRUE(refusing.succeeded());
+}
+
+// A store that cannot keep the topics ends the program with status 1 and says why: nothing is
+// left to run in memory as if it were stored.
+TEST_F(TopicRun, AStoreThatCannotBeHadEndsTheProgram)
+{
+    const std::string file = home.write("not_a_folder", "x");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;   // within standard output and error
+    } cases[] = {
+        {{"--database"}, "ombTopic: option '--database' needs a value"},
+        {{"--database", ""}, "option '--database' needs a path"},
+        {{"--database", file}, "Could not open the database folder " + file + " : "},
+        {{"--databse", home.path()}, "ombTopic: unknown option '--databse'"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args{"--device", "lo", "--port", port};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult r = runProgram(kTopic, args, env());
+        EXPECT_EQ(r.status, 1) << c.err << "\n" << r.out << r.err;
+        EXPECT_NE((r.out + r.err).find(c.err), std::string::npos) << r.out << r.err;
+    }
+}
+
+// "~" in --database is the home folder, also when the shell did not expand it.
+TEST_F(TopicRun, TheDatabaseFolderMayStartAtHome)
+{
+    startProbe();
+    AgentProcess topic;
+    topic.start(kTopic, {"--device", "lo", "--port", port, "--database", "~/topics", "--verbose"}, env());
+    EXPECT_NE(topic.findLine("Connected to the database in " + home.path() + "/topics$"), "") << topic.dump();
+    EXPECT_NE(probe.findLine("^DEFINITION Topic .*\"getTopicRange\"", 10s), "") << probe.dump() << topic.dump();
+    topic.sendSignal(SIGTERM);
+    EXPECT_EQ(topic.waitExit(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() + "/topics"));
 }
 
 TEST_F(TopicRun, AnAgentNameThatMakesNoKeyspaceNameIsRefused)

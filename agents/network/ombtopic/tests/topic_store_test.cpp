@@ -5,10 +5,12 @@
 
 #include <czmq.h>
 #include <gtest/gtest.h>
+#include <ruvidevi.h>
 
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 using namespace ombtopic;
@@ -40,14 +42,14 @@ struct Folder
 };
 
 // A session that is out of reach while told to, refuses the statements that bind the integer
-// `refused`, and otherwise passes statements on.
+// `refused`, and otherwise passes statements on (counting the batches written).
 class FailingSession : public Session
 {
 public:
     explicit FailingSession(std::unique_ptr<Session> inner) : m_inner(std::move(inner)) {}
     std::atomic<bool> failing{false};
     std::atomic<int32_t> refused{INT32_MIN};
-    std::atomic<int> batches{0};
+    std::atomic<int> batches{0}, batchesWritten{0};
     Result execute(const Statement &s) override
     {
         check(s);
@@ -59,6 +61,7 @@ public:
         for (const Statement &s : statements)
             check(s);
         m_inner->executeBatch(statements);
+        ++batchesWritten;
     }
     std::vector<std::string> keyspaces() override { return m_inner->keyspaces(); }
     std::vector<std::string> tables(const std::string &k) override { return m_inner->tables(k); }
@@ -76,6 +79,27 @@ private:
 };
 
 using topic_checks::bytesOf;
+
+// The lines of the library's log written into a file of `folder` while it lives.
+struct LogLines
+{
+    std::string path;
+    explicit LogLines(const Folder &folder) : path((folder.path / "log.txt").string())
+    {
+        std::filesystem::create_directories(folder.path);
+        omb_log_set_file(true, path.c_str());
+    }
+    ~LogLines() { omb_log_set_file(false, nullptr); }
+    // How many lines end with `text`.
+    size_t count(const std::string &text) const
+    {
+        std::ifstream in(path);
+        size_t n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+        return n;
+    }
+};
 
 } // namespace
 
@@ -153,6 +177,7 @@ TEST(DatabaseActorTest, ValuesWaitWhileTheStoreFailsAndTheOldestBeyondTheBoundAr
     ASSERT_TRUE(db.open("Store", error));
     ASSERT_EQ(db.addTopic("n", 1), 0);
 
+    const LogLines log(folder);
     std::mutex mutex;
     std::vector<int32_t> outputs;
     std::atomic<int> queries{0};
@@ -192,6 +217,8 @@ TEST(DatabaseActorTest, ValuesWaitWhileTheStoreFailsAndTheOldestBeyondTheBoundAr
     std::lock_guard lock(mutex);
     EXPECT_EQ(outputs, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));   // once each, in order
     EXPECT_EQ(queries, 1);
+    // Said once, not at every failing flush.
+    EXPECT_EQ(log.count(";ERROR;flush_fifo;store unreachable, data may have been lost"), 1u);
 }
 
 TEST(DatabaseActorTest, AValueTheStoreRefusesIsDroppedAndTheOthersAreStored)
@@ -217,6 +244,7 @@ TEST(DatabaseActorTest, AValueTheStoreRefusesIsDroppedAndTheOthersAreStored)
         }
         return out;
     };
+    const LogLines log(folder);
     std::atomic<int> outputs{0};
     {
         DatabaseActor actor(db, {nullptr, [&](const TopicDatabase::Value &) { ++outputs; }, nullptr}, 1000, 20);
@@ -241,4 +269,36 @@ TEST(DatabaseActorTest, AValueTheStoreRefusesIsDroppedAndTheOthersAreStored)
     ASSERT_EQ(data.size(), 1u);
     EXPECT_EQ(data[0].value, (Blob{1, 2}));
     EXPECT_EQ(outputs, 6);   // every value goes on to its output
+    EXPECT_EQ(log.count(";ERROR;flush_fifo;value 13 refused, data may have been lost"), 1u);
+}
+
+// A value goes on to its output as soon as its flush has found its topic, before the store takes
+// the batch: a slow store does not hold up what passes through.
+TEST(DatabaseActorTest, TheOutputsOfAFlushAreWrittenBeforeItsBatch)
+{
+    Folder folder;
+    auto counting = std::make_unique<FailingSession>(openSqliteSession(folder.path.string()));
+    FailingSession *session = counting.get();
+    TopicDatabase db(std::move(counting));
+    std::string error;
+    ASSERT_TRUE(db.open("Store", error));
+    ASSERT_EQ(db.addTopic("n", 1), 0);
+    std::mutex mutex;
+    std::vector<int> writtenBefore;   // batches written when each output was written
+    {
+        DatabaseActor actor(db, {nullptr,
+                                 [&](const TopicDatabase::Value &) {
+                                     std::lock_guard lock(mutex);
+                                     writtenBefore.push_back(session->batchesWritten);
+                                 },
+                                 nullptr},
+                            1000, 20);
+        actor.post({"recordReceived", "n", 1, bytesOf(1)});
+        actor.post({"recordReceived", "n", 1, bytesOf(2)});
+        for (int w = 0; w < 300 && session->batchesWritten == 0; ++w)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(session->batchesWritten, 1);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(writtenBefore, (std::vector<int>{0, 0}));
 }

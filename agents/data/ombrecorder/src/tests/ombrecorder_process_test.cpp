@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <sqlite3.h>
@@ -42,15 +43,24 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
         {{"--permanent", "10:00"}, 1, ""},
         {{"--permanent", "10"}, 1, ""},
         {{"--device", "lo", "--permanent", "10:00"}, 1, ""},   // needs a store
-        // the filters of a file that cannot be read are said (no rule: everything is recorded); no
-        // time to live given is no warning, a time to live of 0 is one
-        {{"--device", "lo", "--permanent", "10:00", "--filters", home.file("missing.txt")}, 1,
-         "filters_log_filters;## Keyspace [main]\n", "time_to_live is disable"},
+        // filters that cannot be read end the program (they would record everything); no time to
+        // live given is no warning, a time to live of 0 is one
+        {{"--device", "lo", "--database", home.file("db"), "--filters", home.file("missing.txt")}, 1,
+         "ERROR;main;Could not read the filters file '" + home.file("missing.txt") + "': exiting", "time_to_live is disable"},
+        {{"--device", "lo", "--database", home.file("db"), "--filters", home.path()}, 1, "Could not read the filters file"},
         {{"--device", "lo", "--permanent", "10:00", "--time_to_live", "0"}, 1,
          "Either time_to_live was set to 0 or time_to_live could not be determined, time_to_live is disable"},
         {{"--device", "lo", "--snmp", home.file("missing.json")}, 255, ""},
+        // the status file is checked before the certificate
+        {{"--device", "lo", "--snmp", home.file("missing.json"), "--ombCert", home.file("missing.cert")}, 255,
+         "ERROR;main;SNMP file '" + home.file("missing.json") + "' does not exist: exiting.", "certificate"},
         {{"--device", "lo", "--database", home.file("db"), "--filters", home.write("f", "[bad name]\n+a.b\n")}, 1, ""},
         {{"--device", "lo", "--cassandra", "127.0.0.1:0"}, 1, ""},
+        // "~" in the folders of the options is the home folder, also when the shell left it
+        {{"--device", "lo", "--database", "~/records", "--filters", home.write("f3", "[bad name]\n")}, 1,
+         "INFO;db_actor_new;Connected to the record store in " + home.path() + "/records."},
+        {{"--device", "lo", "--database", ""}, 1, "option '--database' needs a path"},
+        {{"--device", "lo", "--database"}, 1, "ombRecorder: option '--database' needs a value"},
     };
     for (const Case &c : cases) {
         const RunResult r = runProgram(kRecorder, c.args, env);
@@ -328,6 +338,34 @@ TEST_F(RecorderRun, RecordsRealAgentsAndReadsEveryRowBackInOrder)
     EXPECT_EQ(valueOr<int64_t>(records.at(0, "duration_us")) >= after.back().time, true);
 }
 
+// Stopped while a record runs: the recorder leaves the network first, then ends the record and
+// writes its rows, and only then stops its actors; the record row tells the end.
+TEST_F(RecorderRun, StopsInOrderWhileARecordRuns)
+{
+    startProbes();
+    startRecorder({});
+    const std::string started = ask("record t1 string:last string:p string:t", "^CALLED record_uuid Recorder t1 uuid=");
+    ASSERT_NE(started, "") << recorder.dump();
+    std::this_thread::sleep_for(300ms);
+    stopRecorder();
+    std::vector<size_t> at;
+    for (const char *step : {"DEBUG;main;Stop ruvidevi", "DEBUG;main;Stop recording", "DEBUG;main;Shutdown database actor",
+                             "DEBUG;main;Stop actors", "DEBUG;main;Play stopped", "DEBUG;main;Load stopped",
+                             "DEBUG;main;Export destroyed", "DEBUG;main;DB destroyed"}) {
+        size_t from = 0;
+        EXPECT_NE(recorder.findLine(step, 0ms, &from), "") << step << recorder.dump();
+        at.push_back(from);
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << recorder.dump();
+    EXPECT_EQ(recorder.count(";ERROR;"), 0u) << recorder.dump();   // nothing asked of the stopped network
+    // the lines of every flush are traces
+    EXPECT_GE(recorder.count(";TRACE;flushFifoNow;Flushing FIFO now\\. [0-9]+ elements to write$"), 1u) << recorder.dump();
+    EXPECT_EQ(recorder.count(";INFO;flushFifoNow;(Flushing|FIFO is empty|[0-9]+ rows written)"), 0u);
+    const Result records = recordRows();
+    ASSERT_EQ(records.rows.size(), 1u);
+    EXPECT_FALSE(std::holds_alternative<std::monostate>(records.at(0, "end_date")));
+}
+
 // A store that refuses the rows for a lasting reason during a record (its event table dropped by
 // someone else): the rows are dropped with a warning, nothing piles up, and the end of the record
 // is answered.
@@ -506,6 +544,11 @@ TEST_F(RecorderRun, StatusFileAndPermanentRecord)
     const size_t at = text.find("\"signe_de_vie\":{\"value\":");
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_GE(text.substr(at + 26, before.size()), before) << text;
+    // The heartbeat's failure is told once, not every second, and its end is told.
+    EXPECT_EQ(other.count("La donnée signe_de_vie n'existe pas"), 1u) << other.dump();
+    home.write("partial.json", "{\"version\":{\"value\":\"\"},\"signe_de_vie\":{\"value\":0}}");
+    EXPECT_NE(other.findLine("INFO;recorder_update_signe_de_vie;the status file " + partial + " takes the heartbeat again$", 5s), "")
+        << other.dump();
     // In permanent mode the record runs from the start and cannot be stopped.
     ctl.writeLine("callargs Recorder stop_recording t1");
     EXPECT_NE(recorder.findLine("It is forbidden to stop the current record while in 'permanent' mode"), "");

@@ -249,6 +249,9 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
     home.write("bad.csv", header + "\nnot;an;event\n");
     const char noise[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\x80\x08\x06\xf4\x78\xd4\xfa\n\xa7\x13";
     home.write("noise.csv", std::string(noise, sizeof noise - 1));
+    // Lines that import refuses (no uuid, no value) are refused alike.
+    home.write("nouuid.csv", header + "\nnot-a-uuid;0;2;count;1;;5\n");
+    home.write("novalue.csv", header + "\n" + makeTimeUuid().text() + ";0;mill;count;1\n");
     const struct
     {
         std::string path, reason;   // the reason as a pattern
@@ -261,6 +264,10 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
         {"bad.csv", "Nothing has been loaded from file bad\\.csv\\. Wrong CSV format at position "
                         + std::to_string(header.size() + 1) + " \\(line #2\\)$"},
         {"noise.csv", "Nothing has been loaded from file noise\\.csv\\. Wrong CSV format at position 6 \\(line #2\\)$"},
+        {"nouuid.csv", "Nothing has been loaded from file nouuid\\.csv\\. Wrong CSV format at position "
+                           + std::to_string(header.size() + 1) + " \\(line #2\\)$"},
+        {"novalue.csv", "Nothing has been loaded from file novalue\\.csv\\. Wrong CSV format at position "
+                            + std::to_string(header.size() + 1) + " \\(line #2\\)$"},
     };
     for (const auto &refused : refusals) {
         EXPECT_NE(ask("Offline load_file c2 string:" + refused.path,
@@ -291,20 +298,27 @@ struct CsvFile
     static std::optional<Blob> text(const std::string &t) { return Blob(t.begin(), t.end()); }
 };
 
-// A stop order for an agent the recorder replays stops that agent, not the recorder: the replay
-// and the recorder's services go on.
-TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
+// A record of the agent "mill": its snapshot, then the values 1 to `values` of its output "count",
+// `stepUs` apart.
+CsvFile millRecord(int32_t values, int64_t stepUs)
 {
     CsvFile file;
     file.line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
     file.line(0, "mill", "DEFINITION", 17, CsvFile::text(R"({"definition": {"name": "mill", "outputs": [{"name": "count", "type": "INTEGER"}]}})"));
     file.line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
-    for (int32_t i = 1; i <= 8; ++i) {
+    for (int32_t i = 1; i <= values; ++i) {
         Blob v(4);
         memcpy(v.data(), &i, 4);
-        file.line(i * 500000, "mill", "count", 1, v);
+        file.line(i * stepUs, "mill", "count", 1, v);
     }
-    home.write("mill.csv", file.content);
+    return file;
+}
+
+// A stop order for an agent the recorder replays stops that agent, not the recorder: the replay
+// and the recorder's services go on.
+TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
+{
+    home.write("mill.csv", millRecord(8, 500000).content);
 
     startRecorder(recorder, "Offline", {"--csv_folder", home.path()});
     ASSERT_NE(ask("Offline load_file l1 string:mill.csv", "^CALLED loaded Offline l1 record_uuid=mill.csv ", 20s), "")
@@ -323,6 +337,35 @@ TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
     EXPECT_EQ(recorder.findLine("LOOP_STOPPED", 0ms), "") << recorder.dump();
     EXPECT_TRUE(recorder.alive()) << recorder.dump();
     EXPECT_NE(ask("Offline unload u1", "^CALLED unloaded Offline u1"), "");
+    stop(recorder);
+}
+
+// "play" asked for while the load still waits for an agent running at load time to know the
+// replayed ones (here a stopped process that never answers): the replay is running at once, and
+// its clock starts when the load is ready, so that every value is played in its time.
+TEST_F(ReplayRun, APlayAskedForWhileTheLoadWaitsStartsOnceItIsReady)
+{
+    home.write("mill.csv", millRecord(4, 300000).content);
+    startRecorder(recorder, "Offline", {"--csv_folder", home.path()});
+    AgentProcess sleeper;
+    sleeper.start(kProbe, {"--device", "lo", "--port", port, "--name", "sleeper"});
+    ASSERT_NE(ctl.findLine("^AGENT_ENTERED sleeper", 10s), "") << sleeper.dump();
+    std::this_thread::sleep_for(1s);   // the recorder knows it too
+    sleeper.sendSignal(SIGSTOP);
+
+    ctl.writeLine("callargs Offline load_file l1 string:mill.csv");
+    ASSERT_NE(ctl.findLine("^AGENT_ENTERED mill", 10s), "") << recorder.dump();
+    ctl.writeLine("input got int");
+    ctl.writeLine("map got mill count");
+    ctl.writeLine("callargs Offline play -");
+    EXPECT_NE(ask("Offline get_context g1", "^CALLED context Offline g1 id=mill.csv .* running=true "), "") << recorder.dump();
+    EXPECT_EQ(ctl.findLine("^CALLED loaded Offline l1 ", 0ms), "") << "the load did not wait";
+    ASSERT_NE(ctl.findLine("^CALLED loaded Offline l1 record_uuid=mill.csv ", 20s), "") << recorder.dump();
+    // Played from the start in its time, to its end.
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_NE(ctl.findLine("^INPUT got " + std::to_string(i) + "$", 5s, &from), "") << i << ctl.dump() << recorder.dump();
+    EXPECT_NE(ctl.findLine("^CALLED replay_ended Offline -", 5s, &from), "") << recorder.dump();
+    sleeper.sendSignal(SIGCONT);
     stop(recorder);
 }
 

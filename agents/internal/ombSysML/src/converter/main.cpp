@@ -179,6 +179,9 @@ int main(int argc, char** argv) {
     omb_log(OMB_LOG_ERROR, "main", "no SysML file provided, aborting.");
     return 1;
   }
+  // A check of the inputs only: said, since nothing will be written.
+  if (out.empty())
+    omb_log(OMB_LOG_WARN, "main", "no --out given: the inputs are converted and nothing is written.");
   // The output of an earlier run goes first: after this run the output holds
   // this run's documents, or does not exist when none converted.
   if (!out.empty()) {

@@ -164,11 +164,15 @@ TEST_F(Cli, InputsAndExitStatus) {
   EXPECT_EQ(bad.status, 255);
   EXPECT_FALSE(fs::exists(dir_ / "stale.json"));
 
-  // No --out: converted, nothing written.
+  // No --out: converted, nothing written, and the user is told.
   Outcome noOut = run({"--in", "good.sysml"});
   EXPECT_EQ(noOut.status, 0);
   EXPECT_NE(noOut.out.find("Début du parsing du projet"), std::string::npos);
   EXPECT_EQ(noOut.out.find("writing JSON result"), std::string::npos);
+  EXPECT_NE(noOut.err.find("ombSysML;WARNING;main;no --out given: the inputs are converted and nothing is written."),
+            std::string::npos)
+      << noOut.err;
+  EXPECT_EQ(one.err.find("no --out given"), std::string::npos);
 
   // --verbose changes nothing.
   Outcome verbose = run({"--in", "good.sysml", "--out", "verbose.json", "--verbose"});
