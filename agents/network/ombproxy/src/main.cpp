@@ -6,6 +6,7 @@
 #include "proxy.h"
 
 #include <frame.h>
+#include <port.h>
 
 #include <poll.h>
 
@@ -86,6 +87,8 @@ void print_usage()
            "will be ignored.\n");
     printf("While testing sockets, clients send a message every second and the server responds to every received "
            "message.\n");
+    printf("--tcpBind endpoint : server socket bound on this endpoint (tcp://ip_address_or_name:port)\n");
+    printf("--tcpConnect endpoint : client socket connected to this endpoint (tcp://ip_address_or_name:port)\n");
     printf("\n");
     printf("Security:\n");
     printf("--ombCert filePath : path to a private certificate used to connect to a secure platform\n");
@@ -236,6 +239,9 @@ int runSocketClient(const std::string &endpoint)
 
 // ---- main loop ------------------------------------------------------------------------------
 
+// Set when a side stopped by itself: it could not do its job, and the proxy ends with status 1.
+bool sideStopped = false;
+
 int actorSentMessage(zloop_t *, zsock_t *pipe, void *label)
 {
     char *text = zstr_recv(pipe);
@@ -245,6 +251,7 @@ int actorSentMessage(zloop_t *, zsock_t *pipe, void *label)
     if (streq(text, "STOPPED")) {
         omb_log(OMB_LOG_INFO, "actorSentMessage", "STOPPED received in main app from %s thread",
                 static_cast<const char *>(label));
+        sideStopped = true;
         result = -1;
     }
     zstr_free(&text);
@@ -293,14 +300,14 @@ int main(int argc, char **argv)
     options.push_back(pathOption("httpCert", httpCert));
     options.push_back(pathOption("httpPrivateKey", httpKey));
     options.push_back(pathOption("tokenFile", tokenFile));
-    options.push_back(flagWithGiven("local", localEndpoint, localGiven));
-    options.push_back(flagWithGiven("remote", remoteEndpoint, remoteGiven));
+    options.push_back(urlOption("local", localEndpoint, &localGiven));
+    options.push_back(urlOption("remote", remoteEndpoint, &remoteGiven));
     options.push_back(flagWithGiven("agents", agentsList, agentsGiven));
     options.push_back(flagWithGiven("prefix", prefix, prefixGiven));
-    options.push_back(textOption("ws", wsUrl));
-    options.push_back(textOption("http", httpUrl));
-    options.push_back(textOption("tcpBind", tcpBind));
-    options.push_back(textOption("tcpConnect", tcpConnect));
+    options.push_back(urlOption("ws", wsUrl));
+    options.push_back(urlOption("http", httpUrl));
+    options.push_back(urlOption("tcpBind", tcpBind));
+    options.push_back(urlOption("tcpConnect", tcpConnect));
     if (ExitStatus status = parseOptions(argc, argv, options, {OnBadOption::Ignore, OnBadOption::UsageAndExit},
                                          print_usage))
         return *status;
@@ -418,7 +425,9 @@ int main(int argc, char **argv)
         failed = startSide(http, http_initHTTPActor, httpUrl);
 
     // 13. and 14. start and main loop
-    if (!failed && omb_start_with_device(settings.device.c_str(), settings.port) == OMB_SUCCESS) {
+    if (!failed)
+        failed = startAgent(settings);
+    if (!failed) {
         zloop_t *loop = zloop_new();
         if (zsock_t *pipe = omb_pipe_to_ruvidevi())
             zloop_reader(loop, pipe, ruvideviSentMessage, nullptr);
@@ -447,5 +456,5 @@ int main(int argc, char **argv)
         http_interruptLoop();
         zactor_destroy(&http);
     }
-    return failed ? *failed : 0;
+    return failed ? *failed : sideStopped ? 1 : 0;
 }

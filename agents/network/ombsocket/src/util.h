@@ -34,13 +34,16 @@ bool isValidIoName(const char *name);
 
 // ---- endpoint addresses ----------------------------------------------------------------------
 
-// "<scheme>host:port" split: the host is everything between the scheme and the last ":" that is
-// followed only by decimal digits (at least one). The port is that number modulo 65,536.
+// "<scheme>host:port" split: the host is everything between the scheme and the last ":", the port
+// the decimal number after it, from 1 to 65535 (ombagents::splitUrlPort); nullopt otherwise.
 struct HostPort {
     std::string host;
     uint16_t port = 0;
 };
 std::optional<HostPort> splitHostPort(std::string_view url, std::string_view scheme);
+// Whether the port of `url` can be used (ombagents::urlPortError); when not, the reason is logged
+// as an ERROR.
+bool urlPortUsable(const std::string &url);
 
 // The IPv4 address in dotted form to bind a listening endpoint to: "*" and "" are every
 // interface (nullopt with `any` set); a dotted address stays as it is; a name is resolved to
