@@ -84,14 +84,15 @@ uint64_t nextWaitingId = 1;
 
 // ---- answers --------------------------------------------------------------------------------
 
-// Stores the answer of a request (sideMutex held) and asks for the write.
+// Stores the answer of a request (sideMutex held) and asks for the write. The text is taken
+// whole: a reply's JSON of any size; the texts formatted here are bounded where they are made.
 void answerLocked(Record *record, int status, bool json, const std::string &text)
 {
     if (!records.count(record) || record->answered)
         return;
     record->status = status;
     record->contentType = json ? "application/json" : "text/plain";
-    record->response = text.substr(0, 4095);
+    record->response = text;
     record->answered = true;
     toWrite.insert(record);
     if (lws_context *context = httpContext.load())
@@ -101,7 +102,7 @@ void answerLocked(Record *record, int status, bool json, const std::string &text
 void http_closeHTTPRequest(Record *record, int status, bool json, const char *format, ...) OMB_PRINTF(4, 5);
 void http_closeHTTPRequest(Record *record, int status, bool json, const char *format, ...)
 {
-    char text[4096];
+    char text[4096]; // at most 4,095 characters
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof(text), format, args);
