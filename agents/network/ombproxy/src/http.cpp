@@ -66,6 +66,7 @@ struct ReplyDescription {
 struct WaitingReply {
     std::optional<std::string> clientToken;
     std::map<std::string, ReplyDescription> replies;
+    std::string agent, agentUuid, service; // what was called
 };
 
 struct ClientWaiting {
@@ -298,6 +299,9 @@ void performCall(Record *record, const CallRequest &request)
             zuuid_destroy(&uuid);
             WaitingReply waiting;
             waiting.clientToken = request.token;
+            waiting.agent = request.agent;
+            waiting.agentUuid = agent->uuid;
+            waiting.service = request.service;
             for (void *n = zlist_first(service->replies_names); n; n = zlist_next(service->replies_names)) {
                 auto *reply = static_cast<omb_service_t *>(zhash_lookup(service->replies_table, static_cast<char *>(n)));
                 if (!reply)
@@ -632,6 +636,36 @@ void http_writeEndpointPOST(Record *record)
 
 // ---- replies (library thread) ---------------------------------------------------------------
 
+// A reply without a token (an agent that answers its calls without their token) cannot be told
+// apart from the reply of another call: the clients waiting for that reply of that agent are
+// answered at once that their call cannot receive it, rather than a time-out saying that nobody
+// replied. False when no client waits for it (sideMutex held).
+bool answerTokenlessReply(const std::string &sender, const std::string &reply, const char *name, const char *id)
+{
+    bool answered = false;
+    for (auto it = clientsWaitingReply.begin(); it != clientsWaitingReply.end();) {
+        auto call = std::find_if(it->calls.begin(), it->calls.end(), [&](const auto &entry) {
+            return entry.second.agentUuid == sender && entry.second.replies.count(reply);
+        });
+        if (call == it->calls.end()) {
+            ++it;
+            continue;
+        }
+        if (!answered)
+            omb_log(OMB_LOG_WARN, "http_observeChannelsCallback",
+                    "Reply '%s' received from %s(%s) without the token of its call: a waited call cannot receive it",
+                    reply.c_str(), name, id);
+        answerLocked(it->record, 502, false,
+                     "Agent " + call->second.agent + " replied " + reply + " to service " + call->second.service
+                         + " without the token of the call: a waited call cannot receive this reply");
+        answered = true;
+        auto next = std::next(it);
+        removeWaitingLocked(it);
+        it = next;
+    }
+    return answered;
+}
+
 void http_observeChannelsCallback(const char *event, const char *peerId, const char *peerName, const char *,
                                   const char *, zhash_t *, zmsg_t *msg, void *)
 {
@@ -660,6 +694,10 @@ void http_observeChannelsCallback(const char *event, const char *peerId, const c
         return;
     }
     std::lock_guard<std::mutex> guard(sideMutex);
+    if (token->empty() && answerTokenlessReply(*caller, *service, name, id)) {
+        zmsg_destroy(&copy);
+        return;
+    }
     for (auto it = clientsWaitingReply.begin(); it != clientsWaitingReply.end(); ++it) {
         auto call = it->calls.find(*token);
         if (call == it->calls.end())

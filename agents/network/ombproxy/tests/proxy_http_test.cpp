@@ -272,6 +272,29 @@ TEST_F(HttpSide, WaitedCallsGetTheirReplyOrTimeOut)
     EXPECT_GE(Clock::now() - start, 600ms);
 }
 
+// A reply sent without the call's token cannot be told apart from the reply of another call: the
+// waiting client is told so at once, instead of a time-out saying that no agent replied.
+TEST_F(HttpSide, AReplyWithoutTheTokenIsAnsweredAtOnce)
+{
+    startProxy();
+    startReplier(R"({"name": "answer", "arguments": [{"name": "a", "type": "STRING"}]})");
+    Answer answer;
+    auto start = Clock::now();
+    std::thread caller([&] { answer = request(base + "/call?agent=replier&service=ask&q=untold&wait=1&timeout_ms=15000"); });
+    tokenOfCall("untold");
+    client.send(R"({"uuid": "r", "event": "send_call", "agent_name": "phttp", "call_name": "answer",)"
+                R"( "arguments_call": [{"type": 3, "value": "no token"}]})");
+    caller.join();
+    EXPECT_EQ(answer.status, 502) << answer.body << proxy.dump();
+    EXPECT_EQ(answer.body, "Agent replier replied answer to service ask without the token of the call: a waited call "
+                           "cannot receive this reply");
+    EXPECT_LT(Clock::now() - start, 10s);
+    EXPECT_NE(proxy.findLine("WARNING;http_observeChannelsCallback;Reply 'answer' received from pws\\([0-9A-F]+\\) "
+                             "without the token of its call: a waited call cannot receive it$"),
+              "")
+        << proxy.dump();
+}
+
 // A reply of any size reaches the HTTP client whole, as valid JSON: a text of 1 MiB here (the
 // answer was cut at 4,095 bytes).
 TEST_F(HttpSide, AReplyOfAnySizeArrivesWhole)
