@@ -11,6 +11,8 @@
 #include <libwebsockets.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstring>
 #include <functional>
@@ -486,12 +488,38 @@ void http_callEndpointPOST(Record *record)
 
 // ---- /write ---------------------------------------------------------------------------------
 
+// What `text` should be to be written to an input of `type` ("an integer", ...), or null when it
+// can be written: the receiving agent would turn a text that is no number into 0.
+const char *unfitInputValue(omb_io_value_type_t type, const std::string &text)
+{
+    char *end = nullptr;
+    errno = 0;
+    switch (type) {
+    case OMB_INTEGER_T: {
+        long number = strtol(text.c_str(), &end, 10);
+        bool fits = !text.empty() && *end == '\0' && errno == 0 && number >= INT_MIN && number <= INT_MAX;
+        return fits ? nullptr : "an integer";
+    }
+    case OMB_DOUBLE_T:
+        strtod(text.c_str(), &end);
+        return !text.empty() && *end == '\0' && errno != ERANGE ? nullptr : "a number";
+    case OMB_BOOL_T:
+        for (const char *word : {"0", "1", "true", "false", "True", "False", "TRUE", "FALSE"})
+            if (text == word)
+                return nullptr;
+        return "a bool (0, 1, true or false)";
+    case OMB_DATA_T: return ombsocket::base64Decode(text) ? nullptr : "Base64";
+    default: return nullptr;
+    }
+}
+
 // Writes an input of every agent of that name; false when the request was answered with an error.
 bool http_writeInput(Record *record, const std::string &agent, const std::string &input, const std::string &value)
 {
     if (!admitted(record, agent))
         return false;
-    bool agentFound = false, inputFound = false, sent = false, badValue = false;
+    bool agentFound = false, inputFound = false, sent = false;
+    const char *unfit = nullptr; // what the value should have been
     LOCK();
     std::vector<std::pair<std::string, zmsg_t *>> commands;
     for (void *item = zhash_first(core_context->remote_agents); item; item = zhash_next(core_context->remote_agents)) {
@@ -507,16 +535,16 @@ bool http_writeInput(Record *record, const std::string &agent, const std::string
         if (!io)
             continue;
         inputFound = true;
+        if (const char *expected = unfitInputValue(io->value_type, value)) {
+            unfit = expected;
+            continue;
+        }
         std::string text = value;
         if (io->value_type == OMB_DATA_T) {
-            std::optional<std::string> bytes = ombsocket::base64Decode(value);
-            if (!bytes) {
-                badValue = true;
-                continue;
-            }
             static const char *hex = "0123456789ABCDEF";
             text.clear();
-            for (unsigned char c : *bytes) {
+            const std::string bytes = ombsocket::base64Decode(value).value_or("");
+            for (unsigned char c : bytes) {
                 text += hex[c >> 4];
                 text += hex[c & 15];
             }
@@ -539,9 +567,9 @@ bool http_writeInput(Record *record, const std::string &agent, const std::string
     else if (!inputFound)
         http_closeHTTPRequest(record, 400, false, "Input %s doesn't exist in agent %s in our platform", input.c_str(),
                               agent.c_str());
-    else if (badValue && !sent)
-        http_closeHTTPRequest(record, 400, false, "Value for input %s of agent %s is not Base64", input.c_str(),
-                              agent.c_str());
+    else if (unfit && !sent)
+        http_closeHTTPRequest(record, 400, false, "Value for input %s of agent %s is not %s", input.c_str(),
+                              agent.c_str(), unfit);
     else if (!sent)
         http_closeHTTPRequest(record, 500, false, "Fail to send message %s in our platforme", "SET_INPUT");
     else

@@ -157,6 +157,9 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
     alpha.join("alpha", port);
     alpha.command("input in string");
     alpha.command("input bin data");
+    alpha.command("input num int");
+    alpha.command("input real double");
+    alpha.command("input flag bool");
     alpha.command("serve svc text:string n:int");
     waitForAlpha();
 
@@ -218,6 +221,17 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
          R"([{"agent": "alpha", "input": "in", "value": true}, 7])"},
         {"/write", "7", 400, "JSON body does not contain a valid JSON structure. Received : 7"},
         {"/write", R"({"agent": "alpha", "input": "in"})", 400, "Body does not contain a valid 'value' field"},
+        // a value that its input's type cannot take is refused (it was written as 0)
+        {"/write?agent=alpha&input=num&value=abc", {}, 400, "Value for input num of agent alpha is not an integer"},
+        {"/write?agent=alpha&input=num&value=99999999999", {}, 400, "Value for input num of agent alpha is not an integer"},
+        {"/write", R"({"agent": "alpha", "input": "num", "value": 2.5})", 400,
+         "Value for input num of agent alpha is not an integer"},
+        {"/write?agent=alpha&input=num&value=-12", {}, 200, ""},
+        {"/write?agent=alpha&input=real&value=1.5x", {}, 400, "Value for input real of agent alpha is not a number"},
+        {"/write?agent=alpha&input=real&value=1.5e3", {}, 200, ""},
+        {"/write?agent=alpha&input=flag&value=yes", {}, 400,
+         "Value for input flag of agent alpha is not a bool (0, 1, true or false)"},
+        {"/write", R"({"agent": "alpha", "input": "flag", "value": true})", 200, ""},
     };
     for (const Case &c : cases) {
         Answer answer = request(base + c.path, c.body, c.method);
@@ -235,9 +249,11 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
     // what was done reached alpha
     for (const char *line : {"^CALLED svc phttp - text=hi n=4$", "^CALLED svc phttp - text=by name n=2$",
                              "^CALLED svc phttp - text=by place n=5$", "^INPUT in by get$", "^INPUT bin 0001ff$",
-                             "^INPUT in 3$", "^CALLED svc phttp - text=after n=9$"})
+                             "^INPUT in 3$", "^CALLED svc phttp - text=after n=9$", "^INPUT num -12$",
+                             "^INPUT real 1500\\.000000$", "^INPUT flag true$"})
         EXPECT_NE(alpha.findLine(line), "") << line << "\n" << alpha.dump();
     EXPECT_EQ(alpha.count("^INPUT in 1$"), 0u) << "nothing after the first failure of an array";
+    EXPECT_EQ(alpha.count("^INPUT (num|real|flag) "), 3u) << alpha.dump();
     EXPECT_EQ(alpha.count("^CALLED svc phttp - text=one short"), 0u);
 }
 
