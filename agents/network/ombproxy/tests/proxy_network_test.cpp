@@ -3,7 +3,11 @@
 // nothing goes round.
 #include "proxy_support.h"
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <regex>
+#include <thread>
 
 using namespace proxy_test;
 
@@ -360,6 +364,140 @@ TEST(ProxyLoops, AProxyOnItsOwnNetworkDoesNotMirrorItsOwnAgents)
         p->stop();
         EXPECT_EQ(p->waitExit(), 0) << p->dump();
     }
+}
+
+// The local side of another proxy, played by the test: a ROUTER with the default certificate.
+struct RawLocalSide {
+    zsock_t *router = nullptr;
+    zframe_t *remote = nullptr; // the identity of the remote side that said HELLO
+    RawLocalSide(const std::string &certPath, const std::string &endpoint)
+    {
+        zcert_t *cert = zcert_load(certPath.c_str());
+        router = zsock_new(ZMQ_ROUTER);
+        zcert_apply(cert, router);
+        zsock_set_curve_server(router, 1);
+        zsock_set_sndhwm(router, 0);
+        zsock_bind(router, "%s", endpoint.c_str());
+        zcert_destroy(&cert);
+    }
+    ~RawLocalSide()
+    {
+        zframe_destroy(&remote);
+        zsock_destroy(&router);
+    }
+    // Takes the messages received within `ms` (those waiting with 0); the count of those other
+    // than "HELLO", what the remote side relays.
+    size_t receive(int ms)
+    {
+        size_t relayed = 0;
+        zpoller_t *poller = zpoller_new(router, nullptr);
+        int64_t end = zclock_mono() + ms;
+        do {
+            if (!zpoller_wait(poller, (int)std::max<int64_t>(0, end - zclock_mono())))
+                break;
+            zmsg_t *msg = zmsg_recv(router);
+            zframe_t *identity = msg ? zmsg_pop(msg) : nullptr;
+            char *title = msg ? zmsg_popstr(msg) : nullptr;
+            if (title && streq(title, "HELLO")) {
+                if (!remote)
+                    remote = zframe_dup(identity);
+            } else if (title)
+                ++relayed;
+            free(title);
+            zframe_destroy(&identity);
+            zmsg_destroy(&msg);
+        } while (zclock_mono() < end);
+        zpoller_destroy(&poller);
+        return relayed;
+    }
+    void send(const std::vector<std::string> &frames)
+    {
+        zmsg_t *msg = zmsg_new();
+        zframe_t *to = zframe_dup(remote);
+        zmsg_append(msg, &to);
+        for (const std::string &f : frames)
+            zmsg_addmem(msg, f.data(), f.size());
+        zmsg_send(&msg, router);
+    }
+};
+
+// A virtual agent made anew (its real agent's definition sent again) while other agents write
+// its input and attribute and call its service: what the library's thread is still relaying for
+// the agent being replaced stays valid, and the proxy goes on relaying. In a build with
+// AddressSanitizer (run with ASAN_OPTIONS=detect_leaks=0: the library keeps the records of
+// destroyed agents to the end) the read of freed memory that this race made ends the proxy within
+// the minute; a build without it runs the race for a few seconds.
+TEST(ProxyStress, VirtualAgentsReplacedWhileWritten)
+{
+#ifdef __SANITIZE_ADDRESS__
+    const auto racing = 60s;
+#else
+    const auto racing = 8s;
+#endif
+    TempDir home;
+    std::string cert = home.file("proxy.cert");
+    makeCertificate(cert);
+    std::string port = std::to_string(freePort(SOCK_DGRAM));
+    std::string local = endpoint(freePort());
+    RawLocalSide other(cert, local);
+    AgentProcess py;
+    // with its lines on the console, which makes each relay longer and the race more frequent
+    py.start(kProxy, {"--device", "lo", "--port", port, "--name", "py", "--remote", local, "--verbose"},
+             {{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}});
+    for (auto end = Clock::now() + 15s; !other.remote && Clock::now() < end;)
+        other.receive(100);
+    ASSERT_NE(other.remote, nullptr) << py.dump();
+    const std::string uuid = "0123456789ABCDEF0123456789ABCDEF";
+    const std::string definition =
+        R"({"definition": {"name": "x", "inputs": [{"name": "in", "type": "STRING"}],)"
+        R"( "attributes": [{"name": "at", "type": "INTEGER"}],)"
+        R"( "services": [{"name": "svc", "arguments": [{"name": "text", "type": "STRING"}]}]}})";
+    other.send({"NEW_AGENT", uuid, "x", definition});
+    // the input of x takes the outputs of six writers (a mapping that each new agent of x keeps)
+    std::vector<std::unique_ptr<Probe>> writers;
+    std::string mapping;
+    for (int i = 0; i < 6; ++i) {
+        writers.push_back(std::make_unique<Probe>());
+        const std::string name = "writer" + std::to_string(i);
+        writers.back()->join(name, port);
+        writers.back()->command("output out string");
+        ASSERT_NE(writers.back()->next("^AGENT_ENTERED x$", 20s), "") << writers.back()->dump() << py.dump();
+        mapping += std::string(mapping.empty() ? "" : ", ") + R"({"fromInput": "in", "toAgent": ")" + name
+                   + R"(", "toOutput": "out"})";
+    }
+    other.send({"AGENT_MAPPING", uuid, "x", R"({"mappings": [)" + mapping + "]}"});
+    std::this_thread::sleep_for(2s); // mappings reach the peers within a second
+    // the writers write as fast as they can while the agent is replaced again and again; the last
+    // one also writes its attribute and calls its service
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < writers.size(); ++i)
+        threads.emplace_back([&, i] {
+            for (int n = 0; writing; ++n) {
+                Probe &w = *writers[i];
+                if (i + 1 < writers.size() || n % 3 == 0)
+                    w.command("write out v" + std::to_string(n));
+                else
+                    w.command(n % 3 == 1 ? "set_attribute x at " + std::to_string(n)
+                                         : "callargs x svc - string:c" + std::to_string(n));
+            }
+        });
+    size_t relayed = 0;
+    for (auto end = Clock::now() + racing; Clock::now() < end && py.alive();) {
+        other.send({"AGENT_UPDATE", uuid, "x", definition});
+        relayed += other.receive(5);
+    }
+    writing = false;
+    for (std::thread &t : threads)
+        t.join();
+    relayed += other.receive(500);
+    EXPECT_TRUE(py.alive()) << py.err();
+    EXPECT_GT(relayed, 0u) << py.err();
+    EXPECT_EQ(py.err().find("AddressSanitizer"), std::string::npos) << py.err();
+    for (auto &w : writers)
+        w->writeLine("exit");
+    py.stop();
+    EXPECT_EQ(py.waitExit(), 0) << py.err();
 }
 
 } // namespace
