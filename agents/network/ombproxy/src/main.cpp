@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 using namespace ombagents;
@@ -111,6 +112,18 @@ Option flagWithGiven(const char *name, std::string &target, bool &given)
                 given = true;
                 return std::nullopt;
             }};
+}
+
+// Whether `path` names a folder: one that exists ("~" being the home folder, as for the log
+// file), or a path ending with "/".
+bool namesFolder(const char *path)
+{
+    char expanded[OMB_MAX_PATH_LENGTH];
+    copyCut(expanded, path);
+    expandHome(expanded, sizeof(expanded));
+    std::error_code ignored;
+    const size_t length = strlen(expanded);
+    return (length > 0 && expanded[length - 1] == '/') || std::filesystem::is_directory(expanded, ignored);
 }
 
 // A file that must exist: ERROR (under "main") with the path and status -1 otherwise.
@@ -312,6 +325,11 @@ int main(int argc, char **argv)
                                          print_usage))
         return *status;
 
+    if (!logDisabled && settings.logGiven && namesFolder(settings.logPath)) {
+        fprintf(stderr, "--log '%s' is a folder: give the path of a log file\n", settings.logPath);
+        return 1;
+    }
+
     // 2. and 3. identity and logging
     omb_agent_set_name(settings.name.c_str());
     omb_definition_set_package("ruvidevi::network");
@@ -320,6 +338,8 @@ int main(int argc, char **argv)
     omb_net_raise_sockets_limit();
     omb_log_set_console(true);
     omb_log_set_console_level(settings.verbose ? OMB_LOG_INFO : OMB_LOG_WARN);
+    // the file takes the proxy's lines, not the library's details of every value relayed
+    omb_log_set_file_level(OMB_LOG_INFO);
     std::string logPath = settings.logPath;
     if (!settings.logGiven)
         logPath += settings.name + ".log";

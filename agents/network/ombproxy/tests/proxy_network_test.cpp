@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <thread>
@@ -111,6 +112,34 @@ TEST_F(TwoNetworks, OutputsInputsCallsAndDefinitionsCross)
     ASSERT_TRUE(std::regex_search(called, m, std::regex("^CALLED svc px (\\S+) text=hi count=7$"))) << called;
     alpha.command("callargs px reply " + m[1].str() + " string:back");
     EXPECT_NE(beta.findLine("^CALLED reply P_alpha tok1 answer=back$"), "") << beta.dump() << py.dump() << px.dump();
+}
+
+// A value relayed is one line in each proxy's log file: the library's own lines about every
+// value written and published (two more a value on the remote side) stay out of the files.
+TEST_F(TwoNetworks, LogFilesHoldOneLineForEachValueRelayed)
+{
+    alpha.command("output out int");
+    ASSERT_TRUE(betaSeesDefinitionWith("\"out\"")) << beta.dump();
+    beta.command("input in int");
+    beta.command("map in P_alpha out");
+    std::this_thread::sleep_for(2s);
+    auto lines = [&](const char *name) {
+        std::ifstream file(home.file(std::string("Documents/Ruvidevi/logs/") + name + ".log"));
+        size_t count = 0;
+        for (std::string line; std::getline(file, line);)
+            ++count;
+        return count;
+    };
+    const size_t before[] = {lines("px"), lines("py")};
+    const int values = 300;
+    for (int i = 1; i <= values; ++i)
+        alpha.command("write out " + std::to_string(i));
+    ASSERT_NE(beta.findLine("^INPUT in " + std::to_string(values) + "$", 20s), "") << beta.dump() << py.dump();
+    std::this_thread::sleep_for(500ms);
+    // besides one line a value, a few: latency warnings of the local side, connection lines
+    EXPECT_LE(lines("px") - before[0], values + values / 2u) << px.dump();
+    EXPECT_LE(lines("py") - before[1], values + 20u) << py.dump();
+    EXPECT_GE(lines("py") - before[1], (size_t)values);
 }
 
 // A peer that speaks the proxy-to-proxy protocol itself, with the default certificate.

@@ -89,6 +89,21 @@ TEST(ProxyCommandLine, WhatCannotStartEndsWithAFailure)
     zsock_destroy(&taken);
 }
 
+// --log naming a folder (the default log folder that the help shows, say) is refused at once
+// with one line, instead of an error for every line the proxy would log.
+TEST(ProxyCommandLine, ALogFolderIsRefused)
+{
+    TempDir home;
+    std::filesystem::create_directories(home.file("logs"));
+    for (const std::string &folder : {home.file("logs"), std::string("~/logs"), home.file("new/")}) {
+        RunResult run = runProgram(kProxy, {"--device", "lo", "--port", std::to_string(freePort(SOCK_DGRAM)), "--log", folder},
+                                   {{"HOME", home.path()}});
+        EXPECT_EQ(run.status, 1) << folder << "\n" << run.out << run.err;
+        EXPECT_EQ(run.err, "--log '" + folder + "' is a folder: give the path of a log file\n") << folder;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home.file("new"))) << "nothing made";
+}
+
 // Without --device, in a network of the test's own with two devices besides the loopback: the
 // proxy's words, the list of devices and the usage text, status 255.
 TEST(ProxyCommandLine, SeveralDevicesAndNoneChosen)
