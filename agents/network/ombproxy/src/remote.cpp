@@ -174,7 +174,7 @@ ombagent_t *makeVirtualAgent(const std::string &name, const std::string &definit
     }
     ombagent_set_family(agent, kCarriedFamily);
     if (!shared.prefix.empty())
-        ombagent_set_name(agent, (shared.prefix + agentName(agent)).substr(0, 1023).c_str());
+        ombagent_set_name(agent, (shared.prefix + name).substr(0, 1023).c_str());
     LOCK();
     agent->is_virtual = true;
     UNLOCK();

@@ -450,6 +450,39 @@ struct RawLocalSide {
     }
 };
 
+// With a prefix, a virtual agent is named after the name its "NEW_AGENT" gives, the name that the
+// outputs relayed for it name too, whatever the name in its definition.
+TEST(ProxyRemoteSide, APrefixGoesBeforeTheNameReceived)
+{
+    TempDir home;
+    std::string cert = home.file("proxy.cert");
+    makeCertificate(cert);
+    std::string port = std::to_string(freePort(SOCK_DGRAM));
+    std::string local = endpoint(freePort());
+    RawLocalSide other(cert, local);
+    AgentProcess py;
+    py.start(kProxy, {"--device", "lo", "--port", port, "--name", "py", "--remote", local, "--prefix", "P_"},
+             {{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}});
+    for (auto end = Clock::now() + 15s; !other.remote && Clock::now() < end;)
+        other.receive(100);
+    ASSERT_NE(other.remote, nullptr) << py.dump();
+    Probe beta;
+    beta.join("beta", port);
+    beta.command("input in int");
+    other.send({"NEW_AGENT", "0123456789ABCDEF0123456789ABCDEF", "x",
+                R"({"definition": {"name": "other", "outputs": [{"name": "o", "type": "INTEGER"}]}})"});
+    ASSERT_NE(beta.next("^AGENT_ENTERED P_x$", 20s), "") << beta.dump() << py.dump();
+    beta.command("map in P_x o");
+    std::this_thread::sleep_for(2s); // mappings reach the peers within a second
+    std::string seven(4, '\0');
+    seven[0] = 7;
+    other.send({"OUTPUT", "x", "o", "1", seven});
+    EXPECT_NE(beta.findLine("^INPUT in 7$"), "") << beta.dump() << py.dump();
+    beta.writeLine("exit");
+    py.stop();
+    EXPECT_EQ(py.waitExit(), 0) << py.dump();
+}
+
 // A virtual agent made anew (its real agent's definition sent again) while other agents write
 // its input and attribute and call its service: what the library's thread is still relaying for
 // the agent being replaced stays valid, and the proxy goes on relaying. In a build with
