@@ -949,7 +949,9 @@ int protocol_callback(lws *wsi, lws_callback_reasons reason, void *user, void *i
         toWrite.clear();
         return 0;
     }
-    default: return lws_callback_http_dummy(wsi, reason, user, in, len);
+    default:
+        omb_log(OMB_LOG_DEBUG, kCb, "Unhandled reason %d", (int)reason);
+        return lws_callback_http_dummy(wsi, reason, user, in, len);
     }
 }
 
