@@ -450,22 +450,34 @@ struct RawLocalSide {
     }
 };
 
-// With a prefix, a virtual agent is named after the name its "NEW_AGENT" gives, the name that the
-// outputs relayed for it name too, whatever the name in its definition.
-TEST(ProxyRemoteSide, APrefixGoesBeforeTheNameReceived)
-{
+// The remote side of proxy "py" connected to a local side that the test plays.
+struct ProxyRemoteSide : testing::Test {
     TempDir home;
     std::string cert = home.file("proxy.cert");
-    makeCertificate(cert);
     std::string port = std::to_string(freePort(SOCK_DGRAM));
     std::string local = endpoint(freePort());
-    RawLocalSide other(cert, local);
+    std::unique_ptr<RawLocalSide> raw;
     AgentProcess py;
-    py.start(kProxy, {"--device", "lo", "--port", port, "--name", "py", "--remote", local, "--prefix", "P_"},
-             {{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}});
-    for (auto end = Clock::now() + 15s; !other.remote && Clock::now() < end;)
-        other.receive(100);
-    ASSERT_NE(other.remote, nullptr) << py.dump();
+    // Starts py with `extra` options, once its remote side has said HELLO.
+    void startRemote(const std::vector<std::string> &extra)
+    {
+        makeCertificate(cert);
+        raw = std::make_unique<RawLocalSide>(cert, local);
+        std::vector<std::string> args{"--device", "lo", "--port", port, "--name", "py", "--remote", local};
+        args.insert(args.end(), extra.begin(), extra.end());
+        py.start(kProxy, args, {{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}});
+        for (auto end = Clock::now() + 15s; !raw->remote && Clock::now() < end;)
+            raw->receive(100);
+        ASSERT_NE(raw->remote, nullptr) << py.dump();
+    }
+};
+
+// With a prefix, a virtual agent is named after the name its "NEW_AGENT" gives, the name that the
+// outputs relayed for it name too, whatever the name in its definition.
+TEST_F(ProxyRemoteSide, APrefixGoesBeforeTheNameReceived)
+{
+    startRemote({"--prefix", "P_"});
+    RawLocalSide &other = *raw;
     Probe beta;
     beta.join("beta", port);
     beta.command("input in int");
@@ -489,26 +501,17 @@ TEST(ProxyRemoteSide, APrefixGoesBeforeTheNameReceived)
 // AddressSanitizer (run with ASAN_OPTIONS=detect_leaks=0: the library keeps the records of
 // destroyed agents to the end) the read of freed memory that this race made ends the proxy within
 // the minute; a build without it runs the race for a few seconds.
-TEST(ProxyStress, VirtualAgentsReplacedWhileWritten)
+struct ProxyStress : ProxyRemoteSide {};
+TEST_F(ProxyStress, VirtualAgentsReplacedWhileWritten)
 {
 #ifdef __SANITIZE_ADDRESS__
     const auto racing = 60s;
 #else
     const auto racing = 8s;
 #endif
-    TempDir home;
-    std::string cert = home.file("proxy.cert");
-    makeCertificate(cert);
-    std::string port = std::to_string(freePort(SOCK_DGRAM));
-    std::string local = endpoint(freePort());
-    RawLocalSide other(cert, local);
-    AgentProcess py;
     // with its lines on the console, which makes each relay longer and the race more frequent
-    py.start(kProxy, {"--device", "lo", "--port", port, "--name", "py", "--remote", local, "--verbose"},
-             {{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}});
-    for (auto end = Clock::now() + 15s; !other.remote && Clock::now() < end;)
-        other.receive(100);
-    ASSERT_NE(other.remote, nullptr) << py.dump();
+    startRemote({"--verbose"});
+    RawLocalSide &other = *raw;
     const std::string uuid = "0123456789ABCDEF0123456789ABCDEF";
     const std::string definition =
         R"({"definition": {"name": "x", "inputs": [{"name": "in", "type": "STRING"}],)"
