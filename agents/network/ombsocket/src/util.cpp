@@ -33,14 +33,6 @@ std::optional<HostPort> splitHostPort(std::string_view url, std::string_view sch
     return HostPort{split->host, (uint16_t)split->port};
 }
 
-bool urlPortUsable(const std::string &url)
-{
-    std::optional<std::string> error = ombagents::urlPortError(url);
-    if (error)
-        omb_error("%s", error->c_str());
-    return !error;
-}
-
 std::optional<BindAddress> listeningAddress(const std::string &host)
 {
     if (host.empty() || host == "*")

@@ -41,9 +41,6 @@ struct HostPort {
     uint16_t port = 0;
 };
 std::optional<HostPort> splitHostPort(std::string_view url, std::string_view scheme);
-// Whether the port of `url` can be used (ombagents::urlPortError); when not, the reason is logged
-// as an ERROR.
-bool urlPortUsable(const std::string &url);
 
 // The IPv4 address in dotted form to bind a listening endpoint to: "*" and "" are every
 // interface (nullopt with `any` set); a dotted address stays as it is; a name is resolved to
