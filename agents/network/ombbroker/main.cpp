@@ -1,6 +1,7 @@
 // ombBroker: a gossip rendezvous for agents started with brokers instead of UDP beacons. It runs
 // a discovery node whose gossip service is bound on --endpoint (CURVE-secured with --cert) and
 // waits until it is interrupted. It is no agent of the network itself.
+#include <port.h>
 #include <process.h>
 #include <zre_node.h>
 
@@ -65,7 +66,7 @@ int main(int argc, char **argv)
     char certPath[4096] = "";
     std::vector<Option> options = {
         flagOption("verbose", verbose),
-        textOption("endpoint", endpoint),
+        urlOption("endpoint", endpoint),
         pathOption("cert", certPath),
         {"version", false, [](const char *) -> ExitStatus {
              printf("%s\n", kVersion);

@@ -72,6 +72,7 @@ TEST(Broker, CommandLine)
         EnvChanges env;
         int status;
         std::string out; // regex over the whole standard output
+        std::string err = ""; // the whole standard error, when it is checked
     } cases[] = {
         {"help", {"--help"}, {}, 0, "^" + quoted(kUsage) + "$"},
         {"version", {"--version"}, {}, 0, "^1\\.0\\.0\n$"},
@@ -93,6 +94,10 @@ TEST(Broker, CommandLine)
         {"endpoint in use", {"--endpoint", endpoint(busyPort)}, {}, 1,
          "^binding broker on endpoint " + quoted(endpoint(busyPort)) + "\n[^]*could not bind broker on endpoint " +
              quoted(endpoint(busyPort)) + " : Address already in use\n$"},
+        // a port out of 1-65535 is refused as it is read (it would be wrapped to another port)
+        {"port out of range", {"--endpoint", "tcp://127.0.0.1:70000"}, {}, 1, "^$",
+         "--endpoint: invalid port in 'tcp://127.0.0.1:70000': a number from 1 to 65535 is expected after the last "
+         "':'\n"},
         {"endpoint of no protocol", {"--endpoint", "nowhere"}, {}, 1,
          "^binding broker on endpoint nowhere\n[^]*could not bind broker on endpoint nowhere : Invalid argument\n$"},
     };
@@ -100,6 +105,9 @@ TEST(Broker, CommandLine)
         RunResult r = runProgram(kBroker, c.args, c.env);
         EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out << r.err;
         EXPECT_TRUE(std::regex_search(r.out, std::regex(c.out))) << c.what << ":\n" << r.out;
+        if (!c.err.empty()) {
+            EXPECT_EQ(r.err, c.err) << c.what;
+        }
     }
     zsock_destroy(&taken);
 }

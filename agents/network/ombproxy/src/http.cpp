@@ -11,6 +11,8 @@
 #include <libwebsockets.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstring>
 #include <functional>
@@ -66,6 +68,7 @@ struct ReplyDescription {
 struct WaitingReply {
     std::optional<std::string> clientToken;
     std::map<std::string, ReplyDescription> replies;
+    std::string agent, agentUuid, service; // what was called
 };
 
 struct ClientWaiting {
@@ -84,14 +87,15 @@ uint64_t nextWaitingId = 1;
 
 // ---- answers --------------------------------------------------------------------------------
 
-// Stores the answer of a request (sideMutex held) and asks for the write.
+// Stores the answer of a request (sideMutex held) and asks for the write. The text is taken
+// whole: a reply's JSON of any size; the texts formatted here are bounded where they are made.
 void answerLocked(Record *record, int status, bool json, const std::string &text)
 {
     if (!records.count(record) || record->answered)
         return;
     record->status = status;
     record->contentType = json ? "application/json" : "text/plain";
-    record->response = text.substr(0, 4095);
+    record->response = text;
     record->answered = true;
     toWrite.insert(record);
     if (lws_context *context = httpContext.load())
@@ -101,7 +105,7 @@ void answerLocked(Record *record, int status, bool json, const std::string &text
 void http_closeHTTPRequest(Record *record, int status, bool json, const char *format, ...) OMB_PRINTF(4, 5);
 void http_closeHTTPRequest(Record *record, int status, bool json, const char *format, ...)
 {
-    char text[4096];
+    char text[4096]; // at most 4,095 characters
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof(text), format, args);
@@ -297,6 +301,9 @@ void performCall(Record *record, const CallRequest &request)
             zuuid_destroy(&uuid);
             WaitingReply waiting;
             waiting.clientToken = request.token;
+            waiting.agent = request.agent;
+            waiting.agentUuid = agent->uuid;
+            waiting.service = request.service;
             for (void *n = zlist_first(service->replies_names); n; n = zlist_next(service->replies_names)) {
                 auto *reply = static_cast<omb_service_t *>(zhash_lookup(service->replies_table, static_cast<char *>(n)));
                 if (!reply)
@@ -481,12 +488,38 @@ void http_callEndpointPOST(Record *record)
 
 // ---- /write ---------------------------------------------------------------------------------
 
+// What `text` should be to be written to an input of `type` ("an integer", ...), or null when it
+// can be written: the receiving agent would turn a text that is no number into 0.
+const char *unfitInputValue(omb_io_value_type_t type, const std::string &text)
+{
+    char *end = nullptr;
+    errno = 0;
+    switch (type) {
+    case OMB_INTEGER_T: {
+        long number = strtol(text.c_str(), &end, 10);
+        bool fits = !text.empty() && *end == '\0' && errno == 0 && number >= INT_MIN && number <= INT_MAX;
+        return fits ? nullptr : "an integer";
+    }
+    case OMB_DOUBLE_T:
+        strtod(text.c_str(), &end);
+        return !text.empty() && *end == '\0' && errno != ERANGE ? nullptr : "a number";
+    case OMB_BOOL_T:
+        for (const char *word : {"0", "1", "true", "false", "True", "False", "TRUE", "FALSE"})
+            if (text == word)
+                return nullptr;
+        return "a bool (0, 1, true or false)";
+    case OMB_DATA_T: return ombsocket::base64Decode(text) ? nullptr : "Base64";
+    default: return nullptr;
+    }
+}
+
 // Writes an input of every agent of that name; false when the request was answered with an error.
 bool http_writeInput(Record *record, const std::string &agent, const std::string &input, const std::string &value)
 {
     if (!admitted(record, agent))
         return false;
-    bool agentFound = false, inputFound = false, sent = false, badValue = false;
+    bool agentFound = false, inputFound = false, sent = false;
+    const char *unfit = nullptr; // what the value should have been
     LOCK();
     std::vector<std::pair<std::string, zmsg_t *>> commands;
     for (void *item = zhash_first(core_context->remote_agents); item; item = zhash_next(core_context->remote_agents)) {
@@ -502,16 +535,16 @@ bool http_writeInput(Record *record, const std::string &agent, const std::string
         if (!io)
             continue;
         inputFound = true;
+        if (const char *expected = unfitInputValue(io->value_type, value)) {
+            unfit = expected;
+            continue;
+        }
         std::string text = value;
         if (io->value_type == OMB_DATA_T) {
-            std::optional<std::string> bytes = ombsocket::base64Decode(value);
-            if (!bytes) {
-                badValue = true;
-                continue;
-            }
             static const char *hex = "0123456789ABCDEF";
             text.clear();
-            for (unsigned char c : *bytes) {
+            const std::string bytes = ombsocket::base64Decode(value).value_or("");
+            for (unsigned char c : bytes) {
                 text += hex[c >> 4];
                 text += hex[c & 15];
             }
@@ -534,9 +567,9 @@ bool http_writeInput(Record *record, const std::string &agent, const std::string
     else if (!inputFound)
         http_closeHTTPRequest(record, 400, false, "Input %s doesn't exist in agent %s in our platform", input.c_str(),
                               agent.c_str());
-    else if (badValue && !sent)
-        http_closeHTTPRequest(record, 400, false, "Value for input %s of agent %s is not Base64", input.c_str(),
-                              agent.c_str());
+    else if (unfit && !sent)
+        http_closeHTTPRequest(record, 400, false, "Value for input %s of agent %s is not %s", input.c_str(),
+                              agent.c_str(), unfit);
     else if (!sent)
         http_closeHTTPRequest(record, 500, false, "Fail to send message %s in our platforme", "SET_INPUT");
     else
@@ -631,6 +664,36 @@ void http_writeEndpointPOST(Record *record)
 
 // ---- replies (library thread) ---------------------------------------------------------------
 
+// A reply without a token (an agent that answers its calls without their token) cannot be told
+// apart from the reply of another call: the clients waiting for that reply of that agent are
+// answered at once that their call cannot receive it, rather than a time-out saying that nobody
+// replied. False when no client waits for it (sideMutex held).
+bool answerTokenlessReply(const std::string &sender, const std::string &reply, const char *name, const char *id)
+{
+    bool answered = false;
+    for (auto it = clientsWaitingReply.begin(); it != clientsWaitingReply.end();) {
+        auto call = std::find_if(it->calls.begin(), it->calls.end(), [&](const auto &entry) {
+            return entry.second.agentUuid == sender && entry.second.replies.count(reply);
+        });
+        if (call == it->calls.end()) {
+            ++it;
+            continue;
+        }
+        if (!answered)
+            omb_log(OMB_LOG_WARN, "http_observeChannelsCallback",
+                    "Reply '%s' received from %s(%s) without the token of its call: a waited call cannot receive it",
+                    reply.c_str(), name, id);
+        answerLocked(it->record, 502, false,
+                     "Agent " + call->second.agent + " replied " + reply + " to service " + call->second.service
+                         + " without the token of the call: a waited call cannot receive this reply");
+        answered = true;
+        auto next = std::next(it);
+        removeWaitingLocked(it);
+        it = next;
+    }
+    return answered;
+}
+
 void http_observeChannelsCallback(const char *event, const char *peerId, const char *peerName, const char *,
                                   const char *, zhash_t *, zmsg_t *msg, void *)
 {
@@ -659,6 +722,10 @@ void http_observeChannelsCallback(const char *event, const char *peerId, const c
         return;
     }
     std::lock_guard<std::mutex> guard(sideMutex);
+    if (token->empty() && answerTokenlessReply(*caller, *service, name, id)) {
+        zmsg_destroy(&copy);
+        return;
+    }
     for (auto it = clientsWaitingReply.begin(); it != clientsWaitingReply.end(); ++it) {
         auto call = it->calls.find(*token);
         if (call == it->calls.end())
@@ -882,7 +949,9 @@ int protocol_callback(lws *wsi, lws_callback_reasons reason, void *user, void *i
         toWrite.clear();
         return 0;
     }
-    default: return lws_callback_http_dummy(wsi, reason, user, in, len);
+    default:
+        omb_log(OMB_LOG_DEBUG, kCb, "Unhandled reason %d", (int)reason);
+        return lws_callback_http_dummy(wsi, reason, user, in, len);
     }
 }
 

@@ -6,12 +6,14 @@
 #include "proxy.h"
 
 #include <frame.h>
+#include <port.h>
 
 #include <poll.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 using namespace ombagents;
@@ -86,6 +88,8 @@ void print_usage()
            "will be ignored.\n");
     printf("While testing sockets, clients send a message every second and the server responds to every received "
            "message.\n");
+    printf("--tcpBind endpoint : server socket bound on this endpoint (tcp://ip_address_or_name:port)\n");
+    printf("--tcpConnect endpoint : client socket connected to this endpoint (tcp://ip_address_or_name:port)\n");
     printf("\n");
     printf("Security:\n");
     printf("--ombCert filePath : path to a private certificate used to connect to a secure platform\n");
@@ -108,6 +112,18 @@ Option flagWithGiven(const char *name, std::string &target, bool &given)
                 given = true;
                 return std::nullopt;
             }};
+}
+
+// Whether `path` names a folder: one that exists ("~" being the home folder, as for the log
+// file), or a path ending with "/".
+bool namesFolder(const char *path)
+{
+    char expanded[OMB_MAX_PATH_LENGTH];
+    copyCut(expanded, path);
+    expandHome(expanded, sizeof(expanded));
+    std::error_code ignored;
+    const size_t length = strlen(expanded);
+    return (length > 0 && expanded[length - 1] == '/') || std::filesystem::is_directory(expanded, ignored);
 }
 
 // A file that must exist: ERROR (under "main") with the path and status -1 otherwise.
@@ -236,6 +252,9 @@ int runSocketClient(const std::string &endpoint)
 
 // ---- main loop ------------------------------------------------------------------------------
 
+// Set when a side stopped by itself: it could not do its job, and the proxy ends with status 1.
+bool sideStopped = false;
+
 int actorSentMessage(zloop_t *, zsock_t *pipe, void *label)
 {
     char *text = zstr_recv(pipe);
@@ -245,6 +264,7 @@ int actorSentMessage(zloop_t *, zsock_t *pipe, void *label)
     if (streq(text, "STOPPED")) {
         omb_log(OMB_LOG_INFO, "actorSentMessage", "STOPPED received in main app from %s thread",
                 static_cast<const char *>(label));
+        sideStopped = true;
         result = -1;
     }
     zstr_free(&text);
@@ -293,16 +313,21 @@ int main(int argc, char **argv)
     options.push_back(pathOption("httpCert", httpCert));
     options.push_back(pathOption("httpPrivateKey", httpKey));
     options.push_back(pathOption("tokenFile", tokenFile));
-    options.push_back(flagWithGiven("local", localEndpoint, localGiven));
-    options.push_back(flagWithGiven("remote", remoteEndpoint, remoteGiven));
+    options.push_back(urlOption("local", localEndpoint, &localGiven));
+    options.push_back(urlOption("remote", remoteEndpoint, &remoteGiven));
     options.push_back(flagWithGiven("agents", agentsList, agentsGiven));
     options.push_back(flagWithGiven("prefix", prefix, prefixGiven));
-    options.push_back(textOption("ws", wsUrl));
-    options.push_back(textOption("http", httpUrl));
-    options.push_back(textOption("tcpBind", tcpBind));
-    options.push_back(textOption("tcpConnect", tcpConnect));
+    options.push_back(urlOption("ws", wsUrl));
+    options.push_back(urlOption("http", httpUrl));
+    options.push_back(urlOption("tcpBind", tcpBind));
+    options.push_back(urlOption("tcpConnect", tcpConnect));
     if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
+
+    if (!logDisabled && settings.logGiven && namesFolder(settings.logPath)) {
+        fprintf(stderr, "--log '%s' is a folder: give the path of a log file\n", settings.logPath);
+        return 1;
+    }
 
     // 2. and 3. identity and logging
     omb_agent_set_name(settings.name.c_str());
@@ -312,6 +337,8 @@ int main(int argc, char **argv)
     omb_net_raise_sockets_limit();
     omb_log_set_console(true);
     omb_log_set_console_level(settings.verbose ? OMB_LOG_INFO : OMB_LOG_WARN);
+    // the file takes the proxy's lines, not the library's details of every value relayed
+    omb_log_set_file_level(OMB_LOG_INFO);
     std::string logPath = settings.logPath;
     if (!settings.logGiven)
         logPath += settings.name + ".log";
@@ -417,7 +444,9 @@ int main(int argc, char **argv)
         failed = startSide(http, http_initHTTPActor, httpUrl);
 
     // 13. and 14. start and main loop
-    if (!failed && omb_start_with_device(settings.device.c_str(), settings.port) == OMB_SUCCESS) {
+    if (!failed)
+        failed = startAgent(settings);
+    if (!failed) {
         zloop_t *loop = zloop_new();
         if (zsock_t *pipe = omb_pipe_to_ruvidevi())
             zloop_reader(loop, pipe, ruvideviSentMessage, nullptr);
@@ -446,5 +475,5 @@ int main(int argc, char **argv)
         http_interruptLoop();
         zactor_destroy(&http);
     }
-    return failed ? *failed : 0;
+    return failed ? *failed : sideStopped ? 1 : 0;
 }

@@ -6,7 +6,7 @@
 #include <ruvidevi_internal.h>
 
 #include <cstring>
-#include <memory>
+#include <set>
 #include <vector>
 
 namespace ombproxy {
@@ -17,7 +17,7 @@ namespace {
 #define UNLOCK() model_read_write_unlock(__func__, __LINE__)
 
 struct VirtualAgent {
-    std::unique_ptr<std::string> realUuid; // the user data of the agent's observers
+    const std::string *realUuid = nullptr; // in RemoteSide::realUuids
     ombagent_t *agent = nullptr;
     // the real agent's mapping as last received: a virtual agent showing it is no change of its
     // own, and a new virtual agent for the same agent starts from it
@@ -29,6 +29,10 @@ struct RemoteSide {
     zsock_t *dealer = nullptr;
     zactor_t *monitor = nullptr;
     std::vector<VirtualAgent> virtualAgents; // table order
+    // The real uuids that virtual agents' observers and service handlers are given. They are kept
+    // until the side ends: a destroyed agent's callback may still be running on the library's
+    // thread (the library does not wait for it), and reads its uuid.
+    std::set<std::string> realUuids;
     bool firstLatency = false;
 };
 RemoteSide *side = nullptr;
@@ -67,7 +71,7 @@ VirtualAgent *findByRealUuid(const std::string &uuid)
 void remote_handleIO(ombagent_t *agent, omb_io_type_t type, const char *name, omb_io_value_type_t valueType,
                      void *value, size_t size, void *data)
 {
-    const std::string &realUuid = *static_cast<std::string *>(data);
+    const std::string &realUuid = *static_cast<const std::string *>(data);
     const char *title;
     if (type == OMB_ATTRIBUTE_T) {
         title = "ATTRIBUTE";
@@ -92,7 +96,7 @@ void remote_handleIO(ombagent_t *agent, omb_io_type_t type, const char *name, om
 void remote_handleServiceCall(ombagent_t *agent, const char *senderName, const char *senderUuid,
                               const char *service, omb_service_arg_t *args, size_t, const char *token, void *data)
 {
-    const std::string &realUuid = *static_cast<std::string *>(data);
+    const std::string &realUuid = *static_cast<const std::string *>(data);
     omb_log(OMB_LOG_INFO, "remote_handleServiceCall", "relay service call %s.%s from %s to proxy",
             agentName(agent).c_str(), service, senderName ? senderName : "");
     zmsg_t *msg = pipeMessage("SEND_VIA_DEALER");
@@ -160,7 +164,7 @@ void removeEntry(std::vector<VirtualAgent>::iterator it)
 }
 
 // A virtual agent for `definition`, activated; null when the definition does not load.
-ombagent_t *makeVirtualAgent(const std::string &name, const std::string &definition, std::string *realUuid)
+ombagent_t *makeVirtualAgent(const std::string &name, const std::string &definition, const std::string *realUuid)
 {
     ombagent_t *agent = ombagent_new(name.c_str(), false);
     ombagent_rt_set_timestamps(agent, shared.rt);
@@ -170,11 +174,11 @@ ombagent_t *makeVirtualAgent(const std::string &name, const std::string &definit
     }
     ombagent_set_family(agent, kCarriedFamily);
     if (!shared.prefix.empty())
-        ombagent_set_name(agent, (shared.prefix + agentName(agent)).substr(0, 1023).c_str());
+        ombagent_set_name(agent, (shared.prefix + name).substr(0, 1023).c_str());
     LOCK();
     agent->is_virtual = true;
     UNLOCK();
-    observeAll(agent, remote_handleIO, remote_handleServiceCall, realUuid);
+    observeAll(agent, remote_handleIO, remote_handleServiceCall, const_cast<std::string *>(realUuid));
     return agent;
 }
 
@@ -201,20 +205,19 @@ void handleNewAgent(const std::string &title, zmsg_t *msg)
             removeEntry(side->virtualAgents.begin() + (entry - side->virtualAgents.data()));
         return;
     }
-    auto realUuid = std::make_unique<std::string>(*uuid);
-    ombagent_t *agent = makeVirtualAgent(*name, *definition, realUuid.get());
+    const std::string *realUuid = &*side->realUuids.insert(*uuid).first;
+    ombagent_t *agent = makeVirtualAgent(*name, *definition, realUuid);
     if (!agent) {
         omb_log(OMB_LOG_ERROR, f, "definition is invalid in %s command: ignoring.", t);
         return;
     }
     if (!entry) {
         omb_log(OMB_LOG_INFO, f, "create virtual agent %s (%s)", name->c_str(), uuid->c_str());
-        side->virtualAgents.push_back(VirtualAgent{std::move(realUuid), agent, ""});
+        side->virtualAgents.push_back(VirtualAgent{realUuid, agent, ""});
     } else {
         omb_log(OMB_LOG_INFO, f, "update virtual agent %s (%s)", name->c_str(), uuid->c_str());
         ombagent_destroy(&entry->agent);
         entry->agent = agent;
-        entry->realUuid = std::move(realUuid);
         // the new agent keeps the real agent's mapping: never sent back as emptied
         if (!entry->mirroredMapping.empty())
             ombagent_mapping_load_str(agent, entry->mirroredMapping.c_str());
@@ -521,6 +524,7 @@ void remote_fuzzDealerMessage(zmsg_t *msg, bool last)
         for (VirtualAgent &entry : fuzzSide.virtualAgents)
             remote_freeVirtualAgent(entry);
         fuzzSide.virtualAgents.clear();
+        fuzzSide.realUuids.clear(); // no library thread here to call a destroyed agent back
     }
     side = nullptr;
 }

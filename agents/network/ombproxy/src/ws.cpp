@@ -447,7 +447,9 @@ void handleMessage(Session *session, const std::string &text)
             || (e == "update_mapping" && (!mapping || mapping->type != OMB_JSON_MAP)))
             ; // nothing to do
         else if (!agent)
-            omb_log(OMB_LOG_ERROR, kCb, "Agent is not initiated for this socket");
+            omb_log(OMB_LOG_ERROR, kCb, "%s",
+                    e == "write_iop" || e == "update_mapping" ? "Agent is not initiate for this socket"
+                                                              : "Agent is not initiated for this socket");
         else if (e == "destroy_pseudo_agent") {
             omb_log(OMB_LOG_INFO, kCb, "Destroy pseudo-agent %s(%s)", agentName(agent).c_str(), agentUuid(agent).c_str());
             {

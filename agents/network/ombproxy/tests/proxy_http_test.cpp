@@ -47,6 +47,16 @@ Answer request(const std::string &url, const std::optional<std::string> &body = 
     return answer;
 }
 
+struct Client : AgentProcess {
+    size_t seen = 0;
+    void send(const std::string &json)
+    {
+        size_t from = lineCount();
+        writeLine("send " + json);
+        findLine("^DONE send", 5s, &from);
+    }
+};
+
 struct HttpSide : testing::Test {
     TempDir home;
     std::string port = std::to_string(freePort(SOCK_DGRAM));
@@ -91,8 +101,49 @@ struct HttpSide : testing::Test {
             ASSERT_NE(p->count(called), 0u) << p->dump() << proxy.dump();
     }
     void waitForAlpha() { waitUntilCalled({&alpha}); }
+
+    // The replying agent: the pseudo-agent "replier" of another proxy's WebSocket side, so that
+    // replies cross the network, with the service "ask" (q: string) and its reply `reply` (the
+    // JSON of its declaration); callable once this returns.
+    AgentProcess wsProxy;
+    Client client;
+    void startReplier(const std::string &reply)
+    {
+        int wsPort = freePort();
+        std::string wsUrl = "ws://127.0.0.1:" + std::to_string(wsPort);
+        wsProxy.start(kProxy, {"--device", "lo", "--port", port, "--name", "pws", "--ws", wsUrl},
+                      {{"HOME", home.path()}});
+        std::this_thread::sleep_for(500ms);
+        client.start(kPython, {kClient, wsUrl});
+        ASSERT_NE(client.findLine("^CONNECTED"), "") << client.dump() << wsProxy.dump();
+        client.send(R"({"uuid": "r", "event": "init_pseudo_agent", "name": "replier"})");
+        client.send(R"({"uuid": "r", "event": "update_definition", "definition": {"name": "replier", "services": [)"
+                    R"({"name": "ask", "arguments": [{"name": "q", "type": "STRING"}], "replies": [)"
+                    + reply + "]}]}})");
+        client.send(R"({"uuid": "r", "event": "start"})");
+        auto end = Clock::now() + 20s;
+        while (Clock::now() < end && request(base + "/call?agent=replier&service=ask&q=ready").status != 200)
+            std::this_thread::sleep_for(300ms);
+    }
+    // The token of the next call of "ask" with `q` that the replier receives.
+    std::string tokenOfCall(const std::string &q)
+    {
+        std::string call = client.findLine(R"("call_name":"ask".*"value":")" + q + "\"", 15s, &client.seen);
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(call, m, std::regex(R"x("token":"([^"]+)")x"))) << call << client.dump();
+        return m.size() > 1 ? m[1].str() : "";
+    }
+
     void TearDown() override
     {
+        if (client.alive()) {
+            client.writeLine("exit");
+            client.waitExit(10s);
+        }
+        if (wsProxy.alive()) {
+            wsProxy.stop();
+            EXPECT_EQ(wsProxy.waitExit(), 0) << wsProxy.dump();
+        }
         alpha.writeLine("exit");
         alpha.waitExit(5s);
         proxy.stop();
@@ -106,6 +157,9 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
     alpha.join("alpha", port);
     alpha.command("input in string");
     alpha.command("input bin data");
+    alpha.command("input num int");
+    alpha.command("input real double");
+    alpha.command("input flag bool");
     alpha.command("serve svc text:string n:int");
     waitForAlpha();
 
@@ -167,6 +221,17 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
          R"([{"agent": "alpha", "input": "in", "value": true}, 7])"},
         {"/write", "7", 400, "JSON body does not contain a valid JSON structure. Received : 7"},
         {"/write", R"({"agent": "alpha", "input": "in"})", 400, "Body does not contain a valid 'value' field"},
+        // a value that its input's type cannot take is refused (it was written as 0)
+        {"/write?agent=alpha&input=num&value=abc", {}, 400, "Value for input num of agent alpha is not an integer"},
+        {"/write?agent=alpha&input=num&value=99999999999", {}, 400, "Value for input num of agent alpha is not an integer"},
+        {"/write", R"({"agent": "alpha", "input": "num", "value": 2.5})", 400,
+         "Value for input num of agent alpha is not an integer"},
+        {"/write?agent=alpha&input=num&value=-12", {}, 200, ""},
+        {"/write?agent=alpha&input=real&value=1.5x", {}, 400, "Value for input real of agent alpha is not a number"},
+        {"/write?agent=alpha&input=real&value=1.5e3", {}, 200, ""},
+        {"/write?agent=alpha&input=flag&value=yes", {}, 400,
+         "Value for input flag of agent alpha is not a bool (0, 1, true or false)"},
+        {"/write", R"({"agent": "alpha", "input": "flag", "value": true})", 200, ""},
     };
     for (const Case &c : cases) {
         Answer answer = request(base + c.path, c.body, c.method);
@@ -184,60 +249,34 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
     // what was done reached alpha
     for (const char *line : {"^CALLED svc phttp - text=hi n=4$", "^CALLED svc phttp - text=by name n=2$",
                              "^CALLED svc phttp - text=by place n=5$", "^INPUT in by get$", "^INPUT bin 0001ff$",
-                             "^INPUT in 3$", "^CALLED svc phttp - text=after n=9$"})
+                             "^INPUT in 3$", "^CALLED svc phttp - text=after n=9$", "^INPUT num -12$",
+                             "^INPUT real 1500\\.000000$", "^INPUT flag true$"})
         EXPECT_NE(alpha.findLine(line), "") << line << "\n" << alpha.dump();
     EXPECT_EQ(alpha.count("^INPUT in 1$"), 0u) << "nothing after the first failure of an array";
+    EXPECT_EQ(alpha.count("^INPUT (num|real|flag) "), 3u) << alpha.dump();
     EXPECT_EQ(alpha.count("^CALLED svc phttp - text=one short"), 0u);
 }
-
-struct Client : AgentProcess {
-    size_t seen = 0;
-    void send(const std::string &json)
-    {
-        size_t from = lineCount();
-        writeLine("send " + json);
-        findLine("^DONE send", 5s, &from);
-    }
-};
 
 TEST_F(HttpSide, WaitedCallsGetTheirReplyOrTimeOut)
 {
     startProxy();
-    // the replying agent: a pseudo-agent of another proxy's WebSocket side
-    int wsPort = freePort();
-    std::string wsUrl = "ws://127.0.0.1:" + std::to_string(wsPort);
-    AgentProcess wsProxy;
-    wsProxy.start(kProxy, {"--device", "lo", "--port", port, "--name", "pws", "--ws", wsUrl}, {{"HOME", home.path()}});
-    std::this_thread::sleep_for(500ms);
-    Client client;
-    client.start(kPython, {kClient, wsUrl});
-    ASSERT_NE(client.findLine("^CONNECTED"), "") << client.dump() << wsProxy.dump();
-    client.send(R"({"uuid": "r", "event": "init_pseudo_agent", "name": "replier"})");
-    client.send(R"({"uuid": "r", "event": "update_definition", "definition": {"name": "replier", "services": [)"
-                R"({"name": "ask", "arguments": [{"name": "q", "type": "STRING"}],)"
-                R"( "replies": [{"name": "answer", "arguments": [{"name": "a", "type": "STRING"}, {"name": "n", "type": "INTEGER"},)"
-                R"( {"name": "d", "type": "DATA"}]}]}]}})");
-    client.send(R"({"uuid": "r", "event": "start"})");
+    startReplier(R"({"name": "answer", "arguments": [{"name": "a", "type": "STRING"}, {"name": "n", "type": "INTEGER"},)"
+                 R"( {"name": "d", "type": "DATA"}]})");
 
     // the reply of a waited call comes back as JSON with the client's token
-    auto end = Clock::now() + 20s;
-    while (Clock::now() < end && request(base + "/call?agent=replier&service=ask&q=ready").status != 200)
-        std::this_thread::sleep_for(300ms);
     std::thread caller([&] {
         Answer answer = request(base + "/call?agent=replier&service=ask&q=question&wait=1&token=mine");
         EXPECT_EQ(answer.status, 200) << answer.body << proxy.dump();
         EXPECT_EQ(answer.contentType, "application/json");
         EXPECT_EQ(answer.body, R"({"reply":"answer","arguments":{"a":"yes","n":42,"d":"AQI="},"token":"mine"})");
     });
-    std::string call = client.findLine(R"("call_name":"ask".*"value":"question")", 15s);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(call, m, std::regex(R"x("token":"([^"]+)")x"))) << call << client.dump();
+    std::string token = tokenOfCall("question");
     // a reply that the service does not declare is not taken: the client waits on
     client.send(std::string(R"({"uuid": "r", "event": "send_call", "agent_name": "phttp", "call_name": "other", "token": ")")
-                + m[1].str() + R"("})");
+                + token + R"("})");
     EXPECT_NE(proxy.findLine("Wrong reply 'other' received from"), "") << proxy.dump();
     client.send(std::string(R"({"uuid": "r", "event": "send_call", "agent_name": "phttp", "call_name": "answer", "token": ")")
-                + m[1].str()
+                + token
                 + R"(", "arguments_call": [{"type": 3, "value": "yes"}, {"type": 1, "value": 42}, {"type": 6, "value": "AQI="}]})");
     caller.join();
 
@@ -247,11 +286,54 @@ TEST_F(HttpSide, WaitedCallsGetTheirReplyOrTimeOut)
     EXPECT_EQ(late.status, 404);
     EXPECT_EQ(late.body, "TIMEOUT : Service was called but no agent replied to the service");
     EXPECT_GE(Clock::now() - start, 600ms);
+}
 
-    client.writeLine("exit");
-    client.waitExit(10s);
-    wsProxy.stop();
-    EXPECT_EQ(wsProxy.waitExit(), 0) << wsProxy.dump();
+// A reply sent without the call's token cannot be told apart from the reply of another call: the
+// waiting client is told so at once, instead of a time-out saying that no agent replied.
+TEST_F(HttpSide, AReplyWithoutTheTokenIsAnsweredAtOnce)
+{
+    startProxy();
+    startReplier(R"({"name": "answer", "arguments": [{"name": "a", "type": "STRING"}]})");
+    Answer answer;
+    auto start = Clock::now();
+    std::thread caller([&] { answer = request(base + "/call?agent=replier&service=ask&q=untold&wait=1&timeout_ms=15000"); });
+    tokenOfCall("untold");
+    client.send(R"({"uuid": "r", "event": "send_call", "agent_name": "phttp", "call_name": "answer",)"
+                R"( "arguments_call": [{"type": 3, "value": "no token"}]})");
+    caller.join();
+    EXPECT_EQ(answer.status, 502) << answer.body << proxy.dump();
+    EXPECT_EQ(answer.body, "Agent replier replied answer to service ask without the token of the call: a waited call "
+                           "cannot receive this reply");
+    EXPECT_LT(Clock::now() - start, 10s);
+    EXPECT_NE(proxy.findLine("WARNING;http_observeChannelsCallback;Reply 'answer' received from pws\\([0-9A-F]+\\) "
+                             "without the token of its call: a waited call cannot receive it$"),
+              "")
+        << proxy.dump();
+}
+
+// A reply of any size reaches the HTTP client whole, as valid JSON: a text of 1 MiB here (the
+// answer was cut at 4,095 bytes).
+TEST_F(HttpSide, AReplyOfAnySizeArrivesWhole)
+{
+    startProxy();
+    alpha.join("alpha", port);
+    startReplier(R"({"name": "answer", "arguments": [{"name": "text", "type": "STRING"}]})");
+    std::string text;
+    for (size_t i = 0; text.size() < (1u << 20); ++i)
+        text += "line" + std::to_string(i) + "_";
+    std::string file = home.write("big.txt", text);
+
+    Answer answer;
+    std::thread caller([&] { answer = request(base + "/call?agent=replier&service=ask&q=big&wait=1&timeout_ms=15000"); });
+    std::string token = tokenOfCall("big");
+    // the reply, sent by alpha with the call's token
+    alpha.command("callargs phttp answer " + token + " file:" + file);
+    caller.join();
+    EXPECT_EQ(answer.status, 200) << proxy.dump();
+    EXPECT_EQ(answer.contentType, "application/json");
+    const std::string expected = R"({"reply":"answer","arguments":{"text":")" + text + "\"}}";
+    EXPECT_EQ(answer.body.size(), expected.size());
+    EXPECT_TRUE(answer.body == expected) << answer.body.substr(0, 200);
 }
 
 TEST_F(HttpSide, EachAgentOfTheNameIsCalledOnce)

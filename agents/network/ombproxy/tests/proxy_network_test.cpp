@@ -3,7 +3,12 @@
 // nothing goes round.
 #include "proxy_support.h"
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <memory>
 #include <regex>
+#include <thread>
 
 using namespace proxy_test;
 
@@ -107,6 +112,34 @@ TEST_F(TwoNetworks, OutputsInputsCallsAndDefinitionsCross)
     ASSERT_TRUE(std::regex_search(called, m, std::regex("^CALLED svc px (\\S+) text=hi count=7$"))) << called;
     alpha.command("callargs px reply " + m[1].str() + " string:back");
     EXPECT_NE(beta.findLine("^CALLED reply P_alpha tok1 answer=back$"), "") << beta.dump() << py.dump() << px.dump();
+}
+
+// A value relayed is one line in each proxy's log file: the library's own lines about every
+// value written and published (two more a value on the remote side) stay out of the files.
+TEST_F(TwoNetworks, LogFilesHoldOneLineForEachValueRelayed)
+{
+    alpha.command("output out int");
+    ASSERT_TRUE(betaSeesDefinitionWith("\"out\"")) << beta.dump();
+    beta.command("input in int");
+    beta.command("map in P_alpha out");
+    std::this_thread::sleep_for(2s);
+    auto lines = [&](const char *name) {
+        std::ifstream file(home.file(std::string("Documents/Ruvidevi/logs/") + name + ".log"));
+        size_t count = 0;
+        for (std::string line; std::getline(file, line);)
+            ++count;
+        return count;
+    };
+    const size_t before[] = {lines("px"), lines("py")};
+    const int values = 300;
+    for (int i = 1; i <= values; ++i)
+        alpha.command("write out " + std::to_string(i));
+    ASSERT_NE(beta.findLine("^INPUT in " + std::to_string(values) + "$", 20s), "") << beta.dump() << py.dump();
+    std::this_thread::sleep_for(500ms);
+    // besides one line a value, a few: latency warnings of the local side, connection lines
+    EXPECT_LE(lines("px") - before[0], values + values / 2u) << px.dump();
+    EXPECT_LE(lines("py") - before[1], values + 20u) << py.dump();
+    EXPECT_GE(lines("py") - before[1], (size_t)values);
 }
 
 // A peer that speaks the proxy-to-proxy protocol itself, with the default certificate.
@@ -360,6 +393,176 @@ TEST(ProxyLoops, AProxyOnItsOwnNetworkDoesNotMirrorItsOwnAgents)
         p->stop();
         EXPECT_EQ(p->waitExit(), 0) << p->dump();
     }
+}
+
+// The local side of another proxy, played by the test: a ROUTER with the default certificate.
+struct RawLocalSide {
+    zsock_t *router = nullptr;
+    zframe_t *remote = nullptr; // the identity of the remote side that said HELLO
+    RawLocalSide(const std::string &certPath, const std::string &endpoint)
+    {
+        zcert_t *cert = zcert_load(certPath.c_str());
+        router = zsock_new(ZMQ_ROUTER);
+        zcert_apply(cert, router);
+        zsock_set_curve_server(router, 1);
+        zsock_set_sndhwm(router, 0);
+        zsock_bind(router, "%s", endpoint.c_str());
+        zcert_destroy(&cert);
+    }
+    ~RawLocalSide()
+    {
+        zframe_destroy(&remote);
+        zsock_destroy(&router);
+    }
+    // Takes the messages received within `ms` (those waiting with 0); the count of those other
+    // than "HELLO", what the remote side relays.
+    size_t receive(int ms)
+    {
+        size_t relayed = 0;
+        zpoller_t *poller = zpoller_new(router, nullptr);
+        int64_t end = zclock_mono() + ms;
+        do {
+            if (!zpoller_wait(poller, (int)std::max<int64_t>(0, end - zclock_mono())))
+                break;
+            zmsg_t *msg = zmsg_recv(router);
+            zframe_t *identity = msg ? zmsg_pop(msg) : nullptr;
+            char *title = msg ? zmsg_popstr(msg) : nullptr;
+            if (title && streq(title, "HELLO")) {
+                if (!remote)
+                    remote = zframe_dup(identity);
+            } else if (title)
+                ++relayed;
+            free(title);
+            zframe_destroy(&identity);
+            zmsg_destroy(&msg);
+        } while (zclock_mono() < end);
+        zpoller_destroy(&poller);
+        return relayed;
+    }
+    void send(const std::vector<std::string> &frames)
+    {
+        zmsg_t *msg = zmsg_new();
+        zframe_t *to = zframe_dup(remote);
+        zmsg_append(msg, &to);
+        for (const std::string &f : frames)
+            zmsg_addmem(msg, f.data(), f.size());
+        zmsg_send(&msg, router);
+    }
+};
+
+// The remote side of proxy "py" connected to a local side that the test plays.
+struct ProxyRemoteSide : testing::Test {
+    TempDir home;
+    std::string cert = home.file("proxy.cert");
+    std::string port = std::to_string(freePort(SOCK_DGRAM));
+    std::string local = endpoint(freePort());
+    std::unique_ptr<RawLocalSide> raw;
+    AgentProcess py;
+    // Starts py with `extra` options, once its remote side has said HELLO.
+    void startRemote(const std::vector<std::string> &extra)
+    {
+        makeCertificate(cert);
+        raw = std::make_unique<RawLocalSide>(cert, local);
+        std::vector<std::string> args{"--device", "lo", "--port", port, "--name", "py", "--remote", local};
+        args.insert(args.end(), extra.begin(), extra.end());
+        py.start(kProxy, args, {{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}});
+        for (auto end = Clock::now() + 15s; !raw->remote && Clock::now() < end;)
+            raw->receive(100);
+        ASSERT_NE(raw->remote, nullptr) << py.dump();
+    }
+};
+
+// With a prefix, a virtual agent is named after the name its "NEW_AGENT" gives, the name that the
+// outputs relayed for it name too, whatever the name in its definition.
+TEST_F(ProxyRemoteSide, APrefixGoesBeforeTheNameReceived)
+{
+    startRemote({"--prefix", "P_"});
+    RawLocalSide &other = *raw;
+    Probe beta;
+    beta.join("beta", port);
+    beta.command("input in int");
+    other.send({"NEW_AGENT", "0123456789ABCDEF0123456789ABCDEF", "x",
+                R"({"definition": {"name": "other", "outputs": [{"name": "o", "type": "INTEGER"}]}})"});
+    ASSERT_NE(beta.next("^AGENT_ENTERED P_x$", 20s), "") << beta.dump() << py.dump();
+    beta.command("map in P_x o");
+    std::this_thread::sleep_for(2s); // mappings reach the peers within a second
+    std::string seven(4, '\0');
+    seven[0] = 7;
+    other.send({"OUTPUT", "x", "o", "1", seven});
+    EXPECT_NE(beta.findLine("^INPUT in 7$"), "") << beta.dump() << py.dump();
+    beta.writeLine("exit");
+    py.stop();
+    EXPECT_EQ(py.waitExit(), 0) << py.dump();
+}
+
+// A virtual agent made anew (its real agent's definition sent again) while other agents write
+// its input and attribute and call its service: what the library's thread is still relaying for
+// the agent being replaced stays valid, and the proxy goes on relaying. In a build with
+// AddressSanitizer (run with ASAN_OPTIONS=detect_leaks=0: the library keeps the records of
+// destroyed agents to the end) the read of freed memory that this race made ends the proxy within
+// the minute; a build without it runs the race for a few seconds.
+struct ProxyStress : ProxyRemoteSide {};
+TEST_F(ProxyStress, VirtualAgentsReplacedWhileWritten)
+{
+#ifdef __SANITIZE_ADDRESS__
+    const auto racing = 60s;
+#else
+    const auto racing = 8s;
+#endif
+    // with its lines on the console, which makes each relay longer and the race more frequent
+    startRemote({"--verbose"});
+    RawLocalSide &other = *raw;
+    const std::string uuid = "0123456789ABCDEF0123456789ABCDEF";
+    const std::string definition =
+        R"({"definition": {"name": "x", "inputs": [{"name": "in", "type": "STRING"}],)"
+        R"( "attributes": [{"name": "at", "type": "INTEGER"}],)"
+        R"( "services": [{"name": "svc", "arguments": [{"name": "text", "type": "STRING"}]}]}})";
+    other.send({"NEW_AGENT", uuid, "x", definition});
+    // the input of x takes the outputs of six writers (a mapping that each new agent of x keeps)
+    std::vector<std::unique_ptr<Probe>> writers;
+    std::string mapping;
+    for (int i = 0; i < 6; ++i) {
+        writers.push_back(std::make_unique<Probe>());
+        const std::string name = "writer" + std::to_string(i);
+        writers.back()->join(name, port);
+        writers.back()->command("output out string");
+        ASSERT_NE(writers.back()->next("^AGENT_ENTERED x$", 20s), "") << writers.back()->dump() << py.dump();
+        mapping += std::string(mapping.empty() ? "" : ", ") + R"({"fromInput": "in", "toAgent": ")" + name
+                   + R"(", "toOutput": "out"})";
+    }
+    other.send({"AGENT_MAPPING", uuid, "x", R"({"mappings": [)" + mapping + "]}"});
+    std::this_thread::sleep_for(2s); // mappings reach the peers within a second
+    // the writers write as fast as they can while the agent is replaced again and again; the last
+    // one also writes its attribute and calls its service
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < writers.size(); ++i)
+        threads.emplace_back([&, i] {
+            for (int n = 0; writing; ++n) {
+                Probe &w = *writers[i];
+                if (i + 1 < writers.size() || n % 3 == 0)
+                    w.command("write out v" + std::to_string(n));
+                else
+                    w.command(n % 3 == 1 ? "set_attribute x at " + std::to_string(n)
+                                         : "callargs x svc - string:c" + std::to_string(n));
+            }
+        });
+    size_t relayed = 0;
+    for (auto end = Clock::now() + racing; Clock::now() < end && py.alive();) {
+        other.send({"AGENT_UPDATE", uuid, "x", definition});
+        relayed += other.receive(5);
+    }
+    writing = false;
+    for (std::thread &t : threads)
+        t.join();
+    relayed += other.receive(500);
+    EXPECT_TRUE(py.alive()) << py.err();
+    EXPECT_GT(relayed, 0u) << py.err();
+    EXPECT_EQ(py.err().find("AddressSanitizer"), std::string::npos) << py.err();
+    for (auto &w : writers)
+        w->writeLine("exit");
+    py.stop();
+    EXPECT_EQ(py.waitExit(), 0) << py.err();
 }
 
 } // namespace

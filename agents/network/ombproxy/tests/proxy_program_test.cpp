@@ -21,6 +21,13 @@ TEST(ProxyCommandLine, VersionUsageAndFileChecks)
     } cases[] = {
         {"version", {"--version"}, 0, "^1\\.6\\.6\n$"},
         {"help", {"--help"}, 0, "^ombProxy - v1\\.6\\.6\nUsage examples:\n"},
+        // the socket test options are listed under their heading
+        {"help of the socket test",
+         {"--help"},
+         0,
+         "\nombProxy simple socket testing options\\. WARNING: [^\n]*\n[^\n]*\n"
+         "--tcpBind endpoint : server socket bound on this endpoint \\(tcp://ip_address_or_name:port\\)\n"
+         "--tcpConnect endpoint : client socket connected to this endpoint \\(tcp://ip_address_or_name:port\\)\n\n"},
         {"network certificate", {"--ombCert", missing}, 255, "could not find Ruvidevi certificate file '.*missing': exiting"},
         {"local certificate", {"--localCert", missing}, 255, "local certificate file '.*missing' does not exist: exiting"},
         {"remote certificate", {"--remoteCert", missing}, 255, "remote certificate file '.*missing' does not exist: exiting"},
@@ -45,6 +52,57 @@ TEST(ProxyCommandLine, VersionUsageAndFileChecks)
         EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.out << run.err;
         EXPECT_TRUE(std::regex_search(run.out + run.err, std::regex(c.out))) << c.what << "\n" << run.out << run.err;
     }
+}
+
+// A proxy that cannot do its job ends with a status that says so: a port out of 1-65535 in any
+// endpoint is refused as it is read, and a side that cannot start stops the proxy.
+TEST(ProxyCommandLine, WhatCannotStartEndsWithAFailure)
+{
+    TempDir home;
+    const std::string port = std::to_string(freePort(SOCK_DGRAM));
+    // a port taken by a listening socket of ours
+    zsock_t *taken = zsock_new(ZMQ_ROUTER);
+    int busy = zsock_bind(taken, "tcp://127.0.0.1:*");
+    ASSERT_GT(busy, 0);
+    const std::string busyUrl = "http://127.0.0.1:" + std::to_string(busy);
+    const std::string expected = "': a number from 1 to 65535 is expected after the last ':'";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out; // regular expression over standard output and error
+    } cases[] = {
+        {{"--local", "tcp://127.0.0.1:70000"}, 1, "--local: invalid port in 'tcp://127\\.0\\.0\\.1:70000" + expected},
+        {{"--remote", "tcp://127.0.0.1:0"}, 1, "--remote: invalid port in 'tcp://127\\.0\\.0\\.1:0" + expected},
+        {{"--ws", "ws://127.0.0.1:70000"}, 1, "--ws: invalid port in 'ws://127\\.0\\.0\\.1:70000" + expected},
+        {{"--http", "http://127.0.0.1"}, 1, "--http: invalid port in 'http://127\\.0\\.0\\.1" + expected},
+        {{"--tcpBind", "tcp://*:65536"}, 1, "--tcpBind: invalid port in 'tcp://\\*:65536" + expected},
+        {{"--ws", "ws//127.0.0.1:5000"}, 1, "Could not create websocket server on ws//127\\.0\\.0\\.1:5000 : our agent will STOP"},
+        {{"--http", busyUrl}, 1, "Could not create http server on " + busyUrl + " : our agent will STOP"},
+        {{"--device", "no-such-device"}, 1, "could not start on device 'no-such-device'"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args{"--device", "lo", "--port", port, "--logDisabled"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        RunResult run = runProgram(kProxy, args, {{"HOME", home.path()}}, 20s);
+        EXPECT_EQ(run.status, c.status) << c.args[1] << "\n" << run.out << run.err;
+        EXPECT_TRUE(std::regex_search(run.out + run.err, std::regex(c.out))) << c.args[1] << "\n" << run.out << run.err;
+    }
+    zsock_destroy(&taken);
+}
+
+// --log naming a folder (the default log folder that the help shows, say) is refused at once
+// with one line, instead of an error for every line the proxy would log.
+TEST(ProxyCommandLine, ALogFolderIsRefused)
+{
+    TempDir home;
+    std::filesystem::create_directories(home.file("logs"));
+    for (const std::string &folder : {home.file("logs"), std::string("~/logs"), home.file("new/")}) {
+        RunResult run = runProgram(kProxy, {"--device", "lo", "--port", std::to_string(freePort(SOCK_DGRAM)), "--log", folder},
+                                   {{"HOME", home.path()}});
+        EXPECT_EQ(run.status, 1) << folder << "\n" << run.out << run.err;
+        EXPECT_EQ(run.err, "--log '" + folder + "' is a folder: give the path of a log file\n") << folder;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home.file("new"))) << "nothing made";
 }
 
 // Without --device, in a network of the test's own with two devices besides the loopback: the

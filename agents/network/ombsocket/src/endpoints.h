@@ -1,13 +1,17 @@
 // What the socket and WebSocket modules share when a caller asks for a new endpoint: the checks
-// of its name against the module's table, and the creation command sent to the module's actor.
+// of its name against the module's table and of its url's port, and the creation command sent to
+// the module's actor.
 #pragma once
 
+#include <port.h>
 #include <ruvidevi.h>
 
 #include <czmq.h>
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace ombsocket {
 
@@ -25,6 +29,16 @@ bool endpointNameIsFree(const char *caller, std::mutex &tableMutex, const Table 
         return false;
     }
     return true;
+}
+
+// Whether the port of `url` can be used (ombagents::urlPortError); when not, the reason is logged
+// as an ERROR.
+inline bool urlPortUsable(const std::string &url)
+{
+    std::optional<std::string> error = ombagents::urlPortError(url);
+    if (error)
+        omb_error("%s", error->c_str());
+    return !error;
 }
 
 // `command` NAME URL SERVER TEXT to the module's actor; the flags travel as one byte each.

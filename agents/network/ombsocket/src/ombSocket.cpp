@@ -230,6 +230,8 @@ void s_insert(ombSocket_t *self, std::unique_ptr<SocketRecord> record)
 bool s_create_tcp(ombSocket_t *self, std::unique_ptr<SocketRecord> &record)
 {
     record->kind = SOCKET_TCP;
+    if (!urlPortUsable(record->url))
+        return false;
     record->stream = zsock_new(ZMQ_STREAM);
     if (!record->stream)
         return false;
@@ -263,8 +265,10 @@ unsigned long s_number(const std::string &digits)
 bool s_create_udp(ombSocket_t *self, std::unique_ptr<SocketRecord> &record)
 {
     std::optional<HostPort> hostPort = splitHostPort(record->url, "udp://");
-    if (!hostPort)
+    if (!hostPort) {
+        urlPortUsable(record->url); // says why
         return false;
+    }
     const std::string &host = hostPort->host;
     const int port = hostPort->port;
     record->descriptor = socket(AF_INET, SOCK_DGRAM, 0);

@@ -446,8 +446,10 @@ bool s_create_ws(ombWeb_t *self, WsRecord *record)
         hostPort = splitHostPort(record->url, "wss://");
         record->isSecure = 1;
     }
-    if (!hostPort)
+    if (!hostPort) {
+        urlPortUsable(record->url); // says why
         return false;
+    }
     record->host = hostPort->host;
     record->port = hostPort->port;
 

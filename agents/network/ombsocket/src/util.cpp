@@ -1,5 +1,7 @@
 #include "util.h"
 
+#include <port.h>
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <sys/socket.h>
@@ -25,17 +27,10 @@ std::optional<HostPort> splitHostPort(std::string_view url, std::string_view sch
 {
     if (url.substr(0, scheme.size()) != scheme)
         return std::nullopt;
-    std::string_view rest = url.substr(scheme.size());
-    size_t colon = rest.rfind(':');
-    if (colon == std::string_view::npos || colon + 1 == rest.size())
+    std::optional<ombagents::UrlHostPort> split = ombagents::splitUrlPort(url);
+    if (!split)
         return std::nullopt;
-    uint32_t port = 0;
-    for (char c : rest.substr(colon + 1)) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        port = (port * 10 + (uint32_t)(c - '0')) % 65536;
-    }
-    return HostPort{std::string(rest.substr(0, colon)), (uint16_t)port};
+    return HostPort{split->host, (uint16_t)split->port};
 }
 
 std::optional<BindAddress> listeningAddress(const std::string &host)

@@ -34,8 +34,8 @@ bool isValidIoName(const char *name);
 
 // ---- endpoint addresses ----------------------------------------------------------------------
 
-// "<scheme>host:port" split: the host is everything between the scheme and the last ":" that is
-// followed only by decimal digits (at least one). The port is that number modulo 65,536.
+// "<scheme>host:port" split: the host is everything between the scheme and the last ":", the port
+// the decimal number after it, from 1 to 65535 (ombagents::splitUrlPort); nullopt otherwise.
 struct HostPort {
     std::string host;
     uint16_t port = 0;

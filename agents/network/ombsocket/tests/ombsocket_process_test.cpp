@@ -171,6 +171,37 @@ TEST_F(SocketRun, DefinitionAndRefusedCalls)
     EXPECT_FALSE(definitionWith({"n1:STRING"}, {"n1:STRING"}, 1s));
 }
 
+// A port out of 1-65535 (or 0, which would bind a port that nobody is told) makes no endpoint,
+// with the reason in the log.
+TEST_F(SocketRun, PortsOutOfRangeAreRefused)
+{
+    struct Case {
+        std::string url;
+        bool isServer;
+        const char *failure;
+    } cases[] = {
+        {"tcp://127.0.0.1:70000", true, "could not create socket at "},
+        {"tcp://127.0.0.1:0", true, "could not create socket at "},
+        {"tcp://127.0.0.1:99999", false, "could not create socket at "},
+        {"udp://127.0.0.1:70000", true, "could not create socket at "},
+        {"udp://127.0.0.1:0", false, "could not create socket at "},
+        {"ws://127.0.0.1:70000", true, "could not create connection at "},
+        {"wss://127.0.0.1:0", false, "could not create connection at "},
+    };
+    for (const Case &c : cases) {
+        createSocket("bad", c.url, c.isServer, true);
+        const std::string url = std::regex_replace(c.url, std::regex("[.]"), "\\.");
+        EXPECT_NE(bridge.findLine("ERROR;.*;invalid port in '" + url
+                                  + "': a number from 1 to 65535 is expected after the last ':'$"),
+                  "")
+            << c.url << "\n" << bridge.dump();
+        EXPECT_NE(bridge.findLine(std::string("ERROR;.*;") + c.failure + url + "$"), "") << c.url;
+    }
+    EXPECT_EQ(bridge.count("socket created at|websocket created at"), 0u) << bridge.dump();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(probe.count("^DEFINITION sock .*\"bad\""), 0u) << probe.dump();
+}
+
 TEST_F(SocketRun, TcpThroughTheNetwork)
 {
     int tcp = freePort();

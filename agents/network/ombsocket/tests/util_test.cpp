@@ -18,8 +18,11 @@ TEST(SocketUtil, SplitHostPort)
         {"udp://*:5000", "udp://", true, "*", 5000},
         {"ws://localhost:9000", "ws://", true, "localhost", 9000},
         {"wss://a:b:443", "wss://", true, "a:b", 443},           // the host runs to the last ":"
-        {"udp://host:70000", "udp://", true, "host", 70000 % 65536}, // port modulo 65,536
-        {"udp://host:99999999999999999999", "udp://", true, "host", -1},
+        {"udp://host:65535", "udp://", true, "host", 65535},
+        // a port out of 1-65535 is refused, never wrapped
+        {"udp://host:70000", "udp://", false, "", 0},
+        {"udp://host:0", "udp://", false, "", 0},
+        {"udp://host:99999999999999999999", "udp://", false, "", 0},
         {"udp://:5000", "udp://", true, "", 5000},
         {"ws://localhost", "ws://", false, "", 0},  // no port
         {"ws://localhost:", "ws://", false, "", 0}, // empty port
