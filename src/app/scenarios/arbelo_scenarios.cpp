@@ -897,7 +897,9 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
 // menu; a record made and loaded in the "Record & Replay" window (the recorder then runs the
 // recorded Store and Mirror too: both show two running agents), then "Timeline_1" played from the
 // "Events & Timeline" window: its "Mirror off" event at 2 s ends the Mirror's process and sends
-// the recorder nothing (its verbose log holds no stop order), and the recorder runs on.
+// the recorder nothing (its verbose log holds no stop order), and the recorder runs on. Agents >
+// "Start all agents" then starts the Mirror again (the recorder's copy is none of it that runs),
+// and Agents > "Agent logs" lists one stream for each process, named after it.
 TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
 {
     REQUIRE_X11();
@@ -978,6 +980,26 @@ TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
     EXPECT_TRUE(runs("recorder")) << editor.log().toStdString();
     EXPECT_TRUE(runs("Store"));
     EXPECT_FALSE(editor.log().contains(QStringLiteral("received STOP_PEER"))) << editor.log().toStdString();
+
+    // Agents > "Start all agents" starts the Mirror's own process again: the recorder that replays
+    // the Mirror is no copy of it that runs.
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    EXPECT_TRUE(waitUntil([&] { return runs("Mirror"); }, 20000)) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return mirrorsMet() >= 3; }, 20000)) << editor.log().toStdString();
+    pause(1000);
+    screenshot(QStringLiteral("scenario_replay_mirror_started_again"));
+
+    // Agents > "Agent logs" lists each process's log stream once, named after that process: the
+    // recorder's stream under its own name, not under the agents it replays.
+    ASSERT_TRUE(editor.click(QStringLiteral("menuBar/text=Agents")));
+    ASSERT_TRUE(editor.click(QStringLiteral("text=Agent logs")));
+    const QStringList streams = {QStringLiteral("agentLog_Mirror"), QStringLiteral("agentLog_recorder"), QStringLiteral("agentLog_Store")};
+    EXPECT_TRUE(waitUntil([&] { return editor.names(QStringLiteral("agentLog_")) == streams; }, 5000))
+        << editor.names(QStringLiteral("agentLog_")).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(editor.ask(QStringLiteral("count agentLog_")), QByteArray("3"));
+    screenshot(QStringLiteral("scenario_replay_agent_logs"));
+    X11TestInput::key(QStringLiteral("Escape"));
+    X11TestInput::key(QStringLiteral("Escape"));
 }
 
 // The README's example document, opened from the command line as the run command opens it, shows
