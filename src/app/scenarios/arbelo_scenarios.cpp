@@ -513,7 +513,7 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreTol
 // recording is stopped, loaded, given the speed x2.0 and played to a listener agent mapped on the
 // sensor's output (the sensor gone): the listener hears the recorded values again, in order, in
 // about half the time they took, and an observer linked in the view to the sensor's output shows
-// them in their order.
+// them in their order. The editor's log tells when the recording and the replay start and end.
 TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
 {
     REQUIRE_X11();
@@ -702,6 +702,15 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     EXPECT_LT(last, recordedSpan * 8 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
     EXPECT_GT(last, recordedSpan * 3 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
     std::cout << "recorded over " << recordedSpan << " ms, replayed at x2.0 over " << last << " ms" << std::endl;
+    // The editor's log tells the recording's and the replay's start and end, once each, and no
+    // warning about the recorder's command line, met again and again.
+    EXPECT_TRUE(waitUntil([&] { return editor.log().count(QStringLiteral("Recorder 'recorder': replay of ")) >= 2; }, 10000));
+    const QString log = editor.log();
+    for (const char* line : {"Recorder 'recorder': recording started (record ", "Recorder 'recorder': recording stopped",
+                             "Recorder 'recorder': record ", "Recorder 'recorder': replay of "})
+        EXPECT_EQ(log.count(QString::fromLatin1(line)), line == std::string("Recorder 'recorder': replay of ") ? 2 : 1)
+            << line << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("already exists for host"))) << log.toStdString();
 }
 
 // A timeline built in the "Events & Timeline" window, then played: the example document with
