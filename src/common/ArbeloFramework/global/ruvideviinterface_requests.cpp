@@ -331,8 +331,8 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
     }
     if (launcher.isEmpty()) {
         const QString program = QProcess::splitCommand(agentInfo->commandLine()).value(0);
-        qCritical() << "Cannot start" << program << "on" << host->hostName() << host->ipAddress()
-                    << ": that machine has no launcher";
+        qCritical() << "Cannot send start agent command for a peer on a machine that does not have a laucher" << "("
+                    << program << "on" << host->hostName() << host->ipAddress() << ")";
         SystemViewManager::instance()->refuseAgentStart(
             host->isLocalMachine()
                 ? tr("%1 was not started: no launcher runs on this machine").arg(program)
