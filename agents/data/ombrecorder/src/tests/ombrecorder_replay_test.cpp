@@ -308,20 +308,26 @@ struct CsvFile
     static std::optional<Blob> text(const std::string &t) { return Blob(t.begin(), t.end()); }
 };
 
-// A stop order for an agent the recorder replays stops that agent, not the recorder: the replay
-// and the recorder's services go on.
-TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
+// A record of the agent "mill", whose integer output "count" is written 1 to `count`, `stepUs` apart.
+std::string millRecord(int32_t count, int64_t stepUs)
 {
     CsvFile file;
     file.line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
     file.line(0, "mill", "DEFINITION", 17, CsvFile::text(R"({"definition": {"name": "mill", "outputs": [{"name": "count", "type": "INTEGER"}]}})"));
     file.line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
-    for (int32_t i = 1; i <= 8; ++i) {
+    for (int32_t i = 1; i <= count; ++i) {
         Blob v(4);
         memcpy(v.data(), &i, 4);
-        file.line(i * 500000, "mill", "count", 1, v);
+        file.line(i * stepUs, "mill", "count", 1, v);
     }
-    home.write("mill.csv", file.content);
+    return file.content;
+}
+
+// A stop order for an agent the recorder replays stops that agent, not the recorder: the replay
+// and the recorder's services go on.
+TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
+{
+    home.write("mill.csv", millRecord(8, 500000));
 
     startRecorder(recorder, "Offline", {"--csv_folder", home.path()});
     ASSERT_NE(ask("Offline load_file l1 string:mill.csv", "^CALLED loaded Offline l1 record_uuid=mill.csv ", 20s), "")
@@ -348,16 +354,7 @@ TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
 // written meanwhile are.
 TEST_F(ReplayRun, ARecordMadeWhileReplayingHoldsNothingOfTheReplay)
 {
-    CsvFile file;
-    file.line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
-    file.line(0, "mill", "DEFINITION", 17, CsvFile::text(R"({"definition": {"name": "mill", "outputs": [{"name": "count", "type": "INTEGER"}]}})"));
-    file.line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
-    for (int32_t i = 1; i <= 5; ++i) {
-        Blob v(4);
-        memcpy(v.data(), &i, 4);
-        file.line(i * 200000, "mill", "count", 1, v);
-    }
-    home.write("mill.csv", file.content);
+    home.write("mill.csv", millRecord(5, 200000));
 
     startRecorder(recorder, "Recorder", {"--database", home.file("db"), "--csv_folder", home.path()});
     std::this_thread::sleep_for(2500ms);   // the recorder maps the plant and subscribes to it
