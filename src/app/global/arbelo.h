@@ -349,7 +349,8 @@ public Q_SLOTS:
     // This editor claims the lead among the editors of the network.
     void forceLeaderElection();
     void updateElectionResult(int value);
-    // The running agents the open document knows ({name, hostname, agentUuid, logInStream}), in
+    // The log streams of the running agents the open document knows, one for each process
+    // ({name, hostname, agentUuid, logInStream}: the process's name and one of its agents), in
     // name order, and the live log of one in its own window (one window per agent, raised when
     // open again); an agent that does not stream its log yet is asked to. False when the agent is
     // unknown or its peer announced no log port.

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -128,19 +130,53 @@ bool Arbelo::currentViewHasInstances() const
 
 QVariantList Arbelo::runningAgents() const
 {
-    // Entries without an agent are left out before sorting (the sort reads every entry's name).
-    QList<RunningAgentInfo*> agents = SystemDocumentHandler::instance()->getAllRunningAgentInfo();
-    agents.removeIf([](RunningAgentInfo* agent) { return agent == nullptr || agent->agentUuid().isEmpty(); });
-    std::sort(agents.begin(), agents.end(), [](RunningAgentInfo* a, RunningAgentInfo* b) {
-        return a->agentName().compare(b->agentName(), Qt::CaseInsensitive) < 0;
-    });
-    QVariantList list;
-    for (RunningAgentInfo* agent : agents) {
-        list.append(QVariantMap{{QStringLiteral("name"), agent->agentName()},
-                                {QStringLiteral("hostname"), agent->hostname()},
-                                {QStringLiteral("agentUuid"), agent->agentUuid()},
-                                {QStringLiteral("logInStream"), agent->logInStream()}});
+    // One entry for each log stream, that is for each process: its agents share one logger socket.
+    // A process is named after the agents it runs as themselves (a recorder replaying agents, or a
+    // proxy relaying them, after its own agent), else after its program.
+    struct Stream
+    {
+        RunningAgentInfo* agent = nullptr;
+        QStringList names;
+    };
+    QList<Stream> streams;
+    QHash<QString, qsizetype> byPeer;
+    for (RunningAgentInfo* agent : SystemDocumentHandler::instance()->getAllRunningAgentInfo()) {
+        if (agent == nullptr || agent->agentUuid().isEmpty())
+            continue;
+        const QString key = agent->peerUuid().isEmpty() ? agent->agentUuid() : agent->peerUuid();
+        auto found = byPeer.constFind(key);
+        if (found == byPeer.constEnd()) {
+            found = byPeer.insert(key, streams.size());
+            streams.append(Stream());
+        }
+        Stream& stream = streams[*found];
+        if (agent->isStandIn()) {
+            if (stream.agent == nullptr)
+                stream.agent = agent;
+            continue;
+        }
+        if (stream.names.isEmpty())
+            stream.agent = agent;
+        if (!stream.names.contains(agent->agentName()))
+            stream.names.append(agent->agentName());
     }
+    QVariantList list;
+    for (Stream& stream : streams) {
+        stream.names.sort(Qt::CaseInsensitive);
+        QString name = stream.names.join(QStringLiteral(", "));
+        if (name.isEmpty()) {
+            const QStringList words = QProcess::splitCommand(stream.agent->commandLine());
+            name = words.isEmpty() ? stream.agent->agentName() : QFileInfo(words.first()).fileName();
+        }
+        list.append(QVariantMap{{QStringLiteral("name"), name},
+                                {QStringLiteral("hostname"), stream.agent->hostname()},
+                                {QStringLiteral("agentUuid"), stream.agent->agentUuid()},
+                                {QStringLiteral("logInStream"), stream.agent->logInStream()}});
+    }
+    std::sort(list.begin(), list.end(), [](const QVariant& a, const QVariant& b) {
+        return a.toMap().value(QStringLiteral("name")).toString().compare(b.toMap().value(QStringLiteral("name")).toString(),
+                                                                          Qt::CaseInsensitive) < 0;
+    });
     return list;
 }
 

@@ -133,10 +133,15 @@ void ArbeloUpdater::_checkForUpdates(bool blocking, bool notifyResult)
     // One look at the tool per check: a tool that is there but refused has said why already.
     const QString tool = _checkIfAvailable();
     if (tool.isEmpty()) {
-        if (!QFileInfo::exists(configuredToolPath()))
-            qWarning() << "Failed to check for updates:" << configuredToolPath() << "does not exist";
+        // A tool that is not installed stays so: said once, not at every check.
+        const QString configured = configuredToolPath();
+        if (!QFileInfo::exists(configured) && configured != _missingToolTold) {
+            qWarning() << "Failed to check for updates:" << configured << "does not exist";
+            _missingToolTold = configured;
+        }
         return;
     }
+    _missingToolTold.clear();
     _setchecking(true);
     const auto finish = [this, notifyResult](bool answer) {
         _sethasUpdates(answer);

@@ -70,5 +70,7 @@ private:
     bool _automatic = false;
     bool _checking = false;
     bool _hasUpdates = false;
+    // The missing tool already told of: the next checks say it no more.
+    QString _missingToolTold;
     QTimer _timer;
 };

@@ -75,8 +75,8 @@ MenuBar {
     property bool showLinks: true
 
     // The entries beyond the common menus: the SysML v2 converter's presence, whether the
-    // current system view may be deleted, the running agents listed under "Agent logs" (set
-    // when the Agents menu opens) and the extensions listed in the Extensions menu.
+    // current system view may be deleted, the log streams listed under "Agent logs", one for each
+    // process that runs agents (set when the Agents menu opens) and the extensions listed in the Extensions menu.
     property bool sysMLV2Available: false
     property bool canDeleteSystemView: false
     property var runningAgents: []
@@ -466,6 +466,7 @@ MenuBar {
                 model: root.runningAgents
                 delegate: MenuItem {
                     required property var modelData
+                    objectName: "agentLog_" + modelData.name
                     text: root.literal(modelData.hostname !== "" ? modelData.name + " (" + modelData.hostname + ")" : modelData.name)
                     onTriggered: Qt.callLater(root.openAgentLog, modelData.agentUuid)
                 }

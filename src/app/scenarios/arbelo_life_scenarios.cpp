@@ -570,7 +570,8 @@ bool deleteLink(Editor& editor, const QString& name)
 // user's deletion: it never reaches the leader, whose links stay and become the running Mirror's
 // mappings, and then show in both views; and it is no edit: neither document shows "-Edited"
 // for meeting the agents it describes. A link that a person deletes in the leader goes from the
-// Mirror and from the follower's view, and only the leader's document is edited.
+// Mirror and from the follower's view, and only the leader's document is edited; one deleted in
+// the follower goes through the leader, whose document is then edited too.
 TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
 {
     REQUIRE_X11();
@@ -628,6 +629,30 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     EXPECT_FALSE(edited(follower));
     ASSERT_TRUE(X11TestInput::raise(follower.pid()));
     screenshot(QStringLiteral("life_two_editors_link_deleted_follower"));
+
+    // A link that a person deletes in the follower goes, through the leader, from the Mirror and
+    // from the leader's view, and the leader's document (saved before) is marked edited, its log
+    // saying why; the follower's own view keeps its deletion.
+    ASSERT_TRUE(X11TestInput::raise(leader.pid()));
+    ASSERT_TRUE(leader.menu({QStringLiteral("&File"), QStringLiteral("Save")}));
+    ASSERT_TRUE(waitUntil([&] { return !edited(leader); }, 10000)) << leader.log().toStdString();
+    ASSERT_TRUE(X11TestInput::raise(follower.pid()));
+    const qsizetype followerLogBefore = follower.log().size();
+    ASSERT_TRUE(deleteLink(follower, QStringLiteral("altitude")));
+    EXPECT_TRUE(waitUntil([&] { return mappingElements(probe.mappingOf("Mirror")).isEmpty(); }, 10000)) << probe.mappingOf("Mirror");
+    EXPECT_TRUE(waitUntil([&] { return linkItems(leader) == links - 2; }, 10000)) << leader.log().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return edited(leader); }, 10000)) << leader.log().toStdString();
+    pause(2000);
+    screenshot(QStringLiteral("life_two_editors_link_deleted_in_follower"));
+    EXPECT_EQ(linkItems(follower), links - 2) << follower.log().toStdString();
+    EXPECT_TRUE(edited(follower));
+    EXPECT_TRUE(leader.log().contains(QStringLiteral("\"UNMAP\" \"altitude\" \"Store\" \"altitude\"")))
+        << leader.log().toStdString();
+    EXPECT_TRUE(leader.log().contains(QStringLiteral("Link Store.altitude => Mirror.altitude deleted by another editor")))
+        << leader.log().toStdString();
+    EXPECT_FALSE(follower.log().mid(followerLogBefore).contains(QStringLiteral("Remove extra mapping"))) << follower.log().toStdString();
+    ASSERT_TRUE(X11TestInput::raise(leader.pid()));
+    screenshot(QStringLiteral("life_two_editors_link_deleted_in_follower_leader"));
 
     // A topic added to the running Store from the second editor's palette ("Topics", "Add a
     // topic", its name typed): both editors' AGENTS tabs show the line the Store runs with, which

@@ -513,7 +513,7 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreTol
 // recording is stopped, loaded, given the speed x2.0 and played to a listener agent mapped on the
 // sensor's output (the sensor gone): the listener hears the recorded values again, in order, in
 // about half the time they took, and an observer linked in the view to the sensor's output shows
-// them in their order.
+// them in their order. The editor's log tells when the recording and the replay start and end.
 TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
 {
     REQUIRE_X11();
@@ -702,6 +702,15 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     EXPECT_LT(last, recordedSpan * 8 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
     EXPECT_GT(last, recordedSpan * 3 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
     std::cout << "recorded over " << recordedSpan << " ms, replayed at x2.0 over " << last << " ms" << std::endl;
+    // The editor's log tells the recording's and the replay's start and end, once each, and no
+    // warning about the recorder's command line, met again and again.
+    EXPECT_TRUE(waitUntil([&] { return editor.log().count(QStringLiteral("Recorder 'recorder': replay of ")) >= 2; }, 10000));
+    const QString log = editor.log();
+    for (const char* line : {"Recorder 'recorder': recording started (record ", "Recorder 'recorder': recording stopped",
+                             "Recorder 'recorder': record ", "Recorder 'recorder': replay of "})
+        EXPECT_EQ(log.count(QString::fromLatin1(line)), line == std::string("Recorder 'recorder': replay of ") ? 2 : 1)
+            << line << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("already exists for host"))) << log.toStdString();
 }
 
 // A timeline built in the "Events & Timeline" window, then played: the example document with
@@ -897,7 +906,9 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
 // menu; a record made and loaded in the "Record & Replay" window (the recorder then runs the
 // recorded Store and Mirror too: both show two running agents), then "Timeline_1" played from the
 // "Events & Timeline" window: its "Mirror off" event at 2 s ends the Mirror's process and sends
-// the recorder nothing (its verbose log holds no stop order), and the recorder runs on.
+// the recorder nothing (its verbose log holds no stop order), and the recorder runs on. Agents >
+// "Start all agents" then starts the Mirror again (the recorder's copy is none of it that runs),
+// and Agents > "Agent logs" lists one stream for each process, named after it.
 TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
 {
     REQUIRE_X11();
@@ -978,6 +989,26 @@ TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
     EXPECT_TRUE(runs("recorder")) << editor.log().toStdString();
     EXPECT_TRUE(runs("Store"));
     EXPECT_FALSE(editor.log().contains(QStringLiteral("received STOP_PEER"))) << editor.log().toStdString();
+
+    // Agents > "Start all agents" starts the Mirror's own process again: the recorder that replays
+    // the Mirror is no copy of it that runs.
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    EXPECT_TRUE(waitUntil([&] { return runs("Mirror"); }, 20000)) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return mirrorsMet() >= 3; }, 20000)) << editor.log().toStdString();
+    pause(1000);
+    screenshot(QStringLiteral("scenario_replay_mirror_started_again"));
+
+    // Agents > "Agent logs" lists each process's log stream once, named after that process: the
+    // recorder's stream under its own name, not under the agents it replays.
+    ASSERT_TRUE(editor.click(QStringLiteral("menuBar/text=Agents")));
+    ASSERT_TRUE(editor.click(QStringLiteral("text=Agent logs")));
+    const QStringList streams = {QStringLiteral("agentLog_Mirror"), QStringLiteral("agentLog_recorder"), QStringLiteral("agentLog_Store")};
+    EXPECT_TRUE(waitUntil([&] { return editor.names(QStringLiteral("agentLog_")) == streams; }, 5000))
+        << editor.names(QStringLiteral("agentLog_")).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(editor.ask(QStringLiteral("count agentLog_")), QByteArray("3"));
+    screenshot(QStringLiteral("scenario_replay_agent_logs"));
+    X11TestInput::key(QStringLiteral("Escape"));
+    X11TestInput::key(QStringLiteral("Escape"));
 }
 
 // The README's example document, opened from the command line as the run command opens it, shows

@@ -531,8 +531,8 @@ TEST(ArbeloUpdater, TheToolsAnswerDecides)
     QTemporaryDir dir;
     ArbeloUpdater* updater = ArbeloUpdater::instance();
     ArbeloUpdater::setCheckTimeout(500);
-    // The warnings of one check: a missing tool is told as such, a refused one by its refusal
-    // alone, each once.
+    // The warnings of one check: a missing tool is told as such (once while it stays missing), a
+    // refused one by its refusal alone, each once.
     static QStringList warnings;
     const struct
     {
@@ -548,6 +548,8 @@ TEST(ArbeloUpdater, TheToolsAnswerDecides)
         {"hangs", makeTool(dir, "h.sh", "sleep 5; echo '<updates>'"), true, false, {}},
         {"missing", dir.filePath(QStringLiteral("missing.sh")), false, false,
          QStringLiteral("Failed to check for updates: \"%1\" does not exist").arg(dir.filePath(QStringLiteral("missing.sh")))},
+        // (told once: the next checks of the tool still missing say nothing)
+        {"still missing", dir.filePath(QStringLiteral("missing.sh")), false, false, {}},
         {"writable by others", makeTool(dir, "w.sh", "echo '<updates>'", QFile::WriteOther), false, false,
          QStringLiteral("The maintenance tool \"%1\" is not run: not an executable file, or writable by others")
              .arg(QFileInfo(dir.filePath(QStringLiteral("w.sh"))).canonicalFilePath())},

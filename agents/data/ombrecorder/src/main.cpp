@@ -814,6 +814,9 @@ void handleAgentEvent(omb_agent_event_t event, const char *uuid, const char *nam
             electionEvent(event == OMB_AGENT_WON_ELECTION);
         return;
     }
+    // The agents a replay makes stand in for recorded ones: a record made meanwhile keeps nothing of them.
+    if (replayer && uuid && replayer->isStandIn(uuid, event == OMB_AGENT_EXITED))
+        return;
     if (recorder)
         recorder->agentEvent(event, uuid, name, static_cast<const char *>(data));
 }

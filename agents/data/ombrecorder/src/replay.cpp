@@ -1,4 +1,5 @@
 #include "replay.h"
+#include <ruvidevi_internal.h>
 
 #include "csv.h"
 #include "exchange.h"
@@ -335,6 +336,12 @@ void Replayer::saveRunningAgent(const std::string &uuid, const std::string &name
     if (m_replay && m_replay->recreatedUuids.count(uuid))
         return;   // our own recreated agents
     m_running.emplace(uuid, name);
+}
+
+bool Replayer::isStandIn(const std::string &uuid, bool forget)
+{
+    std::lock_guard<std::mutex> guard(m_state);
+    return forget ? m_standIns.erase(uuid) > 0 : m_standIns.count(uuid) > 0;
 }
 
 void Replayer::unsaveRunningAgent(const std::string &uuid)
@@ -973,6 +980,12 @@ ombagent_t *Replayer::recreatedAgent(Replay &r, const std::string &name)
     ombagent_t *agent = ombagent_new(name.c_str(), false);
     if (!agent)
         return nullptr;
+    // A stand-in for the recorded agent: its values and calls reach no agent of this process (the
+    // recorder's own inputs among them), and it enters the network as a replayed agent.
+    model_read_write_lock(__func__, __LINE__);
+    agent->is_virtual = true;
+    model_read_write_unlock(__func__, __LINE__);
+    ombagent_set_family(agent, kMockFamily);
     ombagent_observe_agent_events(agent, recreatedAgentEvent, this);
     char *uuid = ombagent_uuid(agent);
     {
@@ -980,6 +993,7 @@ ombagent_t *Replayer::recreatedAgent(Replay &r, const std::string &name)
         r.recreated.emplace(name, agent);
         if (uuid) {
             r.recreatedUuids.emplace(uuid, name);
+            m_standIns.insert(uuid);
             m_running.erase(uuid);
         }
     }

@@ -24,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     // Agents seen on the network (the recorder's agent events).
     void saveRunningAgent(const std::string &uuid, const std::string &name);
     void unsaveRunningAgent(const std::string &uuid);
+    // Whether the uuid is one of the agents a replay made in this process to stand in for recorded
+    // ones (forget: the agent has gone, the uuid is not asked about again).
+    bool isStandIn(const std::string &uuid, bool forget);
 
     struct Context
     {
@@ -141,6 +145,7 @@ private:
     mutable std::mutex m_state;
     std::unique_ptr<Replay> m_replay;         // destroyed only by the load actor (or the shutdown)
     std::map<std::string, std::string> m_running;   // uuid -> name
+    std::set<std::string> m_standIns;               // uuids of the replayed agents made, until they have gone
     bool m_loadMorePosted = false;
     bool m_stopPlay = false;
     std::condition_variable m_playWake;

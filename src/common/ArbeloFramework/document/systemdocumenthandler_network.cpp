@@ -295,9 +295,13 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
                 qDebug() << "The received instance is an external one";
                 record = instance->getOrCreateEncounteredAgentsOnHost(host);
             }
-            // A peer that announced no command line cannot be started again from the editor.
+            // A peer that announced no command line cannot be started again from the editor. A
+            // line the record holds already is the one the agent was met with before: no news.
             if (record && !peer->commandLine().isEmpty()) {
-                if (EncounteredAgentInfo* seen = instance->getOrCreateEncounteredAgentInfo(record, peer->commandLine()))
+                EncounteredAgentInfo* seen = record->getExistingEncounteredAgentInfo(peer->commandLine());
+                if (!seen)
+                    seen = instance->getOrCreateEncounteredAgentInfo(record, peer->commandLine());
+                if (seen)
                     seen->loadDefinitionFromJson(definition);
             }
         }
@@ -626,7 +630,8 @@ void SystemDocumentHandler::_removeSystemOnlyMappingsOrSplits(SystemViewLinkType
             if (!link->source() || !link->sourceIO() || !link->destination() || !link->destinationIO())
                 continue;
             qInfo().noquote() << "Remove extra mapping" << link->source()->name() + "." + link->sourceIO()->name()
-                              << "=>" << link->destination()->name() + "." + link->destinationIO()->name();
+                              << "=>" << link->destination()->name() + "." + link->destinationIO()->name()
+                              << "from this view: the running agent does not hold it";
             view->_deleteLinkOfViewOnly(link);
         }
     } else if (type == SystemViewLinkType::SPLIT) {
@@ -673,7 +678,11 @@ void SystemDocumentHandler::deleteMappingFromExternalArbelo(const QString& fromA
             const bool backward = link->source() == instance && link->sourceIO() == input
                                   && link->destination() == other && link->destinationIO() == output;
             if (forward || backward) {
+                // Another editor's user deleted it: this document changes as theirs did.
+                qInfo().noquote() << "Link" << toAgentName + "." + toOutputName << "=>" << instance->name() + "." + fromInputName
+                                  << "deleted by another editor";
                 view->_deleteLink(link);
+                sethasNonUndoableChanges(true);
                 return;
             }
         }
@@ -700,7 +709,10 @@ void SystemDocumentHandler::deleteSplitFromExternalArbelo(const QString& fromAge
     SystemViewBaseIO* output = other ? other->getIO(SystemViewIOSubType::OUTPUT, toOutputName, false) : nullptr;
     if (input && output) {
         if (SystemViewLink* link = firstLinkIntoSplitter(view, output)) {
+            qInfo().noquote() << "Split" << toAgentName + "." + toOutputName << "=>" << instance->name() + "." + fromInputName
+                              << "deleted by another editor";
             view->deleteInstance(link->destination());
+            sethasNonUndoableChanges(true);
             return;
         }
     }

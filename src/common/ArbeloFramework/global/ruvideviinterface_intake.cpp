@@ -179,19 +179,19 @@ void RuvideviInterface::_onShout(const QString& channel, zmsg_t* message)
         const QString outputAgentName = s_qstring_from_zmsg(message);
         const QString outputName = s_qstring_from_zmsg(message);
         const QString inputAgentUuid = s_qstring_from_zmsg(message);
-        qDebug() << title << inputName << outputAgentName << outputName << inputAgentUuid;
+        qInfo() << title << inputName << outputAgentName << outputName << inputAgentUuid << "received from another editor";
         if (title == CMD_UNMAP)
             Q_EMIT deleteMappingFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName);
         else
             Q_EMIT deleteSplitFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName);
     } else if (title == CMD_MUTE_AGENT || title == CMD_UNMUTE_AGENT) {
         const QString agentUuid = s_qstring_from_zmsg(message);
-        qDebug() << title << agentUuid;
+        qInfo() << title << agentUuid << "received from another editor";
         Q_EMIT muteAgentFromExternalArbelo(agentUuid, title == CMD_MUTE_AGENT);
     } else if (title == CMD_MUTE_AGENT_OUTPUT || title == CMD_UNMUTE_AGENT_OUTPUT) {
         const QString outputName = s_qstring_from_zmsg(message);
         const QString agentUuid = s_qstring_from_zmsg(message);
-        qDebug() << title << outputName << agentUuid;
+        qInfo() << title << outputName << agentUuid << "received from another editor";
         Q_EMIT muteAgentOutputFromExternalArbelo(agentUuid, outputName, title == CMD_MUTE_AGENT_OUTPUT);
     } else if (title == CMD_FORCE_LEADER) {
         // An order without the leader's uuid names nobody: it is dropped rather than read as
@@ -204,7 +204,7 @@ void RuvideviInterface::_onShout(const QString& channel, zmsg_t* message)
         char* ownUuid = omb_agent_uuid();
         const bool isUs = leaderUuid == QString::fromUtf8(ownUuid ? ownUuid : "");
         free(ownUuid);
-        qDebug() << title << (isUs ? "true" : "false");
+        qInfo() << title << (isUs ? "true" : "false");
         stopElectionTimer();
         Q_EMIT receivedElectionResult(isUs ? ElectionResult::WON : ElectionResult::LOST);
     }

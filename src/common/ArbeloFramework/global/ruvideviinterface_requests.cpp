@@ -100,7 +100,7 @@ int RuvideviInterface::sendSystemMappingRequest(RunningAgentInfo* fromAgent, con
     if (!map && _electionResult == ElectionResult::LOST)
         return sendUnmapToElectionChannel(fromAgent, fromInput, toAgentName, toOutput);
     const QString& title = map ? CMD_MAP : CMD_UNMAP;
-    qDebug() << (map ? "MAP FROM" : "UNMAP FROM") << fromAgent->agentName() << "." << fromInput << "TO"
+    qInfo() << (map ? "MAP FROM" : "UNMAP FROM") << fromAgent->agentName() << "." << fromInput << "TO"
              << toAgentName << "." << toOutput;
     return sendMessageOnBusToAgent(peer, {title, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
 }
@@ -113,7 +113,7 @@ int RuvideviInterface::sendSystemSplitRequest(RunningAgentInfo* fromAgent, const
     if (!split && _electionResult == ElectionResult::LOST)
         return sendRemoveSplitToElectionChannel(fromAgent, fromInput, toAgentName, toOutput);
     const QString& title = split ? CMD_ADD_SPLIT : CMD_REMOVE_SPLIT;
-    qDebug() << (split ? "ADD_SPLIT FROM" : "REMOVE_SPLIT FROM") << fromAgent->agentName() << "." << fromInput
+    qInfo() << (split ? "ADD_SPLIT FROM" : "REMOVE_SPLIT FROM") << fromAgent->agentName() << "." << fromInput
              << "TO" << toAgentName << "." << toOutput;
     return sendMessageOnBusToAgent(peer, {title, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
 }
@@ -262,7 +262,7 @@ int RuvideviInterface::sendUnmapToElectionChannel(RunningAgentInfo* fromAgent, c
 {
     peerUuidOf(fromAgent);
     Q_ASSERT(!fromInput.isEmpty() && !toAgentName.isEmpty() && !toOutput.isEmpty());
-    qDebug() << "ELECTION UNMAP FROM" << fromAgent->agentName() << "." << fromInput << "TO" << toAgentName << "."
+    qInfo() << "ELECTION UNMAP FROM" << fromAgent->agentName() << "." << fromInput << "TO" << toAgentName << "."
              << toOutput;
     return sendMessageOnBusToChannel(ELECTION_NAME, {CMD_UNMAP, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
 }
@@ -272,7 +272,7 @@ int RuvideviInterface::sendRemoveSplitToElectionChannel(RunningAgentInfo* fromAg
 {
     peerUuidOf(fromAgent);
     Q_ASSERT(!fromInput.isEmpty() && !toAgentName.isEmpty() && !toOutput.isEmpty());
-    qDebug() << "ELECTION REMOVE_SPLIT FROM" << fromAgent->agentName() << "." << fromInput << "TO" << toAgentName
+    qInfo() << "ELECTION REMOVE_SPLIT FROM" << fromAgent->agentName() << "." << fromInput << "TO" << toAgentName
              << "." << toOutput;
     return sendMessageOnBusToChannel(ELECTION_NAME,
                                      {CMD_REMOVE_SPLIT, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
@@ -303,7 +303,9 @@ int RuvideviInterface::sendStopAgentRequest(const QString& peerId, const QString
 
 int RuvideviInterface::sendStopSystemAgentRequest(RunningAgentInfo* agentInfo)
 {
-    return sendStopPeerRequest(peerUuidOf(agentInfo));
+    const QString peer = peerUuidOf(agentInfo);
+    qInfo() << "Stopping the process of agent" << agentInfo->agentName() << "(" << agentInfo->agentUuid() << ")";
+    return sendStopPeerRequest(peer);
 }
 
 int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentInfo)
@@ -329,8 +331,8 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
     }
     if (launcher.isEmpty()) {
         const QString program = QProcess::splitCommand(agentInfo->commandLine()).value(0);
-        qCritical() << "Cannot start" << program << "on" << host->hostName() << host->ipAddress()
-                    << ": that machine has no launcher";
+        qCritical() << "Cannot send start agent command for a peer on a machine that does not have a laucher" << "("
+                    << program << "on" << host->hostName() << host->ipAddress() << ")";
         SystemViewManager::instance()->refuseAgentStart(
             host->isLocalMachine()
                 ? tr("%1 was not started: no launcher runs on this machine").arg(program)
@@ -361,6 +363,6 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
                 .arg(program, host->hostName(), host->ipAddress()));
         return OMB_FAILURE;
     }
-    qDebug() << "Running agent command on host" << host->hostName() << ArbeloUtils::maskedCommandLine(commandLine, secretOptions);
+    qInfo() << "Running agent command on host" << host->hostName() << ArbeloUtils::maskedCommandLine(commandLine, secretOptions);
     return sendStartPeerRequest(launcher, commandLine);
 }

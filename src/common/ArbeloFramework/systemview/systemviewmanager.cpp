@@ -117,9 +117,15 @@ void SystemViewManager::startAllAgents()
     }
     _gatheredRefusals.clear();
     _gatheringRefusals = true;
-    // Only agents that their controller, or one of the hosts they were seen on, can launch.
+    // Only agents that their controller, or one of the hosts they were seen on, can launch, and
+    // that do not run already: a recorder replaying an agent, or a proxy relaying it, is no copy of
+    // it that runs.
+    const auto runs = [](SystemViewClassInstance* instance) {
+        const QList<RunningAgentInfo*> running = instance->getAllRunningAgentInfo();
+        return std::any_of(running.begin(), running.end(), [](RunningAgentInfo* info) { return info && !info->isStandIn(); });
+    };
     for (SystemViewClassInstance* instance : view->getAllAgentInstances()) {
-        if (instance && instance->isAgent() && !instance->agentIsRunning() && instance->canBeLaunched())
+        if (instance && instance->isAgent() && !runs(instance) && instance->canBeLaunched())
             instance->turnOn();
     }
     _gatheringRefusals = false;

@@ -200,7 +200,10 @@ void Recorder::_onRunningAgentInfoCreated(RunningAgentInfo* info)
     }
     if (!record)
         return;
-    EncounteredAgentInfo* agent = _classInstance->getOrCreateEncounteredAgentInfo(record, info->commandLine());
+    // (The line met before is no news: it is taken as it is.)
+    EncounteredAgentInfo* agent = record->getExistingEncounteredAgentInfo(info->commandLine());
+    if (!agent)
+        agent = _classInstance->getOrCreateEncounteredAgentInfo(record, info->commandLine());
     if (!agent)
         return;
     const QList<RecorderInstance*> offline = _getOfflineRecorderInstancesWithCommandLine(info->commandLine());

@@ -427,6 +427,7 @@ void RecorderInstance::_onRecordingTimeout()
 
 void RecorderInstance::recordingStopped()
 {
+    qInfo().noquote() << QStringLiteral("Recorder '%1': recording stopped").arg(name());
     getRecords(QString());
     _recordingTimer.stop();
     setrecordingProgressInSeconds(0.0);
@@ -436,7 +437,7 @@ void RecorderInstance::recordingStopped()
 
 void RecorderInstance::recordingStarted(const QString& recordUuid)
 {
-    Q_UNUSED(recordUuid)
+    qInfo().noquote() << QStringLiteral("Recorder '%1': recording started (record %2)").arg(name(), recordUuid);
     setisRecording(true);
 }
 

@@ -129,6 +129,7 @@ void RecorderInstance::recordLoaded(const QString& recordUuid, const QDateTime& 
                                     double durationInSeconds, const QString& agentsList)
 {
     setisLoadingRecord(false);
+    qInfo().noquote() << QStringLiteral("Recorder '%1': record %2 loaded").arg(name(), recordUuid);
     const QStringList agents = _parseAgentsList(agentsList);
     if (ArbeloUtils::isAUuid(recordUuid)) {
         if (RecorderRecord* record = _recordsByUuid.value(recordUuid))
@@ -186,6 +187,7 @@ void RecorderInstance::playRecord(RecorderRecord* record)
         qWarning() << "Can not play record" << record->name() << "because it is already playing";
         return;
     }
+    qInfo().noquote() << QStringLiteral("Recorder '%1': replay of %2 started").arg(name(), record->name());
     record->setisReplaying(true);
     _call("play", nullptr, _token());
 }
@@ -227,6 +229,7 @@ void RecorderInstance::replayEnded()
         qWarning() << "void RecorderInstance::replayEnded()" << "no current record";
         return;
     }
+    qInfo().noquote() << QStringLiteral("Recorder '%1': replay of %2 ended").arg(name(), _currentRecord->name());
     stopRecord(_currentRecord);
 }
 

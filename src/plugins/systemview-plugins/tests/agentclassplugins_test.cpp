@@ -2322,6 +2322,7 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
         placed.instance->createRunningAgentInfo(&peer, &runningHost, "agent-1", "store", QJsonObject{}, false);
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("running")->isVisible(); }, 2000));
     EXPECT_TRUE(child("runningHost")->property("text").toString().contains("127.0.0.9"));
+    EXPECT_FALSE(child("standInLabel")->isVisible());
     EXPECT_FALSE(lineChild("closeButton")->isVisible()) << "a running store keeps its lines";
     EXPECT_EQ(window->rootObject()->property("tabTitles").toStringList().value(1), QStringLiteral("AGENTS (1)"));
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-running"))));
@@ -2332,13 +2333,16 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
     placed.instance->deleteRunningAgentInfo(running);
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return lineChild("closeButton")->isVisible(); }, 2000));
 
-    // The store replayed by a recorder is listed without STOP: the order would end the recorder.
+    // The store replayed by a recorder is listed as replayed, without STOP: the order would end
+    // the recorder.
     RunningAgentInfo* replayed = placed.instance->createRunningAgentInfo(
         &peer, &runningHost, "agent-3", "store",
         QJsonObject{{"name", "store"}, {"family", ReservedAgentAndToolFamilies::RECORDER_MOCK_AGENT}}, false);
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("running")->isVisible(); }, 2000));
     EXPECT_TRUE(child("runningHost")->isVisible());
     EXPECT_FALSE(child("stopButton")->isVisible());
+    EXPECT_TRUE(child("standInLabel")->isVisible());
+    EXPECT_EQ(child("standInLabel")->property("text").toString(), QStringLiteral("Replayed by a recorder"));
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-replayed"))));
     placed.instance->deleteRunningAgentInfo(replayed);
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !child("running")->isVisible(); }, 2000));

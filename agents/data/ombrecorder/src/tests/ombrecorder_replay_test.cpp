@@ -4,7 +4,8 @@
 // speed 1 and 4); a move to the middle, an agent filter, a CSV file replayed by a recorder without
 // a database, paths outside the CSV folder refused; records started while the agents of an
 // unloaded replay leave; moves asked for with nothing to move answered; two redundant recorders,
-// the leader killed, the other one taking the record over.
+// the leader killed, the other one taking the record over; a recorder recording while it replays,
+// whose record holds nothing of its replay.
 #include "agent_process.h"
 
 #include "csv.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -51,6 +53,21 @@ std::vector<Value1> countValues(const std::string &folder, const std::string &re
             memcpy(&n, v.data(), 4);
             out.push_back({valueOr<int64_t>(r.at(i, "time_us")), n});
         }
+    }
+    return out;
+}
+
+// The agent and source of every row of a record of a store, in the store's order.
+std::vector<std::pair<std::string, std::string>> recordRows(const std::string &folder, const std::string &record)
+{
+    auto session = openSqliteSession(folder);
+    session->execute(Statement(StatementId::RecUse, {}, "ruvidevi"));
+    const auto id = Uuid::parse(record);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int32_t b = 0; id && b < 4; ++b) {
+        const Result r = session->execute(Statement(StatementId::RecSelectEventsFull, {*id, b}, "ruvidevi"));
+        for (size_t i = 0; i < r.rows.size(); ++i)
+            out.emplace_back(valueOr<std::string>(r.at(i, "agent")), valueOr<std::string>(r.at(i, "source")));
     }
     return out;
 }
@@ -366,6 +383,39 @@ TEST_F(ReplayRun, APlayAskedForWhileTheLoadWaitsStartsOnceItIsReady)
         EXPECT_NE(ctl.findLine("^INPUT got " + std::to_string(i) + "$", 5s, &from), "") << i << ctl.dump() << recorder.dump();
     EXPECT_NE(ctl.findLine("^CALLED replay_ended Offline -", 5s, &from), "") << recorder.dump();
     sleeper.sendSignal(SIGCONT);
+    stop(recorder);
+}
+
+// A recorder that records while it replays keeps what the network does, not its own replay: the
+// agent it stands in for is neither entered nor heard in its record, while a real agent's values
+// written meanwhile are.
+TEST_F(ReplayRun, ARecordMadeWhileReplayingHoldsNothingOfTheReplay)
+{
+    home.write("mill.csv", millRecord(5, 200000).content);
+
+    startRecorder(recorder, "Recorder", {"--database", home.file("db"), "--csv_folder", home.path()});
+    std::this_thread::sleep_for(2500ms);   // the recorder maps the plant and subscribes to it
+    ASSERT_NE(ask("Recorder load_file l1 string:mill.csv", "^CALLED loaded Recorder l1 record_uuid=mill.csv ", 20s), "")
+        << recorder.dump();
+    ASSERT_NE(ctl.findLine("^AGENT_ENTERED mill", 10s), "") << recorder.dump();
+    std::this_thread::sleep_for(1500ms);   // time enough for the recorder to map the replayed mill
+    const std::string started = ask("Recorder record r1 string:meanwhile string:p string:demo", "^CALLED record_uuid Recorder r1 uuid=");
+    ASSERT_NE(started, "") << recorder.dump();
+    const std::string record = after(started, "uuid=");
+    ctl.writeLine("callargs Recorder play -");
+    plant.writeLine("write count 42");
+    ASSERT_NE(ctl.findLine("^CALLED replay_ended Recorder -", 20s, &from), "") << recorder.dump();
+    std::this_thread::sleep_for(300ms);
+    ASSERT_NE(ask("Recorder stop_recording s1", "^CALLED recording_stopped Recorder s1"), "") << recorder.dump();
+
+    const auto rows = recordRows(home.file("db"), record);
+    for (const auto &[agent, source] : rows)
+        EXPECT_NE(agent, "mill") << source;
+    std::vector<int32_t> plantValues;
+    for (const auto &v : countValues(home.file("db"), record))
+        plantValues.push_back(v.value);
+    EXPECT_EQ(plantValues, (std::vector<int32_t>{42}));
+    EXPECT_NE(std::find(rows.begin(), rows.end(), std::pair<std::string, std::string>("plant", "ENTERED")), rows.end());
     stop(recorder);
 }
 

@@ -114,6 +114,11 @@ bool RunningAgentInfo::isStandIn() const
     return ReservedAgentAndToolFamilies::isMockAgentDefinition(_definitionJson);
 }
 
+bool RunningAgentInfo::isReplayed() const
+{
+    return _definitionJson.value(QStringLiteral("family")).toString() == ReservedAgentAndToolFamilies::RECORDER_MOCK_AGENT;
+}
+
 RunningAgentInfo* RunningAgentInfo::clone() const
 {
     RunningAgentInfo* copy = nullptr;

@@ -36,6 +36,7 @@ class RunningAgentInfo : public QObject
     Q_PROPERTY(bool isAttachedToArbelo READ isAttachedToArbelo NOTIFY isAttachedToArbeloChanged)
     Q_PROPERTY(bool isConflictingAgentInfo READ isConflictingAgentInfo NOTIFY isConflictingAgentInfoChanged)
     Q_PROPERTY(bool isStandIn READ isStandIn NOTIFY definitionJsonChanged)
+    Q_PROPERTY(bool isReplayed READ isReplayed NOTIFY definitionJsonChanged)
     ZK_CPP_PROPERTY(Peer*, peer)
     ZK_CPP_PROPERTY(Host*, host)
     ZK_CPP_PROPERTY(QString, agentUuid)
@@ -80,6 +81,8 @@ public:
     // Whether the agent is one that a recorder replaying it, or a proxy relaying it, made in its
     // own process: that process runs other agents, and an order to stop the agent is not for it.
     bool isStandIn() const;
+    // Whether that stand-in is a recorder's, replaying the agent (else a proxy's, relaying it).
+    bool isReplayed() const;
     // A plain record without parent (the caller owns it) with the same identity, definition,
     // mappings and state, which keeps answering the peer's and host's values once they are gone.
     RunningAgentInfo* clone() const;

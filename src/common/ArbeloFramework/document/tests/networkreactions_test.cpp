@@ -371,7 +371,10 @@ TEST_F(ReactionsWithoutProcesses, ADefinitionAnnouncedAgainKeepsTheUndoHistory)
     ASSERT_EQ(UndoRedo::instance()->count(), 2);
 
     QSignalSpy definitionChanges(view->getExistingRunningAgentInfo("agent-1"), &RunningAgentInfo::definitionJsonChanged);
-    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
+    // (The agent's command line, met before, is no news to warn of.)
+    const QStringList messages = messagesDuring(
+        [&] { handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource)); });
+    EXPECT_FALSE(messages.join('\n').contains("already exists")) << messages.join('\n').toStdString();
     EXPECT_EQ(UndoRedo::instance()->count(), 2);
     EXPECT_EQ(UndoRedo::instance()->index(), 2);
     EXPECT_EQ(definitionChanges.count(), 0);
@@ -426,9 +429,14 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
     // editor leads, such a request would reach it as a user's deletion).
     QSignalSpy mappingRequests(handler, &SystemDocumentHandler::mappingRequest);
     QSignalSpy splitRequests(handler, &SystemDocumentHandler::splitRequest);
-    handler->setelectionResult(ElectionResult::LOST);
-    handler->updateAgentInstanceMappingsAndSplitsWithOmbMappings(
-        "agent-2", QJsonDocument::fromJson(kListenerMapping).object().value("mappings").toArray(), QJsonArray());
+    const QStringList caughtUp = messagesDuring([&] {
+        handler->setelectionResult(ElectionResult::LOST);
+        handler->updateAgentInstanceMappingsAndSplitsWithOmbMappings(
+            "agent-2", QJsonDocument::fromJson(kListenerMapping).object().value("mappings").toArray(), QJsonArray());
+    });
+    // (The log says what happened: the view, not the agent, lost the link.)
+    EXPECT_TRUE(caughtUp.contains("Remove extra mapping source.out => listener.spare from this view: the running agent does not hold it"))
+        << caughtUp.join('\n').toStdString();
     EXPECT_TRUE(linked(in));
     EXPECT_FALSE(linked(spare));
     EXPECT_EQ(splitters(), 0);
@@ -441,9 +449,20 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
         handler->deleteMappingFromExternalArbelo("agent-2", "in", "source", "out");
         EXPECT_TRUE(linked(in)) << int(result);
     }
+    // The winner's document changes as the other editor's did, and its log says so.
     handler->setelectionResult(ElectionResult::WON);
-    handler->deleteMappingFromExternalArbelo("agent-2", "in", "source", "out");
+    handler->resetChangesCount();
+    ASSERT_FALSE(handler->hasChanges());
+    const QStringList obeyed = messagesDuring([&] { handler->deleteMappingFromExternalArbelo("agent-2", "in", "source", "out"); });
     EXPECT_FALSE(linked(in));
+    EXPECT_TRUE(handler->hasChanges());
+    EXPECT_TRUE(obeyed.contains("Link source.out => listener.in deleted by another editor")) << obeyed.join('\n').toStdString();
+    ASSERT_TRUE(view->createSplit(listener, spare, source, out));
+    handler->resetChangesCount();
+    const QStringList split = messagesDuring([&] { handler->deleteSplitFromExternalArbelo("agent-2", "spare", "source", "out"); });
+    EXPECT_EQ(splitters(), 0);
+    EXPECT_TRUE(handler->hasChanges());
+    EXPECT_TRUE(split.contains("Split source.out => listener.spare deleted by another editor")) << split.join('\n').toStdString();
     handler->deleteMappingFromExternalArbelo("agent-2", "in", "source", "out");
     handler->deleteMappingFromExternalArbelo("unknown-agent", "in", "source", "out");
     handler->splitWorkEmitted("not a split line");

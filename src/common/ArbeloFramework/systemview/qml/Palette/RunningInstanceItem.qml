@@ -3,8 +3,8 @@ import RuvideviArbelo
 import Arbelo.SystemView
 import Arbelo.UI.Sketch 1.0 as S
 
-// One running agent of a class instance, in its palette: its host and address, the command line it
-// runs with, a "STOP" button
+// One running agent of a class instance, in its palette: whether a recorder replays it or a proxy
+// relays it, its host and address, the command line it runs with, a "STOP" button
 // (not for an agent that a recorder replays or a proxy relays), a details button, its log-stream
 // switch with, while the agent streams its log, a button that opens the agent's log window (one
 // window per agent, kept by LogStreamManager), and the definition and mapping files the agent uses
@@ -63,6 +63,16 @@ Column {
     width: parent ? parent.width : 280
     spacing: 4
 
+    // A recorder replaying the agent, or a proxy relaying it, in its own process: no copy of the
+    // agent that runs, and said so above its host.
+    Text {
+        objectName: "standInLabel"
+        visible: root.agentInfo !== null && root.agentInfo.isStandIn
+        width: root.width
+        elide: Text.ElideRight
+        text: root.agentInfo && root.agentInfo.isReplayed ? qsTr("Replayed by a recorder") : qsTr("Relayed by a proxy")
+        color: S.ArbeloUISketchTheme.ombGreyGrey4; font.family: "Asap"; font.pixelSize: 12; font.italic: true
+    }
     Item {
         width: root.width
         height: 24
