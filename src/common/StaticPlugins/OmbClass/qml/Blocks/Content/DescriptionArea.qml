@@ -31,7 +31,9 @@ Item {
     // (the area writes the same text in its own markup).
     property string _shown: ""
     function _load() {
-        area.text = root.description;
+        // In the page's size: a description keeps the size of the area it was written in (its
+        // body's font size), which gives way here.
+        area.text = root.description.replace(/(<body[^>]*?)\s*font-size:[^;"]*;?/, "$1");
         _shown = area.text;
     }
     onDescriptionChanged: _load()
@@ -46,6 +48,8 @@ Item {
         height: Math.max(implicitHeight, textArea.contentHeight + textArea.topPadding + textArea.bottomPadding)
         readOnly: !root.editable
         placeholderText: root.editable ? qsTr("Description") : ""
+        // The size of the page's other texts (names, constraints).
+        textArea.font.pixelSize: 14
         onEditingFinished: {
             if (!root.editable || area.text === root._shown)
                 return;

@@ -26,11 +26,15 @@ BaseBlock {
                 height: Math.max(implicitHeight, textArea.contentHeight + textArea.topPadding + textArea.bottomPadding)
                 readOnly: root.isReadOnly
                 placeholderText: ""
+                // The size of the page's other texts.
+                textArea.font.pixelSize: 14
                 // What the area holds once it shows `text`: the area writes the same text in its
                 // own markup, so a visit that changes nothing hands `text` back unchanged.
                 property string shown: ""
                 function load() {
-                    area.text = root.text;
+                    // In the page's size: a text keeps the size of the area it was written in
+                    // (its body's font size), which gives way here.
+                    area.text = root.text.replace(/(<body[^>]*?)\s*font-size:[^;"]*;?/, "$1");
                     shown = area.text;
                 }
                 Component.onCompleted: load()
