@@ -30,10 +30,13 @@ Item {
     // What the area holds once it shows the stored description: an edit is what differs from it
     // (the area writes the same text in its own markup).
     property string _shown: ""
+    // In the page's size: a description keeps the size of the area it was written in (its body's
+    // font size), which gives way here.
+    function _inPageSize(html) { return html.replace(/(<body[^>]*?)\s*font-size:[^;"]*;?/, "$1"); }
     function _load() {
-        // In the page's size: a description keeps the size of the area it was written in (its
-        // body's font size), which gives way here.
-        area.text = root.description.replace(/(<body[^>]*?)\s*font-size:[^;"]*;?/, "$1");
+        // The area's own text stored (a save while it is edited) stays as it is, cursor included.
+        if (_inPageSize(root.description) !== _inPageSize(area.text))
+            area.text = _inPageSize(root.description);
         _shown = area.text;
     }
     onDescriptionChanged: _load()
