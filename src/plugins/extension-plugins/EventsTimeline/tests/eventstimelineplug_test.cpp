@@ -863,6 +863,30 @@ protected:
     QQuickItem* root = nullptr;
 };
 
+// The play belongs to the window: closing the window while the timeline plays stops it (its clock
+// back at the start), and the window opened again shows it stopped.
+TEST_F(TimelineWindow, ClosingTheWindowWhileItPlaysStopsThePlay)
+{
+    QQuickItem* play = findItemIn(root, "playButton");
+    ASSERT_TRUE(play);
+    clickOn(window, play);
+    ASSERT_TRUE(waitUntil([&] { return registry->timerRunning() && registry->timeManager()->clock() > 400; }));
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    EXPECT_FALSE(registry->timerRunning());
+    EXPECT_EQ(registry->timeManager()->clock(), 0);
+    window = openTimelineWindow();
+    ASSERT_TRUE(window);
+    root = window->contentItem();
+    QQuickItem* clock = findItemIn(root, "clockLabel");
+    ASSERT_TRUE(clock);
+    settle(window);
+    EXPECT_TRUE(findItemIn(root, "playButton")->isVisible());
+    EXPECT_FALSE(findItemIn(root, "stopButton")->isVisible());
+    EXPECT_EQ(clock->property("text").toString(), QStringLiteral("00:00.000"));
+    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("eventstimeline-opened-again-stopped"));
+}
+
 // Keys of the window: Escape clears the selection; Delete and Backspace delete the selected
 // instances, one undo step each, and close the time tag.
 TEST_F(TimelineWindow, KeysClearAndDeleteTheSelection)
