@@ -1167,6 +1167,22 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
     EXPECT_EQ(recorder->exportingProgress(), 100);
     EXPECT_EQ(RecorderTest::csvLines(readAll(exported)), RecorderTest::csvLines(content));
 
+    // A chunk without record uuid (forged) ends the export with its warning, the file kept.
+    {
+        ASSERT_TRUE(recorder->downloadRecordTo(big, exported));
+        ZkLogCapture log;
+        recorder->receiveExport(QString(), 0, QString(), QStringLiteral("x;1;2"));
+        EXPECT_FALSE(recorder->isDownloadingRecord());
+        QStringList warnings;
+        for (const auto& entry : log.entries())
+            warnings << entry.text;
+        EXPECT_TRUE(warnings.contains(QStringLiteral("void RecorderInstance::receiveExport(const QString &, int, const QString &, "
+                                                     "const QString &) recordUuid is empty, closing file")))
+            << warnings.join(QLatin1Char('|')).toStdString();
+        QTest::qWait(500); // the recorder's own first chunk comes and is dropped
+        EXPECT_EQ(RecorderTest::csvLines(readAll(exported)), RecorderTest::csvLines(content));
+    }
+
     // A cancelled export keeps the file that was there, and leaves no partial one beside it.
     recorder->downloadRecordTo(big, exported);
     recorder->stopExport();
