@@ -6,8 +6,11 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLockFile>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QtDebug>
 #include <utility>
 
@@ -38,6 +41,25 @@ const char* const Arbelo::SCRIPT_TOOLS_ALLOWED_PROPERTY = ScriptPermission::PROP
 
 namespace {
 const char* const USER_FOLDERS[] = {"systems", "logs", "settings", "exports", "snapshots", "V&V scripts"};
+
+// The fields being edited, in any window (their cursor still in them), give their text to the
+// document before it is written: each leaves the keyboard, as a field does when the user leaves
+// it, and takes it back at once.
+void commitFieldsBeingEdited()
+{
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        QQuickItem* item = quick ? quick->activeFocusItem() : nullptr;
+        if (item && item != quick->contentItem()) {
+            item->setFocus(false);
+            item->forceActiveFocus();
+        }
+    }
+    if (QWidget* widget = QApplication::focusWidget()) {
+        widget->clearFocus();
+        widget->setFocus();
+    }
+}
 } // namespace
 
 Arbelo* Arbelo::instance()
@@ -549,6 +571,7 @@ bool Arbelo::saveTo(const QString& requestedPath)
 
 bool Arbelo::_saveSystemToFile(const QString& filePath)
 {
+    commitFieldsBeingEdited();
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     SystemDocument* document = handler->document();
     QString error;

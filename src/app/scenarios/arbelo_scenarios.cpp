@@ -1711,6 +1711,79 @@ TEST(EditorScenarios, LibraryWindowOpensBelowTheHeaderAndEscapeClosesIt)
     screenshot(QStringLiteral("scenario10_library_window_closed"));
 }
 
+// A field whose cursor is still in it when the document is saved is saved with what it holds:
+// the class's description being typed in the library window, saved with Ctrl+S and then with the
+// header's Save of the main window, and an input's name typed without Return, saved with Ctrl+S;
+// each time the file holds the text and the header no longer says "-Edited".
+TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
+{
+    REQUIRE_X11();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pump.ombsystem"));
+    QJsonObject document{
+        {QStringLiteral("library"),
+         QJsonObject{{QStringLiteral("classes"),
+                      QJsonArray{QJsonObject{{QStringLiteral("uuid"), QStringLiteral("6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70")},
+                                             {QStringLiteral("className"), QStringLiteral("Pump")},
+                                             {QStringLiteral("package"), QStringLiteral("plant")},
+                                             {QStringLiteral("plugin"), QStringLiteral("ruvidevi_class")},
+                                             {QStringLiteral("definition"),
+                                              QJsonObject{{QStringLiteral("name"), QStringLiteral("Pump")},
+                                                          {QStringLiteral("inputs"),
+                                                           QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("flow")},
+                                                                                  {QStringLiteral("type"), QStringLiteral("DOUBLE")}}}}}}}}}}},
+        {QStringLiteral("systemViews"),
+         QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")}, {QStringLiteral("children"), QJsonArray()}}}}};
+    ASSERT_TRUE(writeDocument(path, document));
+    Editor editor({path});
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    const auto pause = [](int ms) { waitUntil([] { return false; }, ms); };
+    const auto saved = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const auto clean = [&] { return !editor.rect(QStringLiteral("editedLabel")).has_value(); };
+    ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("classesLeftSideItem/classesListView"), 20000)) << editor.log().toStdString();
+    // (The first click activates the window that opened in front.)
+    pause(600);
+    // The package chosen and opened with the Right key, then its class.
+    ASSERT_TRUE(editor.click(QStringLiteral("classesListView/classRow_plant"), 20000));
+    X11TestInput::key(QStringLiteral("Right"));
+    ASSERT_TRUE(editor.click(QStringLiteral("classesListView/classRow_plant::Pump"), 20000))
+        << editor.names(QStringLiteral("classRow_")).join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(editor.click(QStringLiteral("sectionHeader_description"), 20000)) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("descriptionBlock/richTextArea"), 10000));
+    pause(300);
+    X11TestInput::type(QStringLiteral("Pumps water"));
+    pause(200);
+    screenshot(QStringLiteral("scenario_save_description_typed"));
+    X11TestInput::key(QStringLiteral("s"), {QStringLiteral("Control_L")});
+    EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("Pumps water")); }, 10000)) << "Ctrl+S";
+    EXPECT_TRUE(waitUntil(clean, 5000)) << "Ctrl+S";
+
+    // Typed on, the cursor still there; the main window's Save.
+    X11TestInput::type(QStringLiteral(" fast"));
+    pause(200);
+    ASSERT_TRUE(editor.click(QStringLiteral("headerSaveButton")));
+    EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("Pumps water fast")); }, 10000)) << "the header's Save";
+    pause(1000);
+    EXPECT_TRUE(clean()) << "the header's Save left the document edited";
+    screenshot(QStringLiteral("scenario_save_description_saved"));
+
+    // An input's name typed over, no Return.
+    ASSERT_TRUE(editor.click(QStringLiteral("ioaBlock_flow/ioNameField"), 20000));
+    pause(150);
+    X11TestInput::key(QStringLiteral("a"), {QStringLiteral("Control_L")});
+    X11TestInput::type(QStringLiteral("rate"));
+    pause(200);
+    X11TestInput::key(QStringLiteral("s"), {QStringLiteral("Control_L")});
+    EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("\"rate\"")); }, 10000)) << saved().toStdString();
+    EXPECT_FALSE(saved().contains(QStringLiteral("\"flow\"")));
+    EXPECT_TRUE(waitUntil(clean, 5000)) << "Ctrl+S in a name field";
+    screenshot(QStringLiteral("scenario_save_name_saved"));
+}
+
 // The "Events & Timeline" window is a tool window of the main window and stays in front of it, with
 // no window manager to keep it there: after a click in the main window (where the timeline leaves
 // it uncovered), after the preferences opened from its menu (the main window comes in front to

@@ -4,6 +4,9 @@
 #include <QQmlEngine>
 #include <QtDebug>
 
+#include <climits>
+#include <cmath>
+
 #include <ruvidevi.h>
 
 #include "eventstimeline/timelinejson.h"
@@ -210,11 +213,25 @@ void ServiceEffect::callService(const QString& agentName, const QString& service
     for (const auto& [type, value] : arguments) {
         switch (type) {
         case IOValueType::INTEGER:
-            omb_service_args_add_int(&list, value.toInt());
+        case IOValueType::DOUBLE: {
+            // A value that is no number ("-", "." or an empty one) is not sent as 0 or NaN.
+            bool isNumber = false;
+            const double number = value.toDouble(&isNumber);
+            const bool isInteger = type == IOValueType::INTEGER;
+            if (!isNumber || !std::isfinite(number)
+                || (isInteger && (number != std::trunc(number) || number < INT_MIN || number > INT_MAX))) {
+                qWarning() << "Conversion from" << value.toString() << "to" << (isInteger ? "an integer" : "a double")
+                           << "failed. Service not send.";
+                omb_service_args_destroy(&list);
+                return;
+            }
+            if (isInteger) {
+                omb_service_args_add_int(&list, int(number));
+            } else {
+                omb_service_args_add_double(&list, number);
+            }
             break;
-        case IOValueType::DOUBLE:
-            omb_service_args_add_double(&list, value.toDouble());
-            break;
+        }
         case IOValueType::STRING:
             omb_service_args_add_string(&list, value.toString().toUtf8().constData());
             break;

@@ -862,16 +862,26 @@ QJSValue CustomJSEngine::guardedEvaluate(const QString& program, const QString& 
     return result;
 }
 
-QJSValue CustomJSEngine::evaluateSnippet(const QString& code, const QString& fileName)
+QJSValue CustomJSEngine::syntaxErrorOf(QJSEngine& engine, const QString& code, const QString& fileName)
 {
     // The code must be a whole function body on its own, so that it can not close the function
     // that sandboxes it. When it is not, it is evaluated behind a statement that throws before any
     // of it could run, which gives its syntax error with the right line.
-    const QJSValue check = globalObject().property(QStringLiteral("Function")).callAsConstructor({QJSValue(code)});
-    if (check.isError() || _sandboxBindings.isEmpty()) {
-        const QJSValue syntax = evaluate(QStringLiteral("throw 0;") + code, fileName, 1);
-        return syntax.isError() ? syntax : newErrorObject(QJSValue::SyntaxError, check.toString());
-    }
+    const QJSValue check = engine.globalObject().property(QStringLiteral("Function")).callAsConstructor({QJSValue(code)});
+    if (!check.isError())
+        return QJSValue();
+    const QJSValue syntax = engine.evaluate(QStringLiteral("throw 0;") + code, fileName, 1);
+    return syntax.isError() ? syntax : engine.newErrorObject(QJSValue::SyntaxError, check.toString());
+}
+
+QJSValue CustomJSEngine::evaluateSnippet(const QString& code, const QString& fileName)
+{
+    const QJSValue syntax = syntaxErrorOf(*this, code, fileName);
+    if (syntax.isError())
+        return syntax;
+    // Without its sandbox the code is not run.
+    if (_sandboxBindings.isEmpty())
+        return newErrorObject(QJSValue::GenericError, tr("The snippet's sandbox could not be built"));
     // The code stays on its lines: the function's head is on the first line.
     const QJSValue function = evaluate(
         QStringLiteral("(function (%1) {").arg(QString::fromLatin1(SANDBOXED_NAMES)) + code + QStringLiteral("\n})"),

@@ -252,6 +252,9 @@ public:
     // Evaluates a snippet's code in the sandbox (the refused globals shadowed), under the watchdog:
     // the result of the code, or its error.
     QJSValue evaluateSnippet(const QString& code, const QString& fileName);
+    // The syntax error of a snippet's code as `evaluateSnippet` meets it (an error value with its
+    // "lineNumber"), or an undefined value when the code is sound; nothing of the code runs.
+    static QJSValue syntaxErrorOf(QJSEngine& engine, const QString& code, const QString& fileName);
     // Calls a script function under the watchdog.
     QJSValue guardedCall(QJSValue function, const QJSValueList& args);
     // Arms the watchdog until control returns to the event loop (script run by a signal).

@@ -134,7 +134,9 @@ void RecorderInstance::receiveExport(const QString& recordUuid, int nextBucketId
         return;
     }
     if (recordUuid.isEmpty() || (_exportRecord && recordUuid != _exportRecord->uuid())) {
-        qWarning() << signature << "recordUuid is empty or not the one exported, closing file";
+        qWarning() << signature
+                   << (recordUuid.isEmpty() ? "recordUuid is empty, closing file"
+                                            : "recordUuid is not the one exported, closing file");
         _closeRecordFile(false);
         setisCancelingExport(false);
         return;

@@ -44,7 +44,7 @@ void Snippets::registerQmlTypesAndSyntax()
     qmlRegisterType<SnippetsRootItem>(uri, 1, 0, "SnippetsRootItem");
     qmlRegisterType<SnippetMimeDataItem>(uri, 1, 0, "SnippetMimeDataItem");
 
-    QFile file(QStringLiteral(":/resources/Snippets/syntax-addons/arbelo-snippet.xml"));
+    QFile file(QStringLiteral(":/org.kde.syntax-highlighting/syntax-addons/arbelo-snippet.xml"));
     QString error;
     const SyntaxHighlighting::Definition definition =
         file.open(QIODevice::ReadOnly) ? SyntaxHighlighting::Definition::fromXml(file.readAll(), file.fileName(), &error)

@@ -11,8 +11,13 @@ SnippetsPlugin::SnippetsPlugin(QObject* parent)
     setname(tr("Snippets"));
     setindexInList(ReservedExtensions::LIBRARY_SNIPPETS_INDEX);
     setleftSideItemUrl(QUrl(QStringLiteral("qrc:/qml/Snippets/LeftSideItem.qml")));
-    Snippets::registerQmlTypesAndSyntax();
+    _registerQmlTypes();
     _tool = new SnippetToolPlugin(this);
+}
+
+void SnippetsPlugin::_registerQmlTypes()
+{
+    Snippets::registerQmlTypesAndSyntax();
 }
 
 QList<BaseArbeloSystemViewPlugin*> SnippetsPlugin::systemViewPlugins() const

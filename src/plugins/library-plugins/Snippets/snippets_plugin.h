@@ -20,5 +20,8 @@ public:
     QList<BaseArbeloSystemViewPlugin*> systemViewPlugins() const override;
 
 private:
+    // The module "Snippets" and the snippet code's syntax definition (Snippets::registerQmlTypesAndSyntax).
+    static void _registerQmlTypes();
+
     BaseArbeloSystemViewPlugin* _tool = nullptr;
 };

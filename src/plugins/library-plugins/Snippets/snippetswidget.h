@@ -1,7 +1,8 @@
 // The snippet editor: the centre of the snippets view of the library window. A QML header (name
 // field, save button) over the code editor and its find/replace bar, a status bar with the
-// cursor's place, and menus to create, import, export, save, print and set the editor up.
-// Saving is explicit ("Save & Apply", the header's button) or implicit (the editor losing focus).
+// cursor's place and the stored code's syntax error, and menus to create, import, export, save,
+// print and set the editor up. Saving is explicit ("Save & Apply", the header's button) or
+// implicit (the editor losing focus).
 #pragma once
 
 #include <QList>
@@ -11,6 +12,7 @@
 
 class FindReplaceBar;
 class QAction;
+class QJSEngine;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -67,6 +69,8 @@ public:
     TextEdit* textEdit() const { return _textEdit; }
     FindReplaceBar* findReplaceBar() const { return _findReplaceBar; }
     QLabel* positionLabel() const { return _positionLabel; }
+    // The syntax error of the stored code, "Line N: error" (hidden while the code is sound).
+    QLabel* syntaxErrorLabel() const { return _syntaxErrorLabel; }
     void updatePositionLabel(int line, int column);
 
 public Q_SLOTS:
@@ -99,6 +103,7 @@ private:
                         void (SnippetsWidget::*apply)(bool));
     void _setModified(bool value);
     void _showFeedback(const QString& text);
+    void _showSyntaxError();
 
     void _applyAutoIndentation(bool value);
     void _applyAutoBraces(bool value);
@@ -120,5 +125,7 @@ private:
     FindReplaceBar* _findReplaceBar = nullptr;
     TextEdit* _textEdit = nullptr;
     QLabel* _positionLabel = nullptr;
+    QLabel* _syntaxErrorLabel = nullptr;
+    QJSEngine* _syntaxEngine = nullptr;
     QList<QMetaObject::Connection> _connections;
 };

@@ -80,7 +80,8 @@ void EventController::setpattern(Pattern* pattern)
     _patternConnections.clear();
     _pattern = pattern;
     if (pattern) {
-        _patternConnections << connect(pattern, &QObject::destroyed, this, &EventController::_onEventDestroyed)
+        _patternConnections << connect(pattern, &Pattern::justRan, this, &EventController::_notifyEventRan)
+                            << connect(pattern, &QObject::destroyed, this, &EventController::_onEventDestroyed)
                             << connect(pattern, &AbstractTimelineItem::orderIdChanged, this, &EventController::_updatePatternId);
         _setPatternId(pattern->orderId());
     }

@@ -4,6 +4,8 @@
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QThread>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -342,7 +344,8 @@ TEST_F(TimePlayerTest, ATimelinePlaysAgainstAgents)
 }
 
 // A typed service call: the player calls "ping" (one integer) of an agent of the library's
-// publication peer with the value the effect holds, converted by the argument's declared type.
+// publication peer with the value the effect holds, converted by the argument's declared type. A
+// value that is no integer ("-", a fraction, nothing) is not sent as 0: the call is not made.
 TEST_F(TimePlayerTest, AServiceIsCalledWithItsTypedArguments)
 {
     connectEditor();
@@ -357,14 +360,27 @@ TEST_F(TimePlayerTest, AServiceIsCalledWithItsTypedArguments)
         return ping && ping->service() && !ping->service()->argumentsList().isEmpty();
     }, 15000)) << peer.dump();
 
-    Event* call = eventAt(30);
-    auto* value = new ServiceEffectArgument(ping->service()->argumentsList().first());
-    value->setvalue(QStringLiteral("41")); // text, as an editor field gives it: sent as an integer
-    call->addServiceEffect(gamma, ping, {value});
-    ASSERT_TRUE(call->effects().first()->isValid());
+    const struct {
+        qint64 at;
+        QVariant value;
+    } calls[] = {
+        {30, QStringLiteral("-")}, {40, QStringLiteral("4.5")}, {50, QVariant()}, {60, std::nan("")},
+        {70, QStringLiteral("41")}, // text, as an editor field gives it: sent as an integer
+    };
+    QList<Event*> events;
+    for (const auto& c : calls) {
+        Event* call = eventAt(c.at);
+        auto* value = new ServiceEffectArgument(ping->service()->argumentsList().first());
+        value->setvalue(c.value);
+        call->addServiceEffect(gamma, ping, {value});
+        ASSERT_TRUE(call->effects().first()->isValid());
+        events << call;
+    }
     registry->startTimer(timeline);
     EXPECT_TRUE(waitUntil([&] { return peer.count("^SERVICE gamma ping [^ ]+ 41$") > 0; })) << peer.dump();
-    EXPECT_TRUE(waitUntil([&] { return state(call) == EventExecutionState::EXECUTED; }));
+    for (Event* call : events)
+        EXPECT_TRUE(waitUntil([&] { return state(call) == EventExecutionState::EXECUTED; }));
+    EXPECT_EQ(peer.count("^SERVICE gamma ping "), 1) << peer.dump();
     peer.writeLine("exit");
     peer.waitExit();
 }

@@ -863,6 +863,30 @@ protected:
     QQuickItem* root = nullptr;
 };
 
+// The play belongs to the window: closing the window while the timeline plays stops it (its clock
+// back at the start), and the window opened again shows it stopped.
+TEST_F(TimelineWindow, ClosingTheWindowWhileItPlaysStopsThePlay)
+{
+    QQuickItem* play = findItemIn(root, "playButton");
+    ASSERT_TRUE(play);
+    clickOn(window, play);
+    ASSERT_TRUE(waitUntil([&] { return registry->timerRunning() && registry->timeManager()->clock() > 400; }));
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    EXPECT_FALSE(registry->timerRunning());
+    EXPECT_EQ(registry->timeManager()->clock(), 0);
+    window = openTimelineWindow();
+    ASSERT_TRUE(window);
+    root = window->contentItem();
+    QQuickItem* clock = findItemIn(root, "clockLabel");
+    ASSERT_TRUE(clock);
+    settle(window);
+    EXPECT_TRUE(findItemIn(root, "playButton")->isVisible());
+    EXPECT_FALSE(findItemIn(root, "stopButton")->isVisible());
+    EXPECT_EQ(clock->property("text").toString(), QStringLiteral("00:00.000"));
+    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("eventstimeline-opened-again-stopped"));
+}
+
 // Keys of the window: Escape clears the selection; Delete and Backspace delete the selected
 // instances, one undo step each, and close the time tag.
 TEST_F(TimelineWindow, KeysClearAndDeleteTheSelection)
@@ -1626,14 +1650,15 @@ namespace {
 
 // Two agent instances "A" and "B" of one class in the document's system view: inputs "in"
 // (integer), "other" (boolean) and "d" (data), output "out" (double), services "s" (a: integer,
-// b: string) and "t" (no argument).
+// b: string, c: double) and "t" (no argument).
 void addAgents()
 {
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     Class* agentClass = handler->createClassWithRuvideviDefinition(json(R"({"class":"C","version":"1",
         "inputs":[{"name":"in","type":"INTEGER"},{"name":"other","type":"BOOL"},{"name":"d","type":"DATA"}],
         "outputs":[{"name":"out","type":"DOUBLE"}],
-        "services":[{"name":"s","arguments":[{"name":"a","type":"INTEGER"},{"name":"b","type":"STRING"}]},
+        "services":[{"name":"s","arguments":[{"name":"a","type":"INTEGER"},{"name":"b","type":"STRING"},
+                                                 {"name":"c","type":"DOUBLE"}]},
                     {"name":"t"}]})"));
     ASSERT_TRUE(agentClass);
     SystemView* systemView = EventsTimeline::currentSystemView();
@@ -1818,24 +1843,41 @@ TEST_F(TimelineWindow, TheEditorsFillEffectsAndConditionsFromTheAgentsOfTheView)
              return mapping && mapping->isValid() && mapping->agentName() == QStringLiteral("B")
                     && mapping->otherOutputName() == QStringLiteral("out") && mapping->on();
          }},
-        // Two arguments: exactly two values, in argument order.
+        // Three arguments: exactly three values, in argument order. A sign or a point alone is no
+        // number: no validate button while a field holds one, and the field says why.
         {"service effect", [&] {
              QQuickItem* row = open("effects_2");
              pickIn(window, row, "agentChoice", "A");
              pickIn(window, row, "serviceChoice", "s");
-             EXPECT_EQ(findItemIn(row, "argumentsHeader")->property("text").toString(), QStringLiteral("Arguments (2)"));
-             typeInto(window, findItemIn(findItemIn(row, "argument_0"), "valueField"), "5");
-             EXPECT_FALSE(findItemIn(row, "validateButton")->isVisible());
-             typeInto(window, findItemIn(findItemIn(row, "argument_1"), "valueField"), "x");
+             EXPECT_EQ(findItemIn(row, "argumentsHeader")->property("text").toString(), QStringLiteral("Arguments (3)"));
+             const auto field = [&](const char* argument) { return findItemIn(findItemIn(row, argument), "valueField"); };
+             const auto error = [&](const char* argument) { return findItemIn(findItemIn(row, argument), "valueError"); };
+             typeInto(window, field("argument_1"), "x");
+             typeInto(window, field("argument_0"), "-");
+             typeInto(window, field("argument_2"), ".");
              settle(window);
+             EXPECT_FALSE(findItemIn(row, "validateButton")->isVisible());
+             EXPECT_TRUE(error("argument_0")->isVisible());
+             EXPECT_EQ(error("argument_0")->property("text").toString(), QStringLiteral("Invalid integer value"));
+             EXPECT_TRUE(error("argument_2")->isVisible());
+             EXPECT_EQ(error("argument_2")->property("text").toString(), QStringLiteral("Invalid double value"));
+             UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("eventstimeline-service-editor-not-numbers"));
+             typeInto(window, field("argument_0"), "5");
+             settle(window);
+             EXPECT_FALSE(findItemIn(row, "validateButton")->isVisible()) << "the double is still a point alone";
+             typeInto(window, field("argument_2"), "-2.5");
+             settle(window);
+             EXPECT_FALSE(error("argument_0")->isVisible());
+             EXPECT_FALSE(error("argument_2")->isVisible());
              UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("eventstimeline-service-editor"));
              validate(row);
          }, [&] {
              auto* service = qobject_cast<ServiceEffect*>(effect(2));
-             if (!service || service->arguments().size() != 2)
+             if (!service || service->arguments().size() != 3)
                  return false;
              return service->arguments().at(0)->value() == QVariant(5)
-                    && service->arguments().at(1)->value() == QVariant(QStringLiteral("x"));
+                    && service->arguments().at(1)->value() == QVariant(QStringLiteral("x"))
+                    && service->arguments().at(2)->value() == QVariant(-2.5);
          }},
         // A comma typed into a double becomes a point.
         {"value condition", [&] {

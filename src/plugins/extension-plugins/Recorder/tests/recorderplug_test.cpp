@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -1166,6 +1167,22 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
     EXPECT_EQ(recorder->exportingProgress(), 100);
     EXPECT_EQ(RecorderTest::csvLines(readAll(exported)), RecorderTest::csvLines(content));
 
+    // A chunk without record uuid (forged) ends the export with its warning, the file kept.
+    {
+        ASSERT_TRUE(recorder->downloadRecordTo(big, exported));
+        ZkLogCapture log;
+        recorder->receiveExport(QString(), 0, QString(), QStringLiteral("x;1;2"));
+        EXPECT_FALSE(recorder->isDownloadingRecord());
+        QStringList warnings;
+        for (const auto& entry : log.entries())
+            warnings << entry.text;
+        EXPECT_TRUE(warnings.contains(QStringLiteral("void RecorderInstance::receiveExport(const QString &, int, const QString &, "
+                                                     "const QString &) recordUuid is empty, closing file")))
+            << warnings.join(QLatin1Char('|')).toStdString();
+        QTest::qWait(500); // the recorder's own first chunk comes and is dropped
+        EXPECT_EQ(RecorderTest::csvLines(readAll(exported)), RecorderTest::csvLines(content));
+    }
+
     // A cancelled export keeps the file that was there, and leaves no partial one beside it.
     recorder->downloadRecordTo(big, exported);
     recorder->stopExport();
@@ -1613,19 +1630,46 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
     UiTest::saveScreenshot(image, QStringLiteral("recorder-window-recorders"));
     EXPECT_GT(colourCount(image), 8);
 
-    // Deleted after the confirmation: the class instance leaves the view.
-    clickItem(window, findItemIn(row, QStringLiteral("deleteRecorderButton")));
+    // Deleted after the confirmation: the class instance leaves the view. The question is
+    // answered with the keys as with the mouse: Escape keeps the recorder, Enter takes the
+    // highlighted OK (Tab moves to CANCEL, which Enter then takes), and OK clicked deletes it.
     QObject* dialog = window->contentItem()->findChild<QObject*>(QStringLiteral("confirmRecorderDeletion"));
     ASSERT_TRUE(dialog);
-    ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
-    EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Do you want to delete recorder 'studio' ?"));
-    image = window->grabWindow();
-    UiTest::saveScreenshot(image, QStringLiteral("recorder-window-confirm-deletion"));
     QQuickItem* scene = window->contentItem();
     while (scene->parentItem())
         scene = scene->parentItem();
-    clickItem(window, findItemIn(scene, QStringLiteral("confirmDeletionOk")));
-    EXPECT_TRUE(waitUntil([&] { return view->getAllClassInstances().isEmpty(); }));
+    const struct {
+        const char* name;
+        std::function<void()> answer;
+        bool deletes;
+    } answers[] = {
+        {"Escape", [&] { QTest::keyClick(window.data(), Qt::Key_Escape); }, false},
+        {"Tab then Enter", [&] { QTest::keyClick(window.data(), Qt::Key_Tab); QTest::keyClick(window.data(), Qt::Key_Enter); }, false},
+        {"Return", [&] { QTest::keyClick(window.data(), Qt::Key_Return); }, true},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.name);
+        ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_studio")) && row->isVisible(); }));
+        clickItem(window, findItemIn(row, QStringLiteral("deleteRecorderButton")));
+        ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
+        EXPECT_EQ(dialog->property("title").toString(), QStringLiteral("Do you want to delete recorder 'studio' ?"));
+        QQuickItem* ok = findItemIn(scene, QStringLiteral("confirmDeletionOk"));
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(ok->property("highlighted").toBool());
+        EXPECT_TRUE(waitUntil([&] { return ok->hasActiveFocus(); }));
+        if (a.deletes) {
+            image = window->grabWindow();
+            UiTest::saveScreenshot(image, QStringLiteral("recorder-window-confirm-deletion"));
+        }
+        a.answer();
+        EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+        if (a.deletes) {
+            EXPECT_TRUE(waitUntil([&] { return view->getAllClassInstances().isEmpty(); }));
+        } else {
+            QTest::qWait(300);
+            EXPECT_EQ(view->getAllClassInstances().size(), 1);
+        }
+    }
 
     // The list's button makes a new one (reported to the usage analytics on the way) and opens its
     // configuration with the name focused, as for the first one: on an empty view, then beside a
@@ -2252,17 +2296,31 @@ TEST_F(RecorderDocument, RecordersRenamedBeforeTheirFirstStartCountTheirRecordin
             QQuickItem* scene = window->contentItem();
             while (scene->parentItem())
                 scene = scene->parentItem();
-            for (const char* answer : {"confirmRecordDeletionCancel", "confirmRecordDeletionOk"}) {
-                SCOPED_TRACE(answer);
+            // Answered by a click on CANCEL, by Escape (kept), then by Enter on the highlighted OK.
+            const struct {
+                const char* name;
+                std::function<void()> answer;
+                bool deletes;
+            } answers[] = {
+                {"CANCEL", [&] { clickItem(window, findItemIn(scene, QStringLiteral("confirmRecordDeletionCancel"))); }, false},
+                {"Escape", [&] { QTest::keyClick(window.data(), Qt::Key_Escape); }, false},
+                {"Enter", [&] { QTest::keyClick(window.data(), Qt::Key_Enter); }, true},
+            };
+            for (const auto& a : answers) {
+                SCOPED_TRACE(a.name);
                 clickUnveiled(window, "deleteRecordButton");
                 ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }));
                 EXPECT_EQ(dialog->property("title").toString(),
                           QStringLiteral("Do you want to delete record '%1' ?").arg(recordName));
-                if (std::string(answer) == "confirmRecordDeletionOk")
+                QQuickItem* ok = findItemIn(scene, QStringLiteral("confirmRecordDeletionOk"));
+                ASSERT_TRUE(ok);
+                EXPECT_TRUE(ok->property("highlighted").toBool());
+                EXPECT_TRUE(waitUntil([&] { return ok->hasActiveFocus(); }));
+                if (a.deletes)
                     UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-confirm-record-deletion"));
-                clickItem(window, findItemIn(scene, QString::fromLatin1(answer)));
+                a.answer();
                 ASSERT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
-                if (std::string(answer) == "confirmRecordDeletionCancel") {
+                if (!a.deletes) {
                     QTest::qWait(500);
                     EXPECT_EQ(records->property("count").toInt(), 1);
                 }

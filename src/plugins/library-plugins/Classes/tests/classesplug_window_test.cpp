@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <QDrag>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QPluginLoader>
@@ -1345,15 +1346,16 @@ TEST_F(OmbClassPage, EditedWithMouseAndKeys)
         return field ? field->property("text").toString() : QString();
     };
     ASSERT_TRUE(waitUntil([&] { return constraintText() == QStringLiteral("10"); }));
-    // The hovered block's actions keep clear of its first row: name, value type, constraint kind
-    // and the constraint's text.
+    // The hovered block's actions keep clear of its first row: name, value type and constraint
+    // kind (the kind is not said again in words beside its drop-down).
     QQuickItem* speedName = shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioNameField"));
     ASSERT_TRUE(speedName);
     QTest::mouseMove(&window, centre(speedName));
     QQuickItem* ioActions = shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioActions"));
     ASSERT_TRUE(ioActions);
     const QRectF actionsRect = ioActions->mapRectToScene(ioActions->boundingRect());
-    for (const char* name : {"ioNameField", "ioValueType", "ioConstraintKind", "ioConstraintText"}) {
+    EXPECT_FALSE(findShown(findShown(root, QStringLiteral("ioaBlock_speed")), QStringLiteral("ioConstraintText")));
+    for (const char* name : {"ioNameField", "ioValueType", "ioConstraintKind"}) {
         QQuickItem* item = shown(QStringLiteral("ioaBlock_speed"), QString::fromLatin1(name));
         ASSERT_TRUE(item) << name;
         EXPECT_FALSE(actionsRect.intersects(item->mapRectToScene(item->boundingRect()))) << name;
@@ -2235,17 +2237,16 @@ TEST_F(OmbClassPage, ConstraintsOfEveryKindSetAndRemoved)
         QString high;       // "" for MIN and MAX
         bool highFirst;     // the high bound typed first
         QString document;   // the constraint's text in the document
-        QString page;       // "Constraint: ..." as the page shows it
     };
     const QList<Case> cases = {
-        {"setpoint", "MIN", "3", "", false, "min 3", "Constraint: MIN 3"},
-        {"setpoint", "MAX", "0.5", "", false, "max 0.5", "Constraint: MAX 0.5"},
-        {"setpoint", "RANGE", "-20", "80", false, "[-20,80]", "Constraint: RANGE [-20, 80]"},
-        {"setpoint", "RANGE", "10", "10.5", true, "[10,10.5]", "Constraint: RANGE [10, 10.5]"},
-        {"count", "MIN", "-7", "", false, "min -7", "Constraint: MIN -7"},
-        {"count", "MAX", "12", "", false, "max 12", "Constraint: MAX 12"},
-        {"count", "RANGE", "5", "30", false, "[5,30]", "Constraint: RANGE [5, 30]"},
-        {"count", "RANGE", "-2", "2", true, "[-2,2]", "Constraint: RANGE [-2, 2]"},
+        {"setpoint", "MIN", "3", "", false, "min 3"},
+        {"setpoint", "MAX", "0.5", "", false, "max 0.5"},
+        {"setpoint", "RANGE", "-20", "80", false, "[-20,80]"},
+        {"setpoint", "RANGE", "10", "10.5", true, "[10,10.5]"},
+        {"count", "MIN", "-7", "", false, "min -7"},
+        {"count", "MAX", "12", "", false, "max 12"},
+        {"count", "RANGE", "5", "30", false, "[5,30]"},
+        {"count", "RANGE", "-2", "2", true, "[-2,2]"},
     };
     for (const Case& c : cases) {
         const QString block = QStringLiteral("ioaBlock_") + c.io;
@@ -2277,10 +2278,13 @@ TEST_F(OmbClassPage, ConstraintsOfEveryKindSetAndRemoved)
         }
         EXPECT_TRUE(waitUntil([&] { return stored(c.io) == c.document; })) << stored(c.io).toStdString();
         EXPECT_EQ(stack->index(), steps + 1);
-        QQuickItem* text = shown(block, QStringLiteral("ioConstraintText"));
-        ASSERT_TRUE(text);
-        EXPECT_TRUE(waitUntil([&] { return text->property("text").toString() == c.page; }))
-            << text->property("text").toString().toStdString();
+        // The kind shows in its drop-down only, the value in the fields.
+        EXPECT_EQ(shown(block, QStringLiteral("ioConstraintKind"))->property("displayText").toString(), QString::fromLatin1(c.kind));
+        EXPECT_FALSE(findShown(findShown(root, block), QStringLiteral("ioConstraintText"))) << "the kind said twice";
+        EXPECT_EQ(shown(block, QStringLiteral("ioConstraintField"))->property("text").toString(), c.low);
+        if (!c.high.isEmpty()) {
+            EXPECT_EQ(shown(block, QStringLiteral("ioConstraintHighField"))->property("text").toString(), c.high);
+        }
         if (&c == &cases.at(2)) {
             QTest::qWait(100);
             UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-range"));
@@ -2304,6 +2308,11 @@ TEST_F(OmbClassPage, ConstraintsOfEveryKindSetAndRemoved)
                                         QStringLiteral("ioRevealConstraint")));
     QQuickItem* pattern = shown(QStringLiteral("ioaBlock_label"), QStringLiteral("ioConstraintField"));
     ASSERT_TRUE(pattern);
+    // Its value type has no other kind: no drop-down, the kind said beside the name.
+    EXPECT_FALSE(shown(QStringLiteral("ioaBlock_label"), QStringLiteral("ioConstraintKind")));
+    QQuickItem* patternKind = shown(QStringLiteral("ioaBlock_label"), QStringLiteral("ioConstraintText"));
+    ASSERT_TRUE(patternKind);
+    EXPECT_EQ(patternKind->property("text").toString(), QStringLiteral("Constraint: REGEXP"));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre(pattern));
     type(QStringLiteral("[a-z]+"));
     QTest::keyClick(&window, Qt::Key_Return);
@@ -2335,18 +2344,17 @@ TEST_F(OmbClassPage, ConstraintsOfEveryKindSetAndRemoved)
     ASSERT_NO_FATAL_FAILURE(saveAndReopen());
     const struct {
         const char* block;
-        const char* text;
         const char* low;
         const char* high;
     } ranges[] = {
-        {"ioaBlock_count", "Constraint: RANGE [5, 30]", "5", "30"},
-        {"ioaBlock_setpoint", "Constraint: RANGE [0.5, 2.25]", "0.5", "2.25"},
+        {"ioaBlock_count", "5", "30"},
+        {"ioaBlock_setpoint", "0.5", "2.25"},
     };
     for (const auto& range : ranges) {
         SCOPED_TRACE(range.block);
-        QQuickItem* text = nullptr;
-        ASSERT_TRUE(waitUntil([&] { return (text = shown(range.block, QStringLiteral("ioConstraintText"))) != nullptr; }));
-        EXPECT_EQ(text->property("text").toString(), range.text);
+        QQuickItem* kind = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (kind = shown(range.block, QStringLiteral("ioConstraintKind"))) != nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return kind->property("displayText").toString() == QStringLiteral("RANGE"); }));
         EXPECT_EQ(shown(range.block, QStringLiteral("ioConstraintField"))->property("text").toString(), range.low);
         EXPECT_EQ(shown(range.block, QStringLiteral("ioConstraintHighField"))->property("text").toString(), range.high);
     }
@@ -2365,14 +2373,16 @@ TEST_F(OmbClassPage, OpeningPagesChangesNothing)
     OmbClassManager* manager = OmbClassManager::instance();
     handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
     auto* speed = qobject_cast<OmbClassIO*>(motor->getIO(IOType::INPUT, QStringLiteral("speed")));
-    manager->updateIODescription(ombMotor, speed, QStringLiteral("<html><body><p>Wanted <b>speed</b></p></body></html>"));
+    // (In the size of the area that wrote it, as the editor's areas keep it.)
+    manager->updateIODescription(ombMotor, speed, QStringLiteral("<html><body style=\" font-family:'Asap'; font-size:12px;\">"
+                                                                 "<p>Wanted <b>speed</b></p></body></html>"));
     ASSERT_TRUE(addRangedLevel(QStringLiteral("Level in percent")));
     handler->createService(motor, QStringLiteral("start"), 0);
     auto* start = qobject_cast<OmbClassService*>(motor->getService(QStringLiteral("start")));
     ASSERT_TRUE(start);
     manager->updateServiceDescription(ombMotor, start, QStringLiteral("<html><body><p>Starts it</p></body></html>"));
     handler->updatePackageOrClassVersion(motor, QStringLiteral("1.0"));
-    handler->updatePackageOrClassDescription(motor, QStringLiteral("<html><body><p>A motor</p></body></html>"));
+    handler->updatePackageOrClassDescription(motor, QStringLiteral("<html><body style=\" font-size:12px;\"><p>A motor</p></body></html>"));
     Class* pump = handler->createClass(QString(), "pump", "m", SystemDocumentColor::ORANGE, SystemDocumentIcon::ICON_OMB);
     ASSERT_TRUE(pump);
     handler->updatePackageOrClassDescription(pump, QStringLiteral("<html><body><p>Pumps water</p></body></html>"));
@@ -2432,6 +2442,26 @@ TEST_F(OmbClassPage, OpeningPagesChangesNothing)
     // The descriptions read as their words.
     EXPECT_EQ(shownText(shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioDescriptionField"))), QStringLiteral("Wanted speed"));
     EXPECT_EQ(shownText(shown(QStringLiteral("ioaBlock_level"), QStringLiteral("ioDescriptionField"))), QStringLiteral("Level in percent"));
+    // ... in the size of the page's other texts (14 px), whatever size the area that wrote them had.
+    const auto lineHeight = [](QQuickItem* edit) {
+        QRectF line;
+        if (edit)
+            QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, line), Q_ARG(int, 1));
+        return line.height();
+    };
+    const std::pair<QQuickItem*, const char*> descriptions[] = {
+        {editOf(shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioDescriptionField"))), "an IO's"},
+        {editOf(shown(QStringLiteral("ioaBlock_level"), QStringLiteral("ioDescriptionField"))), "another IO's"},
+        {shown(QStringLiteral("ombClassViewItem"), QStringLiteral("richTextArea"))->property("textArea").value<QQuickItem*>(),
+         "the class's"},
+    };
+    for (const auto& [edit, which] : descriptions) {
+        ASSERT_TRUE(edit) << which;
+        QFont font = edit->property("font").value<QFont>();
+        font.setPixelSize(14);
+        EXPECT_NEAR(lineHeight(edit), QFontMetricsF(font).height(), 1.0) << which;
+    }
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-descriptions-size"));
 }
 
 // The page's name field takes what a package or class name may hold: no ":" (the package

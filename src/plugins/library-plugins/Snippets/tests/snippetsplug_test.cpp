@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -34,6 +35,7 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -155,7 +157,7 @@ TEST(SnippetsPlugin, FileMetadata)
 // repositories that read it expect it.
 TEST(SnippetsPlugin, TheSyntaxDefinitionDeclaresItsLanguage)
 {
-    QFile file(QStringLiteral(":/resources/Snippets/syntax-addons/arbelo-snippet.xml"));
+    QFile file(QStringLiteral(":/org.kde.syntax-highlighting/syntax-addons/arbelo-snippet.xml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QXmlStreamReader reader(&file);
     while (!reader.atEnd() && !(reader.readNext() == QXmlStreamReader::StartElement && reader.name() == u"language")) {
@@ -344,6 +346,66 @@ Item {
     UndoRedo::instance()->redo();
     EXPECT_EQ(documentJson(), after);
     UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("snippets-panel-dragged"));
+}
+
+// A snippet made current elsewhere (opened from a tool instance, say) lower than the custom list
+// shows is brought into view by a scroll that passes through the rows between, not by a jump.
+TEST_F(SnippetsView, TheCustomListScrollsTheCurrentSnippetIntoViewAsAnAnimation)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window tests run under their own X server (ctest)";
+    Snippet* last = nullptr;
+    for (int i = 0; i < 30; ++i)
+        last = library->getSnippet(handler->createEmptySnippet(QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(last);
+    LibraryEditor editor;
+    QQuickView window;
+    UiTest::QmlFiles files;
+    auto fonts = SnippetsTest::showPanelWindow(window, editor, files, R"(
+import QtQuick
+Item {
+    id: root
+    width: 300
+    height: 480
+    property var editor: null
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: setSource("qrc:/qml/Snippets/LeftSideItem.qml", { libraryEditor: root.editor })
+    }
+}
+)");
+    auto* controller = qobject_cast<Snippets*>(editor.currentController());
+    ASSERT_TRUE(controller);
+    QQuickItem* list = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        list = SnippetsTest::findNamed(window.rootObject(), QStringLiteral("customSnippetsList"));
+        return list && list->property("count").toInt() == 31;
+    }));
+    QTest::qWait(100);
+    const double top = list->property("contentY").toDouble();
+    QList<double> positions;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { positions << list->property("contentY").toDouble(); });
+    sampler.start(10);
+    controller->setcurrentSnippet(last);
+    QQuickItem* row = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        row = SnippetsTest::findNamed(list, QStringLiteral("snippetRow_s29"));
+        if (!row)
+            return false;
+        const QRectF inList = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
+        return inList.top() >= 0 && inList.bottom() <= list->height() + 0.5;
+    })) << "the current snippet is not in view";
+    QTest::qWait(300);
+    sampler.stop();
+    const double bottom = list->property("contentY").toDouble();
+    ASSERT_GT(bottom, top + 100);
+    const auto between = std::count_if(positions.begin(), positions.end(),
+                                       [&](double y) { return y > top + 1 && y < bottom - 1; });
+    QStringList seen;
+    for (double y : positions) seen << QString::number(y);
+    EXPECT_GE(between, 2) << "the list jumped to the snippet: " << seen.join(" ").toStdString() << " top " << top;
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("snippets-panel-current-in-view"));
 }
 
 // --- The editor window ----------------------------------------------------------------------
@@ -727,6 +789,48 @@ TEST_F(SnippetEditor, DeletingAUsedSnippetAsksFirst)
     EXPECT_TRUE(edit->emptyMode());
 }
 
+// A syntax error of the code saved is told in the editor, under the code: its line and the
+// engine's text, as a snippet tool running the code says it; a code mended and saved again clears it.
+TEST_F(SnippetEditor, TheSavedCodesSyntaxErrorIsToldWithItsLine)
+{
+    handler->updateSnippetCode(mine, QStringLiteral("var a = 1;\n"));
+    controller->setcurrentSnippet(mine);
+    QLabel* error = window->syntaxErrorLabel();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->isHidden());
+    window->activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit, "var b = a +;");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, "log(b);");
+    QTest::keySequence(window.get(), QKeySequence::Save);
+    ASSERT_TRUE(waitUntil([&] { return mine->code().contains(QStringLiteral("a +;")); }));
+    EXPECT_FALSE(error->isHidden());
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Line 2: SyntaxError: "))) << error->text().toStdString();
+    QTest::qWait(100);
+    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
+    UiTest::saveScreenshot(image, QStringLiteral("snippet-editor-syntax-error"));
+    const QRect shown(error->mapTo(window.get(), QPoint(0, 0)), error->size());
+    int red = 0;
+    for (int y = shown.top(); y <= shown.bottom(); ++y)
+        for (int x = shown.left(); x <= shown.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            red += pixel.red() > 180 && pixel.green() < 150 && pixel.blue() < 150;
+        }
+    EXPECT_GT(red, 20) << "the error is not drawn in its colour";
+
+    // Mended where it was written, saved again: the error goes.
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClicks(edit, " 1");
+    QTest::keySequence(window.get(), QKeySequence::Save);
+    ASSERT_TRUE(waitUntil([&] { return mine->code().contains(QStringLiteral("a + 1;")); }));
+    EXPECT_TRUE(error->isHidden()) << error->text().toStdString();
+}
+
 TEST_F(SnippetEditor, SnippetCodeIsHighlightedByItsOwnDefinition)
 {
     handler->updateSnippetCode(mine, QStringLiteral("#! runner\n"
@@ -734,9 +838,17 @@ TEST_F(SnippetEditor, SnippetCodeIsHighlightedByItsOwnDefinition)
                                                     "#! not a comment\n"
                                                     "IOValueType.IMPULSION + IOPValueType.IMPULSION;\n"
                                                     "Omb.createInput; SystemViewManager.createInput;\n"
-                                                    "var a = 08, b = 07, c = 12n, d = 12abc; // note\n"));
+                                                    "var a = 08, b = 07, c = 12n, d = 12abc; // note\n"
+                                                    "/** \\brief sum */ // SPDX-License-Identifier: MIT\n"
+                                                    "/// \\brief line\n"));
     controller->setcurrentSnippet(mine);
     ASSERT_TRUE(waitUntil([&] { return !edit->document()->lastBlock().previous().layout()->formats().isEmpty(); }));
+    // The framework's "Doxygen" definition inside documentation comments (its backslash commands),
+    // its "Comments" definition inside the others (an SPDX tag beside the alert words).
+    const QTextCharFormat docText = formatAt(edit, 6, 12);   // sum, in "/** \brief sum */"
+    const QTextCharFormat docCommand = formatAt(edit, 6, 5); // \brief
+    const QTextCharFormat spdxTag = formatAt(edit, 6, 24);   // SPDX-License-Identifier:
+    const QTextCharFormat license = formatAt(edit, 6, 47);   // MIT
     const QTextCharFormat method = formatAt(edit, 1, 8);     // assert after Console
     const QTextCharFormat constant = formatAt(edit, 3, 12);  // IMPULSION after IOValueType
     const QTextCharFormat comment = formatAt(edit, 5, 40);   // "// note"
@@ -752,6 +864,7 @@ TEST_F(SnippetEditor, SnippetCodeIsHighlightedByItsOwnDefinition)
         {"createInput after Omb", 4, 4, method}, {"createInput after SystemViewManager", 4, 35, method},
         {"IMPULSION after IOPValueType", 3, 37, constant}, {"#! on the first line", 0, 0, comment},
         {"08 whole", 5, 8, decimal}, {"8 of 08", 5, 9, decimal}, {"n of 12n", 5, 26, decimal},
+        {"a command of a line documentation comment", 7, 5, docCommand},
     };
     for (const auto& probe : same)
         EXPECT_EQ(formatAt(edit, probe.line, probe.column), probe.expected) << probe.what;
@@ -764,6 +877,8 @@ TEST_F(SnippetEditor, SnippetCodeIsHighlightedByItsOwnDefinition)
         {"a constant is not a method", constant, method}, {"a comment is not plain text", comment, normal},
         {"#! past the first line", formatAt(edit, 2, 0), comment}, {"an error", error, decimal},
         {"07 is no error", formatAt(edit, 5, 16), error}, {"the keyword var", formatAt(edit, 5, 0), normal},
+        {"a documentation command", docCommand, docText}, {"an SPDX tag", spdxTag, comment},
+        {"the tag's license", license, comment},
     };
     for (const auto& probe : different)
         EXPECT_NE(probe.a, probe.b) << probe.what;

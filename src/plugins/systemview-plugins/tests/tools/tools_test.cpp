@@ -18,6 +18,7 @@
 #include "document/system/script.h"
 #include "eventstimeline/event.h"
 #include "eventstimeline/eventstimeline.h"
+#include "eventstimeline/pattern.h"
 #include "global/networkconfiguration.h"
 #include "toolcommon.h"
 #include "toolplugins_support.h"
@@ -512,6 +513,18 @@ TEST_F(Tools, EventToolRunsItsEvent)
     EXPECT_FALSE(bound->baseEvent());
     bound->input()->write();
     EXPECT_EQ(probe->received.size(), 1) << "a deleted event is not run";
+
+    // Bound to a pattern: "finished" follows the pattern's runs as well.
+    Pattern* pattern = timeline->doAddPattern(QJsonObject{{"name", "Waves"}, {"orderId", double(id + 10)}});
+    ASSERT_TRUE(pattern);
+    EventController* patternTool = place<EventController>(toolPlugin<EventToolPlugin>(), {{"pattern", pattern->orderId()}});
+    ASSERT_TRUE(patternTool);
+    EXPECT_EQ(patternTool->pattern(), pattern);
+    EXPECT_EQ(patternTool->label(), QStringLiteral("Waves"));
+    ProbeController* patternProbe = this->probe(IOValueType::IMPULSION);
+    link(patternTool, patternTool->output(), patternProbe, patternProbe->in);
+    Q_EMIT pattern->justRan();
+    EXPECT_EQ(patternProbe->received.size(), 1) << "finished after the pattern's run";
 }
 
 // The script tool runs its script only once the document's scripts are allowed, and only while

@@ -25,16 +25,6 @@ BaseBlock {
     readonly property bool showConstraint: io !== null && (io.constraintType !== IOConstraintType.NONE || constraintRevealed)
     readonly property bool showDetailedType: io !== null && (io.detailedType !== null || detailedTypeRevealed)
 
-    // The constraint's value as the page shows it: a number, the bounds of a range, a pattern.
-    function constraintValueText() {
-        const value = io ? io.constraintValue : undefined;
-        if (value === undefined || value === null)
-            return "";
-        if (io.constraintType === IOConstraintType.RANGE)
-            return "[%1, %2]".arg(value.x).arg(value.y);
-        return String(value);
-    }
-
     noHeader: true
     // Collapsed (long pages), the block shows its name; a click opens it.
     headerData: Text {
@@ -190,15 +180,16 @@ BaseBlock {
                             OmbClassManager.updateIOConstraintType(root.packageOrClass, root.io, currentValue);
                     }
                 }
+                // The kind, where no drop-down shows it (a read-only class, a kind alone of its
+                // value type); the value is in the fields below.
                 Text {
                     objectName: "ioConstraintText"
-                    visible: root.io !== null && root.io.constraintType !== IOConstraintType.NONE
+                    visible: !constraintKind.visible && root.io !== null && root.io.constraintType !== IOConstraintType.NONE
                     height: 32
                     verticalAlignment: Text.AlignVCenter
                     width: Math.min(implicitWidth, firstRow.width)
                     elide: Text.ElideRight
-                    text: root.io ? qsTr("Constraint: %1 %2").arg(IOConstraintType.enumToString(root.io.constraintType))
-                                                            .arg(root.constraintValueText()) : ""
+                    text: root.io ? qsTr("Constraint: %1").arg(IOConstraintType.enumToString(root.io.constraintType)) : ""
                     font.pixelSize: 14
                     color: ArbeloUISketchTheme.grey10
                 }

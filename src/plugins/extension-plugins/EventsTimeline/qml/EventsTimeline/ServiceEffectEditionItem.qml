@@ -12,16 +12,15 @@ EditionItem {
     readonly property var services: agent ? listOf(agent.services) : []
     readonly property var argumentItems: item && argumentsCount >= 0 ? listOf(item.editionArguments) : []
     readonly property int argumentsCount: item ? item.editionArguments.count : 0
-    // Bumped whenever an argument's value changes, so that validity is evaluated again.
-    property int valuesRevision: 0
 
+    // Complete once every argument's field holds a value of its type ("-" or "." alone is no
+    // number, as in the other editors).
     valid: {
-        if (!agent || !service || valuesRevision < 0)
+        if (!agent || !service || argumentRows.count !== argumentItems.length)
             return false
-        for (const argument of argumentItems) {
-            const type = argument.argument ? argument.argument.valueType : IOValueType.UNKNOWN
-            if (type !== IOValueType.IMPULSION && (argument.value === undefined || argument.value === null
-                                                   || argument.value === ""))
+        for (let i = 0; i < argumentRows.count; ++i) {
+            const row = argumentRows.itemAt(i)
+            if (!row || !row.valid)
                 return false
         }
         return true
@@ -75,10 +74,12 @@ EditionItem {
         color: "white"; font.bold: true
     }
     Repeater {
+        id: argumentRows
         model: editor.service ? editor.argumentItems : []
         delegate: Column {
             required property var modelData
             required property int index
+            readonly property bool valid: field.valid
             objectName: "argument_" + index
             width: editor.fieldWidth
             spacing: 2
@@ -88,13 +89,11 @@ EditionItem {
                 color: "#c8c8d0"
             }
             ValueField {
+                id: field
                 width: parent.width
                 valueType: modelData.argument ? modelData.argument.valueType : IOValueType.UNKNOWN
                 text: modelData.value !== undefined && modelData.value !== null ? String(modelData.value) : ""
-                onEdited: {
-                    modelData.value = text === "" ? undefined : typedValue()
-                    editor.valuesRevision++
-                }
+                onEdited: modelData.value = valid ? typedValue() : undefined
             }
         }
     }

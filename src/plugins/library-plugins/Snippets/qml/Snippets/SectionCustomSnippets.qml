@@ -27,11 +27,38 @@ Item {
         anchors { fill: parent; topMargin: 46 }
         clip: true
         keyNavigationWraps: true
-        highlightMoveDuration: 200
         model: SortFilterSnippets { sourceModel: section.library ? section.library.userSnippets : null }
-        currentIndex: section.controller && section.controller.currentSnippet ? model.indexOf(section.controller.currentSnippet) : -1
-        onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
-        onHeightChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+        // The current snippet's row. The list scrolls it into view with an animation (which the
+        // eye follows), then makes it the list's current item (which would make the list jump).
+        readonly property int currentRow: section.controller && section.controller.currentSnippet
+                                          ? model.indexOf(section.controller.currentSnippet) : -1
+        onCurrentRowChanged: revealCurrent()
+        onHeightChanged: revealCurrent()
+        function revealCurrent() {
+            reveal.stop()
+            if (currentRow < 0) {
+                currentIndex = -1
+                return
+            }
+            const from = contentY
+            positionViewAtIndex(currentRow, ListView.Contain)
+            const to = contentY
+            contentY = from
+            if (to === from) {
+                currentIndex = currentRow
+                return
+            }
+            reveal.to = to
+            reveal.start()
+        }
+        NumberAnimation {
+            id: reveal
+            target: list
+            property: "contentY"
+            duration: 200
+            easing.type: Easing.OutQuad
+            onFinished: list.currentIndex = list.currentRow
+        }
         delegate: SnippetItem {
             width: list.width
             snippet: model.QtObject

@@ -30,8 +30,13 @@ Item {
     // What the area holds once it shows the stored description: an edit is what differs from it
     // (the area writes the same text in its own markup).
     property string _shown: ""
+    // In the page's size: a description keeps the size of the area it was written in (its body's
+    // font size), which gives way here.
+    function _inPageSize(html) { return html.replace(/(<body[^>]*?)\s*font-size:[^;"]*;?/, "$1"); }
     function _load() {
-        area.text = root.description;
+        // The area's own text stored (a save while it is edited) stays as it is, cursor included.
+        if (_inPageSize(root.description) !== _inPageSize(area.text))
+            area.text = _inPageSize(root.description);
         _shown = area.text;
     }
     onDescriptionChanged: _load()
@@ -46,6 +51,8 @@ Item {
         height: Math.max(implicitHeight, textArea.contentHeight + textArea.topPadding + textArea.bottomPadding)
         readOnly: !root.editable
         placeholderText: root.editable ? qsTr("Description") : ""
+        // The size of the page's other texts (names, constraints).
+        textArea.font.pixelSize: 14
         onEditingFinished: {
             if (!root.editable || area.text === root._shown)
                 return;

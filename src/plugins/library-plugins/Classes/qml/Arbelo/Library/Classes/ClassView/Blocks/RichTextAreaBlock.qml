@@ -26,11 +26,19 @@ BaseBlock {
                 height: Math.max(implicitHeight, textArea.contentHeight + textArea.topPadding + textArea.bottomPadding)
                 readOnly: root.isReadOnly
                 placeholderText: ""
+                // The size of the page's other texts.
+                textArea.font.pixelSize: 14
                 // What the area holds once it shows `text`: the area writes the same text in its
                 // own markup, so a visit that changes nothing hands `text` back unchanged.
                 property string shown: ""
+                // In the page's size: a text keeps the size of the area it was written in (its
+                // body's font size), which gives way here.
+                function inPageSize(html) { return html.replace(/(<body[^>]*?)\s*font-size:[^;"]*;?/, "$1"); }
                 function load() {
-                    area.text = root.text;
+                    // The area's own text stored (a save while it is edited) stays as it is,
+                    // cursor included.
+                    if (inPageSize(root.text) !== inPageSize(area.text))
+                        area.text = inPageSize(root.text);
                     shown = area.text;
                 }
                 Component.onCompleted: load()
