@@ -990,6 +990,16 @@ OMB_EXPORT bool omb_service_reply_arg_exists(const char *service_name, const cha
     One start call joins the network; the library then runs its own network thread, which
     handles discovery, peer messages, received values and timers. Create and activate agents
     and set security, brokers and ports first.
+
+    Signals. At its first call the library starts its socket layer (CZMQ), which handles
+    SIGINT and SIGTERM unless the environment sets ZSYS_SIGHANDLER=false: the signal no longer
+    ends the process; it ends the library's loops instead, so that the network thread stops
+    ("LOOP_STOPPED" on the pipe of omb_pipe_to_ruvidevi, omb_is_started false) and the
+    program, seeing it, calls omb_stop and ends. A handler of these signals that the program
+    installed before its first call of the library keeps its place, and one installed later
+    replaces the library's: the signal then reaches the program's handler alone, the network
+    goes on, and the program stops it (omb_stop, from its own thread, not from the handler).
+    Signals ignored (SIG_IGN) when the library starts are handled by the library.
     ------------------------------------------------------------------------- */
 
 //  Called on the network thread after a peer stopped this process ("STOP_PEER").
@@ -1004,9 +1014,10 @@ typedef void (omb_channels_fn)(const char *event, const char *peer_id, const cha
                                const char *peer_address, const char *channel, zhash_t *headers,
                                zmsg_t *msg, void *my_data);
 
-//  Joins the network on the interface `network_device` with discovery beacons on UDP `port`;
-//  a running network is stopped first. OMB_FAILURE (network stopped) when the interface has
-//  no IPv4 address, the port is 0 or a socket cannot be opened. Not from the network thread.
+//  Joins the network on the interface `network_device` with discovery beacons on UDP `port`
+//  (1 to 65535); a running network is stopped first. OMB_FAILURE, with its reason in the log
+//  and the network stopped, when the device is NULL or has no IPv4 address, the port is out of
+//  range, or a socket or the discovery cannot start. Not from the network thread.
 OMB_EXPORT omb_result_t omb_start_with_device(const char *network_device, unsigned int port);
 //  The same on the interface that has the IPv4 address `ip_address`.
 OMB_EXPORT omb_result_t omb_start_with_ip(const char *ip_address, unsigned int port);
@@ -1157,9 +1168,11 @@ OMB_EXPORT omb_result_t omb_election_leave(const char *election_name);
 OMB_EXPORT void omb_net_set_discovery_interval(unsigned int interval_ms);
 //  Sets the silence after which a peer counts as gone (default 8000 ms), also when running.
 OMB_EXPORT void omb_net_set_timeout(unsigned int duration_ms);
-//  Fixes the TCP port of publications (default: chosen at start); refused while started.
+//  Fixes the TCP port of publications (1 to 65535; default: chosen at start); refused while
+//  started.
 OMB_EXPORT void omb_net_set_publishing_port(unsigned int port);
-//  Fixes the TCP port of the log stream (default: chosen at start); refused while started.
+//  Fixes the TCP port of the log stream (1 to 65535; default: chosen at start); refused while
+//  started.
 OMB_EXPORT void omb_net_set_log_stream_port(unsigned int port);
 //  Sets the high-water mark of publishing and subscribing sockets (default 1000; 0: no
 //  limit, nothing is dropped), also on a running network. Negative values are refused.
@@ -1216,8 +1229,8 @@ typedef void (omb_monitor_fn)(omb_monitor_event_t event, const char *device,
 //  Starts watching the interface of the running network every `period` ms (above 0). A
 //  second start is only logged.
 OMB_EXPORT void omb_monitor_start(unsigned int period);
-//  The same, knowing an interface and a beacon port to start the network with when the
-//  interface appears.
+//  The same, knowing an interface and a beacon port (1 to 65535) to start the network with
+//  when the interface appears.
 OMB_EXPORT void omb_monitor_start_with_network(unsigned int period, const char *network_device,
                                                unsigned int port);
 //  Stops the monitor and waits for its thread; never from a monitor callback.

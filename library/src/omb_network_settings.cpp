@@ -119,8 +119,8 @@ void omb_net_set_timeout(unsigned int duration_ms)
 void omb_net_set_publishing_port(unsigned int port)
 {
     core_init_agent();
-    if (port == 0) {
-        NET_LOG(OMB_LOG_ERROR, "port cannot be zero");
+    if (!network_port_is_valid(port)) {
+        NET_LOG(OMB_LOG_ERROR, "invalid port %u (1 to 65535 expected)", port);
         return;
     }
     model_read_write_lock(__func__, __LINE__);
@@ -135,8 +135,8 @@ void omb_net_set_publishing_port(unsigned int port)
 void omb_net_set_log_stream_port(unsigned int port)
 {
     core_init_agent();
-    if (port == 0) {
-        NET_LOG(OMB_LOG_ERROR, "port cannot be zero");
+    if (!network_port_is_valid(port)) {
+        NET_LOG(OMB_LOG_ERROR, "invalid port %u (1 to 65535 expected)", port);
         return;
     }
     model_read_write_lock(__func__, __LINE__);
