@@ -1174,11 +1174,12 @@ OMB_EXPORT void omb_net_set_publishing_port(unsigned int port);
 //  Fixes the TCP port of the log stream (1 to 65535; default: chosen at start); refused while
 //  started.
 OMB_EXPORT void omb_net_set_log_stream_port(unsigned int port);
-//  Sets the high-water mark of publishing and subscribing sockets (default 1000; 0: no
-//  limit, nothing is dropped), also on a running network. Negative values are refused.
+//  Sets the high-water mark of the publishing, log-stream and subscribing sockets (default
+//  1000; 0: no limit, nothing is dropped), also on a running network. Negative values are
+//  refused.
 OMB_EXPORT void omb_net_set_high_water_marks(int hwm_value);
-//  Sets the folder of the IPC socket files (an absolute path, created when missing); refused
-//  while started.
+//  Sets the folder of the IPC socket files (an absolute path, created when missing, made
+//  01777 when it is ours); refused while started.
 OMB_EXPORT void omb_set_ipc_dir(const char *path);
 //  The IPC folder as a new text.
 OMB_EXPORT char *omb_ipc_dir(void);
@@ -1190,7 +1191,8 @@ OMB_EXPORT bool omb_has_ipc(void);
 OMB_EXPORT void omb_set_inproc(bool allow);
 //  Whether in-process publication is on.
 OMB_EXPORT bool omb_get_inproc(void);
-//  Raises the limit of open files (at most 10240) so that many peers can be reached.
+//  Raises the soft limit of open files to 10240 (or the hard limit when lower) so that many
+//  peers can be reached, once per process; a soft limit already above it is kept.
 OMB_EXPORT void omb_net_raise_sockets_limit(void);
 //  Most interfaces listed below.
 #define OMB_MAX_NET_DEVICES 16

@@ -164,6 +164,8 @@ void omb_net_set_high_water_marks(int hwm_value)
             zsock_set_sndhwm(ctx->ipc_publisher, hwm_value);
         if (ctx->inproc_publisher)
             zsock_set_sndhwm(ctx->inproc_publisher, hwm_value);
+        // The log lines of every thread write on the log-stream socket under the log mutex.
+        admin_set_log_stream_hwm(hwm_value);
         // The network thread reads the SUB sockets: it changes them itself.
         network_set_subscribers_hwm(hwm_value);
         network_unlock();

@@ -148,6 +148,8 @@ void admin_close_log_file(void);  // under the model mutex, by omb_clear_context
 // Returns once no log line is being written: a line reads the log-stream socket once, under the
 // log mutex, so after the field was cleared and this returned, the old socket is unused.
 void admin_wait_for_log_lines(void);
+// Sets the send high-water mark of the log-stream socket, if any, between two log lines.
+void admin_set_log_stream_hwm(int hwm_value);
 
 // ---- definitions ---------------------------------------------------------------------------
 omb_definition_t *definition_new(const char *name);
