@@ -575,10 +575,7 @@ void admin_make_file_path(const char *source, char *destination, size_t length)
     if (source[0] == '~') {
         const std::string home = admin_home_folder();
         if (home.empty()) {
-            destination[0] = '\0';
-            omb_log(OMB_LOG_ERROR, "admin_make_file_path",
-                    "no home folder for '%s' (HOME is unset and the user has no account entry)",
-                    source);
+            omb_log(OMB_LOG_ERROR, "admin_make_file_path", "could not find path for home directory");
             return;
         }
         // Bounded to `length` characters in all, whatever the lengths of the home and the source.

@@ -126,7 +126,7 @@ void admin_log_named(const char *agent_name, omb_log_level_t level, const char *
                      const char *format, ...) OMB_PRINTF(4, 5);
 // Writes `source` with a leading "~" replaced by the home folder into `destination`, which holds
 // at least length + 1 bytes; the result is cut to length characters. With no home folder known
-// an error is logged and `destination` is left empty.
+// an error is logged and `destination` is left as it was.
 void admin_make_file_path(const char *source, char *destination, size_t length);
 // The same as a new text of at most OMB_MAX_PATH_LENGTH characters.
 std::string admin_expanded_path(const char *source);
