@@ -993,9 +993,10 @@ OMB_EXPORT bool omb_service_reply_arg_exists(const char *service_name, const cha
 
     Signals. At its first call the library starts its socket layer (CZMQ), which handles
     SIGINT and SIGTERM unless the environment sets ZSYS_SIGHANDLER=false: the signal no longer
-    ends the process; it ends the library's loops instead, so that the network thread stops
-    ("LOOP_STOPPED" on the pipe of omb_pipe_to_ruvidevi, omb_is_started false) and the
-    program, seeing it, calls omb_stop and ends. A handler of these signals that the program
+    ends the process; it ends the network thread's loop instead (and the CZMQ loops of the
+    program, the monitor's aside), so that the network stops ("LOOP_STOPPED" on the pipe of
+    omb_pipe_to_ruvidevi, omb_is_started false) and the program, seeing it, calls omb_stop
+    and ends. A handler of these signals that the program
     installed before its first call of the library keeps its place, and one installed later
     replaces the library's: the signal then reaches the program's handler alone, the network
     goes on, and the program stops it (omb_stop, from its own thread, not from the handler).
