@@ -1139,7 +1139,7 @@ OMB_EXPORT void omb_disable_security(void);
 OMB_EXPORT zactor_t *omb_zmq_authenticator(void);
 
 //  Adds a gossip broker endpoint for omb_start_with_brokers; OMB_FAILURE when security is on
-//  (use omb_broker_add_secure) or the endpoint is already added.
+//  (use omb_broker_add_secure), the endpoint is already added or its port is not 1 to 65535.
 OMB_EXPORT omb_result_t omb_broker_add(const char *broker_endpoint);
 //  The same with the path of the broker's public certificate; OMB_FAILURE when the file is
 //  missing or the endpoint is already added.
@@ -1147,9 +1147,11 @@ OMB_EXPORT omb_result_t omb_broker_add_secure(const char *broker_endpoint,
                                               const char *path_to_public_certificate_for_broker);
 //  Forgets every broker.
 OMB_EXPORT void omb_clear_brokers(void);
-//  Makes this process also serve as a gossip broker on that endpoint (NULL: not).
+//  Makes this process also serve as a gossip broker on that endpoint (NULL: not); an endpoint
+//  whose port is not 1 to 65535 is refused (logged). A start that cannot bind it fails.
 OMB_EXPORT void omb_broker_enable_with_endpoint(const char *our_broker_endpoint);
-//  Advertises that endpoint to peers instead of the bound one (NULL: the bound one).
+//  Advertises that endpoint to peers instead of the bound one (NULL: the bound one); refused
+//  (logged) when its port is not 1 to 65535.
 OMB_EXPORT void omb_broker_set_advertized_endpoint(const char *advertised_endpoint);
 
 //  Longest election name.

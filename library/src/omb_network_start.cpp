@@ -201,8 +201,13 @@ omb_result_t s_network_setup(void)
             }
         }
         node->setEndpoint(ctx->agent_endpoint);
-        if (ctx->our_broker_endpoint)
-            node->gossipBind(ctx->our_broker_endpoint);
+        // Asked to serve as a broker, a process that cannot does not start.
+        if (ctx->our_broker_endpoint && !node->gossipBind(ctx->our_broker_endpoint)) {
+            s_unlock_zyre_peer(__func__, __LINE__);
+            NET_LOG(OMB_LOG_ERROR, "could not serve as broker on %s : our agent will NOT start",
+                    ctx->our_broker_endpoint);
+            return fail();
+        }
         if (ctx->advertised_endpoint)
             node->setAdvertisedEndpoint(ctx->advertised_endpoint);
     } else {

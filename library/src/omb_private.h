@@ -398,6 +398,9 @@ omb_io_value_type_t parser_string_to_value_type(const char *text);
 std::string network_agent_name(const ombagent_t *agent);
 // Whether `port` is a TCP or UDP port number (1 to 65535).
 inline bool network_port_is_valid(unsigned long long port) { return port >= 1 && port <= 65535; }
+// Whether an endpoint's port, when it is written as a number after its last ':', is one; logged
+// (with `function`) when it is not. Other forms ("*") are left to the socket layer.
+bool network_endpoint_port_is_valid(const char *function, const char *endpoint);
 // The text of a received frame, cut at its first NUL; false when there is no frame or it is
 // longer than `max`.
 bool network_frame_text(zframe_t *frame, std::string &out, size_t max);

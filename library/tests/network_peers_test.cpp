@@ -794,30 +794,58 @@ TEST_F(NetworkLocal, PortsOutsideTheirRangeAreRefused)
         EXPECT_NE(out.find(refused), std::string::npos) << out;
         EXPECT_NE(out.find(refused, out.find(refused) + 1), std::string::npos) << out;
     }
-}
-
-// A start whose discovery node cannot start in the network thread (its endpoint is taken) fails:
-// the call says so and the network is stopped, with none of its sockets left.
-TEST_F(NetworkLocal, StartWhoseNodeCannotStartFails)
-{
-    std::string taken = "tcp://127.0.0.1:" + std::to_string(next_port());
-    zsock_t *holder = zsock_new(ZMQ_ROUTER);
-    ASSERT_GE(zsock_bind(holder, "%s", taken.c_str()), 0);
-    omb_broker_enable_with_endpoint(("tcp://127.0.0.1:" + std::to_string(next_port())).c_str());
+    // Broker endpoints with a port out of range: not added, not kept.
     {
         ConsoleCapture capture(OMB_LOG_ERROR);
-        omb_result_t result = omb_start_with_brokers(taken.c_str());
+        EXPECT_EQ(omb_broker_add("tcp://127.0.0.1:70000"), OMB_FAILURE);
+        omb_broker_enable_with_endpoint("tcp://127.0.0.1:0");
+        omb_broker_set_advertized_endpoint("tcp://127.0.0.1:123456");
+        std::string out = capture.all();
+        for (const char *endpoint : {"tcp://127.0.0.1:70000", "tcp://127.0.0.1:0", "tcp://127.0.0.1:123456"})
+            EXPECT_NE(out.find(std::string("endpoint ") + endpoint +
+                               " has an invalid port (1 to 65535 expected)"),
+                      std::string::npos)
+                << out;
+        EXPECT_EQ(zhash_size(core_context->brokers), 0u);
+        EXPECT_EQ(core_context->our_broker_endpoint, nullptr);
+        EXPECT_EQ(core_context->advertised_endpoint, nullptr);
+    }
+}
+
+// A start that cannot do what it is asked fails, says why and leaves the network stopped with
+// none of its sockets: its discovery node cannot start in the network thread (its own endpoint
+// is taken), or it cannot serve as the broker it is asked to be (that endpoint is taken).
+TEST_F(NetworkLocal, StartWhoseNodeCannotStartFails)
+{
+    const std::string taken = "tcp://127.0.0.1:" + std::to_string(next_port());
+    const std::string free_one = "tcp://127.0.0.1:" + std::to_string(next_port());
+    const std::string free_two = "tcp://127.0.0.1:" + std::to_string(next_port());
+    zsock_t *holder = zsock_new(ZMQ_ROUTER);
+    ASSERT_GE(zsock_bind(holder, "%s", taken.c_str()), 0);
+    struct Case {
+        const char *what;
+        std::string agent, broker;
+        const char *reason;
+    };
+    for (const Case &c : {Case{"own endpoint taken", taken, free_one, "could not start zyre node"},
+                          Case{"broker endpoint taken", free_two, taken,
+                               "could not serve as broker on "}}) {
+        SCOPED_TRACE(c.what);
+        omb_broker_enable_with_endpoint(c.broker.c_str());
+        ConsoleCapture capture(OMB_LOG_ERROR);
+        omb_result_t result = omb_start_with_brokers(c.agent.c_str());
         std::string out = capture.all();
         EXPECT_EQ(result, OMB_FAILURE);
-        EXPECT_NE(out.find("could not start zyre node"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+        EXPECT_FALSE(omb_is_started());
+        EXPECT_EQ(core_context->network_actor, nullptr);
+        EXPECT_EQ(core_context->node, nullptr);
+        EXPECT_EQ(core_context->publisher, nullptr);
+        EXPECT_EQ(core_context->logger, nullptr);
     }
-    EXPECT_FALSE(omb_is_started());
-    EXPECT_EQ(core_context->network_actor, nullptr);
-    EXPECT_EQ(core_context->node, nullptr);
-    EXPECT_EQ(core_context->publisher, nullptr);
-    EXPECT_EQ(core_context->logger, nullptr);
     zsock_destroy(&holder);
     // Once the endpoint is free the same start runs.
+    omb_broker_enable_with_endpoint(free_one.c_str());
     EXPECT_EQ(omb_start_with_brokers(taken.c_str()), OMB_SUCCESS);
     EXPECT_TRUE(omb_is_started());
     omb_stop();
