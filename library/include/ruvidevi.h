@@ -990,6 +990,17 @@ OMB_EXPORT bool omb_service_reply_arg_exists(const char *service_name, const cha
     One start call joins the network; the library then runs its own network thread, which
     handles discovery, peer messages, received values and timers. Create and activate agents
     and set security, brokers and ports first.
+
+    Signals. At its first call the library starts its socket layer (CZMQ), which handles
+    SIGINT and SIGTERM unless the environment sets ZSYS_SIGHANDLER=false: the signal no longer
+    ends the process; it ends the network thread's loop instead (and the CZMQ loops of the
+    program, the monitor's aside), so that the network stops ("LOOP_STOPPED" on the pipe of
+    omb_pipe_to_ruvidevi, omb_is_started false) and the program, seeing it, calls omb_stop
+    and ends. A handler of these signals that the program
+    installed before its first call of the library keeps its place, and one installed later
+    replaces the library's: the signal then reaches the program's handler alone, the network
+    goes on, and the program stops it (omb_stop, from its own thread, not from the handler).
+    Signals ignored (SIG_IGN) when the library starts are handled by the library.
     ------------------------------------------------------------------------- */
 
 //  Called on the network thread after a peer stopped this process ("STOP_PEER").
@@ -1004,9 +1015,10 @@ typedef void (omb_channels_fn)(const char *event, const char *peer_id, const cha
                                const char *peer_address, const char *channel, zhash_t *headers,
                                zmsg_t *msg, void *my_data);
 
-//  Joins the network on the interface `network_device` with discovery beacons on UDP `port`;
-//  a running network is stopped first. OMB_FAILURE (network stopped) when the interface has
-//  no IPv4 address, the port is 0 or a socket cannot be opened. Not from the network thread.
+//  Joins the network on the interface `network_device` with discovery beacons on UDP `port`
+//  (1 to 65535); a running network is stopped first. OMB_FAILURE, with its reason in the log
+//  and the network stopped, when the device is NULL or has no IPv4 address, the port is out of
+//  range, or a socket or the discovery cannot start. Not from the network thread.
 OMB_EXPORT omb_result_t omb_start_with_device(const char *network_device, unsigned int port);
 //  The same on the interface that has the IPv4 address `ip_address`.
 OMB_EXPORT omb_result_t omb_start_with_ip(const char *ip_address, unsigned int port);
@@ -1127,7 +1139,7 @@ OMB_EXPORT void omb_disable_security(void);
 OMB_EXPORT zactor_t *omb_zmq_authenticator(void);
 
 //  Adds a gossip broker endpoint for omb_start_with_brokers; OMB_FAILURE when security is on
-//  (use omb_broker_add_secure) or the endpoint is already added.
+//  (use omb_broker_add_secure), the endpoint is already added or its port is not 1 to 65535.
 OMB_EXPORT omb_result_t omb_broker_add(const char *broker_endpoint);
 //  The same with the path of the broker's public certificate; OMB_FAILURE when the file is
 //  missing or the endpoint is already added.
@@ -1135,9 +1147,11 @@ OMB_EXPORT omb_result_t omb_broker_add_secure(const char *broker_endpoint,
                                               const char *path_to_public_certificate_for_broker);
 //  Forgets every broker.
 OMB_EXPORT void omb_clear_brokers(void);
-//  Makes this process also serve as a gossip broker on that endpoint (NULL: not).
+//  Makes this process also serve as a gossip broker on that endpoint (NULL: not); an endpoint
+//  whose port is not 1 to 65535 is refused (logged). A start that cannot bind it fails.
 OMB_EXPORT void omb_broker_enable_with_endpoint(const char *our_broker_endpoint);
-//  Advertises that endpoint to peers instead of the bound one (NULL: the bound one).
+//  Advertises that endpoint to peers instead of the bound one (NULL: the bound one); refused
+//  (logged) when its port is not 1 to 65535.
 OMB_EXPORT void omb_broker_set_advertized_endpoint(const char *advertised_endpoint);
 
 //  Longest election name.
@@ -1157,15 +1171,18 @@ OMB_EXPORT omb_result_t omb_election_leave(const char *election_name);
 OMB_EXPORT void omb_net_set_discovery_interval(unsigned int interval_ms);
 //  Sets the silence after which a peer counts as gone (default 8000 ms), also when running.
 OMB_EXPORT void omb_net_set_timeout(unsigned int duration_ms);
-//  Fixes the TCP port of publications (default: chosen at start); refused while started.
+//  Fixes the TCP port of publications (1 to 65535; default: chosen at start); refused while
+//  started.
 OMB_EXPORT void omb_net_set_publishing_port(unsigned int port);
-//  Fixes the TCP port of the log stream (default: chosen at start); refused while started.
+//  Fixes the TCP port of the log stream (1 to 65535; default: chosen at start); refused while
+//  started.
 OMB_EXPORT void omb_net_set_log_stream_port(unsigned int port);
-//  Sets the high-water mark of publishing and subscribing sockets (default 1000; 0: no
-//  limit, nothing is dropped), also on a running network. Negative values are refused.
+//  Sets the high-water mark of the publishing, log-stream and subscribing sockets (default
+//  1000; 0: no limit, nothing is dropped), also on a running network. Negative values are
+//  refused.
 OMB_EXPORT void omb_net_set_high_water_marks(int hwm_value);
-//  Sets the folder of the IPC socket files (an absolute path, created when missing); refused
-//  while started.
+//  Sets the folder of the IPC socket files (an absolute path, created when missing, made
+//  01777 when it is ours); refused while started.
 OMB_EXPORT void omb_set_ipc_dir(const char *path);
 //  The IPC folder as a new text.
 OMB_EXPORT char *omb_ipc_dir(void);
@@ -1177,7 +1194,8 @@ OMB_EXPORT bool omb_has_ipc(void);
 OMB_EXPORT void omb_set_inproc(bool allow);
 //  Whether in-process publication is on.
 OMB_EXPORT bool omb_get_inproc(void);
-//  Raises the limit of open files (at most 10240) so that many peers can be reached.
+//  Raises the soft limit of open files to 10240 (or the hard limit when lower) so that many
+//  peers can be reached, once per process; a soft limit already above it is kept.
 OMB_EXPORT void omb_net_raise_sockets_limit(void);
 //  Most interfaces listed below.
 #define OMB_MAX_NET_DEVICES 16
@@ -1216,8 +1234,8 @@ typedef void (omb_monitor_fn)(omb_monitor_event_t event, const char *device,
 //  Starts watching the interface of the running network every `period` ms (above 0). A
 //  second start is only logged.
 OMB_EXPORT void omb_monitor_start(unsigned int period);
-//  The same, knowing an interface and a beacon port to start the network with when the
-//  interface appears.
+//  The same, knowing an interface and a beacon port (1 to 65535) to start the network with
+//  when the interface appears.
 OMB_EXPORT void omb_monitor_start_with_network(unsigned int period, const char *network_device,
                                                unsigned int port);
 //  Stops the monitor and waits for its thread; never from a monitor callback.

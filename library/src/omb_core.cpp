@@ -2,6 +2,7 @@
 // the process.
 #include "omb_private.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -179,6 +180,28 @@ void core_node_group(const char *group, bool join)
 
 // ---- context ---------------------------------------------------------------------------------
 
+// The socket layer (CZMQ) installs its handler of SIGINT and SIGTERM when it starts, on which the
+// library's loops end. A handler the program installed before its first call of the library
+// keeps its place: the signal then reaches the program, which stops the network itself.
+static void s_start_socket_layer(void)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const int signals[] = {SIGINT, SIGTERM};
+        struct sigaction before[2];
+        for (int i = 0; i < 2; ++i)
+            sigaction(signals[i], nullptr, &before[i]);
+        zsys_init();
+        for (int i = 0; i < 2; ++i) {
+            const bool own = (before[i].sa_flags & SA_SIGINFO)
+                                 ? before[i].sa_sigaction != nullptr
+                                 : before[i].sa_handler != SIG_DFL && before[i].sa_handler != SIG_IGN;
+            if (own)
+                sigaction(signals[i], &before[i], nullptr);
+        }
+    });
+}
+
 void core_init_context(void)
 {
     if (__atomic_load_n(&core_context, __ATOMIC_ACQUIRE))
@@ -186,6 +209,7 @@ void core_init_context(void)
     std::lock_guard<std::recursive_mutex> guard(s_init_mutex);
     if (core_context)
         return;
+    s_start_socket_layer();
     auto *ctx = static_cast<omb_core_context *>(calloc(1, sizeof(omb_core_context)));
     omb_ASSERT_ALLOC(ctx);
     ctx->peer_headers = zhash_new();
@@ -673,7 +697,8 @@ void omb_rt_set_time(int64_t microseconds)
 {
     core_init_agent();
     model_read_write_lock(__func__, __LINE__);
-    admin_log(core_agent, OMB_LOG_INFO, "omb_rt_set_time", "set rt time to %lld",
+    // A replay sets the time for every value it writes: a line of value traffic.
+    admin_log(core_agent, OMB_LOG_TRACE, "omb_rt_set_time", "set rt time to %lld",
               (long long)microseconds);
     core_context->rt_current_time = microseconds;
     for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents)) {

@@ -287,6 +287,14 @@ bool admin_log_is_wanted(omb_log_level_t level) { return s_line_is_wanted(level)
 
 void admin_wait_for_log_lines(void) { std::lock_guard<std::mutex> guard(s_log_mutex); }
 
+void admin_set_log_stream_hwm(int hwm_value)
+{
+    std::lock_guard<std::mutex> guard(s_log_mutex);
+    if (zsock_t *logger = core_context ? __atomic_load_n(&core_context->logger, __ATOMIC_ACQUIRE)
+                                       : nullptr)
+        zsock_set_sndhwm(logger, hwm_value);
+}
+
 AdminPeerTextScope::AdminPeerTextScope() { ++s_peer_text_depth; }
 AdminPeerTextScope::~AdminPeerTextScope() { --s_peer_text_depth; }
 
@@ -567,10 +575,7 @@ void admin_make_file_path(const char *source, char *destination, size_t length)
     if (source[0] == '~') {
         const std::string home = admin_home_folder();
         if (home.empty()) {
-            destination[0] = '\0';
-            omb_log(OMB_LOG_ERROR, "admin_make_file_path",
-                    "no home folder for '%s' (HOME is unset and the user has no account entry)",
-                    source);
+            omb_log(OMB_LOG_ERROR, "admin_make_file_path", "could not find path for home directory");
             return;
         }
         // Bounded to `length` characters in all, whatever the lengths of the home and the source.

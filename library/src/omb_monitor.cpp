@@ -282,6 +282,10 @@ void omb_monitor_start_with_network(unsigned int period, const char *network_dev
         omb_log(OMB_LOG_ERROR, __func__, "network device must be a non-empty name");
         return;
     }
+    if (!network_port_is_valid(port)) {
+        omb_log(OMB_LOG_ERROR, __func__, "invalid beacon port %u (1 to 65535 expected)", port);
+        return;
+    }
     s_start(period, network_device, port);
 }
 

@@ -38,9 +38,11 @@ struct Command {
 
 #define MISSING(c, fmt) NET_LOG(OMB_LOG_ERROR, fmt, (c).title.c_str(), (c).peer_name, (c).peer_id)
 
-void s_received(const Command &c, const char *title)
+// At DEBUG, or at the level given: INFO for what a user acts on (mapping changes, agents started
+// and stopped), TRACE for value traffic.
+void s_received(const Command &c, const char *title, omb_log_level_t level = OMB_LOG_DEBUG)
 {
-    NET_LOG(OMB_LOG_DEBUG, "received %s command from %s (%s)", title, c.peer_name, c.peer_id);
+    NET_LOG(level, "received %s command from %s (%s)", title, c.peer_name, c.peer_id);
 }
 
 // Reads the uuid frame and finds the active local agent; NULL (logged) otherwise.
@@ -245,7 +247,7 @@ bool s_set_io(const Command &c, network_frames &r, omb_io_type_t kind)
             return true;
         }
     }
-    s_received(c, c.title.c_str());
+    s_received(c, c.title.c_str(), OMB_LOG_TRACE);
     Unlocked unlocked;
     const char *text = has_text ? value.c_str() : nullptr;
     if (kind == OMB_INPUT_T)
@@ -282,16 +284,16 @@ bool s_mapping_command(const Command &c, network_frames &r)
     }
     Unlocked unlocked;
     if (c.title == "MAP") {
-        s_received(c, "MAP");
+        s_received(c, "MAP", OMB_LOG_INFO);
         ombagent_mapping_add(agent, input.c_str(), other.c_str(), output.c_str());
     } else if (c.title == "UNMAP") {
-        s_received(c, "UNMAP");
+        s_received(c, "UNMAP", OMB_LOG_INFO);
         ombagent_mapping_remove_with_name(agent, input.c_str(), other.c_str(), output.c_str());
     } else if (c.title == "ADD_SPLIT") {
-        s_received(c, "ADD_SPLIT_ENTRY");
+        s_received(c, "ADD_SPLIT_ENTRY", OMB_LOG_INFO);
         ombagent_split_add(agent, input.c_str(), other.c_str(), output.c_str());
     } else {
-        s_received(c, "REMOVE_SPLIT_ENTRY_MSG");
+        s_received(c, "REMOVE_SPLIT_ENTRY_MSG", OMB_LOG_INFO);
         ombagent_split_remove_with_name(agent, input.c_str(), other.c_str(), output.c_str());
     }
     return true;
@@ -345,7 +347,7 @@ bool s_start_agent(const Command &c, network_frames &r)
         MISSING(c, "no agent name in %s message received from %s(%s): rejecting");
         return false;
     }
-    NET_LOG(OMB_LOG_DEBUG, "received 'START_AGENT %s' command from %s (%s)", name.c_str(),
+    NET_LOG(OMB_LOG_INFO, "received 'START_AGENT %s' command from %s (%s)", name.c_str(),
             c.peer_name, c.peer_id);
     ombagent_t *found = nullptr;
     for (void *a = zhash_first(core_context->created_agents); a && !found;
@@ -369,7 +371,7 @@ bool s_stop_agent(const Command &c, network_frames &r)
     if (!agent)
         return false;
     std::string name = network_agent_name(agent), uuid = agent->uuid;
-    NET_LOG(OMB_LOG_DEBUG, "received 'STOP_AGENT %s' command from %s (%s)", uuid.c_str(),
+    NET_LOG(OMB_LOG_INFO, "received 'STOP_AGENT %s' command from %s (%s)", uuid.c_str(),
             c.peer_name, c.peer_id);
     NET_LOG(OMB_LOG_INFO, "deactivating agent %s (%s)", name.c_str(), uuid.c_str());
     Unlocked unlocked;
@@ -530,7 +532,7 @@ int s_dispatch(const char *title_text, zmsg_t *msg, const char *peer_id, const c
         ombagent_t *agent = s_target(c, r, false, true);
         if (!agent)
             return 0;
-        s_received(c, "CLEAR_MAPPING");
+        s_received(c, "CLEAR_MAPPING", OMB_LOG_INFO);
         Unlocked unlocked;
         ombagent_clear_mappings(agent);
         return 1;

@@ -16,10 +16,26 @@
 
 // ---- brokers ---------------------------------------------------------------------------------
 
+bool network_endpoint_port_is_valid(const char *function, const char *endpoint)
+{
+    const char *colon = strrchr(endpoint, ':');
+    const char *port = colon ? colon + 1 : "";
+    const size_t digits = strspn(port, "0123456789");
+    if (digits == 0 || port[digits] != '\0')
+        return true;
+    if (digits <= 5 && network_port_is_valid(strtoull(port, nullptr, 10)))
+        return true;
+    omb_log(OMB_LOG_ERROR, function, "endpoint %s has an invalid port (1 to 65535 expected)",
+            endpoint);
+    return false;
+}
+
 omb_result_t omb_broker_add(const char *broker_endpoint)
 {
     omb_REQUIRE(broker_endpoint);
     core_init_agent();
+    if (!network_endpoint_port_is_valid(__func__, broker_endpoint))
+        return OMB_FAILURE;
     model_read_write_lock(__func__, __LINE__);
     omb_result_t result = OMB_SUCCESS;
     if (core_context->security_enabled) {
@@ -40,6 +56,8 @@ omb_result_t omb_broker_add_secure(const char *broker_endpoint,
     omb_REQUIRE(broker_endpoint);
     omb_REQUIRE(path_to_public_certificate_for_broker);
     core_init_agent();
+    if (!network_endpoint_port_is_valid(__func__, broker_endpoint))
+        return OMB_FAILURE;
     std::string path = admin_expanded_path(path_to_public_certificate_for_broker);
     if (!zsys_file_exists(path.c_str())) {
         NET_LOG(OMB_LOG_ERROR, "'%s' does not exist for %s", path.c_str(), broker_endpoint);
@@ -71,6 +89,8 @@ void omb_clear_brokers(void)
 void omb_broker_enable_with_endpoint(const char *our_broker_endpoint)
 {
     core_init_agent();
+    if (our_broker_endpoint && !network_endpoint_port_is_valid(__func__, our_broker_endpoint))
+        return;
     model_read_write_lock(__func__, __LINE__);
     s_free_string(&core_context->our_broker_endpoint);
     if (our_broker_endpoint)
@@ -81,6 +101,8 @@ void omb_broker_enable_with_endpoint(const char *our_broker_endpoint)
 void omb_broker_set_advertized_endpoint(const char *advertised_endpoint)
 {
     core_init_agent();
+    if (advertised_endpoint && !network_endpoint_port_is_valid(__func__, advertised_endpoint))
+        return;
     model_read_write_lock(__func__, __LINE__);
     s_free_string(&core_context->advertised_endpoint);
     if (advertised_endpoint)
@@ -119,8 +141,8 @@ void omb_net_set_timeout(unsigned int duration_ms)
 void omb_net_set_publishing_port(unsigned int port)
 {
     core_init_agent();
-    if (port == 0) {
-        NET_LOG(OMB_LOG_ERROR, "port cannot be zero");
+    if (!network_port_is_valid(port)) {
+        NET_LOG(OMB_LOG_ERROR, "invalid port %u (1 to 65535 expected)", port);
         return;
     }
     model_read_write_lock(__func__, __LINE__);
@@ -135,8 +157,8 @@ void omb_net_set_publishing_port(unsigned int port)
 void omb_net_set_log_stream_port(unsigned int port)
 {
     core_init_agent();
-    if (port == 0) {
-        NET_LOG(OMB_LOG_ERROR, "port cannot be zero");
+    if (!network_port_is_valid(port)) {
+        NET_LOG(OMB_LOG_ERROR, "invalid port %u (1 to 65535 expected)", port);
         return;
     }
     model_read_write_lock(__func__, __LINE__);
@@ -164,6 +186,8 @@ void omb_net_set_high_water_marks(int hwm_value)
             zsock_set_sndhwm(ctx->ipc_publisher, hwm_value);
         if (ctx->inproc_publisher)
             zsock_set_sndhwm(ctx->inproc_publisher, hwm_value);
+        // The log lines of every thread write on the log-stream socket under the log mutex.
+        admin_set_log_stream_hwm(hwm_value);
         // The network thread reads the SUB sockets: it changes them itself.
         network_set_subscribers_hwm(hwm_value);
         network_unlock();

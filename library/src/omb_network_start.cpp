@@ -201,8 +201,13 @@ omb_result_t s_network_setup(void)
             }
         }
         node->setEndpoint(ctx->agent_endpoint);
-        if (ctx->our_broker_endpoint)
-            node->gossipBind(ctx->our_broker_endpoint);
+        // Asked to serve as a broker, a process that cannot does not start.
+        if (ctx->our_broker_endpoint && !node->gossipBind(ctx->our_broker_endpoint)) {
+            s_unlock_zyre_peer(__func__, __LINE__);
+            NET_LOG(OMB_LOG_ERROR, "could not serve as broker on %s : our agent will NOT start",
+                    ctx->our_broker_endpoint);
+            return fail();
+        }
         if (ctx->advertised_endpoint)
             node->setAdvertisedEndpoint(ctx->advertised_endpoint);
     } else {
@@ -328,6 +333,18 @@ omb_result_t s_network_setup(void)
 
     ctx->network_actor = zactor_new(network_thread, ctx);
     omb_ASSERT_ALLOC(ctx->network_actor);
+    // The thread answers once its loop runs, or ends when its node cannot start (a beacon port
+    // the system refuses, say): then the start has failed, and nothing of it stays.
+    network_lock();
+    const bool running = ctx->loop != nullptr;
+    network_unlock();
+    if (!running) {
+        zactor_destroy(&ctx->network_actor);
+        network_lock();
+        s_destroy_setup(ctx);
+        network_unlock();
+        return OMB_FAILURE;
+    }
     if (ctx->unbounded_pipe) {
         zsock_set_sndhwm(zactor_sock(ctx->network_actor), 0);
         zsock_set_rcvhwm(zactor_sock(ctx->network_actor), 0);
@@ -453,16 +470,33 @@ static omb_result_t s_start(const char *device, const char *address, unsigned in
     return result;
 }
 
+// The device (or address) and the beacon port of a start, checked before anything changes.
+static bool s_start_arguments_are_valid(const char *function, const char *where, const char *what,
+                                        unsigned int port)
+{
+    core_init_agent();
+    if (!where) {
+        omb_log(OMB_LOG_ERROR, function, "%s cannot be NULL : our agent will NOT start", what);
+        return false;
+    }
+    if (!network_port_is_valid(port)) {
+        omb_log(OMB_LOG_ERROR, function,
+                "invalid beacon port %u (1 to 65535 expected) : our agent will NOT start", port);
+        return false;
+    }
+    return true;
+}
+
 omb_result_t omb_start_with_device(const char *network_device, unsigned int port)
 {
-    if (!network_device || port == 0)
+    if (!s_start_arguments_are_valid(__func__, network_device, "network device", port))
         return OMB_FAILURE;
     return s_start(network_device, nullptr, port);
 }
 
 omb_result_t omb_start_with_ip(const char *ip_address, unsigned int port)
 {
-    if (!ip_address || port == 0)
+    if (!s_start_arguments_are_valid(__func__, ip_address, "IP address", port))
         return OMB_FAILURE;
     return s_start(nullptr, ip_address, port);
 }
@@ -478,7 +512,7 @@ omb_result_t omb_start_with_brokers(const char *agent_endpoint)
     char address[1025] = "";
     ssize_t port = 0;
     if (sscanf(agent_endpoint, "tcp://%1024[^:]:%zd", address, &port) != 2 || !*address ||
-        port <= 0) {
+        port <= 0 || !network_port_is_valid((unsigned long long)port)) {
         omb_log(OMB_LOG_ERROR, __func__, "endpoint %s is not a valid TCP endpoint", agent_endpoint);
         return OMB_FAILURE;
     }
@@ -511,9 +545,6 @@ void omb_stop(void)
         omb_log(OMB_LOG_DEBUG, __func__, "ruvidevi already stopped");
     }
     model_read_write_lock(__func__, __LINE__);
-    // The thread may have ended before its loop ran: nothing of the setup stays behind.
-    if (network_node() && !core_context->loop)
-        s_destroy_setup(core_context);
     s_free_string(&core_context->network_device);
     s_free_string(&core_context->ip_address);
     s_free_string(&core_context->agent_endpoint);

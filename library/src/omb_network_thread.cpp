@@ -92,6 +92,20 @@ int s_pipe_reader(zloop_t *, zsock_t *pipe, void *)
     return result;
 }
 
+// Until the pipe says "$TERM" (or closes).
+void s_wait_for_term(zsock_t *pipe)
+{
+    for (;;) {
+        char *command = zstr_recv(pipe);
+        if (!command && zmq_errno() == EINTR)
+            continue;
+        const bool term = !command || streq(command, "$TERM");
+        zstr_free(&command);
+        if (term)
+            return;
+    }
+}
+
 } // namespace
 
 // ---- the node --------------------------------------------------------------------------------
@@ -255,7 +269,10 @@ void network_thread(zsock_t *pipe, void *args)
     if (!node || !node->start()) {
         NET_LOG(OMB_LOG_ERROR, "could not start zyre node : Ruvidevi will interrupt immediately.");
         ctx->internal_pipe = nullptr;
+        // The start sees no loop and ends this thread as any actor's: answer, then wait for it.
+        zsock_signal(pipe, 0);
         network_unlock();
+        s_wait_for_term(pipe);
         return;
     }
     ctx->loop = zloop_new();

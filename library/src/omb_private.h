@@ -126,7 +126,7 @@ void admin_log_named(const char *agent_name, omb_log_level_t level, const char *
                      const char *format, ...) OMB_PRINTF(4, 5);
 // Writes `source` with a leading "~" replaced by the home folder into `destination`, which holds
 // at least length + 1 bytes; the result is cut to length characters. With no home folder known
-// an error is logged and `destination` is left empty.
+// an error is logged and `destination` is left as it was.
 void admin_make_file_path(const char *source, char *destination, size_t length);
 // The same as a new text of at most OMB_MAX_PATH_LENGTH characters.
 std::string admin_expanded_path(const char *source);
@@ -148,6 +148,8 @@ void admin_close_log_file(void);  // under the model mutex, by omb_clear_context
 // Returns once no log line is being written: a line reads the log-stream socket once, under the
 // log mutex, so after the field was cleared and this returned, the old socket is unused.
 void admin_wait_for_log_lines(void);
+// Sets the send high-water mark of the log-stream socket, if any, between two log lines.
+void admin_set_log_stream_hwm(int hwm_value);
 
 // ---- definitions ---------------------------------------------------------------------------
 omb_definition_t *definition_new(const char *name);
@@ -394,6 +396,11 @@ omb_io_value_type_t parser_string_to_value_type(const char *text);
     } while (0)
 // The agent's name, or the default agent's name while it has none.
 std::string network_agent_name(const ombagent_t *agent);
+// Whether `port` is a TCP or UDP port number (1 to 65535).
+inline bool network_port_is_valid(unsigned long long port) { return port >= 1 && port <= 65535; }
+// Whether an endpoint's port, when it is written as a number after its last ':', is one; logged
+// (with `function`) when it is not. Other forms ("*") are left to the socket layer.
+bool network_endpoint_port_is_valid(const char *function, const char *endpoint);
 // The text of a received frame, cut at its first NUL; false when there is no frame or it is
 // longer than `max`.
 bool network_frame_text(zframe_t *frame, std::string &out, size_t max);

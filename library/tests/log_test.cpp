@@ -271,7 +271,7 @@ TEST_F(Log, NoHomeFolderMakesNoTildeFolder)
         "is written until a log file path is set\n"
         "no_name;ERROR;fn;first\n"
         "no_name;ERROR;fn;second\n"
-        "no_name;ERROR;admin_make_file_path;no home folder for '~/x.log' [^\n]*\n$");
+        "no_name;ERROR;admin_make_file_path;could not find path for home directory\n$");
     EXPECT_TRUE(std::filesystem::is_empty(work)) << "something was made in the working folder";
 }
 

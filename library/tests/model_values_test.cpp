@@ -172,7 +172,7 @@ TEST_F(Values, ConversionMatrix)
         case OMB_DATA_T: ombagent_input_set_data(a, "x", &byte, 1); break;
         default: break;
         }
-        ConsoleCapture capture(OMB_LOG_DEBUG);
+        ConsoleCapture capture(OMB_LOG_TRACE);
         omb_result_t result = write_input(a, "x", c.source, c.value);
         std::string log = capture.all();
         EXPECT_EQ(result, c.accepted ? OMB_SUCCESS : OMB_FAILURE);
@@ -461,12 +461,12 @@ TEST_F(Values, WriteLogShowsDataAsHexadecimalOnDemand)
     ombagent_input_create(agent, "d", OMB_DATA_T, nullptr, 0);
     unsigned char bytes[] = {0x0A, 0x1B};
     {
-        ConsoleCapture capture(OMB_LOG_DEBUG);
+        ConsoleCapture capture(OMB_LOG_TRACE);
         ombagent_input_set_data(agent, "d", bytes, 2);
         EXPECT_NE(capture.all().find("set input d to data | size: 2 bytes"), std::string::npos);
     }
     omb_log_include_data(true);
-    ConsoleCapture capture(OMB_LOG_DEBUG);
+    ConsoleCapture capture(OMB_LOG_TRACE);
     ombagent_input_set_data(agent, "d", bytes, 2);
     ombagent_input_set_impulsion(agent, "d");
     std::string log = capture.all();

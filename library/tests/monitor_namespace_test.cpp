@@ -364,7 +364,9 @@ TEST_F(MonitorInNamespace, StartsStopsAndCleanUp)
     };
     for (const Refused &r : {Refused{"period 0", [] { omb_monitor_start(0); }},
                              Refused{"no device", [] { omb_monitor_start_with_network(kPeriod, nullptr, kPort); }},
-                             Refused{"empty device", [] { omb_monitor_start_with_network(kPeriod, "", kPort); }}}) {
+                             Refused{"empty device", [] { omb_monitor_start_with_network(kPeriod, "", kPort); }},
+                             Refused{"port 0", [] { omb_monitor_start_with_network(kPeriod, "mon0", 0); }},
+                             Refused{"port 70000", [] { omb_monitor_start_with_network(kPeriod, "mon0", 70000); }}}) {
         SCOPED_TRACE(r.what);
         ConsoleCapture console(OMB_LOG_ERROR);
         r.start();

@@ -424,6 +424,63 @@ TEST(NetworkCommands, PeerTextIsEscapedInLogLines)
     }
 }
 
+// The level of each line: what a user acts on (a mapping changed, an agent stopped or started) at
+// INFO, what comes again with every value or re-sent definition and mapping at TRACE, so that a
+// log filtered at DEBUG or INFO keeps the first and not the second.
+TEST(NetworkCommands, LinesAUserActsOnAreInfoAndTrafficIsTrace)
+{
+    unsigned port = next_port();
+    AgentProcess agent("cmd", port, true);
+    Supervisor boss(port);
+    const std::string &uuid = agent.uuid;
+    const std::string fake = "0123456789ABCDEF0123456789ABCDEF";
+    const std::string definition =
+        R"({"definition": {"name": "fake", "outputs": [{"name": "o", "type": "INTEGER"}]}})";
+    boss.send({"EXTERNAL_DEFINITION#", definition, fake, "fake"});
+    boss.send({"EXTERNAL_DEFINITION#", definition, fake, "fake"}); // re-sent
+    boss.send({"EXTERNAL_MAPPING#", R"({"mappings": []})", fake});
+    boss.send({"EXTERNAL_MAPPING#", R"({"mappings": []})", fake});
+    boss.send({"EXTERNAL_MAPPING#", "", fake});
+    boss.send({"MAP", "in", "fake", "o", uuid});
+    boss.send({"SET_INPUT", "in", "5", uuid});
+    boss.send({"SET_OUTPUT", "out", "6", uuid});
+    boss.send({"MUTE", "out", uuid});
+    boss.send({"SET_OUTPUT", "out", "7", uuid});
+    boss.send({"UNMAP", "in", "fake", "o", uuid});
+    boss.send({"CLEAR_MAPPING", uuid});
+    boss.send({"STOP_AGENT", uuid});
+    EXPECT_FALSE(agent.wait_for("^ACTIVE 0").empty());
+    boss.send({"START_AGENT", "cmd"});
+    EXPECT_FALSE(agent.wait_for("^ACTIVE 1").empty());
+    boss.send({"STOP_PEER"});
+    EXPECT_FALSE(agent.wait_for("LOOP_STOPPED|stopped", 5000ms).empty()) << agent.dump();
+    const std::string from = "from supervisor \\(";
+    struct Line {
+        const char *level;
+        std::string text;
+    };
+    for (const Line &l : {Line{"INFO", "s_received;received MAP command " + from},
+                          Line{"INFO", "s_received;received UNMAP command " + from},
+                          Line{"INFO", "s_received;received CLEAR_MAPPING command " + from},
+                          Line{"INFO", "s_stop_agent;received 'STOP_AGENT " + uuid + "' command " + from},
+                          Line{"INFO", "s_start_agent;received 'START_AGENT cmd' command " + from},
+                          Line{"INFO", "[a-z_]+;received STOP_PEER command " + from},
+                          Line{"TRACE", "s_received;received SET_INPUT command " + from},
+                          Line{"TRACE", "model_write;set input in to int 5$"},
+                          Line{"TRACE", "model_write;set output out to int 6$"},
+                          Line{"TRACE", "[a-z_]+;cmd\\(" + uuid + "\\) publishes out int$"},
+                          Line{"TRACE", "[a-z_]+;Should publish output out but it has been muted$"},
+                          Line{"TRACE", "network_handle_definition;Definition already exists for remote agent " + fake},
+                          Line{"TRACE", "network_handle_definition;store definition for remote agent fake\\(" + fake},
+                          Line{"TRACE", "network_handle_mapping;mapping already exists for agent fake\\(" + fake},
+                          Line{"TRACE", "network_handle_mapping;store mapping for agent fake\\(" + fake},
+                          Line{"TRACE", "network_handle_mapping;received mapping from agent fake\\(" + fake + "\\) is empty"}}) {
+        SCOPED_TRACE(l.text);
+        EXPECT_FALSE(agent.wait_for(std::string("^[^;]+;") + l.level + ";" + l.text, 3000ms).empty())
+            << agent.dump();
+    }
+}
+
 // A path granted to a peer is checked again when the file is opened: a link planted in its place
 // (or in place of a folder on its way) afterwards is not followed by the saves nor by the log
 // file's reopening, and a FIFO is neither written nor waited for. Each refusal says what was wrong.

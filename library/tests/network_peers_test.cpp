@@ -342,6 +342,26 @@ TEST(NetworkPeers, ClaimsOfOtherPeersAndMalformedMessagesAreRefused)
     node.stop();
 }
 
+// SIGINT and the library: a handler the program installed before its first call of the library
+// keeps its place (the signal reaches it and the network goes on); without one, the signal ends
+// the library's loops and the network stops.
+TEST(NetworkPeers, SigintReachesTheProgramsOwnHandlerElseStopsTheNetwork)
+{
+    struct Case {
+        const char *handler;
+        bool handler_runs;
+        const char *then;
+    };
+    for (const Case &c : {Case{"own", true, "^STILL_STARTED$"}, Case{"none", false, "^STOPPED$"}}) {
+        SCOPED_TRACE(c.handler);
+        peer_process::PeerProcess program;
+        program.start(SIGNALS_PEER_PATH, {c.handler, "lo", std::to_string(next_port())});
+        ASSERT_FALSE(program.find_line("^READY$", 5000ms).empty());
+        EXPECT_FALSE(program.find_line(c.then, 5000ms).empty());
+        EXPECT_EQ(!program.find_line("^HANDLER_RAN$", 0ms).empty(), c.handler_runs);
+    }
+}
+
 // ---- in one process ----------------------------------------------------------------------------
 
 class NetworkLocal : public FreshContext {};
@@ -728,6 +748,107 @@ TEST_F(NetworkLocal, StartWithBrokersServingAsBroker)
     node.stop();
     omb_stop();
     EXPECT_EQ(core_context->agent_endpoint, nullptr);
+}
+
+// Ports are checked where they are given: a start, or a setting, with a port outside 1-65535 is
+// refused with its reason and nothing of it stays.
+TEST_F(NetworkLocal, PortsOutsideTheirRangeAreRefused)
+{
+    struct Start {
+        const char *what;
+        std::function<omb_result_t()> start;
+        const char *reason;
+    };
+    for (const Start &s :
+         {Start{"no device", [] { return omb_start_with_device(nullptr, 5670); },
+                "network device cannot be NULL : our agent will NOT start"},
+          Start{"no address", [] { return omb_start_with_ip(nullptr, 5670); },
+                "IP address cannot be NULL : our agent will NOT start"},
+          Start{"port 0", [] { return omb_start_with_device("lo", 0); },
+                "invalid beacon port 0 (1 to 65535 expected) : our agent will NOT start"},
+          Start{"port 70000", [] { return omb_start_with_device("lo", 70000); },
+                "invalid beacon port 70000 (1 to 65535 expected)"},
+          Start{"port 65536 on an address", [] { return omb_start_with_ip("127.0.0.1", 65536); },
+                "invalid beacon port 65536"},
+          Start{"broker endpoint on port 70000",
+                [] { return omb_start_with_brokers("tcp://127.0.0.1:70000"); },
+                "endpoint tcp://127.0.0.1:70000 is not a valid TCP endpoint"}}) {
+        SCOPED_TRACE(s.what);
+        ConsoleCapture capture(OMB_LOG_ERROR);
+        omb_result_t result = s.start();
+        std::string out = capture.all();
+        EXPECT_EQ(result, OMB_FAILURE);
+        EXPECT_NE(out.find(s.reason), std::string::npos) << out;
+        EXPECT_FALSE(omb_is_started());
+        EXPECT_EQ(core_context->network_actor, nullptr);
+    }
+    for (unsigned port : {0u, 65536u, 70000u}) {
+        SCOPED_TRACE(port);
+        ConsoleCapture capture(OMB_LOG_ERROR);
+        omb_net_set_publishing_port(port);
+        omb_net_set_log_stream_port(port);
+        EXPECT_EQ(core_context->network_publishing_port, 0u);
+        EXPECT_EQ(core_context->network_log_stream_port, 0u);
+        std::string refused = "invalid port " + std::to_string(port) + " (1 to 65535 expected)";
+        std::string out = capture.all();
+        EXPECT_NE(out.find(refused), std::string::npos) << out;
+        EXPECT_NE(out.find(refused, out.find(refused) + 1), std::string::npos) << out;
+    }
+    // Broker endpoints with a port out of range: not added, not kept.
+    {
+        ConsoleCapture capture(OMB_LOG_ERROR);
+        EXPECT_EQ(omb_broker_add("tcp://127.0.0.1:70000"), OMB_FAILURE);
+        omb_broker_enable_with_endpoint("tcp://127.0.0.1:0");
+        omb_broker_set_advertized_endpoint("tcp://127.0.0.1:123456");
+        std::string out = capture.all();
+        for (const char *endpoint : {"tcp://127.0.0.1:70000", "tcp://127.0.0.1:0", "tcp://127.0.0.1:123456"})
+            EXPECT_NE(out.find(std::string("endpoint ") + endpoint +
+                               " has an invalid port (1 to 65535 expected)"),
+                      std::string::npos)
+                << out;
+        EXPECT_EQ(zhash_size(core_context->brokers), 0u);
+        EXPECT_EQ(core_context->our_broker_endpoint, nullptr);
+        EXPECT_EQ(core_context->advertised_endpoint, nullptr);
+    }
+}
+
+// A start that cannot do what it is asked fails, says why and leaves the network stopped with
+// none of its sockets: its discovery node cannot start in the network thread (its own endpoint
+// is taken), or it cannot serve as the broker it is asked to be (that endpoint is taken).
+TEST_F(NetworkLocal, StartWhoseNodeCannotStartFails)
+{
+    const std::string taken = "tcp://127.0.0.1:" + std::to_string(next_port());
+    const std::string free_one = "tcp://127.0.0.1:" + std::to_string(next_port());
+    const std::string free_two = "tcp://127.0.0.1:" + std::to_string(next_port());
+    zsock_t *holder = zsock_new(ZMQ_ROUTER);
+    ASSERT_GE(zsock_bind(holder, "%s", taken.c_str()), 0);
+    struct Case {
+        const char *what;
+        std::string agent, broker;
+        const char *reason;
+    };
+    for (const Case &c : {Case{"own endpoint taken", taken, free_one, "could not start zyre node"},
+                          Case{"broker endpoint taken", free_two, taken,
+                               "could not serve as broker on "}}) {
+        SCOPED_TRACE(c.what);
+        omb_broker_enable_with_endpoint(c.broker.c_str());
+        ConsoleCapture capture(OMB_LOG_ERROR);
+        omb_result_t result = omb_start_with_brokers(c.agent.c_str());
+        std::string out = capture.all();
+        EXPECT_EQ(result, OMB_FAILURE);
+        EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+        EXPECT_FALSE(omb_is_started());
+        EXPECT_EQ(core_context->network_actor, nullptr);
+        EXPECT_EQ(core_context->node, nullptr);
+        EXPECT_EQ(core_context->publisher, nullptr);
+        EXPECT_EQ(core_context->logger, nullptr);
+    }
+    zsock_destroy(&holder);
+    // Once the endpoint is free the same start runs.
+    omb_broker_enable_with_endpoint(free_one.c_str());
+    EXPECT_EQ(omb_start_with_brokers(taken.c_str()), OMB_SUCCESS);
+    EXPECT_TRUE(omb_is_started());
+    omb_stop();
 }
 
 } // namespace

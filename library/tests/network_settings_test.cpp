@@ -45,6 +45,7 @@ TEST_F(NetworkSettings, StoredAndRefusedWhileRunning)
     omb_net_set_high_water_marks(42);
     EXPECT_EQ(zsock_sndhwm(core_context->publisher), 42);
     EXPECT_EQ(zsock_sndhwm(core_context->inproc_publisher), 42);
+    EXPECT_EQ(zsock_sndhwm(core_context->logger), 42);
     omb_set_ipc_dir("/tmp/elsewhere");
     char *dir = omb_ipc_dir();
     EXPECT_STREQ(dir, "/tmp/ruvidevi/");
@@ -65,6 +66,7 @@ TEST_F(NetworkSettings, StoredAndRefusedWhileRunning)
     EXPECT_EQ(std::string(zsock_endpoint(core_context->publisher)),
               "tcp://127.0.0.1:" + std::to_string(publishing_again));
     EXPECT_EQ(zsock_sndhwm(core_context->publisher), 42);
+    EXPECT_EQ(zsock_sndhwm(core_context->logger), 42);
     omb_stop();
 }
 

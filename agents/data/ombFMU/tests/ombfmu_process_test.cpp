@@ -125,7 +125,7 @@ TEST_F(FmuRun, CommandLineAndRefusedUnits)
 
 TEST_F(FmuRun, StepSequence)
 {
-    // the log files (named after the agent when their first line came) have the DEBUG lines of
+    // the log files (named after the agent when their first line came) have the TRACE lines of
     // every value written only with --verbose
     auto logLines = [this](const std::string &part) {
         size_t n = 0;
@@ -137,7 +137,7 @@ TEST_F(FmuRun, StepSequence)
         }
         return n;
     };
-    const std::string debugLine = ";DEBUG;model_write;set input step_to";
+    const std::string traceLine = ";TRACE;model_write;set input step_to";
     for (const std::string unit : {"fmi2FirstOrder", "fmi3FirstOrder"}) {
         SCOPED_TRACE(unit);
         const bool verbose = unit == "fmi3FirstOrder";
@@ -192,9 +192,9 @@ TEST_F(FmuRun, StepSequence)
         fresh();
         EXPECT_EQ(logLines(";INFO;_step_toCB;end of simulation reached (1.000000)"), verbose ? 2u : 1u);
         if (verbose) {
-            EXPECT_GE(logLines(debugLine), 5u);
+            EXPECT_GE(logLines(traceLine), 5u);
         } else {
-            EXPECT_EQ(logLines(debugLine), 0u);
+            EXPECT_EQ(logLines(traceLine), 0u);
         }
     }
 }
