@@ -7,11 +7,28 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace ombagents {
 
 // ---- options --------------------------------------------------------------------------------
+
+namespace {
+
+// Whether `path` names a folder: one that exists ("~" being the home folder, as for the log
+// file), or a path ending with "/".
+bool namesFolder(const char *path)
+{
+    char expanded[OMB_MAX_PATH_LENGTH];
+    copyCut(expanded, path);
+    expandHome(expanded, sizeof(expanded));
+    std::error_code ignored;
+    const size_t length = strlen(expanded);
+    return (length > 0 && expanded[length - 1] == '/') || std::filesystem::is_directory(expanded, ignored);
+}
+
+} // namespace
 
 std::vector<Option> commonOptions(FrameSettings &s, std::initializer_list<CommonOption> which)
 {
@@ -37,6 +54,10 @@ std::vector<Option> commonOptions(FrameSettings &s, std::initializer_list<Common
             break;
         case CommonOption::Log:
             options.push_back({"log", true, [&s](const char *v) -> ExitStatus {
+                                   if (namesFolder(v)) {
+                                       fprintf(stderr, "--log '%s' is a folder: give the path of a log file\n", v);
+                                       return 1;
+                                   }
                                    copyCut(s.logPath, v);
                                    s.logGiven = true;
                                    return std::nullopt;

@@ -66,6 +66,11 @@ TEST(FrameOptions, AppliesOptionsAndReportsBadOnes)
         {"port too large", {"--port", "65536"}, 1, "invalid port '65536'", 0, "", 5670, false},
         {"port with sign", {"--port", "-5"}, 1, "invalid port '-5'", 0, "", 5670, false},
         {"abbreviated option", {"--verb", "--dev", "dev2"}, std::nullopt, "", 0, "dev2", 5670, true},
+        // (Every agent that takes --log: a folder given in place of a file is refused at once, it
+        // printed the same error for every line logged.)
+        {"log file that is a folder", {"--log", "/tmp"}, 1, "--log '/tmp' is a folder: give the path of a log file", 0,
+         "", 5670, false},
+        {"log path ending with a slash", {"--log", "/tmp/not-made-yet/"}, 1, "is a folder", 0, "", 5670, false},
     };
     for (const ParseCase &c : cases) {
         FrameSettings settings;

@@ -114,18 +114,6 @@ Option flagWithGiven(const char *name, std::string &target, bool &given)
             }};
 }
 
-// Whether `path` names a folder: one that exists ("~" being the home folder, as for the log
-// file), or a path ending with "/".
-bool namesFolder(const char *path)
-{
-    char expanded[OMB_MAX_PATH_LENGTH];
-    copyCut(expanded, path);
-    expandHome(expanded, sizeof(expanded));
-    std::error_code ignored;
-    const size_t length = strlen(expanded);
-    return (length > 0 && expanded[length - 1] == '/') || std::filesystem::is_directory(expanded, ignored);
-}
-
 // A file that must exist: ERROR (under "main") with the path and status -1 otherwise.
 ExitStatus mustExist(const char *path, const char *missingFormat)
 {
@@ -323,11 +311,6 @@ int main(int argc, char **argv)
     options.push_back(urlOption("tcpConnect", tcpConnect));
     if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
         return *status;
-
-    if (!logDisabled && settings.logGiven && namesFolder(settings.logPath)) {
-        fprintf(stderr, "--log '%s' is a folder: give the path of a log file\n", settings.logPath);
-        return 1;
-    }
 
     // 2. and 3. identity and logging
     omb_agent_set_name(settings.name.c_str());
