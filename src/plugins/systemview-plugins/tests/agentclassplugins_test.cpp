@@ -38,7 +38,10 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <memory>
+
+#include "frame.h"
 
 #include "arbeloframework_test_support.h"
 #include "contrast_test_support.h"
@@ -490,6 +493,200 @@ TEST(AgentClassPlugins, OptionTables)
         EXPECT_EQ(placed.arguments(), QString::fromUtf8(c.expectedArguments).arg(BASE));
         EXPECT_EQ(placed.config->property(c.property), c.expectedProperty);
         EXPECT_EQ(placed.config->canBeLaunched(), c.launchable);
+    }
+}
+
+namespace {
+
+// The options of each shipped agent as its program declares them (its main(): the frame's common
+// options it takes, then its own), read from an argument vector by the agents' own parser. The
+// values read, by long name ("" for a flag given); empty when the parser stopped the program.
+struct AgentParse
+{
+    bool parsed = false;
+    std::map<std::string, std::string> values;
+};
+
+AgentParse parseAsTheAgent(const QString& agent, const QList<QByteArray>& arguments)
+{
+    using namespace ombagents;
+    static ombagents::FrameSettings settings;
+    settings = {};
+    std::vector<Option> options;
+    std::vector<const char*> own;
+    std::vector<const char*> flags;
+    if (agent == "ombMQTT") {
+        options = commonOptions(settings, {CommonOption::Verbose, CommonOption::Log, CommonOption::Device, CommonOption::Port,
+                                           CommonOption::Name, CommonOption::OmbCert, CommonOption::PublicCerts});
+        own = {"mapping", "topics", "broker", "username", "password", "key_store", "private_key", "trust_store"};
+    } else if (agent == "ombTopic" || agent == "ombRecorder") {
+        options = commonOptions(settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name,
+                                           CommonOption::OmbCert, CommonOption::PublicCerts, CommonOption::InteractiveLoop,
+                                           CommonOption::Log});
+        own = {"topics", "cassandra", "database"};
+    } else if (agent == "ombFMU") {
+        options = commonOptions(settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name,
+                                           CommonOption::OmbCert, CommonOption::PublicCerts});
+        own = {"path"};
+    } else { // the gateways, outside programs: the frame's options and their own
+        options = commonOptions(settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name,
+                                           CommonOption::OmbCert, CommonOption::PublicCerts});
+        own = {"brokers"};
+        flags = {"catchall"};
+    }
+    static AgentParse result;
+    result = {};
+    for (const char* name : own)
+        options.push_back({name, true, [name](const char* value) -> ExitStatus {
+                               result.values[name] = value;
+                               return std::nullopt;
+                           }});
+    for (const char* name : flags)
+        options.push_back({name, false, [name](const char*) -> ExitStatus {
+                               result.values[name] = "";
+                               return std::nullopt;
+                           }});
+    std::vector<QByteArray> words(arguments.cbegin(), arguments.cend());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // An unknown option, a word that is no option or a missing value ends the program.
+    result.parsed = !parseOptions(int(argv.size()) - 1, argv.data(), options,
+                                  {OnBadOption::UsageAndExit, OnBadOption::UsageAndExit}, [] {});
+    result.values["name"] = settings.name;
+    result.values["device"] = settings.device;
+    result.values["ombCert"] = settings.certPath;
+    result.values["publicCerts"] = settings.publicCertsPath;
+    return result;
+}
+
+} // namespace
+
+// Every value typed into an option of a shipped agent's class (a quote, a tab, every printable
+// character) reaches the agent started from the stored command line as it was typed: the line is
+// split into the program's arguments as the editor starts it, and the agent's own parser reads them
+// back, with every other option of the line (a quote in a password swallowed the options after it).
+// The MQTT password reaches the bridge in its environment. A stand-in in each agent's place keeps
+// the arguments and the environment it was started with.
+TEST(AgentClassPlugins, EveryOptionValueReachesTheAgentWhole)
+{
+    QTemporaryDir agents;
+    ASSERT_TRUE(agents.isValid());
+    const QString trusted = QFileInfo(agents.path()).canonicalFilePath();
+    SystemViewInternalAgentController::setTrustedAgentsFolder(trusted);
+    QString printable;
+    for (char c = ' '; c <= '~'; ++c)
+        printable += QLatin1Char(c);
+    const struct
+    {
+        const char* what;
+        QString value;
+    } values[] = {
+        {"a quote", QStringLiteral("pa\"ss")},
+        {"quotes around a blank", QStringLiteral("\"a b\"")},
+        {"every printable character, a tab and a space", QStringLiteral("x\t") + printable + QStringLiteral(" \"\"\" y")},
+    };
+    const struct
+    {
+        const char* file;
+        const char* agent;
+        const char* method; // null: the FMU folder, dropped on the instance
+        const char* option;
+        const char* opening; // a section opened first, or null
+    } options[] = {
+        {TOPICPLUG_FILE, "ombTopic", "updateBrokerEndpoint", "cassandra", "updateIsCassandraActivated"},
+        {TOPICPLUG_FILE, "ombTopic", "updatePrivateAgentCertificateFilePath", "ombCert", "updateIsRuvideviSecurityActivated"},
+        {MQTTPLUG_FILE, "ombMQTT", "updateBrokerEndpoint", "broker", nullptr},
+        {MQTTPLUG_FILE, "ombMQTT", "updateUsername", "username", "updateUseLogin"},
+        {MQTTPLUG_FILE, "ombMQTT", "updatePassword", "password", "updateUseLogin"},
+        {MQTTPLUG_FILE, "ombMQTT", "updateKeyStoreFilePath", "key_store", "updateisBrokerSecurityActivated"},
+        {MQTTPLUG_FILE, "ombMQTT", "updatePrivateKeyFilePath", "private_key", "updateisBrokerSecurityActivated"},
+        {MQTTPLUG_FILE, "ombMQTT", "updateTrustStorePath", "trust_store", "updateisBrokerSecurityActivated"},
+        {MQTTPLUG_FILE, "ombMQTT", "updatePublicCertificatesDirectoryPath", "publicCerts", "updateIsRuvideviSecurityActivated"},
+        {FMIPLUG_FILE, "ombFMU", nullptr, "path", nullptr},
+        {KAFKAPLUG_FILE, "ombKafka", "updateBrokerEndpoint", "brokers", nullptr},
+        {ZENOHPLUG_FILE, "ombZenoh", "updatePrivateAgentCertificateFilePath", "ombCert", "updateIsRuvideviSecurityActivated"},
+        {RECORDERAGENTPLUG_FILE, "ombRecorder", "updatePublicCertificatesDirectoryPath", "publicCerts",
+         "updateIsRuvideviSecurityActivated"},
+    };
+    int run = 0;
+    for (const auto& o : options) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(o.agent) + " --" + o.option + ", " + v.what);
+            // The stand-in: its arguments, each ended by a NUL byte, and the bridge's password variable.
+            const QString folder = trusted + "/" + o.agent;
+            QDir().mkpath(folder);
+            const QString program = folder + "/" + o.agent;
+            const QString said = agents.filePath(QStringLiteral("run%1").arg(++run));
+            QFile script(program);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\000' \"$0\" \"$@\" > '%1.tmp'\n"
+                                        "printf '%s' \"$RUVIDEVI_MQTT_PASSWORD\" > '%1.env'\nmv '%1.tmp' '%1'\n")
+                             .arg(said)
+                             .toUtf8());
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+            Placed placed(plugin(o.file), "agent");
+            ASSERT_TRUE(placed.config);
+            QString expected = v.value;
+            if (o.opening)
+                placed.call(o.opening, true);
+            if (o.method) {
+                placed.call(o.method, v.value);
+            } else {
+                // A folder named so, holding a unit: "/" cannot be part of a name.
+                expected = agents.filePath(QString(v.value).remove('/'));
+                ASSERT_TRUE(QDir().mkpath(expected));
+                QFile description(expected + "/modelDescription.xml");
+                ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+                description.write(R"(<?xml version="1.0"?><fmiModelDescription modelName="unit"/>)");
+                description.close();
+                placed.controller->openUrls({QUrl::fromLocalFile(expected)});
+            }
+            if (std::string(o.file) == MQTTPLUG_FILE && std::string(o.option) != "broker")
+                placed.call("updateBrokerEndpoint", QStringLiteral("tcp://127.0.0.1:1883"));
+            placed.call("markVerbose", true);
+            const QString stored = placed.config->commandLine();
+            // What the editor reads back from the stored line is the value typed.
+            const char* property = std::string(o.option) == "ombCert"       ? "privateAgentCertificateFilePath"
+                                   : std::string(o.option) == "publicCerts" ? "publicCertificatesDirectoryPath"
+                                   : std::string(o.option) == "path"        ? "pathToFMU"
+                                   : std::string(o.option) == "key_store"   ? "keyStoreFilePath"
+                                   : std::string(o.option) == "private_key" ? "privateKeyFilePath"
+                                   : std::string(o.option) == "trust_store" ? "trustStorePath"
+                                   : std::string(o.option) == "cassandra" || std::string(o.option) == "broker"
+                                           || std::string(o.option) == "brokers"
+                                       ? "brokerEndpoint"
+                                       : o.option;
+            EXPECT_EQ(placed.config->property(property).toString().toStdString(), expected.toStdString()) << stored.toStdString();
+
+            placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo()->updateEncounteredAgentInfoCommandLine(
+                placed.config->agentInfo(), ArbeloUtils::updateCommandLineExe(stored, program));
+            QSignalSpy failed(placed.controller, SIGNAL(agentStartFailed(QString, QString)));
+            placed.controller->turnOn(placed.config->agentInfo());
+            EXPECT_EQ(failed.count(), 0);
+            QFile arguments(said);
+            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return arguments.exists(); }, 10000)) << stored.toStdString();
+            ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+            QList<QByteArray> argv = arguments.readAll().split('\0');
+            argv.removeLast(); // (after the last NUL)
+            QFile environment(said + ".env");
+            ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
+            const QByteArray password = environment.readAll();
+
+            const AgentParse read = parseAsTheAgent(QString::fromLatin1(o.agent), argv);
+            ASSERT_TRUE(read.parsed) << "the agent refused its arguments: " << argv.join("|").toStdString();
+            const auto found = read.values.find(o.option);
+            const std::string got = std::string(o.option) == "password" && found == read.values.end()
+                                        ? password.toStdString() // (the bridge reads it there)
+                                        : found == read.values.end() ? std::string("(absent)") : found->second;
+            EXPECT_EQ(got, expected.toStdString()) << stored.toStdString();
+            // The options after it are still options.
+            EXPECT_EQ(read.values.at("name"), placed.instance->name().toStdString()) << stored.toStdString();
+            EXPECT_EQ(read.values.at("device"), "lo") << stored.toStdString();
+        }
     }
 }
 
