@@ -1506,6 +1506,90 @@ TEST_F(AgentsOnTheNetwork, TopicStoreFollowsRunningEdits)
     stop(placed);
 }
 
+// Topics added to a running topic store, from this editor's palette calls or from another editor
+// (here the store's own service, as another editor's palette calls it), are in the document from
+// the moment the instance shows them: the document counts as changed, and what it saves (the line
+// the store was started with, which stays so that the running store is known by it, and the
+// instance's topics beside it) brings them back when opened again; once the store stops, the line
+// holds them and the document keeps nothing else.
+TEST_F(AgentsOnTheNetwork, TopicsAddedToARunningStoreAreSaved)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    QObject* controller = placed.controller;
+    start(placed, OMBTOPIC_PATH, "--database %1 --topics \"speed INTEGER altitude DOUBLE\"");
+    ASSERT_TRUE(placed.instance->agentIsRunning());
+    ASSERT_TRUE(waitSeen("store", [](const QString& seen) { return seen.contains("altitude"); })) << outputsSeen("store").toStdString();
+    const auto output = [&](const char* name) { return placed.instance->getAgentIO(IOType::OUTPUT, name); };
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    handler->sethasNonUndoableChanges(false);
+    // The saved instance: its line's --topics and its topics beside it.
+    const auto saved = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        return placed.instance->exportToJsonObject(false);
+    };
+    const auto savedTopics = [&](const QJsonObject& json) {
+        QStringList names;
+        for (const QJsonValue& topic : json.value("data").toObject().value("topics").toArray())
+            names << topic.toObject().value("name").toString() + ":" + topic.toObject().value("type").toString();
+        return names.join(' ').toStdString();
+    };
+    // The --topics of the saved line.
+    const auto savedLine = [&](const QJsonObject& json) {
+        const QStringList words = QProcess::splitCommand(json.value("agent").toObject().value("instances").toArray()
+                                                             .first().toObject().value("commandLineCustomArguments").toString());
+        return words.value(words.indexOf("--topics") + 1).toStdString();
+    };
+    EXPECT_EQ(savedTopics(saved()), "") << "the line holds every topic";
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> add;
+        const char* topics;
+    } cases[] = {
+        {"a topic added in this editor's palette",
+         [&] {
+             QMetaObject::invokeMethod(controller, "createTopic");
+             QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")),
+                                       Q_ARG(QString, "heading"));
+         },
+         "speed:INTEGER altitude:DOUBLE heading:INTEGER"},
+        {"a topic added by another editor",
+         [&] {
+             omb_service_arg_t* arguments = nullptr;
+             omb_service_args_add_string(&arguments, "pitch");
+             omb_service_args_add_string(&arguments, "DOUBLE");
+             omb_service_call("store", "topicCreate", &arguments, nullptr);
+         },
+         "speed:INTEGER altitude:DOUBLE heading:INTEGER pitch:DOUBLE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        handler->sethasNonUndoableChanges(false);
+        c.add();
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return savedTopics(saved()) == c.topics; }, 10000))
+            << savedTopics(saved()) << " / " << outputsSeen("store").toStdString();
+        EXPECT_TRUE(handler->hasNonUndoableChanges()) << "the document counts as changed";
+        EXPECT_EQ(savedLine(saved()), "speed INTEGER altitude DOUBLE") << "the store's line stays";
+    }
+
+    // Opened again: an instance of the saved line and data has every topic, and starts with them.
+    const QJsonObject json = saved();
+    SystemViewClassInstance* reopened = placed.add(plugin(TOPICPLUG_FILE), "reopened");
+    reopened->controller()->updateFromData(json.value("data").toObject(), true);
+    QStringList topics;
+    for (SystemViewIO* io : reopened->agentOutputs())
+        topics << io->name() + ":" + QMetaEnum::fromType<IOValueType::Value>().valueToKey(io->valueType());
+    EXPECT_EQ(topics.join(' ').toStdString(), "speed:INTEGER altitude:DOUBLE heading:INTEGER pitch:DOUBLE");
+    EXPECT_EQ(reopened->agentInputs().size(), 4);
+
+    // Stopped, the store's line takes the topics: the document keeps nothing beside it.
+    stop(placed);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return savedTopics(saved()).empty(); }, 5000)) << savedTopics(saved());
+    EXPECT_EQ(savedLine(saved()), "speed INTEGER altitude DOUBLE heading INTEGER pitch DOUBLE");
+}
+
 // The plug-in polls a running topic store every second ("getAllTopics"): the editor's log holds
 // one line of that call, not one a second, while the answers keep coming.
 TEST_F(AgentsOnTheNetwork, ThePollOfARunningTopicStoreIsLoggedOnce)
