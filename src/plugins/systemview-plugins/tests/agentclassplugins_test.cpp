@@ -2096,7 +2096,9 @@ struct PaletteWindow
     // Clicks the button that opens the platform's file dialog, types the path there and accepts it,
     // until done says so. A dialog that never takes it is closed, so that a check fails rather than
     // the test hanging in the dialog's loop. True when a dialog was seen.
-    bool chooseInDialog(QQuickItem* button, const QString& path, const std::function<bool()>& done)
+    // The folder the dialog opened in goes to startedIn when given.
+    bool chooseInDialog(QQuickItem* button, const QString& path, const std::function<bool()>& done,
+                        QString* startedIn = nullptr)
     {
         bool dialogSeen = false;
         int ticks = 0;
@@ -2105,6 +2107,8 @@ struct PaletteWindow
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
+            if (!dialogSeen && startedIn)
+                *startedIn = dialog->directory().absolutePath();
             dialogSeen = true;
             auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QWidget* target = field ? static_cast<QWidget*>(field) : dialog;
@@ -2766,6 +2770,55 @@ TEST_F(AgentClassPalettes, GatewayOptionsFromThePalettes)
     }
 }
 
+// "Ruvidevi security" in each member's palette: the box opens the two certificate inputs, which
+// tell what to choose while empty; while the editor's own network security is missing, the warning
+// image shows beside the box (its tooltip says so): for the topic store and the MQTT bridge while
+// the editor's security is not activated, for the gateways while it is not configured (activated
+// with its certificates).
+TEST_F(AgentClassPalettes, SecurityWarningAndCertificateInputs)
+{
+    NetworkConfiguration* network = NetworkConfiguration::instance();
+    const struct
+    {
+        const char* file;
+        bool followsActivation; // else the configured security
+    } cases[] = {{TOPICPLUG_FILE, true}, {MQTTPLUG_FILE, true}, {KAFKAPLUG_FILE, false}, {ZENOHPLUG_FILE, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        network->setisRuvideviSecurityActivated(false);
+        Placed placed(plugin(c.file), "secured");
+        show(plugin(c.file), placed.instance);
+        QQuickItem* box = child("securityBox");
+        ASSERT_TRUE(box && box->isVisible());
+        click(box);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("certificates")->isVisible(); }, 2000));
+        EXPECT_EQ(child("privateCertificateInput")->property("placeholderText").toString(), QStringLiteral("Choose a certificate..."));
+        EXPECT_EQ(child("publicCertificatesInput")->property("placeholderText").toString(),
+                  QStringLiteral("Choose certificates directory..."));
+        QQuickItem* warning = child("securityWarning");
+        ASSERT_TRUE(warning);
+        EXPECT_EQ(warning->property("source").toUrl(), QUrl(QStringLiteral("qrc:/resources/svg/icon/warning.svg")));
+        EXPECT_EQ(warning->width(), 16);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return warning->opacity() == 1.0; }, 2000));
+        const QImage image = grab(QFileInfo(QString::fromUtf8(c.file)).baseName() + QStringLiteral("-security-warning"));
+        const QRect area = sceneRect(warning).toAlignedRect().intersected(image.rect());
+        int orange = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                orange += pixel.red() > 200 && pixel.green() > 100 && pixel.green() < 180 && pixel.blue() < 60;
+            }
+        EXPECT_GT(orange, 40) << "the orange triangle";
+        // The editor's security activated, without its certificates.
+        network->setisRuvideviSecurityActivated(true);
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (warning->opacity() == 0.0) == c.followsActivation; }, 2000));
+        QTest::qWait(200);
+        EXPECT_EQ(warning->opacity() == 0.0, c.followsActivation);
+        window.reset();
+    }
+    network->setisRuvideviSecurityActivated(false);
+}
+
 // RUN on a gateway whose program is absent starts nothing and the palette says which program is
 // missing, where (the editor counted as on the network so that RUN shows).
 TEST_F(AgentClassPalettes, RunWithoutItsProgramSaysWhichIsMissing)
@@ -3214,17 +3267,40 @@ TEST_F(AgentClassPalettes, FmuFolderFromThePalette)
     const QString unit = QDir::cleanPath(QStringLiteral(FMU_TEST_UNIT));
     Placed placed(plugin(FMIPLUG_FILE), "wrapper");
     show(plugin(FMIPLUG_FILE), placed.instance);
-    type(child("fmuInput"), unit);
+    // The folder chosen in the platform's folder dialog, which opens in the documents folder.
+    const auto choose = [&](const QString& folder, const std::function<bool()>& done, QString* startedIn = nullptr) {
+        QQuickItem* input = child("fmuInput");
+        EXPECT_TRUE(input && input->height() == 50);
+        QQuickItem* button = input ? input->findChild<QQuickItem*>(QStringLiteral("folderButton")) : nullptr;
+        EXPECT_TRUE(button);
+        return button && chooseInDialog(button, folder, done, startedIn);
+    };
+    QString startedIn;
+    QDir().mkpath(placed.controller->property("documentsFolder").toString());
+    EXPECT_TRUE(choose(unit, [&] { return !placed.config->property("pathToFMU").toString().isEmpty(); }, &startedIn));
+    EXPECT_EQ(startedIn.toStdString(), QDir(placed.controller->property("documentsFolder").toString()).absolutePath().toStdString());
+    const QMetaProperty documentsFolder =
+        placed.controller->metaObject()->property(placed.controller->metaObject()->indexOfProperty("documentsFolder"));
+    EXPECT_EQ(QString::fromLatin1(documentsFolder.notifySignal().name()), QStringLiteral("documentsFolderChanged"));
     EXPECT_EQ(placed.config->property("pathToFMU").toString(), unit);
     EXPECT_NE(placed.instance->name(), QStringLiteral("wrapper")) << "named after its model";
     EXPECT_TRUE(placed.config->commandLine().contains(unit)) << placed.config->commandLine().toStdString();
     EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-palette"))));
-    EXPECT_EQ(child("fmuChooser")->property("text").toString(), QString(QChar(0xE80F))) << "the folder glyph";
+    // The whole folder shown, elided in its middle; the chooser shows the folder glyph.
+    QQuickItem* shown = child("fmuInput")->findChild<QQuickItem*>(QStringLiteral("wholePath"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("text").toString(), unit);
+    EXPECT_EQ(shown->property("elide").toInt(), int(Qt::ElideMiddle));
+    QQuickItem* glyph = nullptr;
+    for (QQuickItem* item : child("fmuInput")->findChild<QQuickItem*>(QStringLiteral("folderButton"))->childItems())
+        if (!glyph && item->property("text").isValid())
+            glyph = item;
+    EXPECT_EQ(glyph ? glyph->property("text").toString() : QString(), QString(QChar(0xE80F))) << "the folder glyph";
 
     SystemViewClassInstance* second = placed.add(plugin(FMIPLUG_FILE), "second");
     window.reset();
     show(plugin(FMIPLUG_FILE), second);
-    type(child("fmuInput"), unit);
+    EXPECT_TRUE(choose(unit, [&] { return child("refusal")->isVisible(); }));
     EXPECT_EQ(second->name(), QStringLiteral("second"));
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("refusal")->isVisible(); }, 2000));
     EXPECT_TRUE(child("refusal")->property("text").toString().contains(placed.instance->name()));
@@ -3242,7 +3318,7 @@ TEST_F(AgentClassPalettes, FmuFolderFromThePalette)
     SystemViewClassInstance* third = placed.add(plugin(FMIPLUG_FILE), "third");
     window.reset();
     show(plugin(FMIPLUG_FILE), third);
-    type(child("fmuInput"), odd);
+    EXPECT_TRUE(choose(odd, [&] { return third->name() == QStringLiteral("Hashed"); }));
     EXPECT_EQ(third->name(), QStringLiteral("Hashed"));
     auto* thirdController = qobject_cast<SystemViewInternalAgentController*>(third->controller());
     ASSERT_TRUE(thirdController && !thirdController->configs().isEmpty());
