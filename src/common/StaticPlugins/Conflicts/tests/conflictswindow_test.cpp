@@ -169,6 +169,19 @@ QJsonObject classJson(Class* systemClass)
     return systemClass->exportToJsonObject();
 }
 
+// The conflicts window opened by the plug-in on the instance and its running agent, shown and
+// exposed; null when it did not open.
+QPointer<ArbeloModuleQuickWindow> openReport(ConflictsPlugin& plugin, SystemViewClassInstance* instance,
+                                             RunningAgentInfo* running)
+{
+    UiTest::registeredEngine();
+    plugin.openWith(instance, {QVariant::fromValue<QObject*>(running)});
+    auto* view = plugin.instances().size() == 1 ? qobject_cast<ArbeloModuleQuickViewInstance*>(plugin.instances().first())
+                                                : nullptr;
+    QPointer<ArbeloModuleQuickWindow> window = view ? view->window() : nullptr;
+    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+
 } // namespace
 
 TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
@@ -384,14 +397,9 @@ TEST_F(ConflictsWindow, AMegabyteDescriptionFromAPeerIsShownWithoutAWordDiff)
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.hasConflicts(); }, 20000));
     ASSERT_EQ(instance.getConflictsForAgent(agentUuid).size(), 1);
 
-    UiTest::registeredEngine();
     ConflictsPlugin plugin;
-    plugin.openWith(&instance, {QVariant::fromValue<QObject*>(running)});
-    ASSERT_EQ(plugin.instances().size(), 1);
-    auto* view = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin.instances().first());
-    ASSERT_TRUE(view);
-    QPointer<ArbeloModuleQuickWindow> window = view->window();
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QPointer<ArbeloModuleQuickWindow> window = openReport(plugin, &instance, running);
+    ASSERT_TRUE(window);
     auto* module = qobject_cast<ConflictsModule*>(window->arbeloModule());
     ASSERT_TRUE(module);
     QQuickItem* root = window->rootObject();
@@ -490,16 +498,11 @@ TEST_F(ConflictsWindow, AMegabyteOfUnclosedMarkupIsShownAtOnce)
     Q_EMIT instance.recomputeConflictsRequest();
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.getConflictsForAgent(agentUuid).size() == 3; }, 20000));
 
-    UiTest::registeredEngine();
     ConflictsPlugin plugin;
     QElapsedTimer clock;
     clock.start();
-    plugin.openWith(&instance, {QVariant::fromValue<QObject*>(running)});
-    ASSERT_EQ(plugin.instances().size(), 1);
-    auto* view = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin.instances().first());
-    ASSERT_TRUE(view);
-    QPointer<ArbeloModuleQuickWindow> window = view->window();
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QPointer<ArbeloModuleQuickWindow> window = openReport(plugin, &instance, running);
+    ASSERT_TRUE(window);
     QQuickItem* root = window->rootObject();
     QList<QQuickItem*> diffs;
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (diffs = itemsNamed(root, "detailedTypeDiff")).size() == 3; }, 60000));
@@ -565,14 +568,9 @@ TEST_F(ConflictsWindow, TheDotOfAnIoOfUnknownTypeSaysSoOnHover)
     Q_EMIT instance.recomputeConflictsRequest();
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.getConflictsForAgent(agentUuid).size() == 2; }, 5000));
 
-    UiTest::registeredEngine();
     ConflictsPlugin plugin;
-    plugin.openWith(&instance, {QVariant::fromValue<QObject*>(running)});
-    ASSERT_EQ(plugin.instances().size(), 1);
-    auto* view = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin.instances().first());
-    ASSERT_TRUE(view);
-    QPointer<ArbeloModuleQuickWindow> window = view->window();
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QPointer<ArbeloModuleQuickWindow> window = openReport(plugin, &instance, running);
+    ASSERT_TRUE(window);
     QQuickItem* root = window->rootObject();
     QList<QQuickItem*> bullets;
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (bullets = itemsNamed(root, "valueTypeBullet")).size() == 2; }, 5000));
