@@ -670,6 +670,20 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     // (No RUN beside the line of the running Store: it would start a second one.)
     EXPECT_EQ(first.ask(QStringLiteral("count runButton")), QByteArray("0"));
     screenshot(QStringLiteral("life_two_editors_topic_added"));
+    // What the user added is in both documents from the moment it shows: each counts as edited,
+    // and File > Save writes the topic.
+    for (Editor* editor : {&first, &second}) {
+        EXPECT_TRUE(waitUntil([&] { return edited(*editor); }, 10000)) << editor->log().toStdString();
+        ASSERT_TRUE(X11TestInput::raise(editor->pid()));
+        ASSERT_TRUE(editor->menu({QStringLiteral("&File"), QStringLiteral("Save")}));
+        ASSERT_TRUE(waitUntil([&] { return !edited(*editor); }, 10000)) << editor->log().toStdString();
+    }
+    for (const QString& file : {firstFile, secondFile}) {
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.readAll().contains("\"heading\"")) << file.toStdString();
+    }
+    ASSERT_TRUE(X11TestInput::raise(first.pid()));
     ASSERT_TRUE(first.click(QStringLiteral("palette_Store/stopButton")));
     ASSERT_TRUE(waitUntil([&] { return !probe.running("Store"); }, 10000));
     pause(1000);

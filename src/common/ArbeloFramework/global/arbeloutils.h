@@ -135,7 +135,8 @@ public:
                                                             const QString& shortOption, bool enabled);
     static QString ensureIsInQuotes(const QString& text);
     // Words joined into a command line as the editor writes them: one space between words, a word
-    // holding a space between double quotes.
+    // holding a blank or a double quote between double quotes (a quote inside written as three),
+    // so that QProcess::splitCommand gives every word back as it was.
     static QString joinCommandLine(const QStringList& words);
     // The command line as views and logs show it: the value of every secret option is "****", as
     // the network library masks what peers see (an option is secret when one of its words, split

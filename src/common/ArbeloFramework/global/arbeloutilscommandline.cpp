@@ -16,13 +16,22 @@ QStringList splitWords(const QString& commandLine)
     return QProcess::splitCommand(commandLine);
 }
 
-// One space between words; a word holding a space is put between double quotes.
+// One space between words. A word holding a blank of any kind (a space, a tab ...) or a double
+// quote is put between double quotes, each quote inside written as three: QProcess::splitCommand,
+// which makes the program's arguments of the line when an agent starts, gives the word back whole.
 QString joinWords(const QStringList& words)
 {
     QStringList quoted;
     quoted.reserve(words.size());
-    for (const QString& word : words)
-        quoted.append(word.contains(QLatin1Char(' ')) ? QStringLiteral("\"%1\"").arg(word) : word);
+    for (const QString& word : words) {
+        if (std::none_of(word.cbegin(), word.cend(), [](QChar c) { return c.isSpace() || c == QLatin1Char('"'); })) {
+            quoted.append(word);
+            continue;
+        }
+        QString inside = word;
+        inside.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+        quoted.append(QLatin1Char('"') + inside + QLatin1Char('"'));
+    }
     return quoted.join(QLatin1Char(' '));
 }
 

@@ -14,6 +14,7 @@ qt_add_resources(ArbeloFramework arbelo_resources
     ${_res}/fonts/ombsystem-icons/font/ombsystem-icons.ttf
     ${_res}/fonts/ombsystem-icons/config.json
     ${_res}/svg/icon/warning-agent-1.svg
+    ${_res}/svg/icon/warning.svg
     ${_res}/svg/checkbox/valid.svg
     ${_res}/svg/loader/loader.svg
   # (Uncompressed: the font database reads the font files where they lie.)

@@ -127,8 +127,13 @@ void FMIConfig::_loadSpecificCommandLineParameters()
 FMIInstanceController::FMIInstanceController(SystemDocument* document, SystemViewClassInstance* instance,
                                              QString executablePath)
     : ReportingAgentController(document, instance, std::move(executablePath))
-    , _documentsFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
 {
+    // Set once, from the empty start value.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents != _documentsFolder) {
+        _documentsFolder = documents;
+        Q_EMIT documentsFolderChanged();
+    }
     connect(this, &SystemViewInternalAgentControllerWithUniqueCmdLine::configChanged, this,
             &FMIInstanceController::_onConfigChanged);
 }

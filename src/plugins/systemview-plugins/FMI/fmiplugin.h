@@ -45,7 +45,7 @@ class FMIInstanceController
     : public ReportingAgentController<SystemViewInternalAgentControllerWithUniqueCmdLine, FMIInstanceController>
 {
     Q_OBJECT
-    Q_PROPERTY(QString documentsFolder READ documentsFolder CONSTANT)
+    Q_PROPERTY(QString documentsFolder READ documentsFolder NOTIFY documentsFolderChanged)
 
 public:
     FMIInstanceController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath);
@@ -72,6 +72,7 @@ private Q_SLOTS:
 
 Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);
+    void documentsFolderChanged();
 
 protected:
     SystemViewInternalAgentConfig* _createConfig(EncounteredAgentsOnHost* host,

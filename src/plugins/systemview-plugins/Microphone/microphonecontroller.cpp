@@ -93,7 +93,7 @@ MicrophoneController::~MicrophoneController()
 
 bool MicrophoneController::hasInputDevice() const
 {
-    return _audioInput && !_audioInput->device().isNull() && !QMediaDevices::audioInputs().isEmpty();
+    return !_noDevice && _audioInput && !_audioInput->device().isNull() && !QMediaDevices::audioInputs().isEmpty();
 }
 
 QVariantList MicrophoneController::inputDevices() const
@@ -107,7 +107,7 @@ QVariantList MicrophoneController::inputDevices() const
 
 QString MicrophoneController::activeInputDeviceId() const
 {
-    return _audioInput && !_audioInput->device().isNull() ? QString::fromUtf8(_audioInput->device().id()) : QString();
+    return !_noDevice && _audioInput && !_audioInput->device().isNull() ? QString::fromUtf8(_audioInput->device().id()) : QString();
 }
 
 void MicrophoneController::setLimits(int warningMs, int limitMs, int soundWaitMs)
@@ -180,6 +180,7 @@ void MicrophoneController::_replaceAudioInput()
     if (old)
         disconnect(old, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
     _audioInput = new QAudioInput(this);
+    _noDevice = false;
     _session->setAudioInput(_audioInput);
     connect(_audioInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
     Q_EMIT audioInputChanged();
@@ -190,7 +191,7 @@ void MicrophoneController::_replaceAudioInput()
 
 void MicrophoneController::_cleanIfDeviceNotInList()
 {
-    if (_audioInput && _devices.contains(QString::fromUtf8(_audioInput->device().id())))
+    if (!_noDevice && _audioInput && _devices.contains(QString::fromUtf8(_audioInput->device().id())))
         return;
     _replaceAudioInput();
 }
@@ -202,16 +203,23 @@ void MicrophoneController::setInputDevice(const QString& id)
     // A device plugged in a moment ago may be listed by the platform before it said so.
     if (!_devices.contains(id))
         _updateHashList();
-    if (!_devices.contains(id)) {
+    // An id of no listed input leaves the tool without a device (disabled), not on the one before
+    // (Qt's audio input takes the default device for a null one: the tool keeps it unused).
+    _noDevice = !_devices.contains(id);
+    if (_noDevice)
         qWarning() << "Microphone: no input device" << id;
-        return;
-    }
-    _audioInput->setDevice(_devices.value(id));
+    else
+        _audioInput->setDevice(_devices.value(id));
     setcurrentInputDeviceId(id);
+    _udpateIsEnable();
 }
 
 void MicrophoneController::startRecord()
 {
+    if (_noDevice) {
+        _setLastError(tr("No microphone is available"));
+        return;
+    }
     // The platform does not always tell when a source goes away: the list is read again on each
     // press, so that an unplugged source is left for another one (or none) before recording.
     if (_recorder->recorderState() == QMediaRecorder::StoppedState)

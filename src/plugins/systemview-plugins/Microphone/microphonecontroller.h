@@ -128,6 +128,9 @@ private:
     QString _recordingPath;
     int _recordingCount = 0;
     bool _cancel = false;
+    // An input id was chosen that no listed input has: no device until another is chosen or the
+    // list of inputs changes (then the default input).
+    bool _noDevice = false;
     bool _failed = false;
     QHash<QString, QAudioDevice> _devices;
 };

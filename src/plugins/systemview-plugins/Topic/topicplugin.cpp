@@ -1,5 +1,7 @@
 #include "topicplugin.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMetaEnum>
 #include <QSet>
 #include <QtDebug>
@@ -267,6 +269,27 @@ void TopicInstanceController::purgeTopic(const QString& topicName)
         return;
     }
     _callStore("admin_topicPurge", {topicName});
+}
+
+QJsonObject TopicInstanceController::exportData() const
+{
+    if (!instance() || linesHoldTheTopics())
+        return {};
+    QJsonArray topics;
+    for (const auto& [name, type] : TopicPairs::instanceTopics(instance()))
+        topics.append(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("type"), valueTypeKey(type)}});
+    return {{QStringLiteral("topics"), topics}};
+}
+
+void TopicInstanceController::updateFromData(const QJsonObject& data, bool fromDocument)
+{
+    if (!fromDocument || !instance())
+        return;
+    for (const QJsonValue& topic : data.value(QStringLiteral("topics")).toArray()) {
+        const QString name = ArbeloUtils::cleanIOName(topic.toObject().value(QStringLiteral("name")).toString());
+        if (!name.isEmpty())
+            addLegacyTopic(name, IOValueType::enumFromString(topic.toObject().value(QStringLiteral("type")).toString()));
+    }
 }
 
 void TopicInstanceController::addLegacyTopic(const QString& name, IOValueType::Value type)

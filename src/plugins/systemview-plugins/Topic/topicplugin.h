@@ -67,6 +67,10 @@ public:
                             QString pollToken = QString());
     bool definesMinimumHeight() const override { return false; }
     void attachToArbelo() override { _initFromArbelo<TopicConfig>(); }
+    // The topics, kept in the document only while its command lines lack some of them (those of a
+    // running store list the topics it was started with): {"topics": [{"name", "type"}, ...]}.
+    QJsonObject exportData() const override;
+    void updateFromData(const QJsonObject& data, bool fromDocument) override;
 
     Q_INVOKABLE void createTopic();
     Q_INVOKABLE void updateTopicName(SystemViewIO* output, const QString& name);

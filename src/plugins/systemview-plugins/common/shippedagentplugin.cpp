@@ -21,15 +21,6 @@
 
 namespace {
 
-QString joinWords(const QStringList& words)
-{
-    QStringList quoted;
-    quoted.reserve(words.size());
-    for (const QString& word : words)
-        quoted.append(word.contains(QLatin1Char(' ')) ? QStringLiteral("\"%1\"").arg(word) : word);
-    return quoted.join(QLatin1Char(' '));
-}
-
 bool isOption(const QString& word, const QString& longOption, const QString& shortOption)
 {
     return word == longOption || (!shortOption.isEmpty() && word == shortOption);
@@ -88,7 +79,7 @@ QString write(const QString& commandLine, const QString& longOption, const QStri
     }
     if (!found && !value.isEmpty())
         words << longOption << value;
-    return joinWords(words);
+    return ArbeloUtils::joinCommandLine(words);
 }
 
 QString writeFlag(const QString& commandLine, const QString& longOption, const QString& shortOption, bool enabled)
@@ -100,7 +91,7 @@ QString writeFlag(const QString& commandLine, const QString& longOption, const Q
         words.append(longOption);
     else if (!enabled)
         words.removeIf([&](const QString& word) { return isOption(word, longOption, shortOption); });
-    return joinWords(words);
+    return ArbeloUtils::joinCommandLine(words);
 }
 
 void followCommandLine(SystemViewInternalAgentConfig* config)

@@ -23,6 +23,7 @@
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewinternalagentconfig.h"
 
+#include "document/systemdocumenthandler.h"
 #include "global/arbeloenums.h"
 #include "global/arbeloutils.h"
 #include "global/ioenums.h"
@@ -298,27 +299,52 @@ protected:
     // Makes a topic of an output of a legacy agent definition: its name, cleaned and not empty, and
     // the output's value type.
     virtual void addLegacyTopic(const QString& name, IOValueType::Value type) = 0;
-    // A line started while other agents of the instance run (their lines stay as they were
-    // started, the others only show the instance's topics) takes the instance's topics first, so
-    // that the agent starts with the topics its line showed.
+    // A line from which no agent runs (while other agents of the instance run, their lines stay as
+    // they were started and the others only show the instance's topics; a document may hold topics
+    // that its lines lack) takes the instance's topics first, so that the agent starts with the
+    // topics its line showed.
     void writePendingOptions(SystemViewInternalAgentConfig* starting) override
     {
         _topicsWrite.flush();
         SystemViewClassInstance* instance = this->instance();
         auto* config = qobject_cast<TopicsConfig*>(starting);
-        if (config && instance && instance->agentIsRunning() && !instance->runningAgentFrom(config->agentInfo()))
+        if (config && instance && !instance->runningAgentFrom(config->agentInfo()))
             config->doUpdateTopics(topicWords(TopicPairs::instanceTopics(instance)));
+    }
+    // Whether every command line of the instance lists the instance's topics (those of a running
+    // agent list the topics it was started with).
+    bool linesHoldTheTopics() const
+    {
+        const QString words = topicWords(TopicPairs::instanceTopics(this->instance())).join(QLatin1Char(' '));
+        for (SystemViewInternalAgentConfig* config : this->configs())
+            if (qobject_cast<TopicsConfig*>(config)
+                && AgentOptions::read(config->commandLine(), TopicsConfig::OPTION_TOPICS, TopicsConfig::OPTION_TOPICS_SHORT)
+                       != words)
+                return false;
+        return true;
     }
 
 private:
     void _writeTopics()
     {
+        SystemViewClassInstance* instance = this->instance();
+        // Topics that come or go while the agent runs (from this editor, or another one, through the
+        // agent's definition) change the document as it is saved: it counts as changed.
+        std::optional<QList<TopicPairs::Topic>> topics;
+        if (instance && instance->agentIsRunning()) {
+            topics = TopicPairs::instanceTopics(instance);
+            if (_runningTopics && *_runningTopics != *topics)
+                SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
+        }
+        _runningTopics = topics;
         TopicPairs::writeTopics(
-            this->instance(), this->configs(), [this](const QList<TopicPairs::Topic>& topics) { return topicWords(topics); },
+            instance, this->configs(), [this](const QList<TopicPairs::Topic>& topics) { return topicWords(topics); },
             [this](const RunningAgentInfo& agent) { return servedTopics(agent); });
     }
 
     BatchedWrite _topicsWrite{this, [this] { _writeTopics(); }};
+    // The topics last seen while the agent runs (none while it is stopped).
+    std::optional<QList<TopicPairs::Topic>> _runningTopics;
 };
 
 // The base of the plug-ins: the plug-in object owns its class and deletes it when it goes.

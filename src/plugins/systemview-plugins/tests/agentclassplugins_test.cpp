@@ -38,7 +38,10 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <memory>
+
+#include "frame.h"
 
 #include "arbeloframework_test_support.h"
 #include "contrast_test_support.h"
@@ -490,6 +493,200 @@ TEST(AgentClassPlugins, OptionTables)
         EXPECT_EQ(placed.arguments(), QString::fromUtf8(c.expectedArguments).arg(BASE));
         EXPECT_EQ(placed.config->property(c.property), c.expectedProperty);
         EXPECT_EQ(placed.config->canBeLaunched(), c.launchable);
+    }
+}
+
+namespace {
+
+// The options of each shipped agent as its program declares them (its main(): the frame's common
+// options it takes, then its own), read from an argument vector by the agents' own parser. The
+// values read, by long name ("" for a flag given); empty when the parser stopped the program.
+struct AgentParse
+{
+    bool parsed = false;
+    std::map<std::string, std::string> values;
+};
+
+AgentParse parseAsTheAgent(const QString& agent, const QList<QByteArray>& arguments)
+{
+    using namespace ombagents;
+    static ombagents::FrameSettings settings;
+    settings = {};
+    std::vector<Option> options;
+    std::vector<const char*> own;
+    std::vector<const char*> flags;
+    if (agent == "ombMQTT") {
+        options = commonOptions(settings, {CommonOption::Verbose, CommonOption::Log, CommonOption::Device, CommonOption::Port,
+                                           CommonOption::Name, CommonOption::OmbCert, CommonOption::PublicCerts});
+        own = {"mapping", "topics", "broker", "username", "password", "key_store", "private_key", "trust_store"};
+    } else if (agent == "ombTopic" || agent == "ombRecorder") {
+        options = commonOptions(settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name,
+                                           CommonOption::OmbCert, CommonOption::PublicCerts, CommonOption::InteractiveLoop,
+                                           CommonOption::Log});
+        own = {"topics", "cassandra", "database"};
+    } else if (agent == "ombFMU") {
+        options = commonOptions(settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name,
+                                           CommonOption::OmbCert, CommonOption::PublicCerts});
+        own = {"path"};
+    } else { // the gateways, outside programs: the frame's options and their own
+        options = commonOptions(settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name,
+                                           CommonOption::OmbCert, CommonOption::PublicCerts});
+        own = {"brokers"};
+        flags = {"catchall"};
+    }
+    static AgentParse result;
+    result = {};
+    for (const char* name : own)
+        options.push_back({name, true, [name](const char* value) -> ExitStatus {
+                               result.values[name] = value;
+                               return std::nullopt;
+                           }});
+    for (const char* name : flags)
+        options.push_back({name, false, [name](const char*) -> ExitStatus {
+                               result.values[name] = "";
+                               return std::nullopt;
+                           }});
+    std::vector<QByteArray> words(arguments.cbegin(), arguments.cend());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // An unknown option, a word that is no option or a missing value ends the program.
+    result.parsed = !parseOptions(int(argv.size()) - 1, argv.data(), options,
+                                  {OnBadOption::UsageAndExit, OnBadOption::UsageAndExit}, [] {});
+    result.values["name"] = settings.name;
+    result.values["device"] = settings.device;
+    result.values["ombCert"] = settings.certPath;
+    result.values["publicCerts"] = settings.publicCertsPath;
+    return result;
+}
+
+} // namespace
+
+// Every value typed into an option of a shipped agent's class (a quote, a tab, every printable
+// character) reaches the agent started from the stored command line as it was typed: the line is
+// split into the program's arguments as the editor starts it, and the agent's own parser reads them
+// back, with every other option of the line (a quote in a password swallowed the options after it).
+// The MQTT password reaches the bridge in its environment. A stand-in in each agent's place keeps
+// the arguments and the environment it was started with.
+TEST(AgentClassPlugins, EveryOptionValueReachesTheAgentWhole)
+{
+    QTemporaryDir agents;
+    ASSERT_TRUE(agents.isValid());
+    const QString trusted = QFileInfo(agents.path()).canonicalFilePath();
+    SystemViewInternalAgentController::setTrustedAgentsFolder(trusted);
+    QString printable;
+    for (char c = ' '; c <= '~'; ++c)
+        printable += QLatin1Char(c);
+    const struct
+    {
+        const char* what;
+        QString value;
+    } values[] = {
+        {"a quote", QStringLiteral("pa\"ss")},
+        {"quotes around a blank", QStringLiteral("\"a b\"")},
+        {"every printable character, a tab and a space", QStringLiteral("x\t") + printable + QStringLiteral(" \"\"\" y")},
+    };
+    const struct
+    {
+        const char* file;
+        const char* agent;
+        const char* method; // null: the FMU folder, dropped on the instance
+        const char* option;
+        const char* opening; // a section opened first, or null
+    } options[] = {
+        {TOPICPLUG_FILE, "ombTopic", "updateBrokerEndpoint", "cassandra", "updateIsCassandraActivated"},
+        {TOPICPLUG_FILE, "ombTopic", "updatePrivateAgentCertificateFilePath", "ombCert", "updateIsRuvideviSecurityActivated"},
+        {MQTTPLUG_FILE, "ombMQTT", "updateBrokerEndpoint", "broker", nullptr},
+        {MQTTPLUG_FILE, "ombMQTT", "updateUsername", "username", "updateUseLogin"},
+        {MQTTPLUG_FILE, "ombMQTT", "updatePassword", "password", "updateUseLogin"},
+        {MQTTPLUG_FILE, "ombMQTT", "updateKeyStoreFilePath", "key_store", "updateisBrokerSecurityActivated"},
+        {MQTTPLUG_FILE, "ombMQTT", "updatePrivateKeyFilePath", "private_key", "updateisBrokerSecurityActivated"},
+        {MQTTPLUG_FILE, "ombMQTT", "updateTrustStorePath", "trust_store", "updateisBrokerSecurityActivated"},
+        {MQTTPLUG_FILE, "ombMQTT", "updatePublicCertificatesDirectoryPath", "publicCerts", "updateIsRuvideviSecurityActivated"},
+        {FMIPLUG_FILE, "ombFMU", nullptr, "path", nullptr},
+        {KAFKAPLUG_FILE, "ombKafka", "updateBrokerEndpoint", "brokers", nullptr},
+        {ZENOHPLUG_FILE, "ombZenoh", "updatePrivateAgentCertificateFilePath", "ombCert", "updateIsRuvideviSecurityActivated"},
+        {RECORDERAGENTPLUG_FILE, "ombRecorder", "updatePublicCertificatesDirectoryPath", "publicCerts",
+         "updateIsRuvideviSecurityActivated"},
+    };
+    int run = 0;
+    for (const auto& o : options) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(o.agent) + " --" + o.option + ", " + v.what);
+            // The stand-in: its arguments, each ended by a NUL byte, and the bridge's password variable.
+            const QString folder = trusted + "/" + o.agent;
+            QDir().mkpath(folder);
+            const QString program = folder + "/" + o.agent;
+            const QString said = agents.filePath(QStringLiteral("run%1").arg(++run));
+            QFile script(program);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\000' \"$0\" \"$@\" > '%1.tmp'\n"
+                                        "printf '%s' \"$RUVIDEVI_MQTT_PASSWORD\" > '%1.env'\nmv '%1.tmp' '%1'\n")
+                             .arg(said)
+                             .toUtf8());
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+            Placed placed(plugin(o.file), "agent");
+            ASSERT_TRUE(placed.config);
+            QString expected = v.value;
+            if (o.opening)
+                placed.call(o.opening, true);
+            if (o.method) {
+                placed.call(o.method, v.value);
+            } else {
+                // A folder named so, holding a unit: "/" cannot be part of a name.
+                expected = agents.filePath(QString(v.value).remove('/'));
+                ASSERT_TRUE(QDir().mkpath(expected));
+                QFile description(expected + "/modelDescription.xml");
+                ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+                description.write(R"(<?xml version="1.0"?><fmiModelDescription modelName="unit"/>)");
+                description.close();
+                placed.controller->openUrls({QUrl::fromLocalFile(expected)});
+            }
+            if (std::string(o.file) == MQTTPLUG_FILE && std::string(o.option) != "broker")
+                placed.call("updateBrokerEndpoint", QStringLiteral("tcp://127.0.0.1:1883"));
+            placed.call("markVerbose", true);
+            const QString stored = placed.config->commandLine();
+            // What the editor reads back from the stored line is the value typed.
+            const char* property = std::string(o.option) == "ombCert"       ? "privateAgentCertificateFilePath"
+                                   : std::string(o.option) == "publicCerts" ? "publicCertificatesDirectoryPath"
+                                   : std::string(o.option) == "path"        ? "pathToFMU"
+                                   : std::string(o.option) == "key_store"   ? "keyStoreFilePath"
+                                   : std::string(o.option) == "private_key" ? "privateKeyFilePath"
+                                   : std::string(o.option) == "trust_store" ? "trustStorePath"
+                                   : std::string(o.option) == "cassandra" || std::string(o.option) == "broker"
+                                           || std::string(o.option) == "brokers"
+                                       ? "brokerEndpoint"
+                                       : o.option;
+            EXPECT_EQ(placed.config->property(property).toString().toStdString(), expected.toStdString()) << stored.toStdString();
+
+            placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo()->updateEncounteredAgentInfoCommandLine(
+                placed.config->agentInfo(), ArbeloUtils::updateCommandLineExe(stored, program));
+            QSignalSpy failed(placed.controller, SIGNAL(agentStartFailed(QString, QString)));
+            placed.controller->turnOn(placed.config->agentInfo());
+            EXPECT_EQ(failed.count(), 0);
+            QFile arguments(said);
+            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return arguments.exists(); }, 10000)) << stored.toStdString();
+            ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+            QList<QByteArray> argv = arguments.readAll().split('\0');
+            argv.removeLast(); // (after the last NUL)
+            QFile environment(said + ".env");
+            ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
+            const QByteArray password = environment.readAll();
+
+            const AgentParse read = parseAsTheAgent(QString::fromLatin1(o.agent), argv);
+            ASSERT_TRUE(read.parsed) << "the agent refused its arguments: " << argv.join("|").toStdString();
+            const auto found = read.values.find(o.option);
+            const std::string got = std::string(o.option) == "password" && found == read.values.end()
+                                        ? password.toStdString() // (the bridge reads it there)
+                                        : found == read.values.end() ? std::string("(absent)") : found->second;
+            EXPECT_EQ(got, expected.toStdString()) << stored.toStdString();
+            // The options after it are still options.
+            EXPECT_EQ(read.values.at("name"), placed.instance->name().toStdString()) << stored.toStdString();
+            EXPECT_EQ(read.values.at("device"), "lo") << stored.toStdString();
+        }
     }
 }
 
@@ -1309,6 +1506,90 @@ TEST_F(AgentsOnTheNetwork, TopicStoreFollowsRunningEdits)
     stop(placed);
 }
 
+// Topics added to a running topic store, from this editor's palette calls or from another editor
+// (here the store's own service, as another editor's palette calls it), are in the document from
+// the moment the instance shows them: the document counts as changed, and what it saves (the line
+// the store was started with, which stays so that the running store is known by it, and the
+// instance's topics beside it) brings them back when opened again; once the store stops, the line
+// holds them and the document keeps nothing else.
+TEST_F(AgentsOnTheNetwork, TopicsAddedToARunningStoreAreSaved)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    QObject* controller = placed.controller;
+    start(placed, OMBTOPIC_PATH, "--database %1 --topics \"speed INTEGER altitude DOUBLE\"");
+    ASSERT_TRUE(placed.instance->agentIsRunning());
+    ASSERT_TRUE(waitSeen("store", [](const QString& seen) { return seen.contains("altitude"); })) << outputsSeen("store").toStdString();
+    const auto output = [&](const char* name) { return placed.instance->getAgentIO(IOType::OUTPUT, name); };
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    handler->sethasNonUndoableChanges(false);
+    // The saved instance: its line's --topics and its topics beside it.
+    const auto saved = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        return placed.instance->exportToJsonObject(false);
+    };
+    const auto savedTopics = [&](const QJsonObject& json) {
+        QStringList names;
+        for (const QJsonValue& topic : json.value("data").toObject().value("topics").toArray())
+            names << topic.toObject().value("name").toString() + ":" + topic.toObject().value("type").toString();
+        return names.join(' ').toStdString();
+    };
+    // The --topics of the saved line.
+    const auto savedLine = [&](const QJsonObject& json) {
+        const QStringList words = QProcess::splitCommand(json.value("agent").toObject().value("instances").toArray()
+                                                             .first().toObject().value("commandLineCustomArguments").toString());
+        return words.value(words.indexOf("--topics") + 1).toStdString();
+    };
+    EXPECT_EQ(savedTopics(saved()), "") << "the line holds every topic";
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> add;
+        const char* topics;
+    } cases[] = {
+        {"a topic added in this editor's palette",
+         [&] {
+             QMetaObject::invokeMethod(controller, "createTopic");
+             QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")),
+                                       Q_ARG(QString, "heading"));
+         },
+         "speed:INTEGER altitude:DOUBLE heading:INTEGER"},
+        {"a topic added by another editor",
+         [&] {
+             omb_service_arg_t* arguments = nullptr;
+             omb_service_args_add_string(&arguments, "pitch");
+             omb_service_args_add_string(&arguments, "DOUBLE");
+             omb_service_call("store", "topicCreate", &arguments, nullptr);
+         },
+         "speed:INTEGER altitude:DOUBLE heading:INTEGER pitch:DOUBLE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        handler->sethasNonUndoableChanges(false);
+        c.add();
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return savedTopics(saved()) == c.topics; }, 10000))
+            << savedTopics(saved()) << " / " << outputsSeen("store").toStdString();
+        EXPECT_TRUE(handler->hasNonUndoableChanges()) << "the document counts as changed";
+        EXPECT_EQ(savedLine(saved()), "speed INTEGER altitude DOUBLE") << "the store's line stays";
+    }
+
+    // Opened again: an instance of the saved line and data has every topic, and starts with them.
+    const QJsonObject json = saved();
+    SystemViewClassInstance* reopened = placed.add(plugin(TOPICPLUG_FILE), "reopened");
+    reopened->controller()->updateFromData(json.value("data").toObject(), true);
+    QStringList topics;
+    for (SystemViewIO* io : reopened->agentOutputs())
+        topics << io->name() + ":" + QMetaEnum::fromType<IOValueType::Value>().valueToKey(io->valueType());
+    EXPECT_EQ(topics.join(' ').toStdString(), "speed:INTEGER altitude:DOUBLE heading:INTEGER pitch:DOUBLE");
+    EXPECT_EQ(reopened->agentInputs().size(), 4);
+
+    // Stopped, the store's line takes the topics: the document keeps nothing beside it.
+    stop(placed);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return savedTopics(saved()).empty(); }, 5000)) << savedTopics(saved());
+    EXPECT_EQ(savedLine(saved()), "speed INTEGER altitude DOUBLE heading INTEGER pitch DOUBLE");
+}
+
 // The plug-in polls a running topic store every second ("getAllTopics"): the editor's log holds
 // one line of that call, not one a second, while the answers keep coming.
 TEST_F(AgentsOnTheNetwork, ThePollOfARunningTopicStoreIsLoggedOnce)
@@ -1815,7 +2096,9 @@ struct PaletteWindow
     // Clicks the button that opens the platform's file dialog, types the path there and accepts it,
     // until done says so. A dialog that never takes it is closed, so that a check fails rather than
     // the test hanging in the dialog's loop. True when a dialog was seen.
-    bool chooseInDialog(QQuickItem* button, const QString& path, const std::function<bool()>& done)
+    // The folder the dialog opened in goes to startedIn when given.
+    bool chooseInDialog(QQuickItem* button, const QString& path, const std::function<bool()>& done,
+                        QString* startedIn = nullptr)
     {
         bool dialogSeen = false;
         int ticks = 0;
@@ -1824,6 +2107,8 @@ struct PaletteWindow
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
+            if (!dialogSeen && startedIn)
+                *startedIn = dialog->directory().absolutePath();
             dialogSeen = true;
             auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QWidget* target = field ? static_cast<QWidget*>(field) : dialog;
@@ -2489,6 +2774,55 @@ TEST_F(AgentClassPalettes, GatewayOptionsFromThePalettes)
     }
 }
 
+// "Ruvidevi security" in each member's palette: the box opens the two certificate inputs, which
+// tell what to choose while empty; while the editor's own network security is missing, the warning
+// image shows beside the box (its tooltip says so): for the topic store and the MQTT bridge while
+// the editor's security is not activated, for the gateways while it is not configured (activated
+// with its certificates).
+TEST_F(AgentClassPalettes, SecurityWarningAndCertificateInputs)
+{
+    NetworkConfiguration* network = NetworkConfiguration::instance();
+    const struct
+    {
+        const char* file;
+        bool followsActivation; // else the configured security
+    } cases[] = {{TOPICPLUG_FILE, true}, {MQTTPLUG_FILE, true}, {KAFKAPLUG_FILE, false}, {ZENOHPLUG_FILE, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        network->setisRuvideviSecurityActivated(false);
+        Placed placed(plugin(c.file), "secured");
+        show(plugin(c.file), placed.instance);
+        QQuickItem* box = child("securityBox");
+        ASSERT_TRUE(box && box->isVisible());
+        click(box);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("certificates")->isVisible(); }, 2000));
+        EXPECT_EQ(child("privateCertificateInput")->property("placeholderText").toString(), QStringLiteral("Choose a certificate..."));
+        EXPECT_EQ(child("publicCertificatesInput")->property("placeholderText").toString(),
+                  QStringLiteral("Choose certificates directory..."));
+        QQuickItem* warning = child("securityWarning");
+        ASSERT_TRUE(warning);
+        EXPECT_EQ(warning->property("source").toUrl(), QUrl(QStringLiteral("qrc:/resources/svg/icon/warning.svg")));
+        EXPECT_EQ(warning->width(), 16);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return warning->opacity() == 1.0; }, 2000));
+        const QImage image = grab(QFileInfo(QString::fromUtf8(c.file)).baseName() + QStringLiteral("-security-warning"));
+        const QRect area = sceneRect(warning).toAlignedRect().intersected(image.rect());
+        int orange = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                orange += pixel.red() > 200 && pixel.green() > 100 && pixel.green() < 180 && pixel.blue() < 60;
+            }
+        EXPECT_GT(orange, 40) << "the orange triangle";
+        // The editor's security activated, without its certificates.
+        network->setisRuvideviSecurityActivated(true);
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (warning->opacity() == 0.0) == c.followsActivation; }, 2000));
+        QTest::qWait(200);
+        EXPECT_EQ(warning->opacity() == 0.0, c.followsActivation);
+        window.reset();
+    }
+    network->setisRuvideviSecurityActivated(false);
+}
+
 // RUN on a gateway whose program is absent starts nothing and the palette says which program is
 // missing, where (the editor counted as on the network so that RUN shows).
 TEST_F(AgentClassPalettes, RunWithoutItsProgramSaysWhichIsMissing)
@@ -2937,17 +3271,40 @@ TEST_F(AgentClassPalettes, FmuFolderFromThePalette)
     const QString unit = QDir::cleanPath(QStringLiteral(FMU_TEST_UNIT));
     Placed placed(plugin(FMIPLUG_FILE), "wrapper");
     show(plugin(FMIPLUG_FILE), placed.instance);
-    type(child("fmuInput"), unit);
+    // The folder chosen in the platform's folder dialog, which opens in the documents folder.
+    const auto choose = [&](const QString& folder, const std::function<bool()>& done, QString* startedIn = nullptr) {
+        QQuickItem* input = child("fmuInput");
+        EXPECT_TRUE(input && input->height() == 50);
+        QQuickItem* button = input ? input->findChild<QQuickItem*>(QStringLiteral("folderButton")) : nullptr;
+        EXPECT_TRUE(button);
+        return button && chooseInDialog(button, folder, done, startedIn);
+    };
+    QString startedIn;
+    QDir().mkpath(placed.controller->property("documentsFolder").toString());
+    EXPECT_TRUE(choose(unit, [&] { return !placed.config->property("pathToFMU").toString().isEmpty(); }, &startedIn));
+    EXPECT_EQ(startedIn.toStdString(), QDir(placed.controller->property("documentsFolder").toString()).absolutePath().toStdString());
+    const QMetaProperty documentsFolder =
+        placed.controller->metaObject()->property(placed.controller->metaObject()->indexOfProperty("documentsFolder"));
+    EXPECT_EQ(QString::fromLatin1(documentsFolder.notifySignal().name()), QStringLiteral("documentsFolderChanged"));
     EXPECT_EQ(placed.config->property("pathToFMU").toString(), unit);
     EXPECT_NE(placed.instance->name(), QStringLiteral("wrapper")) << "named after its model";
     EXPECT_TRUE(placed.config->commandLine().contains(unit)) << placed.config->commandLine().toStdString();
     EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-palette"))));
-    EXPECT_EQ(child("fmuChooser")->property("text").toString(), QString(QChar(0xE80F))) << "the folder glyph";
+    // The whole folder shown, elided in its middle; the chooser shows the folder glyph.
+    QQuickItem* shown = child("fmuInput")->findChild<QQuickItem*>(QStringLiteral("wholePath"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("text").toString(), unit);
+    EXPECT_EQ(shown->property("elide").toInt(), int(Qt::ElideMiddle));
+    QQuickItem* glyph = nullptr;
+    for (QQuickItem* item : child("fmuInput")->findChild<QQuickItem*>(QStringLiteral("folderButton"))->childItems())
+        if (!glyph && item->property("text").isValid())
+            glyph = item;
+    EXPECT_EQ(glyph ? glyph->property("text").toString() : QString(), QString(QChar(0xE80F))) << "the folder glyph";
 
     SystemViewClassInstance* second = placed.add(plugin(FMIPLUG_FILE), "second");
     window.reset();
     show(plugin(FMIPLUG_FILE), second);
-    type(child("fmuInput"), unit);
+    EXPECT_TRUE(choose(unit, [&] { return child("refusal")->isVisible(); }));
     EXPECT_EQ(second->name(), QStringLiteral("second"));
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("refusal")->isVisible(); }, 2000));
     EXPECT_TRUE(child("refusal")->property("text").toString().contains(placed.instance->name()));
@@ -2965,7 +3322,7 @@ TEST_F(AgentClassPalettes, FmuFolderFromThePalette)
     SystemViewClassInstance* third = placed.add(plugin(FMIPLUG_FILE), "third");
     window.reset();
     show(plugin(FMIPLUG_FILE), third);
-    type(child("fmuInput"), odd);
+    EXPECT_TRUE(choose(odd, [&] { return third->name() == QStringLiteral("Hashed"); }));
     EXPECT_EQ(third->name(), QStringLiteral("Hashed"));
     auto* thirdController = qobject_cast<SystemViewInternalAgentController*>(third->controller());
     ASSERT_TRUE(thirdController && !thirdController->configs().isEmpty());

@@ -11,6 +11,8 @@ if(TARGET agentclassplugins_tests)
   ruvidevi_qt_setup(agentclassplugins_tests)
   target_include_directories(agentclassplugins_tests PRIVATE ${_framework}/tests)
   target_link_libraries(agentclassplugins_tests PRIVATE Ruvidevi::test_support)
+  # The agents' own parser of their arguments, which reads what a started agent gets.
+  target_link_libraries(agentclassplugins_tests PRIVATE ombagents_frame)
   # The X server's own mouse and keyboard (its test extension); Xlib's macros stay out of the unit.
   set(_x11_input ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests/render/x11_test_input.cpp)
   find_package(PkgConfig REQUIRED)

@@ -62,8 +62,9 @@ BaseClassInstanceViewRootItem {
     }
 
     // The warning painted in the header while the definition of a running agent differs from the
-    // class: resting on it says so, a click on it opens the palette, whose agents page shows the
-    // agent with its differences. (A press on it still selects and drags the instance.)
+    // class: resting on it says so, a click on it opens the palette (on the tab the palette opens
+    // on), whose agents page shows the agent with its differences. (A press on it still selects and
+    // drags the instance.)
     Item {
         id: conflictsWarning
         objectName: "conflictsWarning"
@@ -76,7 +77,7 @@ BaseClassInstanceViewRootItem {
         }
         Controls.ToolTip.visible: visible && warningHover.hovered
         Controls.ToolTip.delay: 300
-        Controls.ToolTip.text: qsTr("The definition of a running agent differs from the class of the instance: click for the palette (AGENTS)")
+        Controls.ToolTip.text: qsTr("The definition of a running agent differs from the class of the instance: click for the palette, whose AGENTS tab shows how")
     }
 
     DragNDropTargetOverlay {

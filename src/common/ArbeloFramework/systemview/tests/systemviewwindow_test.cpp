@@ -2601,7 +2601,8 @@ TEST_F(SystemViewOnTheNetwork, AnAgentThatDiffersFromItsClassLeadsFromThePalette
     QTest::qWait(100);
     EXPECT_GT(pixelsLike(window->grabWindow(), warning, QColor(0xF3, 0x92, 0x00), 40), 60) << "the orange triangle";
     const QString tip = QStringLiteral(
-        "The definition of a running agent differs from the class of the instance: click for the palette (AGENTS)");
+        "The definition of a running agent differs from the class of the instance: click for the palette, whose AGENTS tab "
+        "shows how");
     XTestInput::moveTo(window.get(), centreInScene(box) + QPoint(0, 30));
     QTest::qWait(100);
     EXPECT_FALSE(showsText(window->contentItem(), tip));

@@ -2,6 +2,7 @@
 // loopback device of the test's own network namespace; the window lists how it differs from the
 // library class; ticks are clicked, the differences applied as one undo step and undone.
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -166,6 +167,19 @@ protected:
 QJsonObject classJson(Class* systemClass)
 {
     return systemClass->exportToJsonObject();
+}
+
+// The conflicts window opened by the plug-in on the instance and its running agent, shown and
+// exposed; null when it did not open.
+QPointer<ArbeloModuleQuickWindow> openReport(ConflictsPlugin& plugin, SystemViewClassInstance* instance,
+                                             RunningAgentInfo* running)
+{
+    UiTest::registeredEngine();
+    plugin.openWith(instance, {QVariant::fromValue<QObject*>(running)});
+    auto* view = plugin.instances().size() == 1 ? qobject_cast<ArbeloModuleQuickViewInstance*>(plugin.instances().first())
+                                                : nullptr;
+    QPointer<ArbeloModuleQuickWindow> window = view ? view->window() : nullptr;
+    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
 }
 
 } // namespace
@@ -383,14 +397,9 @@ TEST_F(ConflictsWindow, AMegabyteDescriptionFromAPeerIsShownWithoutAWordDiff)
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.hasConflicts(); }, 20000));
     ASSERT_EQ(instance.getConflictsForAgent(agentUuid).size(), 1);
 
-    UiTest::registeredEngine();
     ConflictsPlugin plugin;
-    plugin.openWith(&instance, {QVariant::fromValue<QObject*>(running)});
-    ASSERT_EQ(plugin.instances().size(), 1);
-    auto* view = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin.instances().first());
-    ASSERT_TRUE(view);
-    QPointer<ArbeloModuleQuickWindow> window = view->window();
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QPointer<ArbeloModuleQuickWindow> window = openReport(plugin, &instance, running);
+    ASSERT_TRUE(window);
     auto* module = qobject_cast<ConflictsModule*>(window->arbeloModule());
     ASSERT_TRUE(module);
     QQuickItem* root = window->rootObject();
@@ -439,6 +448,101 @@ TEST_F(ConflictsWindow, AMegabyteDescriptionFromAPeerIsShownWithoutAWordDiff)
     instance.deleteRunningAgentInfo(running);
 }
 
+// Detailed types of an agent on the network whose specifications, which reach the window as the
+// agent wrote them, are a megabyte of markup that never closes (tags opened by "<" without any ">",
+// head and style elements without their end): each is shown at once, the beginning of its text as
+// written, as a text too long to be compared (reading such a text again from every "<" in it took
+// the window half an hour for a megabyte).
+TEST_F(ConflictsWindow, AMegabyteOfUnclosedMarkupIsShownAtOnce)
+{
+    const struct
+    {
+        const char* input;
+        const char* repeated;
+        const char* shownStart;
+    } cases[] = {
+        {"lt", "<a", "&lt;a&lt;a&lt;a"},
+        {"head", "<head ", "&lt;head &lt;head"},
+        {"style", "<style ", "&lt;style &lt;style"},
+    };
+    QByteArray inputs;
+    for (const auto& c : cases) {
+        QByteArray text;
+        while (text.size() < 1024 * 1024)
+            text += c.repeated;
+        inputs += QByteArray(inputs.isEmpty() ? "" : ", ") + R"({"name": ")" + c.input
+                  + R"(", "type": "STRING", "detailed_type": "STRING::JSON::)" + c.input
+                  + R"(", "specification": ")" + text + R"("})";
+    }
+    const auto [agentUuid, definition] = startAgent(R"({"definition": {"name": "pump", "class": "Pump", "version": "1",
+        "inputs": [)" + inputs + "]}}");
+    ASSERT_FALSE(agentUuid.isEmpty());
+    ASSERT_EQ(definition.value("inputs").toArray().size(), 3);
+
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    handler->clearCurrentDocument();
+    SystemDocument* document = handler->createEmptySystemDocument();
+    handler->setdocument(document);
+    QByteArray classInputs;
+    for (const auto& c : cases)
+        classInputs += QByteArray(classInputs.isEmpty() ? "" : ", ") + R"({"name": ")" + c.input
+                       + R"(", "type": "STRING"})";
+    auto* pump = qobject_cast<OmbClass*>(handler->createClassWithRuvideviDefinition(
+        QJsonDocument::fromJson(R"({"class": "Pump", "version": "1", "inputs": [)" + classInputs + "]}").object()));
+    ASSERT_TRUE(pump);
+    UndoRedo::instance()->clear();
+    SystemViewClassInstance instance(QStringLiteral("pump-instance"), pump);
+    Host* host = document->createHost("127.0.0.1", "localhost");
+    Peer peer(host, "peer", "127.0.0.1:5000", "pump", "", "", nullptr);
+    RunningAgentInfo* running = instance.createRunningAgentInfo(&peer, host, agentUuid, "pump", definition, false);
+    Q_EMIT instance.recomputeConflictsRequest();
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.getConflictsForAgent(agentUuid).size() == 3; }, 20000));
+
+    ConflictsPlugin plugin;
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<ArbeloModuleQuickWindow> window = openReport(plugin, &instance, running);
+    ASSERT_TRUE(window);
+    QQuickItem* root = window->rootObject();
+    QList<QQuickItem*> diffs;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (diffs = itemsNamed(root, "detailedTypeDiff")).size() == 3; }, 60000));
+    // (A generous bound for a loaded machine: a second or two here, many minutes before.)
+    EXPECT_LT(clock.elapsed(), 15000) << "the window showed the descriptions after " << clock.elapsed() << " ms";
+    for (qsizetype i = 0; i < diffs.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.input);
+        const QString shown = diffs.at(i)->property("text").toString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("<i>Too long to be compared word by word")));
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(c.shownStart))) << shown.left(400).toStdString();
+        EXPECT_LT(shown.size(), 20000);
+    }
+    QTest::qWait(150);
+    const QImage opened = grab(window);
+    UiTest::saveScreenshot(opened, "conflicts-window-unclosed-markup");
+    {
+        // The agent's text drawn in red on its tint, as written ("<a<a...").
+        const QRect area = diffs.first()->mapRectToScene(QRectF(0, 0, diffs.first()->width(), diffs.first()->height()))
+                               .toAlignedRect()
+                               .intersected(opened.rect());
+        int red = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = opened.pixelColor(x, y);
+                red += pixel.red() > 200 && pixel.green() < 80 && pixel.blue() < 80;
+            }
+        EXPECT_GT(red, 100);
+    }
+    // The window answers the mouse.
+    const QList<QQuickItem*> toggles = itemsNamed(root, "conflictToggle");
+    ASSERT_EQ(toggles.size(), 3);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(toggles.first()));
+    EXPECT_EQ(qobject_cast<ConflictsModule*>(window->arbeloModule())->countConflictToApply(), 1);
+
+    window->close();
+    plugin.clear();
+    instance.deleteRunningAgentInfo(running);
+}
+
 // The value type of an IO that exists on one side only, as its dot tells it: an agent's DATA input
 // that the class lacks is a known type; a class output whose type this editor does not know (read
 // from a document as UNKNOWN) says "Unknown type" when the mouse rests on its dot.
@@ -464,14 +568,9 @@ TEST_F(ConflictsWindow, TheDotOfAnIoOfUnknownTypeSaysSoOnHover)
     Q_EMIT instance.recomputeConflictsRequest();
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.getConflictsForAgent(agentUuid).size() == 2; }, 5000));
 
-    UiTest::registeredEngine();
     ConflictsPlugin plugin;
-    plugin.openWith(&instance, {QVariant::fromValue<QObject*>(running)});
-    ASSERT_EQ(plugin.instances().size(), 1);
-    auto* view = qobject_cast<ArbeloModuleQuickViewInstance*>(plugin.instances().first());
-    ASSERT_TRUE(view);
-    QPointer<ArbeloModuleQuickWindow> window = view->window();
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    QPointer<ArbeloModuleQuickWindow> window = openReport(plugin, &instance, running);
+    ASSERT_TRUE(window);
     QQuickItem* root = window->rootObject();
     QList<QQuickItem*> bullets;
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (bullets = itemsNamed(root, "valueTypeBullet")).size() == 2; }, 5000));

@@ -36,7 +36,8 @@ ClassInstanceViewItem_NoTrigger_NoChildren {
             countError = drag.urls.length > 1
             typeError = !countError && (drag.source !== null || !root.controller
                                         || root.instance.agentIsRunning || !root.controller.canOpenAllUrls(drag.urls))
-            drag.accepted = !countError && !typeError
+            // The finer match: some of the addresses is a unit's folder.
+            drag.accepted = !countError && !typeError && root.controller.canOpenAtLeastOneUrl(drag.urls)
         }
         onExited: { countError = false; typeError = false }
         onDropped: function (drop) {

@@ -25,9 +25,10 @@ BasicToolInstanceViewItem {
         instance: root.instance
         io: root.controller ? root.controller.outputVoice : null
     }
-    focus: true
-
-    Keys.onPressed: (event) => { if (event.key === Qt.Key_Space && !event.isAutoRepeat && root.controller) { root.controller.startRecord(); event.accepted = true } }
+    // Selected, the microphone takes the focus: Space (claimed before any shortcut) is its button.
+    onSelectedChanged: if (selected) forceActiveFocus()
+    Keys.onShortcutOverride: (event) => { if (event.key === Qt.Key_Space) event.accepted = true }
+    Keys.onPressed: (event) => { if (event.key === Qt.Key_Space && !event.isAutoRepeat && root.controller) { if (talk.enabled) root.controller.startRecord(); event.accepted = true } }
     Keys.onReleased: (event) => { if (event.key === Qt.Key_Space && !event.isAutoRepeat && root.controller) { root.controller.stopTimer(); event.accepted = true } }
 
     // The bar to the "voice" output, in the colour of its value type.

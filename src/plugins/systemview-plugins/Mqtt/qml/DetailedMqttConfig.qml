@@ -6,6 +6,7 @@ import QtQuick.Controls
 import Arbelo.UI 1.0
 import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
+import RuvideviArbelo 1.0
 
 Column {
     id: root
@@ -62,6 +63,7 @@ Column {
             FileDialogSystem {
                 id: dialog
                 title: fileCaption.text
+                defaultDirectory: root.controller ? root.controller.defaultSecurityDirectoryPath : ""
                 onUrlChosen: function (path) { fileField.committed(path) }
             }
         }
@@ -130,6 +132,7 @@ Column {
     SecurityOptions {
         config: root.config
         controller: root.controller
+        editorHasSecurity: NetworkConfiguration.isRuvideviSecurityActivated
         boxText: qsTr("Ruvidevi")
     }
 }

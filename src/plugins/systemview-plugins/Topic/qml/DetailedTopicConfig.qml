@@ -2,6 +2,7 @@
 // while the box is ticked), verbose output and the agent network's security.
 import QtQuick
 import Arbelo.UI.Sketch 1.0 as S
+import RuvideviArbelo 1.0
 
 Column {
     id: root
@@ -38,5 +39,6 @@ Column {
         config: root.config
         controller: root.controller
         editable: root.editable
+        editorHasSecurity: NetworkConfiguration.isRuvideviSecurityActivated
     }
 }

@@ -18,7 +18,10 @@ Column {
     // The check box's text ("Ruvidevi" on some members).
     property string boxText: qsTr("Ruvidevi security")
     readonly property bool activated: config ? config.isRuvideviSecurityActivated : false
-    readonly property bool editorLacksSecurity: activated && !NetworkConfiguration.isRuvideviSecurityConfigured
+    // Whether the editor's own network security is there: configured (the gateways), or activated
+    // (the topic store and the MQTT bridge set it so).
+    property bool editorHasSecurity: NetworkConfiguration.isRuvideviSecurityConfigured
+    readonly property bool editorLacksSecurity: activated && !editorHasSecurity
     width: parent ? parent.width : 300
     spacing: 8
 
@@ -56,15 +59,14 @@ Column {
                 onToggled: root._toggled(checked)
             }
         }
-        Text {
+        Image {
             id: warning
             objectName: "securityWarning"
             x: parent.width - width - 8
             anchors.verticalCenter: parent.verticalCenter
             width: 16; height: 16
-            font: OmbarbeloFont.font
-            text: OmbarbeloFont.iconWarning
-            color: S.ArbeloUISketchTheme.ombColorOrangeOmb
+            sourceSize: Qt.size(16, 16)
+            source: "qrc:/resources/svg/icon/warning.svg"
             opacity: root.editorLacksSecurity ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 150 } }
             HoverHandler { id: warningHover; enabled: root.editorLacksSecurity }
@@ -83,6 +85,7 @@ Column {
             objectName: "privateCertificateInput"
             width: parent.width
             label: qsTr("Private agent certificate")
+            placeholderText: qsTr("Choose a certificate...")
             isOnLocalMachine: root.config ? root.config.isOnLocalMachine : true
             currentURL: root.config ? root.config.privateAgentCertificateFilePath : ""
             readOnly: !root.editable
@@ -93,6 +96,7 @@ Column {
             objectName: "publicCertificatesInput"
             width: parent.width
             label: qsTr("Public certificates directory")
+            placeholderText: qsTr("Choose certificates directory...")
             onlyDirectory: true
             isOnLocalMachine: root.config ? root.config.isOnLocalMachine : true
             currentURL: root.config ? root.config.publicCertificatesDirectoryPath : ""

@@ -6,6 +6,7 @@
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QtEndian>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -484,6 +485,92 @@ protected:
         return failures;
     }
 
+    // The microphone in the editor's system view, as a person uses it with the keyboard: taken by a
+    // rubber band drawn with the mouse (Shift held), it has the keyboard, and Space held records
+    // (the view, which pans while Space is held, does not take it); released, the recording reaches
+    // "voice". An input id that no input has leaves it without a device: disabled, and Space then
+    // records nothing; the listed input chosen again records.
+    int spaceOnASelectedMicrophone()
+    {
+        PrivatePulse pulse;
+        check(pulse.start(true), "private PulseAudio server started");
+        check(pulse.feedTone(60), "the tone is fed to the pipe source");
+        check(ArbeloFrameworkTest::waitUntil([] { return !QMediaDevices::audioInputs().isEmpty(); }, 10000),
+              "the pipe source is listed");
+        SystemViewToolInstance* instance = nullptr;
+        auto* microphone = place<MicrophoneController>(audioPlugin<MicrophonePlugin>(), {}, &instance);
+        check(microphone, "the microphone is placed");
+        if (!microphone)
+            return failures;
+        instance->setposition(200, 160);
+        instance->setname(QStringLiteral("microphone"));
+        QByteArray voice;
+        QObject::connect(microphone->outputVoice(), &SystemViewBaseIO::written, microphone,
+                         [&] { voice = microphone->outputVoice()->currentValue().toByteArray(); });
+        QQmlEngine engine;
+        std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+        check(workspace != nullptr, "the workspace is shown");
+        if (!workspace)
+            return failures;
+        QQuickItem* item = nullptr;
+        check(ArbeloFrameworkTest::waitUntil([&] {
+                  item = PluginWindowTest::find(workspace->contentItem(), QStringLiteral("instance_microphone"));
+                  return item && item->isVisible() && item->width() > 0;
+              }, 5000), "the microphone is shown");
+        if (!item)
+            return failures;
+        check(ArbeloFrameworkTest::waitUntil([&] { return microphone->isEnabled(); }, 10000), "the microphone is enabled");
+        const QRect shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+        const auto band = [&] {
+            const QPoint from = shown.topLeft() - QPoint(30, 30), to = shown.bottomRight() + QPoint(30, 30);
+            QTest::mousePress(workspace.get(), Qt::LeftButton, Qt::ShiftModifier, from);
+            for (int i = 1; i <= 8; ++i)
+                QTest::mouseMove(workspace.get(), from + (to - from) * i / 8, 5);
+            QTest::mouseRelease(workspace.get(), Qt::LeftButton, Qt::ShiftModifier, to, 5);
+        };
+        band();
+        check(instance->selected(), "the rubber band selects the microphone");
+        const auto recordingHasData = [&] {
+            const QFileInfoList files = QDir(microphone->recordingFolder()).entryInfoList(QDir::Files);
+            return microphone->isRecording() && !files.isEmpty() && files.constFirst().size() > 44 * 1024;
+        };
+        QTest::keyPress(workspace.get(), Qt::Key_Space);
+        check(ArbeloFrameworkTest::waitUntil([&] { return microphone->isRecording(); }, 2000), "Space held records");
+        if (!ArbeloFrameworkTest::waitUntil(recordingHasData, 15000) && !microphone->lastError().isEmpty()) {
+            // A press without sound (see above) ends by itself: the user presses again.
+            QTest::keyRelease(workspace.get(), Qt::Key_Space);
+            ArbeloFrameworkTest::waitUntil([&] { return microphone->isEnabled(); }, 10000);
+            QTest::keyPress(workspace.get(), Qt::Key_Space);
+            ArbeloFrameworkTest::waitUntil(recordingHasData, 15000);
+        }
+        check(recordingHasData(), "the recorder writes while Space is held");
+        PluginWindowTest::grab(workspace.get(), "TOOL_ITEM_PNG_DIR", QStringLiteral("microphone-space-recording"));
+        QTest::keyRelease(workspace.get(), Qt::Key_Space);
+        check(ArbeloFrameworkTest::waitUntil([&] { return !voice.isEmpty(); }, 10000), "released, the recording reaches voice");
+        check(voice.startsWith("RIFF") && voice.mid(8, 4) == "WAVE", "the value is a WAV file");
+        check(ArbeloFrameworkTest::waitUntil([&] { return microphone->isEnabled(); }, 10000), "enabled again");
+
+        // No input has that id: no device, the button disabled, Space records nothing.
+        microphone->setInputDevice(QStringLiteral("no-such-input"));
+        check(microphone->activeInputDeviceId().isEmpty(), "an unknown id leaves no device");
+        check(microphone->currentInputDeviceId() == QLatin1String("no-such-input"), "the id chosen is kept");
+        check(!microphone->isEnabled(), "without a device the microphone is disabled");
+        QQuickItem* button = PluginWindowTest::find(item, QStringLiteral("talkButton"));
+        check(button && !button->isEnabled(), "its button is disabled");
+        PluginWindowTest::grab(workspace.get(), "TOOL_ITEM_PNG_DIR", QStringLiteral("microphone-no-device"));
+        voice.clear();
+        band();
+        QTest::keyPress(workspace.get(), Qt::Key_Space);
+        QTest::qWait(500);
+        check(!microphone->isRecording(), "Space records nothing without a device");
+        QTest::keyRelease(workspace.get(), Qt::Key_Space);
+        microphone->setInputDevice(QStringLiteral("testsrc"));
+        check(microphone->activeInputDeviceId() == QLatin1String("testsrc") && microphone->isEnabled(),
+              "the listed input chosen again enables it");
+        pulse.stopTone();
+        return failures;
+    }
+
     // No source at all: the microphone is disabled and writes nothing; the speaker keeps the sound.
     int withoutDevices()
     {
@@ -587,6 +674,14 @@ TEST_F(AudioTest, MicrophoneRecordsAndSpeakerPlays)
         GTEST_SKIP() << "PulseAudio or sox is missing";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT((std::fflush(stderr), std::_Exit(microphoneToSpeaker())), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AudioTest, SpaceRecordsOnAMicrophoneSelectedInTheView)
+{
+    if (!audioToolsPresent())
+        GTEST_SKIP() << "PulseAudio or sox is missing";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT((std::fflush(stderr), std::_Exit(spaceOnASelectedMicrophone())), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AudioTest, KeptSoundPlaysOnceAnOutputComes)

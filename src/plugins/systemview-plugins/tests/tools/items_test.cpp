@@ -176,28 +176,6 @@ Item {
                                        : QStringLiteral("width: item ? item.implicitWidth : 0; height: item ? item.implicitHeight : 0")),
                        instance);
     }
-    // The workspace of the document's view in a window of its own, shown and exposed (null when
-    // it did not load).
-    static std::unique_ptr<QQuickWindow> showWorkspace(QQmlEngine& engine)
-    {
-        ArbeloFramework::instance()->init(&engine);
-        QQmlComponent component(&engine);
-        component.setData(R"(
-import QtQuick
-import QtQuick.Window
-import Arbelo.SystemView
-Window {
-    width: 900; height: 500; visible: true
-    ZoomableSystemView { objectName: "view"; anchors.fill: parent; focus: true; systemView: SystemViewManager.currentSystemView }
-}
-)", QUrl(QStringLiteral("qrc:/tools_workspace_test.qml")));
-        std::unique_ptr<QQuickWindow> workspace(qobject_cast<QQuickWindow*>(component.create()));
-        EXPECT_TRUE(workspace) << qPrintable(component.errorString());
-        if (workspace) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
-        }
-        return workspace;
-    }
     void TearDown() override
     {
         window.reset();

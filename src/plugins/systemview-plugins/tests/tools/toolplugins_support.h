@@ -6,8 +6,15 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "arbeloframework.h"
 #include "arbeloframework_test_support.h"
 #include "contrast_test_support.h"
 #include "document/system/systemview.h"
@@ -117,6 +124,29 @@ protected:
     SystemDocument* document = nullptr;
     SystemView* view = nullptr;
 };
+
+// The workspace of the document's view (the editor's system view, on the handler's current view)
+// in a window of its own, shown and exposed (null when it did not load).
+inline std::unique_ptr<QQuickWindow> showWorkspace(QQmlEngine& engine)
+{
+    ArbeloFramework::instance()->init(&engine);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 900; height: 500; visible: true
+    ZoomableSystemView { objectName: "view"; anchors.fill: parent; focus: true; systemView: SystemViewManager.currentSystemView }
+}
+)", QUrl(QStringLiteral("qrc:/tools_workspace_test.qml")));
+    std::unique_ptr<QQuickWindow> workspace(qobject_cast<QQuickWindow*>(component.create()));
+    EXPECT_TRUE(workspace) << qPrintable(component.errorString());
+    if (workspace) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(workspace.get()));
+    }
+    return workspace;
+}
 
 // How well text reads in a picture (the framework tests' measure).
 using ContrastTest::contrast;

@@ -16,6 +16,7 @@ Column {
     ConflictText { label: qsTr("Agent"); value: root.conflict ? root.conflict.textFromAgent : ""; agentSide: true
                    ticked: root.ticked }
     Text {
+        objectName: "detailedTypeDiff"
         width: root.width
         wrapMode: Text.Wrap
         textFormat: Text.RichText

@@ -13,11 +13,52 @@ var MAX_TABLE_CELLS = 250000
 var MAX_COMPARED_CHARACTERS = 20000
 // What is shown of each text that is not compared.
 var MAX_SHOWN_CHARACTERS = 500
+// The most of a text that is read at all (its markup included): a longer one is not compared, and
+// only its beginning is read for what is shown of it.
+var MAX_READ_CHARACTERS = 10 * MAX_COMPARED_CHARACTERS
+
+// The text without its markup: the head and style elements with what they hold, and every tag,
+// each left as a blank. Read once from start to end, each closing mark looked for once at most (a
+// regular expression would read the rest of the text again from every "<" that no ">" follows).
+function withoutTags(text) {
+    var lower = text.toLowerCase()
+    var found = {}
+    // The first occurrence of mark from position on, -1 when none is left.
+    function next(mark, position) {
+        var known = found[mark]
+        if (known === undefined || (known >= 0 && known < position))
+            found[mark] = known = lower.indexOf(mark, position)
+        return known
+    }
+    var parts = []
+    var position = 0
+    while (position < text.length) {
+        var open = next("<", position)
+        if (open < 0)
+            break
+        var end = -1
+        if (lower.startsWith("<head", open)) {
+            end = next("</head>", open)
+            if (end >= 0) end += 7
+        } else if (lower.startsWith("<style", open)) {
+            end = next("</style>", open)
+            if (end >= 0) end += 8
+        }
+        if (end < 0) {
+            end = next(">", open)
+            if (end < 0)
+                break
+            end += 1
+        }
+        parts.push(text.substring(position, open), " ")
+        position = end
+    }
+    parts.push(text.substring(position))
+    return parts.join("")
+}
 
 function plainText(html) {
-    var text = String(html || "")
-    text = text.replace(/<head[\s\S]*?<\/head>/gi, " ").replace(/<style[\s\S]*?<\/style>/gi, " ")
-    text = text.replace(/<br\s*\/?>/gi, " ").replace(/<\/p>/gi, " ").replace(/<[^>]*>/g, " ")
+    var text = withoutTags(String(html || "").substring(0, MAX_READ_CHARACTERS))
     text = text.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"").replace(/&#39;/g, "'")
     text = text.replace(/&nbsp;/g, " ").replace(/&amp;/g, "&")
     return text
@@ -81,7 +122,8 @@ function diff(classText, agentText, ticked) {
     var afterText = plainText(agentText).trim()
     var before = wordsOfPlain(beforeText)
     var after = wordsOfPlain(afterText)
-    if (beforeText.length + afterText.length > MAX_COMPARED_CHARACTERS
+    if (String(classText || "").length > MAX_READ_CHARACTERS || String(agentText || "").length > MAX_READ_CHARACTERS
+            || beforeText.length + afterText.length > MAX_COMPARED_CHARACTERS
             || (before.length + 1) * (after.length + 1) > MAX_TABLE_CELLS)
         return "<i>" + qsTr("Too long to be compared word by word: the class's text, then the agent's.") + "</i><br>"
                + deleted(shown(before)) + "<br>" + inserted(shown(after), ticked)

@@ -16,6 +16,8 @@ Column {
     property string fileDialogDirectory: ""
     // Shown while no path is chosen.
     property string placeholderText: ""
+    // The whole path shown, elided in its middle, instead of its last element.
+    property bool showsWholePath: false
 
     signal urlChosen(string url)
 
@@ -43,6 +45,7 @@ Column {
             directoryOnly: root.onlyDirectory
             currentPath: root.currentURL
             placeholderText: root.placeholderText
+            showsWholePath: root.showsWholePath
             readonly: root.readOnly
             onUrlChosen: (url) => root.urlChosen(url)
         }

@@ -14,6 +14,8 @@ Item {
     property bool directoryOnly: false
     property string placeholderText: ""
     property bool readonly: false
+    // The whole path shown, elided in its middle, instead of its last element.
+    property bool showsWholePath: false
     readonly property alias fileDialog: dialog
     readonly property string shownText: {
         const trimmed = currentPath.replace(/[\/\\]+$/, "");
@@ -42,15 +44,27 @@ Item {
     }
 
     DarkTextField {
+        id: field
         objectName: "field"
         anchors.left: parent.left
         anchors.right: button.left
         anchors.rightMargin: 4
         height: parent.height
         readOnly: true
-        text: root.shownText
-        placeholderText: root.placeholderText
+        text: root.showsWholePath ? "" : root.shownText
+        placeholderText: root.showsWholePath && root.currentPath.length > 0 ? "" : root.placeholderText
         selectAllOnActiveFocus: false
+    }
+    Text {
+        objectName: "wholePath"
+        visible: root.showsWholePath
+        anchors.fill: field
+        anchors.leftMargin: 6; anchors.rightMargin: 6
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideMiddle
+        text: root.currentPath
+        font: field.font
+        color: ArbeloTheme.listTextNormal
     }
 
     Rectangle {
