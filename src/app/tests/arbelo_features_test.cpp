@@ -87,7 +87,7 @@ public Q_SLOTS:
 QStringList realAgentLogLines(const QString& logPath)
 {
     omb_log_set_file(true, QFile::encodeName(logPath).constData());
-    omb_log_set_file_level(OMB_LOG_DEBUG);
+    omb_log_set_file_level(OMB_LOG_TRACE); // the editor's log file takes every level
     omb_agent_set_name("probe");
     omb_input_create("speed", OMB_INTEGER_T, nullptr, 0);
     omb_input_create("gain", OMB_DOUBLE_T, nullptr, 0);
