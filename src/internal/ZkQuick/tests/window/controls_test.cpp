@@ -107,6 +107,45 @@ TEST(Controls, SwitchGeometry)
     EXPECT_EQ(left->property("color").value<QColor>(), QColor(QStringLiteral("#F9BA31")));
 }
 
+// A checked switch in a mirrored layout: its knob at the left, amber from the knob to the right
+// edge, and its label (Qt Quick Controls' check label) on the left of the indicator, in the colour
+// of its state.
+TEST(Controls, MirroredSwitchAndItsLabel)
+{
+    ControlsScene scene(R"(
+        color: "white"
+        ZkSwitch { id: toggle; x: 20; y: 20; width: 140; height: 24; checked: true; text: "Wrap lines"
+            LayoutMirroring.enabled: true; defaultTextColor: "black"; disabledTextColor: "grey" })");
+    ASSERT_TRUE(scene.window);
+    QTest::qWait(300); // the knob's first move
+    EXPECT_EQ(scene.eval("toggle.visualPosition").toReal(), 0);
+    EXPECT_TRUE(scene.eval("toggle.contentItem.toString()").toString().startsWith(QLatin1String("QQuickCheckLabel")));
+    EXPECT_EQ(scene.eval("toggle.contentItem.rightPadding").toReal(), 40 + 6);
+    EXPECT_EQ(scene.eval("toggle.contentItem.leftPadding").toReal(), 0);
+    EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff000000"));
+    scene.eval("toggle.enabled = false");
+    EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff808080"));
+    scene.eval("toggle.enabled = true");
+
+    // The indicator lies at the right padding: x 120 to 160, its track from 130 to 150, y 25 to 39.
+    const QImage image = scene.window->grabWindow();
+    image.save(QDir::temp().filePath(QStringLiteral("zkquick_mirrored_switch.png")));
+    const auto amber = [&image](int x) {
+        const QColor c = image.pixelColor(x, 32);
+        return c.red() > 200 && c.green() > 150 && c.green() < 210 && c.blue() < 100;
+    };
+    EXPECT_TRUE(amber(146)) << "between the knob and the right edge";
+    // The knob (18 px, white) is centred at the track's start.
+    for (const int x : {124, 130, 136})
+        EXPECT_GT(qGray(image.pixel(x, 32)), 230) << x;
+    // The label's text is drawn left of the indicator.
+    int dark = 0;
+    for (int x = 20; x < 114; ++x)
+        for (int y = 20; y < 44; ++y)
+            dark += qGray(image.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20);
+}
+
 TEST(Controls, TextInputs)
 {
     ControlsScene scene(R"(
