@@ -95,6 +95,15 @@ QMetaObject::Connection AbstractZkCustomItemListModel::_followItemSignals(QObjec
     });
 }
 
+void AbstractZkCustomItemListModel::_onListItemChanged()
+{
+    QObject* item = sender();
+    if (!item)
+        return;
+    const int signal = _signalIndexOfMethod(*item->metaObject(), senderSignalIndex());
+    _onListItemChanged(item, signal < _rolesBySignal.size() ? _rolesBySignal.at(signal) : -1);
+}
+
 int AbstractZkCustomItemListModel::_signalIndexOfMethod(const QMetaObject& meta, int methodIndex)
 {
     // Qt numbers the signals of a class after those of its bases, and a class lists its signals

@@ -73,6 +73,10 @@ Q_SIGNALS:
     void allowDuplicateItemsChanged(bool value);
 
 protected Q_SLOTS:
+    // A change signal connected to it by hand (rows follow their objects without it, see
+    // _followItemSignals): the sender's rows change, in the role of the signal's property, or in
+    // every role for a signal of no property.
+    void _onListItemChanged();
     virtual void _onListItemExternalDeletion(QObject* item) = 0;
 
 protected:

@@ -274,9 +274,7 @@ private:
 
     ZkEnumListItemData* _makeItem(const QString& key, int value) const
     {
-        EnumClass* enumInstance = EnumClass::instance();
-        const QString name = enumInstance ? enumInstance->enumToString(value) : key;
-        return new ZkEnumListItemData(key, value, name);
+        return new ZkEnumListItemData(key, value, EnumClass::instance()->enumToString(value));
     }
 
     void _deleteRow(qsizetype row)

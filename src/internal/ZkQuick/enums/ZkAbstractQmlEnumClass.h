@@ -85,8 +85,8 @@ QList<typename T::Value> zkQmlEnumAllValues()
 
 // Singleton plumbing of a concrete wrapper: constructor, destructor, enumerator access,
 // instance(), qmlSingleton() and the destroyed flag. The object lives in a function-local static
-// from its first instance() call to process exit. Once it has been destroyed, instance() and
-// qmlSingleton() log "Trying to access destroyed singleton" and return null.
+// from its first instance() call to process exit. Once it has been destroyed, both log "Trying to
+// access destroyed singleton"; instance() still returns its address, qmlSingleton() gives QML null.
 #define ZK_QML_ENUM_CLASS_BODY(ClassName)                                                          \
 public:                                                                                            \
     explicit ClassName(QObject* parent = nullptr)                                                  \
@@ -109,7 +109,6 @@ public:                                                                         
     {                                                                                              \
         if (getOrSetDestroyedFlag()) {                                                             \
             qWarning() << "Trying to access destroyed singleton" << #ClassName;                    \
-            return nullptr;                                                                        \
         }                                                                                          \
         static ClassName _instance;                                                                \
         return &_instance;                                                                         \

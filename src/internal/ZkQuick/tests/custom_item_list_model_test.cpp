@@ -124,6 +124,37 @@ TEST(CustomItemListModelSignals, EachPropertySignalReportsItsRole)
     }
 }
 
+// A signal connected by hand to the model's slot _onListItemChanged() changes the rows of its
+// sender: in the role of its property, or in every role for a signal of no property of the class.
+TEST(CustomItemListModelSignals, SignalConnectedByHandReportsItsSendersRows)
+{
+    ZkCustomItemListModel<ZkTestItem> model;
+    ZkDerivedTestItem x(0, "x");
+    ZkDerivedTestItem y(0, "y");
+    model.appendRow(&x);
+    model.appendRow(&y);
+    model.appendRow(&x);
+    for (const char* signal : {SIGNAL(pinged()), SIGNAL(cChanged())})
+        ASSERT_TRUE(QObject::connect(&x, signal, &model, SLOT(_onListItemChanged())));
+    ASSERT_TRUE(QObject::connect(&y, SIGNAL(bChanged()), &model, SLOT(_onListItemChanged())));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const auto rowsAndRoles = [&changed]() {
+        QList<std::pair<int, QList<int>>> seen;
+        for (const QList<QVariant>& change : std::as_const(changed))
+            seen.append({change.at(0).toModelIndex().row(), change.at(2).value<QList<int>>()});
+        changed.clear();
+        return seen;
+    };
+    using Seen = QList<std::pair<int, QList<int>>>;
+    Q_EMIT x.pinged();
+    EXPECT_EQ(rowsAndRoles(), (Seen{{0, {}}, {2, {}}}));
+    x.bumpC();
+    EXPECT_EQ(rowsAndRoles(), (Seen{{0, {}}, {2, {}}}));
+    y.setB("changed"); // followed already, and connected by hand: told twice
+    EXPECT_EQ(rowsAndRoles(), (Seen{{1, {260}}, {1, {260}}}));
+    model.clear();
+}
+
 // A change made in another thread reaches the model's thread as a change of the whole row.
 TEST(CustomItemListModelSignals, ChangeFromAnotherThreadReportsTheRow)
 {

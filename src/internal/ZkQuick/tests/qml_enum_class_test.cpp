@@ -3,6 +3,7 @@
 #include "ZkQuickTestSupport.h"
 
 #include "enums/ZkAbstractQmlEnumClass.h"
+#include "enums/ZkFillRule.h"
 
 namespace {
 
@@ -164,18 +165,20 @@ TEST(QmlEnumClass, ClassWithoutValueEnumeratorFailsQuietly)
     EXPECT_EQ(KeyedTestEnum::instance()->enumFromKey("B"), 5);
 }
 
-TEST(QmlEnumClass, DestroyedSingletonIsNotHandedOut)
+// After exit-time destruction QML gets null, native code the same address as before; both are told.
+TEST(QmlEnumClass, DestroyedSingletonIsNotHandedToQml)
 {
+    ZkFillRule* const fillRule = ZkFillRule::instance();
     // Simulates exit-time destruction through the flag the destructor sets.
-    LabelledTestEnum::getOrSetDestroyedFlag(true, true);
+    ZkFillRule::getOrSetDestroyedFlag(true, true);
     {
         ZkLogCapture log;
-        EXPECT_EQ(LabelledTestEnum::qmlSingleton(nullptr, nullptr), nullptr);
-        EXPECT_EQ(LabelledTestEnum::instance(), nullptr);
-        EXPECT_EQ(log.count("Trying to access destroyed singleton LabelledTestEnum"), 2);
+        EXPECT_EQ(ZkFillRule::qmlSingleton(nullptr, nullptr), nullptr);
+        EXPECT_EQ(ZkFillRule::instance(), fillRule);
+        EXPECT_EQ(log.count({"Trying to access destroyed singleton", "ZkFillRule"}), 2);
     }
-    LabelledTestEnum::getOrSetDestroyedFlag(true, false);
-    EXPECT_NE(LabelledTestEnum::instance(), nullptr);
+    ZkFillRule::getOrSetDestroyedFlag(true, false);
+    EXPECT_EQ(ZkFillRule::qmlSingleton(nullptr, nullptr), fillRule);
 
     // A destructor sets the flag, a constructor clears it.
     {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.impl
 import QtQuick.Templates as T
 import ZkQuick 1.0
 
@@ -119,7 +120,7 @@ T.Switch {
         }
     }
 
-    contentItem: Text {
+    contentItem: CheckLabel {
         leftPadding: !control.mirrored ? control.indicator.width + control.spacing : 0
         rightPadding: control.mirrored ? control.indicator.width + control.spacing : 0
         text: control.text

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,6 +107,45 @@ TEST(Controls, SwitchGeometry)
     EXPECT_EQ(left->property("color").value<QColor>(), QColor(QStringLiteral("#F9BA31")));
 }
 
+// A checked switch in a mirrored layout: its knob at the left, amber from the knob to the right
+// edge, and its label (Qt Quick Controls' check label) on the left of the indicator, in the colour
+// of its state.
+TEST(Controls, MirroredSwitchAndItsLabel)
+{
+    ControlsScene scene(R"(
+        color: "white"
+        ZkSwitch { id: toggle; x: 20; y: 20; width: 140; height: 24; checked: true; text: "Wrap lines"
+            LayoutMirroring.enabled: true; defaultTextColor: "black"; disabledTextColor: "grey" })");
+    ASSERT_TRUE(scene.window);
+    QTest::qWait(300); // the knob's first move
+    EXPECT_EQ(scene.eval("toggle.visualPosition").toReal(), 0);
+    EXPECT_TRUE(scene.eval("toggle.contentItem.toString()").toString().startsWith(QLatin1String("QQuickCheckLabel")));
+    EXPECT_EQ(scene.eval("toggle.contentItem.rightPadding").toReal(), 40 + 6);
+    EXPECT_EQ(scene.eval("toggle.contentItem.leftPadding").toReal(), 0);
+    EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff000000"));
+    scene.eval("toggle.enabled = false");
+    EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff808080"));
+    scene.eval("toggle.enabled = true");
+
+    // The indicator lies at the right padding: x 120 to 160, its track from 130 to 150, y 25 to 39.
+    const QImage image = scene.window->grabWindow();
+    image.save(QDir::temp().filePath(QStringLiteral("zkquick_mirrored_switch.png")));
+    const auto amber = [&image](int x) {
+        const QColor c = image.pixelColor(x, 32);
+        return c.red() > 200 && c.green() > 150 && c.green() < 210 && c.blue() < 100;
+    };
+    EXPECT_TRUE(amber(146)) << "between the knob and the right edge";
+    // The knob (18 px, white) is centred at the track's start.
+    for (const int x : {124, 130, 136})
+        EXPECT_GT(qGray(image.pixel(x, 32)), 230) << x;
+    // The label's text is drawn left of the indicator.
+    int dark = 0;
+    for (int x = 20; x < 114; ++x)
+        for (int y = 20; y < 44; ++y)
+            dark += qGray(image.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20);
+}
+
 TEST(Controls, TextInputs)
 {
     ControlsScene scene(R"(
@@ -172,4 +212,126 @@ TEST(Controls, ScrollBarsAndViews)
     EXPECT_EQ(scene.eval("view.verticalScrollBar.contentItem.opacity").toReal(), 0);
     scene.eval("content.height = 480; view.contentHeight = 480");
     QTRY_COMPARE(scene.eval("view.verticalScrollBar.contentItem.opacity").toReal(), 0.6);
+}
+
+// A one-line scrollable field holding three wrapped lines, typed into and walked with the arrow
+// keys as its user does: the line of the cursor stays in the view, Up and Down move a line, Shift
+// with Down extends the selection by a line; the release of a click on it is passed on.
+TEST(Controls, ScrollableTextFieldKeepsTheCursorInSight)
+{
+    ControlsScene scene(QByteArray(ZkWindowScene::kNotes) + R"(
+        color: "white"
+        // two words a line: wide enough for "aaaa bbbb" beside its paddings and scroll bar, not for a third word
+        TextMetrics { id: twoWords; font: field.textField.font; text: "aaaa bbbb" }
+        ZkScrollableTextField { id: field; x: 10; y: 10; width: Math.ceil(twoWords.advanceWidth * 1.2) + 17; height: 25
+            defaultTextColor: "black"
+            onReleased: (event) => win.note("released " + event.button) })");
+    ASSERT_TRUE(scene.window);
+    const auto contentY = [&scene]() { return scene.eval("field.contentItem.contentY").toReal(); };
+    // The cursor rectangle lies inside the view, paddings included.
+    const auto cursorInSight = [&scene, &contentY]() {
+        const QRectF cursor = scene.eval("field.textField.cursorRectangle").toRectF();
+        const double top = contentY() + scene.eval("field.textField.topPadding").toReal();
+        const double bottom = contentY() + scene.eval("field.availableHeight").toReal()
+            - scene.eval("field.textField.bottomPadding").toReal();
+        return cursor.top() >= top - 0.5 && cursor.bottom() <= bottom + 0.5;
+    };
+
+    QTest::mouseClick(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
+    EXPECT_EQ(scene.takeLog(), QStringList{QStringLiteral("released 1")});
+    ASSERT_TRUE(scene.eval("field.textField.activeFocus").toBool());
+    for (const char c : QByteArray("aaaa bbbb cccc dddd eeee ffff"))
+        QTest::keyClick(scene.window.get(), c);
+    ASSERT_EQ(scene.eval("field.text").toString(), QStringLiteral("aaaa bbbb cccc dddd eeee ffff"));
+    const double lineHeight = scene.eval("field.textField.cursorRectangle.height").toReal();
+    ASSERT_EQ(qRound(scene.eval("field.textField.contentHeight").toReal() / lineHeight), 3);
+    EXPECT_GT(contentY(), lineHeight); // scrolled down to the third line
+    EXPECT_TRUE(cursorInSight());
+
+    // What the field shows on the screen: its text, dark on the light field.
+    const QRect fieldArea(10, 10, scene.eval("field.width").toInt(), 25);
+    const auto grabField = [&scene, &fieldArea](const char* name) {
+        const QImage image = scene.window->grabWindow();
+        image.save(QDir::temp().filePath(QString::fromLatin1(name)));
+        return image.copy(fieldArea);
+    };
+    const auto darkPixels = [](const QImage& image) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    };
+    const QImage lastLine = grabField("zkquick_scrollable_text_field_last_line.png");
+    EXPECT_GT(darkPixels(lastLine), 20) << "no text drawn in the field";
+
+    const int end = scene.eval("field.cursorPosition").toInt();
+    QTest::keyClick(scene.window.get(), Qt::Key_Up);
+    const int middle = scene.eval("field.cursorPosition").toInt();
+    EXPECT_LT(middle, end);
+    EXPECT_EQ(scene.eval("field.selectedText").toString(), QString());
+    EXPECT_TRUE(cursorInSight());
+    QTest::keyClick(scene.window.get(), Qt::Key_Up);
+    const int first = scene.eval("field.cursorPosition").toInt();
+    EXPECT_LT(first, middle);
+    EXPECT_NEAR(contentY(), 0, 0.5); // back at the first line
+    EXPECT_TRUE(cursorInSight());
+    // The screen shows another line than before.
+    const QImage firstLine = grabField("zkquick_scrollable_text_field_first_line.png");
+    EXPECT_GT(darkPixels(firstLine), 20) << "no text drawn in the field";
+    EXPECT_NE(firstLine, lastLine);
+    QTest::keyClick(scene.window.get(), Qt::Key_Down);
+    EXPECT_EQ(scene.eval("field.cursorPosition").toInt(), middle);
+    EXPECT_TRUE(cursorInSight());
+
+    // Shift+Down from the first line: the selection runs from there to the line below.
+    QTest::keyClick(scene.window.get(), Qt::Key_Up);
+    QTest::keyClick(scene.window.get(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(scene.eval("field.selectionStart").toInt(), first);
+    EXPECT_EQ(scene.eval("field.selectionEnd").toInt(), middle);
+    QTest::keyClick(scene.window.get(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(scene.eval("field.selectionStart").toInt(), first);
+    EXPECT_EQ(scene.eval("field.selectionEnd").toInt(), end);
+    EXPECT_EQ(scene.eval("field.text").toString(), QStringLiteral("aaaa bbbb cccc dddd eeee ffff"));
+}
+
+// A bar told to show only while active: hidden over content that does not fit until the wheel
+// scrolls the view, at 0.6 while it moves, then kept 450 ms after the move before fading out.
+TEST(Controls, ScrollBarShownOnlyWhileActive)
+{
+    ControlsScene scene(QByteArray(ZkWindowScene::kNotes) + R"(
+        ZkScrollView { id: view; width: 200; height: 240; padding: 0; contentHeight: 480
+            verticalScrollBar.onlyShowWhenActive: true
+            Rectangle { width: 100; height: 480; color: "steelblue" } }
+        Connections { target: view.verticalScrollBar
+            function onActiveChanged() { if (!view.verticalScrollBar.active) win.note("inactive " + Date.now()) } }
+        Connections { target: view.verticalScrollBar.contentItem
+            function onOpacityChanged() { if (view.verticalScrollBar.contentItem.opacity < 0.6) win.note("fading " + Date.now()) } })");
+    ASSERT_TRUE(scene.window);
+    const auto opacity = [&scene]() { return scene.eval("view.verticalScrollBar.contentItem.opacity").toReal(); };
+    ASSERT_NEAR(scene.eval("view.verticalScrollBar.size").toReal(), 0.5, 1e-9);
+    QTest::qWait(100);
+    EXPECT_EQ(opacity(), 0);
+
+    const QPointF at(100, 120);
+    QWheelEvent wheel(at, scene.window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(scene.window.get(), &wheel);
+    QTRY_COMPARE(opacity(), 0.6);
+    QTRY_VERIFY(scene.eval("view.contentItem.contentY").toReal() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(opacity(), 0.0, 5000);
+
+    // The fade began no earlier than 450 ms after the bar last went inactive before it.
+    qint64 inactive = -1;
+    qint64 fading = -1;
+    for (const QString& note : scene.takeLog()) {
+        const qint64 time = note.section(QLatin1Char(' '), 1).toLongLong();
+        if (note.startsWith(QLatin1String("inactive")) && fading < 0)
+            inactive = time;
+        else if (note.startsWith(QLatin1String("fading")) && fading < 0)
+            fading = time;
+    }
+    ASSERT_GE(inactive, 0);
+    ASSERT_GE(fading, 0);
+    EXPECT_GE(fading - inactive, 440);
 }
