@@ -48,8 +48,8 @@ ZkBaseDropArea* ZkDropArea::getTargetForDragSource(QObject* source) const
 
 // --- Candidate search ------------------------------------------------------------------------
 
-bool ZkDropArea::_visit(QQuickItem* item, const QPointF& point, const QMimeData* mimeData, bool firstOnly,
-                        QList<ZkBaseDropArea*>& candidates)
+bool ZkDropArea::_dropAreaCandidatesAt(QQuickItem* item, const QPointF& point, const QMimeData* mimeData,
+                                       QList<ZkBaseDropArea*>& candidates, bool firstOnly)
 {
     if (!item->isVisible() || !item->isEnabled() || ZkQuickItemShim::isCulled(item))
         return false;
@@ -60,7 +60,7 @@ bool ZkDropArea::_visit(QQuickItem* item, const QPointF& point, const QMimeData*
         return false;
     const QList<QQuickItem*> children = ZkQuickItemShim::paintOrderChildItems(item);
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        if (*it && _visit(*it, item->mapToItem(*it, point), mimeData, firstOnly, candidates))
+        if (*it && _dropAreaCandidatesAt(*it, item->mapToItem(*it, point), mimeData, candidates, firstOnly))
             return true;
     }
     auto* area = qobject_cast<ZkBaseDropArea*>(item);
@@ -71,13 +71,28 @@ bool ZkDropArea::_visit(QQuickItem* item, const QPointF& point, const QMimeData*
     return false;
 }
 
+ZkBaseDropArea* ZkDropArea::_dropAreaBestCandidateAt(QQuickItem* item, const QPointF& point, const QMimeData* mimeData)
+{
+    QList<ZkBaseDropArea*> candidates;
+    _dropAreaCandidatesAt(item, point, mimeData, candidates, true);
+    return candidates.value(0, nullptr);
+}
+
+ZkBaseDropArea* ZkDropArea::_getBestCandidateAt(const QPointF& point, const QMimeData* mimeData)
+{
+    return _dropAreaBestCandidateAt(this, point, mimeData);
+}
+
 QList<ZkBaseDropArea*> ZkDropArea::_getCandidatesAt(const QPointF& point, const QMimeData* mimeData)
 {
     QList<ZkBaseDropArea*> candidates;
     if (!mimeData)
         return candidates;
     if (_canContainsSubDropAreas) {
-        _visit(this, point, mimeData, !_subDropAreasCanAcceptDragEvents, candidates);
+        if (_subDropAreasCanAcceptDragEvents)
+            _dropAreaCandidatesAt(this, point, mimeData, candidates);
+        else if (ZkBaseDropArea* best = _getBestCandidateAt(point, mimeData))
+            candidates.append(best);
         return candidates;
     }
     if (isVisible() && isEnabled() && !ZkQuickItemShim::isCulled(this) && (!clip() || contains(point))

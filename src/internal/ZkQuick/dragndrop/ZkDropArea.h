@@ -48,9 +48,12 @@ protected:
 
 private:
     QList<ZkBaseDropArea*> _getCandidatesAt(const QPointF& point, const QMimeData* mimeData);
-    // Visits `item` and its subtree (point in `item`'s coordinates); true when the search stops.
-    bool _visit(QQuickItem* item, const QPointF& point, const QMimeData* mimeData, bool firstOnly,
-                QList<ZkBaseDropArea*>& candidates);
+    ZkBaseDropArea* _getBestCandidateAt(const QPointF& point, const QMimeData* mimeData);
+    // Visits `item` and its subtree (point in `item`'s coordinates), appending the candidates in
+    // visiting order; with firstOnly, stops at the first (and answers true).
+    bool _dropAreaCandidatesAt(QQuickItem* item, const QPointF& point, const QMimeData* mimeData,
+                               QList<ZkBaseDropArea*>& candidates, bool firstOnly = false);
+    ZkBaseDropArea* _dropAreaBestCandidateAt(QQuickItem* item, const QPointF& point, const QMimeData* mimeData);
     void _addDragTarget(quint64 sourceKey, ZkBaseDropArea* area, bool removePrevious);
     void _removeDragTarget(quint64 sourceKey);
     void _removeAllDragTargets();

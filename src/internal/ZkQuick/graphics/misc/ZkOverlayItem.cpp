@@ -46,7 +46,7 @@ QString ZkOverlayItemUtils::_keyFromPointer(const QObject* object)
 {
     if (!object)
         return emptyKey();
-    return QStringLiteral("0x%1").arg(quintptr(object), 16, 16, QLatin1Char('0'));
+    return QStringLiteral("0x%1").arg(_uintptrKeyFromPointer(object), 16, 16, QLatin1Char('0'));
 }
 
 QString ZkOverlayItemUtils::_keyFromString(const QString& text)
@@ -238,7 +238,13 @@ void ZkOverlayItemQuery::_remove()
     ZkOverlayItemUtils::instance()->removeQuery(this);
 }
 
-void ZkOverlayItemQuery::_hideWithGrace()
+void ZkOverlayItemQuery::_addIfNeeded()
+{
+    if (_enabled && _visible)
+        _add();
+}
+
+void ZkOverlayItemQuery::_removeIfNeeded()
 {
     if (!_registered)
         return;
@@ -255,7 +261,7 @@ void ZkOverlayItemQuery::_addOrRemoveIfNeeded()
     else if (_visible)
         _add();
     else
-        _hideWithGrace();
+        _removeIfNeeded();
 }
 
 void ZkOverlayItemQuery::_onHideTimerTimeout()
@@ -287,8 +293,7 @@ void ZkOverlayItemQuery::setgroup(const QString& value)
         return;
     _remove();
     _group = value;
-    if (_enabled && _visible)
-        _add();
+    _addIfNeeded();
     Q_EMIT groupChanged();
 }
 
@@ -298,8 +303,7 @@ void ZkOverlayItemQuery::settag(const QString& value)
         return;
     _remove();
     _tag = value;
-    if (_enabled && _visible)
-        _add();
+    _addIfNeeded();
     Q_EMIT tagChanged();
 }
 

@@ -38,6 +38,7 @@ public:
     // Whether the item is registered under its current window, group and tag.
     bool isRegisteredAs(const ZkOverlayItem* item) const;
 
+    static quintptr _uintptrKeyFromPointer(const QObject* object) { return quintptr(object); }
     static QString _keyFromPointer(const QObject* object);
     static QString _keyFromString(const QString& text);
     static QString _keyFromKeys(const QString& a, const QString& b) { return a + QLatin1Char('-') + b; }
@@ -118,7 +119,10 @@ private Q_SLOTS:
 private:
     void _add();
     void _remove();
-    void _hideWithGrace();
+    // Registers the query when it is enabled and visible.
+    void _addIfNeeded();
+    // Unregisters a registered query that should no longer be shown, after its grace period.
+    void _removeIfNeeded();
 
     bool _enabled = true;
     QString _group;

@@ -66,8 +66,8 @@ ZK_TOOLTIP_SETTER(timeout, int)
 ZK_TOOLTIP_SETTER(maximumWidth, qreal)
 ZK_TOOLTIP_SETTER(maximumHeight, qreal)
 ZK_TOOLTIP_SETTER(maximumLineCount, int)
-ZK_TOOLTIP_SETTER(elide, int)
-ZK_TOOLTIP_SETTER(wrapMode, int)
+ZK_TOOLTIP_SETTER(elide, QQuickText::TextElideMode)
+ZK_TOOLTIP_SETTER(wrapMode, QQuickText::WrapMode)
 #undef ZK_TOOLTIP_SETTER
 
 void ZkAbstractTooltipAttachedProperty::settext(const QString& value)
@@ -479,6 +479,11 @@ ZkSharedTooltipStyle* ZkSharedTooltipStyle::qmlSingleton(QQmlEngine*, QJSEngine*
     return instance();
 }
 
+ZkSharedTooltipAttachedProperty* ZkSharedTooltipStyle::currentItem() const
+{
+    return qobject_cast<ZkSharedTooltipAttachedProperty*>(ZkAbstractTooltipStyle::currentItem());
+}
+
 bool ZkSharedTooltipStyle::_isTooltipObject(QObject* object) const
 {
     return qobject_cast<QQuickItem*>(object) != nullptr;
@@ -554,6 +559,11 @@ ZkControlsTooltipStyle* ZkControlsTooltipStyle::instance()
 ZkControlsTooltipStyle* ZkControlsTooltipStyle::qmlSingleton(QQmlEngine*, QJSEngine*)
 {
     return instance();
+}
+
+ZkControlsTooltipAttachedProperty* ZkControlsTooltipStyle::currentItem() const
+{
+    return qobject_cast<ZkControlsTooltipAttachedProperty*>(ZkAbstractTooltipStyle::currentItem());
 }
 
 bool ZkControlsTooltipStyle::_isTooltipObject(QObject* object) const

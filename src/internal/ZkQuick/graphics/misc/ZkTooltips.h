@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqml.h>
+#include <QtQuick/private/qquicktext_p.h>
 
 #include <limits>
 
@@ -23,27 +24,31 @@ class ZkAbstractTooltipStyle;
 // and the common look, and places the tooltip, and one tooltip object per QML engine, created
 // on first need from a component text whose bindings read the style.
 
+// The properties of an item's tooltip that both kinds have, in their order; each kind declares
+// them (and its own) itself, so that its meta-object lists them in the order of its interface.
+#define ZK_TOOLTIP_ATTACHED_PROPERTIES                                                                                          \
+    Q_PROPERTY(QString text READ text WRITE settext NOTIFY textChanged)                                                         \
+    Q_PROPERTY(int delay READ delay WRITE setdelay NOTIFY delayChanged)                                                         \
+    Q_PROPERTY(int timeout READ timeout WRITE settimeout NOTIFY timeoutChanged)                                                 \
+    Q_PROPERTY(bool visible READ visible WRITE setvisible NOTIFY visibleChanged)                                                \
+    Q_PROPERTY(qreal maximumWidth READ maximumWidth WRITE setmaximumWidth NOTIFY maximumWidthChanged)                           \
+    Q_PROPERTY(qreal maximumHeight READ maximumHeight WRITE setmaximumHeight NOTIFY maximumHeightChanged)                       \
+    Q_PROPERTY(int maximumLineCount READ maximumLineCount WRITE setmaximumLineCount NOTIFY maximumLineCountChanged)             \
+    Q_PROPERTY(QQuickText::TextElideMode elide READ elide WRITE setelide NOTIFY elideChanged)                                   \
+    Q_PROPERTY(QQuickText::WrapMode wrapMode READ wrapMode WRITE setwrapMode NOTIFY wrapModeChanged)                            \
+    Q_PROPERTY(bool followMouse READ followMouse WRITE setfollowMouse NOTIFY followMouseChanged)                                \
+    Q_PROPERTY(Qt::Alignment horizontalAlignment READ horizontalAlignment WRITE sethorizontalAlignment NOTIFY                   \
+                   horizontalAlignmentChanged)                                                                                  \
+    Q_PROPERTY(qreal horizontalAlignmentOffset READ horizontalAlignmentOffset WRITE sethorizontalAlignmentOffset NOTIFY         \
+                   horizontalAlignmentOffsetChanged)                                                                            \
+    Q_PROPERTY(Qt::Alignment verticalAlignment READ verticalAlignment WRITE setverticalAlignment NOTIFY verticalAlignmentChanged) \
+    Q_PROPERTY(qreal verticalAlignmentOffset READ verticalAlignmentOffset WRITE setverticalAlignmentOffset NOTIFY               \
+                   verticalAlignmentOffsetChanged)
+
 // Settings of one item's tooltip (both kinds).
 class ZkAbstractTooltipAttachedProperty : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QString text READ text WRITE settext NOTIFY textChanged)
-    Q_PROPERTY(int delay READ delay WRITE setdelay NOTIFY delayChanged)
-    Q_PROPERTY(int timeout READ timeout WRITE settimeout NOTIFY timeoutChanged)
-    Q_PROPERTY(bool visible READ visible WRITE setvisible NOTIFY visibleChanged)
-    Q_PROPERTY(qreal maximumWidth READ maximumWidth WRITE setmaximumWidth NOTIFY maximumWidthChanged)
-    Q_PROPERTY(qreal maximumHeight READ maximumHeight WRITE setmaximumHeight NOTIFY maximumHeightChanged)
-    Q_PROPERTY(int maximumLineCount READ maximumLineCount WRITE setmaximumLineCount NOTIFY maximumLineCountChanged)
-    Q_PROPERTY(int elide READ elide WRITE setelide NOTIFY elideChanged)
-    Q_PROPERTY(int wrapMode READ wrapMode WRITE setwrapMode NOTIFY wrapModeChanged)
-    Q_PROPERTY(bool followMouse READ followMouse WRITE setfollowMouse NOTIFY followMouseChanged)
-    Q_PROPERTY(Qt::Alignment horizontalAlignment READ horizontalAlignment WRITE sethorizontalAlignment NOTIFY horizontalAlignmentChanged)
-    Q_PROPERTY(qreal horizontalAlignmentOffset READ horizontalAlignmentOffset WRITE sethorizontalAlignmentOffset NOTIFY
-                   horizontalAlignmentOffsetChanged)
-    Q_PROPERTY(Qt::Alignment verticalAlignment READ verticalAlignment WRITE setverticalAlignment NOTIFY verticalAlignmentChanged)
-    Q_PROPERTY(qreal verticalAlignmentOffset READ verticalAlignmentOffset WRITE setverticalAlignmentOffset NOTIFY
-                   verticalAlignmentOffsetChanged)
-    Q_PROPERTY(QQuickWindow* window READ window NOTIFY windowChanged)
 
 public:
     ZkAbstractTooltipAttachedProperty(QObject* parent, int timeout);
@@ -65,10 +70,10 @@ public:
     void setmaximumHeight(qreal value);
     int maximumLineCount() const { return _maximumLineCount; }
     void setmaximumLineCount(int value);
-    int elide() const { return _elide; }
-    void setelide(int value);
-    int wrapMode() const { return _wrapMode; }
-    void setwrapMode(int value);
+    QQuickText::TextElideMode elide() const { return _elide; }
+    void setelide(QQuickText::TextElideMode value);
+    QQuickText::WrapMode wrapMode() const { return _wrapMode; }
+    void setwrapMode(QQuickText::WrapMode value);
     bool followMouse() const { return _followMouse; }
     void setfollowMouse(bool value);
     Qt::Alignment horizontalAlignment() const { return _horizontalAlignment; }
@@ -115,8 +120,8 @@ private:
     qreal _maximumWidth = std::numeric_limits<double>::max();
     qreal _maximumHeight = std::numeric_limits<double>::max();
     int _maximumLineCount = std::numeric_limits<int>::max();
-    int _elide = 1;    // Text.ElideRight
-    int _wrapMode = 1; // Text.WordWrap
+    QQuickText::TextElideMode _elide = QQuickText::ElideRight;
+    QQuickText::WrapMode _wrapMode = QQuickText::WordWrap;
     bool _followMouse = false;
     Qt::Alignment _horizontalAlignment = Qt::AlignHCenter;
     qreal _horizontalAlignmentOffset = 0;
@@ -124,33 +129,36 @@ private:
     qreal _verticalAlignmentOffset = 0;
 };
 
+// The properties of both styles after the current item (whose type is the kind's attached object),
+// in their order.
+#define ZK_TOOLTIP_STYLE_PROPERTIES                                                                                \
+    Q_PROPERTY(bool displayTooltipAfterDelay READ displayTooltipAfterDelay NOTIFY displayTooltipAfterDelayChanged) \
+    Q_PROPERTY(bool useForcedValues READ useForcedValues NOTIFY useForcedValuesChanged)                            \
+    Q_PROPERTY(QString forcedValueText READ forcedValueText NOTIFY forcedValueTextChanged)                         \
+    Q_PROPERTY(int forcedValueDelay READ forcedValueDelay NOTIFY forcedValueDelayChanged)                          \
+    Q_PROPERTY(int forcedValueTimeout READ forcedValueTimeout NOTIFY forcedValueTimeoutChanged)                    \
+    Q_PROPERTY(bool forcedValueDisplayTooltipAfterDelay READ forcedValueDisplayTooltipAfterDelay NOTIFY            \
+                   forcedValueDisplayTooltipAfterDelayChanged)                                                     \
+    Q_PROPERTY(QColor color MEMBER _color NOTIFY colorChanged)                                                     \
+    Q_PROPERTY(qreal topLeftRadius MEMBER _topLeftRadius NOTIFY topLeftRadiusChanged)                              \
+    Q_PROPERTY(qreal topRightRadius MEMBER _topRightRadius NOTIFY topRightRadiusChanged)                           \
+    Q_PROPERTY(qreal bottomRightRadius MEMBER _bottomRightRadius NOTIFY bottomRightRadiusChanged)                  \
+    Q_PROPERTY(qreal bottomLeftRadius MEMBER _bottomLeftRadius NOTIFY bottomLeftRadiusChanged)                     \
+    Q_PROPERTY(QColor fuzzyColor MEMBER _fuzzyColor NOTIFY fuzzyColorChanged)                                      \
+    Q_PROPERTY(qreal fuzzyRadius MEMBER _fuzzyRadius NOTIFY fuzzyRadiusChanged)                                    \
+    Q_PROPERTY(QColor borderColor MEMBER _borderColor NOTIFY borderColorChanged)                                   \
+    Q_PROPERTY(qreal borderWidth MEMBER _borderWidth NOTIFY borderWidthChanged)                                    \
+    Q_PROPERTY(QColor textColor MEMBER _textColor NOTIFY textColorChanged)                                         \
+    Q_PROPERTY(qreal textMargin MEMBER _textMargin NOTIFY textMarginChanged)                                       \
+    Q_PROPERTY(QFont font MEMBER _font NOTIFY fontChanged)                                                         \
+    Q_PROPERTY(qreal maximumWidth MEMBER _maximumWidth NOTIFY maximumWidthChanged)                                 \
+    Q_PROPERTY(qreal maximumHeight MEMBER _maximumHeight NOTIFY maximumHeightChanged)                              \
+    Q_PROPERTY(qreal margins MEMBER _margins NOTIFY marginsChanged)
+
 // Style of one kind: the current item, the forced values, the common look, and the placing.
 class ZkAbstractTooltipStyle : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(ZkAbstractTooltipAttachedProperty* currentItem READ currentItem WRITE setcurrentItem NOTIFY currentItemChanged)
-    Q_PROPERTY(bool displayTooltipAfterDelay READ displayTooltipAfterDelay NOTIFY displayTooltipAfterDelayChanged)
-    Q_PROPERTY(bool useForcedValues READ useForcedValues NOTIFY useForcedValuesChanged)
-    Q_PROPERTY(QString forcedValueText READ forcedValueText NOTIFY forcedValueTextChanged)
-    Q_PROPERTY(int forcedValueDelay READ forcedValueDelay NOTIFY forcedValueDelayChanged)
-    Q_PROPERTY(int forcedValueTimeout READ forcedValueTimeout NOTIFY forcedValueTimeoutChanged)
-    Q_PROPERTY(bool forcedValueDisplayTooltipAfterDelay READ forcedValueDisplayTooltipAfterDelay NOTIFY
-                   forcedValueDisplayTooltipAfterDelayChanged)
-    Q_PROPERTY(QColor color MEMBER _color NOTIFY colorChanged)
-    Q_PROPERTY(qreal topLeftRadius MEMBER _topLeftRadius NOTIFY topLeftRadiusChanged)
-    Q_PROPERTY(qreal topRightRadius MEMBER _topRightRadius NOTIFY topRightRadiusChanged)
-    Q_PROPERTY(qreal bottomRightRadius MEMBER _bottomRightRadius NOTIFY bottomRightRadiusChanged)
-    Q_PROPERTY(qreal bottomLeftRadius MEMBER _bottomLeftRadius NOTIFY bottomLeftRadiusChanged)
-    Q_PROPERTY(QColor fuzzyColor MEMBER _fuzzyColor NOTIFY fuzzyColorChanged)
-    Q_PROPERTY(qreal fuzzyRadius MEMBER _fuzzyRadius NOTIFY fuzzyRadiusChanged)
-    Q_PROPERTY(QColor borderColor MEMBER _borderColor NOTIFY borderColorChanged)
-    Q_PROPERTY(qreal borderWidth MEMBER _borderWidth NOTIFY borderWidthChanged)
-    Q_PROPERTY(QColor textColor MEMBER _textColor NOTIFY textColorChanged)
-    Q_PROPERTY(qreal textMargin MEMBER _textMargin NOTIFY textMarginChanged)
-    Q_PROPERTY(QFont font MEMBER _font NOTIFY fontChanged)
-    Q_PROPERTY(qreal maximumWidth MEMBER _maximumWidth NOTIFY maximumWidthChanged)
-    Q_PROPERTY(qreal maximumHeight MEMBER _maximumHeight NOTIFY maximumHeightChanged)
-    Q_PROPERTY(qreal margins MEMBER _margins NOTIFY marginsChanged)
 
 public:
     static inline const QString DEFAULT_FONT_FAMILY = QStringLiteral("Helvetica");
@@ -238,6 +246,10 @@ private:
     bool _forcedValueDisplayTooltipAfterDelay = false;
     bool _trackingMouse = false;
 
+    friend class ZkAbstractTooltipAttachedProperty;
+
+protected:
+    // The look (MEMBER properties, declared by each kind).
     QColor _color = QColor(QStringLiteral("#ECECEC"));
     qreal _topLeftRadius = 0;
     qreal _topRightRadius = 0;
@@ -253,15 +265,15 @@ private:
     qreal _maximumWidth = std::numeric_limits<double>::max();
     qreal _maximumHeight = std::numeric_limits<double>::max();
     qreal _margins = 5;
-
-    friend class ZkAbstractTooltipAttachedProperty;
 };
 
 class ZkSharedTooltipAttachedProperty : public ZkAbstractTooltipAttachedProperty
 {
     Q_OBJECT
     QML_ATTACHED(ZkSharedTooltipAttachedProperty)
+    ZK_TOOLTIP_ATTACHED_PROPERTIES
     Q_PROPERTY(bool keepInsideParentLayer READ keepInsideParentLayer WRITE setkeepInsideParentLayer NOTIFY keepInsideParentLayerChanged)
+    Q_PROPERTY(QQuickWindow* window READ window NOTIFY windowChanged)
 
 public:
     explicit ZkSharedTooltipAttachedProperty(QObject* parent = nullptr);
@@ -283,10 +295,15 @@ private:
 class ZkSharedTooltipStyle : public ZkAbstractTooltipStyle
 {
     Q_OBJECT
+    Q_PROPERTY(ZkSharedTooltipAttachedProperty* currentItem READ currentItem WRITE setcurrentItem NOTIFY currentItemChanged)
+    ZK_TOOLTIP_STYLE_PROPERTIES
 
 public:
     static ZkSharedTooltipStyle* instance();
     static ZkSharedTooltipStyle* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    ZkSharedTooltipAttachedProperty* currentItem() const;
+    void setcurrentItem(ZkSharedTooltipAttachedProperty* item) { ZkAbstractTooltipStyle::setcurrentItem(item); }
 
 protected:
     ZkSharedTooltipStyle();
@@ -297,11 +314,13 @@ protected:
     void _updateToolTipPosition(QObject* tooltip, qreal x, qreal y) override;
 };
 
-// The controls kind: its `window` notifies through its own windowChanged.
+// The controls kind: no keepInsideParentLayer.
 class ZkControlsTooltipAttachedProperty : public ZkAbstractTooltipAttachedProperty
 {
     Q_OBJECT
     QML_ATTACHED(ZkControlsTooltipAttachedProperty)
+    ZK_TOOLTIP_ATTACHED_PROPERTIES
+    Q_PROPERTY(QQuickWindow* window READ window NOTIFY windowChanged)
 
 public:
     explicit ZkControlsTooltipAttachedProperty(QObject* parent = nullptr);
@@ -314,11 +333,16 @@ protected:
 class ZkControlsTooltipStyle : public ZkAbstractTooltipStyle
 {
     Q_OBJECT
+    Q_PROPERTY(ZkControlsTooltipAttachedProperty* currentItem READ currentItem WRITE setcurrentItem NOTIFY currentItemChanged)
     Q_PROPERTY(QString currentItemQmlEngineId READ currentItemQmlEngineId NOTIFY currentItemQmlEngineIdChanged)
+    ZK_TOOLTIP_STYLE_PROPERTIES
 
 public:
     static ZkControlsTooltipStyle* instance();
     static ZkControlsTooltipStyle* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    ZkControlsTooltipAttachedProperty* currentItem() const;
+    void setcurrentItem(ZkControlsTooltipAttachedProperty* item) { ZkAbstractTooltipStyle::setcurrentItem(item); }
 
     QString currentItemQmlEngineId() const { return _currentItemQmlEngineId; }
 

@@ -213,3 +213,59 @@ TEST(SharedTooltip, AttachedToANonItem)
     }
     ZkSharedTooltipStyle::instance()->setcurrentItem(nullptr);
 }
+
+// What QML and the meta-object see of each kind: the properties in their order, with their types
+// (the label's elide and wrap modes are Text's enums; a style's current item is its own kind's
+// attached object, and the controls style's engine id follows it).
+TEST(Tooltips, PropertiesInTheirOrderAndTypes)
+{
+    const QStringList attached = {"text", "delay", "timeout", "visible", "maximumWidth", "maximumHeight", "maximumLineCount",
+                                  "elide", "wrapMode", "followMouse", "horizontalAlignment", "horizontalAlignmentOffset",
+                                  "verticalAlignment", "verticalAlignmentOffset"};
+    const QStringList look = {"displayTooltipAfterDelay", "useForcedValues", "forcedValueText", "forcedValueDelay",
+                              "forcedValueTimeout", "forcedValueDisplayTooltipAfterDelay", "color", "topLeftRadius",
+                              "topRightRadius", "bottomRightRadius", "bottomLeftRadius", "fuzzyColor", "fuzzyRadius",
+                              "borderColor", "borderWidth", "textColor", "textMargin", "font", "maximumWidth",
+                              "maximumHeight", "margins"};
+    struct Case
+    {
+        const QMetaObject* meta;
+        QStringList names;
+        QList<std::pair<const char*, const char*>> types;
+    };
+    const Case cases[] = {
+        {&ZkSharedTooltipAttachedProperty::staticMetaObject,
+         attached + QStringList{"keepInsideParentLayer", "window"},
+         {{"elide", "QQuickText::TextElideMode"}, {"wrapMode", "QQuickText::WrapMode"}}},
+        {&ZkControlsTooltipAttachedProperty::staticMetaObject,
+         attached + QStringList{"window"},
+         {{"elide", "QQuickText::TextElideMode"}, {"wrapMode", "QQuickText::WrapMode"}}},
+        {&ZkSharedTooltipStyle::staticMetaObject, QStringList{"currentItem"} + look,
+         {{"currentItem", "ZkSharedTooltipAttachedProperty*"}}},
+        {&ZkControlsTooltipStyle::staticMetaObject, QStringList{"currentItem", "currentItemQmlEngineId"} + look,
+         {{"currentItem", "ZkControlsTooltipAttachedProperty*"}}},
+    };
+    for (const Case& c : cases) {
+        QStringList names;
+        for (int i = QObject::staticMetaObject.propertyCount(); i < c.meta->propertyCount(); ++i)
+            names.append(QString::fromLatin1(c.meta->property(i).name()));
+        EXPECT_EQ(names.join(QStringLiteral(", ")).toStdString(), c.names.join(QStringLiteral(", ")).toStdString())
+            << c.meta->className();
+        for (const auto& [name, type] : c.types) {
+            const int index = c.meta->indexOfProperty(name);
+            ASSERT_GE(index, 0) << c.meta->className() << "." << name;
+            EXPECT_STREQ(c.meta->property(index).typeName(), type) << c.meta->className() << "." << name;
+        }
+    }
+
+    // Text's modes set from QML reach the label
+    TooltipScene scene(R"(
+        Rectangle { id: item; width: 80; height: 40; ZkSharedTooltip.text: "modes"
+            ZkSharedTooltip.elide: Text.ElideLeft; ZkSharedTooltip.wrapMode: Text.WrapAnywhere })");
+    ASSERT_TRUE(scene.window);
+    scene.eval("item.ZkSharedTooltip.visible = true");
+    QObject* tooltip = scene.sharedTooltip();
+    ASSERT_TRUE(tooltip);
+    EXPECT_EQ(tooltip->property("elide").toInt(), int(Qt::ElideLeft));
+    EXPECT_EQ(tooltip->property("wrapMode").toInt(), int(QTextOption::WrapAnywhere));
+}
