@@ -185,7 +185,8 @@ void ZkDropAreaEvent::accept(const QVariant& action)
                           || type == QMetaType::ULongLong || type == QMetaType::Double || type == QMetaType::Float;
         if (numeric) {
             const double value = action.toDouble();
-            if (value == double(qint32(value)) && value >= double(INT32_MIN) && value <= double(INT32_MAX))
+            // (In range before the conversion: converting NaN or a number beyond 32 bits is undefined.)
+            if (value >= double(INT32_MIN) && value <= double(INT32_MAX) && value == double(qint32(value)))
                 setaction(Qt::DropAction(qint32(value)));
         }
     }
