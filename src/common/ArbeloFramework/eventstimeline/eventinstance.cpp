@@ -403,16 +403,16 @@ void ReferenceEventInstance::setpatternInstance(PatternInstance* patternInstance
         return;
     }
     if (_patternInstance) {
-        disconnect(_patternInstance, &QObject::destroyed, this, &ReferenceEventInstance::_onpatternInstanceDestroyed);
+        disconnect(_patternInstance, &QObject::destroyed, this, &ReferenceEventInstance::_onPatternInstanceDestroyed);
     }
     _patternInstance = patternInstance;
     if (_patternInstance) {
-        connect(_patternInstance, &QObject::destroyed, this, &ReferenceEventInstance::_onpatternInstanceDestroyed);
+        connect(_patternInstance, &QObject::destroyed, this, &ReferenceEventInstance::_onPatternInstanceDestroyed);
     }
     Q_EMIT patternInstanceChanged();
 }
 
-void ReferenceEventInstance::_onpatternInstanceDestroyed(QObject*)
+void ReferenceEventInstance::_onPatternInstanceDestroyed()
 {
     _patternInstance = nullptr;
     Q_EMIT patternInstanceChanged();

@@ -71,7 +71,7 @@ public:
     QJsonObject exportToJson() const override;
     void apply() override;
 
-public Q_SLOTS:
+private Q_SLOTS:
     void _updateShortLabel();
 
 private:
