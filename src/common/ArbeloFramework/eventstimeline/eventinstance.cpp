@@ -321,10 +321,11 @@ ReferenceEventInstance::ReferenceEventInstance(ReferenceEvent* referenceEvent, q
     : EventInstance(referenceEvent && referenceEvent->baseEvent() ? referenceEvent->baseEvent()->orderId() : 0,
                     startTime, parent)
 {
+    // The reactions first, so that they follow the base event given here too.
+    _connect();
     if (referenceEvent) {
         setbaseEvent(referenceEvent->baseEvent());
     }
-    _connect();
     setpatternInstance(patternInstance);
     setreferenceEvent(referenceEvent);
     settype(TimelineItemType::REF_EVENT);

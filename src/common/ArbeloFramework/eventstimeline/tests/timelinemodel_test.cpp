@@ -414,6 +414,15 @@ TEST(TimelineExecutions, PatternInstancesMoveAndMeasure)
     EXPECT_EQ(second->relativeStartTime(), 200);
     EXPECT_EQ(second->baseEvent(), &event);
     EXPECT_EQ(second->exportToJson().value("refId").toInteger(), 1);
+    // A change of the event's triggering is told to the views of the instances made on its
+    // reference event, and through them to their pattern instance.
+    QSignalSpy referenceDuration(first, &ReferenceEventInstance::durationChanged);
+    QSignalSpy patternDuration(patternInstance, &PatternInstance::durationChanged);
+    event.triggering()->setduration(800);
+    EXPECT_EQ(first->duration(), 800);
+    EXPECT_EQ(referenceDuration.count(), 1);
+    EXPECT_EQ(patternDuration.count(), 2);
+    EXPECT_EQ(patternInstance->duration(), 1000);
 
     QPointer<ReferenceEventInstance> kept(second);
     delete patternInstance;
