@@ -1098,3 +1098,74 @@ TEST(TimelineQml, MetaObjectsGiveEachMemberItsKind)
         EXPECT_LT(PatternLine::staticMetaObject.indexOfMethod(signature), 0) << signature;
     }
 }
+
+// The signals and destruction slots that each effect and condition class declares, in their
+// order (the editors' connections by index rely on it).
+TEST(TimelineQml, EffectsAndConditionsDeclareTheirSignalsAndSlotsInOrder)
+{
+    const struct
+    {
+        const QMetaObject* meta;
+        QStringList signalNames;
+        QStringList destructionSlots; // attribute names
+    } rows[] = {
+        {&Effect::staticMetaObject,
+         {"typeChanged", "shortLabelChanged", "orderChanged", "inEditionModeChanged", "isValidChanged"},
+         {"type", "shortLabel", "order", "inEditionMode", "isValid"}},
+        {&IOPEffect::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "ioChanged", "ioNameChanged", "ioValueTypeChanged", "valueChanged"},
+         {"instance", "agentName", "io", "ioName", "ioValueType", "value"}},
+        {&AgentOnOffEffect::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "onChanged"},
+         {"instance", "agentName", "on"}},
+        {&MappingEffect::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "inputChanged", "inputNameChanged", "otherInstanceChanged",
+          "otherAgentNameChanged", "otherOutputChanged", "otherOutputNameChanged", "onChanged", "createMappingRequest"},
+         {"instance", "agentName", "input", "inputName", "otherInstance", "otherAgentName", "otherOutput",
+          "otherOutputName", "on"}},
+        {&ServiceEffect::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "systemViewServiceChanged", "serviceNameChanged"},
+         {"instance", "agentName", "systemViewService", "serviceName"}},
+        {&ServiceEffectArgument::staticMetaObject,
+         {"argumentChanged", "argumentNameChanged", "valueChanged"},
+         {"argument", "argumentName", "value"}},
+        {&MappingEffectAgentSortFilter::staticMetaObject, {"instanceToFilterChanged"}, {"instanceToFilter"}},
+        {&Condition::staticMetaObject,
+         {"typeChanged", "shortLabelChanged", "orderChanged", "inEditionModeChanged", "isValidChanged"},
+         {"type", "shortLabel", "order", "inEditionMode", "isValid"}},
+        {&ValueCondition::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "outputChanged", "outputNameChanged", "outputValueTypeChanged",
+          "valueOperatorChanged", "valueChanged"},
+         {"instance", "agentName", "output", "outputName", "outputValueType", "valueOperator", "value"}},
+        {&AgentCondition::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "shallBeStartedChanged"},
+         {"instance", "agentName", "shallBeStarted"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.meta->className());
+        QStringList signalNames;
+        QStringList slotNames;
+        for (int i = row.meta->methodOffset(); i < row.meta->methodCount(); ++i) {
+            const QMetaMethod method = row.meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal) {
+                signalNames << QString::fromLatin1(method.name());
+            } else if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Private
+                       && method.name().startsWith("_on") && method.name().endsWith("Destroyed")) {
+                slotNames << QString::fromLatin1(method.methodSignature());
+            }
+        }
+        EXPECT_EQ(signalNames.join(' ').toStdString(), row.signalNames.join(' ').toStdString());
+        QStringList expectedSlots;
+        for (const QString& attribute : row.destructionSlots) {
+            expectedSlots << "_on" + attribute + "Destroyed(QObject*)";
+        }
+        EXPECT_EQ(slotNames.join(' ').toStdString(), expectedSlots.join(' ').toStdString());
+    }
+    // The argument forgets a service argument that goes, as the other pointers do.
+    auto* classArgument = new ServiceArgument(QStringLiteral("a"), IOValueType::INTEGER, nullptr);
+    ServiceEffectArgument argument(classArgument);
+    QSignalSpy changes(&argument, &ServiceEffectArgument::argumentChanged);
+    delete classArgument;
+    EXPECT_EQ(argument.argument(), nullptr);
+    EXPECT_EQ(changes.count(), 1);
+}

@@ -157,8 +157,8 @@ TEST(VisureImport, ProjectPropertiesAsQmlSeesThem)
         expectedSignals << names.at(i) + "Changed";
         expectedSlots << "_on" + names.at(i) + "Destroyed(QObject*)";
     }
-    EXPECT_EQ(signalNames.mid(0, names.size()), expectedSignals);
-    EXPECT_EQ(slotNames, expectedSlots);
+    EXPECT_EQ(signalNames.mid(0, names.size()).join(' ').toStdString(), expectedSignals.join(' ').toStdString());
+    EXPECT_EQ(slotNames.join(' ').toStdString(), expectedSlots.join(' ').toStdString());
 
     VisureProject project(7, 3, QStringLiteral("P7"), QStringLiteral("Seven"));
     EXPECT_EQ(project.property("projId").toInt(), 7);
