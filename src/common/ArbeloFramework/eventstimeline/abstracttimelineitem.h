@@ -16,12 +16,12 @@ class AbstractTimelineItem : public QObject
 
     ZK_QML_PROPERTY(QString, name)
     ZK_QML_PROPERTY(qint64, orderId)
-    ZK_QML_READONLY_PROPERTY(TimelineItemType::Value, type)
+    ZK_QML_PROPERTY(TimelineItemType::Value, type)
     ZK_QML_PROPERTY(bool, hoveredInList)
     ZK_QML_PROPERTY(bool, inEditionMode)
 
 public:
-    AbstractTimelineItem(TimelineItemType::Value type, const QString& name, qint64 orderId, QObject* parent);
+    AbstractTimelineItem(const QString& name, qint64 orderId, TimelineItemType::Value type, QObject* parent);
 
     virtual QJsonObject exportToJson() const = 0;
 };

@@ -17,8 +17,10 @@ public:
 
     static AgentOnOffEffect* loadFrom(const QJsonObject& json, QList<JsonDocumentError>& errors);
     QJsonObject exportToJson() const override;
-    void apply() override;
 
 public Q_SLOTS:
+    void apply() override;
+
+private Q_SLOTS:
     void _updateShortLabel();
 };

@@ -67,7 +67,7 @@ public:
                         const QVariant& value);
     static QString operatorSymbol(int valueOperator);
 
-public Q_SLOTS:
+private Q_SLOTS:
     void _updateShortLabel();
 };
 
@@ -88,7 +88,7 @@ public:
     QJsonObject exportToJson() const override;
     bool verify() const override;
 
-public Q_SLOTS:
+private Q_SLOTS:
     void _updateShortLabel();
 };
 

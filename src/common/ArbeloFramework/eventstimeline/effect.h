@@ -33,13 +33,15 @@ public:
     static QString INVALID_SHORT_LABEL();
 
     virtual QJsonObject exportToJson() const = 0;
-    Q_INVOKABLE virtual void apply();
 
     // Whispers one message of text frames to a peer; logs a failure. Any thread.
     static void whisperFrames(const QString& peerUuid, const QStringList& frames);
 
     // Reads an effect of the kind its "type" names; null without "type" or for an unknown kind.
     static Effect* loadAnyFrom(const QJsonObject& json, QList<JsonDocumentError>& errors);
+
+public Q_SLOTS:
+    virtual void apply();
 
 protected:
     // Sets validity and label: the label when `valid`, "Invalid effect" otherwise.
@@ -68,11 +70,13 @@ public:
 
     static IOPEffect* loadFrom(const QJsonObject& json, QList<JsonDocumentError>& errors);
     QJsonObject exportToJson() const override;
-    void apply() override;
     // The value as the agent is sent it: a data value's hexadecimal digits without the line
     // breaks it may be typed with.
     QString writtenText() const;
 
 public Q_SLOTS:
+    void apply() override;
+
+private Q_SLOTS:
     void _updateShortLabel();
 };

@@ -12,7 +12,7 @@
 
 const QString Event::DATA_KEY_EVENT_IDENTITY = QStringLiteral("event");
 
-AbstractTimelineItem::AbstractTimelineItem(TimelineItemType::Value type, const QString& name, qint64 orderId,
+AbstractTimelineItem::AbstractTimelineItem(const QString& name, qint64 orderId, TimelineItemType::Value type,
                                            QObject* parent)
     : QObject(parent)
 {
@@ -73,7 +73,7 @@ Triggering* Triggering::loadFrom(const QJsonObject& json, QList<JsonDocumentErro
 // --- Event ------------------------------------------------------------------------------------
 
 Event::Event(const QString& name, qint64 orderId, Triggering* triggering, QObject* parent)
-    : AbstractTimelineItem(TimelineItemType::EVENT, name, orderId, parent)
+    : AbstractTimelineItem(name, orderId, TimelineItemType::EVENT, parent)
 {
     _triggering = triggering ? triggering : new Triggering();
     connect(_triggering, &QObject::destroyed, this, &Event::_ontriggeringDestroyed);

@@ -321,10 +321,11 @@ ReferenceEventInstance::ReferenceEventInstance(ReferenceEvent* referenceEvent, q
     : EventInstance(referenceEvent && referenceEvent->baseEvent() ? referenceEvent->baseEvent()->orderId() : 0,
                     startTime, parent)
 {
+    // The reactions first, so that they follow the base event given here too.
+    _connect();
     if (referenceEvent) {
         setbaseEvent(referenceEvent->baseEvent());
     }
-    _connect();
     setpatternInstance(patternInstance);
     setreferenceEvent(referenceEvent);
     settype(TimelineItemType::REF_EVENT);
@@ -403,16 +404,16 @@ void ReferenceEventInstance::setpatternInstance(PatternInstance* patternInstance
         return;
     }
     if (_patternInstance) {
-        disconnect(_patternInstance, &QObject::destroyed, this, &ReferenceEventInstance::_onpatternInstanceDestroyed);
+        disconnect(_patternInstance, &QObject::destroyed, this, &ReferenceEventInstance::_onPatternInstanceDestroyed);
     }
     _patternInstance = patternInstance;
     if (_patternInstance) {
-        connect(_patternInstance, &QObject::destroyed, this, &ReferenceEventInstance::_onpatternInstanceDestroyed);
+        connect(_patternInstance, &QObject::destroyed, this, &ReferenceEventInstance::_onPatternInstanceDestroyed);
     }
     Q_EMIT patternInstanceChanged();
 }
 
-void ReferenceEventInstance::_onpatternInstanceDestroyed(QObject*)
+void ReferenceEventInstance::_onPatternInstanceDestroyed()
 {
     _patternInstance = nullptr;
     Q_EMIT patternInstanceChanged();

@@ -71,13 +71,6 @@ public:
     AbstractZkCustomItemListModel* executionsModel() { return &_executions; }
     QList<EventExecution*> executions() const { return _executions.toList(); }
 
-    Q_INVOKABLE void clearExecutions();
-    Q_INVOKABLE void generateExecutionsFromTimes(const QList<qint64>& times);
-    Q_INVOKABLE void addExecutionAtTime(qint64 time);
-    Q_INVOKABLE void markExecutionAsExecuted(qint64 time);
-    Q_INVOKABLE void markExecutionAsNotExecuted(qint64 time);
-    Q_INVOKABLE void markWholeInstanceAsNotExecuted();
-
     // Execution times from `from` on, after the base event's triggering.
     QList<qint64> generateExecutionsTimes(qint64 from) const;
     void generateExecutions(qint64 from) { generateExecutionsFromTimes(generateExecutionsTimes(from)); }
@@ -96,6 +89,14 @@ Q_SIGNALS:
     void newExecutionTimes(QList<qint64> times);
     void executionDidNotRan(qint64 time);
     void fakeExecutionNeedsUpdate(qint64 time);
+
+public Q_SLOTS:
+    void clearExecutions();
+    void generateExecutionsFromTimes(const QList<qint64>& times);
+    void addExecutionAtTime(qint64 time);
+    void markExecutionAsExecuted(qint64 time);
+    void markExecutionAsNotExecuted(qint64 time);
+    void markWholeInstanceAsNotExecuted();
 
 private Q_SLOTS:
     void _onbaseEventDestroyed(QObject*);
@@ -144,9 +145,11 @@ Q_SIGNALS:
     void durationChanged();
     void relativeStartTimeChanged();
 
+protected Q_SLOTS:
+    void _onPatternInstanceDestroyed();
+
 private Q_SLOTS:
     void _onreferenceEventDestroyed(QObject*);
-    void _onpatternInstanceDestroyed(QObject*);
 
 private:
     void _connect();
@@ -190,10 +193,8 @@ Q_SIGNALS:
     void patternChanged();
     void durationChanged();
 
-public Q_SLOTS:
-    void _updateStartTime();
-
 private Q_SLOTS:
+    void _updateStartTime();
     void _onpatternDestroyed(QObject*);
 
 private:

@@ -14,7 +14,8 @@ class EventLine : public AbstractLine
     Q_OBJECT
 
     Q_PROPERTY(Event* baseEvent READ baseEvent WRITE setbaseEvent NOTIFY baseEventChanged)
-    ZK_QML_PROPERTY(qint64, baseEventOrderId)
+    // The event's order id as last known (no QML property: only its signal is seen).
+    ZK_CPP_PROPERTY(qint64, baseEventOrderId)
     Q_PROPERTY(AbstractZkCustomItemListModel* instances READ instancesModel CONSTANT)
     Q_PROPERTY(TimelineDragNDropManager* dragNDropManager READ dragNDropManager CONSTANT)
 
@@ -55,9 +56,10 @@ class ReferenceEventLine : public AbstractLine
     Q_OBJECT
 
     Q_PROPERTY(ReferenceEvent* referenceEvent READ referenceEvent WRITE setreferenceEvent NOTIFY referenceEventChanged)
-    ZK_QML_PROPERTY(qint64, patternId)
-    ZK_QML_PROPERTY(qint64, baseEventId)
-    ZK_QML_PROPERTY(qint64, referenceEventOrderId)
+    // Copies of the reference event's ids (no QML properties: only their signals are seen).
+    ZK_CPP_PROPERTY(qint64, patternId)
+    ZK_CPP_PROPERTY(qint64, baseEventId)
+    ZK_CPP_PROPERTY(qint64, referenceEventOrderId)
     Q_PROPERTY(AbstractZkCustomItemListModel* instances READ instancesModel CONSTANT)
 
 public:

@@ -27,16 +27,16 @@ public:
 
     static MappingEffect* loadFrom(const QJsonObject& json, QList<JsonDocumentError>& errors);
     QJsonObject exportToJson() const override;
-    void apply() override;
 
 Q_SIGNALS:
     // Emitted by apply(); reaches _createMapping on the GUI thread (queued from another thread).
     void createMappingRequest(bool map);
 
 public Q_SLOTS:
-    void _updateShortLabel();
+    void apply() override;
 
 private Q_SLOTS:
+    void _updateShortLabel();
     void _createMapping(bool map);
 
 private:

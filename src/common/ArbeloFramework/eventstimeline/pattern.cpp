@@ -14,7 +14,7 @@ const QString Pattern::DATA_KEY_PATTERN_IDENTITY = QStringLiteral("pattern");
 // --- Reference event --------------------------------------------------------------------------
 
 ReferenceEvent::ReferenceEvent(qint64 baseEventOrderId, qint64 orderId, qint64 patternOrderId, QObject* parent)
-    : AbstractTimelineItem(TimelineItemType::REF_EVENT, QString(), orderId, parent)
+    : AbstractTimelineItem(QString(), orderId, TimelineItemType::REF_EVENT, parent)
 {
     _baseEventOrderId = baseEventOrderId;
     _patternOrderId = patternOrderId;
@@ -33,13 +33,13 @@ void ReferenceEvent::setbaseEvent(Event* event)
         return;
     }
     if (_baseEvent) {
-        disconnect(_baseEvent, &QObject::destroyed, this, &ReferenceEvent::_onbaseEventDestroyed);
+        disconnect(_baseEvent, &QObject::destroyed, this, &ReferenceEvent::_onBaseEventDestroyed);
         disconnect(_nameConnection);
         disconnect(_idConnection);
     }
     _baseEvent = event;
     if (_baseEvent) {
-        connect(_baseEvent, &QObject::destroyed, this, &ReferenceEvent::_onbaseEventDestroyed);
+        connect(_baseEvent, &QObject::destroyed, this, &ReferenceEvent::_onBaseEventDestroyed);
         _nameConnection = connect(_baseEvent, &AbstractTimelineItem::nameChanged, this, [this] {
             if (_baseEvent) {
                 setname(_baseEvent->name());
@@ -56,7 +56,7 @@ void ReferenceEvent::setbaseEvent(Event* event)
     Q_EMIT baseEventChanged();
 }
 
-void ReferenceEvent::_onbaseEventDestroyed(QObject*)
+void ReferenceEvent::_onBaseEventDestroyed()
 {
     _baseEvent = nullptr;
     Q_EMIT baseEventChanged();
@@ -68,12 +68,12 @@ void ReferenceEvent::setpattern(Pattern* pattern)
         return;
     }
     if (_pattern) {
-        disconnect(_pattern, &QObject::destroyed, this, &ReferenceEvent::_onpatternDestroyed);
+        disconnect(_pattern, &QObject::destroyed, this, &ReferenceEvent::_onPatternDestroyed);
         disconnect(_patternIdConnection);
     }
     _pattern = pattern;
     if (_pattern) {
-        connect(_pattern, &QObject::destroyed, this, &ReferenceEvent::_onpatternDestroyed);
+        connect(_pattern, &QObject::destroyed, this, &ReferenceEvent::_onPatternDestroyed);
         _patternIdConnection = connect(_pattern, &AbstractTimelineItem::orderIdChanged, this, [this] {
             if (_pattern) {
                 setpatternOrderId(_pattern->orderId());
@@ -83,7 +83,7 @@ void ReferenceEvent::setpattern(Pattern* pattern)
     Q_EMIT patternChanged();
 }
 
-void ReferenceEvent::_onpatternDestroyed(QObject*)
+void ReferenceEvent::_onPatternDestroyed()
 {
     _pattern = nullptr;
     Q_EMIT patternChanged();
@@ -102,7 +102,7 @@ void ReferenceEvent::qml_setpattern(AbstractTimelineItem* item)
 // --- Pattern ----------------------------------------------------------------------------------
 
 Pattern::Pattern(const QString& name, qint64 orderId, QObject* parent)
-    : AbstractTimelineItem(TimelineItemType::PATTERN, name, orderId, parent)
+    : AbstractTimelineItem(name, orderId, TimelineItemType::PATTERN, parent)
 {
     connect(this, &AbstractTimelineItem::orderIdChanged, this, &Pattern::_updateData);
     connect(&_masterPattern, &AbstractZkCustomItemListModel::countChanged, this, &Pattern::durationChanged);
@@ -237,9 +237,9 @@ ReferenceEvent* Pattern::getReferenceEventFromBaseEvent(Event* event) const
     return nullptr;
 }
 
-int Pattern::indexOfReferenceEvent(ReferenceEvent* referenceEvent, bool) const
+qsizetype Pattern::indexOfReferenceEvent(ReferenceEvent* referenceEvent, bool) const
 {
-    return referenceEvent ? int(_referenceEvents.toList().indexOf(referenceEvent)) : -1;
+    return referenceEvent ? _referenceEvents.toList().indexOf(referenceEvent) : -1;
 }
 
 qint64 Pattern::duration() const

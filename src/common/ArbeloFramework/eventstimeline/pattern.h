@@ -41,9 +41,9 @@ Q_SIGNALS:
     void baseEventChanged();
     void patternChanged();
 
-private Q_SLOTS:
-    void _onbaseEventDestroyed(QObject*);
-    void _onpatternDestroyed(QObject*);
+protected Q_SLOTS:
+    void _onBaseEventDestroyed();
+    void _onPatternDestroyed();
 
 private:
     Event* _baseEvent = nullptr;
@@ -90,7 +90,7 @@ public:
     void initReferenceEvents();
     ReferenceEvent* addReferenceEvent(qint64 baseEventOrderId);
     ReferenceEvent* getReferenceEventFromBaseEvent(Event* event) const;
-    Q_INVOKABLE int indexOfReferenceEvent(ReferenceEvent* referenceEvent, bool referenceEventIndexMayHaveChanged) const;
+    Q_INVOKABLE qsizetype indexOfReferenceEvent(ReferenceEvent* referenceEvent, bool referenceEventIndexMayHaveChanged) const;
     qint64 duration() const;
     Q_INVOKABLE void run() {}
 

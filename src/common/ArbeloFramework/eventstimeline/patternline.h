@@ -12,7 +12,8 @@ class PatternLine : public AbstractLine
     Q_OBJECT
 
     Q_PROPERTY(Pattern* pattern READ pattern WRITE setpattern NOTIFY patternChanged)
-    ZK_QML_PROPERTY(qint64, patternOrderId)
+    // The pattern's order id as last known (no QML property: only its signal is seen).
+    ZK_CPP_PROPERTY(qint64, patternOrderId)
     Q_PROPERTY(AbstractZkCustomItemListModel* instances READ instancesModel CONSTANT)
     Q_PROPERTY(AbstractZkCustomItemListModel* referenceEventLines READ referenceEventLinesModel CONSTANT)
     Q_PROPERTY(TimelineDragNDropManager* dragNDropManager READ dragNDropManager CONSTANT)
@@ -31,12 +32,12 @@ public:
     qint64 orderId() const override;
 
     // Refused (null) when the start the new instance would take is taken on the line.
-    Q_INVOKABLE PatternInstance* createPatternInstanceAtTime(qint64 time);
+    PatternInstance* createPatternInstanceAtTime(qint64 time);
     // The start an instance created at `time` takes: its earliest reference-event instance.
     qint64 startOfInstanceAt(qint64 time) const;
-    Q_INVOKABLE PatternInstance* getPatternInstanceAtTime(qint64 time) const;
-    Q_INVOKABLE void deletePatternInstanceAtTime(qint64 time);
-    Q_INVOKABLE PatternInstance* addPatternInstance(const QJsonObject& json);
+    PatternInstance* getPatternInstanceAtTime(qint64 time) const;
+    void deletePatternInstanceAtTime(qint64 time);
+    PatternInstance* addPatternInstance(const QJsonObject& json);
     ReferenceEventLine* _getReferenceEventLineFromReferenceEvent(ReferenceEvent* referenceEvent) const;
 
 Q_SIGNALS:

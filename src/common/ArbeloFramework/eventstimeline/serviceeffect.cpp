@@ -34,27 +34,6 @@ ServiceEffectArgument::ServiceEffectArgument(const QString& argumentName, QObjec
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 }
 
-void ServiceEffectArgument::setargument(ServiceArgument* argument)
-{
-    if (_argument == argument) {
-        return;
-    }
-    if (_argument) {
-        disconnect(_argument, &QObject::destroyed, this, &ServiceEffectArgument::_onargumentDestroyed);
-    }
-    _argument = argument;
-    if (_argument) {
-        connect(_argument, &QObject::destroyed, this, &ServiceEffectArgument::_onargumentDestroyed);
-    }
-    Q_EMIT argumentChanged();
-}
-
-void ServiceEffectArgument::_onargumentDestroyed(QObject*)
-{
-    _argument = nullptr;
-    Q_EMIT argumentChanged();
-}
-
 void ServiceEffectArgument::_typeChanged()
 {
     setvalue(QVariant());

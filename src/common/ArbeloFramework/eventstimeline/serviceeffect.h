@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ZkCustomItemListModel.h"
+#include "document/documentproperties.h"
 #include "document/system/service.h"
 #include "document/system/systemviewservice.h"
 #include "eventstimeline/effect.h"
@@ -10,7 +11,8 @@ class ServiceEffectArgument : public QObject
 {
     Q_OBJECT
 
-    Q_PROPERTY(ServiceArgument* argument READ argument NOTIFY argumentChanged)
+    // Bound by name in the class's service; null while unbound and once that argument is gone.
+    ARBELO_QML_READONLY_PROPERTY(ServiceArgument*, argument)
     ZK_CPP_PROPERTY(QString, argumentName)
     // A data value is hexadecimal text.
     ZK_QML_PROPERTY(QVariant, value)
@@ -19,18 +21,8 @@ public:
     explicit ServiceEffectArgument(ServiceArgument* argument, QObject* parent = nullptr);
     explicit ServiceEffectArgument(const QString& argumentName, QObject* parent = nullptr);
 
-    ServiceArgument* argument() const { return _argument; }
-    void setargument(ServiceArgument* argument);
-
-Q_SIGNALS:
-    void argumentChanged();
-
 private Q_SLOTS:
-    void _onargumentDestroyed(QObject*);
     void _typeChanged();
-
-private:
-    ServiceArgument* _argument = nullptr;
 };
 
 // Calls a service of an agent instance with typed arguments.
@@ -71,7 +63,7 @@ public:
     QJsonObject exportToJson() const override;
     void apply() override;
 
-public Q_SLOTS:
+private Q_SLOTS:
     void _updateShortLabel();
 
 private:

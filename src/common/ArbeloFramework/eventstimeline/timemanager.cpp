@@ -29,7 +29,7 @@
 // The actor's functions, on the player thread.
 struct TimeManagerActor
 {
-    static int onPipe(zloop_t*, zsock_t* pipe, void*)
+    static int s_manage_parent(zloop_t*, zsock_t* pipe, void*)
     {
         zmsg_t* msg = zmsg_recv(pipe);
         if (!msg) {
@@ -51,7 +51,7 @@ struct TimeManagerActor
 
     // Fallback tick (a CZMQ timer, relative to the previous tick) where no timer descriptor can be
     // had.
-    static int onTimer(zloop_t*, int, void* arg)
+    static int timerTick(zloop_t*, int, void* arg)
     {
         auto* manager = static_cast<TimeManager*>(arg);
         const qint64 now = monotonicNs();
@@ -136,14 +136,14 @@ struct TimeManagerActor
         }
     }
 
-    static void main(zsock_t* pipe, void* arg)
+    static void zactor_main(zsock_t* pipe, void* arg)
     {
         auto* manager = static_cast<TimeManager*>(arg);
         // Wake-ups on time: no timer slack for this thread.
         prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         raisePriority(manager);
         zloop_t* loop = zloop_new();
-        zloop_reader(loop, pipe, onPipe, manager);
+        zloop_reader(loop, pipe, s_manage_parent, manager);
         zloop_reader_set_tolerant(loop, pipe);
         manager->_previousTickNs = 0;
         const int fd = openTimerDescriptor(manager);
@@ -154,7 +154,7 @@ struct TimeManagerActor
             zloop_poller_set_tolerant(loop, &item);
             timer = fd;
         } else {
-            timer = zloop_timer(loop, TimeManager::TICK_MS, 0, onTimer, manager);
+            timer = zloop_timer(loop, TimeManager::TICK_MS, 0, timerTick, manager);
         }
         manager->_zloop.store(loop);
         manager->_zloopTimer.store(timer);
@@ -244,7 +244,7 @@ void TimeManager::start()
         return;
     }
     _endedByItself = false;
-    _actor = zactor_new(TimeManagerActor::main, this);
+    _actor = zactor_new(TimeManagerActor::zactor_main, this);
     Q_EMIT timerActorChanged();
     _setRunning(true);
 }

@@ -590,7 +590,7 @@ bool CustomJSEngineRuvidevi::_callService(const QString& agentNameOrUuid, const 
         }
         default:
             javascriptOutput(lineNumber, QJSValue::TypeError,
-                             tr("Argument %1 has an unsupported type '%2'")
+                             tr("Argument %1 has an unsupported type '%2")
                                  .arg(i)
                                  .arg(QString::fromLatin1(arg.metaType().name())),
                              QStringList());

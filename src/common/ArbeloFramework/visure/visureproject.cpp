@@ -52,11 +52,11 @@ void nameVisurePackage(RequirementPackage* package, const QString& serverName, c
 
 VisureProject::VisureProject(int projId, int groupId, const QString& code, const QString& name, QObject* parent)
     : QObject(parent)
-    , _projId(projId)
-    , _groupId(groupId)
-    , _code(code)
-    , _name(name)
 {
+    _projId = projId;
+    _groupId = groupId;
+    _code = code;
+    _name = name;
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 

@@ -32,21 +32,26 @@ struct VisureDocument
 class VisureProject : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(int projId READ projId CONSTANT)
-    Q_PROPERTY(int groupId READ groupId CONSTANT)
-    Q_PROPERTY(QString code READ code CONSTANT)
-    Q_PROPERTY(QString name READ name CONSTANT)
+    // Given at construction.
+    ZK_QML_READONLY_PROPERTY(int, projId)
+    ZK_QML_READONLY_PROPERTY(int, groupId)
+    ZK_QML_READONLY_PROPERTY(QString, code)
+    ZK_QML_READONLY_PROPERTY(QString, name)
     Q_PROPERTY(RequirementPackage* importInto READ importInto NOTIFY importIntoChanged)
+
+Q_SIGNALS:
+    void importIntoChanged();
+
+private Q_SLOTS:
+    void _onimportIntoDestroyed(QObject* object);
+
+private:
     ARBELO_QML_READONLY_PROPERTY(bool, busyImporting)
 
 public:
     VisureProject(int projId, int groupId, const QString& code, const QString& name, QObject* parent = nullptr);
     ~VisureProject() override;
 
-    int projId() const { return _projId; }
-    int groupId() const { return _groupId; }
-    QString code() const { return _code; }
-    QString name() const { return _name; }
     RequirementPackage* importInto() const { return _importInto; }
     void setimportInto(RequirementPackage* package);
 
@@ -69,7 +74,6 @@ public:
     qsizetype sideRequestsWaiting() const { return _sideRequests.size() - _nextSideRequest; }
 
 Q_SIGNALS:
-    void importIntoChanged();
     // The chain of an import ended (after the post-treatment was started).
     void importFinished();
 
@@ -81,7 +85,6 @@ private Q_SLOTS:
     void _onReqsFromNextDocumentLoaded();
     void _descriptionReceived(PackageOrRequirement* req, QNetworkReply* reply);
     void _linkedIdsReceived(PackageOrRequirement* req, QNetworkReply* reply);
-    void _onimportIntoDestroyed(QObject* object);
 
 private:
     // The reply of the sender, when it is the one this project awaits; null otherwise.
@@ -108,10 +111,6 @@ private:
     void _importPostTreatment();
     void _linkReqsWithScripts();
 
-    const int _projId;
-    const int _groupId;
-    const QString _code;
-    const QString _name;
     QPointer<RequirementPackage> _importInto;
     QList<VisureDocument> _documentsToLoad;
     QHash<QString, QPointer<Requirement>> _requirementsByCode;

@@ -414,6 +414,15 @@ TEST(TimelineExecutions, PatternInstancesMoveAndMeasure)
     EXPECT_EQ(second->relativeStartTime(), 200);
     EXPECT_EQ(second->baseEvent(), &event);
     EXPECT_EQ(second->exportToJson().value("refId").toInteger(), 1);
+    // A change of the event's triggering is told to the views of the instances made on its
+    // reference event, and through them to their pattern instance.
+    QSignalSpy referenceDuration(first, &ReferenceEventInstance::durationChanged);
+    QSignalSpy patternDuration(patternInstance, &PatternInstance::durationChanged);
+    event.triggering()->setduration(800);
+    EXPECT_EQ(first->duration(), 800);
+    EXPECT_EQ(referenceDuration.count(), 1);
+    EXPECT_EQ(patternDuration.count(), 2);
+    EXPECT_EQ(patternInstance->duration(), 1000);
 
     QPointer<ReferenceEventInstance> kept(second);
     delete patternInstance;
@@ -919,8 +928,9 @@ TEST(TimelineQml, MetaObjectsOfferWhatTheViewsCall)
          {"nameEditingChanged()", "durationChanged()", "referenceEventIndexMayHaveChangedChanged()", "justRan()",
           "indexOfReferenceEvent(ReferenceEvent*,bool)", "referenceEventIndexMayHaveChanged()", "run()"}},
         {&ReferenceEventLine::staticMetaObject,
-         {"referenceEvent", "patternId", "baseEventId", "referenceEventOrderId", "instances"},
-         {"referenceEventChanged()", "addInstance(ReferenceEventInstance*)"}},
+         {"referenceEvent", "instances"},
+         {"referenceEventChanged()", "patternIdChanged()", "baseEventIdChanged()", "referenceEventOrderIdChanged()",
+          "addInstance(ReferenceEventInstance*)"}},
         {&ReferenceEvent::staticMetaObject,
          {"baseEvent", "baseEventOrderId", "pattern", "patternOrderId", "hovered"},
          {"baseEventChanged()", "patternChanged()", "hoveredChanged()"}},
@@ -998,4 +1008,164 @@ TEST(TimelineQml, MetaObjectsOfferWhatTheViewsCall)
     auto* instance = new ReferenceEventInstance(&reference, 100, nullptr, &line);
     EXPECT_TRUE(QMetaObject::invokeMethod(&line, "addInstance", Q_ARG(ReferenceEventInstance*, instance)));
     EXPECT_EQ(line.instances().toList(), QList<ReferenceEventInstance*>({instance}));
+}
+
+// How the meta-object offers each member: as a slot or a plain invokable, with the access the
+// views and the timeline's connections rely on; what QML must not see is not there.
+TEST(TimelineQml, MetaObjectsGiveEachMemberItsKind)
+{
+    struct Member
+    {
+        const QMetaObject* meta;
+        const char* signature;
+        QMetaMethod::MethodType kind;
+        QMetaMethod::Access access;
+        bool declaredHere; // by this class, not inherited
+    };
+    const QMetaMethod::MethodType SLOT_ = QMetaMethod::Slot;
+    const QMetaMethod::Access PUBLIC = QMetaMethod::Public;
+    const QMetaMethod::Access PROTECTED = QMetaMethod::Protected;
+    const QMetaMethod::Access PRIVATE = QMetaMethod::Private;
+    const Member members[] = {
+        {&ReferenceEvent::staticMetaObject, "_onBaseEventDestroyed()", SLOT_, PROTECTED, true},
+        {&ReferenceEvent::staticMetaObject, "_onPatternDestroyed()", SLOT_, PROTECTED, true},
+        {&ReferenceEventInstance::staticMetaObject, "_onPatternInstanceDestroyed()", SLOT_, PROTECTED, true},
+        {&Pattern::staticMetaObject, "indexOfReferenceEvent(ReferenceEvent*,bool)", QMetaMethod::Method, PUBLIC,
+         true},
+        {&Effect::staticMetaObject, "apply()", SLOT_, PUBLIC, true},
+        {&IOPEffect::staticMetaObject, "apply()", SLOT_, PUBLIC, true},
+        {&AgentOnOffEffect::staticMetaObject, "apply()", SLOT_, PUBLIC, true},
+        {&MappingEffect::staticMetaObject, "apply()", SLOT_, PUBLIC, true},
+        {&ServiceEffect::staticMetaObject, "apply()", SLOT_, PUBLIC, false},
+        {&IOPEffect::staticMetaObject, "_updateShortLabel()", SLOT_, PRIVATE, true},
+        {&AgentOnOffEffect::staticMetaObject, "_updateShortLabel()", SLOT_, PRIVATE, true},
+        {&MappingEffect::staticMetaObject, "_updateShortLabel()", SLOT_, PRIVATE, true},
+        {&ServiceEffect::staticMetaObject, "_updateShortLabel()", SLOT_, PRIVATE, true},
+        {&ValueCondition::staticMetaObject, "_updateShortLabel()", SLOT_, PRIVATE, true},
+        {&AgentCondition::staticMetaObject, "_updateShortLabel()", SLOT_, PRIVATE, true},
+        {&EventInstance::staticMetaObject, "clearExecutions()", SLOT_, PUBLIC, true},
+        {&EventInstance::staticMetaObject, "addExecutionAtTime(qlonglong)", SLOT_, PUBLIC, true},
+        {&EventInstance::staticMetaObject, "generateExecutionsFromTimes(QList<qint64>)", SLOT_, PUBLIC, true},
+        {&EventInstance::staticMetaObject, "markExecutionAsExecuted(qlonglong)", SLOT_, PUBLIC, true},
+        {&EventInstance::staticMetaObject, "markExecutionAsNotExecuted(qlonglong)", SLOT_, PUBLIC, true},
+        {&EventInstance::staticMetaObject, "markWholeInstanceAsNotExecuted()", SLOT_, PUBLIC, true},
+        {&PatternInstance::staticMetaObject, "_updateStartTime()", SLOT_, PRIVATE, true},
+    };
+    for (const Member& m : members) {
+        SCOPED_TRACE(std::string(m.meta->className()) + "::" + m.signature);
+        const int index = m.meta->indexOfMethod(QMetaObject::normalizedSignature(m.signature));
+        if (index < 0) {
+            ADD_FAILURE() << "missing";
+            continue;
+        }
+        const QMetaMethod method = m.meta->method(index);
+        EXPECT_EQ(method.methodType(), m.kind);
+        EXPECT_EQ(method.access(), m.access);
+        EXPECT_EQ(index >= m.meta->methodOffset(), m.declaredHere);
+    }
+    // The position of a reference event is a size, as the list's own.
+    const QMetaMethod index = Pattern::staticMetaObject.method(
+        Pattern::staticMetaObject.indexOfMethod("indexOfReferenceEvent(ReferenceEvent*,bool)"));
+    EXPECT_EQ(index.returnMetaType(), QMetaType::fromType<qsizetype>());
+    // The kind of an item is written like its other properties.
+    const QMetaObject& item = AbstractTimelineItem::staticMetaObject;
+    EXPECT_TRUE(item.property(item.indexOfProperty("type")).isWritable());
+    Event event(QStringLiteral("E"), 1);
+    QSignalSpy typeChanges(&event, &AbstractTimelineItem::typeChanged);
+    EXPECT_TRUE(event.setProperty("type", QVariant::fromValue(TimelineItemType::PATTERN)));
+    EXPECT_EQ(event.type(), TimelineItemType::PATTERN);
+    EXPECT_EQ(typeChanges.count(), 1);
+
+    // The ids a line remembers are no QML properties, and a pattern line offers QML no operation.
+    const struct
+    {
+        const QMetaObject* meta;
+        const char* name;
+    } absentProperties[] = {
+        {&EventLine::staticMetaObject, "baseEventOrderId"},
+        {&PatternLine::staticMetaObject, "patternOrderId"},
+        {&ReferenceEventLine::staticMetaObject, "patternId"},
+        {&ReferenceEventLine::staticMetaObject, "baseEventId"},
+        {&ReferenceEventLine::staticMetaObject, "referenceEventOrderId"},
+    };
+    for (const auto& p : absentProperties) {
+        EXPECT_LT(p.meta->indexOfProperty(p.name), 0) << p.meta->className() << "." << p.name;
+        const QByteArray signal = QByteArray(p.name) + "Changed()";
+        EXPECT_GE(p.meta->indexOfSignal(signal), 0) << p.meta->className() << "::" << signal.constData();
+    }
+    for (const char* signature : {"createPatternInstanceAtTime(qlonglong)", "getPatternInstanceAtTime(qlonglong)",
+                                  "deletePatternInstanceAtTime(qlonglong)", "addPatternInstance(QJsonObject)"}) {
+        EXPECT_LT(PatternLine::staticMetaObject.indexOfMethod(signature), 0) << signature;
+    }
+}
+
+// The signals and destruction slots that each effect and condition class declares, in their
+// order (the editors' connections by index rely on it).
+TEST(TimelineQml, EffectsAndConditionsDeclareTheirSignalsAndSlotsInOrder)
+{
+    const struct
+    {
+        const QMetaObject* meta;
+        QStringList signalNames;
+        QStringList destructionSlots; // attribute names
+    } rows[] = {
+        {&Effect::staticMetaObject,
+         {"typeChanged", "shortLabelChanged", "orderChanged", "inEditionModeChanged", "isValidChanged"},
+         {"type", "shortLabel", "order", "inEditionMode", "isValid"}},
+        {&IOPEffect::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "ioChanged", "ioNameChanged", "ioValueTypeChanged", "valueChanged"},
+         {"instance", "agentName", "io", "ioName", "ioValueType", "value"}},
+        {&AgentOnOffEffect::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "onChanged"},
+         {"instance", "agentName", "on"}},
+        {&MappingEffect::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "inputChanged", "inputNameChanged", "otherInstanceChanged",
+          "otherAgentNameChanged", "otherOutputChanged", "otherOutputNameChanged", "onChanged", "createMappingRequest"},
+         {"instance", "agentName", "input", "inputName", "otherInstance", "otherAgentName", "otherOutput",
+          "otherOutputName", "on"}},
+        {&ServiceEffect::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "systemViewServiceChanged", "serviceNameChanged"},
+         {"instance", "agentName", "systemViewService", "serviceName"}},
+        {&ServiceEffectArgument::staticMetaObject,
+         {"argumentChanged", "argumentNameChanged", "valueChanged"},
+         {"argument", "argumentName", "value"}},
+        {&MappingEffectAgentSortFilter::staticMetaObject, {"instanceToFilterChanged"}, {"instanceToFilter"}},
+        {&Condition::staticMetaObject,
+         {"typeChanged", "shortLabelChanged", "orderChanged", "inEditionModeChanged", "isValidChanged"},
+         {"type", "shortLabel", "order", "inEditionMode", "isValid"}},
+        {&ValueCondition::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "outputChanged", "outputNameChanged", "outputValueTypeChanged",
+          "valueOperatorChanged", "valueChanged"},
+         {"instance", "agentName", "output", "outputName", "outputValueType", "valueOperator", "value"}},
+        {&AgentCondition::staticMetaObject,
+         {"instanceChanged", "agentNameChanged", "shallBeStartedChanged"},
+         {"instance", "agentName", "shallBeStarted"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.meta->className());
+        QStringList signalNames;
+        QStringList slotNames;
+        for (int i = row.meta->methodOffset(); i < row.meta->methodCount(); ++i) {
+            const QMetaMethod method = row.meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal) {
+                signalNames << QString::fromLatin1(method.name());
+            } else if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Private
+                       && method.name().startsWith("_on") && method.name().endsWith("Destroyed")) {
+                slotNames << QString::fromLatin1(method.methodSignature());
+            }
+        }
+        EXPECT_EQ(signalNames.join(' ').toStdString(), row.signalNames.join(' ').toStdString());
+        QStringList expectedSlots;
+        for (const QString& attribute : row.destructionSlots) {
+            expectedSlots << "_on" + attribute + "Destroyed(QObject*)";
+        }
+        EXPECT_EQ(slotNames.join(' ').toStdString(), expectedSlots.join(' ').toStdString());
+    }
+    // The argument forgets a service argument that goes, as the other pointers do.
+    auto* classArgument = new ServiceArgument(QStringLiteral("a"), IOValueType::INTEGER, nullptr);
+    ServiceEffectArgument argument(classArgument);
+    QSignalSpy changes(&argument, &ServiceEffectArgument::argumentChanged);
+    delete classArgument;
+    EXPECT_EQ(argument.argument(), nullptr);
+    EXPECT_EQ(changes.count(), 1);
 }

@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QSignalSpy>
 #include <QElapsedTimer>
+#include <QPointF>
 #include <QTest>
 
 #include <memory>
@@ -691,5 +692,13 @@ TEST_F(SnippetServiceCalls, ArgumentsReachTheAgentByType)
                                            {QVariant::fromValue(qlonglong(-12))}, 3));
     EXPECT_TRUE(waitUntil([&] { return peer.count("^CALL takeInt -12$") > 0; }));
     EXPECT_EQ(peer.count("^CALL takeInt 1099511627776$"), 0u);
+    // A value that no argument type takes is told by its type's name, as the editor has always worded it.
+    reports.clear();
+    EXPECT_FALSE(engine.omb()->_callService(QStringLiteral("snippetpeer"), QStringLiteral("takeTwo"),
+                                            {QVariant(1), QVariant(QPointF(1, 2))}, 4));
+    ASSERT_EQ(reports.count(), 1);
+    EXPECT_EQ(reports.at(0).at(0).toInt(), 4);
+    EXPECT_EQ(reports.at(0).at(1).value<QJSValue::ErrorType>(), QJSValue::TypeError);
+    EXPECT_EQ(reports.at(0).at(2).toString(), QStringLiteral("Argument 1 has an unsupported type 'QPointF"));
     peer.closeInput();
 }

@@ -356,7 +356,7 @@ void FindReplaceBar::_findPrevious()
 QString FindReplaceBar::_replacement() const
 {
     const QString text = _replaceCombobox->currentText();
-    return _searchQuery.useRegularExpression ? replaceWithRegexMatch(text, _lastRegexMatch) : text;
+    return _searchQuery.useRegularExpression ? _replaceWithRegexMatch(text, _lastRegexMatch) : text;
 }
 
 void FindReplaceBar::_replaceCurrent()
@@ -411,7 +411,7 @@ void FindReplaceBar::_replaceAllMatches(bool inSelection)
     while (!found.isNull() && (!inSelection || found.selectionEnd() <= bound)) {
         // The captures come from this match in place, not from the selected text searched again.
         const QString text = _replaceCombobox->currentText();
-        const QString replacement = _searchQuery.useRegularExpression ? replaceWithRegexMatch(text, match) : text;
+        const QString replacement = _searchQuery.useRegularExpression ? _replaceWithRegexMatch(text, match) : text;
         const int removed = found.selectionEnd() - found.selectionStart();
         found.removeSelectedText();
         found.insertText(replacement);
@@ -423,7 +423,7 @@ void FindReplaceBar::_replaceAllMatches(bool inSelection)
     Q_EMIT replacedMatches(count);
 }
 
-QString FindReplaceBar::replaceWithRegexMatch(const QString& replacement, const QRegularExpressionMatch& match)
+QString FindReplaceBar::_replaceWithRegexMatch(const QString& replacement, const QRegularExpressionMatch& match)
 {
     QString result;
     qsizetype read = 0;

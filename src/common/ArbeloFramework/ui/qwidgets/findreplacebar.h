@@ -66,7 +66,7 @@ public:
 
     // The replacement with each backslash and group number (one or two digits) replaced by that
     // group of the match; any other backslash stays as written.
-    static QString replaceWithRegexMatch(const QString& replacement, const QRegularExpressionMatch& match);
+    static QString _replaceWithRegexMatch(const QString& replacement, const QRegularExpressionMatch& match);
 
     FindReplaceBarComboBox* findField() const { return _findCombobox; }
     FindReplaceBarComboBox* replaceField() const { return _replaceCombobox; }

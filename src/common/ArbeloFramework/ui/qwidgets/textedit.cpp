@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -633,8 +634,8 @@ namespace {
 // The document's search from the cursor; an empty occurrence exactly at the cursor (unless
 // allowed) makes it search again one character further on.
 template <typename Needle>
-QTextCursor steppingSearch(const QTextDocument* document, const Needle& needle, const QTextCursor& cursor,
-                           bool allowMatchAtCursor, QTextDocument::FindFlags flags)
+QTextCursor _searchText(const QTextDocument* document, const Needle& needle, const QTextCursor& cursor,
+                        bool allowMatchAtCursor, QTextDocument::FindFlags flags)
 {
     QTextCursor found = document->find(needle, cursor, flags);
     if (found.position() != cursor.position() || found.anchor() != cursor.anchor() || allowMatchAtCursor)
@@ -661,12 +662,12 @@ QTextCursor TextEdit::searchText(const SearchQuery& query, const QTextCursor& cu
     if (backward)
         flags |= QTextDocument::FindBackward;
     if (!query.useRegularExpression)
-        return steppingSearch(document(), query.text, cursor, allowMatchAtCursor, flags);
+        return _searchText(document(), query.text, cursor, allowMatchAtCursor, flags);
     const QRegularExpression expression(query.text, query.caseSensitive ? QRegularExpression::NoPatternOption
                                                                         : QRegularExpression::CaseInsensitiveOption);
     if (!expression.isValid())
         return QTextCursor();
-    const QTextCursor found = steppingSearch(document(), expression, cursor, allowMatchAtCursor, flags);
+    const QTextCursor found = _searchText(document(), expression, cursor, allowMatchAtCursor, flags);
     if (!found.isNull() && match) {
         // The match in place, in its line (an occurrence never spans lines), so that anchors and
         // look-behinds see what the search saw; the selected text alone only when that fails.
@@ -1221,4 +1222,33 @@ void TextEdit::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
     Q_EMIT focusOut();
+}
+
+// --- Shadow -------------------------------------------------------------------------------------
+
+TextEditShadow::TextEditShadow(bool top, QWidget* parent)
+    : QWidget(parent)
+    , _top(top)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TextEditShadow::setcolor(const QColor& color)
+{
+    if (color == _color)
+        return;
+    _color = color;
+    update();
+    Q_EMIT colorChanged();
+}
+
+void TextEditShadow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    QColor transparent = _color;
+    transparent.setAlpha(0);
+    gradient.setColorAt(0, _top ? _color : transparent);
+    gradient.setColorAt(1, _top ? transparent : _color);
+    painter.fillRect(event->rect(), gradient);
 }

@@ -184,7 +184,27 @@ protected Q_SLOTS:
     void _updateLiveSearch();
 
 private Q_SLOTS:
+    // One per property; only the highlighter is an object that can be destroyed.
+    void _ondefaultFontDestroyed(QObject*) {}
+    void _onthemeDestroyed(QObject*) {}
+    void _onsyntaxDefinitionDestroyed(QObject*) {}
+    void _ontabWidthDestroyed(QObject*) {}
+    void _onautoIndentationDestroyed(QObject*) {}
+    void _onautoBracesDestroyed(QObject*) {}
+    void _onmatchBracesDestroyed(QObject*) {}
+    void _onhighlightCurrentLineDestroyed(QObject*) {}
+    void _onshowWhitespacesDestroyed(QObject*) {}
+    void _onshowIndentationGuidesDestroyed(QObject*) {}
+    void _onshowMiniMapDestroyed(QObject*) {}
+    void _onminiMapWidthDestroyed(QObject*) {}
+    void _onemptyModeDestroyed(QObject*) {}
     void _onsyntaxHighlighterDestroyed(QObject*);
+    void _onshowTopShadowDestroyed(QObject*) {}
+    void _ontopShadowHeightDestroyed(QObject*) {}
+    void _ontopShadowColorDestroyed(QObject*) {}
+    void _onshowBottomShadowDestroyed(QObject*) {}
+    void _onbottomShadowHeightDestroyed(QObject*) {}
+    void _onbottomShadowColorDestroyed(QObject*) {}
 
 private:
     friend class TextEditLineNumberArea;
@@ -246,4 +266,30 @@ private:
     QColor _matchingBracesColor;
     QColor _mismatchingBracesColor;
     QColor _searchHighlightColor;
+};
+
+// A shadow over the top or the bottom edge of the editor: a vertical gradient from the colour to
+// transparent (towards the text).
+class TextEditShadow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TextEditShadow(bool top, QWidget* parent);
+    QColor color() const { return _color; }
+    void setcolor(const QColor& color);
+
+Q_SIGNALS:
+    void colorChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private Q_SLOTS:
+    // The colour is a value: nothing to forget.
+    void _oncolorDestroyed(QObject*) {}
+
+private:
+    const bool _top;
+    QColor _color = QColor(0, 0, 0, 128);
 };

@@ -55,6 +55,14 @@ protected:
 
 private Q_SLOTS:
     void _onTextEditDestroyed();
+    // One per attribute; values, not objects: nothing to forget.
+    void _onseparatorWidthDestroyed(QObject*) {}
+    void _onbackgroundColorDestroyed(QObject*) {}
+    void _onseparatorColorDestroyed(QObject*) {}
+    void _oncodeFoldingBackgroundColorDestroyed(QObject*) {}
+    void _oncodeFoldingIconColorDestroyed(QObject*) {}
+    void _onlineNumberColorDestroyed(QObject*) {}
+    void _oncurrentLineNumberColorDestroyed(QObject*) {}
 
 private:
     bool _inMarkerColumn(int x) const;

@@ -1,6 +1,5 @@
 #include "ui/qwidgets/texteditminimap.h"
 
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextDocumentLayout>
@@ -667,33 +666,4 @@ void TextEditMiniMap::wheelEvent(QWheelEvent* event)
     }
     if (_textEdit)
         _textEdit->doWheelEvent(event);
-}
-
-// --- Shadow -------------------------------------------------------------------------------------
-
-TextEditShadow::TextEditShadow(bool top, QWidget* parent)
-    : QWidget(parent)
-    , _top(top)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void TextEditShadow::setcolor(const QColor& color)
-{
-    if (color == _color)
-        return;
-    _color = color;
-    update();
-    Q_EMIT colorChanged();
-}
-
-void TextEditShadow::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    QColor transparent = _color;
-    transparent.setAlpha(0);
-    gradient.setColorAt(0, _top ? _color : transparent);
-    gradient.setColorAt(1, _top ? transparent : _color);
-    painter.fillRect(event->rect(), gradient);
 }

@@ -87,6 +87,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private Q_SLOTS:
+    // One per attribute; only the real scroll bar is an object that can be destroyed.
+    void _onminimumDestroyed(QObject*) {}
+    void _onmaximumDestroyed(QObject*) {}
+    void _onvalueDestroyed(QObject*) {}
+    void _onhandleDefaultColorDestroyed(QObject*) {}
+    void _onhandleHoveredColorDestroyed(QObject*) {}
+    void _onhandlePressedColorDestroyed(QObject*) {}
+    void _onhandlePositionDestroyed(QObject*) {}
+    void _onhandleHeightDestroyed(QObject*) {}
+    void _onhandleLeftMarginDestroyed(QObject*) {}
     void _onrealScrollbarDestroyed(QObject*);
 
 private:
@@ -183,6 +193,13 @@ protected Q_SLOTS:
 
 private Q_SLOTS:
     void _onOwnContentsChanged(int position, int charsRemoved, int charsAdded);
+    // One per attribute; the values are no objects that could be destroyed.
+    void _onseparatorWidthDestroyed(QObject*) {}
+    void _onbackgroundColorDestroyed(QObject*) {}
+    void _onseparatorColorDestroyed(QObject*) {}
+    void _onselectionColorDestroyed(QObject*) {}
+    void _ondefaultFontDestroyed(QObject*) {}
+    void _ontabWidthDestroyed(QObject*) {}
     void _onscrollbarDestroyed(QObject*);
     void _ondocumentDestroyed(QObject*);
     void _onsyntaxHighlighterDestroyed(QObject*);
@@ -209,26 +226,4 @@ private:
     bool _copyPending = false;
     double _scrollOffset = 0;
     QList<QAbstractTextDocumentLayout::Selection> _selections;
-};
-
-// A shadow over the top or the bottom edge of the editor: a vertical gradient from the colour to
-// transparent (towards the text).
-class TextEditShadow : public QWidget
-{
-    Q_OBJECT
-
-public:
-    TextEditShadow(bool top, QWidget* parent);
-    QColor color() const { return _color; }
-    void setcolor(const QColor& color);
-
-Q_SIGNALS:
-    void colorChanged();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    const bool _top;
-    QColor _color = QColor(0, 0, 0, 128);
 };

@@ -130,6 +130,49 @@ QString loadPath(int id)
 
 } // namespace
 
+// What QML sees of a project: read-only properties, each with its change signal, in the order the
+// dialog's bindings were written for, and the destruction slot of each (only the package's acts).
+TEST(VisureImport, ProjectPropertiesAsQmlSeesThem)
+{
+    const QMetaObject& meta = VisureProject::staticMetaObject;
+    const QStringList names = {"projId", "groupId", "code", "name", "importInto", "busyImporting"};
+    QStringList signalNames;
+    QStringList slotNames;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            signalNames << QString::fromLatin1(method.name());
+        else if (method.methodType() == QMetaMethod::Slot && method.name().endsWith("Destroyed"))
+            slotNames << QString::fromLatin1(method.methodSignature());
+    }
+    QStringList expectedSignals;
+    QStringList expectedSlots;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names.at(i).toStdString());
+        const QMetaProperty property = meta.property(meta.propertyOffset() + int(i));
+        EXPECT_EQ(QString::fromLatin1(property.name()), names.at(i));
+        EXPECT_FALSE(property.isWritable());
+        ASSERT_TRUE(property.hasNotifySignal());
+        EXPECT_EQ(QString::fromLatin1(property.notifySignal().name()), names.at(i) + "Changed");
+        expectedSignals << names.at(i) + "Changed";
+        expectedSlots << "_on" + names.at(i) + "Destroyed(QObject*)";
+    }
+    EXPECT_EQ(signalNames.mid(0, names.size()).join(' ').toStdString(), expectedSignals.join(' ').toStdString());
+    EXPECT_EQ(slotNames.join(' ').toStdString(), expectedSlots.join(' ').toStdString());
+
+    VisureProject project(7, 3, QStringLiteral("P7"), QStringLiteral("Seven"));
+    EXPECT_EQ(project.property("projId").toInt(), 7);
+    EXPECT_EQ(project.property("groupId").toInt(), 3);
+    EXPECT_EQ(project.property("code").toString(), QStringLiteral("P7"));
+    EXPECT_EQ(project.property("name").toString(), QStringLiteral("Seven"));
+    auto* package = new RequirementPackage(QString(), QString(), nullptr);
+    project.setimportInto(package);
+    QSignalSpy changes(&project, &VisureProject::importIntoChanged);
+    delete package;
+    EXPECT_EQ(project.importInto(), nullptr);
+    EXPECT_EQ(changes.count(), 1);
+}
+
 TEST(VisureImport, TreeLinksAndScripts)
 {
     QJsonArray routes = signIn();

@@ -161,7 +161,7 @@ TEST(FindReplaceBar, CaptureReferences)
         {"\\n\\\\", "\\n\\\\"}, {"end\\", "end\\"}, {"plain", "plain"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FindReplaceBar::replaceWithRegexMatch(QString::fromLatin1(c.replacement), match),
+        EXPECT_EQ(FindReplaceBar::_replaceWithRegexMatch(QString::fromLatin1(c.replacement), match),
                   QString::fromLatin1(c.expected))
             << c.replacement;
 }

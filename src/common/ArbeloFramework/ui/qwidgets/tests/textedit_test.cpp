@@ -677,3 +677,44 @@ TEST(TextEditWindow, CodeShowsItsCharactersAsTypedAndTheScrollBarShowsWhereTheVi
     // a handle beside the text.
     EXPECT_LT(distance(grooveAtHome, editor.lineNumberArea()->backgroundColor()), 12);
 }
+
+// Every attribute of the editor and its companions has its destruction slot in the meta-object,
+// as for every class of the framework: the one of an object attribute forgets the object, the
+// others are there to be found.
+TEST(TextEditMetaObjects, EachAttributeHasItsDestructionSlot)
+{
+    const struct
+    {
+        const QMetaObject* meta;
+        QStringList attributes;
+    } rows[] = {
+        {&TextEdit::staticMetaObject,
+         {"defaultFont", "theme", "syntaxDefinition", "tabWidth", "autoIndentation", "autoBraces", "matchBraces",
+          "highlightCurrentLine", "showWhitespaces", "showIndentationGuides", "showMiniMap", "miniMapWidth",
+          "emptyMode", "syntaxHighlighter", "showTopShadow", "topShadowHeight", "topShadowColor", "showBottomShadow",
+          "bottomShadowHeight", "bottomShadowColor"}},
+        {&TextEditLineNumberArea::staticMetaObject,
+         {"separatorWidth", "backgroundColor", "separatorColor", "codeFoldingBackgroundColor", "codeFoldingIconColor",
+          "lineNumberColor", "currentLineNumberColor"}},
+        {&TextEditMiniMap::staticMetaObject,
+         {"separatorWidth", "backgroundColor", "separatorColor", "selectionColor", "defaultFont", "tabWidth",
+          "scrollbar", "document", "syntaxHighlighter"}},
+        {&TextEditMiniMapPseudoScrollbar::staticMetaObject,
+         {"minimum", "maximum", "value", "handleDefaultColor", "handleHoveredColor", "handlePressedColor",
+          "handlePosition", "handleHeight", "handleLeftMargin", "realScrollbar"}},
+        {&TextEditVerticalScrollbar::staticMetaObject, {"minimapScrollbar"}},
+        {&TextEditShadow::staticMetaObject, {"color"}},
+    };
+    for (const auto& row : rows) {
+        for (const QString& attribute : row.attributes) {
+            const QByteArray slot = "_on" + attribute.toLatin1() + "Destroyed(QObject*)";
+            const int index = row.meta->indexOfSlot(slot);
+            EXPECT_GE(index, row.meta->methodOffset()) << row.meta->className() << "::" << slot.constData();
+            if (index >= 0) {
+                EXPECT_EQ(row.meta->method(index).access(), QMetaMethod::Private) << slot.constData();
+            }
+            const QByteArray signal = attribute.toLatin1() + "Changed()";
+            EXPECT_GE(row.meta->indexOfSignal(signal), 0) << row.meta->className() << "::" << signal.constData();
+        }
+    }
+}
