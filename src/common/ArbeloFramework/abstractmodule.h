@@ -20,7 +20,8 @@ public:
 
     virtual void onApplicationStarted() {}
     virtual void onApplicationAboutToQuit() {}
-    // Called from the GUI thread when a crash is being handled there (see CrashSignalHandler).
+    // Called outside any signal handler, on the GUI thread or, when the GUI thread crashed, on the
+    // crash handling's own thread (see CrashSignalHandler).
     virtual void onApplicationCrashed() {}
     virtual void onApplicationKilled() {}
     virtual void onSystemSleep() {}

@@ -28,8 +28,8 @@ public:
 
     void onApplicationStarted();
     void onApplicationAboutToQuit();
-    // The crash and kill hooks run on the GUI thread, outside any signal handler
-    // (CrashSignalHandler delivers the signals there).
+    // The crash and kill hooks run outside any signal handler: on the GUI thread, or on the crash
+    // handling's own thread when the GUI thread crashed (see CrashSignalHandler).
     void onApplicationCrashed();
     void onApplicationKilled();
     void onSystemSleep();

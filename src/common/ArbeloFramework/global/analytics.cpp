@@ -14,18 +14,27 @@
 #include "global/piwiktracker.h"
 #include "misc/ZkOSUtils.h"
 
+#ifndef ARBELO_ANALYTICS_URL
+#define ARBELO_ANALYTICS_URL ""
+#endif
+
 namespace {
 const QRegularExpression REGEXP_HEXA(QStringLiteral("^[A-Fa-f0-9]{16,}$"));
+// The usage-analytics server's tracking endpoint, given by the build; empty unless the build sets
+// one, and then nothing is sent.
+const QUrl MATOMO_URL(QStringLiteral(ARBELO_ANALYTICS_URL), QUrl::TolerantMode);
 const QString DEFAULT_PAGE = QStringLiteral("default");
 const QString TRACKING_PATH = QStringLiteral("/piwik.php");
 QPointer<PiwikTracker> TRACKER;
 
-// The tracking endpoint, when the configured one is usable: the tracking path over HTTPS (the
-// visitor id and the machine's description never travel in the clear), or over plain HTTP to a
-// collector on this machine's loopback.
+// The tracking endpoint (the settings' one in place of the build's when they hold one), when it
+// is usable: the tracking path over HTTPS (the visitor id and the machine's description never
+// travel in the clear), or over plain HTTP to a collector on this machine's loopback.
 QUrl configuredTrackingUrl()
 {
-    const QUrl url = ArbeloSettings::instance()->analyticsTrackingUrl();
+    const ArbeloSettings* settings = ArbeloSettings::instance();
+    const QUrl url = settings->contains(ArbeloSettings::KEY_ANALYTICS_TRACKING_URL) ? settings->analyticsTrackingUrl()
+                                                                                    : MATOMO_URL;
     if (url.isEmpty())
         return {};
     const QHostAddress host(url.host());

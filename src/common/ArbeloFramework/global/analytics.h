@@ -9,8 +9,8 @@ class QQmlEngine;
 
 // Usage analytics: turns what the user and the application do into visits, events and a
 // keep-alive ping every five minutes, sent through the process's one tracking client. Nothing
-// is sent unless a tracking server is configured (ArbeloSettings::analyticsTrackingUrl, empty
-// by default). GUI thread only.
+// is sent unless a tracking server is configured: by the build, or in the settings
+// (ArbeloSettings::analyticsTrackingUrl); none by default. GUI thread only.
 class Analytics : public QObject
 {
     Q_OBJECT

@@ -10,10 +10,6 @@
 #include <QUuid>
 #include <QtDebug>
 
-#ifndef ARBELO_ANALYTICS_URL
-#define ARBELO_ANALYTICS_URL ""
-#endif
-
 namespace {
 const QRegularExpression REGEXP_UUID(
     QStringLiteral("^[a-fA-F0-9]{8}-[a-fA-F0-9]{4}-[a-fA-F0-9]{4}-[a-fA-F0-9]{4}-[a-fA-F0-9]{12}$"));
@@ -478,7 +474,7 @@ void ArbeloSettings::setlastExportDirPathUsed(const QString& value)
 
 QUrl ArbeloSettings::analyticsTrackingUrl() const
 {
-    return QUrl(value(KEY_ANALYTICS_TRACKING_URL, QStringLiteral(ARBELO_ANALYTICS_URL)).toString());
+    return QUrl(value(KEY_ANALYTICS_TRACKING_URL).toString());
 }
 
 void ArbeloSettings::setanalyticsTrackingUrl(const QUrl& value)

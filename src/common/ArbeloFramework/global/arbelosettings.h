@@ -58,8 +58,8 @@ public:
     static const QString KEY_LAST_LOGS_DIR_PATH_USED;
     static const QString KEY_LAST_IMAGES_DIR_PATH_USED;
     static const QString KEY_LAST_EXPORT_DIR_PATH_USED;
-    // Address of the usage-analytics server's tracking endpoint; empty (the default unless the
-    // build sets one) means that no usage report ever leaves the machine.
+    // Address of the usage-analytics server's tracking endpoint, in place of the one the build
+    // gives (none by default); stored empty, no usage report ever leaves the machine.
     static const QString KEY_ANALYTICS_TRACKING_URL;
 
     static ArbeloSettings* instance();

@@ -13,7 +13,9 @@
 
 namespace {
 
-thread_local bool t_canPaintGradients = false;
+// Whether gradients may be painted, kept per thread: false from start-up, true on the thread of
+// an SVG export while it renders.
+thread_local bool s_canPaintGradients = false;
 
 const QColor CONTROL_BACKGROUND(46, 48, 55);
 const QColor PLACEHOLDER_COLOR(159, 159, 159);
@@ -104,23 +106,23 @@ void paintFuzzyStrip(QPainter& painter, const QRectF& strip, const QPointF& from
 
 bool ArbeloUtils::canPaintGradients()
 {
-    return t_canPaintGradients;
+    return s_canPaintGradients;
 }
 
 void ArbeloUtils::setCanPaintGradients(bool value)
 {
-    t_canPaintGradients = value;
+    s_canPaintGradients = value;
 }
 
 ArbeloUtils::GradientPermission::GradientPermission(bool allowed)
-    : _previous(t_canPaintGradients)
+    : _previous(s_canPaintGradients)
 {
-    t_canPaintGradients = allowed;
+    s_canPaintGradients = allowed;
 }
 
 ArbeloUtils::GradientPermission::~GradientPermission()
 {
-    t_canPaintGradients = _previous;
+    s_canPaintGradients = _previous;
 }
 
 QPainterPath ArbeloUtils::roundedPolygon(const QPolygonF& polygon, double radius)

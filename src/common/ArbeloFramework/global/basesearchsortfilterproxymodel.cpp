@@ -8,7 +8,6 @@ const QRegularExpression BASESEARCHSORTFILTERPROXYMODEL_REGEX_WHITESPACES(QStrin
 
 QRegularExpression BaseSearchSortFilterProxyModel::literalSearchRule(const QString& token)
 {
-    // The user's text is searched as typed: no character has a pattern meaning.
     return QRegularExpression(QRegularExpression::escape(token), QRegularExpression::CaseInsensitiveOption);
 }
 
@@ -16,6 +15,21 @@ QString BaseSearchSortFilterProxyModel::processedSearchPattern(const QString& pa
 {
     const QString unaccented = ZkStringUtils::instance()->unaccent(pattern);
     return splitInTokens ? unaccented.simplified() : unaccented.trimmed();
+}
+
+QString BaseSearchSortFilterProxyModel::preparedSearchText(const QString& pattern, bool splitInTokens)
+{
+    QString prepared = processedSearchPattern(pattern, splitInTokens);
+    prepared.replace(QLatin1Char('.'), QLatin1String("\\."));
+    prepared.replace(QLatin1Char('?'), QLatin1String("\\?"));
+    prepared.replace(QLatin1Char('('), QLatin1String("\\("));
+    prepared.replace(QLatin1Char(')'), QLatin1String("\\)"));
+    return prepared;
+}
+
+QRegularExpression BaseSearchSortFilterProxyModel::searchRule(const QString& token)
+{
+    return QRegularExpression(token, QRegularExpression::CaseInsensitiveOption);
 }
 
 BaseSearchSortFilterProxyModel::BaseSearchSortFilterProxyModel(QObject* parent)
@@ -58,7 +72,8 @@ bool BaseSearchSortFilterProxyModel::matchesAllRules(const QList<QRegularExpress
         return true;
     const QString subject = unaccent ? ZkStringUtils::instance()->unaccent(text) : text;
     for (const QRegularExpression& rule : rules) {
-        if (!rule.match(subject).hasMatch())
+        // (An invalid rule is not matched at all: that would log a warning per item.)
+        if (!rule.isValid() || !rule.match(subject).hasMatch())
             return false;
     }
     return true;
@@ -66,7 +81,7 @@ bool BaseSearchSortFilterProxyModel::matchesAllRules(const QList<QRegularExpress
 
 void BaseSearchSortFilterProxyModel::_updateSearchPatternRules(bool force)
 {
-    const QString prepared = processedSearchPattern(_searchPattern, _splitInTokens);
+    const QString prepared = preparedSearchText(_searchPattern, _splitInTokens);
     if (!force && prepared == _preparedSearchText)
         return;
 
@@ -75,7 +90,7 @@ void BaseSearchSortFilterProxyModel::_updateSearchPatternRules(bool force)
     if (!prepared.isEmpty()) {
         const QStringList tokens = _splitInTokens ? _splitSearchPattern(prepared) : QStringList{prepared};
         for (const QString& token : tokens)
-            _searchRules.append(literalSearchRule(token));
+            _searchRules.append(searchRule(token));
     }
     invalidateFilter();
 }

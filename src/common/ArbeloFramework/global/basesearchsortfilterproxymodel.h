@@ -8,8 +8,9 @@
 #include "base/ZkSortFilterProxyModel.h"
 
 // Base of the filters behind the editor's search fields: turns the text typed by the user into
-// search rules (one case-insensitive expression per blank-separated token, or one for the whole
-// text) and tells whether a text satisfies all of them. Derived filters pick the text of each
+// search rules (one case-insensitive regular expression per blank-separated token, or one for the
+// whole text; ".", "?", "(" and ")" are taken as typed) and tells whether a text satisfies all of
+// them. Derived filters pick the text of each
 // item and ask _matchSearchPattern. GUI thread only.
 class BaseSearchSortFilterProxyModel : public ZkSortFilterProxyModel
 {
@@ -27,13 +28,20 @@ public:
 
     bool hasSearchPattern() const { return !_searchRules.isEmpty(); }
 
-    // A case-insensitive rule that finds the token as it is written (every pattern character
-    // escaped); the QML string-list search proxies build their rules with it too.
-    static QRegularExpression literalSearchRule(const QString& token);
     // The pattern as the rules are made of it: accents folded, whitespace simplified (split into
     // tokens) or trimmed (one piece).
     static QString processedSearchPattern(const QString& pattern, bool splitInTokens);
-    // No rule, or every rule finds a match in the text (accents folded first when asked).
+    // The processed pattern with ".", "?", "(" and ")" escaped: the text the rules are built
+    // from, where every other character keeps its meaning in a regular expression ("*", "[a-z]").
+    static QString preparedSearchText(const QString& pattern, bool splitInTokens);
+    // The case-insensitive rule of one token (or of the whole text) of the prepared text. A
+    // token that is no valid expression ("[abc") gives a rule that matches nothing.
+    static QRegularExpression searchRule(const QString& token);
+    // A case-insensitive rule that finds the token as it is written (every pattern character
+    // escaped), as the QML string-list search proxies build theirs.
+    static QRegularExpression literalSearchRule(const QString& token);
+    // No rule, or every rule finds a match in the text (accents folded first when asked); an
+    // invalid rule matches nothing, without a word.
     static bool matchesAllRules(const QList<QRegularExpression>& rules, const QString& text, bool unaccent);
 
     virtual QStringList _splitSearchPattern(const QString& text) const;

@@ -120,7 +120,11 @@ bool buildMarkerContent(const QString& currentFilePath, MarkerContent* content)
         if (copyPath != g_lastCopy.path || json != g_lastCopy.bytes || !QFileInfo::exists(copyPath)) {
             // Written whole beside it, then renamed over it: a crash meanwhile finds the previous copy.
             QSaveFile copy(copyPath);
-            if (!copy.open(QIODevice::WriteOnly) || copy.write(json) != json.size() || !copy.commit()) {
+            if (!copy.open(QIODevice::WriteOnly)) {
+                qWarning().nospace() << "Failed to open file " << copyPath << " to save the current system";
+                return false;
+            }
+            if (copy.write(json) != json.size() || !copy.commit()) {
                 qWarning() << "Failed to save current system in file" << copyPath << "-" << copy.errorString();
                 return false;
             }

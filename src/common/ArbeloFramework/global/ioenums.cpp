@@ -195,8 +195,7 @@ QVariant IOValueType::convertQVariantToType(const QVariant& value, IOValueType::
             bool converted = false;
             result = isInteger ? QVariant(value.toInt(&converted)) : QVariant(value.toDouble(&converted));
             if (!converted) {
-                // Refused rather than stored as 0: a value Qt cannot read as a number is not one.
-                result = QVariant();
+                result = isInteger ? QVariant(0) : QVariant(0.0);
                 qWarning() << "Failed to convert" << value << (isInteger ? "to integer" : "to double");
                 success = false;
             }

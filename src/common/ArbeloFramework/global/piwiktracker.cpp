@@ -54,8 +54,7 @@ PiwikTracker::PiwikTracker(QCoreApplication* application, QUrl trackerUrl, int s
 #ifdef Q_OS_MACOS
     operatingSystem = QStringLiteral("Macintosh ") + QSysInfo::prettyProductName();
 #endif
-    _userAgent = QStringLiteral("Mozilla/5.0 (%1; %2) Piwik/0.1 (Qt/%3 )")
-                     .arg(operatingSystem, _userLanguage, QString::fromLatin1(qVersion()));
+    _userAgent = QStringLiteral("Mozilla/5.0 (%1; %2) Piwik/0.1 (Qt/6.8.2 )").arg(operatingSystem, _userLanguage);
 }
 
 void PiwikTracker::setCustomDimension(int id, QString value)

@@ -4,6 +4,8 @@
 #include <QJSEngine>
 #include <QVariant>
 
+#include "document/system/systemviewtoolinstance.h"
+
 // The parts of the composed class names are literals, so that a composed name never depends on
 // the order in which the sources of the library are initialised.
 #define RESERVED_NETWORK_PACKAGE "ruvidevi::network"
@@ -123,25 +125,23 @@ QString R::retroCompatibility(const QString& family)
     return family;
 }
 
-bool R::_isToolInstanceOf(const QObject* instance, const QString& toolUuid)
+bool R::_isToolInstanceOf(const SystemViewBaseInstance* instance, const QString& toolUuid)
 {
-    // A tool instance is a SystemViewToolInstance; its read-only property toolUuid holds the tool.
-    if (instance == nullptr || !instance->inherits("SystemViewToolInstance"))
-        return false;
-    return instance->property("toolUuid").toString() == toolUuid;
+    const auto* tool = qobject_cast<const SystemViewToolInstance*>(instance);
+    return tool != nullptr && tool->toolUuid() == toolUuid;
 }
 
-bool R::isBranch(const QObject* instance)
+bool R::isBranch(const SystemViewBaseInstance* instance)
 {
     return _isToolInstanceOf(instance, BRANCH);
 }
 
-bool R::isSynchro(const QObject* instance)
+bool R::isSynchro(const SystemViewBaseInstance* instance)
 {
     return _isToolInstanceOf(instance, SYNCHRO);
 }
 
-bool R::isSplitter(const QObject* instance)
+bool R::isSplitter(const SystemViewBaseInstance* instance)
 {
     return _isToolInstanceOf(instance, SPLITTER);
 }

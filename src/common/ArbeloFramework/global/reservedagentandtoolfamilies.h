@@ -7,6 +7,7 @@
 
 class QJSEngine;
 class QQmlEngine;
+class SystemViewBaseInstance;
 
 // Identifiers that documents store and plug-ins declare: tools, the families of the agents
 // shipped with the suite, the library classes that class plug-ins provide, the reserved
@@ -107,9 +108,9 @@ public:
 
     // Whether the system view instance is a tool instance (a SystemViewToolInstance) of the
     // branch, synchronisation or splitter tool; false for null and for any other instance.
-    static bool isBranch(const QObject* instance);
-    static bool isSynchro(const QObject* instance);
-    static bool isSplitter(const QObject* instance);
+    static bool isBranch(const SystemViewBaseInstance* instance);
+    static bool isSynchro(const SystemViewBaseInstance* instance);
+    static bool isSplitter(const SystemViewBaseInstance* instance);
 
     // Whether an agent of this package and class is shown in the diagram. classValue must not
     // be empty (an empty one is accepted, as a class of that name).
@@ -125,7 +126,7 @@ public:
     static QString convertInternalAgentFamily(const QString& family);
 
 private:
-    static bool _isToolInstanceOf(const QObject* instance, const QString& toolUuid);
+    static bool _isToolInstanceOf(const SystemViewBaseInstance* instance, const QString& toolUuid);
 };
 
 // Plug-in type of the built-in library classes.

@@ -241,7 +241,7 @@ TEST(TrackingClient, ClientIdentifierIsMadeOnceAndShared)
     EXPECT_EQ(second.clientId(), first.clientId());
     PiwikTracker given(QCoreApplication::instance(), QUrl(), 1, "GIVEN");
     EXPECT_EQ(given.clientId(), "GIVEN");
-    EXPECT_TRUE(QRegularExpression("^Mozilla/5.0 \\(Other; [a-z-]+\\) Piwik/0.1 \\(Qt/6\\.\\d+\\.\\d+ \\)$")
+    EXPECT_TRUE(QRegularExpression("^Mozilla/5.0 \\(Other; [a-z-]+\\) Piwik/0.1 \\(Qt/6\\.8\\.2 \\)$")
                     .match(first.userAgent())
                     .hasMatch())
         << first.userAgent().toStdString();

@@ -146,6 +146,27 @@ TEST_F(CrashMarker, DocumentNameCannotLeadTheCopyOutOfTheCrashFolder)
     EXPECT_FALSE(QFile::exists(outside));
 }
 
+TEST_F(CrashMarker, CopyThatCannotBeWrittenLeavesNoMarker)
+{
+    // A folder in the way of the copy: the copy cannot be opened, and no marker points at it.
+    document.changes = true;
+    QDir().mkpath(crashFolder() + "/My system.ombsystem");
+    static QStringList s_warnings;
+    s_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            s_warnings.append(text);
+    });
+    CrashToken::save(QString());
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(CrashToken::exists());
+    ASSERT_EQ(s_warnings.size(), 1);
+    EXPECT_TRUE(QRegularExpression("^Failed to open file \".*/My system\\.ombsystem\" to save the current system$")
+                    .match(s_warnings.first())
+                    .hasMatch())
+        << s_warnings.first().toStdString();
+}
+
 TEST_F(CrashMarker, ReadRefusesBrokenMarkers)
 {
     const QString existing = QDir::temp().filePath("crash-marker-existing.ombsystem");

@@ -4,27 +4,12 @@
 #include <QQmlEngine>
 #include <gtest/gtest.h>
 
+#include "document/system/systemviewrootinstance.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "global/reservedagentandtoolfamilies.h"
 
 using R = ReservedAgentAndToolFamilies;
 
-namespace {
-// Stands for a system view tool instance: the class name and the property are what is tested.
-class SystemViewToolInstance : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(QString toolUuid READ toolUuid CONSTANT)
-public:
-    explicit SystemViewToolInstance(QString tool)
-        : _tool(std::move(tool))
-    {
-    }
-    QString toolUuid() const { return _tool; }
-
-private:
-    QString _tool;
-};
-} // namespace
 
 TEST(ReservedIdentifiers, ComposedClassNamesHoldTheirPartsFromLoad)
 {
@@ -98,15 +83,14 @@ TEST(ReservedIdentifiers, MockAgentsAreRecognisedByTheirFamily)
 
 TEST(ReservedIdentifiers, ToolInstanceTestsLookAtTheToolOfToolInstancesOnly)
 {
-    SystemViewToolInstance branch(R::BRANCH);
-    SystemViewToolInstance splitter(R::SPLITTER);
-    QObject agentInstance;
-    agentInstance.setProperty("toolUuid", R::BRANCH);
+    SystemViewToolInstance branch("b", R::BRANCH, "Branch");
+    SystemViewToolInstance splitter("s", R::SPLITTER, "Splitter");
+    SystemViewRootInstance root;
     EXPECT_TRUE(R::isBranch(&branch));
     EXPECT_FALSE(R::isSynchro(&branch));
     EXPECT_TRUE(R::isSplitter(&splitter));
     EXPECT_FALSE(R::isBranch(nullptr));
-    EXPECT_FALSE(R::isBranch(&agentInstance));
+    EXPECT_FALSE(R::isBranch(&root));
 }
 
 TEST(ReservedIdentifiers, ExtensionsSingletonOffersReadOnlyIdentifiersToQml)
@@ -128,5 +112,3 @@ TEST(ReservedIdentifiers, ExtensionsSingletonOffersReadOnlyIdentifiersToQml)
     EXPECT_EQ(ReservedExtensions::instance()->codeGeneration(), ReservedExtensions::CODE_GENERATION);
     EXPECT_EQ(ReservedExtensions::LIBRARY_CLASSES_INDEX, -4);
 }
-
-#include "reserved_identifiers_test.moc"

@@ -1,4 +1,4 @@
-// Search filters: tokens, phrases, accents, escaping, and when the filter runs again.
+// Search filters: tokens, phrases, accents, patterns, and when the filter runs again.
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -6,6 +6,12 @@
 #include "global/basesearchsortfilterproxymodel.h"
 
 namespace {
+QStringList g_messages;
+void keepMessages(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages.append(message);
+}
+
 class Named : public QObject
 {
     Q_OBJECT
@@ -29,7 +35,7 @@ protected:
 };
 } // namespace
 
-TEST(SearchFilter, TokensPhrasesAccentsAndEscapes)
+TEST(SearchFilter, TokensPhrasesAccentsAndPatterns)
 {
     NameFilter filter;
     const std::tuple<QString, bool, QString, bool> cases[] = {
@@ -39,24 +45,32 @@ TEST(SearchFilter, TokensPhrasesAccentsAndEscapes)
         {"engine temp", false, "the engine temp sensor", true},
         {"ete", true, "Été", true},
         {"été", true, "ETE", true},
+        // ".", "?", "(" and ")" are taken as typed.
         {"a.b", true, "a.b", true},
         {"a.b", true, "axb", false},
-        // The text is searched as typed: no character has a pattern meaning.
-        {"a*b", true, "aaab", false},
-        {"a*b", true, "xA*By", true},
-        {"a|b", true, "a", false},
         {"f(x)?", true, "f(x)?", true},
-        {"[abc", true, "[abc", true},
-        {"[abc", true, "abc", false},
-        {"^a$ \\d+", true, "x^A$ \\d+", true},
-        {"^a$ \\d+", true, "a 12", false},
+        {"f(x)?", true, "fx", false},
+        // Every other character keeps its meaning in a regular expression.
+        {"a*b", true, "xb", true},
+        {"a+b", true, "a+b", false},
+        {"a|b", true, "b", true},
+        {"[a-c]z", true, "Bz", true},
+        {"[a-c]z", true, "dz", false},
+        {"^a \\d+", true, "a 12", true},
+        {"^a \\d+", true, "xa 12", false},
+        // A pattern that is no valid expression matches nothing, itself included.
+        {"[abc", true, "[abc", false},
         {"   ", true, "anything", true},
     };
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessages);
     for (const auto& [pattern, tokens, text, match] : cases) {
         filter.setsplitInTokens(tokens);
         filter.setsearchPattern(pattern);
         EXPECT_EQ(filter._matchSearchPattern(text, true), match) << pattern.toStdString() << " ~ " << text.toStdString();
     }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join('\n').toStdString();
     filter.setsearchPattern("   ");
     EXPECT_FALSE(filter.hasSearchPattern());
 }

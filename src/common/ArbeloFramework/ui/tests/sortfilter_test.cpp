@@ -63,12 +63,13 @@ TEST(QmlSortFilter, SearchesTheNamedPropertyAsTyped)
         {"  to   ma ", true, {"Material Tokens"}},
         {"  to   ma ", false, {}},
         {"tokens material", true, {"Material Tokens"}},
+        // ".", "?", "(" and ")" as typed, every other character as in a regular expression.
         {"a.b", false, {"a.b"}},
         {"(x", false, {"(x"}},
-        {"a|b", false, {"a|b"}},
-        {"[", false, {"[x]"}},
+        {"a|b", false, {"a.b", "alpha", "axb", "a|b", "Material Tokens", "zeta", "Élan", "ÉLÉGANT"}},
+        {"[", false, {}},
         {"x]", false, {"[x]"}},
-        {"a*", false, {}},
+        {"a*", false, {"(x", "[x]", "a.b", "alpha", "axb", "a|b", "Material Tokens", "zeta", "Élan", "ÉLÉGANT"}},
         {"", false, {"(x", "[x]", "a.b", "alpha", "axb", "a|b", "Material Tokens", "zeta", "Élan", "ÉLÉGANT"}},
     };
     for (const auto& c : cases) {

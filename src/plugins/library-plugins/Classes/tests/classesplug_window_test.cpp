@@ -1699,12 +1699,14 @@ TEST_F(OmbClassPage, DetailedTypeAndConstraintFieldsEditedWithMouseAndKeys)
 {
     handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
     handler->createIO(motor, IOType::OUTPUT, QStringLiteral("torque"), IOValueType::INTEGER, 0);
-    // Detailed types already in the library: two of the torque's value type, one of another.
+    // Detailed types already in the library: three of the torque's value type, one of another.
     auto* ombMotor = qobject_cast<OmbClass*>(motor);
     ASSERT_TRUE(ombMotor);
     OmbClassManager* manager = OmbClassManager::instance();
-    const QList<std::pair<QString, IOValueType::Value>> existing = {
-        {"Beta", IOValueType::INTEGER}, {"alpha", IOValueType::INTEGER}, {"gamma", IOValueType::DOUBLE}};
+    const QList<std::pair<QString, IOValueType::Value>> existing = {{"Beta", IOValueType::INTEGER},
+                                                                    {"alpha", IOValueType::INTEGER},
+                                                                    {"gamma", IOValueType::DOUBLE},
+                                                                    {"int[4]", IOValueType::INTEGER}};
     for (const auto& [name, valueType] : existing) {
         handler->createIO(motor, IOType::ATTRIBUTE, "holder_" + name, valueType, 0);
         auto* holder = qobject_cast<OmbClassIO*>(motor->getIO(IOType::ATTRIBUTE, "holder_" + name));
@@ -1750,6 +1752,14 @@ TEST_F(OmbClassPage, DetailedTypeAndConstraintFieldsEditedWithMouseAndKeys)
     stack->undo();
     EXPECT_EQ(json(), start);
 
+    // A listed name typed whole and confirmed is that type, also when the search takes some of its
+    // characters as a pattern.
+    retype(shown(block, QStringLiteral("detailedTypeNameField")), QStringLiteral("int[4]"));
+    ASSERT_TRUE(waitUntil([&] { return torque->detailedType() && torque->detailedType()->name() == "int[4]"; }));
+    EXPECT_EQ(document->library()->detailedTypesList().size(), 4);
+    stack->undo();
+    EXPECT_EQ(json(), start);
+
     // A new name, with a category chosen first, creates the type in the library and gives it to
     // the IO: one step, undone exactly.
     QQuickItem* category = shown(block, QStringLiteral("detailedTypeCategory"));
@@ -1763,7 +1773,7 @@ TEST_F(OmbClassPage, DetailedTypeAndConstraintFieldsEditedWithMouseAndKeys)
     ASSERT_TRUE(waitUntil([&] { return torque->detailedType() && torque->detailedType()->name() == "shape"; }));
     EXPECT_EQ(torque->detailedType()->category(), DetailedTypeCategory::JSON);
     EXPECT_EQ(stack->count(), 1);
-    EXPECT_EQ(document->library()->detailedTypesList().size(), 4);
+    EXPECT_EQ(document->library()->detailedTypesList().size(), 5);
     stack->undo();
     EXPECT_EQ(json(), start);
     stack->redo();

@@ -23,9 +23,12 @@ Column {
     function fits(type) {
         return type !== null && root.io !== null && type.ioValueType === root.io.valueType;
     }
+    // The library's type of that name for the IO (looked up by name, not through the search, which
+    // takes some characters of the typed text as a pattern).
     function listedType(name) {
-        for (let i = 0; i < matches.model.count; ++i) {
-            const type = matches.model.get(i);
+        const types = root.library ? root.library.detailedTypes : null;
+        for (let i = 0; types && i < types.count; ++i) {
+            const type = types.get(i);
             if (type && type.name === name && fits(type))
                 return type;
         }
@@ -121,7 +124,8 @@ Column {
         clip: true
         model: SortFilterDetailedType {
             sourceModel: root.library ? root.library.detailedTypes : null
-            searchPattern: nameField.text
+            // What the user types, never the name the document gave the field.
+            searchPattern: nameField.searching ? nameField.text : ""
         }
         delegate: Rectangle {
             readonly property var type: model.QtObject
