@@ -552,8 +552,7 @@ AgentParse parseAsTheAgent(const QString& agent, const QList<QByteArray>& argume
         argv.push_back(word.data());
     argv.push_back(nullptr);
     // An unknown option, a word that is no option or a missing value ends the program.
-    result.parsed = !parseOptions(int(argv.size()) - 1, argv.data(), options,
-                                  {OnBadOption::UsageAndExit, OnBadOption::UsageAndExit}, [] {});
+    result.parsed = !parseOptions(int(argv.size()) - 1, argv.data(), options, [] {});
     result.values["name"] = settings.name;
     result.values["device"] = settings.device;
     result.values["ombCert"] = settings.certPath;
