@@ -73,6 +73,8 @@ protected:
     void _customExportToCodeGen(QHash<QString, QString>& dict) const override;
 
 private:
+    // Whether `type` is the current kind, or both are among MIN, MAX and RANGE (the value carries over).
+    bool _sameCategoryOfConstraintType(IOConstraintType::Value type) const;
     void _updatePossibleConstraints();
 
     IOConstraintType::Value _constraintType = IOConstraintType::NONE;
@@ -149,6 +151,11 @@ public:
     static const QString JSON_AGENT_KEY_PARAMETERS;
     static const QString JSON_AGENT_KEY_DETAILED_TYPE;
     static const QString JSON_AGENT_KEY_SPECIFICATION;
+    // The class page's blocks and table-of-contents entries of IOs and services.
+    static const QUrl CLASS_IOA_BLOCK_URL;
+    static const QUrl CLASS_SERVICE_BLOCK_URL;
+    static const QUrl CLASS_IOA_BLOCK_ENTRY_URL;
+    static const QUrl CLASS_SERVICE_BLOCK_ENTRY_URL;
 
     explicit OmbClass(const QString& uuid, QObject* parent = nullptr);
     ~OmbClass() override;
