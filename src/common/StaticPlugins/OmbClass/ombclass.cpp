@@ -643,15 +643,15 @@ void OmbClass::deleteService(Service* service)
     Q_EMIT recomputeConflicts();
 }
 
-Service* OmbClass::createService(const QString& name, const QJsonArray& arguments, qlonglong index,
+Service* OmbClass::createService(const QString& name, const QJsonArray& argumentsJson, qlonglong index,
                                  QList<JsonDocumentError>* errors, const QString& path)
 {
     const QString cleaned = ServiceCommon::cleanName(name);
     if (cleaned.isEmpty() || getService(cleaned))
         return nullptr;
     auto* service = new OmbClassService(cleaned);
-    if (!arguments.isEmpty())
-        service->loadArgumentsFromJson(arguments, errors, path);
+    if (!argumentsJson.isEmpty())
+        service->loadArgumentsFromJson(argumentsJson, errors, path);
     _servicesByName.insert(cleaned, service);
     if (index >= 0 && index < _services.count())
         _services.insertRow(int(index), service);

@@ -186,7 +186,7 @@ public:
     Service* getService(const QString& name) const override;
     qlonglong getServiceIndex(Service* service) override;
     void deleteService(Service* service) override;
-    Service* createService(const QString& name, const QJsonArray& arguments, qlonglong index,
+    Service* createService(const QString& name, const QJsonArray& argumentsJson, qlonglong index,
                            QList<JsonDocumentError>* errors, const QString& path) override;
     void loadServiceFromJson(const QJsonObject& json, qlonglong index, QList<JsonDocumentError>* errors,
                              const QString& path) override;
