@@ -13,7 +13,7 @@ ConflictsPlugin::ConflictsPlugin(QObject* parent)
     setallowsMultipleInstances(true);
     setisInModulesMenu(false);
     setqmlItemUrl(QUrl(QStringLiteral("qrc:/qml/Conflicts/Main.qml")));
-    registerQmlTypes();
+    _registerQmlTypes();
 }
 
 QString ConflictsPlugin::uuid() const
@@ -26,7 +26,7 @@ ArbeloModule* ConflictsPlugin::createArbeloModule()
     return new ConflictsModule();
 }
 
-void ConflictsPlugin::registerQmlTypes()
+void ConflictsPlugin::_registerQmlTypes()
 {
     static bool registered = false;
     if (registered)
@@ -38,5 +38,5 @@ void ConflictsPlugin::registerQmlTypes()
     qmlRegisterType<BaseConflictContainer>(uri, 1, 0, "BaseConflictContainer");
 }
 
-// Compiled into the framework as a Qt static plug-in (see builtinplugins.cpp).
+// Compiled into the framework as a Qt static plug-in (see plugins/builtinplugins.cpp).
 #include "moc_conflicts_plugin.cpp"

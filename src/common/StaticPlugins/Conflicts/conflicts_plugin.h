@@ -16,6 +16,7 @@ public:
     QString uuid() const override;
     ArbeloModule* createArbeloModule() override;
 
+private:
     // "Arbelo.Conflicts" 1.0: ConflictsModule and Conflict (uncreatable), BaseConflictContainer.
-    static void registerQmlTypes();
+    static void _registerQmlTypes();
 };

@@ -50,34 +50,55 @@ EncounteredAgentInfo* ConflictsModule::encounteredAgentInfo() const
 }
 
 namespace {
-// Follows `value` in `slot`: the signal fires on a change and when the object is destroyed.
-template <typename Signal>
-void follow(ConflictsModule* module, QPointer<QObject>& slot, QObject* value, Signal changed)
+// Follows `value` in `pointer`: `destroyed` reaches `onDestroyed` (the pointer already reads
+// null then), and `changed` fires on a change.
+template <typename Owner, typename T>
+void follow(Owner* owner, QPointer<T>& pointer, T* value, void (Owner::*onDestroyed)(QObject*),
+            void (Owner::*changed)())
 {
-    if (slot.data() == value)
+    if (pointer.data() == value)
         return;
-    if (slot)
-        QObject::disconnect(slot, &QObject::destroyed, module, nullptr);
-    slot = value;
+    if (pointer)
+        QObject::disconnect(pointer, &QObject::destroyed, owner, onDestroyed);
+    pointer = value;
     if (value)
-        QObject::connect(value, &QObject::destroyed, module, [module, changed] { Q_EMIT(module->*changed)(); });
-    Q_EMIT(module->*changed)();
+        QObject::connect(value, &QObject::destroyed, owner, onDestroyed);
+    Q_EMIT(owner->*changed)();
 }
 } // namespace
 
 void ConflictsModule::_setinstance(SystemViewClassInstance* value)
 {
-    follow(this, _instance, value, &ConflictsModule::instanceChanged);
+    follow<ConflictsModule, QObject>(this, _instance, value, &ConflictsModule::_oninstanceDestroyed,
+                                     &ConflictsModule::instanceChanged);
 }
 
 void ConflictsModule::_setrunningAgentInfo(RunningAgentInfo* value)
 {
-    follow(this, _runningAgentInfo, value, &ConflictsModule::runningAgentInfoChanged);
+    follow<ConflictsModule, QObject>(this, _runningAgentInfo, value, &ConflictsModule::_onrunningAgentInfoDestroyed,
+                                     &ConflictsModule::runningAgentInfoChanged);
 }
 
 void ConflictsModule::_setencounteredAgentInfo(EncounteredAgentInfo* value)
 {
-    follow(this, _encounteredAgentInfo, value, &ConflictsModule::encounteredAgentInfoChanged);
+    follow<ConflictsModule, QObject>(this, _encounteredAgentInfo, value,
+                                     &ConflictsModule::_onencounteredAgentInfoDestroyed,
+                                     &ConflictsModule::encounteredAgentInfoChanged);
+}
+
+void ConflictsModule::_oninstanceDestroyed(QObject*)
+{
+    Q_EMIT instanceChanged();
+}
+
+void ConflictsModule::_onrunningAgentInfoDestroyed(QObject*)
+{
+    Q_EMIT runningAgentInfoChanged();
+}
+
+void ConflictsModule::_onencounteredAgentInfoDestroyed(QObject*)
+{
+    Q_EMIT encounteredAgentInfoChanged();
 }
 
 void ConflictsModule::onOpened(QObject* object, const QVariantList& customArguments)
@@ -253,7 +274,7 @@ void ConflictView::_createItem()
             anchors->setProperty(margin, 0);
     }
     _item = item;
-    connect(item, &QObject::destroyed, this, [this] { Q_EMIT itemChanged(); });
+    connect(item, &QObject::destroyed, this, &ConflictView::_onitemDestroyed);
     Q_EMIT itemChanged();
     setHeight(item->implicitHeight());
     setImplicitHeight(item->implicitHeight());
@@ -282,6 +303,11 @@ QQuickItem* ConflictView::_createItemFromUrl(const QUrl& url)
     return item;
 }
 
+void ConflictView::_onitemDestroyed(QObject*)
+{
+    Q_EMIT itemChanged();
+}
+
 void ConflictView::_onItemHeightChanged()
 {
     if (_item) {
@@ -299,14 +325,8 @@ BaseConflictContainer::BaseConflictContainer(QQuickItem* parent)
 
 void BaseConflictContainer::setconflictsModule(ConflictsModule* value)
 {
-    if (_conflictsModule == value)
-        return;
-    if (_conflictsModule)
-        disconnect(_conflictsModule, &QObject::destroyed, this, nullptr);
-    _conflictsModule = value;
-    if (value)
-        connect(value, &QObject::destroyed, this, [this] { Q_EMIT conflictsModuleChanged(); });
-    Q_EMIT conflictsModuleChanged();
+    follow(this, _conflictsModule, value, &BaseConflictContainer::_onconflictsModuleDestroyed,
+           &BaseConflictContainer::conflictsModuleChanged);
 }
 
 void BaseConflictContainer::setconflict(Conflict* value)
@@ -314,10 +334,20 @@ void BaseConflictContainer::setconflict(Conflict* value)
     if (_conflict == value)
         return;
     if (_conflict)
-        disconnect(_conflict, &QObject::destroyed, this, nullptr);
+        disconnect(_conflict, &QObject::destroyed, this, &BaseConflictContainer::_onConflictDestroyed);
     _conflict = value;
     if (value)
-        connect(value, &QObject::destroyed, this, [this] { Q_EMIT conflictChanged(); });
+        connect(value, &QObject::destroyed, this, &BaseConflictContainer::_onConflictDestroyed);
+    Q_EMIT conflictChanged();
+}
+
+void BaseConflictContainer::_onconflictsModuleDestroyed(QObject*)
+{
+    Q_EMIT conflictsModuleChanged();
+}
+
+void BaseConflictContainer::_onConflictDestroyed()
+{
     Q_EMIT conflictChanged();
 }
 

@@ -60,6 +60,10 @@ Q_SIGNALS:
     void encounteredAgentInfoChanged();
 
 private Q_SLOTS:
+    // The followed objects' destruction: the reference already reads null.
+    void _oninstanceDestroyed(QObject*);
+    void _onrunningAgentInfoDestroyed(QObject*);
+    void _onencounteredAgentInfoDestroyed(QObject*);
     void _applyConflictChanged(bool value);
     void _refresh();
 
@@ -102,6 +106,7 @@ protected:
     void componentComplete() override;
 
 private Q_SLOTS:
+    void _onitemDestroyed(QObject*);
     void _onItemHeightChanged();
 
 private:
@@ -134,6 +139,10 @@ Q_SIGNALS:
 
 protected:
     QVariantMap _initialProperties() const override;
+
+private Q_SLOTS:
+    void _onconflictsModuleDestroyed(QObject*);
+    void _onConflictDestroyed();
 
 private:
     QPointer<ConflictsModule> _conflictsModule;

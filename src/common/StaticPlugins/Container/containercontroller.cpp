@@ -178,14 +178,17 @@ void ContainerController::updateFromData(const QJsonObject& data, bool)
                        : SystemDocumentColor::NONE);
     setfillOpacity(data.contains(CONTAINER_JSON_KEY_FILL_OPACITY) ? data.value(CONTAINER_JSON_KEY_FILL_OPACITY).toDouble()
                                                                    : DEFAULT_FILL_OPACITY);
-    // The image is the picture's bytes inline: an address of anything else (a file, the network)
-    // is never loaded, and the container keeps its colour.
-    const QString image = data.value(CONTAINER_JSON_KEY_FILL_IMAGE).toString();
-    if (!image.isEmpty() && OutsideResources::isInlineData(image)) {
+    if (data.contains(CONTAINER_JSON_KEY_FILL_IMAGE)) {
+        // The image is the picture's bytes inline: an address of anything else (a file, the
+        // network) is never loaded, and the container keeps its colour. Without an image the path
+        // and size stay as they were (they are written only with one).
+        QString image = data.value(CONTAINER_JSON_KEY_FILL_IMAGE).toString();
+        if (!image.isEmpty() && !OutsideResources::isInlineData(image)) {
+            qWarning().noquote() << "A container's image is not inline data: left out" << image.left(256);
+            image.clear();
+        }
         setfillImage(image);
     } else {
-        if (!image.isEmpty())
-            qWarning().noquote() << "A container's image is not inline data: left out" << image.left(256);
         resetImageInfo();
     }
 
@@ -272,7 +275,7 @@ void ContainerController::paintInstanceBackground(QPainter& painter, const Syste
     painter.restore();
 }
 
-ImageInfo ContainerController::getImageData(const QString& filePath)
+ImageInfo ContainerController::_getImageData(const QString& filePath)
 {
     if (filePath.isEmpty())
         return {};
@@ -300,7 +303,7 @@ ImageInfo ContainerController::getImageData(const QString& filePath)
     if (tooLarge)
         return refused(tr("The image is larger than %1 MiB").arg(MAX_IMAGE_FILE_SIZE / (1024 * 1024)));
     if (bytes.isEmpty())
-        return refused(tr("Cannot read this file"));
+        return {};
     const QString mime = format.isEmpty() ? QStringLiteral("image") : QStringLiteral("image/%1").arg(format);
     return {filePath, QStringLiteral("data:%1;base64,%2").arg(mime, QString::fromLatin1(bytes.toBase64())), size, QString()};
 }
@@ -386,7 +389,7 @@ void ContainerController::updateFillImage(const QString& typedPath)
     auto* watcher = new QFutureWatcher<ImageInfo>(this);
     _pendingLoad = watcher;
     connect(watcher, &QFutureWatcher<ImageInfo>::finished, this, [this, watcher]() { _onImageLoaded(watcher); });
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &ContainerController::getImageData, filePath));
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), &ContainerController::_getImageData, filePath));
 }
 
 void ContainerController::_onImageLoaded(QFutureWatcher<ImageInfo>* watcher)

@@ -76,10 +76,11 @@ public:
     void resetImageInfo();
     ImageInfo getImageInfo() const { return {_imageFilePath, _fillImage, _imageSize, QString()}; }
 
-    // Reads an image file (on any thread: it touches nothing of a controller): its format and size
-    // from its header and its bytes as a data URL; an empty info with a warning when the file
-    // cannot be opened or read, is too large, or is empty.
-    static ImageInfo getImageData(const QString& filePath);
+    // Reads an image file (on any thread: it touches nothing of a controller, and may outlive it):
+    // its format and size from its header and its bytes as a data URL; an empty info with a
+    // warning when the file cannot be opened or read or is too large, without one when no byte
+    // comes.
+    static ImageInfo _getImageData(const QString& filePath);
     // The file named by a typed path: blanks around it dropped, a "file:" URL or a path starting
     // with "~/" (the home folder) made a local path.
     static QString pathFromTypedText(const QString& text);
@@ -128,6 +129,17 @@ Q_SIGNALS:
     // An image load ended (applied or not).
     void imageLoadFinished();
     void imageErrorChanged();
+
+private Q_SLOTS:
+    // The property pattern's hooks for destroyed objects: these properties hold values.
+    void _onallowsHorizontalAndVerticalResizingDestroyed(QObject*) {}
+    void _onimagesDirectoryDestroyed(QObject*) {}
+    void _onfillOpacityDestroyed(QObject*) {}
+    void _onfillColorDestroyed(QObject*) {}
+    void _onfillImageDestroyed(QObject*) {}
+    void _onimageFilePathDestroyed(QObject*) {}
+    void _onimageSizeDestroyed(QObject*) {}
+    void _onborderColorDestroyed(QObject*) {}
 
 private:
     void _setHasFillImage(bool value);

@@ -28,6 +28,10 @@ const QString OmbClass::JSON_KEY_SERVICES = QStringLiteral("services");
 const QString OmbClass::JSON_AGENT_KEY_PARAMETERS = QStringLiteral("parameters");
 const QString OmbClass::JSON_AGENT_KEY_DETAILED_TYPE = QStringLiteral("detailed_type");
 const QString OmbClass::JSON_AGENT_KEY_SPECIFICATION = QStringLiteral("specification");
+const QUrl OmbClass::CLASS_IOA_BLOCK_URL(QStringLiteral("qrc:/qml/OmbClass/Blocks/IOABlock.qml"));
+const QUrl OmbClass::CLASS_SERVICE_BLOCK_URL(QStringLiteral("qrc:/qml/OmbClass/Blocks/ServiceBlock.qml"));
+const QUrl OmbClass::CLASS_IOA_BLOCK_ENTRY_URL(QStringLiteral("qrc:/qml/OmbClass/BlockEntries/IOABlockEntry.qml"));
+const QUrl OmbClass::CLASS_SERVICE_BLOCK_ENTRY_URL(QStringLiteral("qrc:/qml/OmbClass/BlockEntries/ServiceBlockEntry.qml"));
 
 namespace {
 // Reads an HTML description; plain text is wrapped into HTML and marks the document as changed.
@@ -289,14 +293,19 @@ void OmbClassIO::_updatePossibleConstraints()
         _possibleConstraints.appendEnumValue(kind);
 }
 
+bool OmbClassIO::_sameCategoryOfConstraintType(IOConstraintType::Value type) const
+{
+    const auto numeric = [](IOConstraintType::Value kind) {
+        return kind == IOConstraintType::MIN || kind == IOConstraintType::MAX || kind == IOConstraintType::RANGE;
+    };
+    return type == _constraintType || (numeric(type) && numeric(_constraintType));
+}
+
 void OmbClassIO::setconstraintType(IOConstraintType::Value type)
 {
     if (type == _constraintType)
         return;
-    const auto numeric = [](IOConstraintType::Value kind) {
-        return kind == IOConstraintType::MIN || kind == IOConstraintType::MAX || kind == IOConstraintType::RANGE;
-    };
-    if (!(numeric(type) && numeric(_constraintType)))
+    if (!_sameCategoryOfConstraintType(type))
         setconstraintValue(QVariant());
     _constraintType = type;
     Q_EMIT constraintTypeChanged();
@@ -448,18 +457,18 @@ QList<DocumentSection*> OmbClass::getSections()
 QUrl OmbClass::getSectionBlockUrl(DocumentSectionBlock* block) const
 {
     if (qobject_cast<OmbClassIO*>(block))
-        return QUrl(QStringLiteral("qrc:/qml/OmbClass/Blocks/IOABlock.qml"));
+        return CLASS_IOA_BLOCK_URL;
     if (qobject_cast<OmbClassService*>(block))
-        return QUrl(QStringLiteral("qrc:/qml/OmbClass/Blocks/ServiceBlock.qml"));
+        return CLASS_SERVICE_BLOCK_URL;
     return block ? Class::getSectionBlockUrl(block) : QUrl();
 }
 
 QUrl OmbClass::getSectionBlockTableOfContentsEntryUrl(DocumentSectionBlock* block) const
 {
     if (qobject_cast<OmbClassIO*>(block))
-        return QUrl(QStringLiteral("qrc:/qml/OmbClass/BlockEntries/IOABlockEntry.qml"));
+        return CLASS_IOA_BLOCK_ENTRY_URL;
     if (qobject_cast<OmbClassService*>(block))
-        return QUrl(QStringLiteral("qrc:/qml/OmbClass/BlockEntries/ServiceBlockEntry.qml"));
+        return CLASS_SERVICE_BLOCK_ENTRY_URL;
     return block ? Class::getSectionBlockTableOfContentsEntryUrl(block) : QUrl();
 }
 
@@ -634,15 +643,15 @@ void OmbClass::deleteService(Service* service)
     Q_EMIT recomputeConflicts();
 }
 
-Service* OmbClass::createService(const QString& name, const QJsonArray& arguments, qlonglong index,
+Service* OmbClass::createService(const QString& name, const QJsonArray& argumentsJson, qlonglong index,
                                  QList<JsonDocumentError>* errors, const QString& path)
 {
     const QString cleaned = ServiceCommon::cleanName(name);
     if (cleaned.isEmpty() || getService(cleaned))
         return nullptr;
     auto* service = new OmbClassService(cleaned);
-    if (!arguments.isEmpty())
-        service->loadArgumentsFromJson(arguments, errors, path);
+    if (!argumentsJson.isEmpty())
+        service->loadArgumentsFromJson(argumentsJson, errors, path);
     _servicesByName.insert(cleaned, service);
     if (index >= 0 && index < _services.count())
         _services.insertRow(int(index), service);

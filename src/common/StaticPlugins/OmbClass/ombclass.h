@@ -73,6 +73,8 @@ protected:
     void _customExportToCodeGen(QHash<QString, QString>& dict) const override;
 
 private:
+    // Whether `type` is the current kind, or both are among MIN, MAX and RANGE (the value carries over).
+    bool _sameCategoryOfConstraintType(IOConstraintType::Value type) const;
     void _updatePossibleConstraints();
 
     IOConstraintType::Value _constraintType = IOConstraintType::NONE;
@@ -149,6 +151,11 @@ public:
     static const QString JSON_AGENT_KEY_PARAMETERS;
     static const QString JSON_AGENT_KEY_DETAILED_TYPE;
     static const QString JSON_AGENT_KEY_SPECIFICATION;
+    // The class page's blocks and table-of-contents entries of IOs and services.
+    static const QUrl CLASS_IOA_BLOCK_URL;
+    static const QUrl CLASS_SERVICE_BLOCK_URL;
+    static const QUrl CLASS_IOA_BLOCK_ENTRY_URL;
+    static const QUrl CLASS_SERVICE_BLOCK_ENTRY_URL;
 
     explicit OmbClass(const QString& uuid, QObject* parent = nullptr);
     ~OmbClass() override;
@@ -179,7 +186,7 @@ public:
     Service* getService(const QString& name) const override;
     qlonglong getServiceIndex(Service* service) override;
     void deleteService(Service* service) override;
-    Service* createService(const QString& name, const QJsonArray& arguments, qlonglong index,
+    Service* createService(const QString& name, const QJsonArray& argumentsJson, qlonglong index,
                            QList<JsonDocumentError>* errors, const QString& path) override;
     void loadServiceFromJson(const QJsonObject& json, qlonglong index, QList<JsonDocumentError>* errors,
                              const QString& path) override;

@@ -9,10 +9,10 @@
 OmbClassPlugin::OmbClassPlugin(QObject* parent)
     : ArbeloClassPlugin(parent)
 {
-    registerQmlTypes();
+    _registerQmlTypes();
 }
 
-void OmbClassPlugin::registerQmlTypes()
+void OmbClassPlugin::_registerQmlTypes()
 {
     static bool registered = false;
     if (registered)
@@ -50,5 +50,5 @@ Class* OmbClassPlugin::createClass(const QString& uuid) const
     return new OmbClass(uuid);
 }
 
-// Compiled into the framework as a Qt static plug-in (see staticplugins.cpp).
+// Compiled into the framework as a Qt static plug-in (see plugins/builtinplugins.cpp).
 #include "moc_ombclass_plugin.cpp"

@@ -12,11 +12,6 @@ class OmbClassPlugin : public ArbeloClassPlugin
 public:
     explicit OmbClassPlugin(QObject* parent = nullptr);
 
-    // QML module "Arbelo.Class.OmbClass" 1.0: the class and its elements (uncreatable), the
-    // editing API OmbClassManager and the categories DetailedTypeCategory (singletons), and
-    // SortFilterDetailedType.
-    static void registerQmlTypes();
-
     QString uuid() const override;
     QString name() const override;
     // The pages of this type (resource bundle "OmbClass" under "/qml/OmbClass/").
@@ -24,4 +19,10 @@ public:
     QUrl getClassViewItemUrl() const override { return QUrl(QStringLiteral("qrc:/qml/OmbClass/ClassViewItem.qml")); }
     Class* createClass(const QString& uuid) const override;
     Package* createPackage(const QString& uuid) const override;
+
+private:
+    // QML module "Arbelo.Class.OmbClass" 1.0: the class and its elements (uncreatable), the
+    // editing API OmbClassManager and the categories DetailedTypeCategory (singletons), and
+    // SortFilterDetailedType.
+    static void _registerQmlTypes();
 };

@@ -84,8 +84,8 @@ void OmbClassManager::forceIOConstraintVisible(OmbClassIO* io)
     Q_EMIT io->forceConstraintTextfieldVisible();
 }
 
-QVariant OmbClassManager::convertConstraintValue(IOValueType::Value valueType, IOConstraintType::Value oldType,
-                                                 IOConstraintType::Value newType, const QVariant& value)
+QVariant OmbClassManager::_convertConstraintValue(IOValueType::Value valueType, IOConstraintType::Value oldType,
+                                                  IOConstraintType::Value newType, const QVariant& value)
 {
     const bool integer = valueType == IOValueType::INTEGER;
     switch (newType) {
@@ -120,7 +120,7 @@ void OmbClassManager::updateIOConstraintType(OmbClass* systemClass, OmbClassIO* 
         return;
     }
     const QVariant converted =
-        convertConstraintValue(io->valueType(), io->constraintType(), constraintType, io->constraintValue());
+        _convertConstraintValue(io->valueType(), io->constraintType(), constraintType, io->constraintValue());
     UndoRedo::instance()->push(new UpdateOmbClassIOConstraintTypeCommand(systemClass, io, constraintType, converted));
 }
 

@@ -71,13 +71,13 @@ public:
                                                    DetailedTypeCategory::Value category, const QString& name,
                                                    const QString& specification);
 
-    // The value of a constraint carried over to another kind: MIN/MAX take a range's low bound,
-    // RANGE takes (v, v), NONE and REGEXP have no value.
-    static QVariant convertConstraintValue(IOValueType::Value valueType, IOConstraintType::Value oldType,
-                                           IOConstraintType::Value newType, const QVariant& value);
-
 private:
     OmbClassManager();
+
+    // The value of a constraint carried over to another kind: MIN/MAX take a range's low bound,
+    // RANGE takes (v, v), NONE and REGEXP have no value.
+    static QVariant _convertConstraintValue(IOValueType::Value valueType, IOConstraintType::Value oldType,
+                                            IOConstraintType::Value newType, const QVariant& value);
 
     ZkEnumListModel<DetailedTypeCategory> _allDetailedTypeCategories;
 };

@@ -40,5 +40,5 @@ int qCleanupResources_OmbRequirement()
     return 1;
 }
 
-// Compiled into the framework as a Qt static plug-in (see staticplugins.cpp).
+// Compiled into the framework as a Qt static plug-in (see plugins/builtinplugins.cpp).
 #include "moc_ombrequirement_plugin.cpp"

@@ -33,8 +33,9 @@ MicrophoneController::MicrophoneController(SystemViewToolInstance* instance, QOb
     _format.setAudioCodec(QMediaFormat::AudioCodec::Wave);
     _makeCapture();
     qDebug() << "audio codec : " << _recorder->mediaFormat().audioCodec();
-    connect(_audioInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
+    _watchAudioInput();
     connect(_mediaDevices, &QMediaDevices::audioInputsChanged, this, &MicrophoneController::_updateHashList);
+    connect(_mediaDevices, &QObject::destroyed, this, &MicrophoneController::_onmediaDevicesDestroyed);
     connect(&_warningTimer, &QTimer::timeout, this, &MicrophoneController::_activateWarning);
     connect(&_limitTimer, &QTimer::timeout, this, &MicrophoneController::stopTimer);
     connect(&_soundCheck, &QTimer::timeout, this, &MicrophoneController::_checkSound);
@@ -178,15 +179,39 @@ void MicrophoneController::_replaceAudioInput()
 {
     QAudioInput* old = _audioInput;
     if (old)
-        disconnect(old, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
+        disconnect(old, nullptr, this, nullptr);
     _audioInput = new QAudioInput(this);
     _noDevice = false;
     _session->setAudioInput(_audioInput);
-    connect(_audioInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
+    _watchAudioInput();
     Q_EMIT audioInputChanged();
     delete old;
     _setEnabled(hasInputDevice());
     setcurrentInputDeviceId(QString::fromUtf8(_audioInput->device().id()));
+}
+
+// The audio input now in use: its device changes and its destruction are followed (a replaced
+// one is let go of first).
+void MicrophoneController::_watchAudioInput()
+{
+    connect(_audioInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
+    connect(_audioInput, &QObject::destroyed, this, &MicrophoneController::_onaudioInputDestroyed);
+}
+
+// The objects the controller made, destroyed from elsewhere: forgotten and told.
+void MicrophoneController::_onmediaDevicesDestroyed()
+{
+    _mediaDevices = nullptr;
+    Q_EMIT mediaDevicesChanged();
+}
+
+void MicrophoneController::_onaudioInputDestroyed()
+{
+    _audioInput = nullptr;
+    if (_session)
+        _session->setAudioInput(nullptr);
+    Q_EMIT audioInputChanged();
+    _udpateIsEnable();
 }
 
 void MicrophoneController::_cleanIfDeviceNotInList()
@@ -372,11 +397,11 @@ void MicrophoneController::_renewCapture()
     QMediaRecorder* oldRecorder = _recorder;
     QAudioInput* oldInput = _audioInput;
     if (oldInput)
-        disconnect(oldInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
+        disconnect(oldInput, nullptr, this, nullptr);
     oldSession->setAudioInput(nullptr);
     oldSession->setRecorder(nullptr);
     _audioInput = device.isNull() ? new QAudioInput(this) : new QAudioInput(device, this);
-    connect(_audioInput, &QAudioInput::deviceChanged, this, &MicrophoneController::_udpateIsEnable);
+    _watchAudioInput();
     _makeCapture();
     delete oldRecorder;
     delete oldSession;

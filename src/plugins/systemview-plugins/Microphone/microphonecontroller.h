@@ -90,6 +90,13 @@ Q_SIGNALS:
 private Q_SLOTS:
     // A destroyed IO: its pointer is already null, its change is told.
     void _onoutputVoiceDestroyed() { Q_EMIT outputVoiceChanged(); }
+    void _onmediaDevicesDestroyed();
+    void _onaudioInputDestroyed();
+    // The property pattern's hooks of the value properties: nothing to forget.
+    void _onisWarningDestroyed(QObject*) {}
+    void _onisRecordingDestroyed(QObject*) {}
+    void _onisEnabledDestroyed(QObject*) {}
+    void _oncurrentInputDeviceIdDestroyed(QObject*) {}
     void _udpateIsEnable();
     void _updateHashList();
     void _cleanIfDeviceNotInList();
@@ -107,6 +114,7 @@ private:
     void _setEnabled(bool value);
     void _setLastError(const QString& error);
     void _replaceAudioInput();
+    void _watchAudioInput();
     QByteArray _readWavFile(QString* error);
 
     QPointer<SystemViewIO> _outputVoice;

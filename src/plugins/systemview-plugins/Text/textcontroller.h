@@ -100,6 +100,13 @@ private Q_SLOTS:
     void _oninputDestroyed() { Q_EMIT inputChanged(); }
     void _ontextAreaDestroyed() { Q_EMIT textAreaChanged(); }
     void _ondocumentHandlerDestroyed() { Q_EMIT documentHandlerChanged(); }
+    // The property pattern's hooks of the value properties: nothing to forget.
+    void _ontextDestroyed(QObject*) {}
+    void _onverticalAlignmentDestroyed(QObject*) {}
+    void _onfillColorDestroyed(QObject*) {}
+    void _onfillOpacityDestroyed(QObject*) {}
+    void _onborderColorDestroyed(QObject*) {}
+    void _onborderWidthDestroyed(QObject*) {}
 
 private:
     QPointer<SystemViewIO> _input;

@@ -268,6 +268,18 @@ TEST_F(ContainerTest, DataIsReadClampedAndWrittenBack)
         EXPECT_EQ(controller->forceCornerResizingPreservesAspectRatio(), !c.resizable);
         EXPECT_EQ(controller->otherResizingPreservesAspectRatio(), !c.resizable);
     }
+    // An empty "fillImage" takes the image away and keeps the path and size of its file (written
+    // only with an image); no "fillImage" forgets them.
+    tool->setdata(object(R"({"fillImage":"data:image/png;base64,AAAA","fillImagePath":"/p/a.png","fillImageWidth":40,"fillImageHeight":20})"),
+                  true);
+    tool->setdata(object(R"({"fillImage":"","fillColor":3})"), true);
+    EXPECT_FALSE(controller->hasFillImage());
+    EXPECT_EQ(controller->imageFilePath(), "/p/a.png");
+    EXPECT_EQ(controller->imageSize(), QSize(40, 20));
+    EXPECT_EQ(controller->exportData(), object(R"({"borderColor":-1,"fillOpacity":0.08,"fillColor":3})"));
+    tool->setdata(object("{}"), true);
+    EXPECT_EQ(controller->imageFilePath(), "");
+    EXPECT_EQ(controller->imageSize(), QSize(-1, -1));
     // A 400 x 200 image gives the container its aspect ratio; sizes of a strip (or written to make
     // one) give it no more than 100 to 1, and are kept as written.
     const struct {

@@ -583,7 +583,7 @@ TEST(BuiltInPlugins, EachDeclaresItsInterfaceNameAndUuid)
         EXPECT_EQ(declared.value("name").toString(), row.name);
         EXPECT_EQ(declared.value("description").toString(), row.description);
         EXPECT_EQ(declared.value("version").toString(), "0.0.0");
-        EXPECT_TRUE(declared.contains("copyright"));
+        EXPECT_EQ(declared.value("copyright").toString(), "Copyright the Ruvidevi authors");
 
         QObject* plugin = found->instance();
         ASSERT_TRUE(plugin);
@@ -608,7 +608,11 @@ TEST(BuiltInPlugins, EachDeclaresItsInterfaceNameAndUuid)
 // The QML module of the class page: the editing API and the detailed-type search reach QML.
 TEST_F(OmbClassEdits, QmlModuleOfTheClassPage)
 {
-    OmbClassPlugin::registerQmlTypes();
+    // The plug-in registers the module when it is made, as the plug-in manager makes it.
+    for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
+        if (plugin.metaData().value("className").toString() == "OmbClassPlugin")
+            ASSERT_TRUE(qobject_cast<OmbClassPlugin*>(plugin.instance()));
+    }
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData(R"(import QtQuick

@@ -15,18 +15,18 @@
 
 namespace {
 
-// Stores `value` into `pointer` and watches its destruction: the pointer reads null afterwards
-// and `changed` is emitted then. True when the value changed.
-template <typename T, typename Owner>
-bool setWatched(QPointer<T>& pointer, T* value, Owner* owner, void (Owner::*changed)())
+// Stores `value` into `pointer` and watches its destruction with `onDestroyed` (the pointer
+// already reads null then). True when the value changed.
+template <typename T, typename Owner, typename Slot>
+bool setWatched(QPointer<T>& pointer, T* value, Owner* owner, Slot onDestroyed)
 {
     if (pointer == value)
         return false;
     if (pointer)
-        QObject::disconnect(pointer.data(), &QObject::destroyed, owner, nullptr);
+        QObject::disconnect(pointer.data(), &QObject::destroyed, owner, onDestroyed);
     pointer = value;
     if (value)
-        QObject::connect(value, &QObject::destroyed, owner, [owner, changed] { (owner->*changed)(); });
+        QObject::connect(value, &QObject::destroyed, owner, onDestroyed);
     return true;
 }
 
@@ -64,27 +64,6 @@ void storeAndPush(Owner* owner, Field& field, Value value, Root* root, void (Roo
     Q_EMIT(owner->*changed)();
 }
 
-// A container's block: stored and watched (a destroyed block reads null), written into the root item
-// when there is one, then announced; again when the block is destroyed.
-template <typename Owner, typename Root>
-void storeAndPushBlock(Owner* owner, QPointer<DocumentSectionBlock>& field, DocumentSectionBlock* value,
-                       Root* (Owner::*root)() const, void (Owner::*changed)())
-{
-    auto push = [owner, &field, root, changed] {
-        if (Root* item = (owner->*root)())
-            item->setblock(field.data());
-        Q_EMIT(owner->*changed)();
-    };
-    if (field == value)
-        return;
-    if (field)
-        QObject::disconnect(field.data(), &QObject::destroyed, owner, nullptr);
-    field = value;
-    if (value)
-        QObject::connect(value, &QObject::destroyed, owner, push);
-    push();
-}
-
 } // namespace
 
 // --- Root items ---
@@ -101,7 +80,7 @@ Classes* BasePackageOrClassRootItem::controller() const
 
 void BasePackageOrClassRootItem::setcontroller(Classes* value)
 {
-    if (setWatched(_controller, value, this, &BasePackageOrClassRootItem::controllerChanged))
+    if (setWatched(_controller, value, this, &BasePackageOrClassRootItem::_oncontrollerDestroyed))
         Q_EMIT controllerChanged();
 }
 
@@ -112,7 +91,7 @@ PackageOrClass* BasePackageOrClassRootItem::packageOrClass() const
 
 void BasePackageOrClassRootItem::setpackageOrClass(PackageOrClass* value)
 {
-    if (setWatched(_packageOrClass, value, this, &BasePackageOrClassRootItem::packageOrClassChanged))
+    if (setWatched(_packageOrClass, value, this, &BasePackageOrClassRootItem::_onpackageOrClassDestroyed))
         Q_EMIT packageOrClassChanged();
 }
 
@@ -138,6 +117,36 @@ Class* ClassViewRootItem::classObject() const
     return qobject_cast<Class*>(packageOrClass());
 }
 
+void BasePackageOrClassRootItem::_oncontrollerDestroyed(QObject*)
+{
+    Q_EMIT controllerChanged();
+}
+
+void BasePackageOrClassRootItem::_onpackageOrClassDestroyed(QObject*)
+{
+    Q_EMIT packageOrClassChanged();
+}
+
+void ClassBlockRootItem::_onblockDestroyed(QObject*)
+{
+    Q_EMIT blockChanged();
+}
+
+void ClassBlockEntryRootItem::_onblockDestroyed(QObject*)
+{
+    Q_EMIT blockChanged();
+}
+
+void ClassBlockEntryRootItem::_onparentItemWhenDraggedDestroyed(QObject*)
+{
+    Q_EMIT parentItemWhenDraggedChanged();
+}
+
+void ClassBlockEntryRootItem::_onlistViewToScrollDestroyed(QObject*)
+{
+    Q_EMIT listViewToScrollChanged();
+}
+
 DocumentSectionBlock* ClassBlockRootItem::block() const
 {
     return _block.data();
@@ -145,7 +154,7 @@ DocumentSectionBlock* ClassBlockRootItem::block() const
 
 void ClassBlockRootItem::setblock(DocumentSectionBlock* value)
 {
-    if (setWatched(_block, value, this, &ClassBlockRootItem::blockChanged))
+    if (setWatched(_block, value, this, &ClassBlockRootItem::_onblockDestroyed))
         Q_EMIT blockChanged();
 }
 
@@ -176,7 +185,7 @@ DocumentSectionBlock* ClassBlockEntryRootItem::block() const
 
 void ClassBlockEntryRootItem::setblock(DocumentSectionBlock* value)
 {
-    if (setWatched(_block, value, this, &ClassBlockEntryRootItem::blockChanged))
+    if (setWatched(_block, value, this, &ClassBlockEntryRootItem::_onblockDestroyed))
         Q_EMIT blockChanged();
 }
 
@@ -192,13 +201,13 @@ void ClassBlockEntryRootItem::setdragged(bool value)
 
 void ClassBlockEntryRootItem::setparentItemWhenDragged(QQuickItem* value)
 {
-    if (setWatched(_parentItemWhenDragged, value, this, &ClassBlockEntryRootItem::parentItemWhenDraggedChanged))
+    if (setWatched(_parentItemWhenDragged, value, this, &ClassBlockEntryRootItem::_onparentItemWhenDraggedDestroyed))
         Q_EMIT parentItemWhenDraggedChanged();
 }
 
 void ClassBlockEntryRootItem::setlistViewToScroll(QQuickItem* value)
 {
-    if (setWatched(_listViewToScroll, value, this, &ClassBlockEntryRootItem::listViewToScrollChanged))
+    if (setWatched(_listViewToScroll, value, this, &ClassBlockEntryRootItem::_onlistViewToScrollDestroyed))
         Q_EMIT listViewToScrollChanged();
 }
 
@@ -222,19 +231,16 @@ Classes* BasePackageOrClassContainer::controller() const
 
 void BasePackageOrClassContainer::setcontroller(Classes* value)
 {
-    auto changed = [this] {
-        if (auto* root = qobject_cast<BasePackageOrClassRootItem*>(_item))
-            root->setcontroller(_controller.data());
-        Q_EMIT controllerChanged();
-    };
-    if (_controller == value)
-        return;
-    if (_controller)
-        disconnect(_controller.data(), &QObject::destroyed, this, nullptr);
-    _controller = value;
-    if (value)
-        connect(value, &QObject::destroyed, this, changed);
-    changed();
+    if (setWatched(_controller, value, this, &BasePackageOrClassContainer::_onControllerDestroyed))
+        _onControllerDestroyed();
+}
+
+// The controller changed (or is gone): told to the item, then announced.
+void BasePackageOrClassContainer::_onControllerDestroyed()
+{
+    if (auto* root = qobject_cast<BasePackageOrClassRootItem*>(_item))
+        root->setcontroller(_controller.data());
+    Q_EMIT controllerChanged();
 }
 
 PackageOrClass* BasePackageOrClassContainer::packageOrClass() const
@@ -244,19 +250,16 @@ PackageOrClass* BasePackageOrClassContainer::packageOrClass() const
 
 void BasePackageOrClassContainer::setpackageOrClass(PackageOrClass* value)
 {
-    auto changed = [this] {
-        if (auto* root = qobject_cast<BasePackageOrClassRootItem*>(_item))
-            root->setpackageOrClass(_packageOrClass.data());
-        Q_EMIT packageOrClassChanged();
-    };
-    if (_packageOrClass == value)
-        return;
-    if (_packageOrClass)
-        disconnect(_packageOrClass.data(), &QObject::destroyed, this, nullptr);
-    _packageOrClass = value;
-    if (value)
-        connect(value, &QObject::destroyed, this, changed);
-    changed();
+    if (setWatched(_packageOrClass, value, this, &BasePackageOrClassContainer::_onPackageOrClassDestroyed))
+        _onPackageOrClassDestroyed();
+}
+
+// The element changed (or is gone): told to the item, then announced.
+void BasePackageOrClassContainer::_onPackageOrClassDestroyed()
+{
+    if (auto* root = qobject_cast<BasePackageOrClassRootItem*>(_item))
+        root->setpackageOrClass(_packageOrClass.data());
+    Q_EMIT packageOrClassChanged();
 }
 
 void BasePackageOrClassContainer::setsource(const QUrl& value)
@@ -417,7 +420,16 @@ DocumentSectionBlock* ClassBlockContainer::block() const
 
 void ClassBlockContainer::setblock(DocumentSectionBlock* value)
 {
-    storeAndPushBlock(this, _block, value, &ClassBlockContainer::_root, &ClassBlockContainer::blockChanged);
+    if (setWatched(_block, value, this, &ClassBlockContainer::_onBlockDestroyed))
+        _onBlockDestroyed();
+}
+
+// The block changed (or is gone): told to the item, then announced.
+void ClassBlockContainer::_onBlockDestroyed()
+{
+    if (ClassBlockRootItem* root = _root())
+        root->setblock(_block.data());
+    Q_EMIT blockChanged();
 }
 
 void ClassBlockContainer::setvisibleY(double value)
@@ -486,7 +498,16 @@ DocumentSectionBlock* ClassBlockEntryContainer::block() const
 
 void ClassBlockEntryContainer::setblock(DocumentSectionBlock* value)
 {
-    storeAndPushBlock(this, _block, value, &ClassBlockEntryContainer::_root, &ClassBlockEntryContainer::blockChanged);
+    if (setWatched(_block, value, this, &ClassBlockEntryContainer::_onBlockDestroyed))
+        _onBlockDestroyed();
+}
+
+// The block changed (or is gone): told to the item, then announced.
+void ClassBlockEntryContainer::_onBlockDestroyed()
+{
+    if (ClassBlockEntryRootItem* root = _root())
+        root->setblock(_block.data());
+    Q_EMIT blockChanged();
 }
 
 void ClassBlockEntryContainer::sethovered(bool value)

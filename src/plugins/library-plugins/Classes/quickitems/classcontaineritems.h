@@ -38,6 +38,10 @@ Q_SIGNALS:
     void packageOrClassChanged();
     void ready();
 
+private Q_SLOTS:
+    void _oncontrollerDestroyed(QObject*);
+    void _onpackageOrClassDestroyed(QObject*);
+
 private:
     QPointer<Classes> _controller;
     QPointer<PackageOrClass> _packageOrClass;
@@ -108,6 +112,9 @@ Q_SIGNALS:
     void focusOnAdd();
     void expand();
 
+private Q_SLOTS:
+    void _onblockDestroyed(QObject*);
+
 private:
     QPointer<DocumentSectionBlock> _block;
     double _visibleY = 0;
@@ -146,6 +153,11 @@ Q_SIGNALS:
     void listViewToScrollChanged();
     void updateBlockIndex(int fromIndex, int toIndex);
     void autoScrollTo();
+
+private Q_SLOTS:
+    void _onblockDestroyed(QObject*);
+    void _onparentItemWhenDraggedDestroyed(QObject*);
+    void _onlistViewToScrollDestroyed(QObject*);
 
 private:
     QPointer<DocumentSectionBlock> _block;
@@ -192,6 +204,8 @@ protected:
 
 private Q_SLOTS:
     void _onitemDestroyed(QObject* object);
+    void _onControllerDestroyed();
+    void _onPackageOrClassDestroyed();
     void _onItemImplicitWidthChanged();
     void _onItemImplicitHeightChanged();
 
@@ -249,6 +263,7 @@ Q_SIGNALS:
     void isExpandedChanged();
 
 protected Q_SLOTS:
+    void _onBlockDestroyed();
     void _expand();
 
 protected:
@@ -296,6 +311,9 @@ Q_SIGNALS:
     void listViewToScrollChanged();
     void updateBlockIndex(int fromIndex, int toIndex);
     void autoScrollTo();
+
+protected Q_SLOTS:
+    void _onBlockDestroyed();
 
 protected:
     QVariantMap _initialProperties() const override;

@@ -1898,21 +1898,62 @@ TEST_F(OmbClassPage, ServiceArgumentsAndRepliesEditedWithMouseAndKeys)
     QTest::qWait(100);
     UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-argument-add"));
 
-    // The reply renamed in its field; a name its service already uses is shown in error and kept out.
+    // The reply renamed in its field.
     handler->createReply(motor, service, QStringLiteral("failed"), 1);
+    handler->createService(motor, QStringLiteral("stop"), 1);
     stack->clear();
     const QJsonObject twoReplies = json();
     QQuickItem* replyName = shown(QStringLiteral("reply_done"), QStringLiteral("replyNameField"));
-    retype(replyName, QStringLiteral("failed"));
-    QTest::qWait(100);
-    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-reply-taken"));
-    EXPECT_EQ(QJsonDocument(json()).toJson().toStdString(), QJsonDocument(twoReplies).toJson().toStdString());
-    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
-    type(QStringLiteral("finished"));
-    QTest::keyClick(&window, Qt::Key_Return);
+    retype(replyName, QStringLiteral("finished"));
     EXPECT_TRUE(waitUntil([&] { return service->getReply(QStringLiteral("finished")) != nullptr; }));
     stack->undo();
     EXPECT_EQ(json(), twoReplies);
+    // A name that a sibling already uses shows in error, with the free name proposed for it, which
+    // Return gives: for a reply and for a service alike.
+    const auto tipShowing = [&](const QString& text) {
+        std::function<bool(QQuickItem*)> find = [&](QQuickItem* item) {
+            if (item->isVisible() && item->opacity() > 0 && item->property("text").toString() == text)
+                return true;
+            for (QQuickItem* child : item->childItems())
+                if (find(child))
+                    return true;
+            return false;
+        };
+        return find(window.contentItem());
+    };
+    struct Taken {
+        QString within, field, typed, tip;
+        std::function<bool()> renamed;
+    };
+    const QList<Taken> takenNames = {
+        {"reply_done", "replyNameField", "failed", "Already used: the reply will be named failed_1",
+         [&] { return service->getReply(QStringLiteral("failed_1")) != nullptr; }},
+        {block, "serviceNameField", "stop", "Already used: the service will be named stop_1",
+         [&] { return motor->getService(QStringLiteral("stop_1")) != nullptr; }},
+    };
+    for (const Taken& taken : takenNames) {
+        SCOPED_TRACE(taken.field.toStdString());
+        QQuickItem* field = shown(taken.within, taken.field);
+        ASSERT_TRUE(field);
+        const QColor normal = field->property("color").value<QColor>();
+        QTest::mouseDClick(&window, Qt::LeftButton, {}, centre(field));
+        QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&window, Qt::Key_Backspace);
+        type(taken.typed);
+        EXPECT_TRUE(waitUntil([&] { return tipShowing(taken.tip); }));
+        EXPECT_NE(field->property("color").value<QColor>(), normal) << "shown in error";
+        EXPECT_EQ(json(), twoReplies) << "nothing renamed while typing";
+        QTest::qWait(100);
+        UiTest::saveScreenshot(window.grabWindow(), "classes-ombclass-" + taken.field + "-taken");
+        QTest::keyClick(&window, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil(taken.renamed));
+        EXPECT_EQ(stack->count(), 1);
+        stack->undo();
+        EXPECT_EQ(json(), twoReplies);
+        stack->clear();
+    }
+    handler->deleteService(motor, motor->getService(QStringLiteral("stop")));
+    stack->clear();
 
     // A reply argument added from its reply, described from its own action, and given a value type
     // from its list.

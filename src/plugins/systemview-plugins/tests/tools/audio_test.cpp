@@ -6,6 +6,7 @@
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QQuickWindow>
 #include <QtEndian>
 #include <QRegularExpression>
@@ -623,6 +624,16 @@ protected:
         speaker->audio()->write(QByteArray("RIFF...."));
         check(!speaker->hasOutputDevice(), "no output: the speaker says so");
         check(!speaker->player(), "no output: nothing is played yet");
+        // The audio input and the list of devices that the microphone made, destroyed elsewhere,
+        // are forgotten and told; the tool then records nothing.
+        QSignalSpy inputChanged(microphone, &MicrophoneController::audioInputChanged);
+        QSignalSpy devicesChanged(microphone, &MicrophoneController::mediaDevicesChanged);
+        delete microphone->audioInput();
+        delete microphone->mediaDevices();
+        check(!microphone->audioInput() && inputChanged.count() == 1, "a destroyed audio input is forgotten");
+        check(!microphone->mediaDevices() && devicesChanged.count() == 1, "a destroyed list of devices is forgotten");
+        microphone->startRecord();
+        check(!microphone->isRecording() && !microphone->isEnabled(), "without its audio input it records nothing");
         return failures;
     }
 

@@ -443,6 +443,7 @@ TEST_F(Tools, BranchRoutesToTheSelectedBranch)
     branch->updateFromData({{"branches", QJsonArray{"a", "", "a", "b", 3}}, {"selected_branch", "zz"}}, false);
     EXPECT_EQ(names(), QStringLiteral("a,b"));
     EXPECT_EQ(branch->selectedOutput()->name(), QStringLiteral("a"));
+    EXPECT_EQ(branch->instanceHeight(), 84) << "as high as its branches, a name given twice counted once";
 }
 
 // A press of START makes a new run; the end tool reports each run it receives.

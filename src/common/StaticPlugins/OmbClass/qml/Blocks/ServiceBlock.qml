@@ -100,12 +100,17 @@ BaseBlock {
                     font.bold: true
                     readonly property bool taken: root.service !== null && text !== root.service.name && root.controller !== null
                                                   && root.controller.isServiceNameAlreadyUsed(root.packageOrClass, text)
+                    // A used name shows in error with the free name that the service takes instead.
+                    readonly property string proposal: taken ? root.controller.generateValidServiceName(root.packageOrClass, text,
+                                                                                                       root.service.name) : ""
                     color: taken ? ArbeloUISketchTheme.ombColorErrorOmb : ArbeloUISketchTheme.missingSwatch2A2A2A
+                    ToolTip.visible: taken && activeFocus
+                    ToolTip.text: qsTr("Already used: the service will be named %1").arg(proposal)
                     text: root.service ? root.service.name : ""
                     onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => root.service ? root.service.name : "")
                     onEditingFinished: {
-                        if (root.controller && root.service && text.length > 0 && !taken && text !== root.service.name)
-                            root.controller.updateServiceName(root.packageOrClass, root.service, text);
+                        if (root.controller && root.service && text.length > 0 && text !== root.service.name)
+                            root.controller.updateServiceName(root.packageOrClass, root.service, taken ? proposal : text);
                     }
                 }
             }

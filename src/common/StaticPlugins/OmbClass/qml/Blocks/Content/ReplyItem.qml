@@ -52,12 +52,16 @@ Column {
             font.bold: true
             readonly property bool taken: root.reply !== null && text !== root.reply.name && root.controller !== null
                                           && root.controller.isReplyNameAlreadyUsed(root.service, text)
+            // A used name shows in error with the free name that the reply takes instead.
+            readonly property string proposal: taken ? root.controller.generateValidReplyName(root.service, text, root.reply.name) : ""
             color: taken ? ArbeloUISketchTheme.ombColorErrorOmb : ArbeloUISketchTheme.missingSwatch2A2A2A
+            ToolTip.visible: taken && activeFocus
+            ToolTip.text: qsTr("Already used: the reply will be named %1").arg(proposal)
             text: root.reply ? root.reply.name : ""
             onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => root.reply ? root.reply.name : "")
             onEditingFinished: {
-                if (root.controller && root.reply && text.length > 0 && !taken && text !== root.reply.name)
-                    root.controller.updateReplyName(root.classObject, root.service, root.reply, text);
+                if (root.controller && root.reply && text.length > 0 && text !== root.reply.name)
+                    root.controller.updateReplyName(root.classObject, root.service, root.reply, taken ? proposal : text);
             }
         }
         ReplyActionsOverlay {
