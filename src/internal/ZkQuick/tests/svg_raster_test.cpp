@@ -133,6 +133,18 @@ TEST(SvgFileCache, ElementQueries)
     EXPECT_EQ(log.count("ZkSvgFileCache::qmlTransformForElement warning: element"), 1);
     EXPECT_EQ(cache.boundsOnElement(QStringLiteral("missing")), QRectF());
     EXPECT_EQ(log.count({"ZkSvgFileCache::boundsOnElement warning: element", "missing", "does not exist in SVG"}), 1);
+
+    // a tilde: escaped "_x7F_" as this toolkit writes it, or "_x7E_" as Illustrator writes it
+    ZkSvgFiles files;
+    ZkSvgFileCache tildes;
+    tildes.setsvgFile(files.document(QStringLiteral("tildes.svg"), R"(<rect id="a_x7F_b" width="3" height="4"/>
+        <rect id="c_x7E_d_2_" x="5" width="6" height="7"/>)"));
+    ASSERT_TRUE(tildes.svgFileLoaded());
+    log.clear();
+    EXPECT_EQ(tildes.boundsOnElement(QStringLiteral("a~b")), QRectF(0, 0, 3, 4));
+    EXPECT_EQ(tildes.boundsOnElement(QStringLiteral("c~d")), QRectF(5, 0, 6, 7));
+    EXPECT_EQ(log.count("is an invalid SVG ID", "zkquick.general"), 2);
+    EXPECT_FALSE(tildes.elementExists(QStringLiteral("e~f")));
 }
 
 // A load on the thread pool keeps its own renderer: changing the file or destroying the cache
