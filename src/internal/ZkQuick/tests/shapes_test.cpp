@@ -53,13 +53,13 @@ struct ProbedBubble : ShapeProbe<ZkRectangularBubbleShape>
 };
 struct ProbedIso : ShapeProbe<ZkIsoscelesTriangle>
 {
-    using ZkAbstractTriangleBase::_fuzzyVertices;
-    using ZkAbstractTriangleBase::_vertices;
+    using ZkAbstractIsoscelesTriangle::_fuzzyVertices;
+    using ZkAbstractIsoscelesTriangle::_vertices;
 };
 struct ProbedRight : ShapeProbe<ZkRightTriangle>
 {
-    using ZkAbstractTriangleBase::_fuzzyVertices;
-    using ZkAbstractTriangleBase::_vertices;
+    using ZkAbstractRightTriangle::_fuzzyVertices;
+    using ZkAbstractRightTriangle::_vertices;
 };
 struct ProbedPie : ShapeProbe<ZkPieSlice>
 {
@@ -361,6 +361,22 @@ TEST(Shapes, TriangleCorners)
     flat._computeVertices();
     EXPECT_TRUE(flat._fuzzyVertices.isEmpty());
     EXPECT_TRUE(flat._vertices.isEmpty());
+}
+
+// What QML sees of the two triangle bases: shapes of their own, the position property first.
+TEST(Shapes, TriangleProperties)
+{
+    const std::pair<const QMetaObject*, QStringList> bases[] = {
+        {&ZkAbstractIsoscelesTriangle::staticMetaObject, {"tipPosition", "fuzzyColor", "fuzzyRadius"}},
+        {&ZkAbstractRightTriangle::staticMetaObject, {"rightAnglePosition", "fuzzyColor", "fuzzyRadius"}},
+    };
+    for (const auto& [meta, properties] : bases) {
+        EXPECT_EQ(meta->superClass(), &ZkAbstractShape::staticMetaObject) << meta->className();
+        QStringList own;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+            own.append(QString::fromLatin1(meta->property(i).name()));
+        EXPECT_EQ(own, properties) << meta->className();
+    }
 }
 
 TEST(Shapes, PieSlicesAndRings)
