@@ -17,6 +17,15 @@
 
 namespace {
 
+// The signatures that begin their messages.
+constexpr const char* kPolylineSignature = "static QList<QPointF> ZkTriangulationHelpers::computeVerticesForPolyline("
+                                           "const QList<QPointF> &, qreal, Qt::PenCapStyle, unsigned int)";
+constexpr const char* kRoundLinecapSignature =
+    "static QList<QPointF> ZkTriangulationHelpers::computeRoundLinecap(const QPointF &, const QPointF &, qreal, "
+    "const QPointF &, const QPointF &, unsigned int)";
+constexpr const char* kShiftSignature =
+    "static QList<QPointF> ZkTriangulationHelpers::_shiftPolylineCoordinates(const QList<QPointF> &, qreal)";
+
 constexpr unsigned int kTriangles = QSGGeometry::DrawTriangles;
 constexpr unsigned int kStrip = QSGGeometry::DrawTriangleStrip;
 
@@ -178,7 +187,7 @@ QList<QPointF> ZkTriangulationHelpers::computeVerticesForPolyline(const QList<QP
         p.removeLast();
     if (p.size() < 2)
         return {};
-    const unsigned int mode = checkedMode(drawingMode, Q_FUNC_INFO);
+    const unsigned int mode = checkedMode(drawingMode, kPolylineSignature);
     const bool strip = mode == kStrip;
     const double h = width * 0.5;
     QList<QPointF> v;
@@ -287,7 +296,7 @@ QList<QPointF> ZkTriangulationHelpers::computeRoundLinecap(const QPointF& centre
                                                            qreal radius, const QPointF& startVertex,
                                                            const QPointF& endVertex, unsigned int drawingMode)
 {
-    const unsigned int mode = checkedMode(drawingMode, Q_FUNC_INFO);
+    const unsigned int mode = checkedMode(drawingMode, kRoundLinecapSignature);
     const double a0 = std::atan2(startVertex.y() - centre.y(), startVertex.x() - centre.x());
     const QPointF tangent(std::cos(a0 + M_PI_2), std::sin(a0 + M_PI_2));
     const QPointF toNeighbour = neighbour - centre;
@@ -623,7 +632,7 @@ QList<QPointF> ZkTriangulationHelpers::_shiftPolylineCoordinates(const QList<QPo
     if (std::abs(offset) <= zkGeometryEpsilon || points.isEmpty())
         return points;
     if (points.size() <= 2) {
-        qCWarning(ZkQuickGeneral).nospace() << Q_FUNC_INFO
+        qCWarning(ZkQuickGeneral).nospace() << kShiftSignature
                                             << (points.size() == 2 ? ": two points algo is not yet implemented"
                                                                    : ": point algo is not yet implemented");
         return {};

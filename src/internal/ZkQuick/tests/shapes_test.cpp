@@ -53,13 +53,13 @@ struct ProbedBubble : ShapeProbe<ZkRectangularBubbleShape>
 };
 struct ProbedIso : ShapeProbe<ZkIsoscelesTriangle>
 {
-    using ZkAbstractTriangleBase::_fuzzyVertices;
-    using ZkAbstractTriangleBase::_vertices;
+    using ZkAbstractIsoscelesTriangle::_fuzzyVertices;
+    using ZkAbstractIsoscelesTriangle::_vertices;
 };
 struct ProbedRight : ShapeProbe<ZkRightTriangle>
 {
-    using ZkAbstractTriangleBase::_fuzzyVertices;
-    using ZkAbstractTriangleBase::_vertices;
+    using ZkAbstractRightTriangle::_fuzzyVertices;
+    using ZkAbstractRightTriangle::_vertices;
 };
 struct ProbedPie : ShapeProbe<ZkPieSlice>
 {
@@ -163,6 +163,32 @@ TEST(Shapes, RectangleOutlinesAndBands)
     }
     EXPECT_TRUE(sawLeft && sawRight);
 
+    // the outer fuzzy band of a plain rectangle: a band along each side, then a fan at each
+    // corner, the top-right one through Qt's fast sine table and the three others exact
+    ProbedRect glow;
+    glow.setfuzzyRadius(100);
+    glow.sized(100, 50);
+    const int m = 40; // max(2, qRound(100 * pi / 2 / 4) + 1)
+    ASSERT_EQ(glow._fuzzyVertices.size(), 4 * 6 + 4 * 3 * m);
+    struct Fan {
+        QPointF centre;
+        double start;
+        bool fast;
+    };
+    const Fan fans[] = {{{100, 0}, 3 * M_PI / 2, true}, {{100, 50}, 0, false}, {{0, 50}, M_PI / 2, false}, {{0, 0}, M_PI, false}};
+    for (int f = 0; f < 4; ++f) {
+        const qsizetype first = 6 * (f + 1) + 3 * m * f;
+        double theta = fans[f].start;
+        for (int i = 0; i < m; ++i) {
+            theta += M_PI / (2 * m);
+            const QPointF direction = fans[f].fast ? QPointF(qFastCos(theta), qFastSin(theta))
+                                                   : QPointF(std::cos(theta), std::sin(theta));
+            const auto& [p, far] = glow._fuzzyVertices[first + 3 * i + 2];
+            EXPECT_TRUE(far);
+            EXPECT_TRUE(near(p, fans[f].centre + 100 * direction, 1e-9)) << "fan " << f << " step " << i;
+        }
+    }
+
     // the border lies inside the outline, its band whatever its colour
     ProbedRect framed;
     framed.border()->setwidth(4);
@@ -201,6 +227,8 @@ TEST(Shapes, RectangleRadiiBorderAndColourSignals)
     b->setwidth(-3);
     EXPECT_EQ(b->width(), 0);
     EXPECT_FALSE(b->isValid());
+    b->setwidth(1e-13); // any width but 0 makes a border
+    EXPECT_TRUE(b->isValid());
     b->setwidth(2);
     EXPECT_TRUE(b->isValid());
     QSignalSpy both(b, &ZkBorder::updateMaterialsAndGeometryNodes);
@@ -361,6 +389,22 @@ TEST(Shapes, TriangleCorners)
     flat._computeVertices();
     EXPECT_TRUE(flat._fuzzyVertices.isEmpty());
     EXPECT_TRUE(flat._vertices.isEmpty());
+}
+
+// What QML sees of the two triangle bases: shapes of their own, the position property first.
+TEST(Shapes, TriangleProperties)
+{
+    const std::pair<const QMetaObject*, QStringList> bases[] = {
+        {&ZkAbstractIsoscelesTriangle::staticMetaObject, {"tipPosition", "fuzzyColor", "fuzzyRadius"}},
+        {&ZkAbstractRightTriangle::staticMetaObject, {"rightAnglePosition", "fuzzyColor", "fuzzyRadius"}},
+    };
+    for (const auto& [meta, properties] : bases) {
+        EXPECT_EQ(meta->superClass(), &ZkAbstractShape::staticMetaObject) << meta->className();
+        QStringList own;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+            own.append(QString::fromLatin1(meta->property(i).name()));
+        EXPECT_EQ(own, properties) << meta->className();
+    }
 }
 
 TEST(Shapes, PieSlicesAndRings)

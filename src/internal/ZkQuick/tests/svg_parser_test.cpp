@@ -139,6 +139,15 @@ TEST(SvgParser, IdsAndIllustratorDuplicates)
         EXPECT_TRUE(p.getSvgElement(QStringLiteral("1 layer")));
         EXPECT_EQ(log.count("is an invalid SVG ID", "zkquick.general"), 1);
     }
+    {
+        // a tilde escaped "_x7F_" (this toolkit's form) or "_x7E_" (its own code, as Illustrator writes it)
+        Parser p(doc(R"~(<rect id="a_x7F_b" width="1"/><rect id="c_x7E_d" width="2"/>)~"));
+        auto* escaped = element<ZkSimpleSvgRectangleModel>(p, "a~b");
+        auto* own = element<ZkSimpleSvgRectangleModel>(p, "c~d");
+        ASSERT_TRUE(escaped && own);
+        EXPECT_EQ(escaped->width(), 1);
+        EXPECT_EQ(own->width(), 2);
+    }
 }
 
 TEST(SvgParser, GradientsAndUses)

@@ -133,6 +133,18 @@ TEST(SvgFileCache, ElementQueries)
     EXPECT_EQ(log.count("ZkSvgFileCache::qmlTransformForElement warning: element"), 1);
     EXPECT_EQ(cache.boundsOnElement(QStringLiteral("missing")), QRectF());
     EXPECT_EQ(log.count({"ZkSvgFileCache::boundsOnElement warning: element", "missing", "does not exist in SVG"}), 1);
+
+    // a tilde: escaped "_x7F_" as this toolkit writes it, or "_x7E_" as Illustrator writes it
+    ZkSvgFiles files;
+    ZkSvgFileCache tildes;
+    tildes.setsvgFile(files.document(QStringLiteral("tildes.svg"), R"(<rect id="a_x7F_b" width="3" height="4"/>
+        <rect id="c_x7E_d_2_" x="5" width="6" height="7"/>)"));
+    ASSERT_TRUE(tildes.svgFileLoaded());
+    log.clear();
+    EXPECT_EQ(tildes.boundsOnElement(QStringLiteral("a~b")), QRectF(0, 0, 3, 4));
+    EXPECT_EQ(tildes.boundsOnElement(QStringLiteral("c~d")), QRectF(5, 0, 6, 7));
+    EXPECT_EQ(log.count("is an invalid SVG ID", "zkquick.general"), 2);
+    EXPECT_FALSE(tildes.elementExists(QStringLiteral("e~f")));
 }
 
 // A load on the thread pool keeps its own renderer: changing the file or destroying the cache
@@ -278,8 +290,8 @@ TEST(SvgImageProvider, FailedRequestsStillGiveImages)
     EXPECT_EQ(provider.requestImage(QString(), nullptr, QSize(7, 9)).size(), QSize(7, 9));
 }
 
-// The renderer cache: a failed file is read again once it changes on disk, the cache keeps at
-// most MAXIMUM_CACHED_FILES files, and it outlives every provider but the last.
+// The renderer cache: every file is kept, a failed one too (it stays failed, even repaired, until
+// the cache is cleared), and each provider that goes clears it.
 TEST(SvgImageProvider, SharedRendererCache)
 {
     ZkSvgFiles files;
@@ -289,20 +301,24 @@ TEST(SvgImageProvider, SharedRendererCache)
     files.write(QStringLiteral("fixed-later.svg"), "<svg");
     EXPECT_EQ(ZkSVGImageProvider::requestImageSize(broken), QSize(-1, -1));
     EXPECT_EQ(ZkSVGImageProvider::svgFilesCacheSize(), 1);
-    EXPECT_EQ(ZkSVGImageProvider::requestImageSize(broken), QSize(-1, -1)); // kept while unchanged
     files.write(QStringLiteral("fixed-later.svg"), ZkSvgFiles::wrap("<rect width=\"3\" height=\"3\"/>", R"(width="30" height="20")"));
+    EXPECT_EQ(ZkSVGImageProvider::requestImageSize(broken), QSize(-1, -1)); // still the failed parse
+    ZkSVGImageProvider::clearSvgFilesCache();
     EXPECT_EQ(ZkSVGImageProvider::requestImageSize(broken), QSize(30, 20));
 
-    for (int i = 0; i < ZkSVGImageProvider::MAXIMUM_CACHED_FILES + 10; ++i) {
+    constexpr int kFiles = 200;
+    for (int i = 0; i < kFiles; ++i) {
         const QString name = QStringLiteral("f%1.svg").arg(i);
         files.document(name, "<rect width=\"1\" height=\"1\"/>", QStringLiteral("width=\"%1\" height=\"5\"").arg(i + 1).toUtf8());
         EXPECT_EQ(ZkSVGImageProvider::requestImageSize(QStringLiteral("~file") + files.path(name)), QSize(i + 1, 5));
     }
-    EXPECT_EQ(ZkSVGImageProvider::svgFilesCacheSize(), ZkSVGImageProvider::MAXIMUM_CACHED_FILES);
+    EXPECT_EQ(ZkSVGImageProvider::svgFilesCacheSize(), kFiles + 1);
 
     auto second = std::make_unique<ZkSVGImageProvider>();
     second.reset();
-    EXPECT_EQ(ZkSVGImageProvider::svgFilesCacheSize(), ZkSVGImageProvider::MAXIMUM_CACHED_FILES);
+    EXPECT_EQ(ZkSVGImageProvider::svgFilesCacheSize(), 0);
+    EXPECT_EQ(provider->requestImage(QStringLiteral("zktest/icons.svg#save"), nullptr, QSize()).size(), QSize(16, 8));
+    EXPECT_EQ(ZkSVGImageProvider::svgFilesCacheSize(), 1);
     provider.reset();
     EXPECT_EQ(ZkSVGImageProvider::svgFilesCacheSize(), 0);
 

@@ -98,8 +98,8 @@ TEST(SvgUtils, IllustratorIdsBothWays)
         {"12", "_x31_2", "12"},
         {"a b c", "a_b_c", "a_b_c"},
         {"", "", ""},
-        // the tilde is written with its own code point and so converts back to itself
-        {"a~b", "a_x7E_b", "a~b"},
+        // the tilde is written with code 0x7F, which converts back to that character
+        {"a~b", "a_x7F_b", "a\x7F" "b"},
     };
     for (const Case& c : cases) {
         const QString svg = QString::fromUtf8(c.svg);
@@ -115,7 +115,7 @@ TEST(SvgUtils, IllustratorIdsBothWays)
     const Back backs[] = {
         {"rect_2_", true, "rect"},        {"rect_2_", false, "rect_2_"},      {"layer_1_", true, "layer"},
         {"_x31_23_x5F_ab_3_", true, "123_ab"}, {"_x31_2_x33_", true, "123"}, {"a_x2d_b", true, "a-b"},
-        {"_x2D__x2D_", true, "--"},
+        {"_x2D__x2D_", true, "--"},       {"a_x7E_b", true, "a~b"},
     };
     for (const Back& b : backs)
         EXPECT_EQ(ZkSvgUtils::convertAdobeIllustratorIdToSvgId(QString::fromUtf8(b.id), b.removeSuffix),

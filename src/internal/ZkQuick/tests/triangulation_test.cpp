@@ -88,10 +88,15 @@ TEST(Triangulation, PolylineVertexTables)
     QLoggingCategory::setFilterRules(QStringLiteral("zkquick.general.debug=true"));
     const P invalid = TH::computeVerticesForPolyline({{0, 0}, {10, 0}}, 2, Qt::FlatCap, 7);
     EXPECT_EQ(invalid, TH::computeVerticesForPolyline({{0, 0}, {10, 0}}, 2, Qt::FlatCap, kModeStrip));
-    EXPECT_EQ(log.count({"computeVerticesForPolyline", "invalid drawing mode", "7",
-                         "automatic switch to QSGGeometry::DrawTriangleStrip"},
-                        "zkquick.general"),
-              1);
+    EXPECT_EQ(TH::computeRoundLinecap({0, 0}, {10, 0}, 5, {0, -5}, {0, 5}, 9),
+              TH::computeRoundLinecap({0, 0}, {10, 0}, 5, {0, -5}, {0, 5}, kModeStrip));
+    for (const char* signature :
+         {"static QList<QPointF> ZkTriangulationHelpers::computeVerticesForPolyline(const QList<QPointF> &, qreal, "
+          "Qt::PenCapStyle, unsigned int) invalid drawing mode 7 , automatic switch to QSGGeometry::DrawTriangleStrip",
+          "static QList<QPointF> ZkTriangulationHelpers::computeRoundLinecap(const QPointF &, const QPointF &, qreal, "
+          "const QPointF &, const QPointF &, unsigned int) invalid drawing mode 9 , automatic switch to "
+          "QSGGeometry::DrawTriangleStrip"})
+        EXPECT_EQ(log.count({signature}, "zkquick.general"), 1) << signature;
 }
 
 TEST(Triangulation, RoundCapsLieAwayFromTheNeighbour)
@@ -350,8 +355,12 @@ TEST(Triangulation, ShiftedPolylinesAndSmallHelpers)
         ZkLogCapture log;
         EXPECT_TRUE(TH::_shiftPolylineCoordinates({{0, 0}, {1, 0}}, 1).isEmpty());
         EXPECT_TRUE(TH::_shiftPolylineCoordinates({{0, 0}}, 1).isEmpty());
-        EXPECT_EQ(log.count({"_shiftPolylineCoordinates", ": two points algo is not yet implemented"}), 1);
-        EXPECT_EQ(log.count({"_shiftPolylineCoordinates", ": point algo is not yet implemented"}), 1);
+        for (const char* message : {": two points algo is not yet implemented", ": point algo is not yet implemented"}) {
+            const QByteArray text = QByteArray("static QList<QPointF> ZkTriangulationHelpers::_shiftPolylineCoordinates("
+                                               "const QList<QPointF> &, qreal)")
+                                    + message;
+            EXPECT_EQ(log.count({text.constData()}, "zkquick.general"), 1) << message;
+        }
     }
 
     EXPECT_TRUE(TH::_pointIsInSegment({5, 0}, {0, 0}, {10, 0}));

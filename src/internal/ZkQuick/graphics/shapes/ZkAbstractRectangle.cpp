@@ -327,27 +327,31 @@ void ZkAbstractRectangle::_computeVertices()
         if (outerFuzzy) {
             const int m = arcSegments(Fc * M_PI / 2);
             const double step = M_PI / (2 * m);
-            auto cornerFan = [&](const QPointF& centre, double theta) {
+            // The top-right fan takes Qt's fast sine table, the three others the exact functions.
+            auto cornerFan = [&](const QPointF& centre, double theta, bool fast) {
+                auto at = [&](double angle) {
+                    return centre + Fc * (fast ? direction(angle) : QPointF(std::cos(angle), std::sin(angle)));
+                };
                 for (int i = 0; i < m; ++i) {
-                    const QPointF from = centre + Fc * direction(theta);
+                    const QPointF from = at(theta);
                     theta += step;
                     _fuzzyVertices << ZkBandVertex{centre, false} << ZkBandVertex{from, true}
-                                   << ZkBandVertex{centre + Fc * direction(theta), true};
+                                   << ZkBandVertex{at(theta), true};
                 }
             };
             auto pairs = [this](std::initializer_list<ZkBandVertex> list) { _fuzzyVertices.append(list); };
             pairs({{{0, -Fc}, true}, {{w, -Fc}, true}, {{0, 0}, false}, {{0, 0}, false}, {{w, -Fc}, true},
                    {{w, 0}, false}});
-            cornerFan({w, 0}, 3 * M_PI / 2);
+            cornerFan({w, 0}, 3 * M_PI / 2, true);
             pairs({{{w, 0}, false}, {{w + Fc, 0}, true}, {{w, h}, false}, {{w, h}, false}, {{w + Fc, 0}, true},
                    {{w + Fc, h}, true}});
-            cornerFan({w, h}, 0);
+            cornerFan({w, h}, 0, false);
             pairs({{{0, h + Fc}, true}, {{w, h + Fc}, true}, {{0, h}, false}, {{0, h}, false}, {{w, h + Fc}, true},
                    {{w, h}, false}});
-            cornerFan({0, h}, M_PI / 2);
+            cornerFan({0, h}, M_PI / 2, false);
             pairs({{{-Fc, 0}, true}, {{0, 0}, false}, {{-Fc, h}, true}, {{-Fc, h}, true}, {{0, 0}, false},
                    {{0, h}, false}});
-            cornerFan({0, 0}, M_PI);
+            cornerFan({0, 0}, M_PI, false);
         } else if (innerFuzzy && sized) {
             const double g = -Fc;
             appendInnerQuad(_fuzzyVertices, {0, 0}, {w, 0}, {g, g}, {w - g, g});

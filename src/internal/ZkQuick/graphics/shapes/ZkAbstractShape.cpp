@@ -55,7 +55,7 @@ void ZkBorder::setcolor(const QColor& color)
 
 bool ZkBorder::isValid() const
 {
-    return _color.alpha() != 0 && !qFuzzyIsNull(_width);
+    return _color.alpha() != 0 && _width != 0.0;
 }
 
 ZkAbstractShape::ZkAbstractShape(QQuickItem* parent)

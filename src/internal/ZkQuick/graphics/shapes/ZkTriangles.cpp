@@ -6,75 +6,54 @@
 #include <algorithm>
 #include <cmath>
 
-ZkAbstractTriangleBase::ZkAbstractTriangleBase(QQuickItem* parent)
-    : ZkAbstractShape(parent)
+void zkComputeTriangle(const ZkAbstractShape* shape, const QList<QPointF>& corners, double fuzzyRadius,
+                       QList<QPointF>& vertices, ZkBandVertices& fillAntialiasingVertices,
+                       ZkBandVertices& fuzzyVertices, QPainterPath& path)
 {
-}
-
-void ZkAbstractTriangleBase::_computeTriangle(const QList<QPointF>& corners)
-{
-    _vertices = corners;
-    _path.moveTo(corners[0]);
-    _path.lineTo(corners[1]);
-    _path.lineTo(corners[2]);
-    _path.closeSubpath();
+    vertices.clear();
+    fillAntialiasingVertices.clear();
+    fuzzyVertices.clear();
+    path = QPainterPath();
+    const bool hasArea =
+        std::abs(shape->width()) > zkGeometryEpsilon && std::abs(shape->height()) > zkGeometryEpsilon;
+    if (!hasArea && !(fuzzyRadius > 0))
+        return;
+    vertices = corners;
+    path.moveTo(corners[0]);
+    path.lineTo(corners[1]);
+    path.lineTo(corners[2]);
+    path.closeSubpath();
     const QList<QPointF> closed = {corners[0], corners[1], corners[2], corners[0]};
-    if (antialiasing()) {
-        _fillAntialiasingVertices =
-            ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(closed, ANTIALIASING_RADIUS, true);
+    if (shape->antialiasing()) {
+        fillAntialiasingVertices = ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(
+            closed, ZkAbstractShape::ANTIALIASING_RADIUS, true);
     }
-    const double F = _fuzzyRadiusValue;
-    const bool hasArea = std::abs(width()) > zkGeometryEpsilon && std::abs(height()) > zkGeometryEpsilon;
-    if (std::abs(F) > zkGeometryEpsilon) {
-        if (F >= 0)
-            _fuzzyVertices = ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(closed, F, true);
+    if (std::abs(fuzzyRadius) > zkGeometryEpsilon) {
+        if (fuzzyRadius >= 0)
+            fuzzyVertices = ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(closed, fuzzyRadius, true);
         else if (hasArea)
-            _fuzzyVertices = ZkTriangulationHelpers::computeVerticesForInteriorOffsetContour(closed, -F, true);
+            fuzzyVertices = ZkTriangulationHelpers::computeVerticesForInteriorOffsetContour(closed, -fuzzyRadius, true);
     }
 }
 
-void ZkAbstractTriangleBase::setfuzzyColor(const QColor& color)
-{
-    if (zkSetVertexColour(this, _fuzzyColor, color))
-        Q_EMIT fuzzyColorChanged();
-}
-
-void ZkAbstractTriangleBase::setfuzzyRadius(double radius)
-{
-    if (zkStore(_fuzzyRadiusValue, radius)) {
-        needToComputeVertices();
-        Q_EMIT fuzzyRadiusChanged();
-    }
-}
-
-QSGNode* ZkAbstractTriangleBase::_paintFlat(QSGNode* oldNode, const QColor& color, const QColor& fuzzyColor,
-                                            double fuzzyRadius)
+QSGNode* zkPaintFlatTriangle(QSGNode* oldNode, bool& needToUpdateMaterials, bool& needToUpdateGeometryNodes,
+                             bool antialiasing, const QColor& color, const QColor& fuzzyColor, double fuzzyRadius,
+                             const QList<QPointF>& vertices, const ZkBandVertices& fillAntialiasingVertices,
+                             const ZkBandVertices& fuzzyVertices)
 {
     ZkFlatShapePaint paint;
     paint.color = color;
-    paint.antialiasing = antialiasing();
+    paint.antialiasing = antialiasing;
     paint.fuzzyRadius = fuzzyRadius;
     paint.fuzzyColor = fuzzyColor;
-    paint.fillTriangles = &_vertices;
-    paint.fillBand = &_fillAntialiasingVertices;
-    paint.fuzzy = &_fuzzyVertices;
-    return zkPaintFlatShape(oldNode, _needToUpdateMaterials, _needToUpdateGeometryNodes, paint);
-}
-
-// Clears the lists; false when nothing is to be drawn (no area and no outer fuzzy band).
-static bool startTriangle(ZkAbstractTriangleBase*, QList<QPointF>& vertices, ZkBandVertices& band,
-                          ZkBandVertices& fuzzy, QPainterPath& path, double w, double h, double fuzzyRadius)
-{
-    vertices.clear();
-    band.clear();
-    fuzzy.clear();
-    path = QPainterPath();
-    const bool hasArea = std::abs(w) > zkGeometryEpsilon && std::abs(h) > zkGeometryEpsilon;
-    return hasArea || fuzzyRadius > 0;
+    paint.fillTriangles = &vertices;
+    paint.fillBand = &fillAntialiasingVertices;
+    paint.fuzzy = &fuzzyVertices;
+    return zkPaintFlatShape(oldNode, needToUpdateMaterials, needToUpdateGeometryNodes, paint);
 }
 
 ZkAbstractIsoscelesTriangle::ZkAbstractIsoscelesTriangle(QQuickItem* parent)
-    : ZkAbstractTriangleBase(parent)
+    : ZkAbstractShape(parent)
 {
 }
 
@@ -90,8 +69,6 @@ void ZkAbstractIsoscelesTriangle::settipPosition(Qt::Edge edge)
 void ZkAbstractIsoscelesTriangle::_computeVertices()
 {
     const double w = width(), h = height();
-    if (!startTriangle(this, _vertices, _fillAntialiasingVertices, _fuzzyVertices, _path, w, h, _fuzzyRadiusValue))
-        return;
     switch (_tipPosition) {
     case Qt::TopEdge: _computeTriangle({{0, h}, {w, h}, {w / 2, 0}}); break;
     case Qt::LeftEdge: _computeTriangle({{w, 0}, {w, h}, {0, h / 2}}); break;
@@ -101,7 +78,7 @@ void ZkAbstractIsoscelesTriangle::_computeVertices()
 }
 
 ZkAbstractRightTriangle::ZkAbstractRightTriangle(QQuickItem* parent)
-    : ZkAbstractTriangleBase(parent)
+    : ZkAbstractShape(parent)
 {
 }
 
@@ -117,8 +94,6 @@ void ZkAbstractRightTriangle::setrightAnglePosition(ZkCornerPosition::Value posi
 void ZkAbstractRightTriangle::_computeVertices()
 {
     const double w = width(), h = height();
-    if (!startTriangle(this, _vertices, _fillAntialiasingVertices, _fuzzyVertices, _path, w, h, _fuzzyRadiusValue))
-        return;
     switch (_rightAnglePosition) {
     case ZkCornerPosition::TopLeftCorner: _computeTriangle({{0, 0}, {w, 0}, {0, h}}); break;
     case ZkCornerPosition::TopRightCorner: _computeTriangle({{0, 0}, {w, 0}, {w, h}}); break;
@@ -134,7 +109,8 @@ ZkIsoscelesTriangle::ZkIsoscelesTriangle(QQuickItem* parent)
 
 QSGNode* ZkIsoscelesTriangle::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
-    return _paintFlat(oldNode, _color, _fuzzyColor, _fuzzyRadiusValue);
+    return zkPaintFlatTriangle(oldNode, _needToUpdateMaterials, _needToUpdateGeometryNodes, antialiasing(), _color,
+                               _fuzzyColor, _fuzzyRadiusValue, _vertices, _fillAntialiasingVertices, _fuzzyVertices);
 }
 
 ZkRightTriangle::ZkRightTriangle(QQuickItem* parent)
@@ -144,7 +120,8 @@ ZkRightTriangle::ZkRightTriangle(QQuickItem* parent)
 
 QSGNode* ZkRightTriangle::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
-    return _paintFlat(oldNode, _color, _fuzzyColor, _fuzzyRadiusValue);
+    return zkPaintFlatTriangle(oldNode, _needToUpdateMaterials, _needToUpdateGeometryNodes, antialiasing(), _color,
+                               _fuzzyColor, _fuzzyRadiusValue, _vertices, _fillAntialiasingVertices, _fuzzyVertices);
 }
 
 ZkSmoothShadingRightTriangle::ZkSmoothShadingRightTriangle(QQuickItem* parent)

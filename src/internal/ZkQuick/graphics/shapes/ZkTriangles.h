@@ -5,40 +5,58 @@
 
 #include <QList>
 
-// What both triangle shapes share: three corners, a fuzzy band outside (positive radius) or
-// inside (negative) and the antialiasing band of the fill.
-class ZkAbstractTriangleBase : public ZkAbstractShape
-{
-    Q_OBJECT
-    Q_PROPERTY(QColor fuzzyColor READ fuzzyColor WRITE setfuzzyColor NOTIFY fuzzyColorChanged)
-    Q_PROPERTY(double fuzzyRadius READ fuzzyRadius WRITE setfuzzyRadius NOTIFY fuzzyRadiusChanged)
+// What both triangle shapes declare after their own position property: a fuzzy band outside
+// (positive radius) or inside (negative), and the lists of their three corners, of the fill's
+// antialiasing band and of the fuzzy band.
+#define ZK_TRIANGLE_FUZZY_BAND_AND_LISTS                                                            \
+    Q_PROPERTY(QColor fuzzyColor READ fuzzyColor WRITE setfuzzyColor NOTIFY fuzzyColorChanged)     \
+    Q_PROPERTY(double fuzzyRadius READ fuzzyRadius WRITE setfuzzyRadius NOTIFY fuzzyRadiusChanged) \
+public:                                                                                            \
+    QColor fuzzyColor() const { return _fuzzyColor; }                                              \
+    void setfuzzyColor(const QColor& color)                                                        \
+    {                                                                                              \
+        if (zkSetVertexColour(this, _fuzzyColor, color))                                           \
+            Q_EMIT fuzzyColorChanged();                                                            \
+    }                                                                                              \
+    double fuzzyRadius() const { return _fuzzyRadiusValue; }                                       \
+    void setfuzzyRadius(double radius)                                                             \
+    {                                                                                              \
+        if (zkStore(_fuzzyRadiusValue, radius)) {                                                  \
+            needToComputeVertices();                                                               \
+            Q_EMIT fuzzyRadiusChanged();                                                           \
+        }                                                                                          \
+    }                                                                                              \
+Q_SIGNALS:                                                                                         \
+    void fuzzyColorChanged();                                                                      \
+    void fuzzyRadiusChanged();                                                                     \
+                                                                                                   \
+protected:                                                                                         \
+    QColor _fuzzyColor = QColor(0, 0, 0, 55);                                                      \
+    double _fuzzyRadiusValue = 0;                                                                  \
+    QList<QPointF> _vertices;                                                                      \
+    ZkBandVertices _fillAntialiasingVertices;                                                      \
+    ZkBandVertices _fuzzyVertices;                                                                 \
+    /* The lists and _path from the three corners (none without area and outer fuzzy band). */    \
+    void _computeTriangle(const QList<QPointF>& corners)                                           \
+    {                                                                                              \
+        zkComputeTriangle(this, corners, _fuzzyRadiusValue, _vertices, _fillAntialiasingVertices,  \
+                          _fuzzyVertices, _path);                                                  \
+    }                                                                                              \
+                                                                                                   \
+private:
 
-public:
-    explicit ZkAbstractTriangleBase(QQuickItem* parent = nullptr);
-
-    QColor fuzzyColor() const { return _fuzzyColor; }
-    void setfuzzyColor(const QColor& color);
-    double fuzzyRadius() const { return _fuzzyRadiusValue; }
-    void setfuzzyRadius(double radius);
-
-Q_SIGNALS:
-    void fuzzyColorChanged();
-    void fuzzyRadiusChanged();
-
-protected:
-    // Fills the lists from the three corners (in the order of the subclass's tables).
-    void _computeTriangle(const QList<QPointF>& corners);
-    QSGNode* _paintFlat(QSGNode* oldNode, const QColor& color, const QColor& fuzzyColor, double fuzzyRadius);
-
-    QColor _fuzzyColor = QColor(0, 0, 0, 55);
-    double _fuzzyRadiusValue = 0;
-    QList<QPointF> _vertices;
-    ZkBandVertices _fillAntialiasingVertices;
-    ZkBandVertices _fuzzyVertices;
-};
+// The lists and the outline of a triangle shape with the three corners given, in their order.
+void zkComputeTriangle(const ZkAbstractShape* shape, const QList<QPointF>& corners, double fuzzyRadius,
+                       QList<QPointF>& vertices, ZkBandVertices& fillAntialiasingVertices,
+                       ZkBandVertices& fuzzyVertices, QPainterPath& path);
+// The flat-colour painting of a triangle shape.
+QSGNode* zkPaintFlatTriangle(QSGNode* oldNode, bool& needToUpdateMaterials, bool& needToUpdateGeometryNodes,
+                             bool antialiasing, const QColor& color, const QColor& fuzzyColor, double fuzzyRadius,
+                             const QList<QPointF>& vertices, const ZkBandVertices& fillAntialiasingVertices,
+                             const ZkBandVertices& fuzzyVertices);
 
 // An isosceles triangle with its tip in the middle of one edge and its base on the opposite one.
-class ZkAbstractIsoscelesTriangle : public ZkAbstractTriangleBase
+class ZkAbstractIsoscelesTriangle : public ZkAbstractShape
 {
     Q_OBJECT
     Q_PROPERTY(Qt::Edge tipPosition READ tipPosition WRITE settipPosition NOTIFY tipPositionChanged)
@@ -56,10 +74,12 @@ protected:
     void _computeVertices() override;
 
     Qt::Edge _tipPosition = Qt::BottomEdge;
+
+    ZK_TRIANGLE_FUZZY_BAND_AND_LISTS
 };
 
 // A right triangle whose right angle sits in one corner of the item.
-class ZkAbstractRightTriangle : public ZkAbstractTriangleBase
+class ZkAbstractRightTriangle : public ZkAbstractShape
 {
     Q_OBJECT
     Q_PROPERTY(ZkCornerPosition::Value rightAnglePosition READ rightAnglePosition WRITE setrightAnglePosition NOTIFY
@@ -78,6 +98,8 @@ protected:
     void _computeVertices() override;
 
     ZkCornerPosition::Value _rightAnglePosition = ZkCornerPosition::TopLeftCorner;
+
+    ZK_TRIANGLE_FUZZY_BAND_AND_LISTS
 };
 
 class ZkIsoscelesTriangle : public ZkAbstractIsoscelesTriangle

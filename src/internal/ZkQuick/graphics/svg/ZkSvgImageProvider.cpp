@@ -1,7 +1,5 @@
 #include "ZkSvgImageProvider.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
@@ -23,15 +21,12 @@ struct ZkSharedSvgRenderer
     QMutex mutex;
     std::unique_ptr<QSvgRenderer> renderer;
     bool valid = false;
-    // The file as it was when it was read, to read a failed file again once it changed.
-    bool existed = false;
-    QDateTime modified;
-    qint64 size = 0;
 };
 
 bool ZkSVGImageProvider::useSvgFilesCache = true;
 bool ZkSVGImageProvider::showErrorsAsImage = false;
 const QSize ZkSVGImageProvider::_static_debugImageSize(100, 100);
+QHash<QString, std::shared_ptr<ZkSharedSvgRenderer>> ZkSVGImageProvider::_static_svgFilesCache;
 
 namespace {
 
@@ -39,24 +34,8 @@ namespace {
 constexpr qint64 kMaximumImageBytes = 256LL * 1024 * 1024;
 constexpr double kMaximumImageSide = 32768.0;
 
-struct RendererCache
-{
-    struct Slot
-    {
-        std::shared_ptr<ZkSharedSvgRenderer> entry;
-        quint64 lastUse = 0;
-    };
-    QMutex mutex;
-    QHash<QString, Slot> entries;
-    quint64 clock = 0;
-    int providers = 0;
-};
-
-RendererCache& rendererCache()
-{
-    static RendererCache cache;
-    return cache;
-}
+// Guards ZkSVGImageProvider::_static_svgFilesCache.
+QMutex s_svgFilesCacheMutex;
 
 struct Request
 {
@@ -160,19 +139,11 @@ QSize naturalElementSize(QSvgRenderer* renderer, const QString& found)
 ZkSVGImageProvider::ZkSVGImageProvider()
     : QQuickImageProvider(QQmlImageProviderBase::Image)
 {
-    RendererCache& cache = rendererCache();
-    QMutexLocker lock(&cache.mutex);
-    ++cache.providers;
 }
 
 ZkSVGImageProvider::~ZkSVGImageProvider()
 {
-    RendererCache& cache = rendererCache();
-    QMutexLocker lock(&cache.mutex);
-    if (--cache.providers <= 0) {
-        cache.providers = 0;
-        cache.entries.clear();
-    }
+    clearSvgFilesCache();
 }
 
 QImage ZkSVGImageProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
@@ -182,21 +153,21 @@ QImage ZkSVGImageProvider::requestImage(const QString& id, QSize* size, const QS
 
 QPixmap ZkSVGImageProvider::requestPixmap(const QString& id, QSize* size, const QSize& requestedSize)
 {
+    // The image's own buffer becomes the pixmap's (fromImageInPlace, reached through the rvalue
+    // overload: Qt 6.4 keeps it protected).
     return QPixmap::fromImage(requestImage(id, size, requestedSize));
 }
 
 void ZkSVGImageProvider::clearSvgFilesCache()
 {
-    RendererCache& cache = rendererCache();
-    QMutexLocker lock(&cache.mutex);
-    cache.entries.clear();
+    QMutexLocker lock(&s_svgFilesCacheMutex);
+    _static_svgFilesCache.clear();
 }
 
 int ZkSVGImageProvider::svgFilesCacheSize()
 {
-    RendererCache& cache = rendererCache();
-    QMutexLocker lock(&cache.mutex);
-    return int(cache.entries.size());
+    QMutexLocker lock(&s_svgFilesCacheMutex);
+    return int(_static_svgFilesCache.size());
 }
 
 std::shared_ptr<ZkSharedSvgRenderer> ZkSVGImageProvider::_getSvgRenderer(const QString& fileSpec)
@@ -205,31 +176,14 @@ std::shared_ptr<ZkSharedSvgRenderer> ZkSVGImageProvider::_getSvgRenderer(const Q
         return nullptr;
     const QString path = fileSpec.startsWith(QLatin1String("~file/")) ? fileSpec.mid(5)
                                                                        : QStringLiteral("://%1").arg(fileSpec);
-    const QFileInfo info(path);
-    const bool exists = info.exists();
-    const QDateTime modified = exists ? info.lastModified() : QDateTime();
-    const qint64 fileSize = exists ? info.size() : 0;
-
-    RendererCache& cache = rendererCache();
     if (useSvgFilesCache) {
-        QMutexLocker lock(&cache.mutex);
-        const auto it = cache.entries.find(path);
-        if (it != cache.entries.end()) {
-            const std::shared_ptr<ZkSharedSvgRenderer>& entry = it->entry;
-            const bool changed = entry->existed != exists || entry->modified != modified || entry->size != fileSize;
-            if (entry->valid || !changed) {
-                it->lastUse = ++cache.clock;
-                return entry;
-            }
-            cache.entries.erase(it);
-        }
+        QMutexLocker lock(&s_svgFilesCacheMutex);
+        if (const auto it = _static_svgFilesCache.constFind(path); it != _static_svgFilesCache.cend())
+            return it.value();
     }
 
     // Parsed outside the lock, so that other files are served meanwhile.
     auto entry = std::make_shared<ZkSharedSvgRenderer>();
-    entry->existed = exists;
-    entry->modified = modified;
-    entry->size = fileSize;
     entry->renderer = std::make_unique<QSvgRenderer>();
     entry->renderer->setFramesPerSecond(0);
     const QString refusal = ZkSvgUtils::checkFileSize(path);
@@ -242,16 +196,11 @@ std::shared_ptr<ZkSharedSvgRenderer> ZkSVGImageProvider::_getSvgRenderer(const Q
     entry->renderer->moveToThread(nullptr);
 
     if (useSvgFilesCache) {
-        QMutexLocker lock(&cache.mutex);
-        cache.entries.insert(path, {entry, ++cache.clock});
-        while (cache.entries.size() > MAXIMUM_CACHED_FILES) {
-            auto oldest = cache.entries.begin();
-            for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
-                if (it->lastUse < oldest->lastUse)
-                    oldest = it;
-            }
-            cache.entries.erase(oldest);
-        }
+        QMutexLocker lock(&s_svgFilesCacheMutex);
+        // Another request may have read the same file meanwhile: the first one read is kept.
+        if (const auto it = _static_svgFilesCache.constFind(path); it != _static_svgFilesCache.cend())
+            return it.value();
+        _static_svgFilesCache.insert(path, entry);
     }
     return entry;
 }

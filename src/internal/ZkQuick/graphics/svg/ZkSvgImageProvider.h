@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QQuickImageProvider>
@@ -18,16 +19,14 @@ struct ZkSharedSvgRenderer;
 // opaque, scale, width, height).
 //
 // Parsed files are kept in one process-wide renderer cache shared by every provider (one per QML
-// engine). Requests may come from the GUI thread and from Qt's image reader thread at once: the
-// cache is locked, each renderer is used by one request at a time, and a renderer lives as long
-// as a request uses it. The cache holds at most MAXIMUM_CACHED_FILES files (the least recently
-// used is dropped first); a file that failed is parsed again once it changes on disk. The cache
-// is emptied when the last provider is destroyed.
+// engine), never evicted: a file that failed to parse stays failed until the cache is cleared
+// (clearSvgFilesCache, which each provider's destructor calls). Requests may come from the GUI
+// thread and from Qt's image reader thread at once: the cache is locked, each renderer is used by
+// one request at a time, and a renderer lives as long as a request uses it, so a cache cleared
+// meanwhile never frees a renderer under a request.
 class ZkSVGImageProvider : public QQuickImageProvider
 {
 public:
-    static constexpr int MAXIMUM_CACHED_FILES = 128;
-
     static bool useSvgFilesCache;
     static bool showErrorsAsImage;
 
@@ -51,6 +50,10 @@ public:
     static QImage _buildEmptyImage(const QSize& size);
 
     static const QSize _static_debugImageSize;
+
+private:
+    // Renderers by resolved file path, valid or not.
+    static QHash<QString, std::shared_ptr<ZkSharedSvgRenderer>> _static_svgFilesCache;
 };
 
 // What QML uses to size an item before its zksvg image is loaded.

@@ -35,6 +35,9 @@ QString zkFindSvgRendererElement(QSvgRenderer* renderer, const QString& id, bool
     if (converted == id)
         return QString();
     found = findWithSuffixes(renderer, converted);
+    // A tilde is escaped as "_x7F_"; files written by Illustrator itself carry its own code.
+    if (found.isEmpty() && converted.contains(QLatin1String("_x7F_")))
+        found = findWithSuffixes(renderer, QString(converted).replace(QLatin1String("_x7F_"), QLatin1String("_x7E_")));
     if (!found.isEmpty() && viaIllustratorForm)
         *viaIllustratorForm = true;
     return found;

@@ -32,12 +32,22 @@ namespace {
 
 const QRegularExpression ZkSvgUtils_REGEXP_TRANSFORM_SEPARATORS(QStringLiteral("[;|,]+"));
 const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_DIGIT(QStringLiteral("^\\d"));
-const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_DIGITS[10] = {
-    QRegularExpression(QStringLiteral("^0")), QRegularExpression(QStringLiteral("^1")),
-    QRegularExpression(QStringLiteral("^2")), QRegularExpression(QStringLiteral("^3")),
-    QRegularExpression(QStringLiteral("^4")), QRegularExpression(QStringLiteral("^5")),
-    QRegularExpression(QStringLiteral("^6")), QRegularExpression(QStringLiteral("^7")),
-    QRegularExpression(QStringLiteral("^8")), QRegularExpression(QStringLiteral("^9"))};
+const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_0(QStringLiteral("^0"));
+const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_1(QStringLiteral("^1"));
+const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_2(QStringLiteral("^2"));
+const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_3(QStringLiteral("^3"));
+const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_4(QStringLiteral("^4"));
+const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_5(QStringLiteral("^5"));
+const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_6(QStringLiteral("^6"));
+const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_7(QStringLiteral("^7"));
+const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_8(QStringLiteral("^8"));
+const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_9(QStringLiteral("^9"));
+// The ten expressions above, in digit order.
+const QRegularExpression* const ZkSvgUtils_REGEXP_ID_STARTS_WITH_DIGITS[10] = {
+    &ZkSvgUtils_REGEXP_ID_STARTS_WITH_0, &ZkSvgUtils_REGEXP_ID_STARTS_WITH_1, &ZkSvgUtils_REGEXP_ID_STARTS_WITH_2,
+    &ZkSvgUtils_REGEXP_ID_STARTS_WITH_3, &ZkSvgUtils_REGEXP_ID_STARTS_WITH_4, &ZkSvgUtils_REGEXP_ID_STARTS_WITH_5,
+    &ZkSvgUtils_REGEXP_ID_STARTS_WITH_6, &ZkSvgUtils_REGEXP_ID_STARTS_WITH_7, &ZkSvgUtils_REGEXP_ID_STARTS_WITH_8,
+    &ZkSvgUtils_REGEXP_ID_STARTS_WITH_9};
 const QRegularExpression ZkSvgUtils_REGEXP_ID_STARTS_WITH_MINUS_SIGN(QStringLiteral("^-"));
 
 constexpr double kDegreesToRadians = 0.017453292519943295;
@@ -303,8 +313,8 @@ QString ZkSvgUtils::convertSvgIdToAdobeIllustratorId(const QString& svgId)
     id.replace(QLatin1Char('_'), QStringLiteral("_x5F_"));
     if (ZkSvgUtils_REGEXP_ID_STARTS_WITH_DIGIT.match(id).hasMatch()) {
         for (int digit = 0; digit < 10; ++digit) {
-            if (ZkSvgUtils_REGEXP_ID_STARTS_WITH_DIGITS[digit].match(id).hasMatch()) {
-                id.replace(ZkSvgUtils_REGEXP_ID_STARTS_WITH_DIGITS[digit], QStringLiteral("_x3%1_").arg(digit));
+            if (ZkSvgUtils_REGEXP_ID_STARTS_WITH_DIGITS[digit]->match(id).hasMatch()) {
+                id.replace(*ZkSvgUtils_REGEXP_ID_STARTS_WITH_DIGITS[digit], QStringLiteral("_x3%1_").arg(digit));
                 break;
             }
         }
@@ -317,8 +327,8 @@ QString ZkSvgUtils::convertSvgIdToAdobeIllustratorId(const QString& svgId)
     id.replace(QLatin1Char('/'), QStringLiteral("_x2F_"));
     id.replace(QLatin1Char('<'), QStringLiteral("_x3C_"));
     id.replace(QLatin1Char('>'), QStringLiteral("_x3E_"));
-    // The tilde's own code point, as Illustrator writes it (and as the back conversion reads it).
-    id.replace(QLatin1Char('~'), QStringLiteral("_x7E_"));
+    // Code 0x7F, not the tilde's own 0x7E (lookups of the raster classes try both).
+    id.replace(QLatin1Char('~'), QStringLiteral("_x7F_"));
     id.replace(QLatin1Char(' '), QLatin1Char('_'));
     return id;
 }
