@@ -310,9 +310,12 @@ int main(int argc, char* argv[])
     // line, the file included; the crash marker makes the new copy offer the unsaved work.
     const QStringList restartArguments = QCoreApplication::arguments().mid(1);
     ApplicationRestarter::install(QCoreApplication::applicationFilePath(), restartArguments);
-    std::fprintf(stderr, "%s %s started, process %lld%s\n", qPrintable(Arbelo::APPLICATION_NAME), APPLICATION_VERSION,
-                 qint64(QCoreApplication::applicationPid()),
-                 ApplicationRestarter::isRestartedCopy() ? " (restarted after a crash)" : "");
+    // (In the log file too: a restarted copy's standard output and error go to the null device.)
+    qInfo().noquote() << QStringLiteral("%1 %2 started, process %3%4")
+                             .arg(Arbelo::APPLICATION_NAME, QLatin1String(APPLICATION_VERSION))
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(ApplicationRestarter::isRestartedCopy() ? QStringLiteral(" (restarted after a crash)")
+                                                                          : QString());
 
     Arbelo* arbelo = Arbelo::instance();
     arbelo->initialize();
