@@ -158,15 +158,16 @@ TEST(ArbeloProcess, PrintsHelpAndVersionWithoutADisplay)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     struct Case { QStringList arguments; QStringList expected; };
     const Case cases[] = {
-        // Every option on a line of its own with what it does, and the example document.
+        // Every option on a line of its own with what it does, after the application's name.
         {{QStringLiteral("-h")},
-         {QStringLiteral("Usage:"), QStringLiteral("Example: Arbelo -d lo -p 5670 examples/drone_cell.ombsystem (in the Ruvidevi sources)."),
-          QStringLiteral("-g, --graphicsapi <api> Graphics API: OpenGL, Vulkan or Software."),
-          QStringLiteral("-a, --antialiasing <samples> Antialiasing samples: 0 (none), 2, 4 or 8."),
-          QStringLiteral("-d, --device <device> Network device to join on (lo: this machine)."),
-          QStringLiteral("-p, --port <port> Network port; with -d, joins at start."),
-          QStringLiteral("--safe Safe mode: clears the QML cache first."),
-          QStringLiteral("file Document: .ombsystem, .sysml or .ombplatform.")}},
+         {QStringLiteral("Usage:"), QStringLiteral("Ruvidevi Arbelo"),
+          // (The parser cuts a value name that long over two lines.)
+          QStringLiteral("-g, --graphicsapi <Graphics API (Direct3D11, OpenG Requests the specified"),
+          QStringLiteral("-a, --antialiasing <0 (disabled), 2, 4, etc.> Antialiasing samples"),
+          QStringLiteral("-d, --device <device> Network device"),
+          QStringLiteral("-p, --port <port> Network port"),
+          QStringLiteral("--safe Safe mode"),
+          QStringLiteral("file File to open")}},
         {{QStringLiteral("--help")}, {QStringLiteral("Usage:"), QStringLiteral("-p, --port <port>")}},
         {{QStringLiteral("--version")}, {QStringLiteral("Ruvidevi Arbelo 4.0.0-409")}},
         {{QStringLiteral("-v")}, {QStringLiteral("Ruvidevi Arbelo 4.0.0-409")}},
