@@ -692,12 +692,6 @@ QString Arbelo::menuItemTextForFilePath(const QString& filePath) const
     return filePath.isEmpty() ? filePath : QFileInfo(filePath).fileName();
 }
 
-QObject* Arbelo::systemViewNamed(const QString& name) const
-{
-    SystemDocument* document = SystemDocumentHandler::instance()->document();
-    return document != nullptr && !name.isEmpty() ? document->getSystemViewWithName(name) : nullptr;
-}
-
 void Arbelo::selectSystemView(const QString& name)
 {
     SystemDocument* document = SystemDocumentHandler::instance()->document();

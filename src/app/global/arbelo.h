@@ -143,19 +143,12 @@ public:
     // ({name, uuid, isTool, warning}), and the drag payload of one (kept by the controller).
     Q_INVOKABLE QVariantList libraryEntries() const;
     Q_INVOKABLE QMimeData* libraryEntryMimeData(const QString& uuid);
-    // The create-instance popup: the library's classes by fully qualified name (sorted), what a
-    // typed path stands for ({exists, valid, color, icon, defaultInstanceName, canChangeIsAgent,
-    // isAgentByDefault}: an existing class, else a new class's path of parts without ":" joined
-    // by "::"), and the creation itself at a point of the window (NaN: somewhere in view), in the
-    // group there, as one undo step, with the colour and icon chosen (SystemDocumentColor and
-    // SystemDocumentIcon values; -1: the class's, grey and the class icon for a new class); false
-    // when nothing was created.
+    // The create-instance popup: the library's classes by fully qualified name (sorted), and what
+    // a typed path stands for ({exists, classObject, valid, color, icon, defaultInstanceName,
+    // canChangeIsAgent, isAgentByDefault}: an existing class, else a new class's path of parts
+    // without ":" joined by "::", grey and the class icon).
     Q_INVOKABLE QStringList libraryClassPaths() const;
     Q_INVOKABLE QVariantMap classPathChoice(const QString& path) const;
-    Q_INVOKABLE bool createClassInstance(double x, double y, const QString& classPath, const QString& instanceName,
-                                         bool isAgent, int color = -1, int icon = -1);
-    // Whether the group under a window point (the view's root for NaN) may hold an agent.
-    Q_INVOKABLE bool parentAcceptsAgentAt(double x, double y) const;
     static bool isValidNewClassPath(const QString& path);
 
     // The file name a save gives the path: ".ombsystem" added when it has no extension.
@@ -182,9 +175,6 @@ public:
     // A new view of the open document, made the current one (one undo step).
     Q_INVOKABLE void createSystemView();
     Q_INVOKABLE void selectSystemView(const QString& name);
-    // The open document's view of that name (null without one), for the view tabs' rename,
-    // duplicate and delete.
-    Q_INVOKABLE QObject* systemViewNamed(const QString& name) const;
     // Reads a crashed run's marker (crashReport: the window asks what to do); opens the file of
     // the command line, else, without a crash report, the last session.
     void openAtStart(const QString& fileFromCommandLine);

@@ -24,6 +24,8 @@
 #include <functional>
 
 #include "arbeloframework.h"
+#include "document/system/class.h"
+#include "document/system/library.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewrootinstance.h"
 #include "document/systemdocument.h"
@@ -307,6 +309,24 @@ inline bool dropOnto(QQuickWindow* window, QMimeData* mime, const QPoint& point)
 }
 
 // Instances at the root of the open document's current view (-1 without one).
+// An instance of the library's class of that path, else of a new class of that path (grey, the
+// class icon), at a point of the window, in one undo step: what the create-instance popup's OK
+// asks for.
+inline bool createClassInstance(double x, double y, const QString& path, const QString& name, bool isAgent)
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (document == nullptr)
+        return false;
+    SystemViewManager* manager = SystemViewManager::instance();
+    for (Class* classObject : document->library()->classesList()) {
+        if (classObject != nullptr && classObject->fullyQualifiedName() == path)
+            return manager->createInstanceFromClassAt(nullptr, x, y, classObject, int(classObject->color()),
+                                                      int(classObject->icon()), name, isAgent);
+    }
+    return manager->createClassAndInstanceAt(nullptr, x, y, QString(), path, int(SystemDocumentColor::GREY),
+                                             int(Class::DEFAULT_ICON), name, isAgent);
+}
+
 inline int instancesInCurrentView()
 {
     SystemDocument* document = SystemDocumentHandler::instance()->document();

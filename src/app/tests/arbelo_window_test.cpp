@@ -835,8 +835,15 @@ TEST(ArbeloWindow, TheCreateInstancePopupMakesAnInstanceOfALibraryOrNewClass)
     }
     EXPECT_EQ(currentViewJson(), original) << "Escape creates nothing";
 
-    // A new class's agent, named from the path, in one undo step.
+    // A new class's agent, named from the path, in one undo step. The popup fades in, and OK
+    // asks for a new class (of the default class type) and its instance.
     clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
+    QObject* popup = main.window->findChild<QObject*>(QStringLiteral("createInstancePopup"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_LT(popup->property("opacity").toReal(), 1.0) << "no fade in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->property("opacity").toReal() == 1.0; }, 1000));
+    QSignalSpy newClassAsked(popup, SIGNAL(createClassAndInstance(double, double, QString, QString, int, int, QString, bool)));
+    ASSERT_TRUE(newClassAsked.isValid());
     QQuickItem* classField = main.shown(QStringLiteral("createInstanceClass"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
     typeInto(main.window, QStringLiteral("sensors::Lidar"));
@@ -844,6 +851,11 @@ TEST(ArbeloWindow, TheCreateInstancePopupMakesAnInstanceOfALibraryOrNewClass)
     main.grab("arbelo_create_instance.png");
     clickItem(main.window, main.shown(QStringLiteral("createInstanceOk")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000));
+    ASSERT_EQ(newClassAsked.size(), 1);
+    EXPECT_EQ(newClassAsked.at(0).at(2).toString(), QString());
+    EXPECT_EQ(newClassAsked.at(0).at(3).toString(), QStringLiteral("sensors::Lidar"));
+    EXPECT_EQ(newClassAsked.at(0).at(6).toString(), QStringLiteral("Lidar"));
+    EXPECT_TRUE(newClassAsked.at(0).at(7).toBool());
     const QList<SystemViewBaseInstance*> lidars = topLevelNamed(QStringLiteral("Lidar"));
     ASSERT_EQ(lidars.size(), 1);
     EXPECT_EQ(classPathOf(lidars.first()), QStringLiteral("sensors::Lidar"));
@@ -952,8 +964,13 @@ TEST(ArbeloWindow, TheCreateInstancePopupGivesTheInstanceTheColourAndIconPicked)
     ASSERT_NE(main.shown(QStringLiteral("instance_Valve")), nullptr);
     main.grab("arbelo_instance_created_colour_icon.png");
 
-    // A library class's instance takes the class's colour and icon when nothing else is picked.
+    // A library class's instance takes the class's colour and icon when nothing else is picked:
+    // OK asks for an instance of that class.
     clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
+    QObject* popup = main.window->findChild<QObject*>(QStringLiteral("createInstancePopup"));
+    ASSERT_NE(popup, nullptr);
+    QSignalSpy instanceAsked(popup, SIGNAL(createInstance(double, double, Class*, int, int, QString, bool)));
+    ASSERT_TRUE(instanceAsked.isValid());
     ASSERT_TRUE(QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
     typeInto(main.window, QStringLiteral("plant::Pump"));
     QQuickItem* name = main.shown(QStringLiteral("createInstanceName"));
@@ -967,6 +984,9 @@ TEST(ArbeloWindow, TheCreateInstancePopupGivesTheInstanceTheColourAndIconPicked)
     }, 3000));
     EXPECT_EQ(second->color(), SystemDocumentColor::BLUE);
     EXPECT_EQ(second->icon(), SystemDocumentIcon::ICON_PACKAGE);
+    ASSERT_EQ(instanceAsked.size(), 1);
+    EXPECT_EQ(instanceAsked.at(0).at(2).value<Class*>(), pump->classObject());
+    EXPECT_EQ(instanceAsked.at(0).at(5).toString(), QStringLiteral("second"));
     Arbelo::instance()->clear();
 }
 
@@ -978,7 +998,7 @@ TEST(ArbeloWindow, TheCreateInstancePopupKeepsItsSizeAndPlaceWhileTyping)
     NEEDS_DISPLAY();
     PumpWindow main;
     ASSERT_TRUE(main.start());
-    ASSERT_TRUE(Arbelo::instance()->createClassInstance(400, 400, QStringLiteral("sensors::Lidar"), QStringLiteral("Lidar"), true));
+    ASSERT_TRUE(createClassInstance(400, 400, QStringLiteral("sensors::Lidar"), QStringLiteral("Lidar"), true));
     clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
     QQuickItem* classField = main.shown(QStringLiteral("createInstanceClass"));
     ASSERT_NE(classField, nullptr);
@@ -1302,6 +1322,12 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
     ASSERT_TRUE(closeList());
     EXPECT_EQ(main.shown(QStringLiteral("systemViewTabs"))->property("displayText").toString(), arbelo->currentSystemViewName());
     EXPECT_EQ(rename(second, QString(), Qt::Key_Return), QStringLiteral("Name is mandatory"));
+    // (The name field takes no empty name on Return: the edit goes on, its error shown, until
+    // Escape.)
+    QQuickItem* secondField = findItem(viewEntry(main, second), QStringLiteral("viewNameField"));
+    ASSERT_NE(secondField, nullptr);
+    EXPECT_TRUE(secondField->isVisible());
+    QTest::keyClick(main.window, Qt::Key_Escape);
     EXPECT_EQ(rename(second, QStringLiteral("Plant"), Qt::Key_Return), QStringLiteral("This name is already used"));
     EXPECT_EQ(rename(second, QStringLiteral("Pipes"), Qt::Key_Escape), QString());
     QTest::qWait(100);
@@ -2737,6 +2763,12 @@ TEST_F(ArbeloConnectionSwitch, TheHeaderCentresItsTitleAndTellsOfTheOtherEditors
     EXPECT_NEAR(title->mapToScene(QPointF(title->width() / 2, 0)).x(), bar->mapToScene(QPointF(800, 0)).x(), 1.5)
         << "the title in the middle of the bar";
     main.grab("arbelo_header_title_centred.png");
+    // The bar in the UI theme's grey 6, between its items (left of the document's title).
+    {
+        const QImage shown = main.window->grabWindow();
+        const QPoint between = bar->mapToScene(QPointF(title->mapToItem(bar, QPointF(0, 0)).x() - 4, 4)).toPoint();
+        EXPECT_EQ(shown.pixelColor(between * shown.devicePixelRatio()), QColor(0x4e, 0x51, 0x56));
+    }
     // The window as narrow as it goes (1024): the title moves left so as to end 10 pixels before
     // the views; a long name is elided there.
     Arbelo* arbelo = Arbelo::instance();

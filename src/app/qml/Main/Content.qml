@@ -196,7 +196,7 @@ Item {
             ghostOverlay: ghostOverlay
             onCreateClassInstanceAt: function (x, y) {
                 const point = content.toScene(x, y)
-                createInstancePopup.popup().openWithArgs(point.x, point.y)
+                createInstancePopup.popup().openWithArgs(point.x, point.y, SystemViewManager.parentGroupAt(null, point.x, point.y))
             }
             onCreateInstanceFromPluginAt: function (plugin, x, y) {
                 if (!plugin)
@@ -205,6 +205,7 @@ Item {
                 const point = content.toScene(x, y)
                 if (!SystemViewManager.createInstanceFromPluginAt(null, point.x, point.y, plugin))
                     console.warn("No", plugin.name, "could be made at", point.x, point.y)
+                Framework.Analytics.trackEvent(Framework.Analytics.systemViewCategory, plugin.name !== "" ? plugin.name : "Unknown")
             }
         }
 
@@ -421,6 +422,17 @@ Item {
         visualParent: content
         CreateInstancePopup {
             id: createInstanceDialog
+            // In the group at the point (the manager takes the point in the view's own coordinates),
+            // one undo step each.
+            onCreateInstance: function (x, y, classObject, color, icon, name, isAgent) {
+                if (SystemViewManager.createInstanceFromClassAt(null, x, y, classObject, color, icon, name, isAgent))
+                    Framework.Analytics.trackEvent(Framework.Analytics.systemViewCategory, "Class instance")
+            }
+            onCreateClassAndInstance: function (x, y, classType, classFullyQualifiedName, color, icon, name, isAgent) {
+                if (SystemViewManager.createClassAndInstanceAt(null, x, y, classType, classFullyQualifiedName, color, icon,
+                                                               name, isAgent))
+                    Framework.Analytics.trackEvent(Framework.Analytics.systemViewCategory, "New class and instance")
+            }
         }
     }
 
