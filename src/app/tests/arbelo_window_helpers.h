@@ -109,6 +109,10 @@ inline bool clickThrough(QQuickWindow* window, const QStringList& texts)
     return true;
 }
 
+// Whether the last file dialog answered was asked for as Qt's own dialog (rather than the
+// platform's, which is Qt's own where the platform offers none).
+inline bool g_fileDialogForcedToQtsOwn = false;
+
 // Answers the next file dialog, once it is shown: types the path, closes the completion list
 // when it opened over the field (it would take the Return), then Return until that dialog is
 // gone. Keeps the name the dialog proposed; then() runs once it is answered (for a dialog that
@@ -141,6 +145,7 @@ inline void answerFileDialog(const QString& typed, bool* seen, QString* proposed
             *typedYet = true;
             *typedInto = dialog;
             *seen = true;
+            g_fileDialogForcedToQtsOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
             if (proposed)
                 *proposed = field->text();
             field->selectAll();

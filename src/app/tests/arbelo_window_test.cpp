@@ -98,13 +98,16 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_window_edited.png"));
     EXPECT_FALSE(image.isNull());
 
-    // Save as (Ctrl+Shift+S): Qt's dialog, a name without extension typed, Return.
+    // Save as (Ctrl+Shift+S): the platform's dialog (Qt's own here, which the editor does not
+    // force), a name without extension typed, Return.
     const QString typed = dir.filePath(QStringLiteral("renamed"));
     bool dialogSeen = false;
+    g_fileDialogForcedToQtsOwn = true;
     answerFileDialog(typed, &dialogSeen);
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(typed + QStringLiteral(".ombsystem")); }, 5000))
-        << "dialog seen: " << dialogSeen << ", " << arbelo->lastError().toStdString();
+        << "dialog seen: " << dialogSeen;
+    EXPECT_FALSE(g_fileDialogForcedToQtsOwn);
     EXPECT_FALSE(arbelo->hasChanges());
     EXPECT_EQ(arbelo->documentName(), QStringLiteral("renamed"));
     EXPECT_EQ(headerTitle(window), QStringLiteral("renamed"));
@@ -130,9 +133,11 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
         const QString target = dir.filePath(e.name);
         bool exportDialogSeen = false;
         QString proposed;
+        g_fileDialogForcedToQtsOwn = true;
         answerFileDialog(target, &exportDialogSeen, &proposed);
         ASSERT_TRUE(clickThrough(window, {QStringLiteral("&File"), QStringLiteral("Export"), e.submenu, e.entry}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 15000)) << "dialog seen: " << exportDialogSeen;
+        EXPECT_FALSE(g_fileDialogForcedToQtsOwn);
         EXPECT_TRUE(finished.at(0).at(1).toBool());
         const QString written = finished.at(0).at(0).toString().endsWith(QStringLiteral(".pdf")) || e.start != "%PDF"
                                     ? finished.at(0).at(0).toString()
@@ -2480,7 +2485,7 @@ TEST(ArbeloWindowContent, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWitho
     answerFileDialog(path, &dialogSeen);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a Arbelo v3 platform...")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("plant"); }, 10000))
-        << "dialog seen: " << dialogSeen << ", " << arbelo->lastError().toStdString();
+        << "dialog seen: " << dialogSeen;
     ASSERT_TRUE(main.activate());
     EXPECT_EQ(instancesInCurrentView(), 2);
     EXPECT_EQ(topLevelNamed(QStringLiteral("Pump")).size(), 1);

@@ -129,10 +129,6 @@ Item {
             connectionFailedPopup.popup().open()
         }
     }
-    Connections {
-        target: Framework.RuvideviInterface
-        function onOmbExternalStopReceived() { externalStopPopup.popup().open() }
-    }
 
     // A document just opened is shown whole: fitted once it has drawn a frame.
     Connections {
@@ -484,23 +480,6 @@ Item {
         }
     }
 
-    LazyPopup {
-        id: errorPopup
-        visualParent: content
-        Dialog {
-            id: errorDialog
-            objectName: "errorPopup"
-            anchors.centerIn: parent
-            modal: true
-            title: qsTr("Error")
-            standardButtons: Dialog.Ok
-            width: 480
-            property alias text: errorLabel.text
-            Popups.ReturnAccepts { dialog: errorDialog }
-            contentItem: Label { id: errorLabel; objectName: "errorText"; wrapMode: Text.Wrap }
-        }
-    }
-
     Component.onCompleted: {
         if (Arbelo.crashReport)
             crashRecoveryPopup.popup().open()
@@ -517,13 +496,10 @@ Item {
 
     Connections {
         target: Arbelo
+        function onOmbExternalStopReceived() { externalStopPopup.popup().open() }
         function onCrashReportChanged() {
             if (Arbelo.crashReport)
                 crashRecoveryPopup.popup().open()
-        }
-        function onErrorOccurred(message) {
-            errorPopup.popup().text = message
-            errorPopup.popup().open()
         }
         function onOpenFileErrorPopup(title, error) {
             messagePopup.popup().show(title, error, 600)
