@@ -550,6 +550,24 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
 // The pump selected by a click, then deleted by the Delete key or by the delete button over it:
 // nothing is selected any more, so the Edit menu's Cut and Copy are disabled again (they would
 // copy an instance that is gone), and the view's single selected instance is none.
+// A STOP from another agent, as the network bridge reports it: the controller tells the window,
+// which says so in its popup.
+TEST(ArbeloWindow, AStopFromAnotherAgentIsToldByThePopupOfTheController)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QSignalSpy relayed(Arbelo::instance(), &Arbelo::ombExternalStopReceived);
+    Q_EMIT RuvideviInterface::instance()->ombExternalStopReceived();
+    EXPECT_EQ(relayed.size(), 1);
+    const QString told = QStringLiteral("The application received a STOP request from another agent.\n\n"
+                                        "It will now disconnect from the current platform.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return findShownText(main.window->contentItem(), told) != nullptr; }, 3000));
+    QTest::qWait(300);
+    main.grab("arbelo_external_stop.png");
+    QTest::keyClick(main.window, Qt::Key_Escape);
+}
+
 TEST(ArbeloWindow, DeletingTheSelectedInstanceLeavesNothingToCutOrCopy)
 {
     NEEDS_DISPLAY();
