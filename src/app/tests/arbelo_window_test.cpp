@@ -1561,6 +1561,19 @@ TEST(ArbeloWindow, ARowOfTheViewsListClickedAsThePointerComesOnItChoosesItsView)
     main.grab("arbelo_views_list_open.png");
     QTest::keyClick(main.window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 2000));
+    // A view before the current one goes: the list opens with the current view highlighted.
+    arbelo->selectSystemView(QStringLiteral("Ground station"));
+    SystemViewManager::instance()->deleteSystemView(
+        SystemDocumentHandler::instance()->document()->getSystemViewWithName(QStringLiteral("Main view")));
+    ASSERT_EQ(arbelo->systemViewNames().size(), 2);
+    ASSERT_TRUE(openList());
+    QQuickItem* current = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        current = findItem(main.window->contentItem(), QStringLiteral("viewEntry_Ground station"));
+        return current && current->isVisible();
+    }, 2000));
+    EXPECT_TRUE(current->property("highlighted").toBool());
+    QTest::keyClick(main.window, Qt::Key_Escape);
     arbelo->clear();
 }
 

@@ -23,7 +23,8 @@ Item {
     property int maximumNumberOfDisplayedItems: 15
     readonly property int itemHeight: 24
     readonly property int count: model ? model.count : 0
-    readonly property int currentIndex: model && initialValue ? model.indexOf(initialValue) : -1
+    // (Read again as the views come and go.)
+    readonly property int currentIndex: model && initialValue && count > 0 ? model.indexOf(initialValue) : -1
     readonly property string displayText: currentIndex >= 0 ? initialValue.name : emptyListText
     readonly property alias popup: listPopup
     // Whether an entry's name is being edited (Escape then ends the edit, not the list).
