@@ -105,29 +105,25 @@ void ombMessageOutput(QtMsgType type, const QMessageLogContext& context, const Q
 struct CommandLineOptions
 {
     QCommandLineOption graphicsApi{{QStringLiteral("g"), QStringLiteral("graphicsapi")},
-                                   QCoreApplication::translate("main", "Graphics API: OpenGL, Vulkan or Software."),
-                                   QCoreApplication::translate("main", "api")};
+                                   QCoreApplication::translate("main", "Requests the specified graphics api."),
+                                   QCoreApplication::translate("main", "Graphics API (Direct3D11, OpenGL, Metal, etc.)")};
     QCommandLineOption antialiasing{{QStringLiteral("a"), QStringLiteral("antialiasing")},
-                                    QCoreApplication::translate("main", "Antialiasing samples: 0 (none), 2, 4 or 8."),
-                                    QCoreApplication::translate("main", "samples")};
+                                    QCoreApplication::translate("main", "Antialiasing samples"),
+                                    QCoreApplication::translate("main", "0 (disabled), 2, 4, etc.")};
     QCommandLineOption device{{QStringLiteral("d"), QStringLiteral("device")},
-                              QCoreApplication::translate("main", "Network device to join on (lo: this machine)."),
+                              QCoreApplication::translate("main", "Network device"),
                               QCoreApplication::translate("main", "device")};
-    QCommandLineOption port{{QStringLiteral("p"), QStringLiteral("port")},
-                            QCoreApplication::translate("main", "Network port; with -d, joins at start."),
+    QCommandLineOption port{{QStringLiteral("p"), QStringLiteral("port")}, QCoreApplication::translate("main", "Network port"),
                             QCoreApplication::translate("main", "port")};
-    QCommandLineOption safe{QStringLiteral("safe"),
-                            QCoreApplication::translate("main", "Safe mode: clears the QML cache first.")};
+    QCommandLineOption safe{QStringLiteral("safe"), QCoreApplication::translate("main", "Safe mode")};
 
     void addTo(QCommandLineParser& parser) const
     {
-        parser.setApplicationDescription(
-            Arbelo::APPLICATION_NAME + QLatin1Char('\n')
-            + QCoreApplication::translate("main", "Example: Arbelo -d lo -p 5670 examples/drone_cell.ombsystem (in the Ruvidevi sources)."));
+        parser.setApplicationDescription(Arbelo::APPLICATION_NAME);
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({graphicsApi, antialiasing, device, port, safe});
-        parser.addPositionalArgument(QStringLiteral("file"), QCoreApplication::translate("main", "Document: .ombsystem, .sysml or .ombplatform."));
+        parser.addPositionalArgument(QStringLiteral("file"), QCoreApplication::translate("main", "File to open"));
     }
 };
 
@@ -237,6 +233,7 @@ int main(int argc, char* argv[])
     omb_log_set_console(true);
     omb_log_set_console_level(OMB_LOG_INFO);
     {
+        // (The settings tell where they are read from: on the console, at its level.)
         const QString logFolder = ArbeloSettings::instance()->ruvideviSubdirectoryPath(QStringLiteral("logs"), true);
         const QString logFile = QDir(logFolder).filePath(Arbelo::APPLICATION_NAME + QStringLiteral("_v4.log"));
         omb_log_set_file(true, QFile::encodeName(logFile).constData());
@@ -310,9 +307,12 @@ int main(int argc, char* argv[])
     // line, the file included; the crash marker makes the new copy offer the unsaved work.
     const QStringList restartArguments = QCoreApplication::arguments().mid(1);
     ApplicationRestarter::install(QCoreApplication::applicationFilePath(), restartArguments);
-    std::fprintf(stderr, "%s %s started, process %lld%s\n", qPrintable(Arbelo::APPLICATION_NAME), APPLICATION_VERSION,
-                 qint64(QCoreApplication::applicationPid()),
-                 ApplicationRestarter::isRestartedCopy() ? " (restarted after a crash)" : "");
+    // (In the log file too: a restarted copy's standard output and error go to the null device.)
+    qInfo().noquote() << QStringLiteral("%1 %2 started, process %3%4")
+                             .arg(Arbelo::APPLICATION_NAME, QLatin1String(APPLICATION_VERSION))
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(ApplicationRestarter::isRestartedCopy() ? QStringLiteral(" (restarted after a crash)")
+                                                                          : QString());
 
     Arbelo* arbelo = Arbelo::instance();
     arbelo->initialize();
@@ -496,11 +496,12 @@ int main(int argc, char* argv[])
     const int result = app.exec();
     g_eventLoopEnded = true;
 
+    // A new copy when the window asked for a restart; the maintenance tool's updater after a quit
+    // for an update.
+    ApplicationRestarter::restartOrExit(result);
     qInfo() << "Quitting application with exit code" << result;
     if (ApplicationRestarter::isRestartingForUpdate())
         ArbeloUpdater::instance()->startUpdaterInBackground();
-    else
-        ApplicationRestarter::restartOrExit(result);
     Analytics::instance()->applicationExit(result);
     arbelo->clearDataBeforeApplicationExit();
     // Extension windows (widgets among them) go while the application object still exists.

@@ -86,8 +86,18 @@ void restartNow() noexcept
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::setsid();
+        // The copy's standard output and error go to the null device (it writes its own log
+        // file); the crashed editor's standard error stays at hand to tell a start that fails.
+        const int errorOutput = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        const int null = ::open("/dev/null", O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (null >= 0) {
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+        }
         ::execve(g_programPath, g_argv, g_envp);
-        tell("Ruvidevi Arbelo;FATAL;restart;The editor could not start again: its program did not start\n");
+        static const char failed[] = "Ruvidevi Arbelo;FATAL;restart;The editor could not start again: its program did not start\n";
+        if (errorOutput >= 0)
+            (void)!::write(errorOutput, failed, sizeof(failed) - 1);
         ::_exit(127);
     }
     if (pid < 0)
@@ -190,7 +200,13 @@ int ApplicationRestarter::_restart(int exitCode)
     // (The program by its full path: the working folder may have changed since the start.)
     const QString first = arguments.takeFirst();
     const QString program = QCoreApplication::applicationFilePath();
-    QProcess::startDetached(program.isEmpty() ? first : program, arguments);
+    QProcess copy;
+    copy.setProgram(program.isEmpty() ? first : program);
+    copy.setArguments(arguments);
+    // (It writes its own log file.)
+    copy.setStandardOutputFile(QProcess::nullDevice());
+    copy.setStandardErrorFile(QProcess::nullDevice());
+    copy.startDetached();
     return exitCode;
 }
 

@@ -7,7 +7,7 @@
 // needs (program path, arguments, environment) is prepared in advance on the GUI thread; the crash
 // handler then only forks with a raw system call and executes the prepared program, which is
 // async-signal-safe. A restart that cannot be made (the fork or the program's start failing) is
-// told on the standard error.
+// told on the standard error. The copy's standard output and error go to the null device.
 //
 // The new copy carries ARBELO_RESTARTED=<start time> in its environment (it says so in its first
 // line). Against a loop (a document or a plug-in that crashes the editor at each start), a copy
@@ -36,8 +36,8 @@ public:
     // The application object's dynamic property that asks for a new copy after the event loop.
     static const char* const RESTART_FLAG_PROPERTY;
     // A new copy of the editor now, detached, with the application's arguments (the program first);
-    // its output goes where this one's goes. Best effort: nothing is said when there is no
-    // argument or the copy cannot start. The exit code is returned as given.
+    // its standard output and error go to the null device. Best effort: nothing is said when there
+    // is no argument or the copy cannot start. The exit code is returned as given.
     static int _restart(int exitCode);
     static int restart() { return _restart(0); }
     // A new copy once the event loop has ended (the caller ends it).

@@ -110,9 +110,9 @@ void ApplicationUtils::registerCustomTypes()
     QQmlEngine::setObjectOwnership(Arbelo::instance(), QQmlEngine::CppOwnership);
     // The controller also saves the files of running agents for the system view's palettes
     // (which do not know the application): the context property they look for.
-    qmlRegisterSingletonType<Arbelo>(QML_URI, 1, 0, "Arbelo", [](QQmlEngine* engine, QJSEngine*) -> QObject* {
+    qmlRegisterSingletonType<Arbelo>(QML_URI, 1, 0, "Arbelo", [](QQmlEngine* engine, QJSEngine* scriptEngine) -> QObject* {
         engine->rootContext()->setContextProperty(QStringLiteral("agentFilesHandler"), Arbelo::instance());
-        return Arbelo::instance();
+        return Arbelo::qmlSingleton(engine, scriptEngine);
     });
     qmlRegisterSingletonType<ArbeloPreferences>(QML_URI, 1, 0, "ArbeloPreferences", &ArbeloPreferences::qmlSingleton);
     qmlRegisterSingletonType<ArbeloUpdater>(QML_URI, 1, 0, "ArbeloUpdater", &ArbeloUpdater::qmlSingleton);

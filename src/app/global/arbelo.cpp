@@ -37,10 +37,10 @@
 const QString Arbelo::PLATFORM_FILE_EXTENSION = QStringLiteral("ombplatform");
 const QString Arbelo::SYSTEM_FILE_EXTENSION = QStringLiteral("ombsystem");
 const QString Arbelo::APPLICATION_NAME = QStringLiteral("Ruvidevi Arbelo");
+const QString RECOVERED_SUFFIX = QStringLiteral("[Recovered]");
 const char* const Arbelo::SCRIPT_TOOLS_ALLOWED_PROPERTY = ScriptPermission::PROPERTY;
 
 namespace {
-const char* const USER_FOLDERS[] = {"systems", "logs", "settings", "exports", "snapshots", "V&V scripts"};
 
 // The fields being edited, in any window (their cursor still in them), give their text to the
 // document before it is written: each leaves the keyboard, as a field does when the user leaves
@@ -66,6 +66,11 @@ Arbelo* Arbelo::instance()
 {
     static Arbelo s_instance;
     return &s_instance;
+}
+
+QObject* Arbelo::qmlSingleton(QQmlEngine*, QJSEngine*)
+{
+    return instance();
 }
 
 Arbelo::Arbelo()
@@ -135,21 +140,33 @@ void Arbelo::initialize()
         return;
     _initialized = true;
     ArbeloSettings* settings = ArbeloSettings::instance();
-    _subdirectoriesPath = settings->ruvideviDirectoryPath();
+    if (_subdirectoriesPath != settings->ruvideviDirectoryPath()) {
+        _subdirectoriesPath = settings->ruvideviDirectoryPath();
+        Q_EMIT subdirectoriesPathChanged();
+    }
     // Each folder with its missing parents; one that cannot be made is told by the window.
     const auto create = [this](const QString& path) {
-        if (!path.isEmpty() && !QDir(path).mkpath(QStringLiteral(".")))
-            _subdirectoriesCreationSucceeded = false;
+        _subdirectoriesCreationSucceeded = _createDirectoryIfNotExists(path) && _subdirectoriesCreationSucceeded;
     };
-    for (const char* folder : USER_FOLDERS)
-        create(settings->ruvideviSubdirectoryPath(QString::fromLatin1(folder), false));
+    create(systemsDirectoryPath());
+    create(logsDirectoryPath());
+    create(settings->ruvideviSubdirectoryPath(QStringLiteral("settings"), false));
     create(NetworkConfiguration::instance()->defaultSecurityDirPath());
+    create(snapshotsDirectory());
+    // The folders the dialogs of system files and of logs start in.
+    _resetLastSystemsDirPathUsedIfNotExist();
+    _resetLastLogsDirPathUsedIfNotExist();
     _lastDefinitionsDirPathUsed = systemsDirectoryPath();
     UndoRedo::instance()->applyUndoLimitFromSettings();
     // The built-in plug-ins, then those of the plug-in folder, found before they are loaded.
     PluginManager::instance()->initPlugins();
     PluginManager::instance()->loadPlugins();
     newSystem();
+}
+
+bool Arbelo::_createDirectoryIfNotExists(const QString& path)
+{
+    return QDir(path).mkpath(QStringLiteral("."));
 }
 
 QString Arbelo::documentName() const
@@ -263,13 +280,6 @@ void Arbelo::_storeSessionSystemView()
     // A view name means nothing without the file it is a view of.
     ArbeloSettings::instance()->setlastSessionSystemView(_currentSystemFilePath.isEmpty() ? QString()
                                                                                           : currentSystemViewName());
-}
-
-void Arbelo::_fail(const QString& message)
-{
-    qWarning().noquote() << message;
-    _lastError = message;
-    Q_EMIT errorOccurred(message);
 }
 
 void Arbelo::_clearCurrentSystem()
@@ -424,11 +434,13 @@ bool Arbelo::_openFile(const QString& requestedPath, bool addToRecentFiles, cons
         qWarning().noquote() << "Unusupported file" << filePath;
         return false;
     }
-    const QJsonDocument json = _readSystemFileJson(format, filePath);
-    return !json.isNull() && _openSystemJson(format, json, filePath, addToRecentFiles, additionalArgument);
+    return _loadSystemFromFile(format, filePath, true, addToRecentFiles, true,
+                               format == SystemFileFormat::SYSTEM ? additionalArgument : QString(), NO_POSITION, NO_POSITION);
 }
 
-QJsonDocument Arbelo::_readSystemFileJson(SystemFileFormat format, const QString& filePath)
+bool Arbelo::_loadSystemFromFile(SystemFileFormat format, const QString& filePath, bool replaceDocument,
+                                 bool addToRecentFiles, bool disconnectIfConnected, const QString& additionalArgument,
+                                 double x, double y)
 {
     qInfo().noquote() << "Opening file" << filePath;
     bool read = false;
@@ -459,42 +471,54 @@ QJsonDocument Arbelo::_readSystemFileJson(SystemFileFormat format, const QString
     }
     if (!read) {
         Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to read file content"), error, false);
-        return {};
+        return false;
     }
     // Within the bounds of any system file (objects and arrays counted before parsing).
     QList<JsonDocumentError> errors;
     const QJsonDocument json = SystemDocumentFile::parseBounded(content, filePath, errors);
-    if (json.isNull())
+    if (json.isNull()) {
         Q_EMIT openDetailedFileErrorPopup(filePath, tr("Invalid JSON"),
                                           errors.isEmpty() ? QString() : errors.constFirst().message(), true);
-    return json;
+        return false;
+    }
+    return _loadSystemFromJson(format, json, filePath, replaceDocument, addToRecentFiles, disconnectIfConnected,
+                               additionalArgument, x, y);
+}
+
+bool Arbelo::_loadSystemFromJson(SystemFileFormat format, const QJsonDocument& json, const QString& filePath,
+                                 bool replaceDocument, bool addToRecentFiles, bool disconnectIfConnected,
+                                 const QString& additionalArgument, double x, double y)
+{
+    _setAppearAnimation(false);
+    // (An open: the editor's agent leaves the network before the document it shows goes.)
+    if (disconnectIfConnected && NetworkConfiguration::instance()->isConnected())
+        NetworkConfiguration::instance()->disconnectFromRuvidevi(false);
+    const bool loaded = replaceDocument ? _openSystemJson(format, json, filePath, addToRecentFiles, additionalArgument)
+                                        : _importJsonOfFile(json, filePath, x, y);
+    _setAppearAnimation(true);
+    return loaded;
+}
+
+void Arbelo::_setAppearAnimation(bool allowed)
+{
+    SystemViewManager* views = SystemViewManager::instance();
+    if (views->allowAppearAnimation() != allowed)
+        views->setallowAppearAnimation(allowed);
 }
 
 bool Arbelo::_openSystemJson(SystemFileFormat format, const QJsonDocument& json, const QString& filePath,
                              bool addToRecentFiles, const QString& additionalArgument)
 {
-    SystemViewManager* views = SystemViewManager::instance();
-    // The instances of the load appear at once.
-    if (views->allowAppearAnimation())
-        views->setallowAppearAnimation(false);
-    // The editor's agent leaves the network before the document it shows goes.
-    if (NetworkConfiguration::instance()->isConnected())
-        NetworkConfiguration::instance()->disconnectFromRuvidevi(false);
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     QList<JsonDocumentError> errors;
     SystemDocument* document = format == SystemFileFormat::ARBELO_V3_PLATFORM
                                    ? handler->loadDocumentFromArbeloV3PlatformJson(json, errors)
                                    : SystemDocumentFile::fromJson(json, errors, additionalArgument);
     const QStringList messages = _numberedErrors(errors);
-    const auto restoreAnimation = [views] {
-        if (!views->allowAppearAnimation())
-            views->setallowAppearAnimation(true);
-    };
     if (document == nullptr) {
         newSystem();
         Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to parse file"), messages.join(QStringLiteral("\n\n")),
                                           true);
-        restoreAnimation();
         return false;
     }
     // A platform or a converted model has no file of its own: its first save asks for one
@@ -520,7 +544,6 @@ bool Arbelo::_openSystemJson(SystemFileFormat format, const QJsonDocument& json,
                                           messages.join(QStringLiteral("\n\n")), true);
     }
     qInfo().noquote() << "Opened" << filePath;
-    restoreAnimation();
     Q_EMIT systemDocumentOpened();
     return true;
 }
@@ -543,8 +566,7 @@ void Arbelo::_openWithDialog(const QString& title, const QString& filter)
 {
     _resetLastSystemsDirPathUsedIfNotExist();
     ArbeloSettings* settings = ArbeloSettings::instance();
-    const QString filePath = QFileDialog::getOpenFileName(nullptr, title, settings->lastSystemsDirPathUsed(), filter,
-                                                          nullptr, QFileDialog::DontUseNativeDialog);
+    const QString filePath = QFileDialog::getOpenFileName(nullptr, title, settings->lastSystemsDirPathUsed(), filter);
     if (filePath.isEmpty())
         return;
     settings->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
@@ -597,7 +619,7 @@ QString Arbelo::_saveFileDialog()
     ArbeloSettings* settings = ArbeloSettings::instance();
     const QString filePath = QFileDialog::getSaveFileName(
         nullptr, tr("Save system"), QDir(settings->lastSystemsDirPathUsed()).filePath(documentName()),
-        tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION), nullptr, QFileDialog::DontUseNativeDialog);
+        tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION));
     if (filePath.isEmpty()) {
         Q_EMIT saveCanceled();
         return {};
@@ -690,12 +712,6 @@ void Arbelo::createSystemView()
 QString Arbelo::menuItemTextForFilePath(const QString& filePath) const
 {
     return filePath.isEmpty() ? filePath : QFileInfo(filePath).fileName();
-}
-
-QObject* Arbelo::systemViewNamed(const QString& name) const
-{
-    SystemDocument* document = SystemDocumentHandler::instance()->document();
-    return document != nullptr && !name.isEmpty() ? document->getSystemViewWithName(name) : nullptr;
 }
 
 void Arbelo::selectSystemView(const QString& name)
@@ -835,39 +851,31 @@ void Arbelo::_onCrashReportAccepted()
     const QString filePath = _crashReport->filePath();
     const QString viewName = _crashReport->systemViewName();
     const bool unsaved = _crashReport->hadUnsavedChanges();
-    qInfo().noquote() << (unsaved ? "Crash recovery: recovering unsaved system from file" : "Crash recovery: reopening file")
-                      << filePath;
-    QList<JsonDocumentError> errors;
-    SystemDocument* document = filePath.isEmpty() ? nullptr : SystemDocumentFile::load(filePath, errors, viewName);
-    _setCrashReport(nullptr);
-    if (document == nullptr) {
-        CrashToken::clean();
-        _releaseCrashMarkerClaim();
-        _fail(tr("The system of the crashed run could not be recovered from %1%2")
-                  .arg(QDir::toNativeSeparators(filePath), errors.isEmpty() ? QString() : QStringLiteral(": ") + errors.first().message()));
-        return;
-    }
-    for (const JsonDocumentError& error : std::as_const(errors))
-        qWarning().noquote() << filePath << error.message();
-    // The editor stays on the network (the restarted copy joins it as its command line asks,
-    // before the question is answered): the agents it has met already, still running, are
-    // shown running in the recovered document as they were in the one it replaces.
-    const CarriedNetwork carried = _carriedNetwork();
-    _setDocument(document, unsaved ? QString() : QFileInfo(filePath).absoluteFilePath());
-    _restoreCarriedNetwork(carried);
-    if (unsaved) {
+    qInfo() << (unsaved ? "Crash recovery: recovering unsaved system from file" : "Crash recovery: reopening file")
+            << filePath;
+    // Loaded as an open loads (its failures are told by its popups). The editor on the network
+    // (the restarted copy joins it as its command line asks, before the question is answered)
+    // joins it again once the recovered document is open, as after the command line's document:
+    // the agents still running show running in it.
+    const bool rejoin = NetworkConfiguration::instance()->isConnected();
+    if (rejoin)
+        setautoconnect(true);
+    const bool loaded = !filePath.isEmpty()
+                        && _loadSystemFromFile(SystemFileFormat::SYSTEM, filePath, true, false, true, viewName,
+                                               NO_POSITION, NO_POSITION);
+    setautoconnect(false);
+    if (loaded && unsaved) {
         // The copy beside the marker goes with it: a save asks for a file of its own.
         SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-        const QString recovered = QStringLiteral("[Recovered]");
-        const QString name = document->name();
-        handler->setDocumentName(name.endsWith(recovered) ? name : QStringLiteral("%1 %2").arg(name, recovered));
-        handler->resetChangesCount();
+        const QString name = handler->document() ? handler->document()->name() : QString();
         handler->increaseChangesCount();
+        setcurrentSystemFilePath(QString());
+        handler->setDocumentName(name.endsWith(RECOVERED_SUFFIX) ? name : QStringLiteral("%1 %2").arg(name, RECOVERED_SUFFIX));
     }
+    _setCrashReport(nullptr);
     CrashToken::clean();
     _releaseCrashMarkerClaim();
     CrashToken::prepare(_currentSystemFilePath);
-    Q_EMIT systemDocumentOpened();
 }
 
 void Arbelo::_onCrashReportRejected()

@@ -27,7 +27,12 @@
 #include "document/system/systemviewthemepalette.h"
 #include "global/crashtoken.h"
 
+// The suffix of the name of a document recovered with its unsaved changes after a crash.
+extern const QString RECOVERED_SUFFIX; // "[Recovered]"
+
 class BaseArbeloSystemViewPlugin;
+class QJSEngine;
+class QQmlEngine;
 class DragNDropManager;
 class QQuickItem;
 class RunningAgentInfo;
@@ -42,39 +47,43 @@ class Arbelo : public QObject
     Q_OBJECT
     Q_MOC_INCLUDE("dragndrop/dragndropmanager.h")
     Q_MOC_INCLUDE(<QQuickItem>)
-    Q_PROPERTY(QString documentName READ documentName NOTIFY documentNameChanged)
-    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
-    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged)
-    Q_PROPERTY(QString currentSystemFilePath READ currentSystemFilePath NOTIFY currentSystemFilePathChanged)
-    Q_PROPERTY(QStringList recentFiles READ recentFiles NOTIFY recentFilesChanged)
-    Q_PROPERTY(QStringList systemViewNames READ systemViewNames NOTIFY systemViewNamesChanged)
-    // (Its own signal: a list that changes remakes the view tabs.)
-    Q_PROPERTY(QString currentSystemViewName READ currentSystemViewName NOTIFY currentSystemViewNameChanged)
-    Q_PROPERTY(QString lastError READ lastError NOTIFY errorOccurred)
+    // A document operation waits for its turn (opens, new documents and imports run 50 ms after
+    // their request, so that the busy veil shows first).
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY isBusyChanged)
+    // The main window, set by it once its content starts (null when it is gone).
+    Q_PROPERTY(QQuickWindow* mainWindow READ mainWindow WRITE setmainWindow NOTIFY mainWindowChanged)
     // Bound by the main window to its loading screen having gone (the busy veil waits for it).
     Q_PROPERTY(bool loadingScreenIsHidden READ loadingScreenIsHidden WRITE setloadingScreenIsHidden NOTIFY
                    loadingScreenIsHiddenChanged)
-    // Where the window's snapshots go (the user folder "snapshots").
-    Q_PROPERTY(QString snapshotsDirectory READ snapshotsDirectory CONSTANT)
-    // What the marker of a crashed run says, held from the start until the user answers the
-    // recovery question (null without one).
-    Q_PROPERTY(CrashReport* crashReport READ crashReport NOTIFY crashReportChanged)
-    // The product folder, and whether all its user folders exist (the window says when not).
-    Q_PROPERTY(QString subdirectoriesPath READ subdirectoriesPath CONSTANT)
-    Q_PROPERTY(bool subdirectoriesCreationSucceeded READ subdirectoriesCreationSucceeded CONSTANT)
-    // The editors' leader election as the network last told it (ElectionResult's values).
-    Q_PROPERTY(int electionResult READ electionResult NOTIFY electionResultChanged)
-    // The main window, set by it once its content starts (null when it is gone).
-    Q_PROPERTY(QQuickWindow* mainWindow READ mainWindow WRITE setmainWindow NOTIFY mainWindowChanged)
     // The Debug menu's: the main window's scene-graph visualisation (ZkQuickDebugVisualizationMode's
     // values, 0 normal), and the frame rate in the window title instead of the document's name.
     Q_PROPERTY(int debugVisualizationMode READ debugVisualizationMode WRITE setdebugVisualizationMode NOTIFY
                    debugVisualizationModeChanged)
     Q_PROPERTY(bool showFrameRate READ showFrameRate WRITE setshowFrameRate NOTIFY showFrameRateChanged)
+    Q_PROPERTY(QString currentSystemFilePath READ currentSystemFilePath NOTIFY currentSystemFilePathChanged)
+    // The product folder, and whether all its user folders exist (the window says when not; the
+    // value is final before the window exists, so its signal is never emitted).
+    Q_PROPERTY(QString subdirectoriesPath READ subdirectoriesPath NOTIFY subdirectoriesPathChanged)
+    Q_PROPERTY(bool subdirectoriesCreationSucceeded READ subdirectoriesCreationSucceeded NOTIFY
+                   subdirectoriesCreationSucceededChanged)
+    // Where the window's snapshots go (the user folder "snapshots").
+    Q_PROPERTY(QString snapshotsDirectory READ snapshotsDirectory NOTIFY snapshotsDirectoryChanged)
+    // What the marker of a crashed run says, held from the start until the user answers the
+    // recovery question (null without one).
+    Q_PROPERTY(CrashReport* crashReport READ crashReport NOTIFY crashReportChanged)
+    // The editors' leader election as the network last told it.
+    Q_PROPERTY(ElectionResult::Value electionResult READ electionResult NOTIFY electionResultChanged)
+    Q_PROPERTY(QStringList recentFiles READ recentFiles NOTIFY recentFilesChanged)
     // The interpreter of the editor's own drag payloads (library classes, tools, instances) dropped
     // on the window; its requests become instances at the drop in the current view.
     Q_PROPERTY(DragNDropManager* dragNDropManager READ dragNDropManager CONSTANT)
+    // What the window shows of the document.
+    Q_PROPERTY(QString documentName READ documentName NOTIFY documentNameChanged)
+    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
+    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged)
+    Q_PROPERTY(QStringList systemViewNames READ systemViewNames NOTIFY systemViewNamesChanged)
+    // (Its own signal: a list that changes remakes the view tabs.)
+    Q_PROPERTY(QString currentSystemViewName READ currentSystemViewName NOTIFY currentSystemViewNameChanged)
 
 public:
     static const QString SYSTEM_FILE_EXTENSION; // "ombsystem"
@@ -89,6 +98,8 @@ public:
     static constexpr double NO_POSITION = std::numeric_limits<double>::quiet_NaN();
 
     static Arbelo* instance();
+    // The same controller, for the QML registration.
+    static QObject* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     // Creates the user folders and loads the plug-ins, before the QML engine exists (later calls
     // do nothing).
@@ -101,8 +112,6 @@ public:
     QStringList recentFiles() const;
     QStringList systemViewNames() const;
     QString currentSystemViewName() const;
-    QString lastError() const { return _lastError; }
-    // A document operation waits for its turn (imports run 50 ms after their request).
     bool isBusy() const { return _isBusy; }
     bool loadingScreenIsHidden() const { return _loadingScreenIsHidden; }
     void setloadingScreenIsHidden(bool value);
@@ -143,19 +152,12 @@ public:
     // ({name, uuid, isTool, warning}), and the drag payload of one (kept by the controller).
     Q_INVOKABLE QVariantList libraryEntries() const;
     Q_INVOKABLE QMimeData* libraryEntryMimeData(const QString& uuid);
-    // The create-instance popup: the library's classes by fully qualified name (sorted), what a
-    // typed path stands for ({exists, valid, color, icon, defaultInstanceName, canChangeIsAgent,
-    // isAgentByDefault}: an existing class, else a new class's path of parts without ":" joined
-    // by "::"), and the creation itself at a point of the window (NaN: somewhere in view), in the
-    // group there, as one undo step, with the colour and icon chosen (SystemDocumentColor and
-    // SystemDocumentIcon values; -1: the class's, grey and the class icon for a new class); false
-    // when nothing was created.
+    // The create-instance popup: the library's classes by fully qualified name (sorted), and what
+    // a typed path stands for ({exists, classObject, valid, color, icon, defaultInstanceName,
+    // canChangeIsAgent, isAgentByDefault}: an existing class, else a new class's path of parts
+    // without ":" joined by "::", grey and the class icon).
     Q_INVOKABLE QStringList libraryClassPaths() const;
     Q_INVOKABLE QVariantMap classPathChoice(const QString& path) const;
-    Q_INVOKABLE bool createClassInstance(double x, double y, const QString& classPath, const QString& instanceName,
-                                         bool isAgent, int color = -1, int icon = -1);
-    // Whether the group under a window point (the view's root for NaN) may hold an agent.
-    Q_INVOKABLE bool parentAcceptsAgentAt(double x, double y) const;
     static bool isValidNewClassPath(const QString& path);
 
     // The file name a save gives the path: ".ombsystem" added when it has no extension.
@@ -182,9 +184,6 @@ public:
     // A new view of the open document, made the current one (one undo step).
     Q_INVOKABLE void createSystemView();
     Q_INVOKABLE void selectSystemView(const QString& name);
-    // The open document's view of that name (null without one), for the view tabs' rename,
-    // duplicate and delete.
-    Q_INVOKABLE QObject* systemViewNamed(const QString& name) const;
     // Reads a crashed run's marker (crashReport: the window asks what to do); opens the file of
     // the command line, else, without a crash report, the last session.
     void openAtStart(const QString& fileFromCommandLine);
@@ -202,7 +201,7 @@ public:
     CrashReport* crashReport() const { return _crashReport; }
     QString subdirectoriesPath() const { return _subdirectoriesPath; }
     bool subdirectoriesCreationSucceeded() const { return _subdirectoriesCreationSucceeded; }
-    int electionResult() const { return _electionResult; }
+    ElectionResult::Value electionResult() const { return _electionResult; }
     QQuickWindow* mainWindow() const { return _mainWindow; }
     void setmainWindow(QQuickWindow* window);
     int debugVisualizationMode() const { return _debugVisualizationMode; }
@@ -251,7 +250,6 @@ Q_SIGNALS:
     void recentFilesChanged();
     void systemViewNamesChanged();
     void currentSystemViewNameChanged();
-    void errorOccurred(const QString& message);
     void systemSaved();
     void saveCanceled();
     // Emitted by the main window: a picture of the current view, after the user chose its file.
@@ -278,15 +276,18 @@ Q_SIGNALS:
     void debugVisualizationModeChanged();
     void showFrameRateChanged();
     void crashReportChanged();
+    void subdirectoriesPathChanged();
+    void subdirectoriesCreationSucceededChanged();
+    void snapshotsDirectoryChanged();
     // The window's answers to the recovery question: the crashed run's document reopened (a
     // copy with its unsaved changes, named "... [Recovered]", without a file), or forgotten. The
     // marker goes in both cases.
     void crashReportAccepted();
     void crashReportRejected();
     // Something opened or imported could not be, or only in part.
-    void openFileErrorPopup(const QString& title, const QString& error);
-    void openDetailedFileErrorPopup(const QString& filePath, const QString& error, const QString& details,
-                                    bool addCheckFileAdvice);
+    void openFileErrorPopup(const QString& title, const QString& informativeText);
+    void openDetailedFileErrorPopup(const QString& title, const QString& error, const QString& errorDetails,
+                                    bool addCheckFileMessageInDetails = false);
     void systemDocumentOpened();
     // A document to open (asked by a drop); the window asks about unsaved changes first.
     void openFileRequest(const QString& filePath, bool addToRecentFiles = true,
@@ -307,6 +308,8 @@ Q_SIGNALS:
     void clearRecentFiles();
     void continueLastSession();
     void autoconnectChanged();
+    // Another agent of the network asked this editor to stop (its agent leaves the network).
+    void ombExternalStopReceived();
     // Asked by the Debug menu and the preferences' restart: the window asks about unsaved changes,
     // then calls restart().
     void restartRequested();
@@ -348,7 +351,7 @@ public Q_SLOTS:
     void badAccess() const;
     // This editor claims the lead among the editors of the network.
     void forceLeaderElection();
-    void updateElectionResult(int value);
+    void updateElectionResult(ElectionResult::Value value);
     // The log streams of the running agents the open document knows, one for each process
     // ({name, hostname, agentUuid, logInStream}: the process's name and one of its agents), in
     // name order, and the live log of one in its own window (one window per agent, raised when
@@ -416,14 +419,24 @@ private:
     void _setDocument(SystemDocument* document, const QString& filePath);
     // The document files the editor opens, as read.
     enum class SystemFileFormat { SYSTEM, ARBELO_V3_PLATFORM, SYSML_V2 };
-    // The JSON of a document file (a SysML model converted first), within the format's bounds;
-    // a null document after the popup that tells why ("Failed to read file content", "Invalid
-    // JSON").
-    QJsonDocument _readSystemFileJson(SystemFileFormat format, const QString& filePath);
     // Dispatch on the suffix: a missing file or another suffix opens nothing.
     bool _openFile(const QString& filePath, bool addToRecentFiles, const QString& additionalArgument);
-    // The JSON replaces the open document (the editor leaves the network first); a JSON the
-    // loader refuses leaves a new empty document. Repairs count as unsaved changes.
+    // The loading routine of opens, imports and the crash recovery: the JSON of a document file (a
+    // SysML model converted first), within the format's bounds (false after the popup that tells
+    // why: "Failed to read file content", "Invalid JSON"), then _loadSystemFromJson.
+    bool _loadSystemFromFile(SystemFileFormat format, const QString& filePath, bool replaceDocument,
+                             bool addToRecentFiles, bool disconnectIfConnected, const QString& additionalArgument,
+                             double x, double y);
+    // The JSON in place of the open document (replaceDocument) or into its current view (at the
+    // window point x, y; NaN: right of the view's content), the editor agent taken off the network
+    // first when disconnectIfConnected; its instances appear without animation.
+    bool _loadSystemFromJson(SystemFileFormat format, const QJsonDocument& json, const QString& filePath,
+                             bool replaceDocument, bool addToRecentFiles, bool disconnectIfConnected,
+                             const QString& additionalArgument, double x, double y);
+    // The instances that a load makes appear at once (false), or with their animation (true).
+    static void _setAppearAnimation(bool allowed);
+    // The JSON replaces the open document; a JSON the loader refuses leaves a new empty document.
+    // Repairs count as unsaved changes.
     bool _openSystemJson(SystemFileFormat format, const QJsonDocument& json, const QString& filePath,
                          bool addToRecentFiles, const QString& additionalArgument);
     bool _saveSystemToFile(const QString& filePath);
@@ -431,9 +444,14 @@ private:
     QString _saveFileDialog();
     // An open dialog for document files: the file chosen becomes an openFileRequest.
     void _openWithDialog(const QString& title, const QString& filter);
-    // The systems folder when the remembered one of the system dialogs is empty or gone.
+    // The systems folder when the remembered one of the system dialogs is empty or gone; the same
+    // for the logs dialog's with the logs folder and the V&V script dialog's with the product
+    // folder.
     void _resetLastSystemsDirPathUsedIfNotExist();
-    void _fail(const QString& message);
+    void _resetLastLogsDirPathUsedIfNotExist();
+    void _resetLastVandVScriptsDirPathIfNotExist();
+    // The folder with its missing parents: whether it exists afterwards.
+    static bool _createDirectoryIfNotExists(const QString& path);
     void _watchDocument();
     void _resetLastExportDirPathUsedIfNotExist();
     void _exportCurrentSystemView(const ExportFormat& format, SystemViewThemePalette* palette);
@@ -441,14 +459,16 @@ private:
     void _setupImports();
     void _deferDocumentOperation(std::function<void()> operation);
     void _setisBusy(bool value);
-    bool _importSystemFromJson(const QJsonDocument& json, const QString& name, bool importLibrary, bool undoable,
-                               bool ensureVisible, QList<JsonDocumentError>* errors, double x, double y);
+    // A system JSON (SYSTEM only: another format is refused with "Unsupported JSON format") into
+    // the current view.
+    bool _importSystemFromJson(SystemFileFormat format, const QJsonDocument& json, const QString& name,
+                               bool importLibrary, bool undoable, bool ensureVisible, QList<JsonDocumentError>* errors,
+                               double x, double y);
     void _importSystemFromServiceCall(const QString& name, const QString& json);
     // The import of a system file's JSON (x, y as for importSysMLV2File), with its popups.
-    void _importJsonOfFile(const QJsonDocument& json, const QString& filePath, double x, double y);
+    bool _importJsonOfFile(const QJsonDocument& json, const QString& filePath, double x, double y);
     // "1) message" for each error, the errors logged.
     static QStringList _numberedErrors(const QList<JsonDocumentError>& errors);
-    void _importConvertedSysMLV2(const QString& filePath, double x, double y);
     void _importSysMLV2Urls(const QList<QUrl>& urls, double x, double y);
     // Undo history, selection, document, the editor agent's observation inputs and a pending
     // requirements import, in this order; no file path after it.
@@ -494,7 +514,6 @@ private:
     void _restoreCarriedNetwork(const CarriedNetwork& carried);
 
     QString _currentSystemFilePath;
-    QString _lastError;
     QString _lastDefinitionsDirPathUsed;
     QTimer* _crashMarkerTimer = nullptr;
     QTimer* _crashMarkerRefreshTimer = nullptr;
@@ -514,7 +533,7 @@ private:
     std::unique_ptr<QLockFile> _crashMarkerClaim;
     QString _subdirectoriesPath;
     bool _subdirectoriesCreationSucceeded = true;
-    int _electionResult = 0;
+    ElectionResult::Value _electionResult = ElectionResult::NONE;
     QPointer<QQuickWindow> _mainWindow;
     QMetaObject::Connection _mainWindowDestroyedConnection;
     int _debugVisualizationMode = 0;

@@ -73,8 +73,7 @@ void Arbelo::_saveAgentInstanceFile(RunningAgentInfo* instance, bool mapping)
     // record go) while the user chooses.
     const QJsonDocument json = mapping ? QJsonDocument(instance->mappingsJson()) : QJsonDocument(instance->definitionJson());
     const QString filePath =
-        QFileDialog::getSaveFileName(nullptr, caption, proposed, mapping ? tr("Mapping (*.json)") : tr("Definition (*.json)"),
-                                     nullptr, QFileDialog::DontUseNativeDialog);
+        QFileDialog::getSaveFileName(nullptr, caption, proposed, mapping ? tr("Mapping (*.json)") : tr("Definition (*.json)"));
     if (filePath.isEmpty())
         return;
     _lastDefinitionsDirPathUsed = QFileInfo(filePath).absolutePath();
@@ -91,6 +90,8 @@ void Arbelo::_saveAgentInstanceFile(RunningAgentInfo* instance, bool mapping)
 
 void Arbelo::restartForUpdate()
 {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->setProperty("restartForUpdate", true);
     ApplicationRestarter::restartForUpdate();
 }
 
@@ -113,7 +114,7 @@ void Arbelo::forceLeaderElection()
     RuvideviInterface::instance()->sendForceLeaderToElectionChannel();
 }
 
-void Arbelo::updateElectionResult(int value)
+void Arbelo::updateElectionResult(ElectionResult::Value value)
 {
     if (value == _electionResult)
         return;

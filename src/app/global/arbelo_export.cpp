@@ -91,8 +91,7 @@ void Arbelo::_exportCurrentSystemView(const ExportFormat& format, SystemViewThem
         name = document->name();
     name = ZkUtils::sanitizeFilenameForCrossPlatform(name + QLatin1String(format.extension), QStringLiteral("_"), true);
     const QString proposed = QDir(ArbeloSettings::instance()->lastExportDirPathUsed()).filePath(name);
-    const QString filePath = QFileDialog::getSaveFileName(nullptr, tr(format.caption), proposed, tr(format.filter),
-                                                          nullptr, QFileDialog::DontUseNativeDialog);
+    const QString filePath = QFileDialog::getSaveFileName(nullptr, tr(format.caption), proposed, tr(format.filter));
     if (filePath.isEmpty())
         return;
     ArbeloSettings::instance()->setlastExportDirPathUsed(QFileInfo(filePath).absolutePath());

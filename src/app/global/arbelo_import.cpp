@@ -59,8 +59,10 @@ void Arbelo::_setupImports()
     connect(RuvideviInterface::instance(), &RuvideviInterface::importSystem, this, &Arbelo::_onImportSystemServiceCalled);
     connect(ZkOSUtils::instance(), &ZkOSUtils::systemSleep, this, &Arbelo::onSystemSleep);
     connect(ZkOSUtils::instance(), &ZkOSUtils::systemWake, this, &Arbelo::onSystemWake);
+    connect(RuvideviInterface::instance(), &RuvideviInterface::ombExternalStopReceived, this,
+            &Arbelo::ombExternalStopReceived);
     connect(RuvideviInterface::instance(), &RuvideviInterface::receivedElectionResult, this,
-            [this](ElectionResult::Value value) { updateElectionResult(int(value)); });
+            &Arbelo::updateElectionResult);
 }
 
 void Arbelo::_deferDocumentOperation(std::function<void()> operation)
@@ -85,8 +87,7 @@ void Arbelo::_onImportSystem()
     _resetLastSystemsDirPathUsedIfNotExist();
     ArbeloSettings* settings = ArbeloSettings::instance();
     const QString filePath = QFileDialog::getOpenFileName(nullptr, tr("Import a system"), settings->lastSystemsDirPathUsed(),
-                                                          tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION), nullptr,
-                                                          QFileDialog::DontUseNativeDialog);
+                                                          tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION));
     if (filePath.isEmpty())
         return;
     settings->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
@@ -104,22 +105,20 @@ void Arbelo::importFile(const QString& filePath)
         Q_EMIT openFileErrorPopup(tr("Can not import '%1'").arg(filePath), tr("File type is not supported"));
         return;
     }
+    // (A system import stops the editor's agent when it runs.)
     _deferDocumentOperation([this, filePath] {
-        // A system import stops the editor's agent when it runs.
-        if (NetworkConfiguration::instance()->isConnected())
-            NetworkConfiguration::instance()->disconnectFromRuvidevi();
-        const QJsonDocument json = _readSystemFileJson(SystemFileFormat::SYSTEM, filePath);
-        if (!json.isNull())
-            _importJsonOfFile(json, filePath, NO_POSITION, NO_POSITION);
+        _loadSystemFromFile(SystemFileFormat::SYSTEM, filePath, false, false, true, QString(), NO_POSITION, NO_POSITION);
     });
 }
 
-void Arbelo::_importJsonOfFile(const QJsonDocument& json, const QString& filePath, double x, double y)
+bool Arbelo::_importJsonOfFile(const QJsonDocument& json, const QString& filePath, double x, double y)
 {
     // The open document's own file brings no library a second time.
     const bool importLibrary = QFileInfo(filePath).absoluteFilePath() != _currentSystemFilePath;
     QList<JsonDocumentError> errors;
-    const bool ok = _importSystemFromJson(json, QFileInfo(filePath).completeBaseName(), importLibrary, true, true, &errors, x, y);
+    // (A converted SysML model is a system JSON.)
+    const bool ok = _importSystemFromJson(SystemFileFormat::SYSTEM, json, QFileInfo(filePath).completeBaseName(),
+                                          importLibrary, true, true, &errors, x, y);
     const QStringList messages = _numberedErrors(errors);
     if (ok) {
         if (!messages.isEmpty())
@@ -129,11 +128,18 @@ void Arbelo::_importJsonOfFile(const QJsonDocument& json, const QString& filePat
     } else {
         Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to parse file"), messages.join(QStringLiteral("\n\n")), true);
     }
+    return ok;
 }
 
-bool Arbelo::_importSystemFromJson(const QJsonDocument& json, const QString& name, bool importLibrary, bool undoable,
-                                   bool ensureVisible, QList<JsonDocumentError>* errors, double x, double y)
+bool Arbelo::_importSystemFromJson(SystemFileFormat format, const QJsonDocument& json, const QString& name,
+                                   bool importLibrary, bool undoable, bool ensureVisible,
+                                   QList<JsonDocumentError>* errors, double x, double y)
 {
+    if (format != SystemFileFormat::SYSTEM) {
+        if (errors)
+            errors->append(JsonDocumentError(QStringLiteral("Unsupported JSON format")));
+        return false;
+    }
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     SystemDocument* document = handler->document();
     SystemView* view = document ? document->currentSystemView() : nullptr;
@@ -163,8 +169,7 @@ void Arbelo::_onImportAgentDefinition()
         folder = QFileInfo(systemsDirectoryPath()).isDir() ? systemsDirectoryPath()
                                                            : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString filePath =
-        QFileDialog::getOpenFileName(nullptr, tr("Import an agent definition"), folder, tr("Definition (*.ombdefinition *.json)"),
-                                     nullptr, QFileDialog::DontUseNativeDialog);
+        QFileDialog::getOpenFileName(nullptr, tr("Import an agent definition"), folder, tr("Definition (*.ombdefinition *.json)"));
     if (!filePath.isEmpty())
         importAgentDefinitionFile(filePath);
 }
@@ -247,7 +252,10 @@ void Arbelo::_importSystemFromServiceCall(const QString& name, const QString& js
     SystemDocument* document = SystemDocumentHandler::instance()->document();
     Library* library = document ? document->library() : nullptr;
     const QList<Script*> scriptsBefore = library ? library->scriptsList() : QList<Script*>();
-    const bool ok = _importSystemFromJson(parsed, name, true, false, false, &errors, NO_POSITION, NO_POSITION);
+    _setAppearAnimation(false);
+    const bool ok = _importSystemFromJson(SystemFileFormat::SYSTEM, parsed, name, true, false, false, &errors,
+                                          NO_POSITION, NO_POSITION);
+    _setAppearAnimation(true);
     const QString messages = _numberedErrors(errors).join(QStringLiteral("\n\n"));
     if (ok && library != nullptr && SystemDocumentHandler::instance()->document() == document) {
         const QList<Script*>& scriptsAfter = library->scriptsList();

@@ -1,7 +1,6 @@
 // The main window's library panel: the agent classes and tools that the system-view plug-ins put
 // in the toolbar, each dragged onto a view as a new instance.
 #include "global/arbelo.h"
-#include "global/analytics.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,15 +10,12 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
 
 #include "document/system/class.h"
 #include "document/system/library.h"
-#include "document/system/systemviewbasegroupinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "dragndrop/dragndroputils.h"
-#include "systemview/systemviewmanager.h"
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
 
@@ -117,6 +113,7 @@ QVariantMap Arbelo::classPathChoice(const QString& path) const
 {
     if (Class* classObject = libraryClassWithPath(path)) {
         return {{QStringLiteral("exists"), true},
+                {QStringLiteral("classObject"), QVariant::fromValue(classObject)},
                 {QStringLiteral("valid"), true},
                 {QStringLiteral("color"), int(classObject->color())},
                 {QStringLiteral("icon"), int(classObject->icon())},
@@ -134,39 +131,4 @@ QVariantMap Arbelo::classPathChoice(const QString& path) const
             {QStringLiteral("defaultInstanceName"), valid ? path.section(QStringLiteral("::"), -1) : QString()},
             {QStringLiteral("canChangeIsAgent"), true},
             {QStringLiteral("isAgentByDefault"), false}};
-}
-
-bool Arbelo::parentAcceptsAgentAt(double x, double y) const
-{
-    SystemViewBaseGroupInstance* group = SystemViewManager::instance()->parentGroupAt(nullptr, x, y);
-    return group != nullptr && group->canHaveAgentInstances() && !group->isAgentOrHasAnAgentAncestor();
-}
-
-bool Arbelo::createClassInstance(double x, double y, const QString& classPath, const QString& instanceName,
-                                 bool isAgent, int color, int icon)
-{
-    SystemViewManager* manager = SystemViewManager::instance();
-    const QString path = classPath.trimmed();
-    const QString name = instanceName.trimmed();
-    // An agent needs a name no other agent has.
-    if (isAgent && (name.isEmpty() || manager->isAgentNameAlreadyUsed(name)))
-        return false;
-    if (Class* classObject = libraryClassWithPath(path)) {
-        if (!classObject->instanceCanChangeIsAgent())
-            isAgent = classObject->instanceIsAgentByDefault();
-        const bool created = manager->createInstanceFromClassAt(nullptr, x, y, classObject,
-                                                                color < 0 ? int(classObject->color()) : color,
-                                                                icon < 0 ? int(classObject->icon()) : icon, name, isAgent);
-        if (created)
-            Analytics::instance()->trackEvent(Analytics::SYSTEMVIEW_CATEGORY, QStringLiteral("Class instance"));
-        return created;
-    }
-    if (!isValidNewClassPath(path))
-        return false;
-    const bool created = manager->createClassAndInstanceAt(nullptr, x, y, QString(), path,
-                                                           color < 0 ? int(SystemDocumentColor::GREY) : color,
-                                                           icon < 0 ? int(Class::DEFAULT_ICON) : icon, name, isAgent);
-    if (created)
-        Analytics::instance()->trackEvent(Analytics::SYSTEMVIEW_CATEGORY, QStringLiteral("New class and instance"));
-    return created;
 }

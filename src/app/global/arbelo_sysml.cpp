@@ -30,7 +30,7 @@ void Arbelo::_onImportSysMLV2()
     _resetLastSystemsDirPathUsedIfNotExist();
     const QString filePath = QFileDialog::getOpenFileName(nullptr, tr("Import SysML v2 model"),
                                                           ArbeloSettings::instance()->lastSystemsDirPathUsed(),
-                                                          sysmlFilter(), nullptr, QFileDialog::DontUseNativeDialog);
+                                                          sysmlFilter());
     if (filePath.isEmpty())
         return;
     ArbeloSettings::instance()->setlastSystemsDirPathUsed(QFileInfo(filePath).absolutePath());
@@ -50,16 +50,9 @@ void Arbelo::importSysMLV2File(const QString& filePath, double x, double y)
     }
     // A SysML import leaves the editor's agent connected.
     _deferDocumentOperation([this, filePath, x, y] {
-        _importConvertedSysMLV2(filePath, x, y);
+        _loadSystemFromFile(SystemFileFormat::SYSML_V2, filePath, false, false, false, QString(), x, y);
         Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, IMPORT_EVENT, QString(), 0);
     });
-}
-
-void Arbelo::_importConvertedSysMLV2(const QString& filePath, double x, double y)
-{
-    const QJsonDocument json = _readSystemFileJson(SystemFileFormat::SYSML_V2, filePath);
-    if (!json.isNull())
-        _importJsonOfFile(json, filePath, x, y);
 }
 
 void Arbelo::_importSysMLV2Urls(const QList<QUrl>& urls, double x, double y)
@@ -69,7 +62,7 @@ void Arbelo::_importSysMLV2Urls(const QList<QUrl>& urls, double x, double y)
     _deferDocumentOperation([this, urls, x, y] {
         for (const QUrl& url : urls) {
             if (SysMLV2::instance()->canOpenUrl(url))
-                _importConvertedSysMLV2(url.toLocalFile(), x, y);
+                _loadSystemFromFile(SystemFileFormat::SYSML_V2, url.toLocalFile(), false, false, false, QString(), x, y);
         }
         Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY, IMPORT_EVENT, QString(), 0);
     });

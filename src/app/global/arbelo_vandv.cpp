@@ -174,23 +174,34 @@ QString Arbelo::defaultVandVScriptsDirPath() const
     return ArbeloSettings::instance()->ruvideviDirectoryPath();
 }
 
+void Arbelo::_resetLastLogsDirPathUsedIfNotExist()
+{
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    settings->setlastLogsDirPathUsed(repairedFolder(settings->lastLogsDirPathUsed(), logsDirectoryPath()));
+}
+
+void Arbelo::_resetLastVandVScriptsDirPathIfNotExist()
+{
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    settings->setlastVandVScriptsDirPathUsed(
+        repairedFolder(settings->lastVandVScriptsDirPathUsed(), defaultVandVScriptsDirPath()));
+}
+
 void Arbelo::_onConvertLogsToVandVScript(double speed)
 {
     speed = std::max(speed, 0.0);
     ArbeloSettings* settings = ArbeloSettings::instance();
-    settings->setlastLogsDirPathUsed(repairedFolder(settings->lastLogsDirPathUsed(), logsDirectoryPath()));
+    _resetLastLogsDirPathUsedIfNotExist();
     const QString logsFilePath = QFileDialog::getOpenFileName(nullptr, tr("Open logs"), settings->lastLogsDirPathUsed(),
-                                                              QString(), nullptr, QFileDialog::DontUseNativeDialog);
+                                                              QString());
     if (logsFilePath.isEmpty())
         return;
-    settings->setlastVandVScriptsDirPathUsed(
-        repairedFolder(settings->lastVandVScriptsDirPathUsed(), defaultVandVScriptsDirPath()));
+    _resetLastVandVScriptsDirPathIfNotExist();
     const QString proposed =
         QDir(settings->lastVandVScriptsDirPathUsed()).filePath(vandVScriptDefaultName(logsFilePath, speed));
     const QString scriptFilePath =
         QFileDialog::getSaveFileName(nullptr, tr("Save V&V script"), proposed,
-                                     tr("V&V script (*.%1)").arg(V_AND_V_SCRIPT_FILE_EXTENSION), nullptr,
-                                     QFileDialog::DontUseNativeDialog);
+                                     tr("V&V script (*.%1)").arg(V_AND_V_SCRIPT_FILE_EXTENSION));
     if (scriptFilePath.isEmpty())
         return;
     settings->setlastLogsDirPathUsed(QFileInfo(logsFilePath).absolutePath());

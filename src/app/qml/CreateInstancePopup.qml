@@ -8,14 +8,20 @@ import ZkQuick 1.0 as Zk
 
 // "Create instance": an instance of a library class, or of a new class whose path is typed
 // (packages joined by "::"), at a point of the window (NaN: somewhere in view), with its colour
-// and icon (an existing class's to begin with, grey and the class icon for a new class).
+// and icon (an existing class's to begin with, grey and the class icon for a new class). OK emits
+// createInstance (a library class) or createClassAndInstance (a new class of the default class
+// type, classType empty); whoever opened the popup makes the instance.
 Dialog {
     id: root
     objectName: "createInstancePopup"
 
+    signal createInstance(real x, real y, Class classObject, int color, int icon, string name, bool isAgent)
+    signal createClassAndInstance(real x, real y, string classType, string classFullyQualifiedName, int color, int icon,
+                                  string name, bool isAgent)
+
     property real targetX: NaN
     property real targetY: NaN
-    // The group at the point may hold an agent.
+    // The group at the point may hold an agent: it exists and neither it nor an ancestor is one.
     property bool parentAcceptsAgent: true
     // What the typed class path stands for (Arbelo.classPathChoice).
     property var choice: Arbelo.classPathChoice("")
@@ -27,18 +33,22 @@ Dialog {
     readonly property bool canAccept: hasClass && (!agentToggle.checked || (nameField.text.trim() !== "" && !nameTaken))
                                       && !(agentToggle.checked && !parentAcceptsAgent)
 
-    function openWithArgs(x, y) {
+    function openWithArgs(x, y, parentGroup) {
+        reset()
         targetX = x
         targetY = y
-        parentAcceptsAgent = Arbelo.parentAcceptsAgentAt(x, y)
+        parentAcceptsAgent = parentGroup !== null && parentGroup !== undefined && !parentGroup.isAgentOrHasAnAgentAncestor()
         classField.classes = Arbelo.libraryClassPaths()
+        open()
+        classField.forceActiveFocus()
+    }
+    // No class, the default colour and icon, no name, not an agent.
+    function reset() {
         classField.text = ""
         nameField.text = ""
         agentToggle.checked = false
         choice = Arbelo.classPathChoice("")
         colorIconPicker.reset()
-        open()
-        classField.forceActiveFocus()
     }
 
     // Escape closes the colour and icon grid or the list of classes when one is open over the
@@ -91,6 +101,8 @@ Dialog {
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: qsTr("Create instance")
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
+    exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 200 } }
 
     // A line of the layout with its room kept while its text is hidden.
     component ErrorLine: Item {
@@ -253,11 +265,19 @@ Dialog {
         }
     }
 
-    onAccepted: Arbelo.createClassInstance(targetX, targetY, classPath, nameField.text,
-                                           agentToggle.checked && agentToggleEnabled,
-                                           colorIconPicker.currentColor, colorIconPicker.currentIcon)
+    onAccepted: {
+        const name = nameField.text.trim()
+        const isAgent = agentToggle.checked && agentToggleEnabled
+        if (choice.exists)
+            createInstance(targetX, targetY, choice.classObject, colorIconPicker.currentColor, colorIconPicker.currentIcon,
+                           name, isAgent)
+        else
+            createClassAndInstance(targetX, targetY, "", classPath, colorIconPicker.currentColor,
+                                   colorIconPicker.currentIcon, name, isAgent)
+    }
     onClosed: {
         colorIconPicker.popup.close()
         classListPopup.close()
+        reset()
     }
 }

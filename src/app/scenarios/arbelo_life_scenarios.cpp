@@ -74,11 +74,11 @@ void pause(int ms)
     waitUntil([] { return false; }, ms);
 }
 
-// The process id of the editor that started itself again after a crash, from the shared log.
+// The process id of the editor that started itself again after a crash, from the shared log file.
 qint64 restartedCopy(const Editor& editor)
 {
     static const QRegularExpression line(QStringLiteral("started, process (\\d+) \\(restarted after a crash\\)"));
-    const QRegularExpressionMatch match = line.match(editor.log());
+    const QRegularExpressionMatch match = line.match(editor.logFile());
     return match.hasMatch() ? match.captured(1).toLongLong() : 0;
 }
 
@@ -227,7 +227,7 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
             ASSERT_TRUE(QFile::exists(markerPath(home.path())));
             second = std::make_unique<Editor>(arguments, 0, home.path());
         } else {
-            ASSERT_TRUE(waitUntil([&] { return (copy = restartedCopy(first)) != 0; }, 20000)) << first.log().toStdString();
+            ASSERT_TRUE(waitUntil([&] { return (copy = restartedCopy(first)) != 0; }, 20000)) << first.logFile().toStdString();
             EXPECT_EQ(commandLineOf(copy).mid(1), arguments);
         }
         Editor& next = second ? *second : first;
@@ -248,13 +248,13 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
 
 namespace {
 
-// The editors started in the home's log, in order: process id, and whether it was a restart after
-// a crash.
+// The editors started in the home's log file, in order: process id, and whether it was a restart
+// after a crash.
 QList<QPair<qint64, bool>> startsIn(const Editor& editor)
 {
     static const QRegularExpression line(QStringLiteral("started, process (\\d+)( \\(restarted after a crash\\))?"));
     QList<QPair<qint64, bool>> starts;
-    for (auto it = line.globalMatch(editor.log()); it.hasNext();) {
+    for (auto it = line.globalMatch(editor.logFile()); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         starts.append({match.captured(1).toLongLong(), match.hasCaptured(2) && !match.captured(2).isEmpty()});
     }
@@ -283,7 +283,7 @@ TEST(EditorRestarts, ARestartStartsOneNewEditorAndAnUpdateTheUpdaterAlone)
         screenshot(QStringLiteral("life_restart_asked"));
         ASSERT_TRUE(editor.click(QStringLiteral("preferencesRestart")));
         EXPECT_EQ(editor.waitExit(20000), 0) << editor.log().toStdString();
-        ASSERT_TRUE(waitUntil([&] { return startsIn(editor).size() == 2; }, 20000)) << editor.log().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return startsIn(editor).size() == 2; }, 20000)) << editor.logFile().toStdString();
         const auto [restarted, afterCrash] = startsIn(editor).constLast();
         EXPECT_FALSE(afterCrash);
         EXPECT_EQ(commandLineOf(restarted).mid(1), QStringList{file});
@@ -374,12 +374,12 @@ TEST(EditorRunningAgents, AnAgentStillRunningShowsRunningAfterARecoveryAndAReope
             pause(1500); // (the recovery copy follows the document)
             ::kill(pid_t(editor.pid()), SIGSEGV);
             editor.waitExit(20000);
-            ASSERT_TRUE(waitUntil([&] { return (copy = restartedCopy(editor)) != 0; }, 20000)) << editor.log().toStdString();
+            ASSERT_TRUE(waitUntil([&] { return (copy = restartedCopy(editor)) != 0; }, 20000)) << editor.logFile().toStdString();
             ASSERT_TRUE(editor.waitRect(QStringLiteral("crashRecoveryYes"), 60000)) << editor.log().toStdString();
             // Answered once the restarted copy has met the Store (its definition received, as the
             // first editor's was).
-            ASSERT_TRUE(waitUntil([&] { return editor.log().count(QStringLiteral("Definition received from \"Store\"")) >= 2; }, 30000))
-                << editor.log().toStdString();
+            ASSERT_TRUE(waitUntil([&] { return editor.logFile().count(QStringLiteral("Definition received from \"Store\"")) >= 2; }, 30000))
+                << editor.logFile().toStdString();
             pause(500);
             ASSERT_TRUE(editor.click(QStringLiteral("crashRecoveryYes")));
             ASSERT_TRUE(waitUntil([&] {

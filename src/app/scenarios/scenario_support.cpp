@@ -157,6 +157,12 @@ QString Editor::log() const
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
+QString Editor::logFile() const
+{
+    QFile file(QDir(_homePath).filePath(QStringLiteral("Documents/Ruvidevi/logs/Ruvidevi Arbelo_v4.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
 bool Editor::waitReady(int timeoutMs)
 {
     return waitUntil([this] { return running() && rect(QStringLiteral("workspace")).has_value(); }, timeoutMs);

@@ -38,7 +38,11 @@ public:
     ~Editor();
 
     bool running() const { return _process.state() == QProcess::Running; }
+    // What the editor wrote on its standard output and error.
     QString log() const;
+    // The log file of the editors of its home (a copy restarted after a crash, or for a restart,
+    // writes only there).
+    QString logFile() const;
     QString home() const { return _homePath; }
     qint64 pid() const { return _process.processId(); }
     // Whether the window answers and shows its workspace.

@@ -1084,10 +1084,13 @@ TEST(ArbeloDocumentsWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAns
         QString name;     // the document's name after the answer
         bool hasChanges;
         int extraViews;   // views beyond those of the file
+        bool copyGone;    // the recovery copy beside the marker removed before the answer
     };
     const Case cases[] = {
-        {"crashRecoveryYes", QStringLiteral("drone_cell [Recovered]"), true, 1},
-        {"crashRecoveryNo", QStringLiteral("new_system"), false, -1},
+        {"crashRecoveryYes", QStringLiteral("drone_cell [Recovered]"), true, 1, false},
+        {"crashRecoveryNo", QStringLiteral("new_system"), false, -1, false},
+        // The recovery loads as an open does: what stops it is told with the file's path.
+        {"crashRecoveryYes", QStringLiteral("new_system"), false, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -1123,8 +1126,18 @@ TEST(ArbeloDocumentsWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAns
                 coloured += image.pixelColor(QPoint(x, y) * image.devicePixelRatio()).hsvSaturation() > 80 ? 1 : 0;
         EXPECT_GT(coloured, 10) << "no coloured emoji in the crash question";
         QTest::qWait(300);
+        const QString copy = arbelo->crashReport()->filePath();
+        if (c.copyGone)
+            ASSERT_TRUE(QFile::remove(copy));
         clickItem(main.window, answer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->crashReport() == nullptr && !CrashToken::exists(); }, 3000));
+        if (c.copyGone) {
+            QQuickItem* told = main.shown(QStringLiteral("messageText"));
+            ASSERT_NE(told, nullptr) << "the failed recovery is not told";
+            EXPECT_EQ(told->property("text").toString(), QStringLiteral("%1\n\nFailed to read file content").arg(copy));
+            main.grab("arbelo_crash_recovery_failed.png");
+            QTest::keyClick(main.window, Qt::Key_Escape);
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == c.name; }, 3000)) << arbelo->documentName().toStdString();
         EXPECT_EQ(arbelo->hasChanges(), c.hasChanges);
         EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // a recovered copy is saved elsewhere

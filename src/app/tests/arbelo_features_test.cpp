@@ -1346,7 +1346,7 @@ TEST(ArbeloFeaturesWindow, DisabledEntriesLookDisabledAndTheConflictButtonsAreRe
     QQuickItem* workspace = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (workspace = main.shown(QStringLiteral("workspace"))) != nullptr; }, 3000));
     const QPointF at = workspace->mapToScene(QPointF(200, 200));
-    ASSERT_TRUE(arbelo->createClassInstance(at.x(), at.y(), QStringLiteral("plant::Pump"), QStringLiteral("pump"), true));
+    ASSERT_TRUE(createClassInstance(at.x(), at.y(), QStringLiteral("plant::Pump"), QStringLiteral("pump"), true));
     const QStringList entries = {QStringLiteral("&Undo"), QStringLiteral("&Redo"), QStringLiteral("Cu&t"),
                                  QStringLiteral("Copy"),  QStringLiteral("Paste"), QStringLiteral("Preferences...")};
     const ApplicationTheme::Value themes[] = {ApplicationTheme::DARK, ApplicationTheme::LIGHT};
@@ -1852,7 +1852,7 @@ TEST(ArbeloFeaturesWindow, DeleteAndBackspaceDeleteTheSelection)
     double x = 120;
     for (const char* name : {"first", "second", "third"}) {
         const QPointF at = workspace->mapToScene(QPointF(x, 200));
-        ASSERT_TRUE(arbelo->createClassInstance(at.x(), at.y(), QStringLiteral("plant::Valve"), QLatin1String(name), false));
+        ASSERT_TRUE(createClassInstance(at.x(), at.y(), QStringLiteral("plant::Valve"), QLatin1String(name), false));
         x += 260;
     }
     ASSERT_EQ(instancesInCurrentView(), 3);

@@ -41,7 +41,10 @@ struct Home
         env.remove(QStringLiteral("ARBELO_RESTARTED"));
         return env;
     }
+    // What the test's editors write on their standard output and error.
     QString log() const { return dir.filePath(QStringLiteral("arbelo.log")); }
+    // The editors' log file (a restarted copy writes only there).
+    QString logFile() const { return dir.filePath(QStringLiteral("Documents/Ruvidevi/logs/Ruvidevi Arbelo_v4.log")); }
     QString markerPath() const
     {
         return dir.filePath(QStringLiteral("data/Tessmark io/Ruvidevi Arbelo/crash/crash.json"));
@@ -155,15 +158,16 @@ TEST(ArbeloProcess, PrintsHelpAndVersionWithoutADisplay)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     struct Case { QStringList arguments; QStringList expected; };
     const Case cases[] = {
-        // Every option on a line of its own with what it does, and the example document.
+        // Every option on a line of its own with what it does, after the application's name.
         {{QStringLiteral("-h")},
-         {QStringLiteral("Usage:"), QStringLiteral("Example: Arbelo -d lo -p 5670 examples/drone_cell.ombsystem (in the Ruvidevi sources)."),
-          QStringLiteral("-g, --graphicsapi <api> Graphics API: OpenGL, Vulkan or Software."),
-          QStringLiteral("-a, --antialiasing <samples> Antialiasing samples: 0 (none), 2, 4 or 8."),
-          QStringLiteral("-d, --device <device> Network device to join on (lo: this machine)."),
-          QStringLiteral("-p, --port <port> Network port; with -d, joins at start."),
-          QStringLiteral("--safe Safe mode: clears the QML cache first."),
-          QStringLiteral("file Document: .ombsystem, .sysml or .ombplatform.")}},
+         {QStringLiteral("Usage:"), QStringLiteral("Ruvidevi Arbelo"),
+          // (The parser cuts a value name that long over two lines.)
+          QStringLiteral("-g, --graphicsapi <Graphics API (Direct3D11, OpenG Requests the specified"),
+          QStringLiteral("-a, --antialiasing <0 (disabled), 2, 4, etc.> Antialiasing samples"),
+          QStringLiteral("-d, --device <device> Network device"),
+          QStringLiteral("-p, --port <port> Network port"),
+          QStringLiteral("--safe Safe mode"),
+          QStringLiteral("file File to open")}},
         {{QStringLiteral("--help")}, {QStringLiteral("Usage:"), QStringLiteral("-p, --port <port>")}},
         {{QStringLiteral("--version")}, {QStringLiteral("Ruvidevi Arbelo 4.0.0-409")}},
         {{QStringLiteral("-v")}, {QStringLiteral("Ruvidevi Arbelo 4.0.0-409")}},
@@ -201,7 +205,7 @@ TEST(ArbeloProcess, CrashesRestartWithoutALoopAndKillQuits)
     arbelo.setStandardOutputFile(home.log(), QIODevice::Append);
     arbelo.start(QStringLiteral(ARBELO_PATH), {EXAMPLE});
     ASSERT_TRUE(arbelo.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 1 && openedCount(home.log()) == 1; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return starts(home.logFile()).size() == 1 && openedCount(home.logFile()) == 1; }, 30000));
     ::kill(pid_t(arbelo.processId()), SIGSEGV);
     ASSERT_TRUE(arbelo.waitForFinished(10000));
     EXPECT_EQ(arbelo.exitStatus(), QProcess::CrashExit);
@@ -223,11 +227,16 @@ TEST(ArbeloProcess, CrashesRestartWithoutALoopAndKillQuits)
         EXPECT_TRUE(file.contains(";FATAL;onApplicationCrashed;Stack trace:\n"));
     }
 
-    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 2; }, 20000)) << home.log().toStdString();
-    const auto [copy, isRestart] = starts(home.log()).back();
+    ASSERT_TRUE(waitFor([&] { return starts(home.logFile()).size() == 2; }, 20000)) << home.logFile().toStdString();
+    const auto [copy, isRestart] = starts(home.logFile()).back();
     EXPECT_TRUE(isRestart);
     // The copy finds the crashed run's marker and asks whether to recover its document.
-    ASSERT_TRUE(waitFor([&] { return readLog(home.log()).contains(";Crash report found: "); }, 30000)) << home.log().toStdString();
+    ASSERT_TRUE(waitFor([&] { return readLog(home.logFile()).contains(";Crash report found: "); }, 30000))
+        << home.logFile().toStdString();
+    // The copy's standard output and error go to the null device: nothing of it in the console of
+    // the editor that crashed.
+    EXPECT_FALSE(readLog(home.log()).contains("started, process " + QByteArray::number(copy)));
+    EXPECT_FALSE(readLog(home.log()).contains(";Crash report found: "));
     // A second editor started by hand meanwhile leaves that work to the copy: it offers nothing.
     {
         QProcess byHand;
@@ -247,37 +256,38 @@ TEST(ArbeloProcess, CrashesRestartWithoutALoopAndKillQuits)
         byHand.kill();
         byHand.waitForFinished(10000);
     }
+    // (The editor started by hand is the log file's third start.)
     // A copy that has run a while is started again after its crash too (as often as it crashes).
     QThread::msleep(ApplicationRestarter::MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S * 1000 + 500);
     ::kill(pid_t(copy), SIGSEGV);
     ASSERT_TRUE(waitFor([&] { return !alive(copy); }, 10000));
-    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 3; }, 20000)) << home.log().toStdString();
-    const auto [third, thirdIsRestart] = starts(home.log()).back();
+    ASSERT_TRUE(waitFor([&] { return starts(home.logFile()).size() == 4; }, 20000)) << home.logFile().toStdString();
+    const auto [third, thirdIsRestart] = starts(home.logFile()).back();
     EXPECT_TRUE(thirdIsRestart);
     // A copy crashing at once (as at each start, with a document or a plug-in that crashes it) is
     // not: no restart loop, and it says why.
     ::kill(pid_t(third), SIGSEGV);
     ASSERT_TRUE(waitFor([&] { return !alive(third); }, 10000));
     QThread::msleep(2000);
-    EXPECT_EQ(starts(home.log()).size(), 3u);
-    EXPECT_TRUE(readLog(home.log()).contains(
+    EXPECT_EQ(starts(home.logFile()).size(), 4u);
+    EXPECT_TRUE(readLog(home.logFile()).contains(
         "Ruvidevi Arbelo;FATAL;restart;Started again after a crash, the editor crashed within 10 s: it is not started again\n"));
 
     // A kill signal writes the marker and quits without a new copy.
     QFile::remove(home.markerPath());
-    const int openedBefore = openedCount(home.log());
+    const int openedBefore = openedCount(home.logFile());
     QProcess second;
     second.setProcessEnvironment(home.environment());
     second.setStandardErrorFile(home.log(), QIODevice::Append);
     second.setStandardOutputFile(home.log(), QIODevice::Append);
     second.start(QStringLiteral(ARBELO_PATH), {EXAMPLE});
-    ASSERT_TRUE(waitFor([&] { return starts(home.log()).size() == 4 && openedCount(home.log()) > openedBefore; }, 30000));
+    ASSERT_TRUE(waitFor([&] { return starts(home.logFile()).size() == 5 && openedCount(home.logFile()) > openedBefore; }, 30000));
     ::kill(pid_t(second.processId()), SIGTERM);
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_TRUE(QFile::exists(home.markerPath()));
     QThread::msleep(2000);
-    EXPECT_EQ(starts(home.log()).size(), 4u);
+    EXPECT_EQ(starts(home.logFile()).size(), 5u);
 }
 
 namespace {

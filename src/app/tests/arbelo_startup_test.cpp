@@ -964,7 +964,7 @@ TEST(ArbeloWindow, TheDocumentsKeysWorkFromSecondaryWindowsAndEscapeClosesThem)
 
         // Undo and redo: an instance made in the main window comes and goes.
         const QPointF at = workspace->mapToScene(QPointF(200, 200));
-        ASSERT_TRUE(Arbelo::instance()->createClassInstance(at.x(), at.y(), QStringLiteral("plant::Pump"),
+        ASSERT_TRUE(createClassInstance(at.x(), at.y(), QStringLiteral("plant::Pump"),
                                                             QStringLiteral("pump"), false));
         ASSERT_EQ(instancesInCurrentView(), 1);
         ASSERT_TRUE(secondary && secondary->isActive());

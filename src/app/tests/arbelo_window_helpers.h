@@ -24,6 +24,8 @@
 #include <functional>
 
 #include "arbeloframework.h"
+#include "document/system/class.h"
+#include "document/system/library.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewrootinstance.h"
 #include "document/systemdocument.h"
@@ -107,6 +109,10 @@ inline bool clickThrough(QQuickWindow* window, const QStringList& texts)
     return true;
 }
 
+// Whether the last file dialog answered was asked for as Qt's own dialog (rather than the
+// platform's, which is Qt's own where the platform offers none).
+inline bool g_fileDialogForcedToQtsOwn = false;
+
 // Answers the next file dialog, once it is shown: types the path, closes the completion list
 // when it opened over the field (it would take the Return), then Return until that dialog is
 // gone. Keeps the name the dialog proposed; then() runs once it is answered (for a dialog that
@@ -139,6 +145,7 @@ inline void answerFileDialog(const QString& typed, bool* seen, QString* proposed
             *typedYet = true;
             *typedInto = dialog;
             *seen = true;
+            g_fileDialogForcedToQtsOwn = dialog->testOption(QFileDialog::DontUseNativeDialog);
             if (proposed)
                 *proposed = field->text();
             field->selectAll();
@@ -307,6 +314,24 @@ inline bool dropOnto(QQuickWindow* window, QMimeData* mime, const QPoint& point)
 }
 
 // Instances at the root of the open document's current view (-1 without one).
+// An instance of the library's class of that path, else of a new class of that path (grey, the
+// class icon), at a point of the window, in one undo step: what the create-instance popup's OK
+// asks for.
+inline bool createClassInstance(double x, double y, const QString& path, const QString& name, bool isAgent)
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (document == nullptr)
+        return false;
+    SystemViewManager* manager = SystemViewManager::instance();
+    for (Class* classObject : document->library()->classesList()) {
+        if (classObject != nullptr && classObject->fullyQualifiedName() == path)
+            return manager->createInstanceFromClassAt(nullptr, x, y, classObject, int(classObject->color()),
+                                                      int(classObject->icon()), name, isAgent);
+    }
+    return manager->createClassAndInstanceAt(nullptr, x, y, QString(), path, int(SystemDocumentColor::GREY),
+                                             int(Class::DEFAULT_ICON), name, isAgent);
+}
+
 inline int instancesInCurrentView()
 {
     SystemDocument* document = SystemDocumentHandler::instance()->document();

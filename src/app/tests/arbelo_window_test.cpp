@@ -98,13 +98,16 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_window_edited.png"));
     EXPECT_FALSE(image.isNull());
 
-    // Save as (Ctrl+Shift+S): Qt's dialog, a name without extension typed, Return.
+    // Save as (Ctrl+Shift+S): the platform's dialog (Qt's own here, which the editor does not
+    // force), a name without extension typed, Return.
     const QString typed = dir.filePath(QStringLiteral("renamed"));
     bool dialogSeen = false;
+    g_fileDialogForcedToQtsOwn = true;
     answerFileDialog(typed, &dialogSeen);
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(typed + QStringLiteral(".ombsystem")); }, 5000))
-        << "dialog seen: " << dialogSeen << ", " << arbelo->lastError().toStdString();
+        << "dialog seen: " << dialogSeen;
+    EXPECT_FALSE(g_fileDialogForcedToQtsOwn);
     EXPECT_FALSE(arbelo->hasChanges());
     EXPECT_EQ(arbelo->documentName(), QStringLiteral("renamed"));
     EXPECT_EQ(headerTitle(window), QStringLiteral("renamed"));
@@ -130,9 +133,11 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
         const QString target = dir.filePath(e.name);
         bool exportDialogSeen = false;
         QString proposed;
+        g_fileDialogForcedToQtsOwn = true;
         answerFileDialog(target, &exportDialogSeen, &proposed);
         ASSERT_TRUE(clickThrough(window, {QStringLiteral("&File"), QStringLiteral("Export"), e.submenu, e.entry}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 15000)) << "dialog seen: " << exportDialogSeen;
+        EXPECT_FALSE(g_fileDialogForcedToQtsOwn);
         EXPECT_TRUE(finished.at(0).at(1).toBool());
         const QString written = finished.at(0).at(0).toString().endsWith(QStringLiteral(".pdf")) || e.start != "%PDF"
                                     ? finished.at(0).at(0).toString()
@@ -545,6 +550,24 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
 // The pump selected by a click, then deleted by the Delete key or by the delete button over it:
 // nothing is selected any more, so the Edit menu's Cut and Copy are disabled again (they would
 // copy an instance that is gone), and the view's single selected instance is none.
+// A STOP from another agent, as the network bridge reports it: the controller tells the window,
+// which says so in its popup.
+TEST(ArbeloWindow, AStopFromAnotherAgentIsToldByThePopupOfTheController)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QSignalSpy relayed(Arbelo::instance(), &Arbelo::ombExternalStopReceived);
+    Q_EMIT RuvideviInterface::instance()->ombExternalStopReceived();
+    EXPECT_EQ(relayed.size(), 1);
+    const QString told = QStringLiteral("The application received a STOP request from another agent.\n\n"
+                                        "It will now disconnect from the current platform.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return findShownText(main.window->contentItem(), told) != nullptr; }, 3000));
+    QTest::qWait(300);
+    main.grab("arbelo_external_stop.png");
+    QTest::keyClick(main.window, Qt::Key_Escape);
+}
+
 TEST(ArbeloWindow, DeletingTheSelectedInstanceLeavesNothingToCutOrCopy)
 {
     NEEDS_DISPLAY();
@@ -835,8 +858,15 @@ TEST(ArbeloWindow, TheCreateInstancePopupMakesAnInstanceOfALibraryOrNewClass)
     }
     EXPECT_EQ(currentViewJson(), original) << "Escape creates nothing";
 
-    // A new class's agent, named from the path, in one undo step.
+    // A new class's agent, named from the path, in one undo step. The popup fades in, and OK
+    // asks for a new class (of the default class type) and its instance.
     clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
+    QObject* popup = main.window->findChild<QObject*>(QStringLiteral("createInstancePopup"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_LT(popup->property("opacity").toReal(), 1.0) << "no fade in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->property("opacity").toReal() == 1.0; }, 1000));
+    QSignalSpy newClassAsked(popup, SIGNAL(createClassAndInstance(double, double, QString, QString, int, int, QString, bool)));
+    ASSERT_TRUE(newClassAsked.isValid());
     QQuickItem* classField = main.shown(QStringLiteral("createInstanceClass"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
     typeInto(main.window, QStringLiteral("sensors::Lidar"));
@@ -844,6 +874,11 @@ TEST(ArbeloWindow, TheCreateInstancePopupMakesAnInstanceOfALibraryOrNewClass)
     main.grab("arbelo_create_instance.png");
     clickItem(main.window, main.shown(QStringLiteral("createInstanceOk")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000));
+    ASSERT_EQ(newClassAsked.size(), 1);
+    EXPECT_EQ(newClassAsked.at(0).at(2).toString(), QString());
+    EXPECT_EQ(newClassAsked.at(0).at(3).toString(), QStringLiteral("sensors::Lidar"));
+    EXPECT_EQ(newClassAsked.at(0).at(6).toString(), QStringLiteral("Lidar"));
+    EXPECT_TRUE(newClassAsked.at(0).at(7).toBool());
     const QList<SystemViewBaseInstance*> lidars = topLevelNamed(QStringLiteral("Lidar"));
     ASSERT_EQ(lidars.size(), 1);
     EXPECT_EQ(classPathOf(lidars.first()), QStringLiteral("sensors::Lidar"));
@@ -952,8 +987,13 @@ TEST(ArbeloWindow, TheCreateInstancePopupGivesTheInstanceTheColourAndIconPicked)
     ASSERT_NE(main.shown(QStringLiteral("instance_Valve")), nullptr);
     main.grab("arbelo_instance_created_colour_icon.png");
 
-    // A library class's instance takes the class's colour and icon when nothing else is picked.
+    // A library class's instance takes the class's colour and icon when nothing else is picked:
+    // OK asks for an instance of that class.
     clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
+    QObject* popup = main.window->findChild<QObject*>(QStringLiteral("createInstancePopup"));
+    ASSERT_NE(popup, nullptr);
+    QSignalSpy instanceAsked(popup, SIGNAL(createInstance(double, double, Class*, int, int, QString, bool)));
+    ASSERT_TRUE(instanceAsked.isValid());
     ASSERT_TRUE(QTest::qWaitFor([&] { return classField->hasActiveFocus(); }, 2000));
     typeInto(main.window, QStringLiteral("plant::Pump"));
     QQuickItem* name = main.shown(QStringLiteral("createInstanceName"));
@@ -967,6 +1007,9 @@ TEST(ArbeloWindow, TheCreateInstancePopupGivesTheInstanceTheColourAndIconPicked)
     }, 3000));
     EXPECT_EQ(second->color(), SystemDocumentColor::BLUE);
     EXPECT_EQ(second->icon(), SystemDocumentIcon::ICON_PACKAGE);
+    ASSERT_EQ(instanceAsked.size(), 1);
+    EXPECT_EQ(instanceAsked.at(0).at(2).value<Class*>(), pump->classObject());
+    EXPECT_EQ(instanceAsked.at(0).at(5).toString(), QStringLiteral("second"));
     Arbelo::instance()->clear();
 }
 
@@ -978,7 +1021,7 @@ TEST(ArbeloWindow, TheCreateInstancePopupKeepsItsSizeAndPlaceWhileTyping)
     NEEDS_DISPLAY();
     PumpWindow main;
     ASSERT_TRUE(main.start());
-    ASSERT_TRUE(Arbelo::instance()->createClassInstance(400, 400, QStringLiteral("sensors::Lidar"), QStringLiteral("Lidar"), true));
+    ASSERT_TRUE(createClassInstance(400, 400, QStringLiteral("sensors::Lidar"), QStringLiteral("Lidar"), true));
     clickItem(main.window, main.shown(QStringLiteral("newClassInstanceButton")));
     QQuickItem* classField = main.shown(QStringLiteral("createInstanceClass"));
     ASSERT_NE(classField, nullptr);
@@ -1302,6 +1345,12 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
     ASSERT_TRUE(closeList());
     EXPECT_EQ(main.shown(QStringLiteral("systemViewTabs"))->property("displayText").toString(), arbelo->currentSystemViewName());
     EXPECT_EQ(rename(second, QString(), Qt::Key_Return), QStringLiteral("Name is mandatory"));
+    // (The name field takes no empty name on Return: the edit goes on, its error shown, until
+    // Escape.)
+    QQuickItem* secondField = findItem(viewEntry(main, second), QStringLiteral("viewNameField"));
+    ASSERT_NE(secondField, nullptr);
+    EXPECT_TRUE(secondField->isVisible());
+    QTest::keyClick(main.window, Qt::Key_Escape);
     EXPECT_EQ(rename(second, QStringLiteral("Plant"), Qt::Key_Return), QStringLiteral("This name is already used"));
     EXPECT_EQ(rename(second, QStringLiteral("Pipes"), Qt::Key_Escape), QString());
     QTest::qWait(100);
@@ -1512,6 +1561,19 @@ TEST(ArbeloWindow, ARowOfTheViewsListClickedAsThePointerComesOnItChoosesItsView)
     main.grab("arbelo_views_list_open.png");
     QTest::keyClick(main.window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 2000));
+    // A view before the current one goes: the list opens with the current view highlighted.
+    arbelo->selectSystemView(QStringLiteral("Ground station"));
+    SystemViewManager::instance()->deleteSystemView(
+        SystemDocumentHandler::instance()->document()->getSystemViewWithName(QStringLiteral("Main view")));
+    ASSERT_EQ(arbelo->systemViewNames().size(), 2);
+    ASSERT_TRUE(openList());
+    QQuickItem* current = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        current = findItem(main.window->contentItem(), QStringLiteral("viewEntry_Ground station"));
+        return current && current->isVisible();
+    }, 2000));
+    EXPECT_TRUE(current->property("highlighted").toBool());
+    QTest::keyClick(main.window, Qt::Key_Escape);
     arbelo->clear();
 }
 
@@ -2454,7 +2516,7 @@ TEST(ArbeloWindowContent, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWitho
     answerFileDialog(path, &dialogSeen);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a Arbelo v3 platform...")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("plant"); }, 10000))
-        << "dialog seen: " << dialogSeen << ", " << arbelo->lastError().toStdString();
+        << "dialog seen: " << dialogSeen;
     ASSERT_TRUE(main.activate());
     EXPECT_EQ(instancesInCurrentView(), 2);
     EXPECT_EQ(topLevelNamed(QStringLiteral("Pump")).size(), 1);
@@ -2737,6 +2799,12 @@ TEST_F(ArbeloConnectionSwitch, TheHeaderCentresItsTitleAndTellsOfTheOtherEditors
     EXPECT_NEAR(title->mapToScene(QPointF(title->width() / 2, 0)).x(), bar->mapToScene(QPointF(800, 0)).x(), 1.5)
         << "the title in the middle of the bar";
     main.grab("arbelo_header_title_centred.png");
+    // The bar in the UI theme's grey 6, between its items (left of the document's title).
+    {
+        const QImage shown = main.window->grabWindow();
+        const QPoint between = bar->mapToScene(QPointF(title->mapToItem(bar, QPointF(0, 0)).x() - 4, 4)).toPoint();
+        EXPECT_EQ(shown.pixelColor(between * shown.devicePixelRatio()), QColor(0x4e, 0x51, 0x56));
+    }
     // The window as narrow as it goes (1024): the title moves left so as to end 10 pixels before
     // the views; a long name is elided there.
     Arbelo* arbelo = Arbelo::instance();

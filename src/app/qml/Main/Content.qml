@@ -129,10 +129,6 @@ Item {
             connectionFailedPopup.popup().open()
         }
     }
-    Connections {
-        target: Framework.RuvideviInterface
-        function onOmbExternalStopReceived() { externalStopPopup.popup().open() }
-    }
 
     // A document just opened is shown whole: fitted once it has drawn a frame.
     Connections {
@@ -196,7 +192,7 @@ Item {
             ghostOverlay: ghostOverlay
             onCreateClassInstanceAt: function (x, y) {
                 const point = content.toScene(x, y)
-                createInstancePopup.popup().openWithArgs(point.x, point.y)
+                createInstancePopup.popup().openWithArgs(point.x, point.y, SystemViewManager.parentGroupAt(null, point.x, point.y))
             }
             onCreateInstanceFromPluginAt: function (plugin, x, y) {
                 if (!plugin)
@@ -205,6 +201,7 @@ Item {
                 const point = content.toScene(x, y)
                 if (!SystemViewManager.createInstanceFromPluginAt(null, point.x, point.y, plugin))
                     console.warn("No", plugin.name, "could be made at", point.x, point.y)
+                Framework.Analytics.trackEvent(Framework.Analytics.systemViewCategory, plugin.name !== "" ? plugin.name : "Unknown")
             }
         }
 
@@ -421,6 +418,17 @@ Item {
         visualParent: content
         CreateInstancePopup {
             id: createInstanceDialog
+            // In the group at the point (the manager takes the point in the view's own coordinates),
+            // one undo step each.
+            onCreateInstance: function (x, y, classObject, color, icon, name, isAgent) {
+                if (SystemViewManager.createInstanceFromClassAt(null, x, y, classObject, color, icon, name, isAgent))
+                    Framework.Analytics.trackEvent(Framework.Analytics.systemViewCategory, "Class instance")
+            }
+            onCreateClassAndInstance: function (x, y, classType, classFullyQualifiedName, color, icon, name, isAgent) {
+                if (SystemViewManager.createClassAndInstanceAt(null, x, y, classType, classFullyQualifiedName, color, icon,
+                                                               name, isAgent))
+                    Framework.Analytics.trackEvent(Framework.Analytics.systemViewCategory, "New class and instance")
+            }
         }
     }
 
@@ -472,23 +480,6 @@ Item {
         }
     }
 
-    LazyPopup {
-        id: errorPopup
-        visualParent: content
-        Dialog {
-            id: errorDialog
-            objectName: "errorPopup"
-            anchors.centerIn: parent
-            modal: true
-            title: qsTr("Error")
-            standardButtons: Dialog.Ok
-            width: 480
-            property alias text: errorLabel.text
-            Popups.ReturnAccepts { dialog: errorDialog }
-            contentItem: Label { id: errorLabel; objectName: "errorText"; wrapMode: Text.Wrap }
-        }
-    }
-
     Component.onCompleted: {
         if (Arbelo.crashReport)
             crashRecoveryPopup.popup().open()
@@ -505,13 +496,10 @@ Item {
 
     Connections {
         target: Arbelo
+        function onOmbExternalStopReceived() { externalStopPopup.popup().open() }
         function onCrashReportChanged() {
             if (Arbelo.crashReport)
                 crashRecoveryPopup.popup().open()
-        }
-        function onErrorOccurred(message) {
-            errorPopup.popup().text = message
-            errorPopup.popup().open()
         }
         function onOpenFileErrorPopup(title, error) {
             messagePopup.popup().show(title, error, 600)

@@ -17,7 +17,7 @@ Rectangle {
     id: root
     objectName: "header"
     height: 46
-    color: "#2e3037"
+    color: UI.ArbeloTheme.grey6
 
     // True while the network configuration panel is open.
     property alias configOpened: connectionArea.configOpened
@@ -163,9 +163,11 @@ Rectangle {
             Layout.preferredWidth: Math.max(160, Math.min(Math.round(root.width * 0.15625), 300))
             Layout.preferredHeight: 28
             Layout.rightMargin: 16
+            model: SystemDocumentHandler.document ? SystemDocumentHandler.document.systemViews : null
+            initialValue: SystemDocumentHandler.document ? SystemDocumentHandler.document.currentSystemView : null
             onCreateItem: SystemViewManager.createSystemView()
-            onDuplicateItem: function (name) { SystemViewManager.duplicateSystemView(Arbelo.systemViewNamed(name)) }
-            onDeleteItem: function (name) { SystemViewManager.deleteSystemView(Arbelo.systemViewNamed(name)) }
+            onDuplicateItem: function (item) { SystemViewManager.duplicateSystemView(item) }
+            onDeleteItem: function (item) { SystemViewManager.deleteSystemView(item) }
         }
         // A new view, shown at once (also View > "New system view"; "Create new" in the list of
         // views adds one to the list).

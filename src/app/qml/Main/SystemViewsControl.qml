@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import RuvideviArbelo 1.0
 import Arbelo.SystemView 1.0
+import Arbelo.UI 1.0
 import RuvideviArbelo.UI 1.0 as UI
 import ZkQuick 1.0 as Zk
 
@@ -14,41 +15,32 @@ import ZkQuick 1.0 as Zk
 // list (or ends a rename).
 Item {
     id: root
-    // The views' names: changed only when they are others (the controller tells of the list again
-    // on other changes, and a new model would remake the entries and end a rename).
-    property var views: []
-    readonly property string current: Arbelo.currentSystemViewName
+    // The document's system views (its list model of views) and its current view, which the
+    // field shows and the list highlights.
+    property var model: null
+    property var initialValue: null
     property string emptyListText: qsTr("No system view")
     property int maximumNumberOfDisplayedItems: 15
     readonly property int itemHeight: 24
-    readonly property int currentIndex: views.indexOf(current)
-    readonly property string displayText: currentIndex >= 0 ? views[currentIndex] : emptyListText
+    readonly property int count: model ? model.count : 0
+    // (Read again as the views come and go.)
+    readonly property int currentIndex: model && initialValue && count > 0 ? model.indexOf(initialValue) : -1
+    readonly property string displayText: currentIndex >= 0 ? initialValue.name : emptyListText
     readonly property alias popup: listPopup
     // Whether an entry's name is being edited (Escape then ends the edit, not the list).
     property bool renaming: false
 
     signal createItem()
-    signal deleteItem(string name)
-    signal duplicateItem(string name)
+    signal deleteItem(var item)
+    signal duplicateItem(var item)
     signal activated(int index)
 
     implicitWidth: 160
     implicitHeight: 28
 
-    function refreshViews() {
-        // (A plain copy: a list read from a property keeps reading that property.)
-        const names = Array.from(Arbelo.systemViewNames)
-        if (JSON.stringify(names) !== JSON.stringify(views))
-            views = names
-    }
-    Connections {
-        target: Arbelo
-        function onSystemViewNamesChanged() { root.refreshViews() }
-    }
-    Component.onCompleted: refreshViews()
     onActivated: function (index) {
-        if (index >= 0 && index < views.length)
-            SystemViewManager.selectSystemView(Arbelo.systemViewNamed(views[index]))
+        if (index >= 0 && index < count)
+            SystemViewManager.selectSystemView(model.get(index))
     }
 
     Rectangle {
@@ -92,7 +84,8 @@ Item {
     ItemDelegate {
         id: entry
         required property int index
-        required property string modelData
+        required property var qtObject
+        readonly property string modelData: qtObject ? qtObject.name : ""
         objectName: "viewEntry_" + modelData
         width: ListView.view ? ListView.view.width : root.width
         height: root.itemHeight
@@ -135,7 +128,7 @@ Item {
                 color: "white"
                 font.family: "Asap"
                 font.pixelSize: 14
-                font.weight: entry.modelData === root.current ? Font.Bold : Font.Normal
+                font.weight: entry.qtObject === root.initialValue ? Font.Bold : Font.Normal
                 elide: Text.ElideRight
                 Zk.ZkSharedTooltip.visible: entry.hovered && truncated
                 Zk.ZkSharedTooltip.text: entry.modelData
@@ -169,17 +162,17 @@ Item {
                     objectName: "viewDuplicateButton"
                     iconName: "iconDuplicate"
                     onClicked: {
-                        const name = entry.modelData
-                        Qt.callLater(function () { root.duplicateItem(name) })
+                        const view = entry.qtObject
+                        Qt.callLater(function () { root.duplicateItem(view) })
                     }
                 }
                 Action {
                     objectName: "viewDeleteButton"
                     iconName: "iconDelete"
-                    visible: root.views.length > 1
+                    visible: root.count > 1
                     onClicked: {
-                        const name = entry.modelData
-                        Qt.callLater(function () { root.deleteItem(name) })
+                        const view = entry.qtObject
+                        Qt.callLater(function () { root.deleteItem(view) })
                     }
                 }
             }
@@ -190,7 +183,7 @@ Item {
                 anchors.margins: 1
                 visible: false
                 font.pixelSize: 13
-                validator: RegularExpressionValidator { regularExpression: /[^\n\r\t]{0,256}/ }
+                validator: ArbeloValidators.systemViewName
                 readonly property string name: text.trim()
                 readonly property string error: name === "" ? qsTr("Name is mandatory")
                                                 : name !== entry.modelData && SystemViewManager.isSystemViewNameAlreadyUsed(name)
@@ -207,7 +200,7 @@ Item {
                         return
                     visible = false
                     if (apply && error === "" && name !== entry.modelData)
-                        SystemViewManager.updateSystemViewName(Arbelo.systemViewNamed(entry.modelData), name)
+                        SystemViewManager.updateSystemViewName(entry.qtObject, name)
                 }
                 onAccepted: finish(true)
                 // Losing the focus leaves the edit mode, the old name kept.
@@ -240,19 +233,25 @@ Item {
         implicitHeight: contentItem.implicitHeight + 2
         onOpened: list.currentIndex = root.currentIndex
         background: Rectangle { radius: 3; color: UI.ArbeloTheme.grey8; border.color: UI.ArbeloTheme.grey6 }
-        contentItem: Column {
+        // (Placed by bindings rather than by a column, which lays its items out only once shown: the
+        // list of another document opened while it was closed would show its former size a moment,
+        // "Create new" over its rows.)
+        contentItem: Item {
+            implicitHeight: createButton.y + createButton.height
             ListView {
                 id: list
                 width: parent.width
                 clip: true
-                height: Math.min(root.views.length, root.maximumNumberOfDisplayedItems) * root.itemHeight
-                model: root.views
+                height: Math.min(root.count, root.maximumNumberOfDisplayedItems) * root.itemHeight
+                model: root.model
                 delegate: entryComponent
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: root.views.length > root.maximumNumberOfDisplayedItems ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+                ScrollBar.vertical: ScrollBar { policy: root.count > root.maximumNumberOfDisplayedItems ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
             }
             Text {
-                visible: root.views.length === 0
+                id: emptyText
+                y: list.height
+                visible: root.count === 0
                 width: parent.width
                 height: root.itemHeight
                 leftPadding: 10
@@ -262,7 +261,9 @@ Item {
                 font.italic: true
             }
             Button {
+                id: createButton
                 objectName: "createSystemViewButton"
+                y: list.height + (emptyText.visible ? emptyText.height : 0)
                 width: parent.width
                 height: 28
                 flat: true
@@ -282,7 +283,7 @@ Item {
                     // The new view is the last: shown and highlighted.
                     Qt.callLater(function () {
                         list.positionViewAtEnd()
-                        list.currentIndex = root.views.length - 1
+                        list.currentIndex = root.count - 1
                     })
                 }
             }

@@ -22,7 +22,7 @@ Item {
     property Item ghostOverlay: null
 
     signal createClassInstanceAt(real x, real y)
-    signal createInstanceFromPluginAt(var plugin, real x, real y)
+    signal createInstanceFromPluginAt(Plugins.BaseArbeloSystemViewPlugin plugin, real x, real y)
 
     readonly property int groupCount: 1 + Framework.PluginManager.systemViewPluginsToolbarGroups.length
     readonly property int entryCount: 1 + pluginEntries.count
