@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -175,7 +174,9 @@ bool SystemViewManager::addSubTreeFromJsonAt(QQuickItem* rootItem, double x, dou
     ConflictingInstances conflicts =
         s_conflictingInstances(view, handler->library(), subTree.value(QStringLiteral("children")).toArray());
     const Placement placement =
-        placementAt(rootItem, x, y, handler->parentGroupFilterForSystemJson(QJsonDocument(subTree)));
+        placementAt(rootItem, x, y,
+                    conflicts.containsAgents ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
+                                             : SystemViewParentGroupFilter::DEFAULT);
     if (!placement.ok || !placement.group) {
         qWarning() << "No group to paste into";
         return false;
