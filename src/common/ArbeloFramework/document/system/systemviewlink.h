@@ -226,6 +226,9 @@ public:
 
 private:
     friend class SystemViewLink;
+    // Counts one link more (or less) lighting the segment, without telling: whether it went on or off.
+    bool _countHighlight(bool value);
+
     QList<SystemViewLink*> _linkchains;
     qint64 _highlightCount = 0;
 };

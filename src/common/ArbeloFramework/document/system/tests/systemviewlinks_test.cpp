@@ -586,6 +586,78 @@ TEST_F(LinksFixture, SharedSegmentsStayLitWhileAnyLinkIs)
     EXPECT_EQ(spy.count(), 2);
 }
 
+// A link routed through a group whose segment's watcher deletes the link as the segment is lit or
+// put out (by a value written, by the highlight running out, by the link's own deletion while
+// lit): the link is touched no more once gone (run under valgrind or a sanitizer, it read freed
+// memory), and the link sharing the segment keeps it lit and lights it again.
+TEST_F(LinksFixture, ASegmentsWatcherMayDeleteItsLinkWhileItsHighlightChanges)
+{
+    enum class Trigger { Write, HighlightRunsOut, DeletedWhileLit };
+    const struct {
+        const char* what;
+        Trigger trigger;
+        bool deleteWhenLit;
+    } cases[] = {
+        {"a value written", Trigger::Write, true},
+        {"the highlight running out", Trigger::HighlightRunsOut, false},
+        {"the link deleted while lit", Trigger::DeletedWhileLit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString n = QString::number(&c - cases);
+        Box* group = add(new Box("g" + n));
+        Node* x = add(new Node("x" + n), group);
+        Node* y = add(new Node("y" + n));
+        Node* z = add(new Node("z" + n));
+        QPointer<SystemViewLink> doomed = view.createLink(x, x->out(), y, y->in());
+        SystemViewLink* kept = view.createLink(x, x->out(), z, z->in());
+        ASSERT_TRUE(doomed && kept);
+        ASSERT_EQ(doomed->subLinks().size(), 2);
+        QPointer<SystemViewSubLink> inner = doomed->subLinks().first();
+        QPointer<SystemViewSubLink> outer = doomed->subLinks().last();
+        ASSERT_TRUE(kept->subLinks().contains(inner)) << "the segment inside the group is shared";
+        if (c.trigger != Trigger::Write)
+            x->out()->write(QVariant(1));
+        ASSERT_EQ(doomed->isHighlighted(), c.trigger != Trigger::Write);
+        for (SystemViewSubLink* segment : {inner.data(), outer.data()}) {
+            QObject::connect(segment, &SystemViewBaseLink::isHighlightedChanged, &view, [&, segment] {
+                if (doomed && segment->isHighlighted() == c.deleteWhenLit)
+                    view.deleteLink(doomed);
+            });
+        }
+        switch (c.trigger) {
+        case Trigger::Write:
+            x->out()->write(QVariant(2));
+            break;
+        case Trigger::HighlightRunsOut:
+            // The link sharing the inner segment is lit again a little later: it outlasts the other.
+            QTest::qWait(200);
+            kept->forceHighlight();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return doomed.isNull(); }, 2000));
+            break;
+        case Trigger::DeletedWhileLit:
+            view.deleteLink(doomed);
+            break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(doomed.isNull());
+        EXPECT_TRUE(outer.isNull()) << "its own segment went with it";
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(inner->linkchains(), QList<SystemViewLink*>({kept}));
+        EXPECT_TRUE(kept->isHighlighted());
+        EXPECT_TRUE(inner->isHighlighted());
+        EXPECT_EQ(view.links(), QList<SystemViewLink*>({kept}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !kept->isHighlighted(); }, 2000));
+        EXPECT_FALSE(inner->isHighlighted());
+        x->out()->write(QVariant(4));
+        EXPECT_TRUE(kept->isHighlighted());
+        EXPECT_TRUE(inner->isHighlighted());
+        view.deleteLink(kept);
+        EXPECT_TRUE(inner.isNull());
+        EXPECT_TRUE(view.links().isEmpty());
+    }
+}
+
 TEST_F(LinksFixture, DrawingPoints)
 {
     Node* a = add(new Node("a"));
