@@ -547,6 +547,14 @@ void SystemViewLink::_forwardWrittenValue()
         _view->_forwardValue(this, _forwarding);
 }
 
+void SystemViewLink::_onIOGone()
+{
+    // A link of the view goes with its IO (its segments with it): a link without an end is
+    // neither drawn, nor found, nor saved. Its agents hear of nothing: the IO is gone.
+    if (_view && !goesWithEnds())
+        _view->_takeOutLink(this);
+}
+
 void SystemViewLink::_onHighlightTimerTimeout()
 {
     setisHighlighted(false);
@@ -860,9 +868,19 @@ void SystemViewLinkEnds::_forEach(Call call)
 
 void SystemViewLinkEnds::ownerDestroyed()
 {
+    // Every link and segment forgets the owner first; then the links of an IO go with it.
+    QList<QPointer<SystemViewLink>> linksOfIO;
     while (SystemViewLinkEnd* end = _first) {
         detach(end);
-        end->link->_onEndDestroyed(end->role);
+        SystemViewBaseLink* link = end->link;
+        link->_onEndDestroyed(end->role);
+        if ((end->role == SystemViewLinkEnd::SourceIO || end->role == SystemViewLinkEnd::DestinationIO)
+            && !link->isSubLink())
+            linksOfIO.append(static_cast<SystemViewLink*>(link));
+    }
+    for (const QPointer<SystemViewLink>& link : std::as_const(linksOfIO)) {
+        if (link)
+            link->_onIOGone();
     }
 }
 

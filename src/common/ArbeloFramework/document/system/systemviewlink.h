@@ -309,6 +309,8 @@ private:
     void _resolveSourceWildcardIO();
     void _resolveDestinationWildcardIO();
     void _onHighlightTimerTimeout();
+    // One of its IOs is being destroyed.
+    void _onIOGone();
     void _onSourceIOWritten();
     // Passes the value written on the source IO on, as the view connected the link.
     void _forwardWrittenValue();

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "document/system/systemview.h"
@@ -308,21 +309,18 @@ TEST_F(LinksFixture, LinksDestroyedByTheirGroupLeaveTheView)
     Node* x = add(new Node("x"), group);
     Node* y = add(new Node("y"), group);
     Node* z = add(new Node("z"), group);
-    SystemViewLink* gone = view.createLink(x, x->out(), y, y->in());
-    SystemViewLink* alsoGone = view.createLink(x, x->out(), z, z->in());
+    QPointer<SystemViewLink> gone = view.createLink(x, x->out(), y, y->in());
+    QPointer<SystemViewLink> alsoGone = view.createLink(x, x->out(), z, z->in());
     SystemViewLink* kept = view.createLink(y, y->out(), z, z->in());
     ASSERT_TRUE(gone && alsoGone && kept);
-    // Removing an end from its group schedules the group's links of that end for deletion, each
-    // of them (side by side in the group's list).
+    // Removing an end from its group takes the group's links of that end away, each of them (side
+    // by side in the group's list), and out of the view as the end's IOs go: none is left with an
+    // end that went.
     view._unregisterInstance(x);
     group->removeInstance(x, true);
     EXPECT_EQ(group->links()->count(), 1);
-    // Until then they keep no end that went: the instance and its IOs cleared them as they went.
-    ASSERT_TRUE(gone && alsoGone);
-    EXPECT_EQ(gone->source(), nullptr);
-    EXPECT_EQ(gone->sourceIO(), nullptr);
-    EXPECT_EQ(alsoGone->sourceIO(), nullptr);
-    EXPECT_EQ(gone->destinationIO(), y->in());
+    EXPECT_TRUE(gone.isNull() && alsoGone.isNull());
+    EXPECT_EQ(view.links(), QList<SystemViewLink*>({kept}));
     y->in()->write(QVariant(1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view.links(), QList<SystemViewLink*>({kept}));
@@ -933,6 +931,74 @@ public:
         _appendOutput(new SystemViewIO(IOType::OUTPUT, "output", IOValueType::WILDCARD, false, this));
     }
 };
+
+// An IO that goes without passing through its view (its tool's controller deletes it or drops
+// them all, its class instance removes it, the class IO it stood for goes) takes its links with
+// it, those routed through groups too: no link is left with a missing end, none is saved as an
+// empty object, and the IOs at the other ends count no link any more.
+TEST_F(LinksFixture, AnIOGoingTakesItsLinksWithIt)
+{
+    SystemDocument document;
+    Class* agentClass = addAgentClass(document);
+    const struct {
+        const char* what;
+        std::function<void(SystemViewClassInstance*, SystemViewToolInstance*)> removeIO;
+        bool fromTool;
+    } cases[] = {
+        {"the tool's controller deletes it",
+         [](SystemViewClassInstance*, SystemViewToolInstance* tool) {
+             auto* ports = tool->controller();
+             ports->deleteIO(qobject_cast<SystemViewIO*>(ports->getIO(IOType::OUTPUT, "output", false)));
+         },
+         true},
+        {"the tool's controller drops them all",
+         [](SystemViewClassInstance*, SystemViewToolInstance* tool) { tool->controller()->clearIOs(); }, true},
+        {"the class instance removes the class IO",
+         [](SystemViewClassInstance* agent, SystemViewToolInstance*) { agent->removeClassIO(IOType::INPUT, "in"); },
+         false},
+        {"the class instance drops its agent IOs",
+         [](SystemViewClassInstance* agent, SystemViewToolInstance*) { agent->removeAllAgentIOs(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString n = QString::number(&c - cases);
+        SystemViewClassInstance* agent = addAgent(document, agentClass, "A" + n);
+        agent->setisAgent(false);
+        // The input as an IO of the agent alone, for the case that drops those.
+        if (std::string(c.what).find("agent IOs") != std::string::npos)
+            agent->transformClassIoIntoAgentIO(agent->getClassIO(IOType::INPUT, "in"));
+        Box* group = add(new Box("g" + n));
+        auto* tool = new SystemViewToolInstance("t" + n, "com.example.tool", "Tool");
+        tool->setcontroller(new SplitterPorts(tool));
+        add(tool, group);
+        SystemViewBaseIO* toolOutput = tool->getIO(SystemViewIOSubType::OUTPUT, "output", false);
+        SystemViewBaseIO* agentInput = agent->getIO(SystemViewIOSubType::INPUT, "in", false);
+        Node* other = add(new Node("n" + n));
+        ASSERT_TRUE(toolOutput && agentInput);
+        QPointer<SystemViewLink> routed = view.createLink(tool, toolOutput, agent, agentInput);
+        ASSERT_TRUE(routed);
+        ASSERT_TRUE(routed->hasSubLinks()) << "out of the group through its border";
+        // A link of the other end, which stays.
+        QPointer<SystemViewLink> kept =
+            c.fromTool ? view.createLink(other, other->out(), agent, agentInput) : view.createLink(tool, toolOutput, other, other->in());
+        ASSERT_TRUE(kept);
+
+        c.removeIO(agent, tool);
+        EXPECT_TRUE(routed.isNull());
+        EXPECT_EQ(view.links(), QList<SystemViewLink*>({kept.data()}));
+        // Its segment in the group went with it, unless the kept link (from the tool) shares it.
+        EXPECT_EQ(group->links()->count(), c.fromTool ? 0 : 1);
+        SystemViewBaseIO* remaining = c.fromTool ? agentInput : toolOutput;
+        EXPECT_EQ(remaining->linksCount(), 1) << "the kept link's only";
+        const QJsonObject saved = view.exportToJsonObject().value("links").toObject();
+        EXPECT_EQ(saved.value("others").toArray().size(), 1);
+        for (const QJsonValue& link : saved.value("others").toArray())
+            EXPECT_FALSE(link.toObject().isEmpty());
+        view.deleteLink(kept);
+        EXPECT_EQ(remaining->linksCount(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 TEST_F(LinksFixture, SplitsThroughASplitter)
 {
