@@ -385,21 +385,24 @@ bool movePointerTo(QQuickWindow* window, QPoint scenePoint)
     return QTest::qWaitFor([&] { return QCursor::pos() == global; }, 3000);
 }
 
-// The Edit menu opened by a click on its title: which of Cut, Copy and Paste are enabled (the
-// menu shown as the picture, when named), then the menu closed by a press outside it.
-QStringList editEntriesEnabled(MainWindow& main, const char* picture = nullptr)
+// The Edit menu opened by a click on its title: which of its entries (Cut, Copy and Paste unless
+// named) are enabled (the menu shown as the picture, when named), then the menu closed by a press
+// outside it.
+QStringList editEntriesEnabled(MainWindow& main, const char* picture = nullptr,
+                               const QStringList& entries = {QStringLiteral("cutMenuItem"), QStringLiteral("copyMenuItem"),
+                                                             QStringLiteral("pasteMenuItem")})
 {
     QStringList enabled;
     if (!clickThrough(main.window, {QStringLiteral("&Edit")}))
         return QStringList{QStringLiteral("no Edit menu")};
-    for (const char* name : {"cutMenuItem", "copyMenuItem", "pasteMenuItem"}) {
-        QQuickItem* entry = main.shown(QLatin1String(name));
+    for (const QString& name : entries) {
+        QQuickItem* entry = main.shown(name);
         if (!entry) {
-            enabled << QStringLiteral("no ") + QLatin1String(name);
+            enabled << QStringLiteral("no ") + name;
             main.grab("arbelo_edit_menu_missing.png");
         }
         else if (entry->isEnabled())
-            enabled << QLatin1String(name);
+            enabled << name;
     }
     if (picture)
         main.grab(picture);
@@ -540,6 +543,157 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     manager->clearPaste();
     manager->clearSelection();
     arbelo->clear();
+}
+
+namespace {
+
+// Two pumps overlapping with the same z, "high" made after "low" and so drawn and saved over it.
+const QByteArray OVERLAPPING_PUMPS = [] {
+    QByteArray document = PUMP_DOCUMENT;
+    document.replace(R"("name": "pump", "x": 60, "y": 60, "width": 200, "height": 100})",
+                     R"("name": "low", "x": 60, "y": 60, "z": 0, "width": 200, "height": 100},
+                        {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f61", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+                         "name": "high", "x": 160, "y": 100, "z": 0, "width": 200, "height": 100})");
+    return document;
+}();
+
+// A double click of the X mouse at a point of the window.
+void xDoubleClickAt(QQuickWindow* window, const QPointF& scenePoint)
+{
+    xMoveTo(window, scenePoint);
+    for (int i = 0; i < 2; ++i) {
+        X11TestInput::press();
+        X11TestInput::release();
+        xSettle(40);
+    }
+    xSettle(200);
+}
+
+// A drag of the X mouse from a point of the window, by steps.
+void xDragBy(QQuickWindow* window, const QPointF& from, const QPointF& by)
+{
+    xMoveTo(window, from);
+    X11TestInput::press();
+    for (int i = 1; i <= 10; ++i)
+        xMoveTo(window, from + by * i / 10);
+    X11TestInput::release();
+    xSettle(200);
+}
+
+// Which of the two pumps is drawn where they overlap, read on a grabbed image: the name of "high",
+// painted at the left of its header after the icon, lies in the part that "low" covers when it lies
+// over it (white text shown there, or none).
+QString drawnOnTop(MainWindow& main, const char* picture)
+{
+    QQuickItem* high = main.shown(QStringLiteral("instance_high"));
+    if (!high)
+        return QStringLiteral("no high");
+    QTest::qWait(300);
+    const QImage image = main.window->grabWindow();
+    image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/") + QLatin1String(picture));
+    const QRect area = high->mapRectToScene(QRectF(34, 6, 50, 32)).toAlignedRect().intersected(image.rect());
+    int white = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            white += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+    }
+    return white > 20 ? QStringLiteral("high") : QStringLiteral("low");
+}
+
+} // namespace
+
+// Every undo of the Edit menu takes one step back that the document shows, every one can be
+// redone in order, and undoing back to the opened file clears "-Edited". A double click on the pump
+// drawn and saved over the other one (the same z) opens its palette and changes nothing of the
+// document: no undo step (it was one, undone or redone without anything happening, and it kept
+// the document edited once everything else was undone). A double click on the pump lying under
+// the other brings it in front: that is a step. Then one edit, and ten.
+TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
+{
+    NEEDS_DISPLAY();
+    if (!X11TestInput::open())
+        GTEST_SKIP() << "no X server with the test extension";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("overlapping.ombsystem"));
+    ASSERT_TRUE(writeText(path, OVERLAPPING_PUMPS));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    QTest::qWait(500);
+    Q_EMIT SystemViewManager::instance()->resetZoom();
+    QQuickItem* low = main.shown(QStringLiteral("instance_low"));
+    QQuickItem* high = main.shown(QStringLiteral("instance_high"));
+    ASSERT_TRUE(low && high);
+    QTest::qWait(500);
+    const QString opened = currentViewJson();
+    const QStringList undoRedo{QStringLiteral("undoMenuItem"), QStringLiteral("redoMenuItem")};
+    const auto undoAndRedo = [&] { return editEntriesEnabled(main, nullptr, undoRedo); };
+    EXPECT_EQ(drawnOnTop(main, "arbelo_undo_opened.png"), QStringLiteral("high"));
+
+    // The double click on "high": its palette, nothing else.
+    xDoubleClickAt(main.window, high->mapToScene(QPointF(150, 70)));
+    EXPECT_NE(main.shown(QStringLiteral("palette_high")), nullptr) << "no palette";
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("overlapping"));
+    EXPECT_EQ(currentViewJson(), opened);
+    xKey(QStringLiteral("Escape"));
+    EXPECT_EQ(undoAndRedo(), QStringList()) << "nothing to undo";
+    EXPECT_EQ(drawnOnTop(main, "arbelo_undo_high_double_clicked.png"), QStringLiteral("high"));
+
+    // The double click on "low", where it shows: in front, one step.
+    xDoubleClickAt(main.window, low->mapToScene(QPointF(30, 50)));
+    xKey(QStringLiteral("Escape"));
+    EXPECT_EQ(drawnOnTop(main, "arbelo_undo_low_raised.png"), QStringLiteral("low"));
+    const QString raised = currentViewJson();
+    EXPECT_NE(raised, opened);
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("overlapping -Edited"));
+
+    // One edit: "low", now in front, dragged to the right.
+    xDragBy(main.window, low->mapToScene(QPointF(30, 50)), QPointF(60, 0));
+    const QString edited = currentViewJson();
+    ASSERT_NE(edited, raised) << "low was not moved";
+
+    // Two undos and two redos with the menu.
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == raised; }, 3000)) << "the first undo";
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == opened; }, 3000)) << "the second undo";
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("overlapping")) << "back to the opened file";
+    EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("redoMenuItem")}));
+    EXPECT_EQ(drawnOnTop(main, "arbelo_undo_all_undone.png"), QStringLiteral("high"));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Redo")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == raised; }, 3000)) << "the first redo";
+    EXPECT_EQ(undoAndRedo(), undoRedo);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Redo")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == edited; }, 3000)) << "the second redo";
+    EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("undoMenuItem")}));
+
+    // Nine edits more, each a drag of "low" followed by a double click on it (in front, it changes
+    // nothing): ten undos by the keys, each back to the document before its edit, and one more to
+    // the file; then every one redone in order.
+    QStringList states{raised, edited};
+    for (int i = 0; i < 9; ++i) {
+        xDragBy(main.window, low->mapToScene(QPointF(30, 50)), QPointF(i % 2 ? -12 : 12, 10));
+        states << currentViewJson();
+        ASSERT_NE(states.constLast(), states.at(states.size() - 2)) << "edit " << i + 2 << " moved nothing";
+        xDoubleClickAt(main.window, low->mapToScene(QPointF(30, 50)));
+        xKey(QStringLiteral("Escape"));
+        EXPECT_EQ(currentViewJson(), states.constLast()) << "the double click changed the document";
+    }
+    main.grab("arbelo_undo_ten_edits.png");
+    for (qsizetype i = states.size() - 2; i >= 0; --i) {
+        xKey(QStringLiteral("z"), {QStringLiteral("Control_L")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == states.at(i); }, 3000)) << "undo to state " << i;
+    }
+    xKey(QStringLiteral("z"), {QStringLiteral("Control_L")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == opened; }, 3000));
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("overlapping"));
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        xKey(QStringLiteral("z"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == states.at(i); }, 3000)) << "redo to state " << i;
+    }
+    EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("undoMenuItem")}));
+    main.grab("arbelo_undo_ten_edits_redone.png");
+    Arbelo::instance()->clear();
 }
 
 // The pump selected by a click, then deleted by the Delete key or by the delete button over it:

@@ -58,6 +58,13 @@ void SystemDocumentHandler::updateInstanceZ(SystemViewBaseInstance* instance, do
     }
     if (std::isnan(z) || qFuzzyCompare(current, z))
         return;
+    // A z that leaves the order its group saves (raised over a sibling of the same z that it is
+    // already drawn and saved over) changes nothing of the document: no undo step.
+    SystemViewBaseGroupInstance* group = instance->parentGroup();
+    if (group && !group->zOrderChangesWith(instance, z)) {
+        instance->setz(z);
+        return;
+    }
     propPush(new UpdateInstanceZCommand(instance, z));
 }
 
