@@ -1032,17 +1032,23 @@ TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfThei
     ASSERT_EQ(view->rootInstance()->instances().size(), 4);
     EXPECT_EQ(view->links().size(), 2);
     EXPECT_EQ(stack->count(), 1) << "one undo step";
-    EXPECT_FALSE(manager->canPasteInstances()) << "pasted once";
-    EXPECT_EQ(manager->numberOfInstancesToPaste(), 0);
+    EXPECT_TRUE(manager->canPasteInstances()) << "kept to be pasted again";
+    EXPECT_EQ(manager->numberOfInstancesToPaste(), 2);
     EXPECT_EQ(manager->selectedInstancesCount(), 0);
     SystemViewBaseInstance* pastedA = view->rootInstance()->instances().at(2);
     SystemViewBaseInstance* pastedB = view->rootInstance()->instances().at(3);
-    EXPECT_LT(QLineF(pastedA->position(), under).length(), 60) << "under the mouse";
+    // Under the mouse, moved as little as the pair needs to lie clear of A and B.
+    EXPECT_LT(QLineF(pastedA->position(), under).length(), 100) << "under the mouse";
+    for (SystemViewBaseInstance* pasted : {pastedA, pastedB}) {
+        for (SystemViewBaseInstance* original : {static_cast<SystemViewBaseInstance*>(a), static_cast<SystemViewBaseInstance*>(b)})
+            EXPECT_FALSE(pasted->geometry().intersects(original->geometry())) << "a copy lies over " << original->name().toStdString();
+    }
     EXPECT_EQ(pastedB->position() - pastedA->position(), b->position() - a->position()) << "as they were placed";
     grab(QStringLiteral("systemview_pasted"));
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(json(), before);
     // Nothing to paste and no image: nothing happens, the selection stays.
+    manager->clearPaste();
     QGuiApplication::clipboard()->clear();
     manager->selectInstance(a);
     manager->paste(window.get());
