@@ -437,9 +437,9 @@ TEST_F(InstanceCommandsFixture, ZAndColourRulesOfTheHandler)
     EXPECT_EQ(a()->simulationDuration(), 0);
 }
 
-// A z that leaves the order in which the view saves its instances (a, b, then the tool) changes
-// nothing of the document: it is set, without an undo step or a change to save; one that moves an
-// instance past another is an undo step. Among instances of the same z, the later one is saved
+// A z that leaves the order in which the view saves its instances (a, b, then the tool) would
+// change nothing of the document: the z stays, with no undo step or change to save; one that moves
+// an instance past another is an undo step. Among instances of the same z, the later one is saved
 // (and drawn) over the earlier.
 TEST_F(InstanceCommandsFixture, AZThatLeavesTheSavedOrderIsNoUndoStep)
 {
@@ -464,8 +464,9 @@ TEST_F(InstanceCommandsFixture, AZThatLeavesTheSavedOrderIsNoUndoStep)
         const QJsonObject before = json();
         const QJsonObject saved = view->exportToJsonObject();
         SystemViewClassInstance* raised = c.raiseB ? b() : a();
+        const double former = raised->z();
         handler->updateInstanceZ(raised, c.z);
-        EXPECT_EQ(raised->z(), c.z);
+        EXPECT_EQ(raised->z(), c.step ? c.z : former);
         EXPECT_EQ(stack->count(), c.step ? 1 : 0);
         EXPECT_EQ(handler->hasChanges(), c.step);
         EXPECT_EQ(view->exportToJsonObject() == saved, !c.step) << text(view->exportToJsonObject());
