@@ -272,14 +272,14 @@ TEST(ArbeloWindow, TheSaveQuestionAskedAgainWhileOpenIsOneQuestionAndOneSave)
 
 namespace {
 
-// The main window on a copy of the pump document.
+// The main window on a copy of the pump document (or of another one), "pumps".
 struct PumpWindow : MainWindow
 {
     QTemporaryDir dir;
-    bool start()
+    bool start(const QByteArray& document = PUMP_DOCUMENT)
     {
         const QString path = dir.filePath(QStringLiteral("pumps.ombsystem"));
-        if (!writeText(path, PUMP_DOCUMENT) || !MainWindow::start() || !Arbelo::instance()->openSystem(path))
+        if (!writeText(path, document) || !MainWindow::start() || !Arbelo::instance()->openSystem(path))
             return false;
         // The opened document is fitted to the view; the tests start from the view at 100 %.
         QTest::qWait(500);
@@ -614,18 +614,11 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
     NEEDS_DISPLAY();
     if (!X11TestInput::open())
         GTEST_SKIP() << "no X server with the test extension";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("overlapping.ombsystem"));
-    ASSERT_TRUE(writeText(path, OVERLAPPING_PUMPS));
-    MainWindow main;
-    ASSERT_TRUE(main.start());
-    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
-    QTest::qWait(500);
-    Q_EMIT SystemViewManager::instance()->resetZoom();
+    PumpWindow main;
+    ASSERT_TRUE(main.start(OVERLAPPING_PUMPS));
     QQuickItem* low = main.shown(QStringLiteral("instance_low"));
     QQuickItem* high = main.shown(QStringLiteral("instance_high"));
     ASSERT_TRUE(low && high);
-    QTest::qWait(500);
     const QString opened = currentViewJson();
     const QStringList undoRedo{QStringLiteral("undoMenuItem"), QStringLiteral("redoMenuItem")};
     const auto undoAndRedo = [&] { return editEntriesEnabled(main, nullptr, undoRedo); };
@@ -634,7 +627,7 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
     // The double click on "high": its palette, nothing else.
     xDoubleClickAt(main.window, high->mapToScene(QPointF(150, 70)));
     EXPECT_NE(main.shown(QStringLiteral("palette_high")), nullptr) << "no palette";
-    EXPECT_EQ(headerTitle(main.window), QStringLiteral("overlapping"));
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps"));
     EXPECT_EQ(currentViewJson(), opened);
     xKey(QStringLiteral("Escape"));
     EXPECT_EQ(undoAndRedo(), QStringList()) << "nothing to undo";
@@ -646,7 +639,7 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
     EXPECT_EQ(drawnOnTop(main, "arbelo_undo_low_raised.png"), QStringLiteral("low"));
     const QString raised = currentViewJson();
     EXPECT_NE(raised, opened);
-    EXPECT_EQ(headerTitle(main.window), QStringLiteral("overlapping -Edited"));
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps -Edited"));
 
     // One edit: "low", now in front, dragged to the right.
     xDragBy(main.window, low->mapToScene(QPointF(30, 50)), QPointF(60, 0));
@@ -658,7 +651,7 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == raised; }, 3000)) << "the first undo";
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == opened; }, 3000)) << "the second undo";
-    EXPECT_EQ(headerTitle(main.window), QStringLiteral("overlapping")) << "back to the opened file";
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps")) << "back to the opened file";
     EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("redoMenuItem")}));
     EXPECT_EQ(drawnOnTop(main, "arbelo_undo_all_undone.png"), QStringLiteral("high"));
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Redo")}));
@@ -687,7 +680,7 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
     }
     xKey(QStringLiteral("z"), {QStringLiteral("Control_L")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == opened; }, 3000));
-    EXPECT_EQ(headerTitle(main.window), QStringLiteral("overlapping"));
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps"));
     for (qsizetype i = 0; i < states.size(); ++i) {
         xKey(QStringLiteral("z"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
         EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == states.at(i); }, 3000)) << "redo to state " << i;
