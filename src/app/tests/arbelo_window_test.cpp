@@ -277,14 +277,14 @@ TEST(ArbeloWindow, TheSaveQuestionAskedAgainWhileOpenIsOneQuestionAndOneSave)
 
 namespace {
 
-// The main window on a copy of the pump document.
+// The main window on a copy of the pump document (or of another one), "pumps".
 struct PumpWindow : MainWindow
 {
     QTemporaryDir dir;
-    bool start()
+    bool start(const QByteArray& document = PUMP_DOCUMENT)
     {
         const QString path = dir.filePath(QStringLiteral("pumps.ombsystem"));
-        if (!writeText(path, PUMP_DOCUMENT) || !MainWindow::start() || !Arbelo::instance()->openSystem(path))
+        if (!writeText(path, document) || !MainWindow::start() || !Arbelo::instance()->openSystem(path))
             return false;
         // The opened document is fitted to the view; the tests start from the view at 100 %.
         QTest::qWait(500);
@@ -390,21 +390,24 @@ bool movePointerTo(QQuickWindow* window, QPoint scenePoint)
     return QTest::qWaitFor([&] { return QCursor::pos() == global; }, 3000);
 }
 
-// The Edit menu opened by a click on its title: which of Cut, Copy and Paste are enabled (the
-// menu shown as the picture, when named), then the menu closed by a press outside it.
-QStringList editEntriesEnabled(MainWindow& main, const char* picture = nullptr)
+// The Edit menu opened by a click on its title: which of its entries (Cut, Copy and Paste unless
+// named) are enabled (the menu shown as the picture, when named), then the menu closed by a press
+// outside it.
+QStringList editEntriesEnabled(MainWindow& main, const char* picture = nullptr,
+                               const QStringList& entries = {QStringLiteral("cutMenuItem"), QStringLiteral("copyMenuItem"),
+                                                             QStringLiteral("pasteMenuItem")})
 {
     QStringList enabled;
     if (!clickThrough(main.window, {QStringLiteral("&Edit")}))
         return QStringList{QStringLiteral("no Edit menu")};
-    for (const char* name : {"cutMenuItem", "copyMenuItem", "pasteMenuItem"}) {
-        QQuickItem* entry = main.shown(QLatin1String(name));
+    for (const QString& name : entries) {
+        QQuickItem* entry = main.shown(name);
         if (!entry) {
-            enabled << QStringLiteral("no ") + QLatin1String(name);
+            enabled << QStringLiteral("no ") + name;
             main.grab("arbelo_edit_menu_missing.png");
         }
         else if (entry->isEnabled())
-            enabled << QLatin1String(name);
+            enabled << name;
     }
     if (picture)
         main.grab(picture);
@@ -468,8 +471,7 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     const int steps = UndoRedo::instance()->count();
     QTest::keyClick(main.window, Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 2; }, 3000));
-    EXPECT_FALSE(manager->canPasteInstances()) << "a paste is made once";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !feedback->isVisible(); }, 2000));
+    EXPECT_TRUE(manager->canPasteInstances()) << "the copy stays to be pasted again";
     EXPECT_EQ(UndoRedo::instance()->count(), steps + 1);
     SystemViewBaseInstance* copy = topLevelNamed(QStringLiteral("pump")).value(1);
     EXPECT_EQ(classOf(copy), pumpClass);
@@ -521,6 +523,8 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Paste")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 2; }, 3000));
     main.grab("arbelo_cut_pasted.png");
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->canPasteInstances(); }, 3000));
 
     // With selected text in a focused field (here the requirements server's login), copy leaves the
     // instances alone: Ctrl+C copies the text.
@@ -545,6 +549,347 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     manager->clearPaste();
     manager->clearSelection();
     arbelo->clear();
+}
+
+namespace {
+
+// Two pumps overlapping with the same z, "high" made after "low" and so drawn and saved over it.
+const QByteArray OVERLAPPING_PUMPS = [] {
+    QByteArray document = PUMP_DOCUMENT;
+    document.replace(R"("name": "pump", "x": 60, "y": 60, "width": 200, "height": 100})",
+                     R"("name": "low", "x": 60, "y": 60, "z": 0, "width": 200, "height": 100},
+                        {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f61", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+                         "name": "high", "x": 160, "y": 100, "z": 0, "width": 200, "height": 100})");
+    return document;
+}();
+
+// A double click of the X mouse at a point of the window.
+void xDoubleClickAt(QQuickWindow* window, const QPointF& scenePoint)
+{
+    xMoveTo(window, scenePoint);
+    for (int i = 0; i < 2; ++i) {
+        X11TestInput::press();
+        X11TestInput::release();
+        xSettle(40);
+    }
+    xSettle(200);
+}
+
+// A drag of the X mouse from a point of the window, by steps.
+void xDragBy(QQuickWindow* window, const QPointF& from, const QPointF& by)
+{
+    xMoveTo(window, from);
+    X11TestInput::press();
+    for (int i = 1; i <= 10; ++i)
+        xMoveTo(window, from + by * i / 10);
+    X11TestInput::release();
+    xSettle(200);
+}
+
+// Which of the two pumps is drawn where they overlap, read on a grabbed image: the name of "high",
+// painted at the left of its header after the icon, lies in the part that "low" covers when it lies
+// over it (white text shown there, or none).
+QString drawnOnTop(MainWindow& main, const char* picture)
+{
+    QQuickItem* high = main.shown(QStringLiteral("instance_high"));
+    if (!high)
+        return QStringLiteral("no high");
+    QTest::qWait(300);
+    const QImage image = main.window->grabWindow();
+    image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/") + QLatin1String(picture));
+    const QRect area = high->mapRectToScene(QRectF(34, 6, 50, 32)).toAlignedRect().intersected(image.rect());
+    int white = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            white += qGray(image.pixel(x, y)) > 200 ? 1 : 0;
+    }
+    return white > 20 ? QStringLiteral("high") : QStringLiteral("low");
+}
+
+} // namespace
+
+// Every undo of the Edit menu takes one step back that the document shows, every one can be
+// redone in order, and undoing back to the opened file clears "-Edited". A double click on the pump
+// drawn and saved over the other one (the same z) opens its palette and changes nothing of the
+// document: no undo step (it was one, undone or redone without anything happening, and it kept
+// the document edited once everything else was undone). A double click on the pump lying under
+// the other brings it in front: that is a step. Then one edit, and ten.
+TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
+{
+    NEEDS_DISPLAY();
+    if (!X11TestInput::open())
+        GTEST_SKIP() << "no X server with the test extension";
+    PumpWindow main;
+    ASSERT_TRUE(main.start(OVERLAPPING_PUMPS));
+    QQuickItem* low = main.shown(QStringLiteral("instance_low"));
+    QQuickItem* high = main.shown(QStringLiteral("instance_high"));
+    ASSERT_TRUE(low && high);
+    const QString opened = currentViewJson();
+    const QStringList undoRedo{QStringLiteral("undoMenuItem"), QStringLiteral("redoMenuItem")};
+    const auto undoAndRedo = [&] { return editEntriesEnabled(main, nullptr, undoRedo); };
+    EXPECT_EQ(drawnOnTop(main, "arbelo_undo_opened.png"), QStringLiteral("high"));
+
+    // The double click on "high": its palette, nothing else.
+    xDoubleClickAt(main.window, high->mapToScene(QPointF(150, 70)));
+    EXPECT_NE(main.shown(QStringLiteral("palette_high")), nullptr) << "no palette";
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps"));
+    EXPECT_EQ(currentViewJson(), opened);
+    xKey(QStringLiteral("Escape"));
+    EXPECT_EQ(undoAndRedo(), QStringList()) << "nothing to undo";
+    EXPECT_EQ(drawnOnTop(main, "arbelo_undo_high_double_clicked.png"), QStringLiteral("high"));
+
+    // The double click on "low", where it shows: in front, one step.
+    xDoubleClickAt(main.window, low->mapToScene(QPointF(30, 50)));
+    xKey(QStringLiteral("Escape"));
+    EXPECT_EQ(drawnOnTop(main, "arbelo_undo_low_raised.png"), QStringLiteral("low"));
+    const QString raised = currentViewJson();
+    EXPECT_NE(raised, opened);
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps -Edited"));
+
+    // One edit: "low", now in front, dragged to the right.
+    xDragBy(main.window, low->mapToScene(QPointF(30, 50)), QPointF(60, 0));
+    const QString edited = currentViewJson();
+    ASSERT_NE(edited, raised) << "low was not moved";
+
+    // Two undos and two redos with the menu.
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == raised; }, 3000)) << "the first undo";
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == opened; }, 3000)) << "the second undo";
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps")) << "back to the opened file";
+    EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("redoMenuItem")}));
+    EXPECT_EQ(drawnOnTop(main, "arbelo_undo_all_undone.png"), QStringLiteral("high"));
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Redo")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == raised; }, 3000)) << "the first redo";
+    EXPECT_EQ(undoAndRedo(), undoRedo);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Redo")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == edited; }, 3000)) << "the second redo";
+    EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("undoMenuItem")}));
+
+    // Nine edits more, each a drag of "low" followed by a double click on it (in front, it changes
+    // nothing): ten undos by the keys, each back to the document before its edit, and one more to
+    // the file; then every one redone in order.
+    QStringList states{raised, edited};
+    for (int i = 0; i < 9; ++i) {
+        xDragBy(main.window, low->mapToScene(QPointF(30, 50)), QPointF(i % 2 ? -12 : 12, 10));
+        states << currentViewJson();
+        ASSERT_NE(states.constLast(), states.at(states.size() - 2)) << "edit " << i + 2 << " moved nothing";
+        xDoubleClickAt(main.window, low->mapToScene(QPointF(30, 50)));
+        xKey(QStringLiteral("Escape"));
+        EXPECT_EQ(currentViewJson(), states.constLast()) << "the double click changed the document";
+    }
+    main.grab("arbelo_undo_ten_edits.png");
+    for (qsizetype i = states.size() - 2; i >= 0; --i) {
+        xKey(QStringLiteral("z"), {QStringLiteral("Control_L")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == states.at(i); }, 3000)) << "undo to state " << i;
+    }
+    xKey(QStringLiteral("z"), {QStringLiteral("Control_L")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == opened; }, 3000));
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps"));
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        xKey(QStringLiteral("z"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == states.at(i); }, 3000)) << "redo to state " << i;
+    }
+    EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("undoMenuItem")}));
+    main.grab("arbelo_undo_ten_edits_redone.png");
+    Arbelo::instance()->clear();
+}
+
+namespace {
+
+// A Shift+drag of the X mouse on the view around an area of the window (a rubber band).
+void xShiftDragAround(QQuickWindow* window, const QRectF& area)
+{
+    X11TestInput::hold(QStringLiteral("Shift_L"), true);
+    xDragBy(window, area.topLeft() - QPointF(20, 20), area.bottomRight() - area.topLeft() + QPointF(40, 40));
+    X11TestInput::hold(QStringLiteral("Shift_L"), false);
+    xSettle(100);
+}
+
+// The instances of the current view's first level.
+QList<SystemViewBaseInstance*> firstLevel()
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    SystemView* view = document ? document->currentSystemView() : nullptr;
+    return view ? view->rootInstance()->instancesByCreationOrder() : QList<SystemViewBaseInstance*>();
+}
+
+} // namespace
+
+// One copy is pasted again and again, each time as one undo step and clear of the instances there:
+// the pump selected by a Shift+drag (the Edit menu's Cut and Copy enabled), copied with Ctrl+C
+// (Paste enabled), pasted with Ctrl+V three times with the mouse over it, then with Edit > Paste:
+// five pumps at the first level, none over another, all in sight; the copy stays until Escape.
+// (Only the first Ctrl+V pasted, into the pump itself, under the mouse; Paste was greyed after.)
+TEST(ArbeloWindow, OneCopyIsPastedAgainAndAgainEachInAClearPlace)
+{
+    NEEDS_DISPLAY();
+    if (!X11TestInput::open())
+        GTEST_SKIP() << "no X server with the test extension";
+    SystemViewManager* manager = SystemViewManager::instance();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    manager->clearPaste();
+    manager->clearSelection();
+    QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    ASSERT_TRUE(pump && workspace);
+    const QString original = currentViewJson();
+    const QRectF pumpArea = pump->mapRectToScene(QRectF(0, 0, pump->width(), pump->height()));
+    EXPECT_EQ(editEntriesEnabled(main), QStringList());
+
+    xShiftDragAround(main.window, pumpArea);
+    ASSERT_EQ(manager->selectedInstancesCount(), 1) << "the rubber band took the pump";
+    EXPECT_EQ(editEntriesEnabled(main, "arbelo_paste_menu_selected.png"),
+              QStringList({QStringLiteral("cutMenuItem"), QStringLiteral("copyMenuItem")}));
+    xKey(QStringLiteral("c"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteInstances(); }, 3000));
+    EXPECT_EQ(currentViewJson(), original) << "a copy changes nothing";
+    EXPECT_EQ(editEntriesEnabled(main, "arbelo_paste_menu_copied.png"),
+              QStringList({QStringLiteral("cutMenuItem"), QStringLiteral("copyMenuItem"), QStringLiteral("pasteMenuItem")}));
+
+    const int steps = UndoRedo::instance()->count();
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        if (i < 4) {
+            xMoveTo(main.window, pump->mapToScene(QPointF(40, 50)));
+            xKey(QStringLiteral("v"), {QStringLiteral("Control_L")});
+        } else {
+            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Paste")}));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return firstLevel().size() == i + 1; }, 3000))
+            << "paste " << i << ": " << firstLevel().size() << " instances at the first level";
+        EXPECT_EQ(UndoRedo::instance()->count(), steps + i) << "one undo step each";
+        EXPECT_TRUE(manager->canPasteInstances()) << "the copy is kept";
+        for (SystemViewBaseInstance* instance : firstLevel())
+            EXPECT_TRUE(qobject_cast<SystemViewClassInstance*>(instance)->instances().isEmpty()) << "pasted into a pump";
+    }
+    QTest::qWait(500); // (the view brings the last copy into sight)
+    const QList<SystemViewBaseInstance*> pumps = firstLevel();
+    ASSERT_EQ(pumps.size(), 5);
+    for (qsizetype i = 0; i < pumps.size(); ++i) {
+        EXPECT_EQ(pumps.at(i)->name(), QStringLiteral("pump"));
+        for (qsizetype j = i + 1; j < pumps.size(); ++j)
+            EXPECT_FALSE(pumps.at(i)->geometry().intersects(pumps.at(j)->geometry()))
+                << "pump " << i << " and pump " << j << " lie over one another";
+    }
+    const auto originalPump = std::find_if(pumps.cbegin(), pumps.cend(), [](SystemViewBaseInstance* instance) {
+        return instance->uuid() == QStringLiteral("9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60");
+    });
+    ASSERT_NE(originalPump, pumps.cend());
+    EXPECT_EQ((*originalPump)->position(), QPointF(60, 60)) << "the original stays";
+    // Each of them drawn, whole, in the window's view.
+    const QRectF view = workspace->mapRectToScene(QRectF(0, 0, workspace->width(), workspace->height()));
+    const QImage image = main.window->grabWindow();
+    image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_pasted_again_and_again.png"));
+    for (SystemViewBaseInstance* instance : pumps) {
+        const QRect area = manager->sceneItem()->mapRectToScene(instance->mapToSystem(QRectF(0, 0, instance->width(), instance->height())))
+                               .toAlignedRect();
+        EXPECT_TRUE(view.contains(area)) << "a pump lies out of sight at " << area.x() << ", " << area.y();
+        const QRgb background = image.pixel(int(view.right()) - 5, int(view.bottom()) - 5);
+        int drawn = 0;
+        for (int y = area.top() + 4; y < area.bottom() - 4; y += 3)
+            for (int x = area.left() + 4; x < area.right() - 4; x += 3)
+                drawn += image.rect().contains(x, y) && image.pixel(x, y) != background ? 1 : 0;
+        EXPECT_GT(drawn, 100) << "a pump is not drawn at " << area.x() << ", " << area.y();
+    }
+
+    // Escape forgets the copy: Paste is greyed, Ctrl+V makes nothing.
+    xMoveTo(main.window, view.center());
+    xKey(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->canPasteInstances(); }, 3000));
+    EXPECT_FALSE(editEntriesEnabled(main).contains(QStringLiteral("pasteMenuItem")));
+    xKey(QStringLiteral("v"), {QStringLiteral("Control_L")});
+    QTest::qWait(300);
+    EXPECT_EQ(firstLevel().size(), 5);
+    for (int i = 0; i < 4; ++i)
+        xKey(QStringLiteral("z"), {QStringLiteral("Control_L")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == original; }, 3000));
+    manager->clearSelection();
+    Arbelo::instance()->clear();
+}
+
+// The question of a paste that renames 64 agents shows as many lines as the window leaves room for,
+// with the list's scroll bar shown beside them (nothing told that lines were cut off); its handle
+// scrolls the list to its last line, and CONTINUE pastes them all.
+TEST(ArbeloWindow, TheRenameQuestionOfManyAgentsScrollsWithItsScrollBarShown)
+{
+    NEEDS_DISPLAY();
+    if (!X11TestInput::open())
+        GTEST_SKIP() << "no X server with the test extension";
+    QJsonObject document = QJsonDocument::fromJson(PUMP_DOCUMENT).object();
+    QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
+    QJsonObject view = views.first().toObject();
+    const QJsonObject pump = view.value(QStringLiteral("children")).toArray().first().toObject();
+    QJsonArray agents;
+    for (int i = 0; i < 64; ++i) {
+        QJsonObject agent = pump;
+        agent.insert(QStringLiteral("name"), QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')));
+        agent.insert(QStringLiteral("uuid"), QStringLiteral("9d7e6c5b-4a39-4281-9f0e-1d2c3b4a%1").arg(i, 4, 10, QLatin1Char('0')));
+        agent.insert(QStringLiteral("agent"), QJsonObject());
+        agent.insert(QStringLiteral("x"), 40 + (i % 8) * 240);
+        agent.insert(QStringLiteral("y"), 40 + (i / 8) * 130);
+        agents.append(agent);
+    }
+    view.insert(QStringLiteral("children"), agents);
+    views.replace(0, view);
+    document.insert(QStringLiteral("systemViews"), views);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("agents.ombsystem"));
+    ASSERT_TRUE(writeText(path, QJsonDocument(document).toJson()));
+    SystemViewManager* manager = SystemViewManager::instance();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    manager->clearPaste();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstLevel().size() == 64; }, 5000));
+    QTest::qWait(800); // (the opened document is fitted to the view)
+    QQuickItem* first = main.shown(QStringLiteral("instance_A00"));
+    QQuickItem* last = main.shown(QStringLiteral("instance_A63"));
+    ASSERT_TRUE(first && last);
+    const QRectF all = first->mapRectToScene(QRectF(0, 0, first->width(), first->height()))
+                           .united(last->mapRectToScene(QRectF(0, 0, last->width(), last->height())));
+    xShiftDragAround(main.window, all);
+    ASSERT_EQ(manager->selectedInstancesCount(), 64);
+    xKey(QStringLiteral("c"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteInstances(); }, 3000));
+    QObject* question = main.window->findChild<QObject*>(QStringLiteral("conflictsAddSubtreeFromJsonAt"));
+    ASSERT_TRUE(question);
+    xKey(QStringLiteral("v"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("opened").toBool(); }, 3000));
+    auto* lines = question->findChild<QQuickItem*>(QStringLiteral("conflictLines"));
+    ASSERT_TRUE(lines);
+    QQuickItem* scrollBar = nullptr;
+    for (QQuickItem* child : lines->findChildren<QQuickItem*>()) {
+        if (child->inherits("QQuickScrollBar"))
+            scrollBar = child;
+    }
+    ASSERT_TRUE(scrollBar) << "the list has no scroll bar";
+    QTest::qWait(300);
+    EXPECT_EQ(lines->property("count").toInt(), 64);
+    EXPECT_GT(lines->property("contentHeight").toDouble(), lines->height()) << "the lines all show: the case shows nothing";
+    const QRectF shown = lines->mapRectToScene(QRectF(0, 0, lines->width(), lines->height()));
+    EXPECT_TRUE(QRectF(0, 0, main.window->width(), main.window->height()).contains(shown)) << "the list lies out of the window";
+    // The scroll bar: shown, and drawn beside the lines (its handle differs from the popup's background).
+    EXPECT_TRUE(scrollBar->isVisible());
+    main.grab("arbelo_rename_question_64.png");
+    const QImage asked = main.window->grabWindow();
+    const QRect bar = scrollBar->mapRectToScene(QRectF(0, 0, scrollBar->width(), scrollBar->height())).toAlignedRect();
+    const QRgb beside = asked.pixel(bar.left() - 6, bar.top() + bar.height() / 2);
+    int handle = 0;
+    for (int y = bar.top(); y <= bar.bottom(); ++y)
+        for (int x = bar.left(); x <= bar.right(); ++x)
+            handle += asked.rect().contains(x, y) && asked.pixel(x, y) != beside ? 1 : 0;
+    EXPECT_GT(handle, 20) << "no scroll bar drawn";
+    // Its handle dragged down with the mouse scrolls the lines to the last one.
+    xDragBy(main.window, QPointF(bar.center().x(), bar.top() + 12), QPointF(0, bar.height()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lines->property("atYEnd").toBool(); }, 3000)) << "the list did not reach its end";
+    main.grab("arbelo_rename_question_64_scrolled.png");
+    xClick(main.window, question->findChild<QQuickItem*>(QStringLiteral("continueButton")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return firstLevel().size() == 128; }, 5000));
+    manager->clearPaste();
+    manager->clearSelection();
+    Arbelo::instance()->clear();
 }
 
 // The pump selected by a click, then deleted by the Delete key or by the delete button over it:

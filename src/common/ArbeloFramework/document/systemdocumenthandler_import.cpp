@@ -241,6 +241,12 @@ CreatedInstancesArea SystemDocumentHandler::createLinksAndInstancesFromJson(Syst
     const QJsonArray children = childrenValue.toArray();
     if (children.isEmpty())
         return {};
+    // Agents never go into a group that cannot take them (a running agent would stop being one).
+    if (fixed.containsAgents && !parentGroup->canHaveAgentInstances()) {
+        qWarning() << "Can not add agent instances to" << parentGroup
+                   << "because it (or one of its ancestor) can't switch its isAgent flag";
+        return {};
+    }
 
     UndoRedo* stack = UndoRedo::instance();
     stack->beginMacro(tr("Create instances and links from JSON"));

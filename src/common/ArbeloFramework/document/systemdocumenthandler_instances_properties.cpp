@@ -58,6 +58,12 @@ void SystemDocumentHandler::updateInstanceZ(SystemViewBaseInstance* instance, do
     }
     if (std::isnan(z) || qFuzzyCompare(current, z))
         return;
+    // A z that leaves the order its group saves and draws (raised over a sibling of the same z
+    // that it already lies over) would change nothing: the z stays, no undo step (a z set outside
+    // the history would weigh on the order once other instances' z change).
+    SystemViewBaseGroupInstance* group = instance->parentGroup();
+    if (group && !group->zOrderChangesWith(instance, z))
+        return;
     propPush(new UpdateInstanceZCommand(instance, z));
 }
 

@@ -392,9 +392,11 @@ public:
     void setcopyLinksMode(int mode);
     // Copy and cut keep the selected instances (with their sub-trees, the first-level one's position
     // kept, the others' made relative to its parent's content) and their links in the manager, not
-    // in the system clipboard; a paste puts them under the mouse, once. Cut refuses (canNotCutSelection)
-    // what cannot be deleted. With nothing to paste, a paste drops an image of the system clipboard on
-    // the window as a PNG file: a new file per paste, in a folder of the manager's own.
+    // in the system clipboard, until the next copy or cut, clearPaste or clear; each paste puts a
+    // copy of them under the mouse, at the nearest place clear of the instances there. Cut refuses
+    // (canNotCutSelection) what cannot be deleted. With nothing to paste, a paste drops an image of
+    // the system clipboard on the window as a PNG file: a new file per paste, in a folder of the
+    // manager's own.
     bool canCopy() const { return selectedInstancesCount() > 0; }
     bool canCut() const { return selectedInstancesCount() > 0; }
     bool canPasteInstances() const { return !_pasteBuffer.isEmpty(); }
@@ -410,7 +412,9 @@ public:
     QJsonObject pasteBuffer() const { return _pasteBuffer; }
     QJsonObject _exportCurrentSelection() const;
     // Pastes a sub-tree ("children" and "links") at (x, y) of rootItem (null: the scene item) into
-    // the group there, as one undo step; false when nothing was made. A sub-tree holding agents
+    // the group there, as one undo step, the top left corner of its instances at that point or, when
+    // they would lie over instances of the group, at the nearest clear place (at the first level,
+    // inside the part of the view in sight when it has room); false when nothing was made. A sub-tree holding agents
     // whose names are taken (they will be renamed), or pasted into an agent (which stops being one),
     // waits for the user's confirmation: conflictsInAddSubTreeFromJsonAt is emitted instead (true is
     // returned) and forceAddSubTreeFromJsonAt pastes it.
@@ -432,6 +436,8 @@ public:
         QJsonObject willBeRenamed;
     };
     static ConflictingInstances s_conflictingInstances(SystemView* view, Library* library, const QJsonArray& instances);
+    // The rectangle that instance objects ("x", "y", "width" and "height") take together.
+    static QRectF s_instancesBox(const QJsonArray& instances);
 
     // The extension windows opened on an instance: code generation, the library (only when the
     // instance allows it) and the conflicts of one of its running agents. Null arguments do nothing.

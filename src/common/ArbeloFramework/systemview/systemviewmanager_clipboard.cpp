@@ -7,13 +7,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QMimeData>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QtDebug>
+
+#include <cmath>
 
 #include "document/system/class.h"
 #include "document/system/library.h"
@@ -174,12 +175,30 @@ bool SystemViewManager::addSubTreeFromJsonAt(QQuickItem* rootItem, double x, dou
     }
     ConflictingInstances conflicts =
         s_conflictingInstances(view, handler->library(), subTree.value(QStringLiteral("children")).toArray());
-    const Placement placement =
-        placementAt(rootItem, x, y, handler->parentGroupFilterForSystemJson(QJsonDocument(subTree)));
+    Placement placement =
+        placementAt(rootItem, x, y,
+                    conflicts.containsAgents ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
+                                             : SystemViewParentGroupFilter::DEFAULT);
     if (!placement.ok || !placement.group) {
         qWarning() << "No group to paste into";
         return false;
     }
+    // Never into one of the instances copied (the mouse still over them after the copy): beside
+    // them, in their group.
+    const QJsonArray pasted = subTree.value(QStringLiteral("children")).toArray();
+    QSet<QString> originals;
+    for (const QJsonValue& value : pasted)
+        originals.insert(value.toObject().value(QStringLiteral("uuid")).toString());
+    for (SystemViewBaseGroupInstance* group = placement.group; group; group = group->parentGroup()) {
+        if (originals.contains(group->uuid()) && group->parentGroup()) {
+            placement.group = group->parentGroup();
+            placement.position = placement.group->mapFromSystem(x, y);
+        }
+    }
+    // Clear of the instances already there (under the mouse over its originals, the copies hid them).
+    const QRectF box = s_instancesBox(pasted);
+    placement.position =
+        placement.group->freePositionFor(box.size(), placement.position, keepInsideAreaFor(placement), nullptr);
     if (conflicts.containsAgents) {
         if (SystemViewBaseInstance* agent = s_nearestAgent(placement.group))
             conflicts.willBeUntoggled << agent->name();
@@ -203,6 +222,21 @@ bool SystemViewManager::forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* p
     const auto area =
         SystemDocumentHandler::instance()->createLinksAndInstancesFromJson(view, parentGroup, positionInParent, subTree);
     return emitCreatedArea(area.scale, area.area);
+}
+
+QRectF SystemViewManager::s_instancesBox(const QJsonArray& instances)
+{
+    QRectF box;
+    for (const QJsonValue& value : instances) {
+        const QJsonObject object = value.toObject();
+        const auto number = [&object](const char* key) {
+            const double read = object.value(QLatin1String(key)).toDouble();
+            return std::isfinite(read) ? read : 0.0;
+        };
+        const QRectF geometry(number("x"), number("y"), std::max(number("width"), 1.0), std::max(number("height"), 1.0));
+        box = box.isNull() ? geometry : box.united(geometry);
+    }
+    return box;
 }
 
 SystemViewManager::ConflictingInstances SystemViewManager::s_conflictingInstances(SystemView* view, Library* library,
@@ -287,7 +321,7 @@ void SystemViewManager::paste(QQuickWindow* window)
     } else {
         return;
     }
-    clearPaste();
+    // (what was copied stays to be pasted again)
     clearSelection();
 }
 

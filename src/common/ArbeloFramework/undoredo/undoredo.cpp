@@ -37,6 +37,15 @@ bool UndoRedo::applyUndoLimitFromSettings()
     return true;
 }
 
+void UndoRedo::push(QUndoCommand* command)
+{
+    if (command && command->isObsolete()) {
+        delete command;
+        return;
+    }
+    QUndoStack::push(command);
+}
+
 void UndoRedo::undoAndRemoveLastCommand()
 {
     if (!canUndo())

@@ -25,6 +25,11 @@ public:
     // Undoes the last command of the stack and drops it, so that it cannot be redone. Nothing
     // when there is nothing to undo.
     Q_INVOKABLE void undoAndRemoveLastCommand();
+
+    // QUndoStack::push, except that a command already obsolete (it would change nothing) is
+    // deleted without touching the history: QUndoStack would first drop the commands waiting
+    // for redo, and the saved state with them.
+    void push(QUndoCommand* command);
 };
 
 class UndoCommand : public QUndoCommand

@@ -346,6 +346,8 @@ private:
     void _forwardValue(SystemViewLink* link, Forwarding kind);
     // Takes a link out of the view's lists (links, reported cycles); it forwards no more values.
     void _forgetLink(SystemViewLink* link);
+    // Takes a link out of the view's lists, its group and its segments, and deletes it.
+    void _takeOutLink(SystemViewLink* link);
     void _fillAllServices();
     template <typename Test>
     QList<SystemViewLink*> _filterLinks(Test test) const;

@@ -352,6 +352,12 @@ bool SystemView::_deleteLink(SystemViewLink* link)
             }
         }
     }
+    _takeOutLink(link);
+    return true;
+}
+
+void SystemView::_takeOutLink(SystemViewLink* link)
+{
     _forgetLink(link);
     if (link->hasSubLinks()) {
         const QList<SystemViewSubLink*> subLinks = link->subLinks();
@@ -367,13 +373,11 @@ bool SystemView::_deleteLink(SystemViewLink* link)
                 delete subLink;
         }
     }
-    if (SystemViewBaseGroupInstance* group = link->parentAsGroup()) {
-        group->removeLink(link);
-    } else {
+    SystemViewBaseGroupInstance* group = link->parentAsGroup();
+    if (!group || !group->removeLink(link)) {
         link->clear();
         delete link;
     }
-    return true;
 }
 
 // --- Lookups ------------------------------------------------------------------------------------
@@ -515,6 +519,11 @@ QJsonObject SystemView::exportLinksToJson(const QList<SystemViewLink*>& links)
     for (SystemViewLink* link : links) {
         if (!link)
             continue;
+        // (an IO going takes its links: a link reads back only with both its ends)
+        if (!link->source() || !link->sourceIO() || !link->destination() || !link->destinationIO()) {
+            qWarning() << "A link without both its ends is not saved" << link;
+            continue;
+        }
         link->updateType();
         switch (link->type()) {
         case SystemViewLinkType::MAPPING:

@@ -15,15 +15,17 @@ namespace {
 constexpr double GROUP_DELTA_EPSILON = 1e-12;
 constexpr double EXPORTED_Z_STEP = 0.01;
 
-// Ascending z, an instance without z (NaN) below every number: a strict order for the sorts.
-bool zLess(const SystemViewBaseInstance* a, const SystemViewBaseInstance* b)
+// Ascending z, no z (NaN) below every number: a strict order for the sorts.
+bool zValueLess(double za, double zb)
 {
-    if (!a || !b)
-        return false;
-    const double za = a->z(), zb = b->z();
     if (std::isnan(zb))
         return false;
     return std::isnan(za) || za < zb;
+}
+
+bool zLess(const SystemViewBaseInstance* a, const SystemViewBaseInstance* b)
+{
+    return a && b && zValueLess(a->z(), b->z());
 }
 } // namespace
 
@@ -260,6 +262,19 @@ QList<SystemViewBaseInstance*> SystemViewBaseGroupInstance::instancesByZOrder(bo
     else
         std::sort(sorted.begin(), sorted.end(), zLess);
     return sorted;
+}
+
+bool SystemViewBaseGroupInstance::zOrderChangesWith(SystemViewBaseInstance* child, double z) const
+{
+    if (_instances.count() < 2 || !_instances.contains(child))
+        return true;
+    // The same sort of the same list as the saved order, the child's z replaced.
+    QList<SystemViewBaseInstance*> sorted = _instances.toList();
+    const auto zOf = [child, z](const SystemViewBaseInstance* instance) { return instance == child ? z : instance->z(); };
+    std::sort(sorted.begin(), sorted.end(), [&zOf](const SystemViewBaseInstance* a, const SystemViewBaseInstance* b) {
+        return a && b && zValueLess(zOf(a), zOf(b));
+    });
+    return sorted != instancesByZOrder(false);
 }
 
 QList<SystemViewBaseInstance*> SystemViewBaseGroupInstance::instancesByCreationOrder() const

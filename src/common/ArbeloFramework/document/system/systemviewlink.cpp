@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QJSEngine>
+#include <QPointer>
 #include <QTimerEvent>
 
 #include "document/system/systemview.h"
@@ -316,16 +317,18 @@ SystemViewSubLink::~SystemViewSubLink()
     }
 }
 
+bool SystemViewSubLink::_countHighlight(bool value)
+{
+    if (value)
+        return ++_highlightCount == 1;
+    if (_highlightCount <= 0)
+        return false;
+    return --_highlightCount == 0;
+}
+
 void SystemViewSubLink::setisHighlighted(bool value)
 {
-    if (value) {
-        if (++_highlightCount == 1)
-            Q_EMIT isHighlightedChanged();
-        return;
-    }
-    if (_highlightCount <= 0)
-        return;
-    if (--_highlightCount == 0)
+    if (_countHighlight(value))
         Q_EMIT isHighlightedChanged();
 }
 
@@ -510,9 +513,20 @@ void SystemViewLink::setisHighlighted(bool value)
     if (value == _isHighlighted)
         return;
     _isHighlighted = value;
-    for (SystemViewSubLink* subLink : std::as_const(_subLinks))
-        subLink->setisHighlighted(value);
-    Q_EMIT isHighlightedChanged();
+    // Every segment's count first, then the signals: a receiver may delete this link or its
+    // segments, which then find the counts as the highlight left them.
+    QList<QPointer<SystemViewSubLink>> changed;
+    for (SystemViewSubLink* subLink : std::as_const(_subLinks)) {
+        if (subLink->_countHighlight(value))
+            changed.append(subLink);
+    }
+    const QPointer<SystemViewLink> self(this);
+    for (const QPointer<SystemViewSubLink>& subLink : std::as_const(changed)) {
+        if (subLink)
+            Q_EMIT subLink->isHighlightedChanged();
+    }
+    if (self)
+        Q_EMIT isHighlightedChanged();
 }
 
 void SystemViewLink::_highlight()
@@ -531,6 +545,14 @@ void SystemViewLink::_forwardWrittenValue()
 {
     if (_view && _forwarding != Forwarding::None)
         _view->_forwardValue(this, _forwarding);
+}
+
+void SystemViewLink::_onIOGone()
+{
+    // A link of the view goes with its IO (its segments with it): a link without an end is
+    // neither drawn, nor found, nor saved. Its agents hear of nothing: the IO is gone.
+    if (_view && !goesWithEnds())
+        _view->_takeOutLink(this);
 }
 
 void SystemViewLink::_onHighlightTimerTimeout()
@@ -666,8 +688,9 @@ void SystemViewLink::_clearData()
             subLink->_linkchains.removeOne(this);
             continue;
         }
-        if (_isHighlighted)
-            subLink->setisHighlighted(false);
+        // Told later: a receiver of the change would meet this link half cleared.
+        if (_isHighlighted && subLink->_countHighlight(false))
+            QMetaObject::invokeMethod(subLink, &SystemViewBaseLink::isHighlightedChanged, Qt::QueuedConnection);
         subLink->_removeLinkchain(this);
     }
 }
@@ -845,9 +868,19 @@ void SystemViewLinkEnds::_forEach(Call call)
 
 void SystemViewLinkEnds::ownerDestroyed()
 {
+    // Every link and segment forgets the owner first; then the links of an IO go with it.
+    QList<QPointer<SystemViewLink>> linksOfIO;
     while (SystemViewLinkEnd* end = _first) {
         detach(end);
-        end->link->_onEndDestroyed(end->role);
+        SystemViewBaseLink* link = end->link;
+        link->_onEndDestroyed(end->role);
+        if ((end->role == SystemViewLinkEnd::SourceIO || end->role == SystemViewLinkEnd::DestinationIO)
+            && !link->isSubLink())
+            linksOfIO.append(static_cast<SystemViewLink*>(link));
+    }
+    for (const QPointer<SystemViewLink>& link : std::as_const(linksOfIO)) {
+        if (link)
+            link->_onIOGone();
     }
 }
 

@@ -226,6 +226,9 @@ public:
 
 private:
     friend class SystemViewLink;
+    // Counts one link more (or less) lighting the segment, without telling: whether it went on or off.
+    bool _countHighlight(bool value);
+
     QList<SystemViewLink*> _linkchains;
     qint64 _highlightCount = 0;
 };
@@ -306,6 +309,8 @@ private:
     void _resolveSourceWildcardIO();
     void _resolveDestinationWildcardIO();
     void _onHighlightTimerTimeout();
+    // One of its IOs is being destroyed.
+    void _onIOGone();
     void _onSourceIOWritten();
     // Passes the value written on the source IO on, as the view connected the link.
     void _forwardWrittenValue();

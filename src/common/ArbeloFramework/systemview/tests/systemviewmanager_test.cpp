@@ -194,6 +194,7 @@ TEST_F(SystemViewManagerTest, InstanceEditsAreOneUndoStepEach)
     manager->initInstanceZ(a, 1);
     manager->initInstanceZ(a, 3);
     EXPECT_EQ(a->z(), 1);
+    manager->initInstanceZ(b, 2);
     EXPECT_EQ(stack->count(), 0);
     const QJsonObject before = json();
     struct Case

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "document/system/encounteredagentsonhost.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/systemviewthemepalette.h"
 #include "themed_palette_test_support.h"
 #include "document/system/conflict.h"
@@ -1031,17 +1032,23 @@ TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfThei
     ASSERT_EQ(view->rootInstance()->instances().size(), 4);
     EXPECT_EQ(view->links().size(), 2);
     EXPECT_EQ(stack->count(), 1) << "one undo step";
-    EXPECT_FALSE(manager->canPasteInstances()) << "pasted once";
-    EXPECT_EQ(manager->numberOfInstancesToPaste(), 0);
+    EXPECT_TRUE(manager->canPasteInstances()) << "kept to be pasted again";
+    EXPECT_EQ(manager->numberOfInstancesToPaste(), 2);
     EXPECT_EQ(manager->selectedInstancesCount(), 0);
     SystemViewBaseInstance* pastedA = view->rootInstance()->instances().at(2);
     SystemViewBaseInstance* pastedB = view->rootInstance()->instances().at(3);
-    EXPECT_LT(QLineF(pastedA->position(), under).length(), 60) << "under the mouse";
+    // Under the mouse, moved as little as the pair needs to lie clear of A and B.
+    EXPECT_LT(QLineF(pastedA->position(), under).length(), 100) << "under the mouse";
+    for (SystemViewBaseInstance* pasted : {pastedA, pastedB}) {
+        for (SystemViewBaseInstance* original : {static_cast<SystemViewBaseInstance*>(a), static_cast<SystemViewBaseInstance*>(b)})
+            EXPECT_FALSE(pasted->geometry().intersects(original->geometry())) << "a copy lies over " << original->name().toStdString();
+    }
     EXPECT_EQ(pastedB->position() - pastedA->position(), b->position() - a->position()) << "as they were placed";
     grab(QStringLiteral("systemview_pasted"));
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(json(), before);
     // Nothing to paste and no image: nothing happens, the selection stays.
+    manager->clearPaste();
     QGuiApplication::clipboard()->clear();
     manager->selectInstance(a);
     manager->paste(window.get());
@@ -1222,6 +1229,59 @@ TEST_F(SystemViewWindow, ConflictPopupsAskBeforeAgentsAreRenamed)
     while (stack->canUndo())
         stack->undo();
     EXPECT_EQ(json(), named);
+}
+
+// An agent pasted with the mouse over a running agent lands in the view beside it, never inside
+// it: a running agent takes no agent, and the paste does not ask to unmark it (confirmed, that
+// made the running agent a plain group while it ran). Asked to paste into it all the same (a
+// question answered after its agent started), nothing is made.
+TEST_F(SystemViewWindow, AnAgentPastedOverARunningAgentLandsBesideIt)
+{
+    ASSERT_TRUE(XTestInput::available());
+    handler->updateInstanceIsAgent(a, true);
+    handler->updateInstanceIsAgent(b, true);
+    view->addRunningAgentInfo(a, new RunningAgentInfo(QStringLiteral("127.0.0.1"), QStringLiteral("bench"),
+                                                      QStringLiteral("A --name A"), QStringLiteral("A"), nullptr));
+    ASSERT_FALSE(a->canHaveAgentInstances());
+    stack->clear();
+    const QJsonObject before = json();
+    manager->selectInstance(b);
+    manager->copy();
+    QQuickItem* itemA = instanceItem("A");
+    ASSERT_TRUE(itemA);
+    XTestInput::moveTo(window.get(), itemA->mapToScene(QPointF(itemA->width() / 2, itemA->height() - 20)).toPoint());
+    QSignalSpy conflicts(manager, &SystemViewManager::conflictsInAddSubTreeFromJsonAt);
+    manager->paste(window.get());
+    ASSERT_EQ(conflicts.count(), 1) << "B's name is taken";
+    EXPECT_EQ(conflicts.first().at(0).value<SystemViewBaseGroupInstance*>(), view->rootInstance());
+    EXPECT_EQ(conflicts.first().at(3).toStringList(), QStringList()) << "no agent to unmark";
+    EXPECT_EQ(conflicts.first().at(4).toJsonObject(), QJsonObject({{"B", "B_1"}}));
+    auto* pastePopup = window->findChild<QObject*>(QStringLiteral("conflictsAddSubtreeFromJsonAt"));
+    ASSERT_TRUE(pastePopup);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pastePopup->property("opened").toBool(); }));
+    EXPECT_EQ(popupLines(pastePopup), QStringList{QStringLiteral("Copied B will be renamed as B_1")});
+    grab(QStringLiteral("systemview_paste_over_running_agent_question"));
+    xClick(window.get(), pastePopup->findChild<QQuickItem*>(QStringLiteral("continueButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rootInstance()->instances().size() == 3; }));
+    auto* pasted = qobject_cast<SystemViewClassInstance*>(view->rootInstance()->instances().last());
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->name(), QStringLiteral("B_1"));
+    EXPECT_TRUE(pasted->isAgent());
+    EXPECT_TRUE(a->isAgent()) << "the running agent is still an agent";
+    EXPECT_TRUE(a->instances().isEmpty());
+    QQuickItem* pastedItem = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (pastedItem = instanceItem("B_1")) != nullptr; }));
+    const QImage pastedImage = grab(QStringLiteral("systemview_paste_over_running_agent"));
+    EXPECT_FALSE(isBackground(pastedImage.pixel(centreInScene(pastedItem)), palette.windowColor()))
+        << "the pasted agent is drawn";
+    stack->undo();
+    EXPECT_EQ(json(), before);
+
+    // Into the running agent itself: refused, nothing changes.
+    EXPECT_FALSE(manager->forceAddSubTreeFromJsonAt(a, QPointF(20, 40), conflicts.first().at(2).toJsonObject()));
+    EXPECT_TRUE(a->isAgent());
+    EXPECT_EQ(stack->count(), 1) << "no new step";
+    EXPECT_EQ(json(), before);
 }
 
 // A paste that renames many agents names each of them where it can be read: the question grows

@@ -21,6 +21,7 @@
 #include "documentedits_test_support.h"
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
+#include "undoredo/systemdocument/systemview/classinstancecommands.h"
 #include "undoredo/systemdocument/systemview/classinstanceiocommands.h"
 #include "undoredo/systemdocument/systemview/instancecommands.h"
 #include "undoredo/systemdocument/systemview/instancecreationcommands.h"
@@ -434,6 +435,91 @@ TEST_F(InstanceCommandsFixture, ZAndColourRulesOfTheHandler)
     EXPECT_EQ(stack->count(), count);
     handler->updateInstanceSimulationDuration(a(), -5);
     EXPECT_EQ(a()->simulationDuration(), 0);
+}
+
+// A z that leaves the order in which the view saves its instances (a, b, then the tool) would
+// change nothing of the document: the z stays, with no undo step or change to save; one that moves
+// an instance past another is an undo step. Among instances of the same z, the later one is saved
+// (and drawn) over the earlier.
+TEST_F(InstanceCommandsFixture, AZThatLeavesTheSavedOrderIsNoUndoStep)
+{
+    const struct {
+        const char* what;
+        double aZ, bZ;
+        bool raiseB;
+        double z;
+        bool step;
+    } cases[] = {
+        {"b still between a and the tool", 1, 2, true, 2.5, false},
+        {"b over the tool", 1, 2, true, 5, true},
+        {"b, saved over a of the same z, raised over it", 1, 1, true, 1.5, false},
+        {"a, saved under b of the same z, raised over it", 1, 1, false, 1.5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        a()->setz(c.aZ);
+        b()->setz(c.bZ);
+        stack->clear();
+        handler->resetChangesCount();
+        const QJsonObject before = json();
+        const QJsonObject saved = view->exportToJsonObject();
+        SystemViewClassInstance* raised = c.raiseB ? b() : a();
+        const double former = raised->z();
+        handler->updateInstanceZ(raised, c.z);
+        EXPECT_EQ(raised->z(), c.step ? c.z : former);
+        EXPECT_EQ(stack->count(), c.step ? 1 : 0);
+        EXPECT_EQ(handler->hasChanges(), c.step);
+        EXPECT_EQ(view->exportToJsonObject() == saved, !c.step) << text(view->exportToJsonObject());
+        if (c.step) {
+            stack->undo();
+            EXPECT_EQ(json(), before);
+            EXPECT_FALSE(handler->hasChanges());
+        }
+    }
+}
+
+// The service commands of a class instance whose uuid now names an instance of another kind (a
+// tool in its place) say so, each with what it would have done.
+TEST_F(InstanceCommandsFixture, ServiceCommandsTellThatTheirInstanceIsNoClassInstance)
+{
+    Service* service = cls()->getService("s");
+    ASSERT_TRUE(service);
+    const QString uuid = bUuid;
+    const struct {
+        const char* what;
+        std::function<QUndoCommand*()> make;
+        const char* redo;
+        const char* undo;
+    } cases[] = {
+        {"service added", [&] { return new ClassInstanceServiceAddedCommand(b(), "added"); }, "add", "add"},
+        {"service removed", [&] { return new ClassInstanceServiceRemovedCommand(b(), service); }, "remove", "add"},
+        {"service renamed", [&] { return new ClassInstanceUpdateServiceNameCommand(b(), service, "renamed"); }, "remove", "add"},
+    };
+    // (one command to redo and one to undo: a command that gave up is not run again)
+    std::unique_ptr<QUndoCommand> redone[std::size(cases)], undone[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        redone[i].reset(cases[i].make());
+        undone[i].reset(cases[i].make());
+    }
+    view->deleteInstance(b());
+    auto* tool = new SystemViewToolInstance(uuid, "com.example.tool", "Tool");
+    tool->setsystemView(view);
+    view->addInstanceAt(tool, {400, 10});
+    ASSERT_EQ(view->getInstanceByUuid(uuid), tool);
+    static QStringList* captured = nullptr;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const QString expected = QStringLiteral("Instance \"%1\" is not a class instance - can not %2 class service");
+        QStringList lines;
+        captured = &lines;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { captured->append(message); });
+        redone[i]->redo();
+        undone[i]->undo();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(lines, QStringList({expected.arg(uuid, QLatin1String(cases[i].redo)),
+                                      expected.arg(uuid, QLatin1String(cases[i].undo))}));
+    }
 }
 
 TEST_F(InstanceCommandsFixture, TogglingAgentsKeepsTheViewsRules)

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 
 #include "documentedits_test_support.h"
+#include "document/system/systemview.h"
 #include "global/arbelosettings.h"
 
 using namespace DocumentEditsTest;
@@ -66,6 +67,39 @@ TEST_F(UndoStackFixture, ChangesFollowTheCommandsAndTheSavedState)
     EXPECT_FALSE(handler->hasChanges());
     EXPECT_FALSE(handler->hasNonUndoableChanges());
     EXPECT_EQ(handler->changesCount(), 0);
+}
+
+// An edit that changes nothing (here data given to an instance that is no tool: the handler hands
+// the stack a command with nothing to do) takes nothing from the history: what was undone can
+// still be redone, and the saved state can still be reached.
+TEST_F(UndoStackFixture, AnEditThatChangesNothingKeepsWhatWaitsForRedo)
+{
+    if (!handler->currentSystemView())
+        handler->createSystemView();
+    SystemView* view = handler->currentSystemView();
+    ASSERT_TRUE(view);
+    SystemViewBaseInstance* instance = view->getInstanceByUuid(handler->createInstanceFromClass(
+        view, nullptr, QPointF(10, 10), false, systemClass, systemClass->color(), systemClass->icon(), "A", false));
+    ASSERT_TRUE(instance);
+    stack->clear();
+    handler->resetChangesCount();
+    rename("a");
+    rename("b");
+    stack->undo();
+    stack->undo();
+    EXPECT_FALSE(handler->hasChanges());
+    handler->updateInstanceData(instance, QJsonObject{{"k", 1}});
+    EXPECT_EQ(stack->count(), 2);
+    EXPECT_TRUE(stack->canRedo());
+    EXPECT_EQ(stack->cleanIndex(), 0);
+    EXPECT_FALSE(handler->hasChanges());
+    stack->redo();
+    stack->redo();
+    EXPECT_EQ(r1->name(), QStringLiteral("b"));
+    stack->undo();
+    stack->undo();
+    EXPECT_EQ(r1->name(), QStringLiteral("R1"));
+    EXPECT_FALSE(handler->hasChanges());
 }
 
 TEST_F(UndoStackFixture, LimitComesFromTheSettings)

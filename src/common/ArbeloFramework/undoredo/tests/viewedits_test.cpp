@@ -173,6 +173,21 @@ TEST_F(ViewEditsFixture, LinksAreFoundAgainByTheirEnds)
     stack->undo();
     EXPECT_EQ(handler->changesCount(), count);
     EXPECT_EQ(stack->count(), 0);
+
+    // A link of a record (a paste's, an import's) that is gone is told as it is looked for.
+    ASSERT_TRUE(mainView->createLink(a, output(a), b, input(b, "other")));
+    const UndoRedoLinkInfo record(mainView->getLink(a, output(a), b, input(b, "other")));
+    mainView->deleteLink(mainView->getLink(a, output(a), b, input(b, "other")));
+    static QStringList* captured = nullptr;
+    QStringList lines;
+    captured = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { captured->append(message); });
+    EXPECT_FALSE(record.deleteLink(mainView));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral(") does not exists in SystemView \"%1\"").arg(mainView->uuid())))
+        << lines.first().toStdString();
 }
 
 // The view and the group holding a link find it by its ends through an index kept beside their

@@ -91,6 +91,11 @@ void key(const QString& name, const QStringList& modifiers)
         keyCode(XStringToKeysym(it->toLatin1().constData()), false);
 }
 
+void hold(const QString& name, bool down)
+{
+    keyCode(XStringToKeysym(name.toLatin1().constData()), down);
+}
+
 void type(const QString& text)
 {
     // Each printable character of a US keyboard: its key's name, and whether Shift is held.

@@ -23,6 +23,8 @@ void press(int button = 1);
 void release(int button = 1);
 // A key by its X name ("Return", "z", "Escape"), with modifiers held ("Control_L", "Shift_L").
 void key(const QString& name, const QStringList& modifiers = {});
+// A key (a modifier such as "Shift_L") pressed and held, or released.
+void hold(const QString& name, bool down);
 // Types plain text (letters, digits, punctuation of a US keyboard).
 void type(const QString& text);
 // The whole screen.

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "document/system/systemview.h"
@@ -308,21 +309,18 @@ TEST_F(LinksFixture, LinksDestroyedByTheirGroupLeaveTheView)
     Node* x = add(new Node("x"), group);
     Node* y = add(new Node("y"), group);
     Node* z = add(new Node("z"), group);
-    SystemViewLink* gone = view.createLink(x, x->out(), y, y->in());
-    SystemViewLink* alsoGone = view.createLink(x, x->out(), z, z->in());
+    QPointer<SystemViewLink> gone = view.createLink(x, x->out(), y, y->in());
+    QPointer<SystemViewLink> alsoGone = view.createLink(x, x->out(), z, z->in());
     SystemViewLink* kept = view.createLink(y, y->out(), z, z->in());
     ASSERT_TRUE(gone && alsoGone && kept);
-    // Removing an end from its group schedules the group's links of that end for deletion, each
-    // of them (side by side in the group's list).
+    // Removing an end from its group takes the group's links of that end away, each of them (side
+    // by side in the group's list), and out of the view as the end's IOs go: none is left with an
+    // end that went.
     view._unregisterInstance(x);
     group->removeInstance(x, true);
     EXPECT_EQ(group->links()->count(), 1);
-    // Until then they keep no end that went: the instance and its IOs cleared them as they went.
-    ASSERT_TRUE(gone && alsoGone);
-    EXPECT_EQ(gone->source(), nullptr);
-    EXPECT_EQ(gone->sourceIO(), nullptr);
-    EXPECT_EQ(alsoGone->sourceIO(), nullptr);
-    EXPECT_EQ(gone->destinationIO(), y->in());
+    EXPECT_TRUE(gone.isNull() && alsoGone.isNull());
+    EXPECT_EQ(view.links(), QList<SystemViewLink*>({kept}));
     y->in()->write(QVariant(1));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(view.links(), QList<SystemViewLink*>({kept}));
@@ -584,6 +582,78 @@ TEST_F(LinksFixture, SharedSegmentsStayLitWhileAnyLinkIs)
     segment.setisHighlighted(false);
     EXPECT_FALSE(segment.isHighlighted());
     EXPECT_EQ(spy.count(), 2);
+}
+
+// A link routed through a group whose segment's watcher deletes the link as the segment is lit or
+// put out (by a value written, by the highlight running out, by the link's own deletion while
+// lit): the link is touched no more once gone (run under valgrind or a sanitizer, it read freed
+// memory), and the link sharing the segment keeps it lit and lights it again.
+TEST_F(LinksFixture, ASegmentsWatcherMayDeleteItsLinkWhileItsHighlightChanges)
+{
+    enum class Trigger { Write, HighlightRunsOut, DeletedWhileLit };
+    const struct {
+        const char* what;
+        Trigger trigger;
+        bool deleteWhenLit;
+    } cases[] = {
+        {"a value written", Trigger::Write, true},
+        {"the highlight running out", Trigger::HighlightRunsOut, false},
+        {"the link deleted while lit", Trigger::DeletedWhileLit, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString n = QString::number(&c - cases);
+        Box* group = add(new Box("g" + n));
+        Node* x = add(new Node("x" + n), group);
+        Node* y = add(new Node("y" + n));
+        Node* z = add(new Node("z" + n));
+        QPointer<SystemViewLink> doomed = view.createLink(x, x->out(), y, y->in());
+        SystemViewLink* kept = view.createLink(x, x->out(), z, z->in());
+        ASSERT_TRUE(doomed && kept);
+        ASSERT_EQ(doomed->subLinks().size(), 2);
+        QPointer<SystemViewSubLink> inner = doomed->subLinks().first();
+        QPointer<SystemViewSubLink> outer = doomed->subLinks().last();
+        ASSERT_TRUE(kept->subLinks().contains(inner)) << "the segment inside the group is shared";
+        if (c.trigger != Trigger::Write)
+            x->out()->write(QVariant(1));
+        ASSERT_EQ(doomed->isHighlighted(), c.trigger != Trigger::Write);
+        for (SystemViewSubLink* segment : {inner.data(), outer.data()}) {
+            QObject::connect(segment, &SystemViewBaseLink::isHighlightedChanged, &view, [&, segment] {
+                if (doomed && segment->isHighlighted() == c.deleteWhenLit)
+                    view.deleteLink(doomed);
+            });
+        }
+        switch (c.trigger) {
+        case Trigger::Write:
+            x->out()->write(QVariant(2));
+            break;
+        case Trigger::HighlightRunsOut:
+            // The link sharing the inner segment is lit again a little later: it outlasts the other.
+            QTest::qWait(200);
+            kept->forceHighlight();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return doomed.isNull(); }, 2000));
+            break;
+        case Trigger::DeletedWhileLit:
+            view.deleteLink(doomed);
+            break;
+        }
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(doomed.isNull());
+        EXPECT_TRUE(outer.isNull()) << "its own segment went with it";
+        ASSERT_TRUE(inner);
+        EXPECT_EQ(inner->linkchains(), QList<SystemViewLink*>({kept}));
+        EXPECT_TRUE(kept->isHighlighted());
+        EXPECT_TRUE(inner->isHighlighted());
+        EXPECT_EQ(view.links(), QList<SystemViewLink*>({kept}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !kept->isHighlighted(); }, 2000));
+        EXPECT_FALSE(inner->isHighlighted());
+        x->out()->write(QVariant(4));
+        EXPECT_TRUE(kept->isHighlighted());
+        EXPECT_TRUE(inner->isHighlighted());
+        view.deleteLink(kept);
+        EXPECT_TRUE(inner.isNull());
+        EXPECT_TRUE(view.links().isEmpty());
+    }
 }
 
 TEST_F(LinksFixture, DrawingPoints)
@@ -861,6 +931,74 @@ public:
         _appendOutput(new SystemViewIO(IOType::OUTPUT, "output", IOValueType::WILDCARD, false, this));
     }
 };
+
+// An IO that goes without passing through its view (its tool's controller deletes it or drops
+// them all, its class instance removes it, the class IO it stood for goes) takes its links with
+// it, those routed through groups too: no link is left with a missing end, none is saved as an
+// empty object, and the IOs at the other ends count no link any more.
+TEST_F(LinksFixture, AnIOGoingTakesItsLinksWithIt)
+{
+    SystemDocument document;
+    Class* agentClass = addAgentClass(document);
+    const struct {
+        const char* what;
+        std::function<void(SystemViewClassInstance*, SystemViewToolInstance*)> removeIO;
+        bool fromTool;
+    } cases[] = {
+        {"the tool's controller deletes it",
+         [](SystemViewClassInstance*, SystemViewToolInstance* tool) {
+             auto* ports = tool->controller();
+             ports->deleteIO(qobject_cast<SystemViewIO*>(ports->getIO(IOType::OUTPUT, "output", false)));
+         },
+         true},
+        {"the tool's controller drops them all",
+         [](SystemViewClassInstance*, SystemViewToolInstance* tool) { tool->controller()->clearIOs(); }, true},
+        {"the class instance removes the class IO",
+         [](SystemViewClassInstance* agent, SystemViewToolInstance*) { agent->removeClassIO(IOType::INPUT, "in"); },
+         false},
+        {"the class instance drops its agent IOs",
+         [](SystemViewClassInstance* agent, SystemViewToolInstance*) { agent->removeAllAgentIOs(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString n = QString::number(&c - cases);
+        SystemViewClassInstance* agent = addAgent(document, agentClass, "A" + n);
+        agent->setisAgent(false);
+        // The input as an IO of the agent alone, for the case that drops those.
+        if (std::string(c.what).find("agent IOs") != std::string::npos)
+            agent->transformClassIoIntoAgentIO(agent->getClassIO(IOType::INPUT, "in"));
+        Box* group = add(new Box("g" + n));
+        auto* tool = new SystemViewToolInstance("t" + n, "com.example.tool", "Tool");
+        tool->setcontroller(new SplitterPorts(tool));
+        add(tool, group);
+        SystemViewBaseIO* toolOutput = tool->getIO(SystemViewIOSubType::OUTPUT, "output", false);
+        SystemViewBaseIO* agentInput = agent->getIO(SystemViewIOSubType::INPUT, "in", false);
+        Node* other = add(new Node("n" + n));
+        ASSERT_TRUE(toolOutput && agentInput);
+        QPointer<SystemViewLink> routed = view.createLink(tool, toolOutput, agent, agentInput);
+        ASSERT_TRUE(routed);
+        ASSERT_TRUE(routed->hasSubLinks()) << "out of the group through its border";
+        // A link of the other end, which stays.
+        QPointer<SystemViewLink> kept =
+            c.fromTool ? view.createLink(other, other->out(), agent, agentInput) : view.createLink(tool, toolOutput, other, other->in());
+        ASSERT_TRUE(kept);
+
+        c.removeIO(agent, tool);
+        EXPECT_TRUE(routed.isNull());
+        EXPECT_EQ(view.links(), QList<SystemViewLink*>({kept.data()}));
+        // Its segment in the group went with it, unless the kept link (from the tool) shares it.
+        EXPECT_EQ(group->links()->count(), c.fromTool ? 0 : 1);
+        SystemViewBaseIO* remaining = c.fromTool ? agentInput : toolOutput;
+        EXPECT_EQ(remaining->linksCount(), 1) << "the kept link's only";
+        const QJsonObject saved = view.exportToJsonObject().value("links").toObject();
+        EXPECT_EQ(saved.value("others").toArray().size(), 1);
+        for (const QJsonValue& link : saved.value("others").toArray())
+            EXPECT_FALSE(link.toObject().isEmpty());
+        view.deleteLink(kept);
+        EXPECT_EQ(remaining->linksCount(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 TEST_F(LinksFixture, SplitsThroughASplitter)
 {

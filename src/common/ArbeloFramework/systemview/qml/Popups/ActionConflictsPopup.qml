@@ -87,7 +87,10 @@ Popup {
             clip: true
             interactive: contentHeight > height
             model: messageModel
-            ScrollBar.vertical: ScrollBar { visible: lines.contentHeight > lines.height }
+            // Shown for as long as lines lie beyond the list's end: the sign that there are more.
+            ScrollBar.vertical: ScrollBar {
+                policy: lines.contentHeight > lines.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
             delegate: Text {
                 required property string line
                 width: ListView.view.width

@@ -23,16 +23,25 @@ SystemView* findView(const QString& uuid)
     return view;
 }
 
-SystemViewClassInstance* findInstance(const QString& viewUuid, const QString& instanceUuid)
+SystemViewClassInstance* findInstance(const QString& viewUuid, const QString& instanceUuid,
+                                      const char* notClassInstance)
 {
     SystemView* view = findView(viewUuid);
     if (!view)
         return nullptr;
-    SystemViewClassInstance* instance = view->getClassInstance(instanceUuid);
-    if (!instance)
+    SystemViewBaseInstance* found = view->getInstanceByUuid(instanceUuid);
+    if (!found) {
         qWarning() << "Instance" << instanceUuid << "does not exist in SystemView" << viewUuid;
+        return nullptr;
+    }
+    auto* instance = qobject_cast<SystemViewClassInstance*>(found);
+    if (!instance)
+        qWarning() << "Instance" << instanceUuid << notClassInstance;
     return instance;
 }
+
+const char* const CAN_NOT_ADD_SERVICE = "is not a class instance - can not add class service";
+const char* const CAN_NOT_REMOVE_SERVICE = "is not a class instance - can not remove class service";
 
 QString viewUuidOf(QObject* object)
 {
@@ -69,14 +78,14 @@ ClassInstanceUndoCommand::ClassInstanceUndoCommand(SystemViewClassInstance* inst
 {
 }
 
-SystemViewClassInstance* ClassInstanceUndoCommand::_instance() const
+SystemViewClassInstance* ClassInstanceUndoCommand::_instance(const char* notClassInstance) const
 {
-    return findInstance(_viewUuid, _instanceUuid);
+    return findInstance(_viewUuid, _instanceUuid, notClassInstance);
 }
 
-SystemViewClassInstance* ClassInstanceUndoCommand::_instanceOrGiveUp()
+SystemViewClassInstance* ClassInstanceUndoCommand::_instanceOrGiveUp(const char* notClassInstance)
 {
-    SystemViewClassInstance* instance = _instance();
+    SystemViewClassInstance* instance = _instance(notClassInstance);
     if (!instance)
         _giveUp();
     return instance;
@@ -189,7 +198,7 @@ ClassInstanceServiceAddedCommand::ClassInstanceServiceAddedCommand(SystemViewCla
 
 void ClassInstanceServiceAddedCommand::_redo()
 {
-    SystemViewClassInstance* instance = _instance();
+    SystemViewClassInstance* instance = _instance(CAN_NOT_ADD_SERVICE);
     if (!instance || !instance->classObject())
         return;
     SystemViewService* agentService = instance->getSystemViewAgentService(_name);
@@ -201,7 +210,7 @@ void ClassInstanceServiceAddedCommand::_redo()
 
 void ClassInstanceServiceAddedCommand::_undo()
 {
-    SystemViewClassInstance* instance = _instance();
+    SystemViewClassInstance* instance = _instance(CAN_NOT_ADD_SERVICE);
     if (!instance || !instance->classObject())
         return;
     if (_wasAgentService)
@@ -221,7 +230,7 @@ ClassInstanceServiceRemovedCommand::ClassInstanceServiceRemovedCommand(SystemVie
 
 void ClassInstanceServiceRemovedCommand::_redo()
 {
-    SystemViewClassInstance* instance = _instance();
+    SystemViewClassInstance* instance = _instance(CAN_NOT_REMOVE_SERVICE);
     if (!instance || !instance->classObject())
         return;
     _position = instance->services().indexOf(instance->getSystemViewClassService(_name));
@@ -230,6 +239,6 @@ void ClassInstanceServiceRemovedCommand::_redo()
 
 void ClassInstanceServiceRemovedCommand::_undo()
 {
-    if (SystemViewClassInstance* instance = _instance(); instance && instance->classObject())
+    if (SystemViewClassInstance* instance = _instance(CAN_NOT_ADD_SERVICE); instance && instance->classObject())
         instance->addClassService(_name);
 }

@@ -21,10 +21,11 @@ class ClassInstanceUndoCommand : public SystemDocumentUndoCommand
 protected:
     explicit ClassInstanceUndoCommand(SystemViewClassInstance* instance, QUndoCommand* parent = nullptr);
 
-    // The instance, or null after a warning.
-    SystemViewClassInstance* _instance() const;
+    // The instance, or null after a warning (`notClassInstance` when the uuid names an instance
+    // of another kind).
+    SystemViewClassInstance* _instance(const char* notClassInstance = "is not a class instance") const;
     // The same, the command giving up (obsolete from then on) when it is gone.
-    SystemViewClassInstance* _instanceOrGiveUp();
+    SystemViewClassInstance* _instanceOrGiveUp(const char* notClassInstance = "is not a class instance");
     // `io`, or null after a warning naming the missing IO, the command giving up.
     SystemViewIO* _ioOrGiveUp(SystemViewIO* io, IOType::Value type, const QString& name);
     // An agent-only service rebuilt from its JSON (name and arguments): the class item of that

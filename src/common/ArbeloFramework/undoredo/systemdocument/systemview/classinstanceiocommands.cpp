@@ -139,7 +139,7 @@ ClassInstanceUpdateServiceNameCommand::ClassInstanceUpdateServiceNameCommand(Sys
 
 void ClassInstanceUpdateServiceNameCommand::_redo()
 {
-    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp("is not a class instance - can not remove class service");
     if (!instance)
         return;
     SystemViewService* agentService = instance->getSystemViewAgentService(_newName);
@@ -154,7 +154,7 @@ void ClassInstanceUpdateServiceNameCommand::_redo()
 
 void ClassInstanceUpdateServiceNameCommand::_undo()
 {
-    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp("is not a class instance - can not add class service");
     if (!instance)
         return;
     if (_hadAgentService && !instance->getSystemViewAgentService(_newName))

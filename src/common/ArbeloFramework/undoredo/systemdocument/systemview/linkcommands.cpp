@@ -34,7 +34,7 @@ bool UndoRedoLinkInfo::deleteLink(SystemView* view) const
     if (!link) {
         qWarning() << "Link (" << sourceUuid << ", (" << sourceIOSubType << "," << sourceIOName << ")) => ("
                    << destinationUuid << ", (" << destinationIOSubType << "," << destinationIOName
-                   << ") does not exist in SystemView" << view->uuid();
+                   << ") does not exists in SystemView" << view->uuid();
         return false;
     }
     view->_deleteLink(link);
