@@ -116,7 +116,7 @@ void BracketFrame::_computeVertices()
             return;
         const int n = arcSegments(r * M_PI / 2);
         const double step = M_PI / (2 * n);
-        const double ri = std::max(0.0, r - b);
+        const double ri = r - b; // a border wider than the radius mirrors the inner points
         QPointF previousOuter = c0;
         QPointF previousInner = c + ri * QPointF(std::round(std::cos(a0)), std::round(std::sin(a0)));
         double a = a0;

@@ -254,15 +254,22 @@ TEST(BracketFrame, VerticesAndPixels)
     // Radii that do not fit shrink in proportion along their edge.
     EXPECT_NEAR(uneven->fillContour().first().x(), 100 * 50.0 / 120, 1e-9);
 
-    // A border wider than the corner radius fills the corner: its inner arc collapses onto the
-    // arc's centre, and no vertex leaves the item.
-    for (const QPointF& p : points(thick->borderVertices())) {
+    // A border (20) wider than the corner radius (6): the inner points of its arcs mirror through
+    // the arcs' centres, so the top-left arc ends at (6, 20) and the top-right one at (80, 6), and
+    // no vertex leaves the item.
+    const QList<QPointF> thickBorder = points(thick->borderVertices());
+    for (const QPointF& p : thickBorder) {
         EXPECT_GE(p.x(), -1e-4);
         EXPECT_LE(p.x(), 100 + 1e-4);
         EXPECT_GE(p.y(), -1e-4);
         EXPECT_LE(p.y(), 100 + 1e-4);
     }
-    EXPECT_TRUE(points(thick->borderVertices()).contains(QPointF(6, 6)));
+    const auto near = [&thickBorder](QPointF point) {
+        return std::any_of(thickBorder.begin(), thickBorder.end(), [point](QPointF p) { return QLineF(p, point).length() < 0.01; });
+    };
+    EXPECT_TRUE(near({6, 20}));
+    EXPECT_TRUE(near({80, 6}));
+    EXPECT_FALSE(near({6, 6}));
 
     // The hit test follows the frame's rectangle.
     square->setuseAdvancedContains(true);
