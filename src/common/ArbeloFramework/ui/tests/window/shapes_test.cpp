@@ -458,8 +458,14 @@ TEST(HexagonalFrame, VerticesAndPixels)
     for (const QPointF& p : big->contour())
         EXPECT_TRUE(box.contains(p)) << p.x() << "," << p.y();
     EXPECT_TRUE(big->contour().contains(QPointF(50, 0)));
-    EXPECT_FALSE(big->fuzzyVertices().isEmpty());
-    EXPECT_FALSE(inner->fuzzyVertices().isEmpty());
+    // An outer shadow is the band outside the contour; an inner one (-100, limited to -30, drawn
+    // above the fill) is the band inside followed by the fill's fringe, drawn in the shadow's colour.
+    EXPECT_EQ(big->fuzzyVertices(), ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(big->contour(), 6, true));
+    const ZkBandVertices innerBand =
+        ZkTriangulationHelpers::computeVerticesForInteriorOffsetContour(inner->contour(), 30, true);
+    ASSERT_FALSE(innerBand.isEmpty());
+    ASSERT_FALSE(inner->fillAntialiasingVertices().isEmpty());
+    EXPECT_EQ(inner->fuzzyVertices(), innerBand + inner->fillAntialiasingVertices());
     // Zero size: a point shadow around a 0.01 square and no border, or nothing.
     EXPECT_EQ(dot->contour().size(), 5);
     EXPECT_FALSE(dot->fuzzyVertices().isEmpty());
