@@ -493,9 +493,16 @@ TEST(UiControls, SearchComboBoxFiltersWhatIsTyped)
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(proxy->property("count").toInt(), 3);
     click(kit.window.get(), kit.centerOf(search));
+    // The typed text is a regular expression ("." "?" "(" ")" aside); while it is no valid one
+    // no row is left.
+    typeText(kit.window.get(), QStringLiteral("^p"));
+    EXPECT_EQ(proxy->property("searchPattern").toString(), QStringLiteral("^p"));
+    EXPECT_EQ(proxy->property("count").toInt(), 1);
+    QTest::keyClick(kit.window.get(), Qt::Key_Backspace);
+    QTest::keyClick(kit.window.get(), Qt::Key_Backspace);
     typeText(kit.window.get(), QStringLiteral("[r"));
     EXPECT_EQ(proxy->property("searchPattern").toString(), QStringLiteral("[r"));
-    EXPECT_EQ(proxy->property("count").toInt(), 1);
+    EXPECT_EQ(proxy->property("count").toInt(), 0);
     QTest::keyClick(kit.window.get(), Qt::Key_Escape);
     EXPECT_EQ(proxy->property("searchPattern").toString(), QString());
     EXPECT_EQ(proxy->property("count").toInt(), 3);
