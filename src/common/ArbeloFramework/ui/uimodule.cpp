@@ -21,11 +21,7 @@
 #include "ui/quickitems/sharedrichtexttoolbar.h"
 #include "ui/quickitems/smallqmltypes.h"
 #include "ui/quickitems/trackers.h"
-
-#if __has_include("ui/sketch/arbelouisketchqml.h")
 #include "ui/sketch/arbelouisketchqml.h"
-#define ARBELO_UI_HAS_SKETCH_COMPONENTS 1
-#endif
 
 namespace {
 
@@ -71,14 +67,6 @@ void registerQmlFiles(const char* uri, const char* folder, const std::initialize
 {
     for (const char* name : names)
         registerKitQmlFile(uri, folder, name);
-}
-
-// The design-generated components of "Arbelo.UI.Sketch" 1.0, registered by their own code.
-void registerSketchComponents()
-{
-#ifdef ARBELO_UI_HAS_SKETCH_COMPONENTS
-    ArbeloUISketchQml::registerTypes();
-#endif
 }
 
 } // namespace
@@ -163,8 +151,8 @@ void UIModule::registerQmlTypes()
     qmlRegisterUncreatableType<Speed>(ARBELO_UI_URI, 1, 0, "Speed", INTERNAL_CLASS);
     registerQmlFiles(ARBELO_UI_URI, ARBELO_UI_FOLDER, ARBELO_UI_CONTROLS);
 
-    // "Arbelo.UI.Sketch"
-    registerSketchComponents();
+    // "Arbelo.UI.Sketch": the design-generated components, registered by their own code.
+    ArbeloUISketchQml::registerTypes();
 
     // "Arbelo.UI.Sketch.impl"
     registerQmlFiles(SKETCH_IMPL_URI, SKETCH_IMPL_FOLDER, SKETCH_IMPL_CONTROLS);

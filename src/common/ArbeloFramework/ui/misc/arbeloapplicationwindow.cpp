@@ -1,6 +1,6 @@
 #include "ui/misc/arbeloapplicationwindow.h"
 
-#include <QEvent>
+#include <QCloseEvent>
 #include <QQmlEngine>
 
 #include "ZkQuick.h"
@@ -44,13 +44,12 @@ void ArbeloApplicationWindow::loadSource(const QUrl& url)
     setSource(url);
 }
 
-bool ArbeloApplicationWindow::event(QEvent* event)
+void ArbeloApplicationWindow::closeEvent(QCloseEvent* event)
 {
     // The Quick window emits closing() first; QML may refuse the close there.
-    const bool result = DynamicApplicationWindow::event(event);
-    if (event->type() == QEvent::Close && event->isAccepted())
+    DynamicApplicationWindow::closeEvent(event);
+    if (event->isAccepted())
         deleteLater();
-    return result;
 }
 
 void ArbeloApplicationWindow::_onSourceLoaded()

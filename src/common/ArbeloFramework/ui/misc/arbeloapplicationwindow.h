@@ -18,7 +18,7 @@ public:
     bool qtQuitOrExitRequested() const { return _qtQuitOrExitRequested; }
 
 protected:
-    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Called each time the status becomes Ready; nothing here.
     virtual void _onSourceLoaded();
 

@@ -5,8 +5,8 @@
 BaseQmlSearchSortFilterProxyModel::BaseQmlSearchSortFilterProxyModel(QObject* parent)
     : BaseSearchSortFilterProxyModel(parent)
 {
-    setsplitInTokens(false);
     QJSEngine::setObjectOwnership(this, QJSEngine::JavaScriptOwnership);
+    setsplitInTokens(false);
 }
 
 bool BaseQmlSearchSortFilterProxyModel::filterAccepts(QObject* item, int) const
@@ -19,5 +19,5 @@ void BaseQmlSearchSortFilterProxyModel::reset()
     if (hasSearchPattern())
         setsearchPattern(QString());
     else
-        invalidate();
+        invalidateFilter();
 }

@@ -8,7 +8,17 @@
 
 namespace {
 const QRegularExpression WHITESPACES(QStringLiteral("\\s+"));
+
+// The pattern with ".", "?", "(" and ")" escaped; every other character keeps its meaning in a
+// regular expression ("a|b", "x*").
+QString escapedSearchPattern(QString pattern)
+{
+    return pattern.replace(QLatin1Char('.'), QLatin1String("\\."))
+        .replace(QLatin1Char('?'), QLatin1String("\\?"))
+        .replace(QLatin1Char('('), QLatin1String("\\("))
+        .replace(QLatin1Char(')'), QLatin1String("\\)"));
 }
+} // namespace
 
 Speed::Speed(double value, QObject* parent)
     : QObject(parent)
@@ -78,15 +88,19 @@ void QmlSortFilterQStringListModel::setsplitInTokens(bool value)
 
 void QmlSortFilterQStringListModel::_updateSearchPatternRules(bool force)
 {
-    const QString prepared = BaseSearchSortFilterProxyModel::processedSearchPattern(_searchPattern, _splitInTokens);
+    const QString prepared =
+        escapedSearchPattern(BaseSearchSortFilterProxyModel::processedSearchPattern(_searchPattern, _splitInTokens));
     if (!force && prepared == _preparedSearchText)
         return;
     _preparedSearchText = prepared;
     _searchRules.clear();
+    _hasInvalidSearchRule = false;
     if (!prepared.isEmpty()) {
         const QStringList tokens = _splitInTokens ? prepared.split(WHITESPACES) : QStringList{prepared};
-        for (const QString& token : tokens)
-            _searchRules.append(BaseSearchSortFilterProxyModel::literalSearchRule(token));
+        for (const QString& token : tokens) {
+            _searchRules.append(QRegularExpression(token, QRegularExpression::CaseInsensitiveOption));
+            _hasInvalidSearchRule = _hasInvalidSearchRule || !_searchRules.constLast().isValid();
+        }
     }
     invalidateFilter();
 }
@@ -114,6 +128,8 @@ bool QmlSortFilterQStringListModel::filterAcceptsRow(int sourceRow, const QModel
 {
     if (_searchRules.isEmpty())
         return true;
+    if (_hasInvalidSearchRule)
+        return false; // a pattern that is no regular expression matches no text
     const QAbstractItemModel* source = sourceModel();
     if (source == nullptr)
         return false;

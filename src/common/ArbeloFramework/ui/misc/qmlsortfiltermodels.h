@@ -36,9 +36,10 @@ public:
     bool isLessThan(QObject* left, int leftRow, QObject* right, int rightRow) const override;
 };
 
-// The rows of a plain list model (strings, or integers in decimal) whose display text holds the
-// search pattern, searched as typed, without regard to case or accents; with splitInTokens each
-// word of the pattern may stand anywhere. Rows keep the source order.
+// The rows of a plain list model (strings, or integers in decimal) whose display text matches the
+// search pattern, without regard to case or accents: a regular expression in which ".", "?", "("
+// and ")" stand for themselves, matching nothing while it is not a valid one; with splitInTokens
+// each word of the pattern may match anywhere. Rows keep the source order.
 class QmlSortFilterQStringListModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -78,6 +79,7 @@ private:
     bool _splitInTokens = true;
     int _lastCount = 0;
     QList<QRegularExpression> _searchRules;
+    bool _hasInvalidSearchRule = false;
     QString _preparedSearchText;
     QList<QMetaObject::Connection> _countConnections;
 };

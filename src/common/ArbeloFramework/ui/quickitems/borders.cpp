@@ -163,10 +163,8 @@ void BorderOutlineShape::setborderColor(const QColor& value)
 
 bool BorderOutlineShape::contains(const QPointF& point) const
 {
-    if (_useAdvancedContains && !_warnedAdvancedContains) {
-        _warnedAdvancedContains = true;
+    if (_useAdvancedContains)
         qmlWarning(this) << "RoundedCorner: advancedContains is not implemented";
-    }
     return QQuickItem::contains(point);
 }
 
@@ -180,7 +178,7 @@ void BorderOutlineShape::_computeVertices()
     const double thickness = std::max(0.0, std::min({_borderWidth, w / 2, h / 2}));
     if (thickness <= 1e-12)
         return;
-    _appendOutline(thickness, std::min({_radius, w / 2, h / 2}), w, h);
+    _appendOutline(thickness, std::min({_radius, w, h}), w, h);
 }
 
 void BorderOutlineShape::_appendArc(QPointF centre, double a0, QPointF outer0, QPointF inner0, double r, double ri)
@@ -269,7 +267,7 @@ void Corner::_appendOutline(double t, double r, double W, double H)
         _vertices = {u1, u2, v2, v2, v1, u1, u2, u3, v2, v2, u3, v3};
         return;
     }
-    const double ri = std::max(0.0, r - t);
+    const double ri = r - t;
     const auto arm = [this](double length, QPointF a, QPointF b, QPointF c, QPointF d) {
         if (!isNullValue(length))
             _appendQuad(a, b, c, d, true);
@@ -316,6 +314,7 @@ void Bracket::setedge(Qt::Edge value)
 
 void Bracket::_appendOutline(double t, double r, double W, double H)
 {
+    r = std::min({r, W / 2, H / 2});
     if (isNullValue(r)) {
         QPointF u1, u2, u3, u4, v1, v2, v3, v4;
         switch (_edge) {
@@ -339,7 +338,7 @@ void Bracket::_appendOutline(double t, double r, double W, double H)
         _vertices = {v1, u1, u2, u2, v2, v1, u2, u3, v2, u3, v3, v2, u3, u4, v3, u4, v4, v3};
         return;
     }
-    const double ri = std::max(0.0, r - t);
+    const double ri = r - t;
     const auto quad = [this](double length, QPointF a, QPointF b, QPointF c, QPointF d) {
         if (!isNullValue(length))
             _appendQuad(a, b, c, d, false);

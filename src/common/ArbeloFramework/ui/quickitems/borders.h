@@ -61,9 +61,9 @@ private:
     bool _colorChanged = true;
 };
 
-// Base of Corner and Bracket: a flat-coloured outline of some thickness, square or rounded.
-// The radius is limited to half the item's width and height and the inner radius of the arcs to
-// 0, so that no part is drawn on the far side of an arc's centre.
+// Base of Corner and Bracket: a flat-coloured outline of some thickness, square or rounded. The
+// radius is limited to the item's width and height; the arcs' inner radius is the radius less the
+// thickness, so that a thickness beyond the radius mirrors the inner arc through its centre.
 class BorderOutlineShape : public ZkAbstractShape
 {
     Q_OBJECT
@@ -81,7 +81,7 @@ public:
     double borderWidth() const { return _borderWidth; }
     void setborderWidth(double value);
 
-    // Warns once per item when useAdvancedContains is set; answers the rectangle test.
+    // Warns at each call when useAdvancedContains is set; answers the rectangle test.
     bool contains(const QPointF& point) const override;
 
     const QList<QPointF>& vertices() const { return _vertices; }
@@ -94,8 +94,8 @@ Q_SIGNALS:
 protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
-    // Thickness t and radius r (both limited by the size) of an outline of the size W x H; when
-    // nothing is drawn (no size, no thickness) it is not called.
+    // Thickness t (at most half the size) and radius r (at most the size) of an outline of the
+    // size W x H; when nothing is drawn (no size, no thickness) it is not called.
     void _computeVertices() override;
     virtual void _appendOutline(double t, double r, double W, double H) = 0;
     // n segments from a0 around centre, outer radius r, inner radius ri.
@@ -109,7 +109,6 @@ private:
     double _radius = 0;
     QColor _borderColor;
     double _borderWidth = 0;
-    mutable bool _warnedAdvancedContains = false;
 };
 
 // An L: two arms meeting at the chosen corner.
@@ -134,7 +133,8 @@ private:
     Qt::Corner _corner = Qt::TopLeftCorner;
 };
 
-// A square bracket: three sides, open on the side opposite the chosen edge.
+// A square bracket: three sides, open on the side opposite the chosen edge. Its radius is limited
+// to half the item's width and height, so that the middle side never gets a negative length.
 class Bracket : public BorderOutlineShape
 {
     Q_OBJECT

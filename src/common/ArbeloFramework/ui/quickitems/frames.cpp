@@ -116,7 +116,7 @@ void BracketFrame::_computeVertices()
             return;
         const int n = arcSegments(r * M_PI / 2);
         const double step = M_PI / (2 * n);
-        const double ri = std::max(0.0, r - b);
+        const double ri = r - b; // a border wider than the radius mirrors the inner points
         QPointF previousOuter = c0;
         QPointF previousInner = c + ri * QPointF(std::round(std::cos(a0)), std::round(std::sin(a0)));
         double a = a0;
@@ -482,6 +482,9 @@ void HexagonalFrame::_computeVertices()
     }
 
     contourBands(_contour, fuzzy, f, hasSize, _fuzzyVertices, _fillAntialiasingVertices);
+    // An inner shadow, drawn above the fill, carries the fill's fringe too, in the shadow's colour.
+    if (antialiasing() && fuzzy < 0 && !_fuzzyVertices.isEmpty())
+        _fuzzyVertices += _fillAntialiasingVertices;
 
     const double bw = _border ? std::max(0.0, std::min(_border->width(), d)) : 0.0;
     if (bw > 0 && hasSize)
@@ -531,13 +534,30 @@ void Lozenge::_requestUpdate()
         update();
 }
 
+void Lozenge::_updateMaterials()
+{
+    _materialsDirty = true;
+    _requestUpdate();
+}
+
+void Lozenge::_updateShadow()
+{
+    _shadowDirty = true;
+    _requestUpdate();
+}
+
+void Lozenge::_updateGeometryNodes()
+{
+    _geometryDirty = true;
+    _requestUpdate();
+}
+
 void Lozenge::setcolor(const QColor& value)
 {
     if (value == _color)
         return;
     _color = value;
-    _materialsDirty = true;
-    _requestUpdate();
+    _updateMaterials();
     emit colorChanged();
 }
 
@@ -546,18 +566,15 @@ void Lozenge::setfuzzyColor(const QColor& value)
     if (value == _fuzzyColor)
         return;
     _fuzzyColor = value;
-    if (_hasFuzzy()) {
-        _shadowDirty = true;
-        _requestUpdate();
-    }
+    if (_hasFuzzy())
+        _updateShadow();
     emit fuzzyColorChanged();
 }
 
 void Lozenge::setfuzzyRadius(double value)
 {
     if (zkStore(_fuzzyRadius, std::isnan(value) ? 0.0 : value, 0.0)) {
-        _shadowDirty = true;
-        _requestUpdate();
+        _updateShadow();
         emit fuzzyRadiusChanged();
     }
 }
@@ -567,29 +584,23 @@ void Lozenge::setfuzzyHighRenderingQuality(bool value)
     if (value == _fuzzyHighRenderingQuality)
         return;
     _fuzzyHighRenderingQuality = value;
-    if (_hasFuzzy()) {
-        _shadowDirty = true;
-        _requestUpdate();
-    }
+    if (_hasFuzzy())
+        _updateShadow();
     emit fuzzyHighRenderingQualityChanged();
 }
 
 void Lozenge::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemVisibleHasChanged && value.boolValue) {
-        _geometryDirty = true;
-        _requestUpdate();
-    }
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        _updateGeometryNodes();
 }
 
 void Lozenge::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-12 || qFuzzyCompare(a, b); };
-    if (!same(newGeometry.width(), oldGeometry.width()) || !same(newGeometry.height(), oldGeometry.height())) {
-        _geometryDirty = true;
-        _requestUpdate();
-    }
+    if (!same(newGeometry.width(), oldGeometry.width()) || !same(newGeometry.height(), oldGeometry.height()))
+        _updateGeometryNodes();
     QQuickItem::geometryChange(newGeometry, oldGeometry);
 }
 

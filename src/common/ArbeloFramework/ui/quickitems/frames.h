@@ -96,7 +96,8 @@ private:
 // A hexagon pointed at the left and right with flat top and bottom edges and slanted edges at 45
 // degrees, or a lozenge when the item is not wider than tall; its corners are cut by quadratic
 // curves of `radius` (default 5, at most half an edge), with the toolkit rectangle's fill, inner
-// border, antialiasing fringes and fuzzy shadow. The per-corner radii it inherits are ignored.
+// border, antialiasing fringes and fuzzy shadow (an inner shadow carries the fill's fringe in its
+// own colour). The per-corner radii it inherits are ignored.
 class HexagonalFrame : public ZkRectangle
 {
     Q_OBJECT
@@ -108,6 +109,7 @@ public:
     const QList<QPointF>& contour() const { return _contour; }
     const ZkBandVertices& borderVertices() const { return _borderVertices; }
     const ZkBandVertices& fuzzyVertices() const { return _fuzzyVertices; }
+    const ZkBandVertices& fillAntialiasingVertices() const { return _fillAntialiasingVertices; }
     const QPainterPath& path() const { return _path; }
 
 protected:
@@ -153,6 +155,10 @@ protected:
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
+    // Each sets one mark and asks for an update.
+    void _updateMaterials();
+    void _updateShadow();
+    void _updateGeometryNodes();
     void _requestUpdate();
     bool _hasFuzzy() const { return std::abs(_fuzzyRadius) > 1e-12; }
 

@@ -288,7 +288,7 @@ void RichTextDocumentHandler::_updatePosition()
     }
     if (moved)
         _pendingCharFormat.reset();
-    _updateSingleImageSelection();
+    _checkImageSelection();
     emit fontFamilyChanged();
     emit isFontSizeInPixelsChanged();
     emit fontSizeChanged();
@@ -316,7 +316,7 @@ void RichTextDocumentHandler::_onSelectedTextChanged()
         return;
     if (_textEdit->selectedText().isEmpty())
         _cursor.setPosition(_textEdit->cursorPosition());
-    _updateSingleImageSelection();
+    _checkImageSelection();
 }
 
 void RichTextDocumentHandler::_onTextDocumentContentChanged(int, int charsRemoved, int charsAdded)
@@ -1063,7 +1063,7 @@ std::optional<QTextImageFormat> RichTextDocumentHandler::_selectedImageFormat() 
     return format.toImageFormat();
 }
 
-void RichTextDocumentHandler::_updateSingleImageSelection()
+void RichTextDocumentHandler::_checkImageSelection()
 {
     const bool selected = _selectedImageFormat().has_value();
     if (selected != _singleImageSelected) {

@@ -152,7 +152,7 @@ private:
     void _changeIndent(int delta);
     bool _pasteFilter();
     bool _pasteRichTextKeepingAlignment();
-    void _updateSingleImageSelection();
+    void _checkImageSelection();
     void _setDialogOpened(bool opened);
     bool _addImage(QTextCursor& cursor, const QImage& image);
     bool _addImageFromLocalFile(QTextCursor& cursor, const QString& filePath);

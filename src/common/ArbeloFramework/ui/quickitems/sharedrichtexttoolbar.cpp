@@ -174,10 +174,6 @@ void SharedRichTextToolbarController::_attachPopupTo(SharedRichTextToolbarAttach
     if (popup == nullptr)
         return;
     popup->setParentItem(qobject_cast<QQuickItem*>(item->parent()));
-    // A switch from one area straight to another closed the popup without a change of
-    // hasCurrentItem: open it again for the new area.
-    if (!popup->isVisible())
-        popup->open();
 }
 
 void SharedRichTextToolbarController::show(SharedRichTextToolbarAttachedProperty* item)
@@ -213,15 +209,9 @@ QQuickPopup* SharedRichTextToolbarController::_getQmlPopup(SharedRichTextToolbar
 {
     if (item == nullptr)
         return nullptr;
+    if (_popup)
+        return _popup;
     QQmlEngine* engine = qmlEngine(item->parent());
-    if (_popup) {
-        // A popup lives in one engine; an area of another engine gets a popup of its own.
-        if (engine == nullptr || qmlEngine(_popup) == engine || _popup->parent() == engine)
-            return _popup;
-        QQuickPopup* old = _popup;
-        _setQmlPopup(nullptr);
-        old->deleteLater();
-    }
     if (engine == nullptr)
         return nullptr;
     QQmlComponent component(engine);

@@ -94,8 +94,11 @@ private:
     QColor _backgroundColor;
 };
 
-// The one formatting toolbar of the process: a "RichTextToolbar" popup created once per engine
-// (owned by the engine), parented to the current area and mirroring its attached object.
+// The one formatting toolbar of the process: a "RichTextToolbar" popup created in the engine of
+// the first area that needs it (owned by that engine, made anew once the engine has destroyed it),
+// parented to the current area and mirroring its attached object. It opens when an area becomes
+// current while none was and closes when none is left; a switch from one current area straight to
+// another closes it.
 class SharedRichTextToolbarController : public QObject
 {
     Q_OBJECT

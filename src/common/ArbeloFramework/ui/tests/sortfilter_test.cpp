@@ -3,6 +3,7 @@
 #include <QStringListModel>
 #include <gtest/gtest.h>
 
+#include "ZkQuickTestSupport.h"
 #include "base/ZkCustomItemListModel.h"
 #include "library/qmlsearchsortfilterproxymodel.h"
 #include "ui/misc/qmlsortfiltermodels.h"
@@ -80,19 +81,21 @@ TEST(QmlSortFilter, SearchesTheNamedPropertyAsTyped)
         EXPECT_EQ(proxy.count(), c.expected.size());
     }
 
-    // reset() clears a pattern; one without rules stays and only filters again.
+    // reset() clears a pattern; one without rules stays and only filters again (no new order).
     proxy.setsearchPattern("zeta");
     proxy.reset();
     EXPECT_EQ(proxy.searchPattern(), "");
     proxy.setsearchPattern("   ");
+    QSignalSpy layoutChanged(&proxy, &QAbstractItemModel::layoutChanged);
     proxy.reset();
     EXPECT_EQ(proxy.searchPattern(), "   ");
     EXPECT_EQ(proxy.count(), 10);
+    EXPECT_EQ(layoutChanged.size(), 0);
 }
 
 TEST(QmlSortFilterQStringListModel, FiltersDisplayTextsInSourceOrder)
 {
-    QStringListModel strings({"Material Tokens", "Élan", "a.b", "axb", "a|b", "[x", "ÉLÉGANT"});
+    QStringListModel strings({"Material Tokens", "Élan", "a.b", "axb", "a|b", "[x", "(x", "ÉLÉGANT"});
     QStringListModel numbers({"12", "3", "112", "21"});
     QmlSortFilterQStringListModel proxy;
     QmlSortFilterIntListModel intProxy;
@@ -114,13 +117,21 @@ TEST(QmlSortFilterQStringListModel, FiltersDisplayTextsInSourceOrder)
         {&proxy, "e", true, {"Material Tokens", "Élan", "ÉLÉGANT"}},
         {&proxy, "  to   ma ", true, {"Material Tokens"}},
         {&proxy, "  to   ma ", false, {}},
+        // ".", "?", "(" and ")" stand for themselves, the other characters keep their meaning in a
+        // regular expression, and a pattern that is no valid expression matches nothing.
         {&proxy, "a.b", true, {"a.b"}},
-        {&proxy, "a|b", true, {"a|b"}},
-        {&proxy, "[", true, {"[x"}},
-        {&proxy, "", true, {"Material Tokens", "Élan", "a.b", "axb", "a|b", "[x", "ÉLÉGANT"}},
+        {&proxy, "(x", true, {"(x"}},
+        {&proxy, "a?", true, {}},
+        {&proxy, "a|b", true, {"Material Tokens", "Élan", "a.b", "axb", "a|b", "ÉLÉGANT"}},
+        {&proxy, "^a", true, {"a.b", "axb", "a|b"}},
+        {&proxy, "\\[", true, {"[x"}},
+        {&proxy, "[", true, {}},
+        {&proxy, "x [", true, {}},
+        {&proxy, "", true, {"Material Tokens", "Élan", "a.b", "axb", "a|b", "[x", "(x", "ÉLÉGANT"}},
         {&intProxy, "12", true, {"12", "112"}},
         {&intProxy, "1 2", true, {"12", "112", "21"}},
     };
+    ZkLogCapture log;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
         c.proxy->setsplitInTokens(c.splitInTokens);
@@ -128,6 +139,7 @@ TEST(QmlSortFilterQStringListModel, FiltersDisplayTextsInSourceOrder)
         EXPECT_EQ(rows(*c.proxy), c.expected);
         EXPECT_EQ(c.proxy->count(), c.expected.size());
     }
+    EXPECT_EQ(log.count("invalid QRegularExpression"), 0);
 
     // An edit that leaves the processed pattern as it was does not filter again.
     proxy.setsearchPattern("ab");
@@ -144,7 +156,7 @@ TEST(QmlSortFilterQStringListModel, FiltersDisplayTextsInSourceOrder)
     countChanged.clear();
     strings.insertRows(0, 1);
     EXPECT_EQ(countChanged.size(), 1);
-    EXPECT_EQ(proxy.count(), 8);
+    EXPECT_EQ(proxy.count(), 9);
 }
 
 TEST(QmlSortFilterSpeeds, SpeedsOnlySlowestFirst)

@@ -81,6 +81,11 @@ TEST(UIModule, RegisteredTypes)
         {"import Arbelo.UI 1.0\nSpeed {}", "Internal class"},
         {"import RuvideviArbelo.UI 1.0\nDynamicApplicationWindow { visible: false }", nullptr},
         {"import RuvideviArbelo.UI 1.0\nArbeloApplicationWindow { visible: false; title: \"x\" }", nullptr},
+        // The members that the application window gained in its revision 3 (its menu bar).
+        {"import QtQuick\nimport RuvideviArbelo.UI 1.0\nArbeloApplicationWindow { visible: false; menuBar: Item {} }",
+         nullptr},
+        {"import QtQuick\nimport RuvideviArbelo.UI 1.0\nDynamicApplicationWindow { visible: false; menuBar: Item {} }",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.qml);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -492,9 +493,16 @@ TEST(UiControls, SearchComboBoxFiltersWhatIsTyped)
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(proxy->property("count").toInt(), 3);
     click(kit.window.get(), kit.centerOf(search));
+    // The typed text is a regular expression ("." "?" "(" ")" aside); while it is no valid one
+    // no row is left.
+    typeText(kit.window.get(), QStringLiteral("^p"));
+    EXPECT_EQ(proxy->property("searchPattern").toString(), QStringLiteral("^p"));
+    EXPECT_EQ(proxy->property("count").toInt(), 1);
+    QTest::keyClick(kit.window.get(), Qt::Key_Backspace);
+    QTest::keyClick(kit.window.get(), Qt::Key_Backspace);
     typeText(kit.window.get(), QStringLiteral("[r"));
     EXPECT_EQ(proxy->property("searchPattern").toString(), QStringLiteral("[r"));
-    EXPECT_EQ(proxy->property("count").toInt(), 1);
+    EXPECT_EQ(proxy->property("count").toInt(), 0);
     QTest::keyClick(kit.window.get(), Qt::Key_Escape);
     EXPECT_EQ(proxy->property("searchPattern").toString(), QString());
     EXPECT_EQ(proxy->property("count").toInt(), 3);
@@ -637,4 +645,65 @@ TEST(UiControls, RichTextAreaUsesTheSharedToolbar)
     ASSERT_TRUE(QTest::qWaitFor([&] { return popup->parentItem() == second && popup->isOpened(); }, 2000));
     EXPECT_DOUBLE_EQ(popup->x() + popup->width(), second->width());
     EXPECT_FALSE(popup->property("bold").toBool());
+}
+
+// The one toolbar of the process: a switch from one edited area straight to another (the first
+// still edited) closes it until an area becomes current again after none; an area of another
+// engine is given the same popup.
+TEST(UiControls, SharedToolbarIsOnePopupThatASwitchCloses)
+{
+    const QByteArray areas = R"(Window {
+    width: 300; height: 200
+    Repeater {
+        model: ["a", "b"]
+        Item {
+            objectName: modelData; property bool edited: false
+            y: 20 + 90 * index; width: 200; height: 60
+            SharedRichTextToolbar.visible: edited; SharedRichTextToolbar.itemWidth: width
+        }
+    }
+})";
+    KitWindow first(areas);
+    ASSERT_TRUE(first.window);
+    QQuickItem* a = first.find("a");
+    QQuickItem* b = first.find("b");
+    ASSERT_TRUE(a && b);
+    auto* controller = SharedRichTextToolbarController::instance();
+    a->setProperty("edited", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->popup() && controller->popup()->isOpened(); }, 2000));
+    QPointer<QQuickPopup> popup = controller->popup();
+    EXPECT_EQ(popup->parentItem(), a);
+
+    b->setProperty("edited", true);
+    EXPECT_EQ(controller->currentItem(), qmlAttachedPropertiesObject<SharedRichTextToolbarAttachedProperty>(b, false));
+    EXPECT_EQ(popup->parentItem(), b);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }, 2000));
+    QTest::qWait(100);
+    EXPECT_FALSE(popup->isVisible());
+    b->setProperty("edited", false);
+    EXPECT_EQ(controller->currentItem(), nullptr);
+    b->setProperty("edited", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup->isOpened(); }, 2000));
+    b->setProperty("edited", false);
+    a->setProperty("edited", false);
+
+    KitWindow second(areas, "other_engine.qml");
+    ASSERT_TRUE(second.window);
+    QQuickItem* other = second.find("a");
+    ASSERT_NE(other, nullptr);
+    other->setProperty("edited", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup && popup->isOpened(); }, 2000));
+    EXPECT_EQ(controller->popup(), popup.data());
+    EXPECT_EQ(popup->parentItem(), other);
+    QTest::qWait(100);
+    const QImage shot = second.window->grabWindow();
+    UiTest::saveScreenshot(shot, "ui_shared_toolbar_other_engine");
+    // The toolbar's buttons are drawn in the second window, over the area.
+    const QRect toolbar = popup->popupItem()->mapRectToScene(popup->popupItem()->boundingRect()).toRect();
+    int dark = 0;
+    for (int y = toolbar.top(); y <= toolbar.bottom(); ++y)
+        for (int x = std::max(0, toolbar.left()); x <= toolbar.right(); ++x)
+            dark += shot.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+    EXPECT_GT(dark, 50);
+    other->setProperty("edited", false);
 }

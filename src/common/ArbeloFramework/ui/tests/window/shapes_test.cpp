@@ -1,8 +1,11 @@
 // The frame shapes drawn in a real window (OpenGL under Xvfb): their vertices and their pixels.
+#include <QLineF>
 #include <QQmlComponent>
 #include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <algorithm>
 
 #include "ZkQuickTestSupport.h"
 #include "ui/quickitems/borders.h"
@@ -96,6 +99,7 @@ TEST(CornerAndBracket, VerticesAndPixels)
     Bracket { objectName: "thick"; x: 10; y: 110; width: 100; height: 100; borderWidth: 40; radius: 30; edge: Qt.LeftEdge; borderColor: "black" }
     Bracket { objectName: "huge"; x: 210; y: 110; width: 60; height: 100; borderWidth: 3; radius: 500; edge: Qt.LeftEdge; borderColor: "black" }
     Corner { objectName: "plain" }
+    Corner { objectName: "round"; x: 310; y: 10; width: 40; height: 40; borderWidth: 4; radius: 40; borderColor: "black" }
 )");
     ASSERT_TRUE(scene.window);
     auto* corner = scene.item<Corner>("corner");
@@ -103,14 +107,16 @@ TEST(CornerAndBracket, VerticesAndPixels)
     auto* thick = scene.item<Bracket>("thick");
     auto* huge = scene.item<Bracket>("huge");
     auto* plain = scene.item<Corner>("plain");
-    ASSERT_TRUE(corner && bracket && thick && huge && plain);
+    auto* round = scene.item<Corner>("round");
+    ASSERT_TRUE(corner && bracket && thick && huge && plain && round);
     EXPECT_TRUE(plain->vertices().isEmpty()); // width 0 by default
     EXPECT_EQ(corner->vertices().size(), 6 + 3 * 6 + 6); // radius 6: 3 segments
     EXPECT_EQ(bracket->vertices().size(), 18);           // square: six triangles
 
     // No vertex of a shape leaves its item, whatever its radius and thickness.
     for (BorderOutlineShape* shape : {static_cast<BorderOutlineShape*>(corner), static_cast<BorderOutlineShape*>(bracket),
-                                      static_cast<BorderOutlineShape*>(thick), static_cast<BorderOutlineShape*>(huge)}) {
+                                      static_cast<BorderOutlineShape*>(thick), static_cast<BorderOutlineShape*>(huge),
+                                      static_cast<BorderOutlineShape*>(round)}) {
         for (const QPointF& p : shape->vertices()) {
             EXPECT_GE(p.x(), -1e-4) << shape->objectName().toStdString();
             EXPECT_LE(p.x(), shape->width() + 1e-4) << shape->objectName().toStdString();
@@ -118,9 +124,19 @@ TEST(CornerAndBracket, VerticesAndPixels)
             EXPECT_LE(p.y(), shape->height() + 1e-4) << shape->objectName().toStdString();
         }
     }
-    // Where the thickness exceeds the radius, the inner arc collapses onto its centre.
-    EXPECT_TRUE(thick->vertices().contains(QPointF(30, 30)));
-    EXPECT_TRUE(thick->vertices().contains(QPointF(30, 70)));
+    // Where the thickness (40) exceeds the radius (30), the inner arcs (radius -10) mirror through
+    // their centres (30, 70) and (30, 30): they end at (40, 70) and (30, 40), none at a centre.
+    const auto hasVertexNear = [](const BorderOutlineShape* shape, QPointF point) {
+        return std::any_of(shape->vertices().begin(), shape->vertices().end(),
+                           [point](QPointF p) { return QLineF(p, point).length() < 0.01; });
+    };
+    EXPECT_TRUE(hasVertexNear(thick, {40, 70}));
+    EXPECT_TRUE(hasVertexNear(thick, {30, 40}));
+    EXPECT_FALSE(hasVertexNear(thick, {30, 70}));
+    EXPECT_FALSE(hasVertexNear(thick, {30, 30}));
+    // A corner's radius is limited by the whole width and height: 40 on a 40 x 40 corner is one
+    // arc of 17 segments (qRound(40 * pi / 2 / 4) + 1) without arms.
+    EXPECT_EQ(round->vertices().size(), 17 * 6);
     // A radius beyond half the item is half the item (30 here): arms, middle side and arcs.
     EXPECT_EQ(huge->vertices().size(), 2 * 6 + 6 + 2 * 6 * ZkAbstractShape::arcSegments(30 * M_PI / 2));
 
@@ -146,16 +162,18 @@ TEST(CornerAndBracket, VerticesAndPixels)
         {{70, 160}, false}, // thick bracket: between its arms
         {{70, 130}, true},  // its upper arm
         {{15, 160}, true},  // its middle side
+        {{316, 16}, false}, // round corner: outside its arc of radius 40
+        {{323, 23}, true},  // on its arc
     };
     for (const auto& p : pixels)
         EXPECT_EQ(isInk(image.pixelColor(p.point)), p.ink) << p.point.x() << "," << p.point.y();
 
-    // useAdvancedContains warns once per item.
+    // useAdvancedContains warns at every hit test, which stays the rectangle's.
     ZkLogCapture log;
     corner->setuseAdvancedContains(true);
     EXPECT_TRUE(corner->contains({5, 5}));
     EXPECT_FALSE(corner->contains({500, 5}));
-    EXPECT_EQ(log.count("advancedContains is not implemented"), 1);
+    EXPECT_EQ(log.count("advancedContains is not implemented"), 2);
 }
 
 namespace {
@@ -236,15 +254,22 @@ TEST(BracketFrame, VerticesAndPixels)
     // Radii that do not fit shrink in proportion along their edge.
     EXPECT_NEAR(uneven->fillContour().first().x(), 100 * 50.0 / 120, 1e-9);
 
-    // A border wider than the corner radius fills the corner: its inner arc collapses onto the
-    // arc's centre, and no vertex leaves the item.
-    for (const QPointF& p : points(thick->borderVertices())) {
+    // A border (20) wider than the corner radius (6): the inner points of its arcs mirror through
+    // the arcs' centres, so the top-left arc ends at (6, 20) and the top-right one at (80, 6), and
+    // no vertex leaves the item.
+    const QList<QPointF> thickBorder = points(thick->borderVertices());
+    for (const QPointF& p : thickBorder) {
         EXPECT_GE(p.x(), -1e-4);
         EXPECT_LE(p.x(), 100 + 1e-4);
         EXPECT_GE(p.y(), -1e-4);
         EXPECT_LE(p.y(), 100 + 1e-4);
     }
-    EXPECT_TRUE(points(thick->borderVertices()).contains(QPointF(6, 6)));
+    const auto near = [&thickBorder](QPointF point) {
+        return std::any_of(thickBorder.begin(), thickBorder.end(), [point](QPointF p) { return QLineF(p, point).length() < 0.01; });
+    };
+    EXPECT_TRUE(near({6, 20}));
+    EXPECT_TRUE(near({80, 6}));
+    EXPECT_FALSE(near({6, 6}));
 
     // The hit test follows the frame's rectangle.
     square->setuseAdvancedContains(true);
@@ -433,8 +458,14 @@ TEST(HexagonalFrame, VerticesAndPixels)
     for (const QPointF& p : big->contour())
         EXPECT_TRUE(box.contains(p)) << p.x() << "," << p.y();
     EXPECT_TRUE(big->contour().contains(QPointF(50, 0)));
-    EXPECT_FALSE(big->fuzzyVertices().isEmpty());
-    EXPECT_FALSE(inner->fuzzyVertices().isEmpty());
+    // An outer shadow is the band outside the contour; an inner one (-100, limited to -30, drawn
+    // above the fill) is the band inside followed by the fill's fringe, drawn in the shadow's colour.
+    EXPECT_EQ(big->fuzzyVertices(), ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(big->contour(), 6, true));
+    const ZkBandVertices innerBand =
+        ZkTriangulationHelpers::computeVerticesForInteriorOffsetContour(inner->contour(), 30, true);
+    ASSERT_FALSE(innerBand.isEmpty());
+    ASSERT_FALSE(inner->fillAntialiasingVertices().isEmpty());
+    EXPECT_EQ(inner->fuzzyVertices(), innerBand + inner->fillAntialiasingVertices());
     // Zero size: a point shadow around a 0.01 square and no border, or nothing.
     EXPECT_EQ(dot->contour().size(), 5);
     EXPECT_FALSE(dot->fuzzyVertices().isEmpty());

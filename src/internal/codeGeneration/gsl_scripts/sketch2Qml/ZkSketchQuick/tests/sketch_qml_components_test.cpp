@@ -4,6 +4,7 @@
 #include "primitives/SketchPrimitives.h"
 #include "sketch_test_support.h"
 #include "styles/SketchTextStyle.h"
+#include "tooltip/SketchSharedTooltip.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -359,6 +360,9 @@ TEST(SketchQmlComponents, TextFieldElidesLooksAndPlaceholder)
         text: "a text far too long for this narrow field" }
     C.BaseSketchTextField { id: empty; y: 60; width: 100; height: 24
         placeholder: C.TextData { text: "Name" } }
+    C.BaseSketchTextField { id: whole; y: 90; width: 60; height: 24; elide: Text.ElideNone; forceTooltip: true
+        text: "a text far too long for this narrow field" }
+    property alias whole: whole
 })",
                      problems,
                      "import QtQuick\nimport QtQuick.Window\nimport ZkSketchQuick 1.0\nimport ZkSketchQuick.Controls 1.0 as C\n");
@@ -379,8 +383,16 @@ TEST(SketchQmlComponents, TextFieldElidesLooksAndPlaceholder)
     EXPECT_FALSE(replacement->isVisible());
     EXPECT_EQ(field->property("echoMode").toInt(), 0); // TextInput.Normal
 
-    // Passwords are never elided.
+    // Passwords are never elided; a field that does not elide measures nothing, so its tooltip has
+    // no text either.
     EXPECT_FALSE(secret->property("truncated").toBool());
+    auto* whole = qobject_cast<QQuickItem*>(root->property("whole").value<QObject*>());
+    ASSERT_NE(whole, nullptr);
+    EXPECT_FALSE(whole->property("truncated").toBool());
+    auto* wholeTooltip = qobject_cast<SketchSharedTooltipAttachedProperty*>(
+        qmlAttachedPropertiesObject<SketchSharedTooltipAttachedProperty>(whole, false));
+    ASSERT_NE(wholeTooltip, nullptr);
+    EXPECT_EQ(wholeTooltip->text(), QString());
 
     // The error look wins even while focused.
     field->setProperty("acceptInput", false);

@@ -78,7 +78,9 @@ SketchTextField {
         id: metrics
 
         // Passwords are never elided (nor measured).
-        readonly property bool _noElide: control.echoMode === TextInput.Password
+        // No eliding for a password, nor for a field that does not elide: then nothing to measure.
+        readonly property bool _noElide: control.elide === Text.ElideNone
+                                         || control.echoMode === TextInput.Password
                                          || control.echoMode === TextInput.PasswordEchoOnEdit
 
         font: control.font
