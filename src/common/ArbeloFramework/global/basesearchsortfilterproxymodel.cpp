@@ -6,11 +6,6 @@ namespace {
 const QRegularExpression BASESEARCHSORTFILTERPROXYMODEL_REGEX_WHITESPACES(QStringLiteral("\\s+"));
 }
 
-QRegularExpression BaseSearchSortFilterProxyModel::literalSearchRule(const QString& token)
-{
-    return QRegularExpression(QRegularExpression::escape(token), QRegularExpression::CaseInsensitiveOption);
-}
-
 QString BaseSearchSortFilterProxyModel::processedSearchPattern(const QString& pattern, bool splitInTokens)
 {
     const QString unaccented = ZkStringUtils::instance()->unaccent(pattern);

@@ -37,9 +37,6 @@ public:
     // The case-insensitive rule of one token (or of the whole text) of the prepared text. A
     // token that is no valid expression ("[abc") gives a rule that matches nothing.
     static QRegularExpression searchRule(const QString& token);
-    // A case-insensitive rule that finds the token as it is written (every pattern character
-    // escaped), as the QML string-list search proxies build theirs.
-    static QRegularExpression literalSearchRule(const QString& token);
     // No rule, or every rule finds a match in the text (accents folded first when asked); an
     // invalid rule matches nothing, without a word.
     static bool matchesAllRules(const QList<QRegularExpression>& rules, const QString& text, bool unaccent);
