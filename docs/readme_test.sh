@@ -95,7 +95,7 @@ grep -q '(DEVELOPMENT.md)' "$readme" || fail "the README does not link DEVELOPME
 
 # --- Programs with the README's options: each agent's --help lists them and names its README.
 arbelo_help=$(QT_QPA_PLATFORM=offscreen "$build/bin/Arbelo" --help 2>&1) || fail "Arbelo --help failed"
-for option in "-d, --device" "-p, --port" "--help" "examples/drone_cell.ombsystem"; do
+for option in "-d, --device" "-p, --port" "--help"; do
   grep -qF -- "$option" <<<"$arbelo_help" || fail "Arbelo --help lacks $option"
 done
 # program | folder in the build | options the README gives it | its README

@@ -290,11 +290,14 @@ void SystemViewManager::placeInViewport(SystemViewBaseInstance* instance)
     instance->setposition(_initialPosition(instance));
     if (_sceneViewport.width() <= 0 || _sceneViewport.height() <= 0) {
         _placedBeforeViewport.append({instance, QPointF(instance->x(), instance->y())});
-    } else if (_viewIsWhereItWasShown() && !shownInstancesArea().contains(instance->geometry())) {
+    } else if (_viewIsWhereItWasShown()) {
         // Found once the window is laid out (the editor joined the network as it started, the
         // agents answered after the layout), while the view is still where it was shown: those
         // found together that do not all show make the view fit them, as those found before the
-        // layout do. Once the user has moved the view, found agents that do not fit lie beyond it.
+        // layout do. They are looked at once the view stands still (one placed while a fit moves
+        // the view is placed in the part of the scene shown then, not where the view ends). Once
+        // the user has moved the view, found agents that do not fit lie beyond it.
+        _foundAgentsToShow.append(instance);
         if (!_fitToFoundAgentsTimer) {
             _fitToFoundAgentsTimer = new QTimer(this);
             _fitToFoundAgentsTimer->setSingleShot(true);
@@ -314,7 +317,16 @@ bool SystemViewManager::_viewIsWhereItWasShown() const
 
 void SystemViewManager::_fitToFoundAgents()
 {
+    if (_viewAnimating) {
+        _fitToFoundAgentsTimer->start();
+        return;
+    }
+    const QList<QPointer<SystemViewBaseInstance>> found = std::exchange(_foundAgentsToShow, {});
     if (!_viewIsWhereItWasShown())
+        return;
+    const QRectF shown = shownInstancesArea();
+    if (std::all_of(found.cbegin(), found.cend(),
+                    [&](const QPointer<SystemViewBaseInstance>& instance) { return !instance || shown.contains(instance->geometry()); }))
         return;
     Q_EMIT fitAllInView();
     _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};

@@ -657,12 +657,14 @@ private:
     void _placeAfterLayout();
     // Where the view headed (origin and zoom) when it was shown or last fitted to agents found on
     // the network: while it still heads there the user has not moved it, and agents found that do
-    // not all show make it fit them (_fitToFoundAgentsTimer gathers those found together).
+    // not all show make it fit them (_fitToFoundAgentsTimer gathers those found together, and
+    // looks at them once the view stands still).
     struct ViewTarget
     {
         double originX = 0, originY = 0, zoom = 1;
     };
     ViewTarget _shownTarget;
+    QList<QPointer<SystemViewBaseInstance>> _foundAgentsToShow;
     QTimer* _fitToFoundAgentsTimer = nullptr;
     bool _viewIsWhereItWasShown() const;
     void _fitToFoundAgents();
