@@ -183,7 +183,16 @@ TEST(LibraryContainer, MovingAndRemovingClasses)
     packageFlags = {};
     EXPECT_FALSE(SystemDocumentHandler::instance()->canDeletePackage(library.rootPackage(), &packageFlags));
     EXPECT_EQ(int(packageFlags), 2);
-    document.setcurrentSystemView(nullptr); // instances of every view count, current or not
+    // Only the instances of the current view count.
+    SystemView* otherView = document.createAndAddSystemView("other", true);
+    ASSERT_EQ(document.currentSystemView(), otherView);
+    classFlags = {};
+    EXPECT_TRUE(SystemDocumentHandler::instance()->canDeleteClass(systemClass, &classFlags));
+    EXPECT_EQ(int(classFlags), 0);
+    packageFlags = {};
+    EXPECT_TRUE(SystemDocumentHandler::instance()->canDeletePackage(library.getPackageWithPath("new"), &packageFlags));
+    EXPECT_EQ(int(packageFlags), 0);
+    document.setcurrentSystemView(view);
     EXPECT_FALSE(SystemDocumentHandler::instance()->canDeleteClass(systemClass));
     document.deleteSystemView(view);
     EXPECT_TRUE(SystemDocumentHandler::instance()->canDeleteClass(systemClass));
