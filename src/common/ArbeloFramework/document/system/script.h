@@ -131,6 +131,12 @@ class ScriptReport : public PackageOrScriptOrReport
     Q_OBJECT
     ZK_QML_READONLY_PROPERTY(QDateTime, dateTime)
     ZK_QML_READONLY_PROPERTY(QString, report)
+
+Q_SIGNALS:
+    // Never emitted: the script uuid is fixed at construction.
+    void scriptUuidChanged();
+
+private:
     ZK_QML_READONLY_PROPERTY(bool, reportIsOk)
 
 public:
@@ -150,9 +156,6 @@ public:
 
 public Q_SLOTS:
     QString dateTimeFormat() const;
-
-Q_SIGNALS:
-    void scriptUuidChanged();
 
 private Q_SLOTS:
     void _reportChanged();
