@@ -108,7 +108,7 @@ void PackageOrRequirement::initFromJsonObject(const QJsonObject& json, QList<Jso
     QString newName = s_readCleanedName(json, JSON_KEY_NAME, &ArbeloUtils::cleanPackageOrClassName, errors,
                                         errors ? JsonPath::key(path, JSON_KEY_NAME) : QString());
     if (newName.isEmpty()) {
-        newName = _fallbackName();
+        newName = isPackage() ? RequirementPackage::FALLBACK_NAME : Requirement::FALLBACK_NAME;
         if (errors)
             JsonPath::report(errors, QString::fromLatin1(NO_NAME).arg(path, newName));
     }

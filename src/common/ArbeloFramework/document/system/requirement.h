@@ -63,7 +63,6 @@ protected:
     virtual QJsonObject _detailedDescriptionExportToJson() const;
     virtual void _initDetailedDescriptionFromJsonObject(const QJsonObject& json, QList<JsonDocumentError>* errors,
                                                         const QString& path);
-    virtual QString _fallbackName() const = 0;
 };
 
 // Requirement packages and requirements in their display order; each child's
@@ -102,9 +101,6 @@ Q_SIGNALS:
     void packageOrRequirementAdded(PackageOrRequirement* packageOrRequirement);
     void packageOrRequirementRemoved(PackageOrRequirement* packageOrRequirement);
     void packageOrRequirementMoved();
-
-protected:
-    QString _fallbackName() const override { return FALLBACK_NAME; }
 
 private:
     void _reindex(qsizetype from, qsizetype to);
@@ -153,9 +149,6 @@ public Q_SLOTS:
     // A report of a linked script: each of its verdict lines about this requirement is pushed to the
     // requirements server. Public so that the requirements import can connect it too.
     void _onScriptReportAdded(ScriptReport* report);
-
-protected:
-    QString _fallbackName() const override { return FALLBACK_NAME; }
 
 private:
     ZkCustomItemListModel<Requirement> _derivedFrom;

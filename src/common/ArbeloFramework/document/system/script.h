@@ -76,9 +76,6 @@ protected Q_SLOTS:
     void _onParentFullyQualifiedNameChanged();
     void _updateFullyQualifiedName();
 
-protected:
-    virtual QString _fallbackName() const = 0;
-
 private:
     const PackageScriptType::Value _type;
 };
@@ -116,9 +113,6 @@ public:
 Q_SIGNALS:
     void packageOrScriptAdded(PackageOrScriptOrReport* packageOrScript);
     void packageOrScriptRemoved(PackageOrScriptOrReport* packageOrScript);
-
-protected:
-    QString _fallbackName() const override { return FALLBACK_NAME; }
 
 private:
     ZkCustomItemListModel<PackageOrScriptOrReport> _packagesAndScripts;
@@ -162,7 +156,6 @@ private Q_SLOTS:
 
 protected:
     QString _cleanName(const QString& name) const override;
-    QString _fallbackName() const override { return FALLBACK_NAME; }
 
 private:
     const QString _scriptUuid;
@@ -250,9 +243,6 @@ private Q_SLOTS:
     void _onScriptFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void _updateRunnable();
     void _updateCodeTempFileName();
-
-protected:
-    QString _fallbackName() const override { return FALLBACK_NAME; }
 
 private:
     void _initProcess();
