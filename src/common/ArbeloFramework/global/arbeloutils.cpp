@@ -371,11 +371,11 @@ QString ArbeloUtils::cleanSnippetName(const QString& name)
 
 QString ArbeloUtils::cleanDirName(const QString& name)
 {
-    static const QRegularExpression forbidden(QStringLiteral("[/<>:\"\\\\|?*]+"));
+    static const QRegularExpression forbiddenCharacters(QStringLiteral("[/<>:\"\\\\|?*]+"));
     if (name.isEmpty())
         return name;
     QString cleaned = name;
-    cleaned.replace(forbidden, QStringLiteral("_"));
+    cleaned.replace(forbiddenCharacters, QStringLiteral("_"));
     return cleaned;
 }
 
