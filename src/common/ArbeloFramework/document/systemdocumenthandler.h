@@ -225,7 +225,7 @@ public:
     void moveIO(Class* systemClass, IO* io, qint64 from, qint64 to);
     void updateIOName(Class* systemClass, IO* io, const QString& name);
     void updateIOValueType(Class* systemClass, IO* io, IOValueType::Value valueType);
-    void deleteIO(Class* systemClass, IO* io, bool withinMacro);
+    void deleteIO(Class* systemClass, IO* io, bool macroAlreadyOpen);
     void createService(Class* systemClass, const QString& name, qint64 index);
     void createServiceFromJson(Class* systemClass, const QJsonObject& json);
     void duplicateService(Class* systemClass, Service* service, const QString& name);

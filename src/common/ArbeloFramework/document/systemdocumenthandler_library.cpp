@@ -31,19 +31,18 @@ bool SystemDocumentHandler::canDeleteClass(Class* systemClass, CanDeleteClassFla
     CanDeleteClassFlags reasons;
     if (systemClass->immutable())
         reasons |= CanDeleteClassFlag::CLASS_IS_IMMUTABLE;
-    // Instances in any view of the document count; without a document (a library being loaded)
-    // there are none.
-    const QList<SystemView*> views = _document ? _document->systemViews() : QList<SystemView*>();
-    for (SystemView* view : views) {
+    // Only the instances of the current view count: the agents run in that view. Without a
+    // document or a current view (a library being loaded) there are none.
+    if (SystemView* view = _document ? _document->currentSystemView() : nullptr) {
         const QList<SystemViewClassInstance*> instances = view->getAllInstancesOfClass(systemClass);
         SystemView::CanDeleteSystemViewInstanceFlags viewReasons;
-        if (instances.isEmpty() || view->canDeleteClassInstances(instances, &viewReasons))
-            continue;
-        answer = false;
-        if (viewReasons.testFlag(SystemView::CannotDeleteRunningAgent))
-            reasons |= CanDeleteClassFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS;
-        if (viewReasons.testFlag(SystemView::CannotDeleteContainsRunningAgents))
-            reasons |= CanDeleteClassFlag::CLASS_INSTANCE_CONTAINS_RUNNING_AGENTS;
+        if (!instances.isEmpty() && !view->canDeleteClassInstances(instances, &viewReasons)) {
+            answer = false;
+            if (viewReasons.testFlag(SystemView::CannotDeleteRunningAgent))
+                reasons |= CanDeleteClassFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS;
+            if (viewReasons.testFlag(SystemView::CannotDeleteContainsRunningAgents))
+                reasons |= CanDeleteClassFlag::CLASS_INSTANCE_CONTAINS_RUNNING_AGENTS;
+        }
     }
     if (flags)
         *flags |= reasons;

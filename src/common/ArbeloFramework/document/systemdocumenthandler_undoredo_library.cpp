@@ -400,13 +400,13 @@ void SystemDocumentHandler::updateIOValueType(Class* systemClass, IO* io, IOValu
     systemClass->applyUndoRedoCommandsAfterUpdatingIOValueType(io, previous);
 }
 
-void SystemDocumentHandler::deleteIO(Class* systemClass, IO* io, bool withinMacro)
+void SystemDocumentHandler::deleteIO(Class* systemClass, IO* io, bool macroAlreadyOpen)
 {
     Q_ASSERT(systemClass && io);
     UndoRedo* stack = UndoRedo::instance();
     const qlonglong index = systemClass->getIOIndex(io);
     const IOType::Value type = io->type();
-    LazyMacro macro(QStringLiteral("Remove IO from class"), libIsInputOrOutput(type) && !withinMacro);
+    LazyMacro macro(QStringLiteral("Remove IO from class"), libIsInputOrOutput(type) && !macroAlreadyOpen);
     macro.open();
     if (libIsInputOrOutput(type) && _document) {
         for (SystemView* view : _document->systemViews()) {

@@ -15,11 +15,9 @@ public:
 };
 
 // Script packages, scripts and reports searched and sorted by their full paths ("a::b::name");
-// any other item has an empty text.
+// any other item has an empty text. QML sees it through its base's meta-object.
 class QmlSortFilterPackageOrScriptByFullyQualifiedName : public QmlSearchSortFilterProxyModel
 {
-    Q_OBJECT
-
 public:
     explicit QmlSortFilterPackageOrScriptByFullyQualifiedName(QObject* parent = nullptr);
 

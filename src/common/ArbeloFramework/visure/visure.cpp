@@ -124,7 +124,7 @@ bool Visure::isAllowedUrl(const QUrl& url)
 }
 
 QNetworkReply* Visure::send(const QByteArray& verb, const QString& apiPath, bool bearer, const QJsonObject* body,
-                            QNetworkRequest::Priority priority)
+                            QNetworkRequest::Priority priority, bool logBody)
 {
     const QUrl url(QStringLiteral("%1/%2").arg(visureUrl(), apiPath), QUrl::TolerantMode);
     // The log never shows user information that an address may carry.
@@ -144,6 +144,8 @@ QNetworkReply* Visure::send(const QByteArray& verb, const QString& apiPath, bool
     if (body) {
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/json"));
         payload = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+        if (logBody)
+            qDebug().noquote() << "Payload" << QString::fromUtf8(payload);
     }
     QNetworkReply* reply = nullptr;
     if (verb == "GET")

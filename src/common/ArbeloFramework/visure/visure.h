@@ -22,8 +22,8 @@ class RequirementPackage;
 // request to the server, the import's and the requirements' own, is framed by send().
 //
 // Safety rules of every request: plain http only to an address of this machine (https anywhere),
-// redirects only to the same origin, a transfer time limit, nothing of a request's body or of the
-// token in the log. The password is kept in the platform's credential store (Secret Service),
+// redirects only to the same origin, a transfer time limit, nothing of the token in the log, and
+// nothing of a request's body but the requirements' verdicts. The password is kept in the platform's credential store (Secret Service),
 // written only after the server accepted it; without a credential store it is not kept.
 class Visure : public QObject
 {
@@ -80,8 +80,10 @@ public:
     // compact JSON ("text/json") when given. Null (and a critical log line) when the address is
     // refused or no reply object came back. The reply belongs to the caller.
     // `priority`: the import's chain goes before the many description and link requests.
+    // `logBody`: the body is logged ("Payload") after the address, for bodies that hold nothing
+    // secret (the requirements' verdicts).
     QNetworkReply* send(const QByteArray& verb, const QString& apiPath, bool bearer, const QJsonObject* body = nullptr,
-                        QNetworkRequest::Priority priority = QNetworkRequest::NormalPriority);
+                        QNetworkRequest::Priority priority = QNetworkRequest::NormalPriority, bool logBody = false);
     // HTTP status of a finished reply (0 without one) and its reason phrase.
     static int statusOf(QNetworkReply* reply);
     static QString reasonOf(QNetworkReply* reply);

@@ -129,8 +129,6 @@ protected:
     // Name, package, description (as given) and version from an agent definition.
     void _parseGenericInfoFromOmbDefinition(const QJsonObject& definition);
 
-    QString _fallbackName() const override { return FALLBACK_NAME; }
-
 private:
     BoundViews<SystemViewClassInstance> _instances;
 };

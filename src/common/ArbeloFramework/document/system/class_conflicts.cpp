@@ -54,7 +54,8 @@ QList<Conflict*> Class::_computeIOAConflicts(IOType::Value type, Class* otherCla
     Q_ASSERT(type == IOType::INPUT || type == IOType::OUTPUT || type == IOType::ATTRIBUTE);
     QList<Conflict*> conflicts;
     QList<IO*> remaining = getIOs(type);
-    for (IO* otherIO : otherClass->getIOs(type)) {
+    const QList<IO*> otherIOs = otherClass->getIOs(type);
+    for (IO* otherIO : otherIOs) {
         Q_ASSERT(otherIO);
         IO* thisIO = getIO(type, otherIO->name());
         if (thisIO) {
@@ -80,7 +81,8 @@ QList<Conflict*> Class::_computeServicesConflicts(Class* otherClass) const
 {
     QList<Conflict*> conflicts;
     QList<Service*> remaining = getServices();
-    for (Service* otherService : otherClass->getServices()) {
+    const QList<Service*> otherServices = otherClass->getServices();
+    for (Service* otherService : otherServices) {
         Q_ASSERT(otherService);
         Service* thisClassService = getService(otherService->name());
         if (!thisClassService) {

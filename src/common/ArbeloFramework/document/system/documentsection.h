@@ -49,10 +49,16 @@ class DocumentSection : public QObject
     Q_OBJECT
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     Q_PROPERTY(PackageOrClass* packageOrClass READ packageOrClass NOTIFY packageOrClassChanged)
-    ARBELO_QML_READONLY_PROPERTY(QString, title)
+    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY isEmptyChanged)
     Q_PROPERTY(qsizetype count READ count NOTIFY countChanged)
     Q_PROPERTY(bool displayCount READ displayCount NOTIFY displayCountChanged)
+
+Q_SIGNALS:
+    void nameChanged();
+    void packageOrClassChanged();
+    // The name until the creator sets a title (usually a translated word).
+    ZK_CPP_PROPERTY(QString, title)
 
 public:
     DocumentSection(const QString& name, PackageOrClass* packageOrClass, QObject* parent = nullptr);
@@ -67,8 +73,6 @@ public:
     virtual void addBlocksToList(ZkConcatenateListsProxyModel* concatenateList) = 0;
 
 Q_SIGNALS:
-    void nameChanged();
-    void packageOrClassChanged();
     void displayCountChanged();
     void isEmptyChanged();
     void countChanged();

@@ -38,12 +38,6 @@ void EncounteredAgentInfo::sethost(Host* host)
     Q_EMIT hostChanged();
 }
 
-void EncounteredAgentInfo::_onhostDestroyed(QObject*)
-{
-    _host = nullptr;
-    Q_EMIT hostChanged();
-}
-
 void EncounteredAgentInfo::_updateCanBeLaunched()
 {
     setcanBeLaunched(_host && _host->hasLauncher() && !_commandLine.isEmpty());
@@ -138,12 +132,6 @@ void EncounteredAgentsOnHost::sethost(Host* host)
     _host = host;
     if (_host)
         connect(_host, &QObject::destroyed, this, &EncounteredAgentsOnHost::_onhostDestroyed);
-    Q_EMIT hostChanged();
-}
-
-void EncounteredAgentsOnHost::_onhostDestroyed(QObject*)
-{
-    _host = nullptr;
     Q_EMIT hostChanged();
 }
 

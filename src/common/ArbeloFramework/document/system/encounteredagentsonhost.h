@@ -21,6 +21,8 @@ class EncounteredAgentInfo : public QObject
     Q_PROPERTY(QString commandLine READ commandLine NOTIFY commandLineChanged)
     Q_PROPERTY(bool canBeLaunched READ canBeLaunched NOTIFY canBeLaunchedChanged)
     ZK_CPP_READONLY_PROPERTY(QString, uuid)
+    // sethost also follows the host's launcher.
+    ZK_CPP_CUSTOM_PROPERTY(Host*, host)
     ZK_CPP_READONLY_PROPERTY(QString, commandLine)
     ZK_CPP_READONLY_PROPERTY(QJsonObject, definitionJson)
     ZK_CPP_READONLY_PROPERTY(bool, canBeLaunched)
@@ -29,22 +31,15 @@ public:
     // An empty uuid gets a new random one.
     EncounteredAgentInfo(const QString& commandLine, Host* host, const QString& uuid, QObject* parent);
 
-    Host* host() const { return _host; }
-    void sethost(Host* host);
     bool isOnLocalMachine() const;
     const AgentDefinition& definition() const { return _definition; }
     void loadDefinitionFromJson(const QJsonObject& json);
 
-Q_SIGNALS:
-    void hostChanged();
-
 private Q_SLOTS:
-    void _onhostDestroyed(QObject*);
     void _updateCanBeLaunched();
 
 private:
     friend class EncounteredAgentsOnHost;
-    Host* _host = nullptr;
     AgentDefinition _definition;
 };
 
@@ -60,6 +55,8 @@ class EncounteredAgentsOnHost : public QObject
     Q_PROPERTY(AbstractZkCustomItemListModel* encounteredAgentsInfo READ encounteredAgentsInfo CONSTANT)
     Q_PROPERTY(bool canBeLaunched READ canBeLaunched NOTIFY canBeLaunchedChanged)
     Q_PROPERTY(bool isAttachedToArbelo READ isAttachedToArbelo NOTIFY isAttachedToArbeloChanged)
+    // sethost gives the host to every agent of the record too.
+    ZK_CPP_CUSTOM_PROPERTY(Host*, host)
     ZK_CPP_READONLY_PROPERTY(bool, canBeLaunched)
     ZK_CPP_PROPERTY(bool, isAttachedToArbelo)
 
@@ -68,8 +65,6 @@ public:
     EncounteredAgentsOnHost(const QString& ipAddress, const QString& hostname, QObject* parent);
     ~EncounteredAgentsOnHost() override;
 
-    Host* host() const { return _host; }
-    void sethost(Host* host);
     QString ipAddress() const;
     QString hostname() const;
     QString macAddress() const;
@@ -93,17 +88,14 @@ public:
     void updateEncounteredAgentInfoCommandLine(EncounteredAgentInfo* agent, const QString& commandLine);
 
 Q_SIGNALS:
-    void hostChanged();
     void ipAddressChanged();
     void hostnameChanged();
     void macAddressChanged();
 
 private Q_SLOTS:
-    void _onhostDestroyed(QObject*);
     void _updateCanBeLaunched();
 
 private:
-    Host* _host = nullptr;
     ZkCustomItemListModel<EncounteredAgentInfo> _agents;
     QHash<QString, EncounteredAgentInfo*> _agentsByUuid;
     QString _ownIpAddress;

@@ -303,7 +303,7 @@ void PackageOrClass::initFromJsonObject(const QJsonObject& json, QList<JsonDocum
                                               ArbeloUtils::escapeNonSpaceWhitespaces(value), newName));
     }
     if (newName.isEmpty()) {
-        newName = _fallbackName();
+        newName = isPackage() ? Package::FALLBACK_NAME : Class::FALLBACK_NAME;
         if (errors)
             JsonPath::report(errors, QString::fromLatin1(NO_NAME).arg(path, newName));
     }

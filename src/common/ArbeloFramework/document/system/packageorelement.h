@@ -146,10 +146,6 @@ protected Q_SLOTS:
     void _onParentFullyQualifiedNameChanged();
     void _updateFullyQualifiedName();
 
-protected:
-    // The name used when the element has none (package or class).
-    virtual QString _fallbackName() const = 0;
-
 private:
     void _updateRunningFlag();
 
@@ -192,9 +188,6 @@ public:
 Q_SIGNALS:
     void packageOrClassAdded(PackageOrClass* packageOrClass);
     void packageOrClassRemoved(PackageOrClass* packageOrClass);
-
-protected:
-    QString _fallbackName() const override { return FALLBACK_NAME; }
 
 private:
     ZkCustomItemListModel<PackageOrClass> _packagesAndClasses;

@@ -1,6 +1,5 @@
 #include "document/system/requirement.h"
 
-#include <QJsonDocument>
 #include <QJSEngine>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -31,18 +30,10 @@ const QString Requirement::JSON_KEY_SCRIPTS = QStringLiteral("scripts");
 
 PackageOrRequirement::PackageOrRequirement(const QString& plugin, const QString& uuid, bool isPackage, QObject* parent)
     : PackageOrElement(uuid, isPackage, parent)
-    , _plugin(plugin)
 {
+    _plugin = plugin;
     connect(this, &PackageOrElement::nameChanged, this, &PackageOrRequirement::_updateFullyQualifiedName);
     connect(this, &PackageOrElement::packageChanged, this, &PackageOrRequirement::_updateFullyQualifiedName);
-}
-
-void PackageOrRequirement::setindexInParentPackage(qsizetype index)
-{
-    if (index == _indexInParentPackage)
-        return;
-    _indexInParentPackage = index;
-    Q_EMIT indexInParentPackageChanged();
 }
 
 RequirementPackage* PackageOrRequirement::parentPackage() const
@@ -117,7 +108,7 @@ void PackageOrRequirement::initFromJsonObject(const QJsonObject& json, QList<Jso
     QString newName = s_readCleanedName(json, JSON_KEY_NAME, &ArbeloUtils::cleanPackageOrClassName, errors,
                                         errors ? JsonPath::key(path, JSON_KEY_NAME) : QString());
     if (newName.isEmpty()) {
-        newName = _fallbackName();
+        newName = isPackage() ? RequirementPackage::FALLBACK_NAME : Requirement::FALLBACK_NAME;
         if (errors)
             JsonPath::report(errors, QString::fromLatin1(NO_NAME).arg(path, newName));
     }
@@ -464,10 +455,10 @@ void Requirement::_onScriptReportAdded(ScriptReport* report)
         body.insert(QStringLiteral("id"), visureTestAttrId());
         body.insert(QStringLiteral("parentId"), visureId());
         body.insert(QStringLiteral("values"), QJsonArray{verdict});
-        qDebug().noquote() << "Payload" << QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
-        // The client's framing: its address rules, time limit and bearer header.
-        QNetworkReply* reply =
-            Visure::instance()->send("POST", QStringLiteral("api/v1/element/attribute/values"), true, &body);
+        // The client's framing: its address rules, time limit and bearer header; it logs "Calling"
+        // and the address, then "Payload" and the body.
+        QNetworkReply* reply = Visure::instance()->send("POST", QStringLiteral("api/v1/element/attribute/values"), true,
+                                                        &body, QNetworkRequest::NormalPriority, true);
         if (!reply)
             continue;
         connect(reply, &QNetworkReply::finished, this, [reply] {

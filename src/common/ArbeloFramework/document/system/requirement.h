@@ -23,10 +23,15 @@ class PackageOrRequirement : public PackageOrElement
     Q_OBJECT
     Q_PROPERTY(QString plugin READ plugin NOTIFY pluginChanged)
     Q_PROPERTY(qsizetype indexInParentPackage READ indexInParentPackage NOTIFY indexInParentPackageChanged)
-    ARBELO_QML_READONLY_PROPERTY(QString, description)
-    ARBELO_QML_READONLY_PROPERTY(int, visureId)
-    ARBELO_QML_READONLY_PROPERTY(int, visureTestAttrId)
+    Q_PROPERTY(QString description READ description NOTIFY descriptionChanged)
+    Q_PROPERTY(int visureId READ visureId NOTIFY visureIdChanged)
+    Q_PROPERTY(int visureTestAttrId READ visureTestAttrId NOTIFY visureTestAttrIdChanged)
+    ZK_CPP_PROPERTY(QString, plugin)
     ZK_CPP_PROPERTY(QString, importUUID)
+    ZK_CPP_PROPERTY(qsizetype, indexInParentPackage)
+    ZK_CPP_PROPERTY(QString, description)
+    ZK_CPP_PROPERTY(int, visureId)
+    ZK_CPP_PROPERTY(int, visureTestAttrId)
 
 public:
     static const QString JSON_KEY_UUID;
@@ -39,10 +44,6 @@ public:
 
     PackageOrRequirement(const QString& plugin, const QString& uuid, bool isPackage, QObject* parent);
 
-    QString plugin() const { return _plugin; }
-    qsizetype indexInParentPackage() const { return _indexInParentPackage; }
-    void setindexInParentPackage(qsizetype index);
-
     RequirementPackage* parentPackage() const;
     void setParentPackage(RequirementPackage* package);
 
@@ -51,8 +52,6 @@ public:
     static QPair<QString, QString> getPackageAndNameFromJsonObject(const QJsonObject& json);
 
 Q_SIGNALS:
-    void pluginChanged();
-    void indexInParentPackageChanged();
     void parentPackageChanged();
     void forceDescriptionTextAreaVisible();
 
@@ -64,11 +63,6 @@ protected:
     virtual QJsonObject _detailedDescriptionExportToJson() const;
     virtual void _initDetailedDescriptionFromJsonObject(const QJsonObject& json, QList<JsonDocumentError>* errors,
                                                         const QString& path);
-    virtual QString _fallbackName() const = 0;
-
-private:
-    const QString _plugin;
-    qsizetype _indexInParentPackage = 0;
 };
 
 // Requirement packages and requirements in their display order; each child's
@@ -107,9 +101,6 @@ Q_SIGNALS:
     void packageOrRequirementAdded(PackageOrRequirement* packageOrRequirement);
     void packageOrRequirementRemoved(PackageOrRequirement* packageOrRequirement);
     void packageOrRequirementMoved();
-
-protected:
-    QString _fallbackName() const override { return FALLBACK_NAME; }
 
 private:
     void _reindex(qsizetype from, qsizetype to);
@@ -158,9 +149,6 @@ public Q_SLOTS:
     // A report of a linked script: each of its verdict lines about this requirement is pushed to the
     // requirements server. Public so that the requirements import can connect it too.
     void _onScriptReportAdded(ScriptReport* report);
-
-protected:
-    QString _fallbackName() const override { return FALLBACK_NAME; }
 
 private:
     ZkCustomItemListModel<Requirement> _derivedFrom;

@@ -121,7 +121,9 @@ void PackageOrScriptOrReport::initFromJsonObject(const QJsonObject& json, QList<
                                                    : &ArbeloUtils::cleanPackageOrClassName,
                                         errors, errors ? JsonPath::key(path, JSON_KEY_NAME) : QString());
     if (newName.isEmpty()) {
-        newName = _fallbackName();
+        newName = isReport() ? ScriptReport::FALLBACK_NAME
+                  : isScript() ? Script::FALLBACK_NAME
+                               : ScriptPackage::FALLBACK_NAME;
         if (errors)
             JsonPath::report(errors, QString::fromLatin1(NO_NAME).arg(path, newName));
     }

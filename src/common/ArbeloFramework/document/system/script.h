@@ -76,9 +76,6 @@ protected Q_SLOTS:
     void _onParentFullyQualifiedNameChanged();
     void _updateFullyQualifiedName();
 
-protected:
-    virtual QString _fallbackName() const = 0;
-
 private:
     const PackageScriptType::Value _type;
 };
@@ -117,9 +114,6 @@ Q_SIGNALS:
     void packageOrScriptAdded(PackageOrScriptOrReport* packageOrScript);
     void packageOrScriptRemoved(PackageOrScriptOrReport* packageOrScript);
 
-protected:
-    QString _fallbackName() const override { return FALLBACK_NAME; }
-
 private:
     ZkCustomItemListModel<PackageOrScriptOrReport> _packagesAndScripts;
 };
@@ -131,6 +125,12 @@ class ScriptReport : public PackageOrScriptOrReport
     Q_OBJECT
     ZK_QML_READONLY_PROPERTY(QDateTime, dateTime)
     ZK_QML_READONLY_PROPERTY(QString, report)
+
+Q_SIGNALS:
+    // Never emitted: the script uuid is fixed at construction.
+    void scriptUuidChanged();
+
+private:
     ZK_QML_READONLY_PROPERTY(bool, reportIsOk)
 
 public:
@@ -151,15 +151,11 @@ public:
 public Q_SLOTS:
     QString dateTimeFormat() const;
 
-Q_SIGNALS:
-    void scriptUuidChanged();
-
 private Q_SLOTS:
     void _reportChanged();
 
 protected:
     QString _cleanName(const QString& name) const override;
-    QString _fallbackName() const override { return FALLBACK_NAME; }
 
 private:
     const QString _scriptUuid;
@@ -247,9 +243,6 @@ private Q_SLOTS:
     void _onScriptFinished(int exitCode, QProcess::ExitStatus exitStatus);
     void _updateRunnable();
     void _updateCodeTempFileName();
-
-protected:
-    QString _fallbackName() const override { return FALLBACK_NAME; }
 
 private:
     void _initProcess();

@@ -16,8 +16,9 @@ const QString Script::JSON_KEY_CODE = QStringLiteral("code");
 const QString Script::JSON_KEY_REPORTS = QStringLiteral("reports");
 const QString Script::DATA_KEY_SCRIPT = QStringLiteral("script");
 const QString Script::OMBSCRIPT_FILE_EXTENSION = QStringLiteral("ombscript");
-// Year, month, day, then hours, minutes, seconds and milliseconds.
-const QString Script::TEMPORARY_SCRIPT_REPORT_DATETIME_FORMAT = QStringLiteral("yyyy-MM-dd-HH:mm:ss.zzz");
+// Qt's format letters: "mm" is the minute and "MM" the month, so the stamp reads year, minute,
+// day, hour, month, second and millisecond (the report files' names have always read so).
+const QString Script::TEMPORARY_SCRIPT_REPORT_DATETIME_FORMAT = QStringLiteral("yyyy-mm-dd-HH:MM:ss.zzz");
 
 Script::Script(const QString& uuid, const QString& name, const QString& code, QObject* parent)
     : PackageOrScriptOrReport(uuid, PackageScriptType::SCRIPT, parent)

@@ -21,7 +21,10 @@ class ServiceArgument : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
-    ARBELO_QML_READONLY_PROPERTY(IOValueType::Value, valueType)
+    Q_PROPERTY(IOValueType::Value valueType READ valueType NOTIFY valueTypeChanged)
+    // setname stores the cleaned name; emits only on change.
+    ZK_CPP_CUSTOM_PROPERTY(QString, name)
+    ZK_CPP_PROPERTY(IOValueType::Value, valueType)
 
 public:
     static const QString JSON_KEY_NAME;
@@ -32,10 +35,6 @@ public:
 
     static QString cleanName(const QString& name);
 
-    QString name() const { return _name; }
-    // Stores the cleaned name; emits only on change.
-    void setname(const QString& name);
-
     QJsonObject exportToJsonObject() const;
     QHash<QString, QString> exportToCodeGen() const;
 
@@ -43,18 +42,11 @@ public:
     virtual void customLoadFromJson(const QJsonObject& json, QList<JsonDocumentError>* errors, const QString& path);
 
 Q_SIGNALS:
-    void nameChanged();
     void recomputeConflicts();
 
 protected:
     virtual void _customExportToJsonObject(QJsonObject& json) const;
     virtual void _customExportToCodeGen(QHash<QString, QString>& dict) const;
-
-private Q_SLOTS:
-    void _onnameDestroyed(QObject*) {}
-
-private:
-    QString _name;
 };
 
 // What services and replies share: a name, ordered arguments (owned) and an HTML description.
@@ -63,7 +55,10 @@ class ServiceCommon : public DocumentSectionBlock
     Q_OBJECT
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     Q_PROPERTY(AbstractZkCustomItemListModel* arguments READ arguments CONSTANT)
-    ARBELO_QML_READONLY_PROPERTY(QString, description)
+    Q_PROPERTY(QString description READ description NOTIFY descriptionChanged)
+    // setname stores the cleaned name; emits only on change.
+    ZK_CPP_CUSTOM_PROPERTY(QString, name)
+    ZK_CPP_PROPERTY(QString, description)
 
 public:
     static const QString JSON_KEY_NAME;
@@ -75,8 +70,6 @@ public:
 
     static QString cleanName(const QString& name);
 
-    QString name() const { return _name; }
-    void setname(const QString& name);
     bool isReply() const { return _isReply; }
 
     AbstractZkCustomItemListModel* arguments() { return &_arguments; }
@@ -104,7 +97,6 @@ public:
     QHash<QString, QString> exportToCodeGen() const;
 
 Q_SIGNALS:
-    void nameChanged();
     void recomputeConflicts();
 
 protected:
@@ -113,11 +105,7 @@ protected:
     static QString _generateFreeName(const QStringList& takenNames, const QString& previousName,
                                      const QString& cleanedWish, const QString& cleanedDefault);
 
-private Q_SLOTS:
-    void _onnameDestroyed(QObject*) {}
-
 private:
-    QString _name;
     const bool _isReply;
     ZkCustomItemListModel<ServiceArgument> _arguments;
 };

@@ -71,7 +71,8 @@ TEST(LibraryModule, RegisteredForQml)
                       QUrl());
     std::unique_ptr<QObject> object(component.create());
     ASSERT_TRUE(object) << component.errorString().toStdString();
-    EXPECT_TRUE(qobject_cast<QmlSortFilterPackageOrScriptByFullyQualifiedName*>(object.get()));
+    EXPECT_TRUE(dynamic_cast<QmlSortFilterPackageOrScriptByFullyQualifiedName*>(object.get()));
+    EXPECT_EQ(object->metaObject(), &QmlSearchSortFilterProxyModel::staticMetaObject);
     EXPECT_EQ(object->property("searchPattern").toString(), "x");
 }
 

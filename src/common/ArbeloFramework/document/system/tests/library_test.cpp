@@ -1,5 +1,6 @@
 // The library container: roots, uuid rules, the three trees, snippets and detailed types.
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "OmbClass/ombclass.h"
+#include "document/system/documentsection.h"
+#include "document/system/encounteredagentsonhost.h"
 #include "document/system/library.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
@@ -183,7 +186,16 @@ TEST(LibraryContainer, MovingAndRemovingClasses)
     packageFlags = {};
     EXPECT_FALSE(SystemDocumentHandler::instance()->canDeletePackage(library.rootPackage(), &packageFlags));
     EXPECT_EQ(int(packageFlags), 2);
-    document.setcurrentSystemView(nullptr); // instances of every view count, current or not
+    // Only the instances of the current view count.
+    SystemView* otherView = document.createAndAddSystemView("other", true);
+    ASSERT_EQ(document.currentSystemView(), otherView);
+    classFlags = {};
+    EXPECT_TRUE(SystemDocumentHandler::instance()->canDeleteClass(systemClass, &classFlags));
+    EXPECT_EQ(int(classFlags), 0);
+    packageFlags = {};
+    EXPECT_TRUE(SystemDocumentHandler::instance()->canDeletePackage(library.getPackageWithPath("new"), &packageFlags));
+    EXPECT_EQ(int(packageFlags), 0);
+    document.setcurrentSystemView(view);
     EXPECT_FALSE(SystemDocumentHandler::instance()->canDeleteClass(systemClass));
     document.deleteSystemView(view);
     EXPECT_TRUE(SystemDocumentHandler::instance()->canDeleteClass(systemClass));
@@ -484,4 +496,66 @@ TEST(LibraryContainer, DocumentReservedPackages)
     Host* second = document.createHost("10.0.0.1", "b");
     EXPECT_EQ(document.getHost("10.0.0.1"), first);
     EXPECT_NE(first, second);
+}
+
+namespace {
+// The signals, or the private and protected slots, that a class declares itself, in the order of
+// its meta-object.
+QStringList ownMethods(const QMetaObject& metaObject, QMetaMethod::MethodType type)
+{
+    QStringList names;
+    for (int i = metaObject.methodOffset(); i < metaObject.methodCount(); ++i) {
+        const QMetaMethod method = metaObject.method(i);
+        if (method.methodType() == type && (type == QMetaMethod::Signal || method.access() != QMetaMethod::Public))
+            names.append(QString::fromLatin1(method.name()));
+    }
+    return names;
+}
+} // namespace
+
+// QML and the connections by name see the model's signals (and the slots that follow the objects
+// they point to) in the order of their members.
+TEST(LibraryModelMetaObjects, SignalsAndSlotsInMemberOrder)
+{
+    struct Case
+    {
+        const QMetaObject* metaObject;
+        QStringList signalNames;
+        QStringList slotNames; // private and protected slots; none given: not checked
+    };
+    const Case cases[] = {
+        {&ServiceArgument::staticMetaObject,
+         {"nameChanged", "valueTypeChanged", "recomputeConflicts"},
+         {"_onnameDestroyed", "_onvalueTypeDestroyed"}},
+        {&ServiceCommon::staticMetaObject,
+         {"nameChanged", "descriptionChanged", "recomputeConflicts"},
+         {"_onnameDestroyed", "_ondescriptionDestroyed"}},
+        {&DocumentSection::staticMetaObject,
+         {"nameChanged", "packageOrClassChanged", "titleChanged", "displayCountChanged", "isEmptyChanged",
+          "countChanged"},
+         {}},
+        {&PackageOrRequirement::staticMetaObject,
+         {"pluginChanged", "importUUIDChanged", "indexInParentPackageChanged", "descriptionChanged", "visureIdChanged",
+          "visureTestAttrIdChanged", "parentPackageChanged", "forceDescriptionTextAreaVisible"},
+         {}},
+        {&ScriptReport::staticMetaObject, {"dateTimeChanged", "reportChanged", "scriptUuidChanged", "reportIsOkChanged"}, {}},
+        {&EncounteredAgentInfo::staticMetaObject,
+         {"uuidChanged", "hostChanged", "commandLineChanged", "definitionJsonChanged", "canBeLaunchedChanged"},
+         {"_onuuidDestroyed", "_onhostDestroyed", "_oncommandLineDestroyed", "_ondefinitionJsonDestroyed",
+          "_oncanBeLaunchedDestroyed", "_updateCanBeLaunched"}},
+        {&EncounteredAgentsOnHost::staticMetaObject,
+         {"hostChanged", "canBeLaunchedChanged", "isAttachedToArbeloChanged", "ipAddressChanged", "hostnameChanged",
+          "macAddressChanged"},
+         {"_onhostDestroyed", "_oncanBeLaunchedDestroyed", "_onisAttachedToArbeloDestroyed", "_updateCanBeLaunched"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LibraryModelTest::text(ownMethods(*c.metaObject, QMetaMethod::Signal)),
+                  LibraryModelTest::text(c.signalNames))
+            << c.metaObject->className();
+        if (!c.slotNames.isEmpty()) {
+            EXPECT_EQ(LibraryModelTest::text(ownMethods(*c.metaObject, QMetaMethod::Slot)),
+                      LibraryModelTest::text(c.slotNames))
+                << c.metaObject->className();
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // Requirements: positions in their packages, JSON, derivation and script links.
 #include <QPointer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "document/system/requirement.h"
@@ -124,6 +125,33 @@ TEST(Requirements, JsonRoundTripsAndErrors)
     plain.initFromJsonObject(object(R"({"name":"n","description":"plain"})"), nullptr, "");
     EXPECT_TRUE(SystemDocumentHandler::instance()->hasNonUndoableChanges());
     SystemDocumentHandler::instance()->sethasNonUndoableChanges(false);
+}
+
+// Each of the element's own values has a setter that notifies once per change.
+TEST(Requirements, SettersNotifyOnChange)
+{
+    Requirement requirement(kRequirementType, "u", nullptr);
+    struct Case
+    {
+        const char* signal;
+        std::function<void()> set;
+    };
+    const Case cases[] = {
+        {SIGNAL(pluginChanged()), [&] { requirement.setplugin("other_requirement"); }},
+        {SIGNAL(importUUIDChanged()), [&] { requirement.setimportUUID("ext-1"); }},
+        {SIGNAL(indexInParentPackageChanged()), [&] { requirement.setindexInParentPackage(3); }},
+        {SIGNAL(descriptionChanged()), [&] { requirement.setdescription("<html>d</html>"); }},
+        {SIGNAL(visureIdChanged()), [&] { requirement.setvisureId(12); }},
+        {SIGNAL(visureTestAttrIdChanged()), [&] { requirement.setvisureTestAttrId(34); }},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy spy(&requirement, c.signal);
+        c.set();
+        c.set();
+        EXPECT_EQ(spy.count(), 1) << c.signal;
+    }
+    EXPECT_EQ(requirement.plugin(), "other_requirement");
+    EXPECT_EQ(requirement.exportToJsonObject().value("plugin"), "other_requirement");
 }
 
 TEST(Requirements, DerivationLinks)

@@ -73,6 +73,15 @@ TEST(RequirementVerdicts, PushedToTheServer)
                   .size(),
               expected.size())
         << debugLines.join("\n").toStdString();
+    // Each request is announced with its address first, then its body.
+    for (qsizetype i = 0; i < debugLines.size(); ++i) {
+        if (!debugLines.at(i).startsWith("Payload"))
+            continue;
+        ASSERT_GT(i, 0);
+        EXPECT_TRUE(debugLines.at(i - 1).startsWith("Calling")
+                    && debugLines.at(i - 1).contains("/api/v1/element/attribute/values"))
+            << debugLines.join("\n").toStdString();
+    }
     const QList<Request> requests = server.waitForRequests(int(expected.size()));
     ASSERT_EQ(requests.size(), expected.size());
     QStringList verdicts;

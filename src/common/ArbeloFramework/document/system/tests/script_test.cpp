@@ -5,6 +5,7 @@
 
 #include "document/system/script.h"
 #include "document/systemdocumenthandler.h"
+#include "global/arbeloutils.h"
 #include "librarymodel_test_support.h"
 
 using LibraryModelTest::messages;
@@ -177,6 +178,22 @@ TEST(Scripts, StateAndReports)
     EXPECT_FALSE(script.removeScriptReport(nullptr, true));
     EXPECT_EQ(script.reportsList().size(), 1);
     EXPECT_EQ(empty.count(), 2);
+}
+
+// The temporary files of a run are named after the script; the report's stamp takes the minute
+// where a date would have the month, and the month where the minute would be.
+TEST(Scripts, TemporaryFileNames)
+{
+    const QDateTime end(QDate(2026, 12, 1), QTime(9, 5, 7, 42));
+    EXPECT_EQ(Script::TEMPORARY_SCRIPT_REPORT_DATETIME_FORMAT, "yyyy-mm-dd-HH:MM:ss.zzz");
+    Script named("s", "check", "code", nullptr);
+    EXPECT_EQ(named.temporaryScriptFileTemplateName(), "check.XXXXXX");
+    EXPECT_EQ(named.temporaryScriptReportTemplateName(end), "check-2026-05-01-09:12:07.042.XXXXXX");
+    EXPECT_EQ(ArbeloUtils::cleanDirName(named.temporaryScriptReportTemplateName(end)),
+              "check-2026-05-01-09_12_07.042.XXXXXX");
+    Script unnamed("u", "", "code", nullptr);
+    EXPECT_EQ(unnamed.temporaryScriptFileTemplateName(), "no-name.XXXXXX");
+    EXPECT_EQ(unnamed.temporaryScriptReportTemplateName(end), "2026-05-01-09:12:07.042.XXXXXX");
 }
 
 TEST(Scripts, ExampleCodeAndSameness)

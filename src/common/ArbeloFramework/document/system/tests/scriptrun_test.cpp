@@ -89,8 +89,12 @@ TEST_F(ScriptRunFixture, ARunBecomesAReport)
     const QString codeFile = arguments.at(6);
     const QString reportFile = arguments.at(8);
     EXPECT_TRUE(QFileInfo(codeFile).fileName().startsWith("check."));
-    EXPECT_TRUE(QFileInfo(reportFile).fileName().startsWith("check-" + QDate::currentDate().toString("yyyy-MM-dd") + "-"))
-        << reportFile.toStdString(); // a date with its month where a month stands
+    // The stamp of the run's end: year, minute, day, hour, month, second, millisecond.
+    EXPECT_TRUE(QRegularExpression("^check-" + QDate::currentDate().toString("yyyy")
+                                   + "-\\d\\d-\\d\\d-\\d\\d_\\d\\d_\\d\\d\\.\\d{3}\\.")
+                    .match(QFileInfo(reportFile).fileName())
+                    .hasMatch())
+        << reportFile.toStdString();
     // The report file lives in a folder only the editor can enter, and nothing is left behind.
     EXPECT_EQ(line(report, "report folder mode"), "700");
     EXPECT_FALSE(QFileInfo::exists(codeFile));
