@@ -764,7 +764,14 @@ TEST(ArbeloWindow, OneCopyIsPastedAgainAndAgainEachInAClearPlace)
         for (SystemViewBaseInstance* instance : firstLevel())
             EXPECT_TRUE(qobject_cast<SystemViewClassInstance*>(instance)->instances().isEmpty()) << "pasted into a pump";
     }
-    QTest::qWait(500); // (the view brings the last copy into sight)
+    // (The view brings the last copy into sight: the test reads once it stands still.)
+    QRectF shown;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QRectF now = manager->sceneViewport();
+        const bool still = !manager->viewAnimating() && now == shown;
+        shown = now;
+        return still;
+    }, 10000));
     const QList<SystemViewBaseInstance*> pumps = firstLevel();
     ASSERT_EQ(pumps.size(), 5);
     for (qsizetype i = 0; i < pumps.size(); ++i) {
