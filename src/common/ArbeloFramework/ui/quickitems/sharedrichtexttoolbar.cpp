@@ -180,8 +180,10 @@ void SharedRichTextToolbarController::show(SharedRichTextToolbarAttachedProperty
 {
     if (item == nullptr || item->parent() == nullptr)
         return;
-    setcurrentItem(item);
+    // The popup goes to the area's window first: making the area current opens it, and a popup
+    // still parented to a destroyed area's item has no window to open in.
     _attachPopupTo(item);
+    setcurrentItem(item);
 }
 
 void SharedRichTextToolbarController::hide(SharedRichTextToolbarAttachedProperty* item)
