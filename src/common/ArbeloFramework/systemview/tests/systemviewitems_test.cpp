@@ -484,6 +484,11 @@ TEST(HorizontalGradientBarTest, StripOfTheRamp)
         {"gap of 20", 100, 20, 0, false, {{0, 1}, {0, 1}, {0, 0}, {20, 0}, {20, 0}, {100, 0.8f}}},
         {"in pixels, the ramp starting inside", 100, 100, 150, true, {{0, 0}, {50, 0}, {50, 0}, {100, 0.5f}, {100, 0.5f}, {100, 0.5f}}},
         {"zero width", 0, 20, 0.5, false, {}},
+        // A shift backwards by a quarter is the one forwards by three quarters: nothing outside
+        // the bar, no opacity above 1.
+        {"a quarter backwards", 100, 100, -0.25, false, {{0, 0}, {50, 0}, {50, 0}, {100, 0.5f}, {100, 0.5f}, {100, 0.5f}}},
+        {"in pixels, backwards by more than a period", 100, 20, -130, true,
+         {{0, 0}, {10, 0}, {10, 0}, {100, 0.9f}, {100, 0.9f}, {100, 0.9f}}},
     };
     for (const Row& row : rows) {
         const QList<Column> columns = HorizontalGradientBar::columns(row.width, row.blank, row.value, row.pixels);
@@ -528,6 +533,34 @@ Window {
     EXPECT_GT(qRed(atRightEnd), 100);
     EXPECT_LT(qRed(atRightEnd), 140) << "half-way up the ramp";
     EXPECT_EQ(qBlue(justBeforeMiddle), 0);
+}
+
+// A bar shifted backwards (a value below 0) is drawn inside its bounds, as the shift forwards that
+// its period gives: nothing beside it, and the same picture as that shift.
+TEST(HorizontalGradientBarTest, AShiftBackwardsIsDrawnInsideTheBar)
+{
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 220; height: 90; visible: true; color: "black"
+    HorizontalGradientBar { objectName: "backwards"; x: 60; y: 10; width: 100; height: 30; value: -0.25; blank: 100; color: "#ff8000" }
+    HorizontalGradientBar { objectName: "forwards"; x: 60; y: 50; width: 100; height: 30; value: 0.75; blank: 100; color: "#ff8000" }
+})");
+    ASSERT_TRUE(window);
+    QTest::qWait(100);
+    const QImage image = window->grabWindow();
+    SystemViewTest::saveScreenshot(image, QStringLiteral("systemview_gradient_bar_backwards"));
+    const double scale = double(image.width()) / 220;
+    auto at = [&](int x, int y) { return image.pixel(int(x * scale), int(y * scale)); };
+    for (int x = 2; x < 58; x += 4)
+        EXPECT_EQ(qRed(at(x, 25)), 0) << "drawn left of the bar at x " << x;
+    for (int x = 162; x < 218; x += 4)
+        EXPECT_EQ(qRed(at(x, 25)), 0) << "drawn right of the bar at x " << x;
+    for (int x = 62; x < 158; x += 4)
+        EXPECT_NEAR(qRed(at(x, 25)), qRed(at(x, 65)), 4) << "x " << x;
+    EXPECT_GT(qRed(at(156, 25)), 90) << "the ramp at the bar's right end";
 }
 
 // Values that are no number, or too large for any integer, reaching the bar and the dotted grid
