@@ -253,7 +253,8 @@ public:
 
     // Selection of instances and links (systemviewmanager_selection.cpp), kept in selection order.
     // With multiple (the Control key), the instance or link is added to (removed from) the
-    // selection; without it, it becomes the whole selection. A locked instance is never selected (a
+    // selection; without it, it becomes the whole selection (an instance selected already leaves
+    // the selection as it is: a tap's switch narrows it). A locked instance is never selected (a
     // plain tap on it empties the selection), and the selection never holds an instance with one of
     // its groups or contents. A plain tap on the only selected instance or link unselects it; on one
     // of several selected instances, it leaves that one alone selected. Null arguments are refused

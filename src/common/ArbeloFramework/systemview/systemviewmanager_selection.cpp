@@ -196,13 +196,9 @@ void SystemViewManager::selectInstance(SystemViewBaseInstance* instance, bool mu
     }
     if (_tapOnLockedInstance(instance, multiple))
         return;
-    if (instance->selected() && _selectedInstances.holds(instance)) {
-        if (!multiple && (_selectedInstances.count() > 1 || _selectedLinks.count() > 0)) {
-            unselectAll();
-        } else {
-            return;
-        }
-    } else if (!multiple) {
+    if (instance->selected() && _selectedInstances.holds(instance))
+        return;
+    if (!multiple) {
         unselectLinks();
         unselectInstances();
     } else {

@@ -104,6 +104,9 @@ TEST_F(SystemViewManagerTest, SelectionByClickControlAndArea)
     EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>{b}) << "a plain click replaces";
     manager->switchInstanceSelection(a, true);
     EXPECT_EQ(manager->selectedInstancesCount(), 2) << "Control adds";
+    // Selecting one of them again (as an item does when its instance is pressed) keeps both.
+    manager->selectInstance(a);
+    EXPECT_EQ(manager->selectedInstances(), (QList<SystemViewBaseInstance*>{b, a})) << "selected already";
     manager->switchInstanceSelection(a, true);
     EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>{b}) << "Control again removes";
     manager->clearSelection();
