@@ -735,13 +735,17 @@ void SystemViewLinkGeometry::_updateScale(bool source)
     if (!isComponentComplete() || !dirty || !_link || (source && !_coordinateSystemInstance))
         return;
     dirty = false;
-    // A plain product on the GUI thread: the groups are QObjects of this thread, and a 0 scale
-    // makes the product 0.
+    // The product of the groups' content scales, nearest first, on the GUI thread (the groups are
+    // objects of this thread): while it is 0 (a group showing nothing of its content), the next
+    // scale takes its place.
     double scale = 1.0;
     const auto& ancestors = source ? _sourceAncestors : _destinationAncestors;
-    if (_link->onFront()) {
-        for (const auto& ancestor : ancestors)
-            scale *= ancestor ? ancestor->contentScale() : 1.0;
+    if (_link->onFront() && !ancestors.isEmpty()) {
+        scale = 0.0;
+        for (const auto& ancestor : ancestors) {
+            const double one = ancestor ? ancestor->contentScale() : 1.0;
+            scale = std::abs(scale) <= 1e-12 ? one : scale * one;
+        }
     }
     if (source && !qFuzzyCompare(scale, sourceCumulativeScale()))
         setsourceCumulativeScale(scale);

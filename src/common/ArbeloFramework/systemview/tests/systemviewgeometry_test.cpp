@@ -340,32 +340,37 @@ TEST(WorkspaceCullArea, GrowsTheViewportAndMovesInCoarseSteps)
 }
 
 // The scale of a link's end drawn in front of the groups it lies in: the product of the content
-// scales of the groups between the end and the coordinate system, computed on the GUI thread; a
-// group whose content scale is 0 makes it 0.
+// scales of the groups between the end and the coordinate system, nearest first; while the product
+// is 0 (a group whose content scale is 0), the next group's scale takes its place.
 TEST_F(LinkGeometryItem, EndScalesAreTheProductOfTheGroupsContentScales)
 {
     SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
     ASSERT_TRUE(inner);
-    handler->createLink(inner, io(inner, "out"), b, io(b, "in"));
+    SystemViewClassInstance* deep = createInstance("Deep", QPointF(10, 10), inner);
+    ASSERT_TRUE(deep);
+    handler->createLink(deep, io(deep, "out"), b, io(b, "in"));
     ASSERT_EQ(view->links().size(), 1);
     SystemViewLink* link = view->links().first();
     link->setonFront(true);
     const QRectF aGeometry = a->geometry();
+    const QRectF innerGeometry = inner->geometry();
     const struct {
-        double scale;
+        double inner; // (the nearest group)
+        double outer;
         double expected;
-    } cases[] = {{0.5, 0.5}, {0.25, 0.25}, {0.0, 0.0}};
+    } cases[] = {{0.5, 0.5, 0.25}, {0.25, 0.5, 0.125}, {0.0, 0.5, 0.5}, {0.5, 0.0, 0.0}};
     int checked = 0;
     for (const auto& row : cases) {
-        a->restoreGeometryAndContentScale(aGeometry, row.scale, true);
-        if (std::abs(a->contentScale() - row.scale) > 1e-12)
+        a->restoreGeometryAndContentScale(aGeometry, row.outer, true);
+        inner->restoreGeometryAndContentScale(innerGeometry, row.inner, true);
+        if (std::abs(a->contentScale() - row.outer) > 1e-12 || std::abs(inner->contentScale() - row.inner) > 1e-12)
             continue; // (a scale the group refuses)
         auto geometry = geometryFor(link);
         ASSERT_TRUE(geometry);
         QCoreApplication::processEvents();
-        EXPECT_DOUBLE_EQ(geometry->sourceCumulativeScale(), row.expected) << row.scale;
+        EXPECT_DOUBLE_EQ(geometry->sourceCumulativeScale(), row.expected) << row.inner << " in " << row.outer;
         EXPECT_DOUBLE_EQ(geometry->destinationCumulativeScale(), 1.0) << "B lies in the coordinate system";
         ++checked;
     }
-    EXPECT_GE(checked, 2) << "the group takes the scales asked for";
+    EXPECT_EQ(checked, 4) << "the groups take the scales asked for";
 }
