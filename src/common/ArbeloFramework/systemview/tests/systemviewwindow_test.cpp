@@ -3071,7 +3071,8 @@ TEST_F(SystemViewWindow, APartDraggedOutOfItsContainerGoesWhereItIsDropped)
 {
     ASSERT_TRUE(XTestInput::available());
     // The container of an import: "Definitions" holding the part "Car" (its parts "engine" and
-    // "tank", the tank feeding the engine) and the part "Tank" below Car.
+    // "tank", the tank feeding the engine) and the part "Tank" below Car; imported away from A and
+    // B, whom its groups would not grow over.
     const QString c = systemClass->uuid();
     const QString model = QStringLiteral(R"({"systemViews": [{"type": "view", "name": "Main View", "children": [
         {"uuid": "6a0c7d3e-0000-4000-8000-000000000001", "tool": "com.ruvidevi.arbelo.tool.container",
@@ -3093,7 +3094,7 @@ TEST_F(SystemViewWindow, APartDraggedOutOfItsContainerGoesWhereItIsDropped)
     const QJsonDocument system = QJsonDocument::fromJson(model.toUtf8(), &parsed);
     ASSERT_EQ(parsed.error, QJsonParseError::NoError) << parsed.errorString().toStdString();
     ASSERT_TRUE(handler->createInstanceWithContentOfSystemJson(system, false, QStringLiteral("car"), nullptr,
-                                                               QPointF(-500, 0), false, true, false, nullptr));
+                                                               QPointF(-1500, 0), false, true, false, nullptr));
     const std::function<SystemViewBaseInstance*(SystemViewBaseGroupInstance*, const QString&)> find =
         [&find](SystemViewBaseGroupInstance* group, const QString& name) -> SystemViewBaseInstance* {
         for (SystemViewBaseInstance* child : group->instances()) {
@@ -3165,10 +3166,13 @@ TEST_F(SystemViewWindow, APartDraggedOutOfItsContainerGoesWhereItIsDropped)
             for (int i = 1; i <= STEPS; ++i) {
                 const QPoint at = pointer + leg * i / STEPS;
                 XTestInput::moveTo(window.get(), at);
-                // It follows the pointer (held where the press held it), in its group or out of it.
-                const QPointF place = onScreen(item).topLeft() + held;
-                EXPECT_NEAR(place.x(), at.x(), 1.5) << "at " << at.x() << "," << at.y();
-                EXPECT_NEAR(place.y(), at.y(), 1.5) << "at " << at.x() << "," << at.y();
+                // It follows the pointer (held where the press held it), in its group or out of it
+                // (once the program has had the move).
+                QPointF place;
+                EXPECT_TRUE(QTest::qWaitFor([&] {
+                    place = onScreen(item).topLeft() + held;
+                    return std::abs(place.x() - at.x()) <= 1.5 && std::abs(place.y() - at.y()) <= 1.5;
+                }, 1000)) << "at " << at.x() << "," << at.y() << ": " << place.x() << "," << place.y();
             }
             pointer = towards;
         }
