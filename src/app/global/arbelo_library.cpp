@@ -154,18 +154,22 @@ bool Arbelo::createClassInstance(double x, double y, const QString& classPath, c
     if (Class* classObject = libraryClassWithPath(path)) {
         if (!classObject->instanceCanChangeIsAgent())
             isAgent = classObject->instanceIsAgentByDefault();
-        const bool created = manager->createInstanceFromClassAt(nullptr, x, y, classObject,
-                                                                color < 0 ? int(classObject->color()) : color,
-                                                                icon < 0 ? int(classObject->icon()) : icon, name, isAgent);
+        const SystemDocumentColor::Value shownColor =
+            color < 0 ? classObject->color() : SystemDocumentColor::Value(color);
+        const SystemDocumentIcon::Value shownIcon = icon < 0 ? classObject->icon() : SystemDocumentIcon::Value(icon);
+        const bool created =
+            manager->createInstanceFromClassAt(nullptr, x, y, classObject, shownColor, shownIcon, name, isAgent);
         if (created)
             Analytics::instance()->trackEvent(Analytics::SYSTEMVIEW_CATEGORY, QStringLiteral("Class instance"));
         return created;
     }
     if (!isValidNewClassPath(path))
         return false;
-    const bool created = manager->createClassAndInstanceAt(nullptr, x, y, QString(), path,
-                                                           color < 0 ? int(SystemDocumentColor::GREY) : color,
-                                                           icon < 0 ? int(Class::DEFAULT_ICON) : icon, name, isAgent);
+    const SystemDocumentColor::Value newColor =
+        color < 0 ? SystemDocumentColor::GREY : SystemDocumentColor::Value(color);
+    const SystemDocumentIcon::Value newIcon = icon < 0 ? Class::DEFAULT_ICON : SystemDocumentIcon::Value(icon);
+    const bool created =
+        manager->createClassAndInstanceAt(nullptr, x, y, QString(), path, newColor, newIcon, name, isAgent);
     if (created)
         Analytics::instance()->trackEvent(Analytics::SYSTEMVIEW_CATEGORY, QStringLiteral("New class and instance"));
     return created;

@@ -216,7 +216,7 @@ void SystemViewManager::openPalette(SystemViewBaseInstance* instance)
         return;
     }
     if (!instance->canOpenPalette()) {
-        qWarning() << "Instance" << instance->uuid() << "(" << instance->name() << ") can not open palette";
+        qWarning() << "Instance" << instance->objectName() << "(" << instance->name() << ") can not open palette";
         return;
     }
     if (!_palettes.contains(instance))

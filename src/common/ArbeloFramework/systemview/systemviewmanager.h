@@ -47,27 +47,14 @@ class Library;
 class SystemViewManager : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QRectF sceneViewport READ sceneViewport WRITE setsceneViewport NOTIFY sceneViewportChanged)
-    Q_PROPERTY(AbstractZkCustomItemListModel* palettes READ palettesModel CONSTANT)
+    // The properties of the QML interface, in this order, then what the workspace's items read.
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
     Q_PROPERTY(SystemView* currentSystemView READ currentSystemView NOTIFY currentSystemViewChanged)
-    Q_PROPERTY(int selectedInstancesCount READ selectedInstancesCount NOTIFY selectionChanged)
-    Q_PROPERTY(int selectedLinksCount READ selectedLinksCount NOTIFY selectionChanged)
-    Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
-    Q_PROPERTY(QRectF sceneCullArea READ sceneCullArea NOTIFY sceneCullAreaChanged)
-    Q_PROPERTY(double workspaceZoom READ workspaceZoom WRITE setworkspaceZoom NOTIFY workspaceZoomChanged)
-    Q_PROPERTY(bool viewAnimating READ viewAnimating WRITE setviewAnimating NOTIFY viewAnimatingChanged)
-    Q_PROPERTY(QQuickItem* sceneItem READ sceneItem WRITE setsceneItem NOTIFY sceneItemChanged)
-    Q_PROPERTY(SystemViewBaseGroupInstance* dropTargetGroup READ dropTargetGroup NOTIFY dropTargetGroupChanged)
-    Q_PROPERTY(int copyLinksMode READ copyLinksMode WRITE setcopyLinksMode NOTIFY copyLinksModeChanged)
-    Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste WRITE setnumberOfInstancesToPaste NOTIFY
-                   numberOfInstancesToPasteChanged)
-    Q_PROPERTY(bool canPasteInstances READ canPasteInstances NOTIFY canPasteInstancesChanged)
-    Q_PROPERTY(bool canCopy READ canCopy NOTIFY canCopyChanged)
-    Q_PROPERTY(bool canCut READ canCut NOTIFY canCutChanged)
     Q_PROPERTY(double targetZoom READ targetZoom WRITE settargetZoom NOTIFY targetZoomChanged)
     Q_PROPERTY(double targetOriginX READ targetOriginX WRITE settargetOriginX NOTIFY targetOriginXChanged)
     Q_PROPERTY(double targetOriginY READ targetOriginY WRITE settargetOriginY NOTIFY targetOriginYChanged)
+    Q_PROPERTY(QQuickItem* sceneItem READ sceneItem WRITE setsceneItem NOTIFY sceneItemChanged)
+    Q_PROPERTY(QRectF sceneViewport READ sceneViewport WRITE setsceneViewport NOTIFY sceneViewportChanged)
     Q_PROPERTY(double deltaZ READ deltaZ CONSTANT)
     Q_PROPERTY(bool allowAppearAnimation READ allowAppearAnimation NOTIFY allowAppearAnimationChanged)
     Q_PROPERTY(bool showLinks READ showLinks WRITE setshowLinks NOTIFY showLinksChanged)
@@ -79,7 +66,22 @@ class SystemViewManager : public QObject
                    setrubberBandSelectionInstancesFullyInside NOTIFY rubberBandSelectionInstancesFullyInsideChanged)
     Q_PROPERTY(bool rubberBandSelectionLinksFullyInside READ rubberBandSelectionLinksFullyInside WRITE
                    setrubberBandSelectionLinksFullyInside NOTIFY rubberBandSelectionLinksFullyInsideChanged)
+    Q_PROPERTY(SystemViewCopyLinksMode::Value copyLinksMode READ copyLinksMode WRITE setcopyLinksMode NOTIFY
+                   copyLinksModeChanged)
+    Q_PROPERTY(bool canCut READ canCut NOTIFY canCutChanged)
+    Q_PROPERTY(bool canCopy READ canCopy NOTIFY canCopyChanged)
+    Q_PROPERTY(bool canPasteInstances READ canPasteInstances NOTIFY canPasteInstancesChanged)
     Q_PROPERTY(bool canPasteFromClipboard READ canPasteFromClipboard NOTIFY canPasteFromClipboardChanged)
+    Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste WRITE setnumberOfInstancesToPaste NOTIFY
+                   numberOfInstancesToPasteChanged)
+    Q_PROPERTY(AbstractZkCustomItemListModel* palettes READ palettesModel CONSTANT)
+    Q_PROPERTY(int selectedInstancesCount READ selectedInstancesCount NOTIFY selectionChanged)
+    Q_PROPERTY(int selectedLinksCount READ selectedLinksCount NOTIFY selectionChanged)
+    Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
+    Q_PROPERTY(QRectF sceneCullArea READ sceneCullArea NOTIFY sceneCullAreaChanged)
+    Q_PROPERTY(double workspaceZoom READ workspaceZoom WRITE setworkspaceZoom NOTIFY workspaceZoomChanged)
+    Q_PROPERTY(bool viewAnimating READ viewAnimating WRITE setviewAnimating NOTIFY viewAnimatingChanged)
+    Q_PROPERTY(SystemViewBaseGroupInstance* dropTargetGroup READ dropTargetGroup NOTIFY dropTargetGroupChanged)
 
 public:
     static SystemViewManager* instance();
@@ -113,7 +115,7 @@ public:
     QList<SystemViewBaseInstance*> palettes() const { return _palettes.toList(); }
     Q_INVOKABLE void openPalette(SystemViewBaseInstance* instance);
     Q_INVOKABLE void closePalette(SystemViewBaseInstance* instance);
-    Q_INVOKABLE void closeAllPalettes();
+    void closeAllPalettes();
 
     // The QML item that draws an instance: its plug-in's item when it has a valid one, else the
     // default item of its kind (a class instance's, or the fallbacks of a tool whose plug-in is
@@ -198,8 +200,9 @@ public:
     // agent instances with ADD_AGENT_INSTANCE) hides its children. The view's root for a NaN
     // coordinate, FORCE_ROOT_INSTANCE or an empty view; null (with a warning) without a current view
     // or scene item.
-    Q_INVOKABLE SystemViewBaseGroupInstance* parentGroupAt(QQuickItem* rootItem, double x, double y,
-                                                           int filter = SystemViewParentGroupFilter::DEFAULT) const;
+    Q_INVOKABLE SystemViewBaseGroupInstance* parentGroupAt(
+        QQuickItem* rootItem, double x, double y,
+        SystemViewParentGroupFilter::Value filter = SystemViewParentGroupFilter::DEFAULT) const;
     SystemViewBaseGroupInstance* parentGroupAt(QQuickItem* rootItem, const QPointF& point,
                                                SystemViewParentGroupFilter::Value filter) const;
     // The group under a window position and the position in its content (null group when there is
@@ -213,10 +216,12 @@ public:
     // another agent needs the user's confirmation: the conflictsIn... signal is emitted instead, and
     // the force... operation creates it.
     Q_INVOKABLE bool createInstanceFromClassAt(QQuickItem* rootItem, double x, double y, Class* classObject,
-                                               int color, int icon, const QString& instanceName, bool isAgent);
+                                               SystemDocumentColor::Value color, SystemDocumentIcon::Value icon,
+                                               const QString& instanceName, bool isAgent);
     Q_INVOKABLE bool createClassAndInstanceAt(QQuickItem* rootItem, double x, double y, const QString& classTypeUuid,
-                                              const QString& classFullyQualifiedName, int color, int icon,
-                                              const QString& instanceName, bool isAgent);
+                                              const QString& classFullyQualifiedName, SystemDocumentColor::Value color,
+                                              SystemDocumentIcon::Value icon, const QString& instanceName,
+                                              bool isAgent);
     Q_INVOKABLE bool createInstanceFromClassUuidAt(QQuickItem* rootItem, double x, double y, const QString& classUuid,
                                                    const QString& instanceName);
     Q_INVOKABLE bool createInstanceFromToolUuidAt(QQuickItem* rootItem, double x, double y, const QString& toolUuid,
@@ -332,10 +337,13 @@ public:
     Q_INVOKABLE void resizeTo(double x, double y, double width, double height);
     Q_INVOKABLE void endResizing();
     // The same gesture named after the instance and its handle.
-    Q_INVOKABLE void startResizeInstance(SystemViewBaseInstance* instance, int origin) { startResizing(instance, origin); }
-    Q_INVOKABLE void resizeInstance(SystemViewBaseInstance* instance, int origin, double x, double y, double width,
-                                    double height);
-    Q_INVOKABLE void finishResizeInstance(SystemViewBaseInstance* instance, int origin);
+    Q_INVOKABLE void startResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin)
+    {
+        startResizing(instance, origin);
+    }
+    Q_INVOKABLE void resizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin, double x,
+                                    double y, double width, double height);
+    Q_INVOKABLE void finishResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin);
     bool isResizing() const { return !_resizing.isNull(); }
     Q_INVOKABLE void fitInstanceToContent(SystemViewBaseInstance* instance);
 
@@ -356,8 +364,8 @@ public:
     // refuse the change (canNotUpdateInstanceIsAgent, then cancelUpdateInstanceIsAgent).
     Q_INVOKABLE void updateInstanceIsAgent(SystemViewBaseInstance* instance, bool isAgent);
     Q_INVOKABLE void forceUpdateInstanceIsAgent(SystemViewBaseInstance* instance, bool isAgent);
-    Q_INVOKABLE void updateInstanceColor(SystemViewBaseInstance* instance, int color);
-    Q_INVOKABLE void updateInstanceIcon(SystemViewBaseInstance* instance, int icon);
+    Q_INVOKABLE void updateInstanceColor(SystemViewBaseInstance* instance, SystemDocumentColor::Value color);
+    Q_INVOKABLE void updateInstanceIcon(SystemViewBaseInstance* instance, SystemDocumentIcon::Value icon);
     Q_INVOKABLE void updateInstanceComment(SystemViewBaseInstance* instance, const QString& comment);
     Q_INVOKABLE void updateInstanceSimulationDuration(SystemViewBaseInstance* instance, const QString& durationStr);
     // A class instance that is an agent: its controller starts it, else its known launch configurations.
@@ -398,7 +406,9 @@ public:
         COPY_ALL_LINKS = SystemViewCopyLinksMode::ALL,
     };
     Q_ENUM(CopyLinksMode)
-    int copyLinksMode() const { return _copyLinksMode; }
+    SystemViewCopyLinksMode::Value copyLinksMode() const { return SystemViewCopyLinksMode::Value(_copyLinksMode); }
+    void setcopyLinksMode(SystemViewCopyLinksMode::Value mode) { setcopyLinksMode(int(mode)); }
+    // (the same from a number, such as one of CopyLinksMode; refused with a warning out of range)
     void setcopyLinksMode(int mode);
     // Copy and cut keep the selected instances (with their sub-trees, the first-level one's position
     // kept, the others' made relative to its parent's content) and their links in the manager, not

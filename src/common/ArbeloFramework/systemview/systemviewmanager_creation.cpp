@@ -91,9 +91,9 @@ void SystemViewManager::setdropTargetGroup(SystemViewBaseGroupInstance* group)
 }
 
 SystemViewBaseGroupInstance* SystemViewManager::parentGroupAt(QQuickItem* rootItem, double x, double y,
-                                                              int filter) const
+                                                              SystemViewParentGroupFilter::Value filter) const
 {
-    return parentGroupAt(rootItem, QPointF(x, y), SystemViewParentGroupFilter::Value(filter));
+    return parentGroupAt(rootItem, QPointF(x, y), filter);
 }
 
 SystemViewBaseGroupInstance* SystemViewManager::parentGroupAt(QQuickItem* rootItem, const QPointF& point,
@@ -213,7 +213,8 @@ bool SystemViewManager::emitCreatedArea(double scale, const QRectF& area)
 }
 
 bool SystemViewManager::createInstanceFromClassAt(QQuickItem* rootItem, double x, double y, Class* classObject,
-                                                  int color, int icon, const QString& instanceName, bool isAgent)
+                                                  SystemDocumentColor::Value color, SystemDocumentIcon::Value icon,
+                                                  const QString& instanceName, bool isAgent)
 {
     SystemView* view = currentSystemView();
     if (!view) {
@@ -230,14 +231,14 @@ bool SystemViewManager::createInstanceFromClassAt(QQuickItem* rootItem, double x
     if (!placement.ok)
         return false;
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromClass(
-        view, placement.group, placement.position, placement.random, classObject, SystemDocumentColor::Value(color),
-        SystemDocumentIcon::Value(icon), instanceName, isAgent, placement.random ? shownInstancesArea() : QRectF(),
-        keepInsideAreaFor(placement)));
+        view, placement.group, placement.position, placement.random, classObject, color, icon, instanceName, isAgent,
+        placement.random ? shownInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
 }
 
 bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x, double y,
                                                  const QString& classTypeUuid, const QString& classFullyQualifiedName,
-                                                 int color, int icon, const QString& instanceName, bool isAgent)
+                                                 SystemDocumentColor::Value color, SystemDocumentIcon::Value icon,
+                                                 const QString& instanceName, bool isAgent)
 {
     SystemView* view = currentSystemView();
     if (!view) {
@@ -250,9 +251,8 @@ bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x,
     if (!placement.random && isAgent)
         isAgent = placement.group->canHaveAgentInstances();
     return revealCreatedInstance(SystemDocumentHandler::instance()->createClassAndInstance(
-        view, placement.group, placement.position, placement.random, classTypeUuid, classFullyQualifiedName,
-        SystemDocumentColor::Value(color), SystemDocumentIcon::Value(icon), instanceName, isAgent,
-        placement.random ? shownInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
+        view, placement.group, placement.position, placement.random, classTypeUuid, classFullyQualifiedName, color,
+        icon, instanceName, isAgent, placement.random ? shownInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
 }
 
 bool SystemViewManager::createInstanceFromClassUuidAt(QQuickItem* rootItem, double x, double y,

@@ -203,16 +203,16 @@ void SystemViewManager::forceUpdateInstanceIsAgent(SystemViewBaseInstance* insta
     SystemDocumentHandler::instance()->updateInstanceIsAgent(instance, isAgent);
 }
 
-void SystemViewManager::updateInstanceColor(SystemViewBaseInstance* instance, int color)
+void SystemViewManager::updateInstanceColor(SystemViewBaseInstance* instance, SystemDocumentColor::Value color)
 {
     if (!refuseNull(instance, "updateInstanceColor"))
-        SystemDocumentHandler::instance()->updateInstanceColor(instance, SystemDocumentColor::Value(color));
+        SystemDocumentHandler::instance()->updateInstanceColor(instance, color);
 }
 
-void SystemViewManager::updateInstanceIcon(SystemViewBaseInstance* instance, int icon)
+void SystemViewManager::updateInstanceIcon(SystemViewBaseInstance* instance, SystemDocumentIcon::Value icon)
 {
     if (!refuseNull(instance, "updateInstanceIcon"))
-        SystemDocumentHandler::instance()->updateInstanceIcon(instance, SystemDocumentIcon::Value(icon));
+        SystemDocumentHandler::instance()->updateInstanceIcon(instance, icon);
 }
 
 void SystemViewManager::updateInstanceComment(SystemViewBaseInstance* instance, const QString& comment)
