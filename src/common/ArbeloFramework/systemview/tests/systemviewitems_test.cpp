@@ -563,6 +563,28 @@ Window {
     EXPECT_GT(qRed(at(156, 25)), 90) << "the ramp at the bar's right end";
 }
 
+// The curve helper is a singleton of its own for each engine that asks for it, which owns it.
+TEST(CubicBezierUtilsTest, EachEngineHasItsOwnAndOwnsIt)
+{
+    QQmlEngine first;
+    QQmlEngine second;
+    QObject* one = CubicBezierUtils::qmlSingleton(&first, &first);
+    QObject* other = CubicBezierUtils::qmlSingleton(&second, &second);
+    ASSERT_TRUE(qobject_cast<CubicBezierUtils*>(one) && qobject_cast<CubicBezierUtils*>(other));
+    EXPECT_NE(one, other);
+    EXPECT_EQ(one->parent(), &first);
+    EXPECT_EQ(other->parent(), &second);
+    QQmlComponent component(&SystemViewTest::registeredEngine());
+    component.setData("import QtQml\nimport Arbelo.SystemView\nQtObject { property var utils: CubicBezierUtils }\n",
+                      QUrl(QStringLiteral("qrc:/systemview-items-test/Utils.qml")));
+    std::unique_ptr<QObject> user(component.create());
+    ASSERT_TRUE(user) << component.errorString().toStdString();
+    EXPECT_TRUE(qobject_cast<CubicBezierUtils*>(user->property("utils").value<QObject*>()));
+    const QPointer<QObject> kept(one);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(kept);
+}
+
 // Values that are no number, or too large for any integer, reaching the bar and the dotted grid
 // (a broken binding, a zoom gone wrong): a bar shifted by them is drawn as one not shifted, a
 // grid given such a spacing keeps the one it had; both still draw in the window.
