@@ -250,12 +250,7 @@ void SystemViewLinkGeometry::_onFollowedSignal(Followed followed, int signal)
     switch (followed) {
     case Followed::Link:
         if (signal == s.destroyed) {
-            disconnect(_linkConnection);
-            _unsubscribe();
-            _unwatchIOs();
-            disconnect(_sourceIOConnection);
-            _link = nullptr;
-            Q_EMIT linkChanged();
+            _onLinkDestroyed();
         } else if (signal == s.source || signal == s.sourceIO || signal == s.destination || signal == s.destinationIO) {
             _onLinkEndsChanged();
         } else if (signal == s.selected || signal == s.highlighted) {
@@ -279,6 +274,50 @@ void SystemViewLinkGeometry::_onFollowedSignal(Followed followed, int signal)
             _schedule(true, true, true);
         break;
     }
+}
+
+void SystemViewLinkGeometry::_onLinkDestroyed()
+{
+    disconnect(_linkConnection);
+    _unsubscribe();
+    _unwatchIOs();
+    disconnect(_sourceIOConnection);
+    _link = nullptr;
+    Q_EMIT linkChanged();
+}
+
+void SystemViewLinkGeometry::_onCoordinateSystemInstanceDestroyed()
+{
+    disconnect(_coordinateSystemInstanceConnection);
+    _unsubscribe();
+    _coordinateSystemInstance = nullptr;
+    Q_EMIT coordinateSystemInstanceChanged();
+}
+
+void SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed()
+{
+    for (const auto& connection : std::as_const(_coordinateItemConnections))
+        disconnect(connection);
+    _coordinateItemConnections.clear();
+    _coordinateSystemItem = nullptr;
+    _schedule(true, false, false);
+    Q_EMIT coordinateSystemItemChanged();
+}
+
+void SystemViewLinkGeometry::_onSourceItemDestroyed()
+{
+    disconnect(_sourceWindowWait);
+    _sourceItem = nullptr;
+    _schedule(true, false, false);
+    Q_EMIT sourceItemChanged();
+}
+
+void SystemViewLinkGeometry::_onDestinationItemDestroyed()
+{
+    disconnect(_destinationWindowWait);
+    _destinationItem = nullptr;
+    _schedule(true, false, false);
+    Q_EMIT destinationItemChanged();
 }
 
 void SystemViewLinkGeometry::_onLinkEndsChanged()
@@ -374,8 +413,12 @@ void SystemViewLinkGeometry::setcoordinateSystemInstance(SystemViewBaseGroupInst
 {
     if (_coordinateSystemInstance == group)
         return;
+    disconnect(_coordinateSystemInstanceConnection);
     _unsubscribe();
     _coordinateSystemInstance = group;
+    if (group)
+        _coordinateSystemInstanceConnection = connect(group, &QObject::destroyed, this,
+                                                      &SystemViewLinkGeometry::_onCoordinateSystemInstanceDestroyed);
     _subscribe();
     _schedule(true, true, true);
     Q_EMIT coordinateSystemInstanceChanged();
@@ -411,17 +454,10 @@ void SystemViewLinkGeometry::itemGeometryChanged(QQuickItem*, QQuickGeometryChan
 void SystemViewLinkGeometry::itemDestroyed(QQuickItem* item)
 {
     // (From the item's destructor: it only leaves, no listener is taken away from it now.)
-    if (item == _sourceItem) {
-        disconnect(_sourceWindowWait);
-        _sourceItem = nullptr;
-        Q_EMIT sourceItemChanged();
-    }
-    if (item == _destinationItem) {
-        disconnect(_destinationWindowWait);
-        _destinationItem = nullptr;
-        Q_EMIT destinationItemChanged();
-    }
-    _schedule(true, false, false);
+    if (item == _sourceItem)
+        _onSourceItemDestroyed();
+    if (item == _destinationItem)
+        _onDestinationItemDestroyed();
 }
 
 void SystemViewLinkGeometry::setcoordinateSystemItem(QQuickItem* item)
@@ -434,9 +470,10 @@ void SystemViewLinkGeometry::setcoordinateSystemItem(QQuickItem* item)
     _coordinateSystemItem = item;
     // An ancestor's window is this item's own (see itemChange()); another item is followed.
     if (item && !item->isAncestorOf(this)) {
-        auto dirty = [this] { _schedule(true, false, false); };
-        _coordinateItemConnections << connect(item, &QObject::destroyed, this, dirty);
-        _coordinateItemConnections << connect(item, &QQuickItem::windowChanged, this, dirty);
+        _coordinateItemConnections << connect(item, &QObject::destroyed, this,
+                                              &SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed);
+        _coordinateItemConnections << connect(item, &QQuickItem::windowChanged, this,
+                                              [this] { _schedule(true, false, false); });
     }
     _schedule(true, false, false);
     Q_EMIT coordinateSystemItemChanged();

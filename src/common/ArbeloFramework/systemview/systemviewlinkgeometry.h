@@ -137,6 +137,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
+private Q_SLOTS:
+    // What the item holds goes: its property becomes null and is told (the IO items' and the
+    // coordinate item's going also asks for the curve again).
+    void _onLinkDestroyed();
+    void _onCoordinateSystemInstanceDestroyed();
+    void _onCoordinateSystemItemDestroyed();
+    void _onSourceItemDestroyed();
+    void _onDestinationItemDestroyed();
+
 private:
     // What a connection to all the signals of an object follows.
     enum class Followed { Link, SourceInstance, DestinationInstance, SourceAncestor, DestinationAncestor, System };
@@ -183,6 +192,7 @@ private:
     // Names this item as the one showing the link (the rubber band asks the registry).
     ZkObjectAssociationAttachedProperty* _association = nullptr;
     QMetaObject::Connection _linkConnection;
+    QMetaObject::Connection _coordinateSystemInstanceConnection;
     QMetaObject::Connection _sourceIOConnection;
     QList<QMetaObject::Connection> _instanceConnections;
     // Made only while the coordinate item is not an ancestor of this one (outside a layer).

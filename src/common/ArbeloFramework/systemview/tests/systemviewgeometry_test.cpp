@@ -1,5 +1,6 @@
 // Tables of the workspace's geometry: link control points and clipping, the point grid's pattern,
 // the plane's zoom, pan and fit, and link geometry items over a document's model.
+#include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -9,7 +10,9 @@
 
 #include "systemview/pointgrid.h"
 #include "systemview/systemviewlinkgeometry.h"
+#include "systemview/viewportfilters.h"
 #include "systemview/workspaceplane.h"
+#include "systemview/zoomloader.h"
 #include "systemview_test_support.h"
 
 namespace {
@@ -240,7 +243,7 @@ TEST(WorkspacePlaneTest, BoundsFollowTheChildrenWhenAsked)
     QSignalSpy bounds(&plane, &WorkspacePlane::sceneBoundsChanged);
     plane.setautomaticallyComputeBounds(true);
     EXPECT_EQ(plane.contentItemChildrenRect(), QRectF(100, 50, 200, 100)) << "the curve does not count";
-    EXPECT_EQ(plane.sceneBounds(), QRectF(100, 50, 200, 100)) << "(no visible area outside a window)";
+    EXPECT_EQ(plane.sceneBounds(), QRectF(0, 0, 800, 600)) << "the visible area, which holds the child";
     QQuickItem second;
     second.setParentItem(&plane);
     second.setPosition(QPointF(400, 300));
@@ -257,6 +260,58 @@ TEST(WorkspacePlaneTest, BoundsFollowTheChildrenWhenAsked)
     first.setSize(QSizeF(900, 900));
     QCoreApplication::processEvents();
     EXPECT_EQ(plane.contentItemChildrenRect(), QRectF(-500, -500, 800, 650)) << "no longer followed";
+}
+
+// A plane without a size shows nothing: its visible area is empty, or while its bounds follow its
+// children, their rectangle (the scene bounds too); given a size, it shows the part of the content
+// at its origin and zoom.
+TEST(WorkspacePlaneTest, APlaneWithoutSizeShowsNothing)
+{
+    WorkspacePlane plane;
+    QQuickItem child;
+    child.setParentItem(&plane);
+    child.setPosition(QPointF(-40, 30));
+    child.setSize(QSizeF(100, 50));
+    plane.settargetZoom(2);
+    plane.settleVisibleArea();
+    EXPECT_EQ(plane.visibleArea(), QRectF());
+    plane.setautomaticallyComputeBounds(true);
+    EXPECT_EQ(plane.visibleArea(), QRectF(-40, 30, 100, 50));
+    EXPECT_EQ(plane.sceneBounds(), QRectF(-40, 30, 100, 50));
+    plane.setautomaticallyComputeBounds(false);
+    plane.setSize(QSizeF(400, 300));
+    plane.settleVisibleArea();
+    EXPECT_EQ(plane.visibleArea(), QRectF(0, 0, 200, 150));
+}
+
+// The slots that the workspace's items follow their objects by, under their own names.
+TEST(WorkspaceItemsTest, NamedSlots)
+{
+    const struct {
+        const QMetaObject* meta;
+        const char* slot;
+        QMetaMethod::Access access;
+    } named[] = {
+        {&WorkspacePlane::staticMetaObject, "_onContentItemChildrenRectChanged()", QMetaMethod::Protected},
+        {&WorkspacePlane::staticMetaObject, "_onContentItemXChanged()", QMetaMethod::Protected},
+        {&WorkspacePlane::staticMetaObject, "_onContentItemYChanged()", QMetaMethod::Protected},
+        {&WorkspacePlane::staticMetaObject, "_onContentItemScaleChanged()", QMetaMethod::Protected},
+        {&ZoomLoader::staticMetaObject, "_onWindowChanged()", QMetaMethod::Private},
+        {&ZoomLoaderAttachedProperty::staticMetaObject, "_subscribeToZoomLoader()", QMetaMethod::Private},
+        {&QmlSortFilterInstancesInsideViewport::staticMetaObject, "_onLocalInstanceDestroyed()", QMetaMethod::Private},
+        {&QmlSortFilterInstancesInsideViewport::staticMetaObject, "_updateLocalVisibleArea()", QMetaMethod::Private},
+        {&QmlSortFilterLinksInsideViewport::staticMetaObject, "_onLocalInstanceDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "_onLinkDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "_onCoordinateSystemInstanceDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "_onCoordinateSystemItemDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "_onSourceItemDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "_onDestinationItemDestroyed()", QMetaMethod::Private},
+    };
+    for (const auto& row : named) {
+        const int index = row.meta->indexOfSlot(row.slot);
+        ASSERT_GE(index, 0) << row.meta->className() << "::" << row.slot;
+        EXPECT_EQ(row.meta->method(index).access(), row.access) << row.slot;
+    }
 }
 
 class LinkGeometryItem : public SystemViewTest::ViewFixture
@@ -337,6 +392,31 @@ TEST(WorkspaceCullArea, GrowsTheViewportAndMovesInCoarseSteps)
     EXPECT_NE(SystemViewManager::s_cullAreaFor(QRectF(300, 0, 1000, 800)), area);
     for (const QRectF& invalid : {QRectF(), QRectF(0, 0, -5, 10), QRectF(std::nan(""), 0, 10, 10)})
         EXPECT_TRUE(SystemViewManager::s_cullAreaFor(invalid).isNull());
+}
+
+// The link geometry lets go of its coordinate system when it goes: the group or its item destroyed
+// leaves the property null, told by its signal.
+TEST_F(LinkGeometryItem, TheCoordinateSystemGoneIsTold)
+{
+    SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
+    SystemViewClassInstance* other = createInstance("Other", QPointF(10, 150), a);
+    ASSERT_TRUE(inner && other);
+    handler->createLink(inner, io(inner, "out"), other, io(other, "in"));
+    ASSERT_EQ(view->links().size(), 1);
+    auto geometry = geometryFor(view->links().first());
+    ASSERT_TRUE(geometry);
+    auto item = std::make_unique<QQuickItem>();
+    geometry->setcoordinateSystemItem(item.get());
+    geometry->setcoordinateSystemInstance(a);
+    QSignalSpy itemChanged(geometry.get(), &SystemViewLinkGeometry::coordinateSystemItemChanged);
+    QSignalSpy instanceChanged(geometry.get(), &SystemViewLinkGeometry::coordinateSystemInstanceChanged);
+    item.reset();
+    EXPECT_EQ(geometry->coordinateSystemItem(), nullptr);
+    EXPECT_EQ(itemChanged.count(), 1);
+    handler->deleteInstance(a);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(geometry->coordinateSystemInstance(), nullptr);
+    EXPECT_EQ(instanceChanged.count(), 1);
 }
 
 // The scale of a link's end drawn in front of the groups it lies in: the product of the content
