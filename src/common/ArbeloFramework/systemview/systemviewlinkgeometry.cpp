@@ -260,18 +260,19 @@ void SystemViewLinkGeometry::_onFollowedSignal(Followed followed, int signal)
     case Followed::SourceInstance:
     case Followed::DestinationInstance:
         if (signal == s.x || signal == s.y || signal == s.width || signal == s.height || signal == s.displayed)
-            _schedule(true, false, false);
+            needToUpdatePoints();
         break;
     case Followed::SourceAncestor:
     case Followed::DestinationAncestor:
         if (signal == s.x || signal == s.y || signal == s.displayed)
-            _schedule(true, false, false);
+            needToUpdatePoints();
         else if (signal == s.contentScale)
-            _schedule(true, followed == Followed::SourceAncestor, followed == Followed::DestinationAncestor);
+            followed == Followed::SourceAncestor ? needToUpdatePointsAndSourceScale()
+                                                 : needToUpdatePointsAndDestinationScale();
         break;
     case Followed::System:
         if (signal == s.contentScale)
-            _schedule(true, true, true);
+            needToUpdateEverything();
         break;
     }
 }
@@ -300,7 +301,7 @@ void SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed()
         disconnect(connection);
     _coordinateItemConnections.clear();
     _coordinateSystemItem = nullptr;
-    _schedule(true, false, false);
+    needToUpdatePoints();
     Q_EMIT coordinateSystemItemChanged();
 }
 
@@ -308,7 +309,7 @@ void SystemViewLinkGeometry::_onSourceItemDestroyed()
 {
     disconnect(_sourceWindowWait);
     _sourceItem = nullptr;
-    _schedule(true, false, false);
+    needToUpdatePoints();
     Q_EMIT sourceItemChanged();
 }
 
@@ -316,7 +317,7 @@ void SystemViewLinkGeometry::_onDestinationItemDestroyed()
 {
     disconnect(_destinationWindowWait);
     _destinationItem = nullptr;
-    _schedule(true, false, false);
+    needToUpdatePoints();
     Q_EMIT destinationItemChanged();
 }
 
@@ -326,7 +327,7 @@ void SystemViewLinkGeometry::_onLinkEndsChanged()
     _watchIOs();
     _followSourceIO();
     _updateColour();
-    _schedule(true, true, true);
+    needToUpdateEverything();
 }
 
 void SystemViewLinkGeometry::_watchIOs()
@@ -420,7 +421,7 @@ void SystemViewLinkGeometry::setcoordinateSystemInstance(SystemViewBaseGroupInst
         _coordinateSystemInstanceConnection = connect(group, &QObject::destroyed, this,
                                                       &SystemViewLinkGeometry::_onCoordinateSystemInstanceDestroyed);
     _subscribe();
-    _schedule(true, true, true);
+    needToUpdateEverything();
     Q_EMIT coordinateSystemInstanceChanged();
 }
 
@@ -441,14 +442,14 @@ void SystemViewLinkGeometry::_setItem(QPointer<QQuickItem>& member, QMetaObject:
             if (!window)
                 return;
             disconnect(windowWait);
-            _schedule(true, false, false);
+            needToUpdatePoints();
         });
     }
 }
 
 void SystemViewLinkGeometry::itemGeometryChanged(QQuickItem*, QQuickGeometryChange, const QRectF&)
 {
-    _schedule(true, false, false);
+    needToUpdatePoints();
 }
 
 void SystemViewLinkGeometry::itemDestroyed(QQuickItem* item)
@@ -473,9 +474,9 @@ void SystemViewLinkGeometry::setcoordinateSystemItem(QQuickItem* item)
         _coordinateItemConnections << connect(item, &QObject::destroyed, this,
                                               &SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed);
         _coordinateItemConnections << connect(item, &QQuickItem::windowChanged, this,
-                                              [this] { _schedule(true, false, false); });
+                                              &SystemViewLinkGeometry::needToUpdatePoints);
     }
-    _schedule(true, false, false);
+    needToUpdatePoints();
     Q_EMIT coordinateSystemItemChanged();
 }
 
@@ -484,7 +485,7 @@ void SystemViewLinkGeometry::setsourceItem(QQuickItem* item)
     if (_sourceItem == item)
         return;
     _setItem(_sourceItem, _sourceWindowWait, item);
-    _schedule(true, false, false);
+    needToUpdatePoints();
     Q_EMIT sourceItemChanged();
 }
 
@@ -493,7 +494,7 @@ void SystemViewLinkGeometry::setdestinationItem(QQuickItem* item)
     if (_destinationItem == item)
         return;
     _setItem(_destinationItem, _destinationWindowWait, item);
-    _schedule(true, false, false);
+    needToUpdatePoints();
     Q_EMIT destinationItemChanged();
 }
 
@@ -532,6 +533,26 @@ void SystemViewLinkGeometry::_unsubscribe()
     _sourceAncestors.clear();
     _destinationAncestors.clear();
     _subscribed = false;
+}
+
+void SystemViewLinkGeometry::needToUpdatePoints()
+{
+    _schedule(true, false, false);
+}
+
+void SystemViewLinkGeometry::needToUpdateEverything()
+{
+    _schedule(true, true, true);
+}
+
+void SystemViewLinkGeometry::needToUpdatePointsAndSourceScale()
+{
+    _schedule(true, true, false);
+}
+
+void SystemViewLinkGeometry::needToUpdatePointsAndDestinationScale()
+{
+    _schedule(true, false, true);
 }
 
 void SystemViewLinkGeometry::_schedule(bool points, bool sourceScale, bool destinationScale)
@@ -609,7 +630,7 @@ void SystemViewLinkGeometry::itemChange(ItemChange change, const ItemChangeData&
 {
     ZkTwoStrokesCubicBezierCurve::itemChange(change, value);
     if (change == ItemSceneChange)
-        _schedule(true, false, false);
+        needToUpdatePoints();
 }
 
 void SystemViewLinkGeometry::mousePressEvent(QMouseEvent* event)
@@ -643,7 +664,17 @@ void SystemViewLinkGeometry::updatePolish()
 void SystemViewLinkGeometry::_runUpdates()
 {
     _updatePoints();
+    _updateSourceScale();
+    _updateDestinationScale();
+}
+
+void SystemViewLinkGeometry::_updateSourceScale()
+{
     _updateScale(true);
+}
+
+void SystemViewLinkGeometry::_updateDestinationScale()
+{
     _updateScale(false);
 }
 

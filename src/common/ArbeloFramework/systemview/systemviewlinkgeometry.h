@@ -111,7 +111,7 @@ public:
     // What the layer hands down (see SystemViewLinkLayer).
     void _setLayerState(SystemViewThemePalette* palette, const QColor& outline, bool shown, bool isRootLevel,
                         const QRectF& cullArea);
-    void _contentScaleChanged() { _schedule(true, true, true); }
+    void _contentScaleChanged() { needToUpdateEverything(); }
 
     // (Item change listener of the IO items.)
     void itemGeometryChanged(QQuickItem* item, QQuickGeometryChange change, const QRectF& oldGeometry) override;
@@ -145,6 +145,12 @@ private Q_SLOTS:
     void _onCoordinateSystemItemDestroyed();
     void _onSourceItemDestroyed();
     void _onDestinationItemDestroyed();
+    // What a change makes stale, recomputed at the next polish (many changes of one frame cost
+    // one computation): the points, or the points and one or both ends' cumulative scales.
+    void needToUpdatePoints();
+    void needToUpdateEverything();
+    void needToUpdatePointsAndSourceScale();
+    void needToUpdatePointsAndDestinationScale();
 
 private:
     // What a connection to all the signals of an object follows.
@@ -167,6 +173,8 @@ private:
     void _schedule(bool points, bool sourceScale, bool destinationScale);
     void _runUpdates();
     void _updatePoints();
+    void _updateSourceScale();
+    void _updateDestinationScale();
     void _updateScale(bool source);
     void _updateColour();
     void _updateShown();

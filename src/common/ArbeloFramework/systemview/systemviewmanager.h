@@ -275,6 +275,11 @@ public:
     Q_INVOKABLE void clearSelection();
     void unselectInstances();
     void unselectLinks();
+    // Whether an instance or a link is selected.
+    bool hasSelection() const { return _selectedInstances.count() > 0 || _selectedLinks.count() > 0; }
+    // Empties both selections and nothing else: the flags of what was selected and the
+    // connections made for it stay as they are (for a view whose instances and links go anyway).
+    void _fastResetSelection();
     // The rubber band: start empties the selection; each update whose area (in qmlRootItem's
     // coordinates) rounds to another integer rectangle makes the selection what the area takes: the
     // instances wholly inside it (or touched by it), a group's content when the area touches the
@@ -611,11 +616,12 @@ private:
     void _selectLinkNow(SystemViewBaseLink* link);
     void _unselectLinkNow(SystemViewBaseLink* link);
     void _selectLinkChainRecursively(SystemView* view, SystemViewBaseLink* link, bool backward, bool forward);
-    static bool s_linkInRect(QQuickItem* item, const QRectF& rect, SystemViewBaseLink* link, bool onlyFullyContained);
-    static void s_instancesAndLinksFromRect(QQuickItem* item, const QRectF& rect, bool onlyFullyContainedInstances,
-                                            bool onlyFullyContainedLinks, bool ignoreLockedInstances,
-                                            SystemViewBaseInstance* instance, QList<SystemViewBaseInstance*>& instances,
-                                            QList<SystemViewBaseLink*>& links);
+    static bool _linkInRect(QQuickItem* item, const QRectF& rect, SystemViewBaseLink* link, bool onlyFullyContained);
+    static void _getInstancesAndLinksFromRect(QQuickItem* item, const QRectF& rect, bool onlyFullyContainedInstances,
+                                              bool onlyFullyContainedLinks, bool ignoreLockedInstances,
+                                              SystemViewBaseInstance* instance,
+                                              QList<SystemViewBaseInstance*>& instances,
+                                              QList<SystemViewBaseLink*>& links);
     // Whether `first` is drawn below `second` (ordering the instances a move raises).
     static bool s_isStackedBelow(const SystemViewBaseInstance* first, const SystemViewBaseInstance* second);
     static void s_raiseInstanceAndAncestors(SystemViewBaseInstance* instance, double step);

@@ -163,6 +163,12 @@ void SystemViewManager::unselectLinks()
     _selectedLinks.clear();
 }
 
+void SystemViewManager::_fastResetSelection()
+{
+    _selectedInstances.clear();
+    _selectedLinks.clear();
+}
+
 void SystemViewManager::unselectAll()
 {
     unselectLinks();
@@ -377,8 +383,8 @@ void SystemViewManager::finishRubberBandSelection()
     _lastRubberBandRect = QRect();
 }
 
-bool SystemViewManager::s_linkInRect(QQuickItem* item, const QRectF& rect, SystemViewBaseLink* link,
-                                     bool onlyFullyContained)
+bool SystemViewManager::_linkInRect(QQuickItem* item, const QRectF& rect, SystemViewBaseLink* link,
+                                    bool onlyFullyContained)
 {
     QQuickItem* linkItem = ZkObjectAssociation::instance()->quickitemForObject(link);
     if (!linkItem || !linkItem->isVisible())
@@ -402,11 +408,11 @@ bool SystemViewManager::s_linkInRect(QQuickItem* item, const QRectF& rect, Syste
     return onlyFullyContained ? r.contains(bounds) : r.intersects(bounds);
 }
 
-void SystemViewManager::s_instancesAndLinksFromRect(QQuickItem* item, const QRectF& rect,
-                                                    bool onlyFullyContainedInstances, bool onlyFullyContainedLinks,
-                                                    bool ignoreLockedInstances, SystemViewBaseInstance* instance,
-                                                    QList<SystemViewBaseInstance*>& instances,
-                                                    QList<SystemViewBaseLink*>& links)
+void SystemViewManager::_getInstancesAndLinksFromRect(QQuickItem* item, const QRectF& rect,
+                                                      bool onlyFullyContainedInstances, bool onlyFullyContainedLinks,
+                                                      bool ignoreLockedInstances, SystemViewBaseInstance* instance,
+                                                      QList<SystemViewBaseInstance*>& instances,
+                                                      QList<SystemViewBaseLink*>& links)
 {
     if (ignoreLockedInstances && instance->locked())
         return;
@@ -420,13 +426,13 @@ void SystemViewManager::s_instancesAndLinksFromRect(QQuickItem* item, const QRec
     if (touched) {
         if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
             for (SystemViewBaseLink* link : group->heldLinks()) {
-                if (link && s_linkInRect(instanceItem, r, link, onlyFullyContainedLinks))
+                if (link && _linkInRect(instanceItem, r, link, onlyFullyContainedLinks))
                     links << link;
             }
             for (SystemViewBaseInstance* child : group->instances()) {
                 if (child)
-                    s_instancesAndLinksFromRect(instanceItem, r, onlyFullyContainedInstances, onlyFullyContainedLinks,
-                                                ignoreLockedInstances, child, instances, links);
+                    _getInstancesAndLinksFromRect(instanceItem, r, onlyFullyContainedInstances, onlyFullyContainedLinks,
+                                                  ignoreLockedInstances, child, instances, links);
             }
         }
     }
@@ -450,14 +456,14 @@ void SystemViewManager::updateRubberBandSelection(SystemViewRootInstance* system
 
     QList<SystemViewBaseLink*> foundLinks;
     for (SystemViewBaseLink* link : systemViewRoot->heldLinks()) {
-        if (link && s_linkInRect(qmlRootItem, qmlArea, link, onlyFullyContainedLinks))
+        if (link && _linkInRect(qmlRootItem, qmlArea, link, onlyFullyContainedLinks))
             foundLinks << link;
     }
     QList<SystemViewBaseInstance*> foundInstances;
     for (SystemViewBaseInstance* child : systemViewRoot->instances()) {
         if (child)
-            s_instancesAndLinksFromRect(qmlRootItem, qmlArea, onlyFullyContainedInstances, onlyFullyContainedLinks,
-                                        true, child, foundInstances, foundLinks);
+            _getInstancesAndLinksFromRect(qmlRootItem, qmlArea, onlyFullyContainedInstances, onlyFullyContainedLinks,
+                                          true, child, foundInstances, foundLinks);
     }
 
     if (foundInstances.isEmpty() && foundLinks.isEmpty()) {

@@ -97,12 +97,14 @@ Q_SIGNALS:
     void instanceChanged();
     void parentVisibleAreaChanged();
 
-private:
+private Q_SLOTS:
     void _onInstanceDestroyed();
+    // (The loader's item: a content root item is handed the zoom, the area and the instance.)
     void _onItemChanged();
-    void _updateItemZoom();
     void _updateItem();
+    void _updateItemZoom();
 
+private:
     SystemViewBaseInstance* _instance = nullptr;
     QMetaObject::Connection _destroyedConnection;
     QRectF _parentVisibleArea;

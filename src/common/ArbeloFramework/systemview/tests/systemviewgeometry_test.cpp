@@ -306,6 +306,10 @@ TEST(WorkspaceItemsTest, NamedSlots)
         {&SystemViewLinkGeometry::staticMetaObject, "_onCoordinateSystemItemDestroyed()", QMetaMethod::Private},
         {&SystemViewLinkGeometry::staticMetaObject, "_onSourceItemDestroyed()", QMetaMethod::Private},
         {&SystemViewLinkGeometry::staticMetaObject, "_onDestinationItemDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "needToUpdatePoints()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "needToUpdateEverything()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "needToUpdatePointsAndSourceScale()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "needToUpdatePointsAndDestinationScale()", QMetaMethod::Private},
     };
     for (const auto& row : named) {
         const int index = row.meta->indexOfSlot(row.slot);

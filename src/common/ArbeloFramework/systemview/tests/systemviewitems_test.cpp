@@ -1,6 +1,7 @@
 // The Qt Quick items that host the instances' own QML files (root items, containers, zoom
 // loaders), the viewport filters and the gradient bar: tables of their rules, and the items in a
 // window where they need one.
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QPointer>
@@ -194,6 +195,71 @@ TEST_F(InstanceRootItemsWithView, InstanceKindsAndDropKeys)
     EXPECT_EQ(classItem._getInstance(), nullptr) << "the instance deleted through its item is let go";
     EXPECT_EQ(classItem.keys(), defaults);
     EXPECT_EQ(classPalette.instance(), nullptr);
+}
+
+// A kind of root item of its own (a plug-in's) is handed its instance through its own operation,
+// whoever calls it: the container knows only the base.
+TEST_F(InstanceRootItemsWithView, AKindOfItsOwnNarrowsTheInstanceItself)
+{
+    SystemViewToolInstance tool(QStringLiteral("tool"), QStringLiteral("tool.uuid"), QStringLiteral("Tool"));
+    struct OwnItem : BaseToolInstanceViewRootItem
+    {
+        QList<SystemViewBaseInstance*> handed;
+        void updateInstance(SystemViewBaseInstance* instance) override
+        {
+            handed << instance;
+            BaseToolInstanceViewRootItem::updateInstance(instance);
+        }
+    } item;
+    struct OwnPalette : ToolInstancePaletteRootItem
+    {
+        QList<SystemViewBaseInstance*> handed;
+        void updateInstance(SystemViewBaseInstance* instance) override
+        {
+            handed << instance;
+            ToolInstancePaletteRootItem::updateInstance(instance);
+        }
+    } palette;
+    BaseInstanceViewRootItem& viewRoot = item;
+    BaseInstancePaletteRootItem& paletteRoot = palette;
+    for (SystemViewBaseInstance* instance :
+         {static_cast<SystemViewBaseInstance*>(a), static_cast<SystemViewBaseInstance*>(&tool)}) {
+        viewRoot.updateInstance(instance);
+        paletteRoot.updateInstance(instance);
+    }
+    const QList<SystemViewBaseInstance*> both {a, &tool};
+    EXPECT_EQ(item.handed, both);
+    EXPECT_EQ(palette.handed, both);
+    EXPECT_EQ(viewRoot._getInstance(), &tool);
+    EXPECT_EQ(palette.instance(), &tool);
+}
+
+// The containers and the content loader follow their items and instances through slots of these
+// names and access.
+TEST(InstanceContainers, NamedSlots)
+{
+    const struct
+    {
+        const QMetaObject* meta;
+        const char* slot;
+        QMetaMethod::Access access;
+    } named[] = {
+        {&BaseViewContainer::staticMetaObject, "_onItemImplicitWidthChanged()", QMetaMethod::Protected},
+        {&BaseViewContainer::staticMetaObject, "_onItemImplicitHeightChanged()", QMetaMethod::Protected},
+        {&InstancePaletteContainer::staticMetaObject, "_onInstanceDestroyed()", QMetaMethod::Protected},
+        {&InstanceViewContainer::staticMetaObject, "_onInstanceDestroyed()", QMetaMethod::Protected},
+        {&InstanceViewContainer::staticMetaObject, "_updateSelfFromItem()", QMetaMethod::Protected},
+        {&InstanceViewContainer::staticMetaObject, "_updateSelfFromInstance()", QMetaMethod::Protected},
+        {&InstanceViewContentLoader::staticMetaObject, "_onInstanceDestroyed()", QMetaMethod::Private},
+        {&InstanceViewContentLoader::staticMetaObject, "_onItemChanged()", QMetaMethod::Private},
+        {&InstanceViewContentLoader::staticMetaObject, "_updateItem()", QMetaMethod::Private},
+        {&InstanceViewContentLoader::staticMetaObject, "_updateItemZoom()", QMetaMethod::Private},
+    };
+    for (const auto& row : named) {
+        const int index = row.meta->indexOfSlot(row.slot);
+        ASSERT_GE(index, row.meta->methodOffset()) << row.meta->className() << "::" << row.slot;
+        EXPECT_EQ(row.meta->method(index).access(), row.access) << row.meta->className() << "::" << row.slot;
+    }
 }
 
 // The container loads its file once complete, makes the item fill it whatever margins the file

@@ -111,9 +111,17 @@ TEST_F(SystemViewManagerTest, SelectionByClickControlAndArea)
     EXPECT_EQ(manager->selectedInstances(), (QList<SystemViewBaseInstance*>{b, a})) << "selected already";
     manager->switchInstanceSelection(a, true);
     EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>{b}) << "Control again removes";
+    EXPECT_TRUE(manager->hasSelection());
     manager->clearSelection();
     EXPECT_EQ(manager->selectedInstancesCount(), 0);
+    EXPECT_FALSE(manager->hasSelection());
     EXPECT_GT(changed.count(), 0);
+    // The quick reset empties the selection and leaves the instance's flag alone.
+    manager->selectInstance(a);
+    manager->_fastResetSelection();
+    EXPECT_FALSE(manager->hasSelection());
+    EXPECT_TRUE(a->selected());
+    a->unselect();
 
     // Only instances wholly inside the area.
     struct Row

@@ -928,8 +928,8 @@ Item {
 }
 
 // The branch item as a person uses it: the selected branch checked and not clickable, a dashed
-// line to the branch under the mouse, a click on another branch selects it (one undo step), a
-// double click opens the palette; the picture shows the lines.
+// line to the branch under the mouse, a click on another branch selects it (one undo step); the
+// picture shows the lines.
 TEST_F(ItemsTest, BranchItemSelectsAndShowsItsLines)
 {
     SystemViewToolInstance* instance = nullptr;
@@ -961,14 +961,8 @@ TEST_F(ItemsTest, BranchItemSelectsAndShowsItsLines)
     UndoRedo::instance()->undo();
     EXPECT_EQ(branch->selectedOutput(), branch->outputs().value(0));
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return first->property("checked").toBool(); }, 1000));
-
-    QQuickItem* body = window->rootObject();
-    const QPoint beside = body->mapToScene(QPointF(20, 12)).toPoint();
-    QTest::mouseDClick(window.get(), Qt::LeftButton, Qt::NoModifier, beside);
-    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
-        [&] { return SystemViewManager::instance()->palettes().contains(instance); }, 1000))
-        << "a double click opens the palette";
-    SystemViewManager::instance()->closeAllPalettes();
+    // (Its palette opens on a double click of its frame in a view, as for the other tools:
+    // TheBranchToolIsDraggedOnItsBody.)
 }
 
 // The branch palette as a person uses it: names typed (a taken or empty name is refused with the
