@@ -432,7 +432,7 @@ void SystemViewManager::deleteSelection()
         return;
     SystemView* view = currentSystemView();
     if (!view) {
-        qWarning() << "deleteSelection: no current system view";
+        qWarning() << "No current SystemView";
         return;
     }
     if (!instances.isEmpty() && !view->canDeleteInstances(instances)) {
