@@ -325,11 +325,11 @@ inline bool createClassInstance(double x, double y, const QString& path, const Q
     SystemViewManager* manager = SystemViewManager::instance();
     for (Class* classObject : document->library()->classesList()) {
         if (classObject != nullptr && classObject->fullyQualifiedName() == path)
-            return manager->createInstanceFromClassAt(nullptr, x, y, classObject, int(classObject->color()),
-                                                      int(classObject->icon()), name, isAgent);
+            return manager->createInstanceFromClassAt(nullptr, x, y, classObject, classObject->color(),
+                                                      classObject->icon(), name, isAgent);
     }
-    return manager->createClassAndInstanceAt(nullptr, x, y, QString(), path, int(SystemDocumentColor::GREY),
-                                             int(Class::DEFAULT_ICON), name, isAgent);
+    return manager->createClassAndInstanceAt(nullptr, x, y, QString(), path, SystemDocumentColor::GREY,
+                                             Class::DEFAULT_ICON, name, isAgent);
 }
 
 inline int instancesInCurrentView()

@@ -31,6 +31,7 @@
 #include "document/system/runningagentinfo.h"
 
 class Class;
+class QUndoCommand;
 class IO;
 class QJSEngine;
 class QQmlEngine;
@@ -395,6 +396,15 @@ public:
     // Replaces a class instance used as a group by a container holding its children; the links of
     // the children are made again, those of the class instance itself go.
     void convertInstanceIntoContainer(SystemViewBaseInstance* instance);
+    // Moves an instance (with its content) out of its group into another group of its view, its top
+    // left corner at the position of that group's content, at the z there: one undo step, in which
+    // the links of the instance and its content are made again (through their new groups).
+    void moveInstanceIntoGroup(SystemViewBaseInstance* instance, SystemViewBaseGroupInstance* group,
+                               const QPointF& position, double z);
+    // Deletes the links of the instance and its content, pushes the command, then makes the links
+    // again between the ends still there; instanceGoes: the extensions also let the instance go.
+    void _pushWithLinksMadeAgain(SystemView* view, SystemViewBaseInstance* instance, QUndoCommand* command,
+                                 bool instanceGoes);
     QString createSystemView();
     void deleteSystemView(SystemView* systemView);
     void selectSystemView(SystemView* systemView);

@@ -12,6 +12,7 @@
 #include "document/system/systemviewtoolinstance.h"
 #include "undoredo/systemdocument/systemview/instancecommands.h"
 #include "undoredo/systemdocument/systemview/instancedeletioncommands.h"
+#include "undoredo/systemdocument/systemview/instancemovecommands.h"
 #include "undoredo/systemdocument/systemview/linkcommands.h"
 #include "undoredo/systemdocument/systemview/systemviewlookup.h"
 #include "undoredo/undoredo.h"
@@ -247,6 +248,26 @@ void SystemDocumentHandler::convertInstanceIntoContainer(SystemViewBaseInstance*
     macro.open();
     // Built before its links go, so that it records the instance as it is.
     auto* command = new ConvertInstanceIntoContainerCommand(instance);
+    // The children keep their uuids in the container: their links are made again. Those of the
+    // class instance itself find no end and are dropped.
+    _pushWithLinksMadeAgain(view, instance, command, true);
+}
+
+void SystemDocumentHandler::moveInstanceIntoGroup(SystemViewBaseInstance* instance, SystemViewBaseGroupInstance* group,
+                                                  const QPointF& position, double z)
+{
+    SystemView* view = SystemViewLookup::viewOf(instance);
+    Q_ASSERT(instance && group && view);
+    if (!view || !group || group == instance->parentGroup() || group == instance || instance->isAncestorOf(group))
+        return;
+    LazyMacro macro(tr("Move instance into group"));
+    macro.open();
+    _pushWithLinksMadeAgain(view, instance, new MoveInstanceIntoGroupCommand(instance, group, position, z), false);
+}
+
+void SystemDocumentHandler::_pushWithLinksMadeAgain(SystemView* view, SystemViewBaseInstance* instance,
+                                                    QUndoCommand* command, bool instanceGoes)
+{
     QList<UndoRedoLinkInfo> links;
     const QList<SystemViewLink*> touching = view->getLinksForInstanceAndDescendants(instance);
     for (qsizetype i = touching.size() - 1; i >= 0; --i) {
@@ -255,10 +276,9 @@ void SystemDocumentHandler::convertInstanceIntoContainer(SystemViewBaseInstance*
         links.append(UndoRedoLinkInfo(touching.at(i)));
         _deleteLink(touching.at(i));
     }
-    s_systemdocumenthandler_links_addExtensionsUndoRedo(view, instance);
+    if (instanceGoes)
+        s_systemdocumenthandler_links_addExtensionsUndoRedo(view, instance);
     UndoRedo::instance()->push(command);
-    // The children keep their uuids in the container: their links are made again. Those of the
-    // class instance itself find no end and are dropped.
     for (qsizetype i = links.size() - 1; i >= 0; --i) {
         const UndoRedoLinkInfo& info = links.at(i);
         SystemViewBaseInstance* source = view->getInstanceByUuid(info.sourceUuid);

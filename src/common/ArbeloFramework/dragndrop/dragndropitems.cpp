@@ -44,10 +44,7 @@ void BaseDragNDropItem::setsource(QObject* value)
     disconnect(_sourceDestroyed);
     _source = value;
     if (value != nullptr)
-        _sourceDestroyed = connect(value, &QObject::destroyed, this, [this] {
-            _source = nullptr;
-            Q_EMIT sourceChanged();
-        });
+        _sourceDestroyed = connect(value, &QObject::destroyed, this, &BaseDragNDropItem::_onsourceDestroyed);
     Q_EMIT sourceChanged();
 }
 
@@ -82,10 +79,37 @@ void BaseDragNDropItem::setimageFromItem(QQuickItem* value)
     disconnect(_imageFromItemDestroyed);
     _imageFromItem = value;
     if (value != nullptr)
-        _imageFromItemDestroyed = connect(value, &QObject::destroyed, this, [this] {
-            _imageFromItem = nullptr;
-            Q_EMIT imageFromItemChanged();
-        });
+        _imageFromItemDestroyed =
+            connect(value, &QObject::destroyed, this, &BaseDragNDropItem::_onimageFromItemDestroyed);
+    Q_EMIT imageFromItemChanged();
+}
+
+void BaseDragNDropItem::_onsourceDestroyed(QObject* object)
+{
+    Q_UNUSED(object)
+    _source = nullptr;
+    Q_EMIT sourceChanged();
+}
+
+void BaseDragNDropItem::_onsupportedActionsDestroyed(QObject* object)
+{
+    Q_UNUSED(object)
+}
+
+void BaseDragNDropItem::_onproposedActionDestroyed(QObject* object)
+{
+    Q_UNUSED(object)
+}
+
+void BaseDragNDropItem::_onhotspotDestroyed(QObject* object)
+{
+    Q_UNUSED(object)
+}
+
+void BaseDragNDropItem::_onimageFromItemDestroyed(QObject* object)
+{
+    Q_UNUSED(object)
+    _imageFromItem = nullptr;
     Q_EMIT imageFromItemChanged();
 }
 
@@ -154,14 +178,14 @@ void BaseDragNDropItem::startDrag()
             size.isEmpty() ? QSharedPointer<QQuickItemGrabResult>() : item->grabToImage(size);
         if (result.isNull()) {
             qmlWarning(this) << "grabToImage() has failed";
-            runDrag(QPixmap(), mimeData);
+            _startDrag(QPixmap(), mimeData);
             return;
         }
         // Until the image is ready the rendering owns the payload: a newer drag asked meanwhile
         // takes its place, and it goes with its payload when the image can no longer come (its
         // window hidden or gone) or when this item goes.
         _pendingImage.wait(item, result, mimeData,
-                           [this](const QPixmap& pixmap, QMimeData* payload) { runDrag(pixmap, payload); });
+                           [this](const QPixmap& pixmap, QMimeData* payload) { _startDrag(pixmap, payload); });
         return;
     }
 
@@ -173,10 +197,10 @@ void BaseDragNDropItem::startDrag()
         else
             pixmap = QPixmap::fromImage(_loadedImage);
     }
-    runDrag(pixmap, mimeData);
+    _startDrag(pixmap, mimeData);
 }
 
-void BaseDragNDropItem::runDrag(const QPixmap& pixmap, QMimeData* mimeData)
+void BaseDragNDropItem::_startDrag(const QPixmap& pixmap, QMimeData* mimeData)
 {
     DragNDropUtils* utils = DragNDropUtils::instance();
     if (utils->dragInProgress()) {
@@ -203,10 +227,14 @@ void DragNDropItem::setmimeData(QMimeData* value)
     disconnect(_mimeDataDestroyed);
     _mimeData = value;
     if (value != nullptr)
-        _mimeDataDestroyed = connect(value, &QObject::destroyed, this, [this] {
-            _mimeData = nullptr;
-            Q_EMIT mimeDataChanged();
-        });
+        _mimeDataDestroyed = connect(value, &QObject::destroyed, this, &DragNDropItem::_onmimeDataDestroyed);
+    Q_EMIT mimeDataChanged();
+}
+
+void DragNDropItem::_onmimeDataDestroyed(QObject* object)
+{
+    Q_UNUSED(object)
+    _mimeData = nullptr;
     Q_EMIT mimeDataChanged();
 }
 
@@ -241,6 +269,16 @@ void CreateClassInstanceDragNDropItem::setinstanceName(const QString& value)
         return;
     _instanceName = value;
     Q_EMIT instanceNameChanged();
+}
+
+void CreateClassInstanceDragNDropItem::_onclassUuidDestroyed(QObject* object)
+{
+    Q_UNUSED(object)
+}
+
+void CreateClassInstanceDragNDropItem::_oninstanceNameDestroyed(QObject* object)
+{
+    Q_UNUSED(object)
 }
 
 QMimeData* CreateClassInstanceDragNDropItem::_getDragMimeData() const

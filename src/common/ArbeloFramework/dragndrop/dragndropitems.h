@@ -65,8 +65,18 @@ protected:
     // A new payload that the caller takes over, or null when none can be built.
     virtual QMimeData* _getDragMimeData() const = 0;
 
+private Q_SLOTS:
+    // An object property's object gone: the property becomes null and is told (the value
+    // properties' slots have nothing to follow).
+    void _onsourceDestroyed(QObject* object);
+    void _onsupportedActionsDestroyed(QObject* object);
+    void _onproposedActionDestroyed(QObject* object);
+    void _onhotspotDestroyed(QObject* object);
+    void _onimageFromItemDestroyed(QObject* object);
+
 private:
-    void runDrag(const QPixmap& pixmap, QMimeData* mimeData);
+    // The drag itself, its two signals told again by this item once.
+    void _startDrag(const QPixmap& pixmap, QMimeData* mimeData);
     void loadImageFromSource();
 
     bool _active = false;
@@ -102,6 +112,9 @@ Q_SIGNALS:
 protected:
     QMimeData* _getDragMimeData() const override;
 
+private Q_SLOTS:
+    void _onmimeDataDestroyed(QObject* object);
+
 private:
     QPointer<QMimeData> _mimeData;
     QMetaObject::Connection _mimeDataDestroyed;
@@ -128,6 +141,11 @@ Q_SIGNALS:
 
 protected:
     QMimeData* _getDragMimeData() const override;
+
+private Q_SLOTS:
+    // (Value properties: nothing to follow.)
+    void _onclassUuidDestroyed(QObject* object);
+    void _oninstanceNameDestroyed(QObject* object);
 
 private:
     QString _classUuid;

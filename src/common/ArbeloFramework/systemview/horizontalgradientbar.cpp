@@ -120,7 +120,11 @@ QList<HorizontalGradientBar::Column> HorizontalGradientBar::columns(float w, flo
     float shift = valueIsPixels ? float(value) : float(value) * period;
     if (!std::isfinite(shift))
         shift = 0;
-    const float r = float(std::fmod(double(roundHalfAway(shift)), double(roundedPeriod)));
+    float r = float(std::fmod(double(roundHalfAway(shift)), double(roundedPeriod)));
+    // A shift backwards shows the ramp the pattern has there: the remainder is taken from 0 (with
+    // the shift's sign it put the ramp outside the bar, with opacities above 1).
+    if (r < 0)
+        r += roundedPeriod;
 
     float t = 0, u = 0, at0 = 0, leftOfT = 0, atU = 0, atW = 0;
     if (r <= w) {

@@ -449,7 +449,7 @@ void InstanceFrame::mousePressEvent(QMouseEvent* event)
     if (_instance) {
         _multiple = event->modifiers().testFlag(Qt::ControlModifier);
         _wasSelected = _instance->selected();
-        _last = mapToItem(_contentLayer, event->position());
+        _pressedAt = event->scenePosition();
         _setMoving(false);
         if (!_multiple && !_wasSelected)
             manager->selectInstance(_instance, false);
@@ -465,16 +465,14 @@ void InstanceFrame::mouseMoveEvent(QMouseEvent* event)
     if (!_pressed || !_instance)
         return;
     SystemViewManager* manager = SystemViewManager::instance();
-    const QPointF p = mapToItem(_contentLayer, event->position());
     if (!_moving) {
-        if (std::abs(p.x() - _last.x()) + std::abs(p.y() - _last.y()) < 2)
+        const QPointF p = event->scenePosition();
+        if (std::abs(p.x() - _pressedAt.x()) + std::abs(p.y() - _pressedAt.y()) < 2)
             return;
         _setMoving(true);
-        manager->startMoving(_instance);
+        manager->startMoving(_instance, _pressedAt);
     }
-    const QPointF delta = p - _last;
-    _last = p;
-    manager->moveBy(delta.x(), delta.y());
+    manager->moveTo(event->scenePosition());
 }
 
 void InstanceFrame::mouseReleaseEvent(QMouseEvent*)

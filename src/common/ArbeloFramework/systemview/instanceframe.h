@@ -17,10 +17,10 @@ class SystemViewThemePalette;
 // block (the window's colour tinted by the tools' fill, the class border). A press on an instance
 // that is not selected selects it; a tap (a press released where it was) on a selected one
 // switches its selection (alone selected: unselected; one of several: it stays alone selected),
-// with Control a tap adds or removes it; a drag moves it, with the other selected instances when it
-// is one of them, as one undo step (measured in contentLayer's coordinates); a double click opens
-// its palette. A press raises it over the siblings that cover it (raiseRequested), except when it
-// is one of several selected instances, which a tap raises instead.
+// with Control a tap adds or removes it; a drag moves it under the pointer (SystemViewManager's
+// moveTo), with the other selected instances when it is one of them, as one undo step; a double
+// click opens its palette. A press raises it over the siblings that cover it (raiseRequested),
+// except when it is one of several selected instances, which a tap raises instead.
 //
 // Everything else an instance shows (its own item, connection points, group content, selection
 // frame and handles, buttons, the drop target highlight) lies in the frame's parts, made from
@@ -154,8 +154,8 @@ private:
     bool _counted = false;
     // Parts asked for are made now (on completion, before a frame), not asked for the next frame.
     bool _makingPartsNow = false;
-    // The press: the instance's selection then, Control held, the last point in contentLayer.
+    // The press: the instance's selection then, Control held, where it was (window coordinates).
     bool _wasSelected = false;
     bool _multiple = false;
-    QPointF _last;
+    QPointF _pressedAt;
 };

@@ -54,13 +54,12 @@ void BaseInstancePaletteRootItem::setmaximumHeight(int value)
         Q_EMIT maximumHeightChanged();
 }
 
-void BaseInstancePaletteRootItem::updateInstance(SystemViewBaseInstance* instance)
+void BaseInstancePaletteRootItem::_setInstance(SystemViewBaseInstance* instance)
 {
-    SystemViewBaseInstance* accepted = instance && _accepts(instance) ? instance : nullptr;
-    if (accepted == _instance)
+    if (instance == _instance)
         return;
     QObject::disconnect(_destroyedConnection);
-    _instance = accepted;
+    _instance = instance;
     if (_instance)
         _destroyedConnection = connect(_instance, &QObject::destroyed, this, &BaseInstancePaletteRootItem::_onInstanceDestroyed);
     Q_EMIT instanceChanged();
@@ -86,9 +85,9 @@ SystemViewClassInstance* ClassInstancePaletteRootItem::instance() const
     return qobject_cast<SystemViewClassInstance*>(baseInstance());
 }
 
-bool ClassInstancePaletteRootItem::_accepts(SystemViewBaseInstance* instance) const
+void ClassInstancePaletteRootItem::updateInstance(SystemViewBaseInstance* instance)
 {
-    return qobject_cast<SystemViewClassInstance*>(instance) != nullptr;
+    _setInstance(qobject_cast<SystemViewClassInstance*>(instance));
 }
 
 SystemViewToolInstance* ToolInstancePaletteRootItem::instance() const
@@ -96,9 +95,9 @@ SystemViewToolInstance* ToolInstancePaletteRootItem::instance() const
     return qobject_cast<SystemViewToolInstance*>(baseInstance());
 }
 
-bool ToolInstancePaletteRootItem::_accepts(SystemViewBaseInstance* instance) const
+void ToolInstancePaletteRootItem::updateInstance(SystemViewBaseInstance* instance)
 {
-    return qobject_cast<SystemViewToolInstance*>(instance) != nullptr;
+    _setInstance(qobject_cast<SystemViewToolInstance*>(instance));
 }
 
 SystemViewGroupToolInstance* GroupToolInstancePaletteRootItem::instance() const
@@ -106,9 +105,9 @@ SystemViewGroupToolInstance* GroupToolInstancePaletteRootItem::instance() const
     return qobject_cast<SystemViewGroupToolInstance*>(baseInstance());
 }
 
-bool GroupToolInstancePaletteRootItem::_accepts(SystemViewBaseInstance* instance) const
+void GroupToolInstancePaletteRootItem::updateInstance(SystemViewBaseInstance* instance)
 {
-    return qobject_cast<SystemViewGroupToolInstance*>(instance) != nullptr;
+    _setInstance(qobject_cast<SystemViewGroupToolInstance*>(instance));
 }
 
 //--------------------------------------------------------------------------------------------------
@@ -345,22 +344,22 @@ bool BaseInstanceViewRootItem::locked() const
     return _instance && _instance->locked();
 }
 
-void BaseInstanceViewRootItem::updateInstance(SystemViewBaseInstance* instance)
+void BaseInstanceViewRootItem::_setInstance(SystemViewBaseInstance* instance,
+                                            const std::function<void(QList<QMetaObject::Connection>&)>& follow)
 {
-    SystemViewBaseInstance* accepted = instance && _accepts(instance) ? instance : nullptr;
-    if (accepted == _instance)
+    if (instance == _instance)
         return;
     SystemViewQuick::disconnectAll(_instanceConnections);
-    _instance = accepted;
+    _instance = instance;
     if (_instance) {
         _instanceConnections << connect(_instance, &QObject::destroyed, this, &BaseInstanceViewRootItem::_onInstanceDestroyed)
                              << connect(_instance, &SystemViewBaseInstance::selectedChanged, this,
                                         &BaseInstanceViewRootItem::selectedChanged)
                              << connect(_instance, &SystemViewBaseInstance::lockedChanged, this,
                                         &BaseInstanceViewRootItem::lockedChanged);
-        _followDropKeySignals(_instance, _instanceConnections);
+        if (follow)
+            follow(_instanceConnections);
     }
-    _updateDropKeys();
     Q_EMIT instanceChanged();
     Q_EMIT selectedChanged();
     Q_EMIT lockedChanged();
@@ -370,20 +369,13 @@ void BaseInstanceViewRootItem::_onInstanceDestroyed()
 {
     SystemViewQuick::disconnectAll(_instanceConnections);
     _instance = nullptr;
-    _updateDropKeys();
     Q_EMIT instanceChanged();
     Q_EMIT selectedChanged();
     Q_EMIT lockedChanged();
 }
 
-void BaseInstanceViewRootItem::_followDropKeySignals(SystemViewBaseInstance*, QList<QMetaObject::Connection>&)
+void BaseInstanceViewRootItem::_updateDragNDropKeys()
 {
-}
-
-void BaseInstanceViewRootItem::_updateDropKeys()
-{
-    if (!_dropKeysFollowInstance())
-        return;
     QStringList keys = defaultDropKeys();
     auto* group = qobject_cast<SystemViewBaseGroupInstance*>(_instance);
     if (group && group->canHaveInstances()) {
@@ -430,7 +422,9 @@ void BaseInstanceViewRootItem::componentComplete()
 BaseClassInstanceViewRootItem::BaseClassInstanceViewRootItem(QQuickItem* parent)
     : BaseInstanceViewRootItem(parent)
 {
-    _updateDropKeys();
+    // (Before anything QML connects: the keys are right when it hears of the instance.)
+    connect(this, &BaseInstanceViewRootItem::instanceChanged, this,
+            &BaseClassInstanceViewRootItem::_updateDragNDropKeys);
 }
 
 SystemViewClassInstance* BaseClassInstanceViewRootItem::instance() const
@@ -438,23 +432,17 @@ SystemViewClassInstance* BaseClassInstanceViewRootItem::instance() const
     return qobject_cast<SystemViewClassInstance*>(_getInstance());
 }
 
-bool BaseClassInstanceViewRootItem::_accepts(SystemViewBaseInstance* instance) const
-{
-    return qobject_cast<SystemViewClassInstance*>(instance) != nullptr;
-}
-
-void BaseClassInstanceViewRootItem::_followDropKeySignals(SystemViewBaseInstance* instance,
-                                                          QList<QMetaObject::Connection>& connections)
+void BaseClassInstanceViewRootItem::updateInstance(SystemViewBaseInstance* instance)
 {
     auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
-    if (!classInstance)
-        return;
-    auto refresh = [this] { _updateDropKeys(); };
-    connections << connect(classInstance, &SystemViewClassInstance::canHaveInstancesChanged, this, refresh)
-                << connect(classInstance, &SystemViewClassInstance::agentIsRunningChanged, this, refresh)
-                << connect(classInstance, &SystemViewBaseInstance::hasARunningAgentAncestorChanged, this, refresh)
-                << connect(classInstance, &SystemViewClassInstance::isAgentChanged, this, refresh)
-                << connect(classInstance, &SystemViewClassInstance::canChangeIsAgentChanged, this, refresh);
+    _setInstance(classInstance, [this, classInstance](QList<QMetaObject::Connection>& connections) {
+        auto refresh = [this] { _updateDragNDropKeys(); };
+        connections << connect(classInstance, &SystemViewClassInstance::canHaveInstancesChanged, this, refresh)
+                    << connect(classInstance, &SystemViewClassInstance::agentIsRunningChanged, this, refresh)
+                    << connect(classInstance, &SystemViewBaseInstance::hasARunningAgentAncestorChanged, this, refresh)
+                    << connect(classInstance, &SystemViewClassInstance::isAgentChanged, this, refresh)
+                    << connect(classInstance, &SystemViewClassInstance::canChangeIsAgentChanged, this, refresh);
+    });
 }
 
 SystemViewToolInstance* BaseToolInstanceViewRootItem::instance() const
@@ -462,9 +450,9 @@ SystemViewToolInstance* BaseToolInstanceViewRootItem::instance() const
     return qobject_cast<SystemViewToolInstance*>(_getInstance());
 }
 
-bool BaseToolInstanceViewRootItem::_accepts(SystemViewBaseInstance* instance) const
+void BaseToolInstanceViewRootItem::updateInstance(SystemViewBaseInstance* instance)
 {
-    return qobject_cast<SystemViewToolInstance*>(instance) != nullptr;
+    _setInstance(qobject_cast<SystemViewToolInstance*>(instance));
 }
 
 SystemViewGroupToolInstance* BaseGroupToolInstanceViewRootItem::instance() const
@@ -472,14 +460,18 @@ SystemViewGroupToolInstance* BaseGroupToolInstanceViewRootItem::instance() const
     return qobject_cast<SystemViewGroupToolInstance*>(_getInstance());
 }
 
-bool BaseGroupToolInstanceViewRootItem::_accepts(SystemViewBaseInstance* instance) const
+BaseGroupToolInstanceViewRootItem::BaseGroupToolInstanceViewRootItem(QQuickItem* parent)
+    : BaseInstanceViewRootItem(parent)
 {
-    return qobject_cast<SystemViewGroupToolInstance*>(instance) != nullptr;
+    connect(this, &BaseInstanceViewRootItem::instanceChanged, this,
+            &BaseGroupToolInstanceViewRootItem::_updateDragNDropKeys);
 }
 
-void BaseGroupToolInstanceViewRootItem::_followDropKeySignals(SystemViewBaseInstance* instance,
-                                                              QList<QMetaObject::Connection>& connections)
+void BaseGroupToolInstanceViewRootItem::updateInstance(SystemViewBaseInstance* instance)
 {
-    connections << connect(instance, &SystemViewBaseInstance::hasARunningAgentAncestorChanged, this,
-                           [this] { _updateDropKeys(); });
+    auto* group = qobject_cast<SystemViewGroupToolInstance*>(instance);
+    _setInstance(group, [this, group](QList<QMetaObject::Connection>& connections) {
+        connections << connect(group, &SystemViewBaseInstance::hasARunningAgentAncestorChanged, this,
+                               [this] { _updateDragNDropKeys(); });
+    });
 }

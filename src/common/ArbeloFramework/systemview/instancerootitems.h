@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -49,8 +51,8 @@ public:
     int maximumHeight() const { return _maximumHeight; }
     void setmaximumHeight(int value);
 
-    // The instance shown; one of the wrong kind gives null.
-    void updateInstance(SystemViewBaseInstance* instance);
+    // The instance shown: each kind of palette keeps its own kind, one of another kind gives null.
+    virtual void updateInstance(SystemViewBaseInstance* instance) = 0;
     SystemViewBaseInstance* baseInstance() const { return _instance; }
 
 Q_SIGNALS:
@@ -69,8 +71,8 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
-    // Whether the palette shows instances of that kind.
-    virtual bool _accepts(SystemViewBaseInstance* instance) const = 0;
+    // Shows the instance its kind of palette kept (null for one of another kind).
+    void _setInstance(SystemViewBaseInstance* instance);
 
 private:
     void _onInstanceDestroyed();
@@ -94,9 +96,7 @@ class ClassInstancePaletteRootItem : public BaseInstancePaletteRootItem
 public:
     using BaseInstancePaletteRootItem::BaseInstancePaletteRootItem;
     SystemViewClassInstance* instance() const;
-
-protected:
-    bool _accepts(SystemViewBaseInstance* instance) const override;
+    void updateInstance(SystemViewBaseInstance* instance) override;
 };
 
 class ToolInstancePaletteRootItem : public BaseInstancePaletteRootItem
@@ -107,9 +107,7 @@ class ToolInstancePaletteRootItem : public BaseInstancePaletteRootItem
 public:
     using BaseInstancePaletteRootItem::BaseInstancePaletteRootItem;
     SystemViewToolInstance* instance() const;
-
-protected:
-    bool _accepts(SystemViewBaseInstance* instance) const override;
+    void updateInstance(SystemViewBaseInstance* instance) override;
 };
 
 class GroupToolInstancePaletteRootItem : public BaseInstancePaletteRootItem
@@ -120,9 +118,7 @@ class GroupToolInstancePaletteRootItem : public BaseInstancePaletteRootItem
 public:
     using BaseInstancePaletteRootItem::BaseInstancePaletteRootItem;
     SystemViewGroupToolInstance* instance() const;
-
-protected:
-    bool _accepts(SystemViewBaseInstance* instance) const override;
+    void updateInstance(SystemViewBaseInstance* instance) override;
 };
 
 // Root of the QML file that shows the inside of a group (its children and links). It tells the
@@ -248,9 +244,9 @@ public:
     bool setpressed(bool value);
     bool setdragged(bool value);
 
-    // The instance shown; one of the wrong kind gives null.
-    void updateInstance(SystemViewBaseInstance* instance);
-    SystemViewBaseInstance* _getInstance() const { return _instance; }
+    // The instance shown: each kind of item keeps its own kind, one of another kind gives null.
+    virtual void updateInstance(SystemViewBaseInstance* instance) = 0;
+    virtual SystemViewBaseInstance* _getInstance() const = 0;
 
     Q_INVOKABLE void selectInstance(bool multiSelection = false);
     Q_INVOKABLE void openPalette();
@@ -286,12 +282,16 @@ Q_SIGNALS:
 
 protected:
     void componentComplete() override;
-    virtual bool _accepts(SystemViewBaseInstance* instance) const = 0;
-    // Connects the instance signals after which the drop keys are computed again.
-    virtual void _followDropKeySignals(SystemViewBaseInstance* instance, QList<QMetaObject::Connection>& connections);
-    // Whether the drop keys follow the instance (group kinds) or stay the default ones.
-    virtual bool _dropKeysFollowInstance() const { return false; }
-    void _updateDropKeys();
+    // Shows the instance its kind of item kept (null for one of another kind); `follow` connects
+    // the instance's signals that the kind follows besides those of every kind.
+    void _setInstance(SystemViewBaseInstance* instance,
+                      const std::function<void(QList<QMetaObject::Connection>&)>& follow = {});
+    // The drop keys of a group kind: the default ones, and those of the instances the group may
+    // receive (the class and group-tool kinds, whenever their instance or what it may receive
+    // changes).
+    void _updateDragNDropKeys();
+
+    SystemViewBaseInstance* _instance = nullptr;
 
 private:
     void _setHovered(bool realHovered, bool forceHovered);
@@ -312,7 +312,6 @@ private:
     bool _pressed = false;
     bool _dragged = false;
     bool _paletteButtonActiveFocusOnPress = true;
-    SystemViewBaseInstance* _instance = nullptr;
     QList<QMetaObject::Connection> _instanceConnections;
 };
 
@@ -324,11 +323,8 @@ class BaseClassInstanceViewRootItem : public BaseInstanceViewRootItem
 public:
     explicit BaseClassInstanceViewRootItem(QQuickItem* parent = nullptr);
     SystemViewClassInstance* instance() const;
-
-protected:
-    bool _accepts(SystemViewBaseInstance* instance) const override;
-    void _followDropKeySignals(SystemViewBaseInstance* instance, QList<QMetaObject::Connection>& connections) override;
-    bool _dropKeysFollowInstance() const override { return true; }
+    void updateInstance(SystemViewBaseInstance* instance) override;
+    SystemViewBaseInstance* _getInstance() const override { return _instance; }
 };
 
 class BaseToolInstanceViewRootItem : public BaseInstanceViewRootItem
@@ -339,9 +335,8 @@ class BaseToolInstanceViewRootItem : public BaseInstanceViewRootItem
 public:
     using BaseInstanceViewRootItem::BaseInstanceViewRootItem;
     SystemViewToolInstance* instance() const;
-
-protected:
-    bool _accepts(SystemViewBaseInstance* instance) const override;
+    void updateInstance(SystemViewBaseInstance* instance) override;
+    SystemViewBaseInstance* _getInstance() const override { return _instance; }
 };
 
 class BaseGroupToolInstanceViewRootItem : public BaseInstanceViewRootItem
@@ -350,11 +345,8 @@ class BaseGroupToolInstanceViewRootItem : public BaseInstanceViewRootItem
     Q_PROPERTY(SystemViewGroupToolInstance* instance READ instance NOTIFY instanceChanged)
 
 public:
-    using BaseInstanceViewRootItem::BaseInstanceViewRootItem;
+    explicit BaseGroupToolInstanceViewRootItem(QQuickItem* parent = nullptr);
     SystemViewGroupToolInstance* instance() const;
-
-protected:
-    bool _accepts(SystemViewBaseInstance* instance) const override;
-    void _followDropKeySignals(SystemViewBaseInstance* instance, QList<QMetaObject::Connection>& connections) override;
-    bool _dropKeysFollowInstance() const override { return true; }
+    void updateInstance(SystemViewBaseInstance* instance) override;
+    SystemViewBaseInstance* _getInstance() const override { return _instance; }
 };

@@ -137,24 +137,33 @@ QList<QPointF> PointGrid::dotVertices(double width, double height, double spacin
     return vertices;
 }
 
-QSGNode* PointGrid::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+// The grid's scene-graph node: a transform (the pattern's shift) over one geometry node of flat
+// coloured triangles (the dots), which owns its geometry and material.
+class PointGridNode : public QSGTransformNode
 {
-    auto* transformNode = static_cast<QSGTransformNode*>(oldNode);
-    QSGGeometryNode* geometryNode = nullptr;
-    if (!transformNode) {
-        transformNode = new QSGTransformNode;
-        geometryNode = new QSGGeometryNode;
+public:
+    PointGridNode()
+    {
+        auto* geometryNode = new QSGGeometryNode;
         auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), 0);
         geometry->setDrawingMode(QSGGeometry::DrawTriangles);
         geometryNode->setGeometry(geometry);
         geometryNode->setFlag(QSGNode::OwnsGeometry);
         geometryNode->setMaterial(new QSGFlatColorMaterial);
         geometryNode->setFlag(QSGNode::OwnsMaterial);
-        transformNode->appendChildNode(geometryNode);
-        _transformDirty = _geometryDirty = _materialDirty = true;
-    } else {
-        geometryNode = static_cast<QSGGeometryNode*>(transformNode->firstChild());
+        appendChildNode(geometryNode);
     }
+    QSGGeometryNode* geometryNode() const { return static_cast<QSGGeometryNode*>(firstChild()); }
+};
+
+QSGNode* PointGrid::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    auto* transformNode = static_cast<PointGridNode*>(oldNode);
+    if (!transformNode) {
+        transformNode = new PointGridNode;
+        _transformDirty = _geometryDirty = _materialDirty = true;
+    }
+    QSGGeometryNode* geometryNode = transformNode->geometryNode();
     if (_transformDirty) {
         QMatrix4x4 matrix;
         matrix.translate(float(patternTranslation(_offsetX, _spacing, _snapToPixels)),

@@ -250,12 +250,7 @@ void SystemViewLinkGeometry::_onFollowedSignal(Followed followed, int signal)
     switch (followed) {
     case Followed::Link:
         if (signal == s.destroyed) {
-            disconnect(_linkConnection);
-            _unsubscribe();
-            _unwatchIOs();
-            disconnect(_sourceIOConnection);
-            _link = nullptr;
-            Q_EMIT linkChanged();
+            _onLinkDestroyed();
         } else if (signal == s.source || signal == s.sourceIO || signal == s.destination || signal == s.destinationIO) {
             _onLinkEndsChanged();
         } else if (signal == s.selected || signal == s.highlighted) {
@@ -265,20 +260,65 @@ void SystemViewLinkGeometry::_onFollowedSignal(Followed followed, int signal)
     case Followed::SourceInstance:
     case Followed::DestinationInstance:
         if (signal == s.x || signal == s.y || signal == s.width || signal == s.height || signal == s.displayed)
-            _schedule(true, false, false);
+            needToUpdatePoints();
         break;
     case Followed::SourceAncestor:
     case Followed::DestinationAncestor:
         if (signal == s.x || signal == s.y || signal == s.displayed)
-            _schedule(true, false, false);
+            needToUpdatePoints();
         else if (signal == s.contentScale)
-            _schedule(true, followed == Followed::SourceAncestor, followed == Followed::DestinationAncestor);
+            followed == Followed::SourceAncestor ? needToUpdatePointsAndSourceScale()
+                                                 : needToUpdatePointsAndDestinationScale();
         break;
     case Followed::System:
         if (signal == s.contentScale)
-            _schedule(true, true, true);
+            needToUpdateEverything();
         break;
     }
+}
+
+void SystemViewLinkGeometry::_onLinkDestroyed()
+{
+    disconnect(_linkConnection);
+    _unsubscribe();
+    _unwatchIOs();
+    disconnect(_sourceIOConnection);
+    _link = nullptr;
+    Q_EMIT linkChanged();
+}
+
+void SystemViewLinkGeometry::_onCoordinateSystemInstanceDestroyed()
+{
+    disconnect(_coordinateSystemInstanceConnection);
+    _unsubscribe();
+    _coordinateSystemInstance = nullptr;
+    Q_EMIT coordinateSystemInstanceChanged();
+}
+
+void SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed()
+{
+    for (const auto& connection : std::as_const(_coordinateItemConnections))
+        disconnect(connection);
+    _coordinateItemConnections.clear();
+    _coordinateSystemItem = nullptr;
+    needToUpdatePoints();
+    Q_EMIT coordinateSystemItemChanged();
+}
+
+void SystemViewLinkGeometry::_onSourceItemDestroyed()
+{
+    disconnect(_sourceWindowWait);
+    _sourceItem = nullptr;
+    needToUpdatePoints();
+    Q_EMIT sourceItemChanged();
+}
+
+void SystemViewLinkGeometry::_onDestinationItemDestroyed()
+{
+    disconnect(_destinationWindowWait);
+    _destinationItem = nullptr;
+    needToUpdatePoints();
+    Q_EMIT destinationItemChanged();
 }
 
 void SystemViewLinkGeometry::_onLinkEndsChanged()
@@ -287,7 +327,7 @@ void SystemViewLinkGeometry::_onLinkEndsChanged()
     _watchIOs();
     _followSourceIO();
     _updateColour();
-    _schedule(true, true, true);
+    needToUpdateEverything();
 }
 
 void SystemViewLinkGeometry::_watchIOs()
@@ -374,10 +414,14 @@ void SystemViewLinkGeometry::setcoordinateSystemInstance(SystemViewBaseGroupInst
 {
     if (_coordinateSystemInstance == group)
         return;
+    disconnect(_coordinateSystemInstanceConnection);
     _unsubscribe();
     _coordinateSystemInstance = group;
+    if (group)
+        _coordinateSystemInstanceConnection = connect(group, &QObject::destroyed, this,
+                                                      &SystemViewLinkGeometry::_onCoordinateSystemInstanceDestroyed);
     _subscribe();
-    _schedule(true, true, true);
+    needToUpdateEverything();
     Q_EMIT coordinateSystemInstanceChanged();
 }
 
@@ -398,30 +442,23 @@ void SystemViewLinkGeometry::_setItem(QPointer<QQuickItem>& member, QMetaObject:
             if (!window)
                 return;
             disconnect(windowWait);
-            _schedule(true, false, false);
+            needToUpdatePoints();
         });
     }
 }
 
 void SystemViewLinkGeometry::itemGeometryChanged(QQuickItem*, QQuickGeometryChange, const QRectF&)
 {
-    _schedule(true, false, false);
+    needToUpdatePoints();
 }
 
 void SystemViewLinkGeometry::itemDestroyed(QQuickItem* item)
 {
     // (From the item's destructor: it only leaves, no listener is taken away from it now.)
-    if (item == _sourceItem) {
-        disconnect(_sourceWindowWait);
-        _sourceItem = nullptr;
-        Q_EMIT sourceItemChanged();
-    }
-    if (item == _destinationItem) {
-        disconnect(_destinationWindowWait);
-        _destinationItem = nullptr;
-        Q_EMIT destinationItemChanged();
-    }
-    _schedule(true, false, false);
+    if (item == _sourceItem)
+        _onSourceItemDestroyed();
+    if (item == _destinationItem)
+        _onDestinationItemDestroyed();
 }
 
 void SystemViewLinkGeometry::setcoordinateSystemItem(QQuickItem* item)
@@ -434,11 +471,12 @@ void SystemViewLinkGeometry::setcoordinateSystemItem(QQuickItem* item)
     _coordinateSystemItem = item;
     // An ancestor's window is this item's own (see itemChange()); another item is followed.
     if (item && !item->isAncestorOf(this)) {
-        auto dirty = [this] { _schedule(true, false, false); };
-        _coordinateItemConnections << connect(item, &QObject::destroyed, this, dirty);
-        _coordinateItemConnections << connect(item, &QQuickItem::windowChanged, this, dirty);
+        _coordinateItemConnections << connect(item, &QObject::destroyed, this,
+                                              &SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed);
+        _coordinateItemConnections << connect(item, &QQuickItem::windowChanged, this,
+                                              &SystemViewLinkGeometry::needToUpdatePoints);
     }
-    _schedule(true, false, false);
+    needToUpdatePoints();
     Q_EMIT coordinateSystemItemChanged();
 }
 
@@ -447,7 +485,7 @@ void SystemViewLinkGeometry::setsourceItem(QQuickItem* item)
     if (_sourceItem == item)
         return;
     _setItem(_sourceItem, _sourceWindowWait, item);
-    _schedule(true, false, false);
+    needToUpdatePoints();
     Q_EMIT sourceItemChanged();
 }
 
@@ -456,7 +494,7 @@ void SystemViewLinkGeometry::setdestinationItem(QQuickItem* item)
     if (_destinationItem == item)
         return;
     _setItem(_destinationItem, _destinationWindowWait, item);
-    _schedule(true, false, false);
+    needToUpdatePoints();
     Q_EMIT destinationItemChanged();
 }
 
@@ -495,6 +533,26 @@ void SystemViewLinkGeometry::_unsubscribe()
     _sourceAncestors.clear();
     _destinationAncestors.clear();
     _subscribed = false;
+}
+
+void SystemViewLinkGeometry::needToUpdatePoints()
+{
+    _schedule(true, false, false);
+}
+
+void SystemViewLinkGeometry::needToUpdateEverything()
+{
+    _schedule(true, true, true);
+}
+
+void SystemViewLinkGeometry::needToUpdatePointsAndSourceScale()
+{
+    _schedule(true, true, false);
+}
+
+void SystemViewLinkGeometry::needToUpdatePointsAndDestinationScale()
+{
+    _schedule(true, false, true);
 }
 
 void SystemViewLinkGeometry::_schedule(bool points, bool sourceScale, bool destinationScale)
@@ -572,7 +630,7 @@ void SystemViewLinkGeometry::itemChange(ItemChange change, const ItemChangeData&
 {
     ZkTwoStrokesCubicBezierCurve::itemChange(change, value);
     if (change == ItemSceneChange)
-        _schedule(true, false, false);
+        needToUpdatePoints();
 }
 
 void SystemViewLinkGeometry::mousePressEvent(QMouseEvent* event)
@@ -606,7 +664,17 @@ void SystemViewLinkGeometry::updatePolish()
 void SystemViewLinkGeometry::_runUpdates()
 {
     _updatePoints();
+    _updateSourceScale();
+    _updateDestinationScale();
+}
+
+void SystemViewLinkGeometry::_updateSourceScale()
+{
     _updateScale(true);
+}
+
+void SystemViewLinkGeometry::_updateDestinationScale()
+{
     _updateScale(false);
 }
 
@@ -735,13 +803,17 @@ void SystemViewLinkGeometry::_updateScale(bool source)
     if (!isComponentComplete() || !dirty || !_link || (source && !_coordinateSystemInstance))
         return;
     dirty = false;
-    // A plain product on the GUI thread: the groups are QObjects of this thread, and a 0 scale
-    // makes the product 0.
+    // The product of the groups' content scales, nearest first, on the GUI thread (the groups are
+    // objects of this thread): while it is 0 (a group showing nothing of its content), the next
+    // scale takes its place.
     double scale = 1.0;
     const auto& ancestors = source ? _sourceAncestors : _destinationAncestors;
-    if (_link->onFront()) {
-        for (const auto& ancestor : ancestors)
-            scale *= ancestor ? ancestor->contentScale() : 1.0;
+    if (_link->onFront() && !ancestors.isEmpty()) {
+        scale = 0.0;
+        for (const auto& ancestor : ancestors) {
+            const double one = ancestor ? ancestor->contentScale() : 1.0;
+            scale = std::abs(scale) <= 1e-12 ? one : scale * one;
+        }
     }
     if (source && !qFuzzyCompare(scale, sourceCumulativeScale()))
         setsourceCumulativeScale(scale);

@@ -111,7 +111,7 @@ public:
     // What the layer hands down (see SystemViewLinkLayer).
     void _setLayerState(SystemViewThemePalette* palette, const QColor& outline, bool shown, bool isRootLevel,
                         const QRectF& cullArea);
-    void _contentScaleChanged() { _schedule(true, true, true); }
+    void _contentScaleChanged() { needToUpdateEverything(); }
 
     // (Item change listener of the IO items.)
     void itemGeometryChanged(QQuickItem* item, QQuickGeometryChange change, const QRectF& oldGeometry) override;
@@ -137,6 +137,21 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
+private Q_SLOTS:
+    // What the item holds goes: its property becomes null and is told (the IO items' and the
+    // coordinate item's going also asks for the curve again).
+    void _onLinkDestroyed();
+    void _onCoordinateSystemInstanceDestroyed();
+    void _onCoordinateSystemItemDestroyed();
+    void _onSourceItemDestroyed();
+    void _onDestinationItemDestroyed();
+    // What a change makes stale, recomputed at the next polish (many changes of one frame cost
+    // one computation): the points, or the points and one or both ends' cumulative scales.
+    void needToUpdatePoints();
+    void needToUpdateEverything();
+    void needToUpdatePointsAndSourceScale();
+    void needToUpdatePointsAndDestinationScale();
+
 private:
     // What a connection to all the signals of an object follows.
     enum class Followed { Link, SourceInstance, DestinationInstance, SourceAncestor, DestinationAncestor, System };
@@ -158,6 +173,8 @@ private:
     void _schedule(bool points, bool sourceScale, bool destinationScale);
     void _runUpdates();
     void _updatePoints();
+    void _updateSourceScale();
+    void _updateDestinationScale();
     void _updateScale(bool source);
     void _updateColour();
     void _updateShown();
@@ -183,6 +200,7 @@ private:
     // Names this item as the one showing the link (the rubber band asks the registry).
     ZkObjectAssociationAttachedProperty* _association = nullptr;
     QMetaObject::Connection _linkConnection;
+    QMetaObject::Connection _coordinateSystemInstanceConnection;
     QMetaObject::Connection _sourceIOConnection;
     QList<QMetaObject::Connection> _instanceConnections;
     // Made only while the coordinate item is not an ancestor of this one (outside a layer).

@@ -225,7 +225,7 @@ void SystemViewManager::openPalette(SystemViewBaseInstance* instance)
         return;
     }
     if (!instance->canOpenPalette()) {
-        qWarning() << "Instance" << instance->uuid() << "(" << instance->name() << ") can not open palette";
+        qWarning() << "Instance" << instance->objectName() << "(" << instance->name() << ") can not open palette";
         return;
     }
     if (!_palettes.contains(instance))
@@ -483,7 +483,7 @@ void SystemViewManager::deleteSelection()
         return;
     SystemView* view = currentSystemView();
     if (!view) {
-        qWarning() << "deleteSelection: no current system view";
+        qWarning() << "No current SystemView";
         return;
     }
     if (!instances.isEmpty() && !view->canDeleteInstances(instances)) {

@@ -47,27 +47,14 @@ class Library;
 class SystemViewManager : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QRectF sceneViewport READ sceneViewport WRITE setsceneViewport NOTIFY sceneViewportChanged)
-    Q_PROPERTY(AbstractZkCustomItemListModel* palettes READ palettesModel CONSTANT)
+    // The properties of the QML interface, in this order, then what the workspace's items read.
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
     Q_PROPERTY(SystemView* currentSystemView READ currentSystemView NOTIFY currentSystemViewChanged)
-    Q_PROPERTY(int selectedInstancesCount READ selectedInstancesCount NOTIFY selectionChanged)
-    Q_PROPERTY(int selectedLinksCount READ selectedLinksCount NOTIFY selectionChanged)
-    Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
-    Q_PROPERTY(QRectF sceneCullArea READ sceneCullArea NOTIFY sceneCullAreaChanged)
-    Q_PROPERTY(double workspaceZoom READ workspaceZoom WRITE setworkspaceZoom NOTIFY workspaceZoomChanged)
-    Q_PROPERTY(bool viewAnimating READ viewAnimating WRITE setviewAnimating NOTIFY viewAnimatingChanged)
-    Q_PROPERTY(QQuickItem* sceneItem READ sceneItem WRITE setsceneItem NOTIFY sceneItemChanged)
-    Q_PROPERTY(SystemViewBaseGroupInstance* dropTargetGroup READ dropTargetGroup NOTIFY dropTargetGroupChanged)
-    Q_PROPERTY(int copyLinksMode READ copyLinksMode WRITE setcopyLinksMode NOTIFY copyLinksModeChanged)
-    Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste WRITE setnumberOfInstancesToPaste NOTIFY
-                   numberOfInstancesToPasteChanged)
-    Q_PROPERTY(bool canPasteInstances READ canPasteInstances NOTIFY canPasteInstancesChanged)
-    Q_PROPERTY(bool canCopy READ canCopy NOTIFY canCopyChanged)
-    Q_PROPERTY(bool canCut READ canCut NOTIFY canCutChanged)
     Q_PROPERTY(double targetZoom READ targetZoom WRITE settargetZoom NOTIFY targetZoomChanged)
     Q_PROPERTY(double targetOriginX READ targetOriginX WRITE settargetOriginX NOTIFY targetOriginXChanged)
     Q_PROPERTY(double targetOriginY READ targetOriginY WRITE settargetOriginY NOTIFY targetOriginYChanged)
+    Q_PROPERTY(QQuickItem* sceneItem READ sceneItem WRITE setsceneItem NOTIFY sceneItemChanged)
+    Q_PROPERTY(QRectF sceneViewport READ sceneViewport WRITE setsceneViewport NOTIFY sceneViewportChanged)
     Q_PROPERTY(double deltaZ READ deltaZ CONSTANT)
     Q_PROPERTY(bool allowAppearAnimation READ allowAppearAnimation NOTIFY allowAppearAnimationChanged)
     Q_PROPERTY(bool showLinks READ showLinks WRITE setshowLinks NOTIFY showLinksChanged)
@@ -79,7 +66,22 @@ class SystemViewManager : public QObject
                    setrubberBandSelectionInstancesFullyInside NOTIFY rubberBandSelectionInstancesFullyInsideChanged)
     Q_PROPERTY(bool rubberBandSelectionLinksFullyInside READ rubberBandSelectionLinksFullyInside WRITE
                    setrubberBandSelectionLinksFullyInside NOTIFY rubberBandSelectionLinksFullyInsideChanged)
+    Q_PROPERTY(SystemViewCopyLinksMode::Value copyLinksMode READ copyLinksMode WRITE setcopyLinksMode NOTIFY
+                   copyLinksModeChanged)
+    Q_PROPERTY(bool canCut READ canCut NOTIFY canCutChanged)
+    Q_PROPERTY(bool canCopy READ canCopy NOTIFY canCopyChanged)
+    Q_PROPERTY(bool canPasteInstances READ canPasteInstances NOTIFY canPasteInstancesChanged)
     Q_PROPERTY(bool canPasteFromClipboard READ canPasteFromClipboard NOTIFY canPasteFromClipboardChanged)
+    Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste WRITE setnumberOfInstancesToPaste NOTIFY
+                   numberOfInstancesToPasteChanged)
+    Q_PROPERTY(AbstractZkCustomItemListModel* palettes READ palettesModel CONSTANT)
+    Q_PROPERTY(int selectedInstancesCount READ selectedInstancesCount NOTIFY selectionChanged)
+    Q_PROPERTY(int selectedLinksCount READ selectedLinksCount NOTIFY selectionChanged)
+    Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
+    Q_PROPERTY(QRectF sceneCullArea READ sceneCullArea NOTIFY sceneCullAreaChanged)
+    Q_PROPERTY(double workspaceZoom READ workspaceZoom WRITE setworkspaceZoom NOTIFY workspaceZoomChanged)
+    Q_PROPERTY(bool viewAnimating READ viewAnimating WRITE setviewAnimating NOTIFY viewAnimatingChanged)
+    Q_PROPERTY(SystemViewBaseGroupInstance* dropTargetGroup READ dropTargetGroup NOTIFY dropTargetGroupChanged)
 
 public:
     static SystemViewManager* instance();
@@ -113,7 +115,7 @@ public:
     QList<SystemViewBaseInstance*> palettes() const { return _palettes.toList(); }
     Q_INVOKABLE void openPalette(SystemViewBaseInstance* instance);
     Q_INVOKABLE void closePalette(SystemViewBaseInstance* instance);
-    Q_INVOKABLE void closeAllPalettes();
+    void closeAllPalettes();
 
     // The QML item that draws an instance: its plug-in's item when it has a valid one, else the
     // default item of its kind (a class instance's, or the fallbacks of a tool whose plug-in is
@@ -198,8 +200,9 @@ public:
     // agent instances with ADD_AGENT_INSTANCE) hides its children. The view's root for a NaN
     // coordinate, FORCE_ROOT_INSTANCE or an empty view; null (with a warning) without a current view
     // or scene item.
-    Q_INVOKABLE SystemViewBaseGroupInstance* parentGroupAt(QQuickItem* rootItem, double x, double y,
-                                                           int filter = SystemViewParentGroupFilter::DEFAULT) const;
+    Q_INVOKABLE SystemViewBaseGroupInstance* parentGroupAt(
+        QQuickItem* rootItem, double x, double y,
+        SystemViewParentGroupFilter::Value filter = SystemViewParentGroupFilter::DEFAULT) const;
     SystemViewBaseGroupInstance* parentGroupAt(QQuickItem* rootItem, const QPointF& point,
                                                SystemViewParentGroupFilter::Value filter) const;
     // The group under a window position and the position in its content (null group when there is
@@ -213,10 +216,12 @@ public:
     // another agent needs the user's confirmation: the conflictsIn... signal is emitted instead, and
     // the force... operation creates it.
     Q_INVOKABLE bool createInstanceFromClassAt(QQuickItem* rootItem, double x, double y, Class* classObject,
-                                               int color, int icon, const QString& instanceName, bool isAgent);
+                                               SystemDocumentColor::Value color, SystemDocumentIcon::Value icon,
+                                               const QString& instanceName, bool isAgent);
     Q_INVOKABLE bool createClassAndInstanceAt(QQuickItem* rootItem, double x, double y, const QString& classTypeUuid,
-                                              const QString& classFullyQualifiedName, int color, int icon,
-                                              const QString& instanceName, bool isAgent);
+                                              const QString& classFullyQualifiedName, SystemDocumentColor::Value color,
+                                              SystemDocumentIcon::Value icon, const QString& instanceName,
+                                              bool isAgent);
     Q_INVOKABLE bool createInstanceFromClassUuidAt(QQuickItem* rootItem, double x, double y, const QString& classUuid,
                                                    const QString& instanceName);
     Q_INVOKABLE bool createInstanceFromToolUuidAt(QQuickItem* rootItem, double x, double y, const QString& toolUuid,
@@ -253,7 +258,8 @@ public:
 
     // Selection of instances and links (systemviewmanager_selection.cpp), kept in selection order.
     // With multiple (the Control key), the instance or link is added to (removed from) the
-    // selection; without it, it becomes the whole selection. A locked instance is never selected (a
+    // selection; without it, it becomes the whole selection (an instance selected already leaves
+    // the selection as it is: a tap's switch narrows it). A locked instance is never selected (a
     // plain tap on it empties the selection), and the selection never holds an instance with one of
     // its groups or contents. A plain tap on the only selected instance or link unselects it; on one
     // of several selected instances, it leaves that one alone selected. Null arguments are refused
@@ -269,6 +275,11 @@ public:
     Q_INVOKABLE void clearSelection();
     void unselectInstances();
     void unselectLinks();
+    // Whether an instance or a link is selected.
+    bool hasSelection() const { return _selectedInstances.count() > 0 || _selectedLinks.count() > 0; }
+    // Empties both selections and nothing else: the flags of what was selected and the
+    // connections made for it stay as they are (for a view whose instances and links go anyway).
+    void _fastResetSelection();
     // The rubber band: start empties the selection; each update whose area (in qmlRootItem's
     // coordinates) rounds to another integer rectangle makes the selection what the area takes: the
     // instances wholly inside it (or touched by it), a group's content when the area touches the
@@ -301,13 +312,22 @@ public:
     // content of the dragged instance; an instance in another group moves by the same distance on
     // screen, whatever the content scales between them); finishDragInstance makes the whole
     // gesture one undo step holding every instance whose geometry or z changed (nothing when none
-    // did). Instances deleted mid-gesture are left out. startMoving, moveBy and endMoving are the
-    // same gesture as the mouse makes it, which raises an instance dragged alone too (with its
-    // groups) once it moves.
+    // did). Instances deleted mid-gesture are left out. startMoving, moveTo (or moveBy) and
+    // endMoving are the same gesture as the mouse makes it, which raises an instance dragged alone
+    // too (with its groups) once it moves. With moveTo the instance follows the pointer (a point of
+    // the window), held where the press held it (pressPosition, a point of the window; the first
+    // point moved to when it is not given), whatever its groups do meanwhile. An instance dragged
+    // alone out of its group (the pointer leaves the area the group had when the drag started) is
+    // taken out of it: the groups get back what they had, the instance follows the pointer over
+    // the view without making them grow, and the group that would take it is the drop target;
+    // released there, it goes into that group where it lies (one undo step, its links made again
+    // through its new groups); back over its group, it is in it again.
     Q_INVOKABLE void startDragInstance(SystemViewBaseInstance* instance);
     Q_INVOKABLE void dragInstance(SystemViewBaseInstance* instance, double dx, double dy);
     Q_INVOKABLE void finishDragInstance(SystemViewBaseInstance* instance);
-    Q_INVOKABLE void startMoving(SystemViewBaseInstance* instance);
+    Q_INVOKABLE void startMoving(SystemViewBaseInstance* instance,
+                                 const QPointF& pressPosition = QPointF(qQNaN(), qQNaN()));
+    Q_INVOKABLE void moveTo(const QPointF& pointerPosition);
     Q_INVOKABLE void moveBy(double dx, double dy);
     Q_INVOKABLE void endMoving();
     bool isMoving() const { return !_dragged.isNull(); }
@@ -322,10 +342,13 @@ public:
     Q_INVOKABLE void resizeTo(double x, double y, double width, double height);
     Q_INVOKABLE void endResizing();
     // The same gesture named after the instance and its handle.
-    Q_INVOKABLE void startResizeInstance(SystemViewBaseInstance* instance, int origin) { startResizing(instance, origin); }
-    Q_INVOKABLE void resizeInstance(SystemViewBaseInstance* instance, int origin, double x, double y, double width,
-                                    double height);
-    Q_INVOKABLE void finishResizeInstance(SystemViewBaseInstance* instance, int origin);
+    Q_INVOKABLE void startResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin)
+    {
+        startResizing(instance, origin);
+    }
+    Q_INVOKABLE void resizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin, double x,
+                                    double y, double width, double height);
+    Q_INVOKABLE void finishResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin);
     bool isResizing() const { return !_resizing.isNull(); }
     Q_INVOKABLE void fitInstanceToContent(SystemViewBaseInstance* instance);
 
@@ -346,8 +369,8 @@ public:
     // refuse the change (canNotUpdateInstanceIsAgent, then cancelUpdateInstanceIsAgent).
     Q_INVOKABLE void updateInstanceIsAgent(SystemViewBaseInstance* instance, bool isAgent);
     Q_INVOKABLE void forceUpdateInstanceIsAgent(SystemViewBaseInstance* instance, bool isAgent);
-    Q_INVOKABLE void updateInstanceColor(SystemViewBaseInstance* instance, int color);
-    Q_INVOKABLE void updateInstanceIcon(SystemViewBaseInstance* instance, int icon);
+    Q_INVOKABLE void updateInstanceColor(SystemViewBaseInstance* instance, SystemDocumentColor::Value color);
+    Q_INVOKABLE void updateInstanceIcon(SystemViewBaseInstance* instance, SystemDocumentIcon::Value icon);
     Q_INVOKABLE void updateInstanceComment(SystemViewBaseInstance* instance, const QString& comment);
     Q_INVOKABLE void updateInstanceSimulationDuration(SystemViewBaseInstance* instance, const QString& durationStr);
     // A class instance that is an agent: its controller starts it, else its known launch configurations.
@@ -388,7 +411,9 @@ public:
         COPY_ALL_LINKS = SystemViewCopyLinksMode::ALL,
     };
     Q_ENUM(CopyLinksMode)
-    int copyLinksMode() const { return _copyLinksMode; }
+    SystemViewCopyLinksMode::Value copyLinksMode() const { return SystemViewCopyLinksMode::Value(_copyLinksMode); }
+    void setcopyLinksMode(SystemViewCopyLinksMode::Value mode) { setcopyLinksMode(int(mode)); }
+    // (the same from a number, such as one of CopyLinksMode; refused with a warning out of range)
     void setcopyLinksMode(int mode);
     // Copy and cut keep the selected instances (with their sub-trees, the first-level one's position
     // kept, the others' made relative to its parent's content) and their links in the manager, not
@@ -583,14 +608,26 @@ private:
     bool _tapOnLockedInstance(SystemViewBaseInstance* instance, bool multiple);
     // A deleted instance leaves the drag gesture (it is neither moved nor put back).
     void _forgetInDragGesture(SystemViewBaseInstance* instance);
+    // The dragged instance taken out of its group (or put back in it): the instances of the view
+    // get back the geometry they had when the drag started.
+    void _setDraggedOut(bool out);
+    // The end of a drag out of its group: the view as it was, then the instance moved into the
+    // group under the pointer.
+    void _finishDragOut(SystemViewBaseInstance* dragged);
+    void _clearDragGesture();
+    // The group that takes the moved instance at a point of the view (system coordinates): as
+    // parentGroupAt, the instance and its content left out (an agent, or a group holding one, only
+    // into a group that takes agents).
+    SystemViewBaseGroupInstance* _groupTakingAt(const QPointF& point, SystemViewBaseInstance* moved) const;
     void _selectLinkNow(SystemViewBaseLink* link);
     void _unselectLinkNow(SystemViewBaseLink* link);
     void _selectLinkChainRecursively(SystemView* view, SystemViewBaseLink* link, bool backward, bool forward);
-    static bool s_linkInRect(QQuickItem* item, const QRectF& rect, SystemViewBaseLink* link, bool onlyFullyContained);
-    static void s_instancesAndLinksFromRect(QQuickItem* item, const QRectF& rect, bool onlyFullyContainedInstances,
-                                            bool onlyFullyContainedLinks, bool ignoreLockedInstances,
-                                            SystemViewBaseInstance* instance, QList<SystemViewBaseInstance*>& instances,
-                                            QList<SystemViewBaseLink*>& links);
+    static bool _linkInRect(QQuickItem* item, const QRectF& rect, SystemViewBaseLink* link, bool onlyFullyContained);
+    static void _getInstancesAndLinksFromRect(QQuickItem* item, const QRectF& rect, bool onlyFullyContainedInstances,
+                                              bool onlyFullyContainedLinks, bool ignoreLockedInstances,
+                                              SystemViewBaseInstance* instance,
+                                              QList<SystemViewBaseInstance*>& instances,
+                                              QList<SystemViewBaseLink*>& links);
     // Whether `first` is drawn below `second` (ordering the instances a move raises).
     static bool s_isStackedBelow(const SystemViewBaseInstance* first, const SystemViewBaseInstance* second);
     static void s_raiseInstanceAndAncestors(SystemViewBaseInstance* instance, double step);
@@ -676,6 +713,14 @@ private:
     QList<DragRecord> _dragRecord;
     bool _multiDrag = false;
     bool _dragRaisePending = false;
+    // The mouse's gesture: where the pointer holds the instance (its own coordinates), the last
+    // pointer position (system coordinates), the area of the instance's group when the drag started
+    // (system coordinates; null at the first level), and whether it is taken out of that group.
+    QPointF _dragHold;
+    bool _dragHoldKnown = false;
+    QPointF _dragPointer;
+    QRectF _dragGroupArea;
+    bool _draggedOut = false;
     ZkCustomItemListModel<SystemViewBaseInstance> _selectedInstances;
     ZkCustomItemListModel<SystemViewBaseLink> _selectedLinks;
     QPointer<SystemViewBaseInstance> _singleSelectedInstance;

@@ -38,11 +38,12 @@ QList<SystemViewBaseInstance*> childrenByDecreasingZ(const SystemViewBaseGroupIn
 }
 
 // The group (or one of its groups) under the point of `item`, or null when it refuses the instance
-// or is not shown there.
+// or is not shown there; `moved` (an instance being moved) and its content are passed over.
 SystemViewBaseGroupInstance* descend(SystemViewBaseGroupInstance* group, QQuickItem* item, const QPointF& point,
-                                     SystemViewParentGroupFilter::Value filter)
+                                     SystemViewParentGroupFilter::Value filter,
+                                     const SystemViewBaseInstance* moved = nullptr)
 {
-    if (filter == SystemViewParentGroupFilter::FORCE_ROOT_INSTANCE || !group->canHaveInstances())
+    if (filter == SystemViewParentGroupFilter::FORCE_ROOT_INSTANCE || !group->canHaveInstances() || group == moved)
         return nullptr;
     if (filter == SystemViewParentGroupFilter::ADD_AGENT_INSTANCE && !group->canHaveAgentInstances())
         return nullptr;
@@ -54,7 +55,7 @@ SystemViewBaseGroupInstance* descend(SystemViewBaseGroupInstance* group, QQuickI
         return nullptr;
     for (SystemViewBaseInstance* child : childrenByDecreasingZ(group)) {
         if (auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child)) {
-            if (SystemViewBaseGroupInstance* found = descend(childGroup, groupItem, mapped, filter))
+            if (SystemViewBaseGroupInstance* found = descend(childGroup, groupItem, mapped, filter, moved))
                 return found;
         }
     }
@@ -90,9 +91,9 @@ void SystemViewManager::setdropTargetGroup(SystemViewBaseGroupInstance* group)
 }
 
 SystemViewBaseGroupInstance* SystemViewManager::parentGroupAt(QQuickItem* rootItem, double x, double y,
-                                                              int filter) const
+                                                              SystemViewParentGroupFilter::Value filter) const
 {
-    return parentGroupAt(rootItem, QPointF(x, y), SystemViewParentGroupFilter::Value(filter));
+    return parentGroupAt(rootItem, QPointF(x, y), filter);
 }
 
 SystemViewBaseGroupInstance* SystemViewManager::parentGroupAt(QQuickItem* rootItem, const QPointF& point,
@@ -120,6 +121,24 @@ SystemViewBaseGroupInstance* SystemViewManager::parentGroupAt(QQuickItem* rootIt
         }
     }
     return root;
+}
+
+SystemViewBaseGroupInstance* SystemViewManager::_groupTakingAt(const QPointF& point, SystemViewBaseInstance* moved) const
+{
+    SystemView* view = currentSystemView();
+    if (!view || !_sceneItem || !moved)
+        return nullptr;
+    auto* group = qobject_cast<SystemViewBaseGroupInstance*>(moved);
+    const SystemViewParentGroupFilter::Value filter = moved->isAgent() || (group && group->hasAnAgentDescendant())
+                                                          ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
+                                                          : SystemViewParentGroupFilter::DEFAULT;
+    for (SystemViewBaseInstance* child : childrenByDecreasingZ(view->rootInstance())) {
+        if (auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child)) {
+            if (SystemViewBaseGroupInstance* found = descend(childGroup, _sceneItem.data(), point, filter, moved))
+                return found;
+        }
+    }
+    return view->rootInstance();
 }
 
 std::pair<SystemViewBaseGroupInstance*, QPointF> SystemViewManager::getParentGroupAndRelativePositionAtWindowPosition(
@@ -194,7 +213,8 @@ bool SystemViewManager::emitCreatedArea(double scale, const QRectF& area)
 }
 
 bool SystemViewManager::createInstanceFromClassAt(QQuickItem* rootItem, double x, double y, Class* classObject,
-                                                  int color, int icon, const QString& instanceName, bool isAgent)
+                                                  SystemDocumentColor::Value color, SystemDocumentIcon::Value icon,
+                                                  const QString& instanceName, bool isAgent)
 {
     SystemView* view = currentSystemView();
     if (!view) {
@@ -211,14 +231,14 @@ bool SystemViewManager::createInstanceFromClassAt(QQuickItem* rootItem, double x
     if (!placement.ok)
         return false;
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromClass(
-        view, placement.group, placement.position, placement.random, classObject, SystemDocumentColor::Value(color),
-        SystemDocumentIcon::Value(icon), instanceName, isAgent, placement.random ? shownInstancesArea() : QRectF(),
-        keepInsideAreaFor(placement)));
+        view, placement.group, placement.position, placement.random, classObject, color, icon, instanceName, isAgent,
+        placement.random ? shownInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
 }
 
 bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x, double y,
                                                  const QString& classTypeUuid, const QString& classFullyQualifiedName,
-                                                 int color, int icon, const QString& instanceName, bool isAgent)
+                                                 SystemDocumentColor::Value color, SystemDocumentIcon::Value icon,
+                                                 const QString& instanceName, bool isAgent)
 {
     SystemView* view = currentSystemView();
     if (!view) {
@@ -231,9 +251,8 @@ bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x,
     if (!placement.random && isAgent)
         isAgent = placement.group->canHaveAgentInstances();
     return revealCreatedInstance(SystemDocumentHandler::instance()->createClassAndInstance(
-        view, placement.group, placement.position, placement.random, classTypeUuid, classFullyQualifiedName,
-        SystemDocumentColor::Value(color), SystemDocumentIcon::Value(icon), instanceName, isAgent,
-        placement.random ? shownInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
+        view, placement.group, placement.position, placement.random, classTypeUuid, classFullyQualifiedName, color,
+        icon, instanceName, isAgent, placement.random ? shownInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
 }
 
 bool SystemViewManager::createInstanceFromClassUuidAt(QQuickItem* rootItem, double x, double y,

@@ -61,15 +61,15 @@ Class* libraryClassLike(Library* library, Class* model)
 }
 
 // A link of an instance as names, to be made again once the instance changed its class.
-struct LinkByNames
+struct TempLink
 {
     SystemViewLinkType::Value type;
-    QPointer<SystemViewBaseInstance> source;
-    QString sourceName;
-    SystemViewIOSubType::Value sourceSubType;
-    QPointer<SystemViewBaseInstance> destination;
-    QString destinationName;
-    SystemViewIOSubType::Value destinationSubType;
+    QPointer<SystemViewBaseInstance> sourceInstance;
+    QString sourceIOName;
+    SystemViewIOSubType::Value sourceIOSubType;
+    QPointer<SystemViewBaseInstance> destinationInstance;
+    QString destinationIOName;
+    SystemViewIOSubType::Value destinationIOSubType;
 };
 
 // The record of a running agent that moved to `instance`, as if its definition, mappings and splits
@@ -203,16 +203,16 @@ void SystemViewManager::forceUpdateInstanceIsAgent(SystemViewBaseInstance* insta
     SystemDocumentHandler::instance()->updateInstanceIsAgent(instance, isAgent);
 }
 
-void SystemViewManager::updateInstanceColor(SystemViewBaseInstance* instance, int color)
+void SystemViewManager::updateInstanceColor(SystemViewBaseInstance* instance, SystemDocumentColor::Value color)
 {
     if (!refuseNull(instance, "updateInstanceColor"))
-        SystemDocumentHandler::instance()->updateInstanceColor(instance, SystemDocumentColor::Value(color));
+        SystemDocumentHandler::instance()->updateInstanceColor(instance, color);
 }
 
-void SystemViewManager::updateInstanceIcon(SystemViewBaseInstance* instance, int icon)
+void SystemViewManager::updateInstanceIcon(SystemViewBaseInstance* instance, SystemDocumentIcon::Value icon)
 {
     if (!refuseNull(instance, "updateInstanceIcon"))
-        SystemDocumentHandler::instance()->updateInstanceIcon(instance, SystemDocumentIcon::Value(icon));
+        SystemDocumentHandler::instance()->updateInstanceIcon(instance, icon);
 }
 
 void SystemViewManager::updateInstanceComment(SystemViewBaseInstance* instance, const QString& comment)
@@ -318,7 +318,7 @@ bool SystemViewManager::changeInstanceClass(SystemViewClassInstance* instance, C
     RunningAgentInfo* record = instance->getAllRunningAgentInfo().first()->clone();
     view->deleteRunningAgentInfo(record->agentUuid());
 
-    QList<LinkByNames> links;
+    QList<TempLink> links;
     for (SystemViewLink* link : view->getLinksForInstance(instance)) {
         if (!link->sourceIO() || !link->destinationIO())
             continue;
@@ -327,24 +327,28 @@ bool SystemViewManager::changeInstanceClass(SystemViewClassInstance* instance, C
         view->_deleteLink(link);
     }
     instance->setclassObject(libraryClass);
-    for (const LinkByNames& link : std::as_const(links)) {
-        SystemViewBaseIO* sourceIO = link.source ? link.source->getIO(link.sourceSubType, link.sourceName, false) : nullptr;
+    for (const TempLink& link : std::as_const(links)) {
+        SystemViewBaseIO* sourceIO =
+            link.sourceInstance ? link.sourceInstance->getIO(link.sourceIOSubType, link.sourceIOName, false) : nullptr;
         SystemViewBaseIO* destinationIO =
-            link.destination ? link.destination->getIO(link.destinationSubType, link.destinationName, false) : nullptr;
+            link.destinationInstance
+                ? link.destinationInstance->getIO(link.destinationIOSubType, link.destinationIOName, false)
+                : nullptr;
         if (!sourceIO || !destinationIO)
             continue;
         if (link.type == SystemViewLinkType::MAPPING) {
-            if (view->canCreateLink(link.source, sourceIO, link.destination, destinationIO) && link.source->isAgent()
-                && link.destination->isAgent())
-                view->_addLink(SystemViewLink::_createLink(SystemViewLinkType::MAPPING, link.source, sourceIO,
-                                                           link.destination, destinationIO));
+            if (view->canCreateLink(link.sourceInstance, sourceIO, link.destinationInstance, destinationIO) &&
+                link.sourceInstance->isAgent() && link.destinationInstance->isAgent())
+                view->_addLink(SystemViewLink::_createLink(SystemViewLinkType::MAPPING, link.sourceInstance, sourceIO,
+                                                           link.destinationInstance, destinationIO));
         } else if (link.type == SystemViewLinkType::SPLIT) {
-            SystemViewLink* split = SystemViewLink::_createLink(SystemViewLinkType::SPLIT, link.source, sourceIO,
-                                                                link.destination, destinationIO);
+            SystemViewLink* split = SystemViewLink::_createLink(SystemViewLinkType::SPLIT, link.sourceInstance,
+                                                                sourceIO, link.destinationInstance, destinationIO);
             view->_addLink(split);
             view->_connectLink(split);
         } else {
-            view->_createLinkWithConditionalConnect(link.source, sourceIO, link.destination, destinationIO, true);
+            view->_createLinkWithConditionalConnect(link.sourceInstance, sourceIO, link.destinationInstance,
+                                                    destinationIO, true);
         }
     }
     takeAgentIn(view, instance, record);

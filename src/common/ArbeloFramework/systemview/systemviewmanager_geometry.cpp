@@ -95,8 +95,8 @@ void SystemViewManager::endResizing()
     s_recordGeometryChanges(former);
 }
 
-void SystemViewManager::resizeInstance(SystemViewBaseInstance* instance, int origin, double x, double y, double width,
-                                       double height)
+void SystemViewManager::resizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin, double x,
+                                       double y, double width, double height)
 {
     if (!instance || instance != _resizing || origin != _resizingOrigin) {
         qWarning() << "resizeInstance: not the instance and handle being resized";
@@ -105,7 +105,7 @@ void SystemViewManager::resizeInstance(SystemViewBaseInstance* instance, int ori
     resizeTo(x, y, width, height);
 }
 
-void SystemViewManager::finishResizeInstance(SystemViewBaseInstance* instance, int origin)
+void SystemViewManager::finishResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin)
 {
     if (instance != _resizing || origin != _resizingOrigin)
         qWarning() << "finishResizeInstance: not the instance and handle being resized";

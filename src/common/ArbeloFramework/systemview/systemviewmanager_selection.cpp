@@ -18,6 +18,7 @@
 #include "document/systemdocumenthandler.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "systemview/systemviewmanager.h"
+#include "undoredo/systemdocument/systemview/systemviewcommandlookup.h"
 
 namespace {
 
@@ -162,6 +163,12 @@ void SystemViewManager::unselectLinks()
     _selectedLinks.clear();
 }
 
+void SystemViewManager::_fastResetSelection()
+{
+    _selectedInstances.clear();
+    _selectedLinks.clear();
+}
+
 void SystemViewManager::unselectAll()
 {
     unselectLinks();
@@ -195,13 +202,9 @@ void SystemViewManager::selectInstance(SystemViewBaseInstance* instance, bool mu
     }
     if (_tapOnLockedInstance(instance, multiple))
         return;
-    if (instance->selected() && _selectedInstances.holds(instance)) {
-        if (!multiple && (_selectedInstances.count() > 1 || _selectedLinks.count() > 0)) {
-            unselectAll();
-        } else {
-            return;
-        }
-    } else if (!multiple) {
+    if (instance->selected() && _selectedInstances.holds(instance))
+        return;
+    if (!multiple) {
         unselectLinks();
         unselectInstances();
     } else {
@@ -380,8 +383,8 @@ void SystemViewManager::finishRubberBandSelection()
     _lastRubberBandRect = QRect();
 }
 
-bool SystemViewManager::s_linkInRect(QQuickItem* item, const QRectF& rect, SystemViewBaseLink* link,
-                                     bool onlyFullyContained)
+bool SystemViewManager::_linkInRect(QQuickItem* item, const QRectF& rect, SystemViewBaseLink* link,
+                                    bool onlyFullyContained)
 {
     QQuickItem* linkItem = ZkObjectAssociation::instance()->quickitemForObject(link);
     if (!linkItem || !linkItem->isVisible())
@@ -405,11 +408,11 @@ bool SystemViewManager::s_linkInRect(QQuickItem* item, const QRectF& rect, Syste
     return onlyFullyContained ? r.contains(bounds) : r.intersects(bounds);
 }
 
-void SystemViewManager::s_instancesAndLinksFromRect(QQuickItem* item, const QRectF& rect,
-                                                    bool onlyFullyContainedInstances, bool onlyFullyContainedLinks,
-                                                    bool ignoreLockedInstances, SystemViewBaseInstance* instance,
-                                                    QList<SystemViewBaseInstance*>& instances,
-                                                    QList<SystemViewBaseLink*>& links)
+void SystemViewManager::_getInstancesAndLinksFromRect(QQuickItem* item, const QRectF& rect,
+                                                      bool onlyFullyContainedInstances, bool onlyFullyContainedLinks,
+                                                      bool ignoreLockedInstances, SystemViewBaseInstance* instance,
+                                                      QList<SystemViewBaseInstance*>& instances,
+                                                      QList<SystemViewBaseLink*>& links)
 {
     if (ignoreLockedInstances && instance->locked())
         return;
@@ -423,13 +426,13 @@ void SystemViewManager::s_instancesAndLinksFromRect(QQuickItem* item, const QRec
     if (touched) {
         if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
             for (SystemViewBaseLink* link : group->heldLinks()) {
-                if (link && s_linkInRect(instanceItem, r, link, onlyFullyContainedLinks))
+                if (link && _linkInRect(instanceItem, r, link, onlyFullyContainedLinks))
                     links << link;
             }
             for (SystemViewBaseInstance* child : group->instances()) {
                 if (child)
-                    s_instancesAndLinksFromRect(instanceItem, r, onlyFullyContainedInstances, onlyFullyContainedLinks,
-                                                ignoreLockedInstances, child, instances, links);
+                    _getInstancesAndLinksFromRect(instanceItem, r, onlyFullyContainedInstances, onlyFullyContainedLinks,
+                                                  ignoreLockedInstances, child, instances, links);
             }
         }
     }
@@ -453,14 +456,14 @@ void SystemViewManager::updateRubberBandSelection(SystemViewRootInstance* system
 
     QList<SystemViewBaseLink*> foundLinks;
     for (SystemViewBaseLink* link : systemViewRoot->heldLinks()) {
-        if (link && s_linkInRect(qmlRootItem, qmlArea, link, onlyFullyContainedLinks))
+        if (link && _linkInRect(qmlRootItem, qmlArea, link, onlyFullyContainedLinks))
             foundLinks << link;
     }
     QList<SystemViewBaseInstance*> foundInstances;
     for (SystemViewBaseInstance* child : systemViewRoot->instances()) {
         if (child)
-            s_instancesAndLinksFromRect(qmlRootItem, qmlArea, onlyFullyContainedInstances, onlyFullyContainedLinks,
-                                        true, child, foundInstances, foundLinks);
+            _getInstancesAndLinksFromRect(qmlRootItem, qmlArea, onlyFullyContainedInstances, onlyFullyContainedLinks,
+                                          true, child, foundInstances, foundLinks);
     }
 
     if (foundInstances.isEmpty() && foundLinks.isEmpty()) {
@@ -676,7 +679,7 @@ void SystemViewManager::dragInstance(SystemViewBaseInstance* instance, double dx
     }
     // Dragged past its group's edge, the instance moves only as far as its groups can grow without
     // spreading over their neighbours (it slides along the way that is left).
-    if (instance->parentGroup() && instance->parentGroup()->parentGroup()) {
+    if (!_draggedOut && instance->parentGroup() && instance->parentGroup()->parentGroup()) {
         const QRectF from = instance->geometry();
         if (growsOverNeighbours(instance, from.translated(dx, dy))) {
             if (!isNullDelta(dx) && !growsOverNeighbours(instance, from.translated(dx, 0)))
@@ -727,6 +730,10 @@ void SystemViewManager::finishDragInstance(SystemViewBaseInstance* instance)
 {
     Q_UNUSED(instance)
     SystemViewBaseInstance* dragged = _dragged.data();
+    if (_draggedOut && dragged) {
+        _finishDragOut(dragged);
+        return;
+    }
     if (_multiDrag) {
         for (const QPointer<SystemViewBaseInstance>& other : std::as_const(_dragOthers)) {
             if (other)
@@ -747,11 +754,7 @@ void SystemViewManager::finishDragInstance(SystemViewBaseInstance* instance)
         if (it->instance->geometry() != it->geometry || zChanged)
             changed.append({it->instance.data(), {it->geometry, it->z}});
     }
-    _dragRecord.clear();
-    _dragOthers.clear();
-    _dragged = nullptr;
-    _multiDrag = false;
-    _dragRaisePending = false;
+    _clearDragGesture();
     if (changed.size() == 1)
         SystemDocumentHandler::instance()->updateInstanceGeometryAndZ(changed.first().first, changed.first().second.first,
                                                                       changed.first().second.second, false);
@@ -760,26 +763,128 @@ void SystemViewManager::finishDragInstance(SystemViewBaseInstance* instance)
     Q_EMIT isMovingChanged();
 }
 
+void SystemViewManager::_clearDragGesture()
+{
+    _dragRecord.clear();
+    _dragOthers.clear();
+    _dragged = nullptr;
+    _multiDrag = false;
+    _dragRaisePending = false;
+    _dragHoldKnown = false;
+    _dragGroupArea = QRectF();
+    _draggedOut = false;
+    setdropTargetGroup(nullptr);
+}
+
+void SystemViewManager::_finishDragOut(SystemViewBaseInstance* dragged)
+{
+    Q_EMIT dragged->geometryChangesFinished();
+    SystemViewBaseGroupInstance* group = _groupTakingAt(_dragPointer, dragged);
+    SystemView* view = currentSystemView();
+    const QPointF topLeft = dragged->mapFromParentContentToSystem(dragged->geometry().topLeft());
+    // Everything as it was before the gesture: the move into the group is the gesture's one step.
+    QList<std::pair<QString, QRectF>> former;
+    for (auto it = _dragRecord.crbegin(); it != _dragRecord.crend(); ++it) {
+        if (!it->instance)
+            continue;
+        if (!SystemViewBaseInstance::fuzzyEqual(it->instance->z(), it->z) && !std::isnan(it->z))
+            it->instance->setz(it->z);
+        if (it->instance->geometry() != it->geometry)
+            former.append({it->instance->uuid(), it->geometry});
+    }
+    if (view)
+        SystemViewCommandLookup::restoreGeometries(view, view->uuid(), former);
+    _clearDragGesture();
+    Q_EMIT isMovingChanged();
+    if (!group || group == dragged->parentGroup())
+        return;
+    // Above what the group holds.
+    double z = 0;
+    for (SystemViewBaseInstance* child : group->instances()) {
+        if (child && !std::isnan(child->z()))
+            z = std::max(z, child->z() + deltaZ());
+    }
+    SystemDocumentHandler::instance()->moveInstanceIntoGroup(dragged, group, group->mapFromSystemToContent(topLeft), z);
+}
+
 void SystemViewManager::_forgetInDragGesture(SystemViewBaseInstance* instance)
 {
     _dragOthers.removeIf([instance](const QPointer<SystemViewBaseInstance>& other) { return other == instance; });
     _dragRecord.removeIf([instance](const DragRecord& record) { return record.instance == instance; });
     if (_dragged == instance) {
         _dragged = nullptr;
+        _draggedOut = false;
+        setdropTargetGroup(nullptr);
         Q_EMIT isMovingChanged();
     }
 }
 
-void SystemViewManager::startMoving(SystemViewBaseInstance* instance)
+void SystemViewManager::startMoving(SystemViewBaseInstance* instance, const QPointF& pressPosition)
 {
     if (!instance) {
         qWarning() << "startMoving: no instance given";
         return;
     }
     startDragInstance(instance);
+    if (_dragged != instance)
+        return;
     // (the mouse's gesture: an instance dragged alone comes in front of its siblings too)
-    if (_dragged == instance)
-        _dragRaisePending = true;
+    _dragRaisePending = true;
+    _dragHoldKnown = false;
+    SystemViewBaseGroupInstance* group = instance->parentGroup();
+    _dragGroupArea = group && group->parentGroup() ? group->mapFromParentContentToSystem(group->geometry()) : QRectF();
+    if (_sceneItem && std::isfinite(pressPosition.x()) && std::isfinite(pressPosition.y())) {
+        _dragHold = instance->mapFromSystem(_sceneItem->mapFromScene(pressPosition));
+        _dragHoldKnown = true;
+    }
+}
+
+void SystemViewManager::moveTo(const QPointF& pointerPosition)
+{
+    SystemViewBaseInstance* instance = _dragged.data();
+    if (!instance || !_sceneItem || !std::isfinite(pointerPosition.x()) || !std::isfinite(pointerPosition.y()))
+        return;
+    _dragPointer = _sceneItem->mapFromScene(pointerPosition);
+    if (!_dragHoldKnown) {
+        _dragHold = instance->mapFromSystem(_dragPointer);
+        _dragHoldKnown = true;
+    }
+    _setDraggedOut(!_multiDrag && !_dragGroupArea.isNull() && !_dragGroupArea.contains(_dragPointer));
+    // Where the pointer holds it, in its group's content as the group is now.
+    const QPointF target = instance->mapFromSystemToParentContent(_dragPointer) - _dragHold;
+    const QPointF at = instance->geometry().topLeft();
+    if (!_draggedOut) {
+        dragInstance(instance, target.x() - at.x(), target.y() - at.y());
+        return;
+    }
+    // Out of its group: moved without telling the groups, which would grow to hold it.
+    if (_dragRaisePending) {
+        _dragRaisePending = false;
+        s_raiseInstanceAndAncestors(instance, deltaZ());
+    }
+    instance->_setPosition(target.x(), target.y());
+    SystemViewBaseGroupInstance* group = _groupTakingAt(_dragPointer, instance);
+    SystemView* view = currentSystemView();
+    setdropTargetGroup(view && group == view->rootInstance() ? nullptr : group);
+}
+
+void SystemViewManager::_setDraggedOut(bool out)
+{
+    if (out == _draggedOut)
+        return;
+    _draggedOut = out;
+    if (!out)
+        setdropTargetGroup(nullptr);
+    SystemView* view = currentSystemView();
+    QList<std::pair<QString, QRectF>> former;
+    // (the dragged one too, for the groups to measure their content as it was: out of it, it then
+    // moves without telling them)
+    for (auto it = _dragRecord.crbegin(); it != _dragRecord.crend(); ++it) {
+        if (it->instance && it->instance->geometry() != it->geometry)
+            former.append({it->instance->uuid(), it->geometry});
+    }
+    if (view)
+        SystemViewCommandLookup::restoreGeometries(view, view->uuid(), former);
 }
 
 void SystemViewManager::moveBy(double dx, double dy)

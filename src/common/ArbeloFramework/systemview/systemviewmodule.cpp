@@ -38,7 +38,7 @@ const char* const QML_FOLDER = "qrc:/qml/Arbelo/SystemView/";
 const char* const OVERLAYS_URI = "Arbelo.SystemView.Overlays";
 const char* const PALETTE_URI = "Arbelo.SystemView.Palette";
 
-// In registration order.
+// In registration order (the theme a singleton).
 const std::initializer_list<const char*> COMPONENTS = {
     "BaseConnectionPoint", "BasicClassInstanceViewItem", "BasicGroupToolInstanceViewItem", "BasicToolInstanceViewItem",
     "ClassInstanceViewItem_NoTrigger_NoIO_NoChildren", "ClassInstanceViewItem_NoTrigger_NoChildren",
@@ -47,8 +47,12 @@ const std::initializer_list<const char*> COMPONENTS = {
     "GroupToolInstanceViewItem", "ImplicitIOConnectionPoint", "ImplicitIOListView", "IOConnectionPoint", "IOLabel",
     "IOText", "LinkItem", "ResizableContainerItemMouseArea", "ResizableContainerItem",
     "ResizableInstanceContainerItem", "RubberBandSelection", "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient",
-    "ShadowedTriggerConnectionPoint", "SystemViewButtonIconDark", "ToolInstanceViewItem", "ToolIOLabel",
-    "ToolIOListView", "ToolIOText", "ToolLinkDropArea", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView"};
+    "ShadowedTriggerConnectionPoint", "SystemViewButtonIconDark", "SystemViewTheme", "ToolInstanceViewItem",
+    "ToolIOLabel", "ToolIOListView", "ToolIOText", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView",
+    // (the tools' drop area of links, for the plug-ins)
+    "ToolLinkDropArea"};
+// The one singleton among them.
+const char* const THEME = "SystemViewTheme";
 // Components of the sub-folders, under their own URIs.
 const std::initializer_list<const char*> OVERLAYS = {"ClassInstanceActionsOverlay", "DragNDropTargetOverlay",
                                                      "CreateLinkOverlay", "ToolInstanceActionsOverlay",
@@ -61,7 +65,7 @@ const std::initializer_list<const char*> PALETTE_COMPONENTS = {
 
 QStringList SystemViewModule::componentNames()
 {
-    QStringList names{QStringLiteral("SystemViewTheme")};
+    QStringList names;
     for (const char* name : COMPONENTS)
         names << QLatin1String(name);
     return names;
@@ -74,8 +78,7 @@ void SystemViewModule::registerQmlTypes()
     qRegisterMetaType<CubicBezierControlPoints>("CubicBezierControlPoints");
     qmlRegisterSingletonType<SystemViewCopyLinksMode>(URI, 1, 0, "SystemViewCopyLinksMode",
                                                       &SystemViewCopyLinksMode::qmlSingleton);
-
-    // The roots of the instances' own QML files, and the items that load them.
+    // The roots of the instances' own QML files, then the items that load and draw them.
     qmlRegisterType<BaseInstanceViewContentRootItem>(URI, 1, 0, "BaseInstanceViewContentRootItem");
     qmlRegisterType<BaseClassInstanceViewRootItem>(URI, 1, 0, "BaseClassInstanceViewRootItem");
     qmlRegisterType<BaseToolInstanceViewRootItem>(URI, 1, 0, "BaseToolInstanceViewRootItem");
@@ -83,32 +86,33 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterType<ClassInstancePaletteRootItem>(URI, 1, 0, "ClassInstancePaletteRootItem");
     qmlRegisterType<ToolInstancePaletteRootItem>(URI, 1, 0, "ToolInstancePaletteRootItem");
     qmlRegisterType<GroupToolInstancePaletteRootItem>(URI, 1, 0, "GroupToolInstancePaletteRootItem");
+    qmlRegisterType<CreateClassInstanceDragNDropItem>(URI, 1, 0, "CreateClassInstanceDragNDropItem");
+    qmlRegisterSingletonType<CubicBezierUtils>(URI, 1, 0, "CubicBezierUtils", &CubicBezierUtils::qmlSingleton);
+    qmlRegisterType<HorizontalGradientBar>(URI, 1, 0, "HorizontalGradientBar");
     qmlRegisterType<InstancePaletteContainer>(URI, 1, 0, "InstancePaletteContainer");
     qmlRegisterType<InstanceViewContainer>(URI, 1, 0, "InstanceViewContainer");
-    qmlRegisterType<InstanceFrame>(URI, 1, 0, "InstanceFrame");
     qmlRegisterType<InstanceViewContentLoader>(URI, 1, 0, "InstanceViewContentLoader");
-    qmlRegisterType<ZoomLoader>(URI, 1, 0, "ZoomLoader");
+    qmlRegisterType<PointGrid>(URI, 1, 0, "PointGrid");
     qmlRegisterType<QmlSortFilterInstancesInsideViewport>(URI, 1, 0, "SortFilterInstancesInsideViewport");
     qmlRegisterType<QmlSortFilterLinksInsideViewport>(URI, 1, 0, "SortFilterLinksInsideViewport");
-    qmlRegisterType<HorizontalGradientBar>(URI, 1, 0, "HorizontalGradientBar");
-    // One object per engine, owned by it.
-    qmlRegisterSingletonType<CubicBezierUtils>(URI, 1, 0, "CubicBezierUtils",
-                                               [](QQmlEngine*, QJSEngine*) -> QObject* { return new CubicBezierUtils; });
-
-    qmlRegisterSingletonType<SystemViewManager>(URI, 1, 0, "SystemViewManager", &SystemViewManager::qmlSingleton);
-    qmlRegisterType<PointGrid>(URI, 1, 0, "PointGrid");
     qmlRegisterType<SystemViewLinkGeometry>(URI, 1, 0, "SystemViewLinkGeometry");
+    qmlRegisterSingletonType<SystemViewManager>(URI, 1, 0, "SystemViewManager", &SystemViewManager::qmlSingleton);
+    qmlRegisterType<SystemViewThemePalette>(IMPL_URI, 1, 0, "SystemViewThemePalette");
+    qmlRegisterType<WorkspacePlane>(URI, 1, 0, "WorkspacePlane");
+    qmlRegisterType<ZoomLoader>(URI, 1, 0, "ZoomLoader");
+    // The workspace's own items.
+    qmlRegisterType<InstanceFrame>(URI, 1, 0, "InstanceFrame");
     qmlRegisterType<SystemViewLinkLayer>(URI, 1, 0, "SystemViewLinkLayer");
     qmlRegisterType<SystemViewInstancePainter>(URI, 1, 0, "SystemViewInstancePainter");
-    qmlRegisterType<WorkspacePlane>(URI, 1, 0, "WorkspacePlane");
     qmlRegisterType<WorkspaceDropArea>(URI, 1, 0, "WorkspaceDropArea");
-    qmlRegisterType<CreateClassInstanceDragNDropItem>(URI, 1, 0, "CreateClassInstanceDragNDropItem");
-    qmlRegisterType<SystemViewThemePalette>(IMPL_URI, 1, 0, "SystemViewThemePalette");
 
-    qmlRegisterSingletonType(QUrl(QLatin1String(QML_FOLDER) + QStringLiteral("SystemViewTheme.qml")), URI, 1, 0,
-                             "SystemViewTheme");
-    for (const char* name : COMPONENTS)
-        qmlRegisterType(QUrl(QLatin1String(QML_FOLDER) + QLatin1String(name) + QStringLiteral(".qml")), URI, 1, 0, name);
+    for (const char* name : COMPONENTS) {
+        const QUrl url(QLatin1String(QML_FOLDER) + QLatin1String(name) + QStringLiteral(".qml"));
+        if (qstrcmp(name, THEME) == 0)
+            qmlRegisterSingletonType(url, URI, 1, 0, name);
+        else
+            qmlRegisterType(url, URI, 1, 0, name);
+    }
     for (const char* name : OVERLAYS)
         qmlRegisterType(QUrl(QLatin1String(QML_FOLDER) + QStringLiteral("Overlays/") + QLatin1String(name)
                              + QStringLiteral(".qml")),

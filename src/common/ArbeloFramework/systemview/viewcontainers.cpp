@@ -183,9 +183,21 @@ void BaseViewContainer::_followImplicitSize()
     QQuickItem* item = _item;
     setImplicitSize(item->implicitWidth(), item->implicitHeight());
     _itemConnections << connect(item, &QQuickItem::implicitWidthChanged, this,
-                                [this, item] { setImplicitWidth(item->implicitWidth()); })
+                                &BaseViewContainer::_onItemImplicitWidthChanged)
                      << connect(item, &QQuickItem::implicitHeightChanged, this,
-                                [this, item] { setImplicitHeight(item->implicitHeight()); });
+                                &BaseViewContainer::_onItemImplicitHeightChanged);
+}
+
+void BaseViewContainer::_onItemImplicitWidthChanged()
+{
+    if (_item)
+        setImplicitWidth(_item->implicitWidth());
+}
+
+void BaseViewContainer::_onItemImplicitHeightChanged()
+{
+    if (_item)
+        setImplicitHeight(_item->implicitHeight());
 }
 
 void BaseViewContainer::_clearItem()

@@ -84,6 +84,11 @@ protected:
     void setallowsHorizontalResizing(bool value);
     void setallowsVerticalResizing(bool value);
 
+protected Q_SLOTS:
+    // The container's implicit size is always its item's.
+    void _onItemImplicitWidthChanged();
+    void _onItemImplicitHeightChanged();
+
 private:
     void _createItem();
     void _clearItem();
@@ -159,11 +164,13 @@ protected:
     void _initItem(QQuickItem* item) override;
     void _itemReady(QQuickItem* item) override;
 
-private:
+protected Q_SLOTS:
     void _onInstanceDestroyed();
-    void _updateSelfFromInstance();
+    // The item's resizing permissions and header flag, the instance's size limits (once complete).
     void _updateSelfFromItem();
+    void _updateSelfFromInstance();
 
+private:
     SystemViewBaseInstance* _instance = nullptr;
     QList<QMetaObject::Connection> _instanceConnections;
     double _zoom = 1.0;
@@ -196,8 +203,10 @@ protected:
     void _initItem(QQuickItem* item) override;
     void _itemReady(QQuickItem* item) override;
 
-private:
+protected Q_SLOTS:
     void _onInstanceDestroyed();
+
+private:
     void _updateItem();
     void _updateSelfFromItem();
 

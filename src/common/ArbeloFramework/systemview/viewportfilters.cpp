@@ -68,7 +68,7 @@ void QmlSortFilterInstancesInsideViewport::setparentVisibleArea(const QRectF& ar
     if (fuzzyEqual(area, _parentVisibleArea))
         return;
     _parentVisibleArea = area;
-    _updateLocalArea();
+    _updateLocalVisibleArea();
     Q_EMIT parentVisibleAreaChanged();
 }
 
@@ -79,22 +79,27 @@ void QmlSortFilterInstancesInsideViewport::setlocalInstance(SystemViewBaseGroupI
     SystemViewQuick::disconnectAll(_instanceConnections);
     _localInstance = instance;
     if (_localInstance) {
-        auto update = [this] { _updateLocalArea(); };
-        _instanceConnections << connect(_localInstance, &QObject::destroyed, this,
-                                        [this] {
-                                            _instanceConnections.clear();
-                                            _localInstance = nullptr;
-                                            Q_EMIT localInstanceChanged();
-                                        })
-                             << connect(_localInstance, &SystemViewBaseInstance::xChanged, this, update)
-                             << connect(_localInstance, &SystemViewBaseInstance::yChanged, this, update)
-                             << connect(_localInstance, &SystemViewBaseInstance::contentScaleChanged, this, update);
+        using Filter = QmlSortFilterInstancesInsideViewport;
+        _instanceConnections << connect(_localInstance, &QObject::destroyed, this, &Filter::_onLocalInstanceDestroyed)
+                             << connect(_localInstance, &SystemViewBaseInstance::xChanged, this,
+                                        &Filter::_updateLocalVisibleArea)
+                             << connect(_localInstance, &SystemViewBaseInstance::yChanged, this,
+                                        &Filter::_updateLocalVisibleArea)
+                             << connect(_localInstance, &SystemViewBaseInstance::contentScaleChanged, this,
+                                        &Filter::_updateLocalVisibleArea);
     }
-    _updateLocalArea();
+    _updateLocalVisibleArea();
     Q_EMIT localInstanceChanged();
 }
 
-void QmlSortFilterInstancesInsideViewport::_updateLocalArea()
+void QmlSortFilterInstancesInsideViewport::_onLocalInstanceDestroyed()
+{
+    _instanceConnections.clear();
+    _localInstance = nullptr;
+    Q_EMIT localInstanceChanged();
+}
+
+void QmlSortFilterInstancesInsideViewport::_updateLocalVisibleArea()
 {
     QRectF raw;
     if (hasPositiveSize(_parentVisibleArea)) {
@@ -149,17 +154,20 @@ void QmlSortFilterLinksInsideViewport::setlocalInstance(SystemViewBaseGroupInsta
     _localInstance = instance;
     if (_localInstance) {
         _instanceConnections << connect(_localInstance, &QObject::destroyed, this,
-                                        [this] {
-                                            _instanceConnections.clear();
-                                            _localInstance = nullptr;
-                                            _leftBorderVisible = false;
-                                            _rightBorderVisible = false;
-                                            Q_EMIT localInstanceChanged();
-                                        })
+                                        &QmlSortFilterLinksInsideViewport::_onLocalInstanceDestroyed)
                              << connect(_localInstance, &SystemViewBaseInstance::widthChanged, this,
                                         &QmlSortFilterLinksInsideViewport::_update);
     }
     _update();
+    Q_EMIT localInstanceChanged();
+}
+
+void QmlSortFilterLinksInsideViewport::_onLocalInstanceDestroyed()
+{
+    _instanceConnections.clear();
+    _localInstance = nullptr;
+    _leftBorderVisible = false;
+    _rightBorderVisible = false;
     Q_EMIT localInstanceChanged();
 }
 

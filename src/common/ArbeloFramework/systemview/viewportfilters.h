@@ -46,8 +46,12 @@ Q_SIGNALS:
 protected:
     bool filterAccepts(QObject* item, int sourceRow) const override;
 
+private Q_SLOTS:
+    void _onLocalInstanceDestroyed();
+    // The parent's visible area mapped into the group's content again.
+    void _updateLocalVisibleArea();
+
 private:
-    void _updateLocalArea();
 
     QRectF _parentVisibleArea;
     SystemViewBaseGroupInstance* _localInstance = nullptr;
@@ -82,6 +86,9 @@ Q_SIGNALS:
 
 protected:
     bool filterAccepts(QObject* item, int sourceRow) const override;
+
+private Q_SLOTS:
+    void _onLocalInstanceDestroyed();
 
 private:
     void _update();

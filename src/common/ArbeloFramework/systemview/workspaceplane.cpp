@@ -29,10 +29,19 @@ WorkspacePlane::WorkspacePlane(QQuickItem* parent)
     _contentItem = new QQuickItem(this);
     _contentItem->setSize(QSizeF(1, 1));
     _contentItem->setTransformOrigin(QQuickItem::TopLeft);
-    connect(_contentItem, &QQuickItem::xChanged, this, &WorkspacePlane::_onContentMoved);
-    connect(_contentItem, &QQuickItem::yChanged, this, &WorkspacePlane::_onContentMoved);
-    connect(_contentItem, &QQuickItem::scaleChanged, this, &WorkspacePlane::_onContentMoved);
+    connect(_contentItem, &QQuickItem::xChanged, this, &WorkspacePlane::_onContentItemXChanged);
+    connect(_contentItem, &QQuickItem::yChanged, this, &WorkspacePlane::_onContentItemYChanged);
+    connect(_contentItem, &QQuickItem::scaleChanged, this, &WorkspacePlane::_onContentItemScaleChanged);
     connect(_contentItem, &QObject::destroyed, this, [this] { Q_EMIT contentItemChanged(); });
+}
+
+void WorkspacePlane::componentComplete()
+{
+    QQuickItem::componentComplete();
+    if (_automaticBounds)
+        _updateChildrenRect();
+    _pendingUpdate = true;
+    settleVisibleArea();
 }
 
 void WorkspacePlane::itemChange(ItemChange change, const ItemChangeData& value)
@@ -45,17 +54,43 @@ void WorkspacePlane::itemChange(ItemChange change, const ItemChangeData& value)
 void WorkspacePlane::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    polish();
+    if (!planeFuzzyEqual(newGeometry.width(), oldGeometry.width())
+        || !planeFuzzyEqual(newGeometry.height(), oldGeometry.height()))
+        _needsUpdate();
 }
 
-void WorkspacePlane::_onContentMoved()
+void WorkspacePlane::_needsUpdate()
 {
-    if (!_contentItem)
-        return;
-    assign(this, _originX, _contentItem->x(), &WorkspacePlane::originXChanged);
-    assign(this, _originY, _contentItem->y(), &WorkspacePlane::originYChanged);
-    assign(this, _zoom, _contentItem->scale(), &WorkspacePlane::zoomChanged);
-    polish();
+    _pendingUpdate = true;
+    if (isComponentComplete())
+        polish();
+}
+
+void WorkspacePlane::_onContentItemXChanged()
+{
+    if (_contentItem)
+        assign(this, _originX, _contentItem->x(), &WorkspacePlane::originXChanged);
+    _needsUpdate();
+}
+
+void WorkspacePlane::_onContentItemYChanged()
+{
+    if (_contentItem)
+        assign(this, _originY, _contentItem->y(), &WorkspacePlane::originYChanged);
+    _needsUpdate();
+}
+
+void WorkspacePlane::_onContentItemScaleChanged()
+{
+    if (_contentItem)
+        assign(this, _zoom, _contentItem->scale(), &WorkspacePlane::zoomChanged);
+    _needsUpdate();
+}
+
+void WorkspacePlane::_onContentItemChildrenRectChanged()
+{
+    if (isComponentComplete())
+        _updateChildrenRect();
 }
 
 void WorkspacePlane::updatePolish()
@@ -66,14 +101,26 @@ void WorkspacePlane::updatePolish()
 
 void WorkspacePlane::settleVisibleArea()
 {
-    if (!_contentItem || _zoom <= 0)
+    if (!_pendingUpdate)
         return;
-    const QRectF area(-_originX / _zoom, -_originY / _zoom, width() / _zoom, height() / _zoom);
+    _pendingUpdate = false;
+    _updateVisibleArea();
+}
+
+void WorkspacePlane::_updateVisibleArea()
+{
+    // Without a size or a zoom to show it at, nothing is in view (with automatic bounds, the
+    // children are).
+    QRectF area;
+    if (width() > 0 && height() > 0 && std::abs(_zoom) > 1e-12)
+        area = QRectF(-_originX / _zoom, -_originY / _zoom, width() / _zoom, height() / _zoom);
+    else if (_automaticBounds)
+        area = _childrenRect;
     if (area != _visibleArea) {
         _visibleArea = area;
         Q_EMIT visibleAreaChanged();
-        _updateSceneBounds();
     }
+    _updateSceneBounds();
 }
 
 void WorkspacePlane::setzoomIncrement(double value)
@@ -256,7 +303,7 @@ void WorkspacePlane::_updateChildrenRect()
         _childrenRect = rect;
         Q_EMIT contentItemChildrenRectChanged();
     }
-    _updateSceneBounds();
+    _updateVisibleArea();
 }
 
 void WorkspacePlane::_updateSceneBounds()
@@ -265,7 +312,7 @@ void WorkspacePlane::_updateSceneBounds()
         return;
     QRectF bounds = _visibleArea;
     if (_childrenRect.width() > 0 && _childrenRect.height() > 0)
-        bounds = bounds.isEmpty() ? _childrenRect : bounds.united(_childrenRect);
+        bounds = bounds.united(_childrenRect);
     if (bounds != _sceneBounds) {
         _sceneBounds = bounds;
         Q_EMIT sceneBoundsChanged();
@@ -280,7 +327,7 @@ void WorkspacePlane::setautomaticallyComputeBounds(bool value)
     disconnect(_childrenRectConnection);
     if (value && _contentItem) {
         _childrenRectConnection = connect(_contentItem, &QQuickItem::childrenRectChanged, this,
-                                          &WorkspacePlane::_updateChildrenRect);
+                                          &WorkspacePlane::_onContentItemChildrenRectChanged);
         // (the item follows its children's rectangle once it has been asked for it)
         _contentItem->childrenRect();
         if (isComponentComplete())

@@ -130,14 +130,24 @@ Q_SIGNALS:
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void componentComplete() override;
     void updatePolish() override;
+
+protected Q_SLOTS:
+    // The content item's children rectangle (while the bounds follow it), position and scale.
+    void _onContentItemChildrenRectChanged();
+    void _onContentItemXChanged();
+    void _onContentItemYChanged();
+    void _onContentItemScaleChanged();
 
 private:
     void _moveTo(double x, double y, bool animated);
     void _moveTo(double x, double y, double zoom, bool animated);
     void _zoomAbout(double zoom, const QPointF& planePoint, bool animated);
     void _recheckTargetZoom();
-    void _onContentMoved();
+    // The visible area is to be worked out again before the next frame.
+    void _needsUpdate();
+    void _updateVisibleArea();
     void _updateChildrenRect();
 
     QPointer<QQuickItem> _contentItem;
@@ -154,6 +164,7 @@ private:
     QRectF _childrenRect;
     QRectF _sceneBounds;
     bool _automaticBounds = false;
+    bool _pendingUpdate = true;
     bool _ignoreCurves = true;
     bool _ignoreHidden = false;
     QMetaObject::Connection _childrenRectConnection;

@@ -118,9 +118,9 @@ void ZoomLoader::itemChange(ItemChange change, const ItemChangeData& data)
         _checkZoom();
 }
 
-void ZoomLoader::_onWindowChanged(QQuickWindow* window)
+void ZoomLoader::_onWindowChanged()
 {
-    if (!window)
+    if (!window())
         _clearItem();
     else if (isComponentComplete() && isVisible())
         _checkZoom();

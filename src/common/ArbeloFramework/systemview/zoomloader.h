@@ -24,9 +24,12 @@ public:
 Q_SIGNALS:
     void zoomChanged();
 
+private Q_SLOTS:
+    // Follows the zoom of the loader the object lies in, once it has its parent.
+    void _subscribeToZoomLoader();
+
 private:
     ZoomLoader* _loader() const;
-    void _subscribeToZoomLoader();
 
     QMetaObject::Connection _zoomConnection;
 };
@@ -62,9 +65,12 @@ protected:
     void _clearItem() { setActive(false); }
     void _createItem() { setActive(true); }
 
+private Q_SLOTS:
+    // Without a window the content goes; with one it comes back when the zoom allows it.
+    void _onWindowChanged();
+
 private:
     void _checkZoom();
-    void _onWindowChanged(QQuickWindow* window);
 
     double _zoom = 1.0;
     double _minimumZoom = 0.1;
@@ -91,12 +97,14 @@ Q_SIGNALS:
     void instanceChanged();
     void parentVisibleAreaChanged();
 
-private:
+private Q_SLOTS:
     void _onInstanceDestroyed();
+    // (The loader's item: a content root item is handed the zoom, the area and the instance.)
     void _onItemChanged();
-    void _updateItemZoom();
     void _updateItem();
+    void _updateItemZoom();
 
+private:
     SystemViewBaseInstance* _instance = nullptr;
     QMetaObject::Connection _destroyedConnection;
     QRectF _parentVisibleArea;

@@ -15,6 +15,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemdocument/systemview/instancecommands.h
   ${_dir}/systemdocument/systemview/instancecreationcommands.cpp
   ${_dir}/systemdocument/systemview/instancecreationcommands.h
+  ${_dir}/systemdocument/systemview/instancemovecommands.cpp
+  ${_dir}/systemdocument/systemview/instancemovecommands.h
   ${_dir}/systemdocument/systemview/systemviewcommandlookup.h
   # Links, instance deletion, views and snippets.
   ${_dir}/systemdocument/systemview/systemviewlookup.h

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 #include "document/system/systemviewbaseinstance.h"
 #include "document/system/systemviewthemepalette.h"
@@ -187,12 +188,21 @@ void CounterController::paintInstance(QPainter& painter, const SystemViewThemePa
         SystemViewBaseInstance::paintIO(painter, palette, _output, getPaintPositionOfTriggerOrIO(_output), 1);
     if (instanceIsExpanded()) {
         if (_reset) {
+            // The button named after the input, its name in white on it in both themes, as shown.
             const QPointF at = getPaintPositionOfTriggerOrIO(_reset);
+            QFont label(QStringLiteral("Asap Condensed"));
+            label.setPointSizeF(14);
+            const QFontMetricsF labelMetrics(label, painter.device());
+            const double widest = W - at.x() - 22;
+            const QString name = labelMetrics.elidedText(_reset->name(), Qt::ElideRight, widest - 8);
+            const QRectF button(at.x() + 11, at.y() - 11, std::clamp(labelMetrics.horizontalAdvance(name) + 8, 38.0, widest), 22);
             painter.setPen(Qt::NoPen);
             painter.setBrush(ToolCommon::DARK_BADGE);
-            painter.drawRoundedRect(QRectF(at.x() + 11, at.y() - 11, 38, 22), 3, 3);
+            painter.drawRoundedRect(button, 3, 3);
+            painter.setFont(label);
+            painter.setPen(Qt::white);
+            painter.drawText(button, Qt::AlignCenter, name);
             SystemViewBaseInstance::paintIO(painter, palette, _reset, at, 1);
-            SystemViewBaseInstance::paintIOLabel(painter, palette, _reset, at, W, false, 3);
         }
         if (_total) {
             const QPointF at = getPaintPositionOfTriggerOrIO(_total);

@@ -353,21 +353,23 @@ void TextController::paintInstance(QPainter& painter, const SystemViewThemePalet
     document.setTextWidth(textRect.width());
     const double documentHeight = document.size().height();
     const double free = textRect.height() - documentHeight;
-    const double offset = _verticalAlignment == Qt::AlignTop ? 0 : _verticalAlignment == Qt::AlignBottom ? free : free / 2;
+    // A text taller than the note shows from its first line, as the note does before it is scrolled.
+    const double offset = free < 0 || _verticalAlignment == Qt::AlignTop ? 0
+                          : _verticalAlignment == Qt::AlignBottom    ? free
+                                                                     : free / 2;
     painter.save();
     painter.setClipRect(textRect);
     painter.translate(textRect.topLeft() + QPointF(0, offset));
     QAbstractTextDocumentLayout::PaintContext context;
     context.cursorPosition = -1;
+    // (only the lines in the box: what is hidden is not in the export either)
+    context.clip = QRectF(0, -offset, textRect.width(), textRect.height());
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         context.palette.setColor(group, QPalette::Text, textColor(palette));
     document.documentLayout()->draw(&painter, context);
     painter.restore();
     if (documentHeight > textRect.height() && documentHeight > 0) {
         const double ratio = textRect.height() / documentHeight;
-        const double position = _verticalAlignment == Qt::AlignTop      ? 0
-                                : _verticalAlignment == Qt::AlignBottom ? 1 - ratio
-                                                                        : 0.5 - ratio / 2;
-        ArbeloUtils::paintScrollbar(painter, content.topRight(), content.height(), position, ratio);
+        ArbeloUtils::paintScrollbar(painter, content.topRight(), content.height(), 0, ratio);
     }
 }

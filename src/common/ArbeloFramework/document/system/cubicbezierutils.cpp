@@ -1,6 +1,7 @@
 #include "document/system/cubicbezierutils.h"
 
 #include <QMetaType>
+#include <QQmlEngine>
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +13,12 @@ CubicBezierUtils::CubicBezierUtils(QObject* parent)
     : QObject(parent)
 {
     Q_UNUSED(s_controlPointsMetaType)
+}
+
+QObject* CubicBezierUtils::qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine)
+{
+    Q_UNUSED(scriptEngine)
+    return new CubicBezierUtils(engine);
 }
 
 CubicBezierControlPoints CubicBezierUtils::computeControlPoints(const QPointF& startPoint, const QPointF& endPoint,

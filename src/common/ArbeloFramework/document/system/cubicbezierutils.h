@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QPointF>
 
+class QJSEngine;
+class QQmlEngine;
+
 // The two control points of a cubic Bezier curve: first next to the start point, second next to
 // the end point.
 class CubicBezierControlPoints
@@ -45,6 +48,8 @@ public:
     static constexpr double LOOP_OFFSET = 187.5;
 
     explicit CubicBezierUtils(QObject* parent = nullptr);
+    // The QML singleton's provider: a new object for each engine that asks, which owns it.
+    static QObject* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     static CubicBezierControlPoints computeControlPoints(const QPointF& startPoint, const QPointF& endPoint,
                                                          bool horizontal);

@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -77,6 +80,269 @@ QString existingStyleText(const QByteArray& svg)
     }
     return text;
 }
+
+// The SVG generator of Qt 6.4 writes what a painter clips as if nothing were clipped (a note's
+// lines ran out of its box). The export paints on this device instead: its engine hands every
+// drawing to a painter on the generator, cut beforehand to the clip when one is set. What lies
+// wholly inside the clip goes as it is (a text stays a text); what lies partly inside is cut as an
+// outline (a line of text on the clip's edge too); an image keeps the part inside the clip's
+// bounds; what lies outside is left out.
+class ClippingSvgEngine : public QPaintEngine
+{
+public:
+    explicit ClippingSvgEngine(QSvgGenerator& target)
+        : QPaintEngine(QPaintEngine::AllFeatures)
+        , _target(target)
+    {
+    }
+
+    bool begin(QPaintDevice*) override { return _painter.begin(&_target); }
+    bool end() override { return _painter.end(); }
+    Type type() const override { return QPaintEngine::SVG; }
+
+    void updateState(const QPaintEngineState& state) override
+    {
+        const DirtyFlags flags = state.state();
+        if (flags & DirtyPen)
+            _painter.setPen(state.pen());
+        if (flags & DirtyBrush)
+            _painter.setBrush(state.brush());
+        if (flags & DirtyBrushOrigin)
+            _painter.setBrushOrigin(state.brushOrigin());
+        if (flags & DirtyFont)
+            _painter.setFont(state.font());
+        if (flags & DirtyBackground)
+            _painter.setBackground(state.backgroundBrush());
+        if (flags & DirtyBackgroundMode)
+            _painter.setBackgroundMode(state.backgroundMode());
+        if (flags & DirtyTransform)
+            _painter.setTransform(state.transform());
+        if (flags & DirtyHints)
+            _painter.setRenderHints(state.renderHints());
+        if (flags & DirtyCompositionMode)
+            _painter.setCompositionMode(state.compositionMode());
+        if (flags & DirtyOpacity)
+            _painter.setOpacity(state.opacity());
+        if (flags & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled)) {
+            // (kept in the device's coordinates, where later transforms leave it)
+            _clipping = painter()->hasClipping();
+            _deviceClip = _clipping ? painter()->combinedTransform().map(painter()->clipPath()) : QPainterPath();
+        }
+    }
+
+    void drawPath(const QPainterPath& path) override
+    {
+        if (!_clipping) {
+            _painter.drawPath(path);
+            return;
+        }
+        const Place place = _placeOf(_painter.transform().map(path).boundingRect());
+        if (place == Place::Inside)
+            _painter.drawPath(path);
+        else if (place == Place::Across)
+            _drawCut(path, true);
+    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        if (!_clipping) {
+            if (mode == PolylineMode)
+                _painter.drawPolyline(points, count);
+            else
+                _painter.drawPolygon(points, count, mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+            return;
+        }
+        QPainterPath path;
+        path.addPolygon(QPolygonF(QList<QPointF>(points, points + count)));
+        if (mode != PolylineMode)
+            path.closeSubpath();
+        path.setFillRule(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+        const Place place = _placeOf(_painter.transform().map(path).boundingRect());
+        if (place == Place::Inside)
+            _painter.drawPath(path);
+        else if (place == Place::Across)
+            _drawCut(path, mode != PolylineMode);
+    }
+    void drawRects(const QRectF* rects, int count) override
+    {
+        if (!_clipping) {
+            _painter.drawRects(rects, count);
+            return;
+        }
+        QPaintEngine::drawRects(rects, count);
+    }
+    void drawLines(const QLineF* lines, int count) override
+    {
+        if (!_clipping) {
+            _painter.drawLines(lines, count);
+            return;
+        }
+        QPaintEngine::drawLines(lines, count);
+    }
+    void drawEllipse(const QRectF& rect) override
+    {
+        if (!_clipping) {
+            _painter.drawEllipse(rect);
+            return;
+        }
+        QPaintEngine::drawEllipse(rect);
+    }
+    void drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) override
+    {
+        QRectF shown = rect;
+        QRectF from = source;
+        if (_clipping && !_keepInside(shown, from))
+            return;
+        _painter.drawPixmap(shown, pixmap, from);
+    }
+    void drawImage(const QRectF& rect, const QImage& image, const QRectF& source,
+                   Qt::ImageConversionFlags flags) override
+    {
+        QRectF shown = rect;
+        QRectF from = source;
+        if (_clipping && !_keepInside(shown, from))
+            return;
+        _painter.drawImage(shown, image, from, flags);
+    }
+    void drawTextItem(const QPointF& point, const QTextItem& text) override
+    {
+        if (_clipping) {
+            const QRectF box(point.x(), point.y() - text.ascent(), text.width(), text.ascent() + text.descent());
+            const Place place = _placeOf(_painter.transform().mapRect(box));
+            if (place == Place::Outside)
+                return;
+            if (place == Place::Across) {
+                QPainterPath outline;
+                // (the font at the device's resolution, as the text is drawn)
+                outline.addText(point, QFont(text.font(), _painter.device()), text.text());
+                _painter.save();
+                _painter.setBrush(_painter.pen().brush());
+                _painter.setPen(Qt::NoPen);
+                _drawCut(outline, true);
+                _painter.restore();
+                return;
+            }
+        }
+        _painter.drawTextItem(point, text);
+    }
+
+private:
+    enum class Place { Inside, Across, Outside };
+
+    // Where a rectangle of the device lies from the clip (within a hundredth of a unit of its
+    // edges counting as inside: a path does not contain what touches its edges).
+    Place _placeOf(const QRectF& deviceRect) const
+    {
+        if (_deviceClip.contains(deviceRect.adjusted(0.01, 0.01, -0.01, -0.01)))
+            return Place::Inside;
+        return _deviceClip.intersects(deviceRect) ? Place::Across : Place::Outside;
+    }
+    // The clip in the painter's coordinates.
+    QPainterPath _clipHere() const
+    {
+        bool invertible = false;
+        const QTransform back = _painter.transform().inverted(&invertible);
+        return invertible ? back.map(_deviceClip) : QPainterPath();
+    }
+    // The path's fill (when `fill`) and its stroke, each cut to the clip.
+    void _drawCut(const QPainterPath& path, bool fill)
+    {
+        const QPainterPath clip = _clipHere();
+        const QPen pen = _painter.pen();
+        _painter.save();
+        _painter.setPen(Qt::NoPen);
+        if (fill && _painter.brush().style() != Qt::NoBrush)
+            _painter.drawPath(path.intersected(clip));
+        if (pen.style() != Qt::NoPen) {
+            QPainterPathStroker stroker(pen);
+            QPainterPath stroke;
+            if (pen.isCosmetic()) {
+                // (a cosmetic pen's width is the device's)
+                stroker.setWidth(std::max(pen.widthF(), 1.0));
+                bool invertible = false;
+                const QTransform back = _painter.transform().inverted(&invertible);
+                stroke = invertible ? back.map(stroker.createStroke(_painter.transform().map(path))) : QPainterPath();
+            } else {
+                stroke = stroker.createStroke(path);
+            }
+            _painter.setBrush(pen.brush());
+            _painter.drawPath(stroke.intersected(clip));
+        }
+        _painter.restore();
+    }
+    // An image's target and source rectangles narrowed to the clip's bounds; false when nothing
+    // of it shows.
+    bool _keepInside(QRectF& rect, QRectF& source) const
+    {
+        const QRectF device = _painter.transform().mapRect(rect);
+        const Place place = _placeOf(device);
+        if (place != Place::Across)
+            return place == Place::Inside;
+        bool invertible = false;
+        const QTransform back = _painter.transform().inverted(&invertible);
+        const QRectF kept = invertible ? back.mapRect(device.intersected(_deviceClip.boundingRect())) : rect;
+        if (kept.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
+            return false;
+        const double sx = source.width() / rect.width();
+        const double sy = source.height() / rect.height();
+        source = QRectF(source.x() + (kept.x() - rect.x()) * sx, source.y() + (kept.y() - rect.y()) * sy,
+                        kept.width() * sx, kept.height() * sy);
+        rect = kept;
+        return true;
+    }
+
+    QSvgGenerator& _target;
+    QPainter _painter;
+    bool _clipping = false;
+    QPainterPath _deviceClip;
+};
+
+// The SVG generator, as the export paints on it (see ClippingSvgEngine).
+class ClippingSvgDevice : public QPaintDevice
+{
+public:
+    explicit ClippingSvgDevice(QSvgGenerator& target)
+        : _target(target)
+        , _engine(target)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return _target.width();
+        case PdmHeight:
+            return _target.height();
+        case PdmWidthMM:
+            return _target.widthMM();
+        case PdmHeightMM:
+            return _target.heightMM();
+        case PdmNumColors:
+            return _target.colorCount();
+        case PdmDepth:
+            return _target.depth();
+        case PdmDpiX:
+            return _target.logicalDpiX();
+        case PdmDpiY:
+            return _target.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return _target.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return _target.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return int(_target.devicePixelRatio());
+        case PdmDevicePixelRatioScaled:
+            return int(_target.devicePixelRatio() * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    QSvgGenerator& _target;
+    mutable ClippingSvgEngine _engine;
+};
 
 bool writeAtomically(const QByteArray& bytes, const QString& path)
 {
@@ -251,8 +517,9 @@ QByteArray SystemViewExport::renderSVG(const SystemViewRootInstance& root, const
     generator.setSize(pixels);
     generator.setViewBox(QRect(QPoint(0, 0), pixels));
 
+    ClippingSvgDevice device(generator);
     QPainter painter;
-    if (!painter.begin(&generator)) {
+    if (!painter.begin(&device)) {
         qWarning() << "Can not write SVG to" << targetForMessages;
         return {};
     }

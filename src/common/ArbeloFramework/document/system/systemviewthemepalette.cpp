@@ -29,7 +29,7 @@ void SystemViewThemePalette::_initData()
         return;
     for (int value = SystemDocumentColor::NONE; value <= SystemDocumentColor::DARK_GREY; ++value) {
         const auto element = SystemDocumentColor::Value(value);
-        const QColor color = themeColor(element == SystemDocumentColor::NONE ? _noneReplacementValue() : element);
+        const QColor color = _rawColor(element == SystemDocumentColor::NONE ? _noneReplacementValue() : element);
         _selectionFills.insert(value, alphaCompositing(_windowColor, color, _classFillOpacityAtFirstLevel));
     }
 }
@@ -39,7 +39,7 @@ void SystemViewThemePalette::setSelectionFillColor(SystemDocumentColor::Value va
     _selectionFills.insert(value, color);
 }
 
-QColor SystemViewThemePalette::themeColor(SystemDocumentColor::Value value) const
+QColor SystemViewThemePalette::_rawColor(SystemDocumentColor::Value value) const
 {
     switch (value) {
     case SystemDocumentColor::NONE:
@@ -70,7 +70,7 @@ QColor SystemViewThemePalette::_transparentColor(SystemDocumentColor::Value valu
 {
     if (value == SystemDocumentColor::NONE)
         return QColor(0, 0, 0, 0);
-    QColor color = themeColor(value);
+    QColor color = _rawColor(value);
     if (qFuzzyCompare(opacity, 1.0f) || !color.isValid())
         return color;
     color.setAlphaF(std::clamp(opacity, 0.0f, 1.0f));
@@ -95,7 +95,7 @@ QColor SystemViewThemePalette::instanceColorFor(bool instanceIsAtFirstLevel, Sys
     case SystemDocumentColorUsage::INSTANCE_AGENT_ON_SHADOW: {
         // A shadow the colour of the window would not show.
         SystemDocumentColor::Value shadow = value;
-        if (value == SystemDocumentColor::NONE || (instanceIsAtFirstLevel && themeColor(value) == _windowColor))
+        if (value == SystemDocumentColor::NONE || (instanceIsAtFirstLevel && _rawColor(value) == _windowColor))
             shadow = _noneReplacementValue();
         return _transparentColor(shadow, _classAgentOnShadowOpacity);
     }
@@ -108,7 +108,7 @@ QColor SystemViewThemePalette::instanceColorFor(bool instanceIsAtFirstLevel, Sys
     case SystemDocumentColorUsage::DEFAULT:
         break;
     }
-    return themeColor(value);
+    return _rawColor(value);
 }
 
 QColor SystemViewThemePalette::alphaCompositing(const QColor& background, const QColor& foreground)

@@ -80,11 +80,6 @@ class SystemViewThemePalette : public QObject, public QQmlParserStatus
 public:
     explicit SystemViewThemePalette(QObject* parent = nullptr);
 
-    // The theme colour of a document colour: transparent black for NONE, invalid outside GREY to
-    // DARK_GREY.
-    QColor themeColor(SystemDocumentColor::Value value) const;
-    // The theme colour with its alpha replaced by the opacity (clamped to [0, 1]).
-    QColor _transparentColor(SystemDocumentColor::Value value, float opacity) const;
     Q_INVOKABLE QColor colorWithOpacity(SystemDocumentColor::Value value, float opacity,
                                         const QVariant& extraQmlFlag = QVariant()) const
     {
@@ -94,11 +89,11 @@ public:
     QColor selectionFillColor(SystemDocumentColor::Value value) const { return _selectionFills.value(value); }
     void setSelectionFillColor(SystemDocumentColor::Value value, const QColor& color);
 
-    // The element colour of a document colour (see themeColor).
+    // The element colour of a document colour (see _rawColor).
     Q_INVOKABLE QColor rawColor(SystemDocumentColor::Value value, const QVariant& extraQmlFlag = QVariant()) const
     {
         Q_UNUSED(extraQmlFlag)
-        return themeColor(value);
+        return _rawColor(value);
     }
     // The element colour at that opacity composited over the window colour (NONE counts as grey in
     // a dark palette, dark grey in a light one).
@@ -129,6 +124,11 @@ public:
     void componentComplete() override { _initData(); }
 
 private:
+    // The theme colour of a document colour: transparent black for NONE, invalid outside GREY to
+    // DARK_GREY.
+    QColor _rawColor(SystemDocumentColor::Value value) const;
+    // The theme colour with its alpha replaced by the opacity (clamped to [0, 1]).
+    QColor _transparentColor(SystemDocumentColor::Value value, float opacity) const;
     // What NONE stands for where a colour must show: grey on a dark window, dark grey on a light one.
     SystemDocumentColor::Value _noneReplacementValue() const
     {

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QPointer>
 #include <QRegularExpression>
@@ -251,6 +252,35 @@ TEST(DragNDropItems, ReferencedObjectsThatGoBecomeNull)
     // Defaults: copy offered and proposed.
     EXPECT_EQ(item.supportedActions(), Qt::DropActions(Qt::CopyAction));
     EXPECT_EQ(item.proposedAction(), Qt::CopyAction);
+}
+
+// Each property's object followed through its own private slot, in the order of the properties;
+// the object properties' slots clear them (above).
+TEST(DragNDropItems, EachPropertyHasItsDestroyedSlot)
+{
+    const struct
+    {
+        const QMetaObject* meta;
+        QList<QByteArray> names;
+    } named[] = {
+        {&BaseDragNDropItem::staticMetaObject,
+         {"_onsourceDestroyed(QObject*)", "_onsupportedActionsDestroyed(QObject*)",
+          "_onproposedActionDestroyed(QObject*)", "_onhotspotDestroyed(QObject*)",
+          "_onimageFromItemDestroyed(QObject*)"}},
+        {&DragNDropItem::staticMetaObject, {"_onmimeDataDestroyed(QObject*)"}},
+        {&CreateClassInstanceDragNDropItem::staticMetaObject,
+         {"_onclassUuidDestroyed(QObject*)", "_oninstanceNameDestroyed(QObject*)"}},
+    };
+    for (const auto& row : named) {
+        int previous = -1;
+        for (const QByteArray& slot : row.names) {
+            const int index = row.meta->indexOfSlot(slot.constData());
+            ASSERT_GE(index, row.meta->methodOffset()) << row.meta->className() << "::" << slot.constData();
+            EXPECT_EQ(row.meta->method(index).access(), QMetaMethod::Private) << slot.constData();
+            EXPECT_GT(index, previous) << slot.constData() << " out of order";
+            previous = index;
+        }
+    }
 }
 
 TEST(DragNDropItems, ItemsWithoutPayloadStartNoDrag)

@@ -55,7 +55,6 @@ Item {
                     hoverEnabled: true
                     cursorShape: Qt.SizeAllCursor
                     instance: root.instance
-                    contentLayer: root.contentLayer
                     onPressed: root.notePress()
                     onTapped: root.raiseRequested()
                 }

@@ -4,16 +4,15 @@ import Arbelo.SystemView
 // The mouse area of a resizable container: a press on an instance that is not selected selects it;
 // a tap (a press released where it was) on a selected one switches its selection (alone selected:
 // unselected; one of several: it stays alone selected), with Control a tap adds or removes it; a
-// drag moves it, with the other selected instances when it is one of them, as one undo step
-// (measured in contentLayer's coordinates); a double click opens its palette.
+// drag moves it under the pointer, with the other selected instances when it is one of them, as
+// one undo step (SystemViewManager.moveTo); a double click opens its palette.
 MouseArea {
     id: root
     property var instance: null
-    // The group content layer the instance lies in.
-    property Item contentLayer: parent
     // Whether the instance is being moved by this area.
     property bool moving: false
-    property point _last
+    // Where the press was (window coordinates).
+    property point _pressedAt
     property bool _wasSelected: false
     property bool _multiple: false
 
@@ -27,21 +26,20 @@ MouseArea {
         _wasSelected = root.instance.selected
         if (!_multiple && !_wasSelected)
             SystemViewManager.selectInstance(root.instance, false)
-        _last = mapToItem(root.contentLayer, mouse.x, mouse.y)
+        _pressedAt = mapToItem(null, mouse.x, mouse.y)
         moving = false
     }
     onPositionChanged: function (mouse) {
         if (!root.instance)
             return
-        var p = mapToItem(root.contentLayer, mouse.x, mouse.y)
+        var p = mapToItem(null, mouse.x, mouse.y)
         if (!moving) {
-            if (Math.abs(p.x - _last.x) + Math.abs(p.y - _last.y) < 2)
+            if (Math.abs(p.x - _pressedAt.x) + Math.abs(p.y - _pressedAt.y) < 2)
                 return
             moving = true
-            SystemViewManager.startMoving(root.instance)
+            SystemViewManager.startMoving(root.instance, _pressedAt)
         }
-        SystemViewManager.moveBy(p.x - _last.x, p.y - _last.y)
-        _last = p
+        SystemViewManager.moveTo(p)
     }
     onReleased: {
         if (moving)

@@ -1,5 +1,6 @@
 // Tables of the workspace's geometry: link control points and clipping, the point grid's pattern,
 // the plane's zoom, pan and fit, and link geometry items over a document's model.
+#include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -9,7 +10,9 @@
 
 #include "systemview/pointgrid.h"
 #include "systemview/systemviewlinkgeometry.h"
+#include "systemview/viewportfilters.h"
 #include "systemview/workspaceplane.h"
+#include "systemview/zoomloader.h"
 #include "systemview_test_support.h"
 
 namespace {
@@ -240,7 +243,7 @@ TEST(WorkspacePlaneTest, BoundsFollowTheChildrenWhenAsked)
     QSignalSpy bounds(&plane, &WorkspacePlane::sceneBoundsChanged);
     plane.setautomaticallyComputeBounds(true);
     EXPECT_EQ(plane.contentItemChildrenRect(), QRectF(100, 50, 200, 100)) << "the curve does not count";
-    EXPECT_EQ(plane.sceneBounds(), QRectF(100, 50, 200, 100)) << "(no visible area outside a window)";
+    EXPECT_EQ(plane.sceneBounds(), QRectF(0, 0, 800, 600)) << "the visible area, which holds the child";
     QQuickItem second;
     second.setParentItem(&plane);
     second.setPosition(QPointF(400, 300));
@@ -257,6 +260,62 @@ TEST(WorkspacePlaneTest, BoundsFollowTheChildrenWhenAsked)
     first.setSize(QSizeF(900, 900));
     QCoreApplication::processEvents();
     EXPECT_EQ(plane.contentItemChildrenRect(), QRectF(-500, -500, 800, 650)) << "no longer followed";
+}
+
+// A plane without a size shows nothing: its visible area is empty, or while its bounds follow its
+// children, their rectangle (the scene bounds too); given a size, it shows the part of the content
+// at its origin and zoom.
+TEST(WorkspacePlaneTest, APlaneWithoutSizeShowsNothing)
+{
+    WorkspacePlane plane;
+    QQuickItem child;
+    child.setParentItem(&plane);
+    child.setPosition(QPointF(-40, 30));
+    child.setSize(QSizeF(100, 50));
+    plane.settargetZoom(2);
+    plane.settleVisibleArea();
+    EXPECT_EQ(plane.visibleArea(), QRectF());
+    plane.setautomaticallyComputeBounds(true);
+    EXPECT_EQ(plane.visibleArea(), QRectF(-40, 30, 100, 50));
+    EXPECT_EQ(plane.sceneBounds(), QRectF(-40, 30, 100, 50));
+    plane.setautomaticallyComputeBounds(false);
+    plane.setSize(QSizeF(400, 300));
+    plane.settleVisibleArea();
+    EXPECT_EQ(plane.visibleArea(), QRectF(0, 0, 200, 150));
+}
+
+// The slots that the workspace's items follow their objects by, under their own names.
+TEST(WorkspaceItemsTest, NamedSlots)
+{
+    const struct {
+        const QMetaObject* meta;
+        const char* slot;
+        QMetaMethod::Access access;
+    } named[] = {
+        {&WorkspacePlane::staticMetaObject, "_onContentItemChildrenRectChanged()", QMetaMethod::Protected},
+        {&WorkspacePlane::staticMetaObject, "_onContentItemXChanged()", QMetaMethod::Protected},
+        {&WorkspacePlane::staticMetaObject, "_onContentItemYChanged()", QMetaMethod::Protected},
+        {&WorkspacePlane::staticMetaObject, "_onContentItemScaleChanged()", QMetaMethod::Protected},
+        {&ZoomLoader::staticMetaObject, "_onWindowChanged()", QMetaMethod::Private},
+        {&ZoomLoaderAttachedProperty::staticMetaObject, "_subscribeToZoomLoader()", QMetaMethod::Private},
+        {&QmlSortFilterInstancesInsideViewport::staticMetaObject, "_onLocalInstanceDestroyed()", QMetaMethod::Private},
+        {&QmlSortFilterInstancesInsideViewport::staticMetaObject, "_updateLocalVisibleArea()", QMetaMethod::Private},
+        {&QmlSortFilterLinksInsideViewport::staticMetaObject, "_onLocalInstanceDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "_onLinkDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "_onCoordinateSystemInstanceDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "_onCoordinateSystemItemDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "_onSourceItemDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "_onDestinationItemDestroyed()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "needToUpdatePoints()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "needToUpdateEverything()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "needToUpdatePointsAndSourceScale()", QMetaMethod::Private},
+        {&SystemViewLinkGeometry::staticMetaObject, "needToUpdatePointsAndDestinationScale()", QMetaMethod::Private},
+    };
+    for (const auto& row : named) {
+        const int index = row.meta->indexOfSlot(row.slot);
+        ASSERT_GE(index, 0) << row.meta->className() << "::" << row.slot;
+        EXPECT_EQ(row.meta->method(index).access(), row.access) << row.slot;
+    }
 }
 
 class LinkGeometryItem : public SystemViewTest::ViewFixture
@@ -339,33 +398,63 @@ TEST(WorkspaceCullArea, GrowsTheViewportAndMovesInCoarseSteps)
         EXPECT_TRUE(SystemViewManager::s_cullAreaFor(invalid).isNull());
 }
 
+// The link geometry lets go of its coordinate system when it goes: the group or its item destroyed
+// leaves the property null, told by its signal.
+TEST_F(LinkGeometryItem, TheCoordinateSystemGoneIsTold)
+{
+    SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
+    SystemViewClassInstance* other = createInstance("Other", QPointF(10, 150), a);
+    ASSERT_TRUE(inner && other);
+    handler->createLink(inner, io(inner, "out"), other, io(other, "in"));
+    ASSERT_EQ(view->links().size(), 1);
+    auto geometry = geometryFor(view->links().first());
+    ASSERT_TRUE(geometry);
+    auto item = std::make_unique<QQuickItem>();
+    geometry->setcoordinateSystemItem(item.get());
+    geometry->setcoordinateSystemInstance(a);
+    QSignalSpy itemChanged(geometry.get(), &SystemViewLinkGeometry::coordinateSystemItemChanged);
+    QSignalSpy instanceChanged(geometry.get(), &SystemViewLinkGeometry::coordinateSystemInstanceChanged);
+    item.reset();
+    EXPECT_EQ(geometry->coordinateSystemItem(), nullptr);
+    EXPECT_EQ(itemChanged.count(), 1);
+    handler->deleteInstance(a);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(geometry->coordinateSystemInstance(), nullptr);
+    EXPECT_EQ(instanceChanged.count(), 1);
+}
+
 // The scale of a link's end drawn in front of the groups it lies in: the product of the content
-// scales of the groups between the end and the coordinate system, computed on the GUI thread; a
-// group whose content scale is 0 makes it 0.
+// scales of the groups between the end and the coordinate system, nearest first; while the product
+// is 0 (a group whose content scale is 0), the next group's scale takes its place.
 TEST_F(LinkGeometryItem, EndScalesAreTheProductOfTheGroupsContentScales)
 {
     SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
     ASSERT_TRUE(inner);
-    handler->createLink(inner, io(inner, "out"), b, io(b, "in"));
+    SystemViewClassInstance* deep = createInstance("Deep", QPointF(10, 10), inner);
+    ASSERT_TRUE(deep);
+    handler->createLink(deep, io(deep, "out"), b, io(b, "in"));
     ASSERT_EQ(view->links().size(), 1);
     SystemViewLink* link = view->links().first();
     link->setonFront(true);
     const QRectF aGeometry = a->geometry();
+    const QRectF innerGeometry = inner->geometry();
     const struct {
-        double scale;
+        double inner; // (the nearest group)
+        double outer;
         double expected;
-    } cases[] = {{0.5, 0.5}, {0.25, 0.25}, {0.0, 0.0}};
+    } cases[] = {{0.5, 0.5, 0.25}, {0.25, 0.5, 0.125}, {0.0, 0.5, 0.5}, {0.5, 0.0, 0.0}};
     int checked = 0;
     for (const auto& row : cases) {
-        a->restoreGeometryAndContentScale(aGeometry, row.scale, true);
-        if (std::abs(a->contentScale() - row.scale) > 1e-12)
+        a->restoreGeometryAndContentScale(aGeometry, row.outer, true);
+        inner->restoreGeometryAndContentScale(innerGeometry, row.inner, true);
+        if (std::abs(a->contentScale() - row.outer) > 1e-12 || std::abs(inner->contentScale() - row.inner) > 1e-12)
             continue; // (a scale the group refuses)
         auto geometry = geometryFor(link);
         ASSERT_TRUE(geometry);
         QCoreApplication::processEvents();
-        EXPECT_DOUBLE_EQ(geometry->sourceCumulativeScale(), row.expected) << row.scale;
+        EXPECT_DOUBLE_EQ(geometry->sourceCumulativeScale(), row.expected) << row.inner << " in " << row.outer;
         EXPECT_DOUBLE_EQ(geometry->destinationCumulativeScale(), 1.0) << "B lies in the coordinate system";
         ++checked;
     }
-    EXPECT_GE(checked, 2) << "the group takes the scales asked for";
+    EXPECT_EQ(checked, 4) << "the groups take the scales asked for";
 }

@@ -1,6 +1,7 @@
 // The Qt Quick items that host the instances' own QML files (root items, containers, zoom
 // loaders), the viewport filters and the gradient bar: tables of their rules, and the items in a
 // window where they need one.
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMimeData>
 #include <QPointer>
@@ -194,6 +195,71 @@ TEST_F(InstanceRootItemsWithView, InstanceKindsAndDropKeys)
     EXPECT_EQ(classItem._getInstance(), nullptr) << "the instance deleted through its item is let go";
     EXPECT_EQ(classItem.keys(), defaults);
     EXPECT_EQ(classPalette.instance(), nullptr);
+}
+
+// A kind of root item of its own (a plug-in's) is handed its instance through its own operation,
+// whoever calls it: the container knows only the base.
+TEST_F(InstanceRootItemsWithView, AKindOfItsOwnNarrowsTheInstanceItself)
+{
+    SystemViewToolInstance tool(QStringLiteral("tool"), QStringLiteral("tool.uuid"), QStringLiteral("Tool"));
+    struct OwnItem : BaseToolInstanceViewRootItem
+    {
+        QList<SystemViewBaseInstance*> handed;
+        void updateInstance(SystemViewBaseInstance* instance) override
+        {
+            handed << instance;
+            BaseToolInstanceViewRootItem::updateInstance(instance);
+        }
+    } item;
+    struct OwnPalette : ToolInstancePaletteRootItem
+    {
+        QList<SystemViewBaseInstance*> handed;
+        void updateInstance(SystemViewBaseInstance* instance) override
+        {
+            handed << instance;
+            ToolInstancePaletteRootItem::updateInstance(instance);
+        }
+    } palette;
+    BaseInstanceViewRootItem& viewRoot = item;
+    BaseInstancePaletteRootItem& paletteRoot = palette;
+    for (SystemViewBaseInstance* instance :
+         {static_cast<SystemViewBaseInstance*>(a), static_cast<SystemViewBaseInstance*>(&tool)}) {
+        viewRoot.updateInstance(instance);
+        paletteRoot.updateInstance(instance);
+    }
+    const QList<SystemViewBaseInstance*> both {a, &tool};
+    EXPECT_EQ(item.handed, both);
+    EXPECT_EQ(palette.handed, both);
+    EXPECT_EQ(viewRoot._getInstance(), &tool);
+    EXPECT_EQ(palette.instance(), &tool);
+}
+
+// The containers and the content loader follow their items and instances through slots of these
+// names and access.
+TEST(InstanceContainers, NamedSlots)
+{
+    const struct
+    {
+        const QMetaObject* meta;
+        const char* slot;
+        QMetaMethod::Access access;
+    } named[] = {
+        {&BaseViewContainer::staticMetaObject, "_onItemImplicitWidthChanged()", QMetaMethod::Protected},
+        {&BaseViewContainer::staticMetaObject, "_onItemImplicitHeightChanged()", QMetaMethod::Protected},
+        {&InstancePaletteContainer::staticMetaObject, "_onInstanceDestroyed()", QMetaMethod::Protected},
+        {&InstanceViewContainer::staticMetaObject, "_onInstanceDestroyed()", QMetaMethod::Protected},
+        {&InstanceViewContainer::staticMetaObject, "_updateSelfFromItem()", QMetaMethod::Protected},
+        {&InstanceViewContainer::staticMetaObject, "_updateSelfFromInstance()", QMetaMethod::Protected},
+        {&InstanceViewContentLoader::staticMetaObject, "_onInstanceDestroyed()", QMetaMethod::Private},
+        {&InstanceViewContentLoader::staticMetaObject, "_onItemChanged()", QMetaMethod::Private},
+        {&InstanceViewContentLoader::staticMetaObject, "_updateItem()", QMetaMethod::Private},
+        {&InstanceViewContentLoader::staticMetaObject, "_updateItemZoom()", QMetaMethod::Private},
+    };
+    for (const auto& row : named) {
+        const int index = row.meta->indexOfSlot(row.slot);
+        ASSERT_GE(index, row.meta->methodOffset()) << row.meta->className() << "::" << row.slot;
+        EXPECT_EQ(row.meta->method(index).access(), row.access) << row.meta->className() << "::" << row.slot;
+    }
 }
 
 // The container loads its file once complete, makes the item fill it whatever margins the file
@@ -484,6 +550,11 @@ TEST(HorizontalGradientBarTest, StripOfTheRamp)
         {"gap of 20", 100, 20, 0, false, {{0, 1}, {0, 1}, {0, 0}, {20, 0}, {20, 0}, {100, 0.8f}}},
         {"in pixels, the ramp starting inside", 100, 100, 150, true, {{0, 0}, {50, 0}, {50, 0}, {100, 0.5f}, {100, 0.5f}, {100, 0.5f}}},
         {"zero width", 0, 20, 0.5, false, {}},
+        // A shift backwards by a quarter is the one forwards by three quarters: nothing outside
+        // the bar, no opacity above 1.
+        {"a quarter backwards", 100, 100, -0.25, false, {{0, 0}, {50, 0}, {50, 0}, {100, 0.5f}, {100, 0.5f}, {100, 0.5f}}},
+        {"in pixels, backwards by more than a period", 100, 20, -130, true,
+         {{0, 0}, {10, 0}, {10, 0}, {100, 0.9f}, {100, 0.9f}, {100, 0.9f}}},
     };
     for (const Row& row : rows) {
         const QList<Column> columns = HorizontalGradientBar::columns(row.width, row.blank, row.value, row.pixels);
@@ -528,6 +599,56 @@ Window {
     EXPECT_GT(qRed(atRightEnd), 100);
     EXPECT_LT(qRed(atRightEnd), 140) << "half-way up the ramp";
     EXPECT_EQ(qBlue(justBeforeMiddle), 0);
+}
+
+// A bar shifted backwards (a value below 0) is drawn inside its bounds, as the shift forwards that
+// its period gives: nothing beside it, and the same picture as that shift.
+TEST(HorizontalGradientBarTest, AShiftBackwardsIsDrawnInsideTheBar)
+{
+    auto window = makeWindow(R"(
+import QtQuick
+import QtQuick.Window
+import Arbelo.SystemView
+Window {
+    width: 220; height: 90; visible: true; color: "black"
+    HorizontalGradientBar { objectName: "backwards"; x: 60; y: 10; width: 100; height: 30; value: -0.25; blank: 100; color: "#ff8000" }
+    HorizontalGradientBar { objectName: "forwards"; x: 60; y: 50; width: 100; height: 30; value: 0.75; blank: 100; color: "#ff8000" }
+})");
+    ASSERT_TRUE(window);
+    QTest::qWait(100);
+    const QImage image = window->grabWindow();
+    SystemViewTest::saveScreenshot(image, QStringLiteral("systemview_gradient_bar_backwards"));
+    const double scale = double(image.width()) / 220;
+    auto at = [&](int x, int y) { return image.pixel(int(x * scale), int(y * scale)); };
+    for (int x = 2; x < 58; x += 4)
+        EXPECT_EQ(qRed(at(x, 25)), 0) << "drawn left of the bar at x " << x;
+    for (int x = 162; x < 218; x += 4)
+        EXPECT_EQ(qRed(at(x, 25)), 0) << "drawn right of the bar at x " << x;
+    for (int x = 62; x < 158; x += 4)
+        EXPECT_NEAR(qRed(at(x, 25)), qRed(at(x, 65)), 4) << "x " << x;
+    EXPECT_GT(qRed(at(156, 25)), 90) << "the ramp at the bar's right end";
+}
+
+// The curve helper is a singleton of its own for each engine that asks for it, which owns it.
+TEST(CubicBezierUtilsTest, EachEngineHasItsOwnAndOwnsIt)
+{
+    QQmlEngine first;
+    QQmlEngine second;
+    QObject* one = CubicBezierUtils::qmlSingleton(&first, &first);
+    QObject* other = CubicBezierUtils::qmlSingleton(&second, &second);
+    ASSERT_TRUE(qobject_cast<CubicBezierUtils*>(one) && qobject_cast<CubicBezierUtils*>(other));
+    EXPECT_NE(one, other);
+    EXPECT_EQ(one->parent(), &first);
+    EXPECT_EQ(other->parent(), &second);
+    QQmlComponent component(&SystemViewTest::registeredEngine());
+    component.setData("import QtQml\nimport Arbelo.SystemView\nQtObject { property var utils: CubicBezierUtils }\n",
+                      QUrl(QStringLiteral("qrc:/systemview-items-test/Utils.qml")));
+    std::unique_ptr<QObject> user(component.create());
+    ASSERT_TRUE(user) << component.errorString().toStdString();
+    EXPECT_TRUE(qobject_cast<CubicBezierUtils*>(user->property("utils").value<QObject*>()));
+    const QPointer<QObject> kept(one);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(kept);
 }
 
 // Values that are no number, or too large for any integer, reaching the bar and the dotted grid

@@ -1,8 +1,10 @@
 // The system view manager's edits of the current view: selection, moving as one undo step (with
 // instances deleted mid-gesture), links, deletion of the selection, and refusal of null arguments.
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QSignalSpy>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -104,11 +106,22 @@ TEST_F(SystemViewManagerTest, SelectionByClickControlAndArea)
     EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>{b}) << "a plain click replaces";
     manager->switchInstanceSelection(a, true);
     EXPECT_EQ(manager->selectedInstancesCount(), 2) << "Control adds";
+    // Selecting one of them again (as an item does when its instance is pressed) keeps both.
+    manager->selectInstance(a);
+    EXPECT_EQ(manager->selectedInstances(), (QList<SystemViewBaseInstance*>{b, a})) << "selected already";
     manager->switchInstanceSelection(a, true);
     EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>{b}) << "Control again removes";
+    EXPECT_TRUE(manager->hasSelection());
     manager->clearSelection();
     EXPECT_EQ(manager->selectedInstancesCount(), 0);
+    EXPECT_FALSE(manager->hasSelection());
     EXPECT_GT(changed.count(), 0);
+    // The quick reset empties the selection and leaves the instance's flag alone.
+    manager->selectInstance(a);
+    manager->_fastResetSelection();
+    EXPECT_FALSE(manager->hasSelection());
+    EXPECT_TRUE(a->selected());
+    a->unselect();
 
     // Only instances wholly inside the area.
     struct Row
@@ -768,6 +781,68 @@ QtObject {
         }
     }
     EXPECT_EQ(found, destroyedSlots);
+
+    // The QML interface: its properties first, in their order and with their types; the arguments
+    // of colours, icons, group filters and handles are of their enumerations, as QML's numbers
+    // reach them; closing every palette is the program's own.
+    const QList<std::pair<const char*, const char*>> properties = {
+        {"isConnected", "bool"}, {"currentSystemView", "SystemView*"}, {"targetZoom", "double"},
+        {"targetOriginX", "double"}, {"targetOriginY", "double"}, {"sceneItem", "QQuickItem*"},
+        {"sceneViewport", "QRectF"}, {"deltaZ", "double"}, {"allowAppearAnimation", "bool"}, {"showLinks", "bool"},
+        {"singleSelectedInstance", "SystemViewBaseInstance*"},
+        {"selectedInstances", "AbstractZkCustomItemListModel*"}, {"selectedLinks", "AbstractZkCustomItemListModel*"},
+        {"rubberBandSelectionInstancesFullyInside", "bool"}, {"rubberBandSelectionLinksFullyInside", "bool"},
+        {"copyLinksMode", "SystemViewCopyLinksMode::Value"}, {"canCut", "bool"}, {"canCopy", "bool"},
+        {"canPasteInstances", "bool"}, {"canPasteFromClipboard", "bool"},
+        {"numberOfInstancesToPaste", "qlonglong"}, // (qsizetype)
+        {"palettes", "AbstractZkCustomItemListModel*"}};
+    for (int i = 0; i < int(properties.size()); ++i) {
+        const QMetaProperty property = meta->property(meta->propertyOffset() + i);
+        EXPECT_STREQ(property.name(), properties[i].first) << i;
+        EXPECT_STREQ(property.typeName(), properties[i].second) << properties[i].first;
+    }
+    const QList<std::pair<const char*, const char*>> arguments = {
+        {"updateInstanceColor", "SystemDocumentColor::Value"},
+        {"updateInstanceIcon", "SystemDocumentIcon::Value"},
+        {"createInstanceFromClassAt", "SystemDocumentColor::Value"},
+        {"createClassAndInstanceAt", "SystemDocumentIcon::Value"},
+        {"parentGroupAt", "SystemViewParentGroupFilter::Value"},
+        {"startResizeInstance", "QQuickItem::TransformOrigin"},
+        {"resizeInstance", "QQuickItem::TransformOrigin"},
+        {"finishResizeInstance", "QQuickItem::TransformOrigin"}};
+    for (const auto& [name, type] : arguments) {
+        bool seen = false;
+        for (int index = meta->methodOffset(); index < meta->methodCount(); ++index) {
+            const QMetaMethod method = meta->method(index);
+            if (method.name() == name && method.methodType() == QMetaMethod::Method)
+                seen = seen || method.parameterTypes().contains(QByteArray(type));
+        }
+        EXPECT_TRUE(seen) << name << " takes " << type;
+    }
+    EXPECT_LT(meta->indexOfMethod("closeAllPalettes()"), 0);
+    // An instance whose kind has no palette is named by its object name.
+    SystemViewRootInstance* root = view->rootInstance();
+    ASSERT_FALSE(root->canOpenPalette());
+    const QString rootObjectName = root->objectName();
+    root->setObjectName(QStringLiteral("theRoot"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QStringLiteral("Instance \"theRoot\" ( \"%1\" ) can not open palette").arg(root->name()).toUtf8());
+    manager->openPalette(root);
+    EXPECT_TRUE(manager->palettes().isEmpty());
+    root->setObjectName(rootObjectName);
+    QQmlComponent colouring(&SystemViewTest::registeredEngine());
+    colouring.setData("import QtQuick\nimport RuvideviArbelo\nimport Arbelo.SystemView\nQtObject {\n"
+                      "  property var instance: null\n"
+                      "  function paint() {\n"
+                      "    SystemViewManager.updateInstanceColor(instance, SystemDocumentColor.RED)\n  }\n}\n",
+                      QUrl(QStringLiteral("qrc:/manager_colour_test.qml")));
+    std::unique_ptr<QObject> painter(colouring.create());
+    ASSERT_TRUE(painter) << colouring.errorString().toStdString();
+    painter->setProperty("instance", QVariant::fromValue(a));
+    QMetaObject::invokeMethod(painter.get(), "paint");
+    EXPECT_EQ(a->color(), SystemDocumentColor::RED) << "a colour from QML";
+    UndoRedo::instance()->undo();
+
     QQuickItem* formerScene = manager->sceneItem();
     auto* scene = new QQuickItem;
     manager->setsceneItem(scene);

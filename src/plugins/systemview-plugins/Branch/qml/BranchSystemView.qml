@@ -57,10 +57,6 @@ BaseToolInstanceViewRootItem {
                     : root.hovered ? SystemViewTheme.palette.toolHoveredBorderColor
                     : SystemViewTheme.palette.toolDefaultBorderColor
     }
-    TapHandler {
-        acceptedButtons: Qt.LeftButton
-        onDoubleTapped: SystemViewManager.openPalette(root.instance)
-    }
 
     // A link from another instance's output, dropped on the tool, ends on "spreading".
     ToolLinkDropArea {

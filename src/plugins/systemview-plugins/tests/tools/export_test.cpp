@@ -20,6 +20,7 @@
 #include "Text/textcontroller.h"
 #include "Timer/timer_plugin.h"
 #include "Observer/observercontroller.h"
+#include "document/system/systemviewexport.h"
 #include "document/system/systemviewthemepalette.h"
 #include "themed_palette_test_support.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -177,7 +178,7 @@ TEST_F(ExportTest, AViewWithEveryTool)
 
 // The texts the tools paint on their body in the exports read on it in both themes (4.5 to 1), as
 // in the window: the unlinked observer's "Map to an output", the timer's repeat caption, the
-// counter's "/", a branch that is not selected.
+// counter's "/" and the name on its reset button, a branch that is not selected.
 TEST_F(ExportTest, ExportedTextsOnTheToolsReadInBothThemes)
 {
     const struct Case
@@ -191,6 +192,8 @@ TEST_F(ExportTest, ExportedTextsOnTheToolsReadInBothThemes)
         {"timer", exportPlugin<TimerPlugin>(), {{"repeat", 5}, {"duration", 3000}}, QRect(150, 38, 88, 16)},
         {"counter", exportPlugin<CounterPlugin>(), {{"total", 3}}, QRect(64, 9, 10, 18)},
         {"branch", exportPlugin<BranchPlugin>(), {}, QRect(80, 36, 48, 14)},
+        // the name on the counter's reset button (white on the button, as in the window)
+        {"counter's reset", exportPlugin<CounterPlugin>(), {}, QRect(15, 38, 32, 14)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,6 +207,71 @@ TEST_F(ExportTest, ExportedTextsOnTheToolsReadInBothThemes)
             EXPECT_GE(ToolTest::contrast(image, c.text), 4.5);
         }
     }
+}
+
+// A note whose text is taller than itself, aligned to its bottom, exported as the view shows it:
+// from its first line, the lines below its box left out; the SVG cuts them at its box as the PDF
+// does (the line its edge crosses is cut as an outline), and nothing of them lies below it.
+TEST_F(ExportTest, ALongNoteIsExportedAsTheViewShowsIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftotext or pdftoppm is missing";
+    QStringList lines;
+    for (int line = 1; line <= 21; ++line)
+        lines << QStringLiteral("line %1").arg(line);
+    const QString html = lines.join(QStringLiteral("<br>"));
+    SystemViewToolInstance* instance = nullptr;
+    auto* note = place<TextController>(exportPlugin<TextPlugin>(), {{"text", html}, {"verticalAlignment", "bottom"}},
+                                       &instance);
+    ASSERT_TRUE(note);
+    instance->setposition(0, 0);
+    // A tool below the note: the drawing goes on below the note's box.
+    SystemViewToolInstance* below = nullptr;
+    ASSERT_TRUE(place<SystemViewToolInstanceController>(exportPlugin<CounterPlugin>(), {}, &below));
+    below->setposition(instance->x(), instance->y() + instance->height() + 200);
+    ThemedPalette palette(false);
+    const QString pdf = folder.filePath(QStringLiteral("note.pdf"));
+    const QString svg = folder.filePath(QStringLiteral("note.svg"));
+    ASSERT_TRUE(view->exportAsPDF(pdf, palette));
+    ASSERT_TRUE(view->exportAsSVG(svg, palette));
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(30000));
+    const QString inPdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(inPdf.contains(QStringLiteral("line 1\n"))) << inPdf.toStdString();
+    EXPECT_TRUE(inPdf.contains(QStringLiteral("line 2\n")));
+    EXPECT_FALSE(inPdf.contains(QStringLiteral("line 21"))) << "the note's last lines, not its first ones";
+
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QDomDocument parsed;
+    ASSERT_TRUE(parsed.setContent(&file));
+    QStringList texts;
+    const QDomNodeList elements = parsed.elementsByTagName(QStringLiteral("text"));
+    for (int i = 0; i < elements.size(); ++i)
+        texts << elements.at(i).toElement().text().simplified();
+    EXPECT_TRUE(texts.contains(QStringLiteral("line 1"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("line 7")));
+    for (const char* hidden : {"line 9", "line 10", "line 15", "line 21"})
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(hidden))) << hidden << ": " << texts.join(QLatin1Char('|')).toStdString();
+    // Rendered, nothing lies between the note and the tool below it.
+    const QImage fromSvg = renderSvg(svg);
+    const QImage fromPdf = renderPdf(pdf, folder.filePath(QStringLiteral("note")));
+    ASSERT_FALSE(fromSvg.isNull() || fromPdf.isNull());
+    const QString keep = qEnvironmentVariable("TOOL_EXPORT_PNG_DIR");
+    if (!keep.isEmpty()) {
+        fromSvg.save(keep + QStringLiteral("/long-note-svg.png"));
+        fromPdf.save(keep + QStringLiteral("/long-note-pdf.png"));
+    }
+    const QRectF drawing = view->rootInstance()->instancesAndLinksBoundingBox(SystemViewExport::MARGIN);
+    const double scale = fromSvg.width() / drawing.width();
+    const double gapTop = (instance->y() + instance->height() + 10 - drawing.y()) * scale;
+    const double gapBottom = (below->y() - 10 - drawing.y()) * scale;
+    // (inside the frame drawn around the page)
+    const QImage gap = fromSvg.copy(QRect(2, int(gapTop), fromSvg.width() - 4, int(gapBottom - gapTop)));
+    EXPECT_EQ(inkedPixels(gap), 0) << "the note's text below its box";
 }
 
 // The observer painted in each theme: the time of its value reads clearly on its body, which is

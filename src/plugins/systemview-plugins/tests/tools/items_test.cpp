@@ -46,6 +46,7 @@
 #include "arbeloframework.h"
 #include "document/format/systemdocumentfile.h"
 #include "eventstimeline/eventstimeline.h"
+#include "graphics/misc/ZkObjectAssociation.h"
 #include "graphics/misc/ZkTooltips.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "plugins/pluginmanager.h"
@@ -905,8 +906,8 @@ Item {
 }
 
 // The branch item as a person uses it: the selected branch checked and not clickable, a dashed
-// line to the branch under the mouse, a click on another branch selects it (one undo step), a
-// double click opens the palette; the picture shows the lines.
+// line to the branch under the mouse, a click on another branch selects it (one undo step); the
+// picture shows the lines.
 TEST_F(ItemsTest, BranchItemSelectsAndShowsItsLines)
 {
     SystemViewToolInstance* instance = nullptr;
@@ -938,14 +939,8 @@ TEST_F(ItemsTest, BranchItemSelectsAndShowsItsLines)
     UndoRedo::instance()->undo();
     EXPECT_EQ(branch->selectedOutput(), branch->outputs().value(0));
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return first->property("checked").toBool(); }, 1000));
-
-    QQuickItem* body = window->rootObject();
-    const QPoint beside = body->mapToScene(QPointF(20, 12)).toPoint();
-    QTest::mouseDClick(window.get(), Qt::LeftButton, Qt::NoModifier, beside);
-    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
-        [&] { return SystemViewManager::instance()->palettes().contains(instance); }, 1000))
-        << "a double click opens the palette";
-    SystemViewManager::instance()->closeAllPalettes();
+    // (Its palette opens on a double click of its frame in a view, as for the other tools:
+    // TheBranchToolIsDraggedOnItsBody.)
 }
 
 // The branch palette as a person uses it: names typed (a taken or empty name is refused with the
@@ -1144,6 +1139,70 @@ void drawLink(QQuickWindow* workspace, const QPoint& from, const QPoint& to, con
 }
 
 } // namespace
+
+// The branch tool on the workspace is moved by the mouse as any instance: a drag on its body
+// (beside its branches' toggles, and over the line of the selected branch) moves it; taken in a
+// Shift + drag selection with a counter, a drag on the branch moves both (one undo step each); a
+// double click on its body opens its palette.
+TEST_F(ItemsTest, TheBranchToolIsDraggedOnItsBody)
+{
+    SystemViewToolInstance* branchInstance = nullptr;
+    SystemViewToolInstance* counterInstance = nullptr;
+    ASSERT_TRUE(place<BranchController>(itemPlugin<BranchPlugin>(), {}, &branchInstance));
+    ASSERT_TRUE(place<CounterController>(itemPlugin<CounterPlugin>(), {}, &counterInstance));
+    branchInstance->setposition(300, 200);
+    counterInstance->setposition(100, 100);
+    UndoRedo::instance()->clear();
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    ASSERT_TRUE(workspace);
+    QQuickItem* frame = nullptr;
+    QQuickItem* counterFrame = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        frame = ZkObjectAssociation::instance()->quickitemForObject(branchInstance);
+        counterFrame = ZkObjectAssociation::instance()->quickitemForObject(counterInstance);
+        return frame && counterFrame && findVisual(frame, QStringLiteral("branchInputName"));
+    }, 5000));
+    const auto onScreen = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const auto drag = [&](const QPoint& from, const QPoint& by, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mousePress(workspace.get(), Qt::LeftButton, modifiers, from);
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(workspace.get(), from + by * i / 10, 5);
+        QTest::mouseRelease(workspace.get(), Qt::LeftButton, modifiers, from + by, 5);
+        // (the next press is no double click)
+        QTest::qWait(600);
+    };
+    const auto onBranch = [&](double rx, double ry) {
+        return frame->mapToScene(QPointF(frame->width() * rx, frame->height() * ry)).toPoint();
+    };
+
+    // Alone, by the left of its body (the selected branch's line) and by its "branch" row.
+    QPointF expected = branchInstance->position();
+    for (const QPointF& at : {QPointF(0.15, 0.3), QPointF(0.5, 0.85)}) {
+        drag(onBranch(at.x(), at.y()), QPoint(40, 30));
+        expected += QPointF(40, 30);
+        EXPECT_EQ(branchInstance->position(), expected) << "dragged at " << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(UndoRedo::instance()->count(), 2);
+
+    // Both tools in a rubber band, then the branch dragged: the counter goes with it.
+    const QRectF both = onScreen(frame).united(onScreen(counterFrame));
+    drag(both.topLeft().toPoint() - QPoint(20, 20), (both.bottomRight() - both.topLeft()).toPoint() + QPoint(40, 40),
+         Qt::ShiftModifier);
+    ASSERT_TRUE(branchInstance->selected() && counterInstance->selected());
+    const QPointF counterAt = counterInstance->position();
+    drag(onBranch(0.15, 0.3), QPoint(-30, 50));
+    EXPECT_EQ(branchInstance->position(), expected + QPointF(-30, 50));
+    EXPECT_EQ(counterInstance->position(), counterAt + QPointF(-30, 50));
+    EXPECT_EQ(UndoRedo::instance()->count(), 3);
+    workspace->grabWindow().save(QDir(qEnvironmentVariable("TOOL_ITEM_PNG_DIR", QDir::tempPath()))
+                                     .filePath(QStringLiteral("workspace-branch-dragged.png")));
+
+    QTest::mouseDClick(workspace.get(), Qt::LeftButton, {}, onBranch(0.15, 0.3));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return SystemViewManager::instance()->palettes().contains(branchInstance); }, 2000))
+        << "a double click opens the palette";
+    SystemViewManager::instance()->closeAllPalettes();
+}
 
 // A link dragged from a tool's output and released on the body of an observer or of a branch (away
 // from their connection points) ends on the observer's input or on the branch's "spreading", one
@@ -2704,3 +2763,4 @@ TEST_F(ItemsTest, ToolPalettesReadInBothThemes)
         }
     }
 }
+
