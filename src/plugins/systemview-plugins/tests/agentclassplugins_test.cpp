@@ -1711,6 +1711,47 @@ TEST_F(AgentsOnTheNetwork, ARunningBridgesLineKeepsTheTopicsItWasStartedWith)
     EXPECT_TRUE(shown().contains("--topics \"news alerts\"")) << shown().toStdString();
 }
 
+// The MQTT bridge started by the editor with a user name holding a quote, a blank, a tab or every
+// printable character (and a password with a quote, which reaches it apart): the command line the
+// bridge announces, quoted the network library's way, is known as the line the editor started it
+// from. The instance shows the agent running from that line and keeps no other line of it.
+TEST_F(AgentsOnTheNetwork, AnAgentIsKnownByTheLineItWasStartedFrom)
+{
+    QString printable;
+    for (char c = ' '; c <= '~'; ++c)
+        printable += QLatin1Char(c);
+    const struct
+    {
+        const char* name;
+        QString username;
+    } cases[] = {
+        {"quote_bridge", QStringLiteral("pa\"ss")},
+        {"blank_bridge", QStringLiteral("a b")},
+        {"tab_bridge", QStringLiteral("a\tb")},
+        {"printable_bridge", QStringLiteral("x\t") + printable + QStringLiteral(" \"\"\" y")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Placed placed(plugin(MQTTPLUG_FILE), c.name);
+        placed.call("updateBrokerEndpoint", QStringLiteral("tcp://127.0.0.1:%1").arg(ruvidevi_test::nextFreePort()));
+        placed.call("updateUseLogin", true);
+        placed.call("updateUsername", c.username);
+        placed.call("updatePassword", QStringLiteral("se\"cret"));
+        start(placed, OMBMQTT_PATH, QString());
+        ASSERT_TRUE(placed.instance->agentIsRunning());
+        const QString started = placed.config->commandLine();
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+            [&] { return placed.instance->isRunningFrom(placed.config->agentInfo()); }, 5000))
+            << started.toStdString();
+        // Every line kept of the agent, on the records of all its machines, is that line.
+        for (EncounteredAgentsOnHost* record : placed.instance->getAllEncounteredAgentsOnHost())
+            for (EncounteredAgentInfo* agent : record->agents())
+                EXPECT_TRUE(ArbeloUtils::commandLinesEqual(agent->commandLine(), started))
+                    << agent->commandLine().toStdString() << "\n" << started.toStdString();
+        stop(placed);
+    }
+}
+
 namespace {
 
 // Every message the editor logs while it lives (they still reach the previous handler).
