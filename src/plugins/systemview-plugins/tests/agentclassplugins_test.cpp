@@ -992,13 +992,13 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
 
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic_1")),
                               Q_ARG(QString, "speed"));
-    QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("speed")),
-                              Q_ARG(int, IOValueType::DOUBLE));
+    EXPECT_TRUE(QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("speed")),
+                                          Q_ARG(IOValueType::Value, IOValueType::DOUBLE)));
     // A name in use gets the first free suffix; an empty one is refused; an unknown type too.
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic_2")),
                               Q_ARG(QString, "speed"));
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(QString, ""));
-    QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(int, 999));
+    QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(IOValueType::Value, IOValueType::Value(999)));
     EXPECT_EQ(stack->count(), 6);
     EXPECT_EQ(topicsOption(config), "--topics topic INTEGER speed DOUBLE speed_1 INTEGER");
     EXPECT_EQ(instance->getAgentIO(IOType::INPUT, "speed")->valueType(), IOValueType::DOUBLE);
@@ -1286,7 +1286,7 @@ int documentSavedAndOpenedAgain()
     SystemViewIO* second = store->getAgentIO(IOType::OUTPUT, "topic_1");
     QMetaObject::invokeMethod(store->controller(), "updateTopicName", Q_ARG(SystemViewIO*, second), Q_ARG(QString, "speed"));
     QMetaObject::invokeMethod(store->controller(), "updateTopicType", Q_ARG(SystemViewIO*, store->getAgentIO(IOType::OUTPUT, "speed")),
-                              Q_ARG(int, int(IOValueType::DOUBLE)));
+                              Q_ARG(IOValueType::Value, IOValueType::DOUBLE));
     SystemViewClassInstance* bridge = place(MQTTPLUG_FILE, "bridge");
     QMetaObject::invokeMethod(configOf(bridge), "updateBrokerEndpoint", Q_ARG(QString, "tcp://127.0.0.1:1883"));
     QMetaObject::invokeMethod(configOf(bridge), "updateUsername", Q_ARG(QString, "me"));
@@ -1489,7 +1489,7 @@ TEST_F(AgentsOnTheNetwork, TopicStoreFollowsRunningEdits)
     // The editor sees the store's new topic as part of the running agent.
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return output("speed")->isInRunningInstance(); }, 5000));
     QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("speed")),
-                              Q_ARG(int, IOValueType::DOUBLE));
+                              Q_ARG(IOValueType::Value, IOValueType::DOUBLE));
     EXPECT_EQ(output("speed")->valueType(), IOValueType::DOUBLE);
     EXPECT_EQ(UndoRedo::instance()->count(), 0);
     const QString doubleType = [] {
