@@ -2814,6 +2814,53 @@ TEST_F(AgentClassPalettes, GatewayOptionsFromThePalettes)
     }
 }
 
+// The Kafka gateway's palette as the editor frames it: the broker endpoint is a block 50 high, inset
+// by 6 on both sides, its label 16 high with the field 4 below it; the palette holds it, with the
+// certificate inputs closed and open: its title shows whole above the tabs, the options follow the
+// block without covering it, and the pages fit without scrolling.
+TEST_F(AgentClassPalettes, KafkaBrokerBlockHeldByThePalette)
+{
+    Placed placed(plugin(KAFKAPLUG_FILE), "gateway");
+    placed.call("updateBrokerEndpoint", QStringLiteral("127.0.0.1:9092"));
+    showFramed(plugin(KAFKAPLUG_FILE), placed.instance);
+    QQuickItem* block = nullptr;
+    // (shown: the palette opens on the command lines)
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (block = child("broker")) && block->isVisible(); }, 2000));
+    for (const bool secured : {false, true}) {
+        SCOPED_TRACE(secured ? "certificate inputs open" : "certificate inputs closed");
+        if (secured) {
+            click(child("securityBox"));
+            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return placed.config->isRuvideviSecurityActivated(); }, 2000));
+            QTest::qWait(100); // (the block of the inputs opens)
+        }
+        const QImage image = grab(QStringLiteral("kafka-palette%1").arg(secured ? "-secured" : ""));
+        EXPECT_TRUE(drawn(image));
+
+        QQuickItem* page = block->parentItem();
+        QQuickItem* label = block->childItems().value(0);
+        QQuickItem* field = child("brokerInput");
+        ASSERT_TRUE(page && label && field);
+        EXPECT_EQ(block->height(), 50);
+        EXPECT_EQ(block->x(), 6);
+        EXPECT_EQ(block->width(), page->width() - 12);
+        EXPECT_EQ(QRectF(label->position(), label->size()), QRectF(0, 0, block->width(), 16));
+        EXPECT_EQ(QRectF(field->position(), field->size()), QRectF(0, 20, block->width(), 24));
+        EXPECT_GE(sceneRect(child("verboseBox")).top(), sceneRect(block).bottom()) << "the options follow the block";
+
+        // The title, whole inside the palette's window and above its tabs, is drawn (white on the dark palette).
+        QQuickItem* title = child("paletteTitle");
+        ASSERT_TRUE(title);
+        EXPECT_TRUE(sceneRect(child("paletteWindow")).contains(sceneRect(title)));
+        EXPECT_LE(sceneRect(title).bottom(), sceneRect(child("tab_0")).top());
+        EXPECT_FALSE(title->property("truncated").toBool());
+        EXPECT_GE(lightest(image, title), 230);
+        QQuickItem* scroller = child("pagesScroller");
+        EXPECT_FALSE(scroller->property("interactive").toBool()) << "the pages fit";
+        EXPECT_EQ(scroller->property("contentY").toReal(), 0);
+        EXPECT_LE(sceneRect(page).bottom(), sceneRect(scroller).bottom()) << "the palette holds its page";
+    }
+}
+
 // "Ruvidevi security" in each member's palette: the box opens the two certificate inputs, which
 // tell what to choose while empty; while the editor's own network security is missing, the warning
 // image shows beside the box (its tooltip says so): for the topic store and the MQTT bridge while
