@@ -138,6 +138,10 @@ public:
     // holding a blank or a double quote between double quotes (a quote inside written as three),
     // so that QProcess::splitCommand gives every word back as it was.
     static QString joinCommandLine(const QStringList& words);
+    // A command line as the network library announces it to peers (the "commandline" header:
+    // words separated by spaces, a word holding a space or a double quote between double quotes,
+    // each quote inside doubled) written as the editor writes its own (joinCommandLine).
+    static QString commandLineFromAnnounced(const QString& announced);
     // The command line as views and logs show it: the value of every secret option is "****", as
     // the network library masks what peers see (an option is secret when one of its words, split
     // at '-', '_', '.' and where a capital follows a small letter, is "password", "passwd", "pwd",

@@ -256,6 +256,37 @@ QString ArbeloUtils::joinCommandLine(const QStringList& words)
     return joinWords(words);
 }
 
+QString ArbeloUtils::commandLineFromAnnounced(const QString& announced)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < announced.size(); ++i) {
+        const QChar c = announced.at(i);
+        if (c == QLatin1Char('"')) {
+            inWord = true;
+            if (quoted && i + 1 < announced.size() && announced.at(i + 1) == QLatin1Char('"')) {
+                word += c;
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == QLatin1Char(' ') && !quoted) {
+            if (inWord)
+                words.append(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    return joinWords(words);
+}
+
 QString ArbeloUtils::ensureIsInQuotes(const QString& text)
 {
     if (text.isEmpty())

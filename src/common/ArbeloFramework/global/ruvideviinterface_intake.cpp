@@ -7,6 +7,7 @@
 
 #include <czmq.h>
 
+#include "global/arbeloutils.h"
 #include "global/ruvideviinterface.h"
 #include "global/ruvideviinterface_titles.h"
 
@@ -118,8 +119,11 @@ void RuvideviInterface::_onEnter(const QString& peerId, const QString& peerName,
     const bool isArbelo = headerValue(headers, "isArbelo") == QLatin1String("1");
     const bool isLauncher = headerValue(headers, "isLauncher") == QLatin1String("1");
     const QString hostname = headerValue(headers, "hostname");
+    // Kept in the editor's own form, in which it is compared with the lines the editor starts
+    // agents from and split into the arguments of an agent started again from it.
     const char* commandLineText = static_cast<const char*>(zhash_lookup(headers, "commandline"));
-    const QString commandLine = QString::fromLocal8Bit(commandLineText ? commandLineText : "");
+    const QString commandLine =
+        ArbeloUtils::commandLineFromAnnounced(QString::fromLocal8Bit(commandLineText ? commandLineText : ""));
     const QString logPort = headerValue(headers, "logger");
     const QString protocol = headerValue(headers, "protocol");
     const QString libraryVersion = headerValue(headers, "ruvidevi");

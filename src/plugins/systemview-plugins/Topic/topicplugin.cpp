@@ -207,9 +207,8 @@ void TopicInstanceController::updateTopicName(SystemViewIO* output, const QStrin
         _callStore("topicCreate", {valid, valueTypeKey(output->valueType())});
 }
 
-void TopicInstanceController::updateTopicType(SystemViewIO* output, int valueType)
+void TopicInstanceController::updateTopicType(SystemViewIO* output, IOValueType::Value type)
 {
-    const auto type = static_cast<IOValueType::Value>(valueType);
     if (!instance() || !output || IOValueType::enumFromString(valueTypeKey(type)) == IOValueType::UNKNOWN ||
         type == output->valueType())
         return;

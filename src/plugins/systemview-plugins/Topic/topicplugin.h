@@ -74,7 +74,7 @@ public:
 
     Q_INVOKABLE void createTopic();
     Q_INVOKABLE void updateTopicName(SystemViewIO* output, const QString& name);
-    Q_INVOKABLE void updateTopicType(SystemViewIO* output, int valueType);
+    Q_INVOKABLE void updateTopicType(SystemViewIO* output, IOValueType::Value type);
     Q_INVOKABLE void deleteTopic(SystemViewIO* output);
     // Asks a running store connected to its database to empty the topic.
     Q_INVOKABLE void purgeTopic(const QString& topicName);

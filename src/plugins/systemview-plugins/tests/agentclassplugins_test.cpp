@@ -992,13 +992,13 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
 
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic_1")),
                               Q_ARG(QString, "speed"));
-    QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("speed")),
-                              Q_ARG(int, IOValueType::DOUBLE));
+    EXPECT_TRUE(QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("speed")),
+                                          Q_ARG(IOValueType::Value, IOValueType::DOUBLE)));
     // A name in use gets the first free suffix; an empty one is refused; an unknown type too.
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic_2")),
                               Q_ARG(QString, "speed"));
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(QString, ""));
-    QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(int, 999));
+    QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("topic")), Q_ARG(IOValueType::Value, IOValueType::Value(999)));
     EXPECT_EQ(stack->count(), 6);
     EXPECT_EQ(topicsOption(config), "--topics topic INTEGER speed DOUBLE speed_1 INTEGER");
     EXPECT_EQ(instance->getAgentIO(IOType::INPUT, "speed")->valueType(), IOValueType::DOUBLE);
@@ -1286,7 +1286,7 @@ int documentSavedAndOpenedAgain()
     SystemViewIO* second = store->getAgentIO(IOType::OUTPUT, "topic_1");
     QMetaObject::invokeMethod(store->controller(), "updateTopicName", Q_ARG(SystemViewIO*, second), Q_ARG(QString, "speed"));
     QMetaObject::invokeMethod(store->controller(), "updateTopicType", Q_ARG(SystemViewIO*, store->getAgentIO(IOType::OUTPUT, "speed")),
-                              Q_ARG(int, int(IOValueType::DOUBLE)));
+                              Q_ARG(IOValueType::Value, IOValueType::DOUBLE));
     SystemViewClassInstance* bridge = place(MQTTPLUG_FILE, "bridge");
     QMetaObject::invokeMethod(configOf(bridge), "updateBrokerEndpoint", Q_ARG(QString, "tcp://127.0.0.1:1883"));
     QMetaObject::invokeMethod(configOf(bridge), "updateUsername", Q_ARG(QString, "me"));
@@ -1489,7 +1489,7 @@ TEST_F(AgentsOnTheNetwork, TopicStoreFollowsRunningEdits)
     // The editor sees the store's new topic as part of the running agent.
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return output("speed")->isInRunningInstance(); }, 5000));
     QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("speed")),
-                              Q_ARG(int, IOValueType::DOUBLE));
+                              Q_ARG(IOValueType::Value, IOValueType::DOUBLE));
     EXPECT_EQ(output("speed")->valueType(), IOValueType::DOUBLE);
     EXPECT_EQ(UndoRedo::instance()->count(), 0);
     const QString doubleType = [] {
@@ -1709,6 +1709,47 @@ TEST_F(AgentsOnTheNetwork, ARunningBridgesLineKeepsTheTopicsItWasStartedWith)
         [&] { return placed.config->commandLine().contains("--topics \"news alerts\""); }, 5000))
         << placed.config->commandLine().toStdString();
     EXPECT_TRUE(shown().contains("--topics \"news alerts\"")) << shown().toStdString();
+}
+
+// The MQTT bridge started by the editor with a user name holding a quote, a blank, a tab or every
+// printable character (and a password with a quote, which reaches it apart): the command line the
+// bridge announces, quoted the network library's way, is known as the line the editor started it
+// from. The instance shows the agent running from that line and keeps no other line of it.
+TEST_F(AgentsOnTheNetwork, AnAgentIsKnownByTheLineItWasStartedFrom)
+{
+    QString printable;
+    for (char c = ' '; c <= '~'; ++c)
+        printable += QLatin1Char(c);
+    const struct
+    {
+        const char* name;
+        QString username;
+    } cases[] = {
+        {"quote_bridge", QStringLiteral("pa\"ss")},
+        {"blank_bridge", QStringLiteral("a b")},
+        {"tab_bridge", QStringLiteral("a\tb")},
+        {"printable_bridge", QStringLiteral("x\t") + printable + QStringLiteral(" \"\"\" y")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Placed placed(plugin(MQTTPLUG_FILE), c.name);
+        placed.call("updateBrokerEndpoint", QStringLiteral("tcp://127.0.0.1:%1").arg(ruvidevi_test::nextFreePort()));
+        placed.call("updateUseLogin", true);
+        placed.call("updateUsername", c.username);
+        placed.call("updatePassword", QStringLiteral("se\"cret"));
+        start(placed, OMBMQTT_PATH, QString());
+        ASSERT_TRUE(placed.instance->agentIsRunning());
+        const QString started = placed.config->commandLine();
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+            [&] { return placed.instance->isRunningFrom(placed.config->agentInfo()); }, 5000))
+            << started.toStdString();
+        // Every line kept of the agent, on the records of all its machines, is that line.
+        for (EncounteredAgentsOnHost* record : placed.instance->getAllEncounteredAgentsOnHost())
+            for (EncounteredAgentInfo* agent : record->agents())
+                EXPECT_TRUE(ArbeloUtils::commandLinesEqual(agent->commandLine(), started))
+                    << agent->commandLine().toStdString() << "\n" << started.toStdString();
+        stop(placed);
+    }
 }
 
 namespace {
@@ -2770,6 +2811,53 @@ TEST_F(AgentClassPalettes, GatewayOptionsFromThePalettes)
             EXPECT_EQ(placed.config->commandLine(), before);
         }
         window.reset();
+    }
+}
+
+// The Kafka gateway's palette as the editor frames it: the broker endpoint is a block 50 high, inset
+// by 6 on both sides, its label 16 high with the field 4 below it; the palette holds it, with the
+// certificate inputs closed and open: its title shows whole above the tabs, the options follow the
+// block without covering it, and the pages fit without scrolling.
+TEST_F(AgentClassPalettes, KafkaBrokerBlockHeldByThePalette)
+{
+    Placed placed(plugin(KAFKAPLUG_FILE), "gateway");
+    placed.call("updateBrokerEndpoint", QStringLiteral("127.0.0.1:9092"));
+    showFramed(plugin(KAFKAPLUG_FILE), placed.instance);
+    QQuickItem* block = nullptr;
+    // (shown: the palette opens on the command lines)
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (block = child("broker")) && block->isVisible(); }, 2000));
+    for (const bool secured : {false, true}) {
+        SCOPED_TRACE(secured ? "certificate inputs open" : "certificate inputs closed");
+        if (secured) {
+            click(child("securityBox"));
+            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return placed.config->isRuvideviSecurityActivated(); }, 2000));
+            QTest::qWait(100); // (the block of the inputs opens)
+        }
+        const QImage image = grab(QStringLiteral("kafka-palette%1").arg(secured ? "-secured" : ""));
+        EXPECT_TRUE(drawn(image));
+
+        QQuickItem* page = block->parentItem();
+        QQuickItem* label = block->childItems().value(0);
+        QQuickItem* field = child("brokerInput");
+        ASSERT_TRUE(page && label && field);
+        EXPECT_EQ(block->height(), 50);
+        EXPECT_EQ(block->x(), 6);
+        EXPECT_EQ(block->width(), page->width() - 12);
+        EXPECT_EQ(QRectF(label->position(), label->size()), QRectF(0, 0, block->width(), 16));
+        EXPECT_EQ(QRectF(field->position(), field->size()), QRectF(0, 20, block->width(), 24));
+        EXPECT_GE(sceneRect(child("verboseBox")).top(), sceneRect(block).bottom()) << "the options follow the block";
+
+        // The title, whole inside the palette's window and above its tabs, is drawn (white on the dark palette).
+        QQuickItem* title = child("paletteTitle");
+        ASSERT_TRUE(title);
+        EXPECT_TRUE(sceneRect(child("paletteWindow")).contains(sceneRect(title)));
+        EXPECT_LE(sceneRect(title).bottom(), sceneRect(child("tab_0")).top());
+        EXPECT_FALSE(title->property("truncated").toBool());
+        EXPECT_GE(lightest(image, title), 230);
+        QQuickItem* scroller = child("pagesScroller");
+        EXPECT_FALSE(scroller->property("interactive").toBool()) << "the pages fit";
+        EXPECT_EQ(scroller->property("contentY").toReal(), 0);
+        EXPECT_LE(sceneRect(page).bottom(), sceneRect(scroller).bottom()) << "the palette holds its page";
     }
 }
 

@@ -13,7 +13,7 @@ Column {
 
     OptionField {
         objectName: "broker"
-        x: 6; width: root.width - 12
+        x: 6; width: root.width - 12; height: 50
         label: qsTr("Broker endpoint")
         editable: root.editable
         value: root.config ? root.config.brokerEndpoint : ""
