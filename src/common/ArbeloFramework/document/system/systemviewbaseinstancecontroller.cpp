@@ -195,10 +195,14 @@ SystemViewIO* SystemViewToolInstanceController::fallbackMissingOutput(const QStr
     return nullptr;
 }
 
+// A tool that paints itself places every port at half its height, inputs on the left edge and
+// outputs on the right one, unless it says otherwise.
 QPointF SystemViewToolInstanceController::getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const
 {
     Q_ASSERT(_instance);
-    return _instance ? _instance->defaultGetPaintPositionOfTriggerOrIO(io) : QPointF();
+    if (!_instance)
+        return {};
+    return {io && io->isInput() ? 0.0 : _instance->width(), _instance->height() / 2};
 }
 
 bool SystemViewToolInstanceController::isPaintedIOCollapsed(SystemViewIO* io) const
