@@ -173,7 +173,11 @@ void SystemViewToolInstanceController::saveIsExpanded(bool expand, SavePropertyM
     _instance->setisExpanded(expand, mode == SavePropertyMode::NOT_UNDOABLE_NOTIFY);
 }
 
-void SystemViewToolInstanceController::getValidSizeAndContentScale(double&, double&, double&) const {}
+std::tuple<double, double, double> SystemViewToolInstanceController::getValidSizeAndContentScale(double width, double height,
+                                                                                                 double contentScale) const
+{
+    return {width, height, contentScale};
+}
 
 void SystemViewToolInstanceController::updateFromIsExpanded(bool, bool) {}
 

@@ -53,11 +53,9 @@ public:
     }
     QJsonObject exportData() const override { return {{"v", 99}}; }
     bool canAssumeMissingIsExpandedFlagMeansTrue() const override { return assumeExpanded; }
-    void getValidSizeAndContentScale(double& width, double& height, double& scale) const override
+    std::tuple<double, double, double> getValidSizeAndContentScale(double width, double height, double scale) const override
     {
-        width = std::max(width, validWidth);
-        height = std::max(height, validWidth);
-        scale = std::min(scale, 2.0);
+        return {std::max(width, validWidth), std::max(height, validWidth), std::min(scale, 2.0)};
     }
     SystemViewIO* fallbackMissingInput(const QString& name) override
     {
@@ -312,6 +310,9 @@ static_assert(std::is_same_v<decltype(&PluginToolController::fallbackMissingOutp
 static_assert(std::is_same_v<decltype(static_cast<SystemViewIO* (PluginToolController::*)(const QString&, bool)>(&PluginToolController::getInput)),
                              SystemViewIO* (PluginToolController::*)(const QString&, bool)>);
 static_assert(std::is_same_v<decltype(&PluginToolController::getOutput), SystemViewIO* (PluginToolController::*)(const QString&, bool)>);
+// The valid size and scale come back as the result: width, height, content scale.
+static_assert(std::is_same_v<decltype(&PluginToolController::getValidSizeAndContentScale),
+                             std::tuple<double, double, double> (PluginToolController::*)(double, double, double) const>);
 // The painting operations, as plug-ins override them (not const).
 static_assert(std::is_same_v<decltype(&PluginToolController::paintInstance),
                              void (PluginToolController::*)(QPainter&, const SystemViewThemePalette&)>);
