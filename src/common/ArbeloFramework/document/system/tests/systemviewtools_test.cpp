@@ -1,6 +1,7 @@
 // Groups with implicit IOs on their borders, tool and group-tool instances with their controllers,
 // their JSON and the corrections of loaded sizes and scales.
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QImage>
 #include <QJsonArray>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewclassinstancecontroller.h"
 #include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocumenthandler.h"
@@ -388,6 +390,42 @@ TEST(SystemViewTools, ControllersPluginInterface)
                                      std::pair{&SystemViewGroupToolInstanceController::staticMetaObject,
                                                "_onInstanceDestroyed()"}})
         EXPECT_GE(meta->indexOfSlot(slot), meta->methodOffset()) << slot;
+}
+
+// The controllers of class instances, as class plug-ins build against them: the virtual
+// operations in their published order, the fallbacks not const (a plug-in may make the IO a link
+// asks for), and the signals in their order.
+TEST(SystemViewClassControllers, PluginInterface)
+{
+    using C = SystemViewClassInstanceController;
+    static_assert(std::is_same_v<decltype(&C::fallbackMissingInput), SystemViewBaseIO* (C::*)(const QString&)>);
+    static_assert(std::is_same_v<decltype(&C::fallbackMissingOutput), SystemViewBaseIO* (C::*)(const QString&)>);
+#if defined(__GNUC__)
+    const std::vector<std::ptrdiff_t> classSlots = {
+        virtualSlot(&C::updateFromData),
+        virtualSlot(&C::exportData),
+        virtualSlot(&C::canBeLaunched),
+        virtualSlot(static_cast<void (C::*)()>(&C::turnOn)),
+        virtualSlot(static_cast<void (C::*)(EncounteredAgentInfo*)>(&C::turnOn)),
+        virtualSlot(&C::definesMinimumHeight),
+        virtualSlot(&C::fallbackMissingInput),
+        virtualSlot(&C::fallbackMissingOutput),
+        virtualSlot(&C::acceptsLinksOn),
+        virtualSlot(&C::onAllLinksReady),
+        virtualSlot(&C::openUrls),
+    };
+    const std::ptrdiff_t first = QObjectTable::lastSlot() + 1;
+    for (size_t i = 0; i < classSlots.size(); ++i)
+        EXPECT_EQ(classSlots.at(i), first + std::ptrdiff_t(i)) << "operation " << i;
+#endif
+    const QMetaObject& meta = C::staticMetaObject;
+    QStringList signalNames;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        if (meta.method(i).methodType() == QMetaMethod::Signal)
+            signalNames << QString::fromLatin1(meta.method(i).methodSignature());
+    }
+    EXPECT_EQ(signalNames, QStringList({"minimumHeightChanged()", "instanceChanged()", "documentChanged()",
+                                        "canBeLaunchedChanged()"}));
 }
 
 TEST(SystemViewTools, ToolJson)
