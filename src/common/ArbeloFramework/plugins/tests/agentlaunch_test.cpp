@@ -1,6 +1,7 @@
 // Agent launch configurations: the command lines the editor writes for the agents it starts.
 #include <QDir>
 #include <QFile>
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -171,6 +172,34 @@ TEST(AgentLaunchConfiguration, FollowsNameOptionsAndNetworkSettings)
     // The port of an agent on another host is not rewritten.
     NetworkConfiguration::instance()->setcurrentPort(6001);
     EXPECT_EQ(agent->commandLine(), "/agents/clock --name timer -6 /k/c --publicCerts /k/pub");
+}
+
+namespace {
+// The slots a class declares itself, in the order of its meta-object.
+QStringList declaredSlots(const QMetaObject& meta)
+{
+    QStringList names;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        if (meta.method(i).methodType() == QMetaMethod::Slot)
+            names << QString::fromLatin1(meta.method(i).methodSignature());
+    }
+    return names;
+}
+} // namespace
+
+// What QML and the agent-launching plug-ins reach of a launch configuration by meta-call: its
+// slots, in their order.
+TEST(AgentLaunchConfiguration, SlotsOfTheMetaObject)
+{
+    EXPECT_EQ(declaredSlots(SystemViewInternalAgentConfig::staticMetaObject),
+              QStringList({"_oninstanceDestroyed(QObject*)", "_onagentInfoDestroyed(QObject*)",
+                           "_onencounteredAgentsOnHostDestroyed(QObject*)", "_onisVerboseDestroyed(QObject*)",
+                           "_onisRuvideviSecurityActivatedDestroyed(QObject*)",
+                           "_onprivateAgentCertificateFilePathDestroyed(QObject*)",
+                           "_onpublicCertificatesDirectoryPathDestroyed(QObject*)", "updateNameInCommandLine()",
+                           "markVerbose(bool)", "updateIsRuvideviSecurityActivated(bool)",
+                           "updatePrivateAgentCertificateFilePath(QString)",
+                           "updatePublicCertificatesDirectoryPath(QString)", "_recomputeDependentParameters()"}));
 }
 
 // The options an agent also reads from its environment leave its arguments for that variable: of
