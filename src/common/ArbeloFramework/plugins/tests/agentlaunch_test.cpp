@@ -175,15 +175,20 @@ TEST(AgentLaunchConfiguration, FollowsNameOptionsAndNetworkSettings)
 }
 
 namespace {
-// The slots a class declares itself, in the order of its meta-object.
-QStringList declaredSlots(const QMetaObject& meta)
+// The slots a class declares itself, in the order of its meta-object, one a line.
+std::string declaredSlots(const QMetaObject& meta)
 {
     QStringList names;
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
         if (meta.method(i).methodType() == QMetaMethod::Slot)
             names << QString::fromLatin1(meta.method(i).methodSignature());
     }
-    return names;
+    return names.join(QLatin1Char('\n')).toStdString();
+}
+
+std::string lines(const QStringList& names)
+{
+    return names.join(QLatin1Char('\n')).toStdString();
 }
 } // namespace
 
@@ -192,7 +197,7 @@ QStringList declaredSlots(const QMetaObject& meta)
 TEST(AgentLaunchConfiguration, SlotsOfTheMetaObject)
 {
     EXPECT_EQ(declaredSlots(SystemViewInternalAgentConfig::staticMetaObject),
-              QStringList({"_oninstanceDestroyed(QObject*)", "_onagentInfoDestroyed(QObject*)",
+              lines({"_oninstanceDestroyed(QObject*)", "_onagentInfoDestroyed(QObject*)",
                            "_onencounteredAgentsOnHostDestroyed(QObject*)", "_onisVerboseDestroyed(QObject*)",
                            "_onisRuvideviSecurityActivatedDestroyed(QObject*)",
                            "_onprivateAgentCertificateFilePathDestroyed(QObject*)",
@@ -200,6 +205,35 @@ TEST(AgentLaunchConfiguration, SlotsOfTheMetaObject)
                            "markVerbose(bool)", "updateIsRuvideviSecurityActivated(bool)",
                            "updatePrivateAgentCertificateFilePath(QString)",
                            "updatePublicCertificatesDirectoryPath(QString)", "_recomputeDependentParameters()"}));
+}
+
+// What the agent-launching plug-ins build against and QML reaches of the internal agent
+// controllers: the virtual operations they add after those of a class instance's controller (the
+// agent's secret environment variables last), and the slots of both kinds in their order.
+TEST(InternalAgentController, PluginInterface)
+{
+#if defined(__GNUC__)
+    using ArbeloFrameworkTest::virtualSlot;
+    using I = SystemViewInternalAgentController;
+    const std::ptrdiff_t afterClassController = virtualSlot(&SystemViewClassInstanceController::secretOptions) + 1;
+    EXPECT_EQ(virtualSlot(&I::attachToArbelo), afterClassController);
+    EXPECT_EQ(virtualSlot(&I::updateInstanceDefinitionFromV3Json), afterClassController + 1);
+    // Then the reaction to a new command line and the configurations' factory, not reachable here.
+    EXPECT_EQ(virtualSlot(&I::secretOptionVariables), afterClassController + 4);
+#endif
+    EXPECT_EQ(declaredSlots(SystemViewInternalAgentController::staticMetaObject),
+              lines({"_ondefaultSecurityDirectoryPathDestroyed(QObject*)",
+                           "_ondefaultExecutablePathDestroyed(QObject*)", "startLocally(SystemViewInternalAgentConfig*)",
+                           "startLocally(SystemViewInternalAgentConfig*,bool)",
+                           "deleteEncounteredAgentInfo(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
+                           "_encounteredAgentInfoCreated(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
+                           "_onAllEncounteredAgentOnHostCountChanged()",
+                           "_onEncounteredAgentsOnHostAttachedToArbeloDeleted()", "_attachInstanceToArbeloIfNeeded()",
+                           "_updateCommandLineOfAgentsAttachedToArbelo()"}));
+    EXPECT_EQ(declaredSlots(SystemViewInternalAgentControllerWithUniqueCmdLine::staticMetaObject),
+              lines({"_onencounteredAgentsOnHostDestroyed(QObject*)", "_onencounteredAgentInfoDestroyed(QObject*)",
+                           "_encounteredAgentInfoCreated(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
+                           "_onNumberOfRunningInstancesChanged()", "_onConfigDestroyed()"}));
 }
 
 // The options an agent also reads from its environment leave its arguments for that variable: of

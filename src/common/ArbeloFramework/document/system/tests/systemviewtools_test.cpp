@@ -12,10 +12,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "arbeloframework_test_support.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewclassinstancecontroller.h"
 #include "document/system/systemviewthemepalette.h"
@@ -320,24 +320,9 @@ static_assert(std::is_same_v<decltype(&PluginToolController::paintInstance),
                              void (PluginToolController::*)(QPainter&, const SystemViewThemePalette&)>);
 static_assert(std::is_same_v<decltype(&SystemViewGroupToolInstanceController::paintInstanceBackground),
                              void (SystemViewGroupToolInstanceController::*)(QPainter&, const SystemViewThemePalette&)>);
-
 #if defined(__GNUC__)
-// The place of a virtual operation in its class's table, from a pointer to it (the Itanium C++
-// ABI stores one more than the entry's offset in bytes).
-template <typename Method>
-std::ptrdiff_t virtualSlot(Method method)
-{
-    static_assert(sizeof(Method) == 2 * sizeof(std::ptrdiff_t));
-    std::ptrdiff_t words[2];
-    std::memcpy(words, &method, sizeof(words));
-    return (words[0] & 1) ? (words[0] - 1) / std::ptrdiff_t(sizeof(void*)) : -1;
-}
-
-// The last of QObject's own virtual operations.
-struct QObjectTable : QObject
-{
-    static std::ptrdiff_t lastSlot() { return virtualSlot(&QObjectTable::disconnectNotify); }
-};
+using ArbeloFrameworkTest::firstSlotAfterQObject;
+using ArbeloFrameworkTest::virtualSlot;
 #endif
 } // namespace
 
@@ -369,7 +354,7 @@ TEST(SystemViewTools, ControllersPluginInterface)
         virtualSlot(&G::onAllInstancesReady),  virtualSlot(&G::onAllLinksReady), virtualSlot(&G::paintInstanceBackground),
     };
     // Right after QObject's own, one after the other.
-    const std::ptrdiff_t first = QObjectTable::lastSlot() + 1;
+    const std::ptrdiff_t first = firstSlotAfterQObject();
     for (const auto* table : {&toolSlots, &groupSlots}) {
         for (size_t i = 0; i < table->size(); ++i)
             EXPECT_EQ(table->at(i), first + std::ptrdiff_t(i)) << "operation " << i;
@@ -414,7 +399,7 @@ TEST(SystemViewClassControllers, PluginInterface)
         virtualSlot(&C::onAllLinksReady),
         virtualSlot(&C::openUrls),
     };
-    const std::ptrdiff_t first = QObjectTable::lastSlot() + 1;
+    const std::ptrdiff_t first = firstSlotAfterQObject();
     for (size_t i = 0; i < classSlots.size(); ++i)
         EXPECT_EQ(classSlots.at(i), first + std::ptrdiff_t(i)) << "operation " << i;
 #endif
