@@ -126,7 +126,8 @@ TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
     EXPECT_TRUE(log.contains("could not load plugin", testPluginPath("broken")));
     EXPECT_FALSE(candidateOf(manager, testPluginPath("broken"))->isLoaded());
     // A class type that claims the built-in type's uuid is refused, named by its file.
-    EXPECT_TRUE(log.contains("uuid ruvidevi_class is already used by another class plugin",
+    EXPECT_TRUE(log.contains("void PluginManager::loadPlugins() warning: uuid \"ruvidevi_class\" is already used by "
+                             "another class plugin -  \"plugin arbelotest_duplicateclasstype (file= " + testPluginPath("duplicateclasstype") + ") will not be used\"",
                              testPluginPath("duplicateclasstype")));
     EXPECT_FALSE(candidateOf(manager, testPluginPath("duplicateclasstype"))->isLoaded());
     EXPECT_TRUE(log.contains("Loaded plugins:"));
@@ -250,8 +251,8 @@ TEST(PluginManager, SharedDocumentTagAndPluginsWithoutUuid)
         EXPECT_EQ(found == info->instance(), *row.uuid != '\0');
     }
     EXPECT_EQ(manager.getExtensionPluginFromJsonTag("testTag"), manager.getExtensionPlugin("test-extension"));
-    EXPECT_TRUE(log.contains("jsonTag testTag is already used by another extension plugin",
-                             extra + "/libarbelotest_extensiontwin.so"));
+    EXPECT_TRUE(log.contains("void PluginManager::loadPlugins() warning: jsonTag \"testTag\" is already used by another "
+                             "extension plugin -  \"plugin arbelotest_extensiontwin (file= " + extra + "/libarbelotest_extensiontwin.so)\""));
     EXPECT_TRUE(log.contains("data from one of those extension plugins will be lost after save"));
 }
 
