@@ -5,9 +5,12 @@
 #include <QTemporaryDir>
 #include <QtDebug>
 #include <functional>
+#include <type_traits>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "OmbClass/ombclass.h"
+#include "arbeloframework_test_support.h"
 #include "document/system/class.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
@@ -511,6 +514,32 @@ TEST(SystemViewPlugins, DefaultsAndAttachedAgentRecognition)
     AttachedClassPlugin withoutExecutable{QString()};
     EXPECT_FALSE(withoutExecutable.commandLineMatchesWithDefaultCommandLine("/opt/agents/ombTime/ombTime --port 5670"));
     network->setcurrentPort(previousPort);
+}
+
+// The interfaces of class and requirement types, as type plug-ins are built against them: no
+// virtual destructor, so that their six (four) operations are the first entries of their table.
+TEST(TypePlugins, InterfacesWithoutVirtualDestructor)
+{
+    static_assert(!std::has_virtual_destructor_v<ArbeloClassPluginInterface>);
+    static_assert(!std::has_virtual_destructor_v<ArbeloRequirementPluginInterface>);
+#if defined(__GNUC__)
+    using ArbeloFrameworkTest::virtualSlot;
+    using C = ArbeloClassPluginInterface;
+    const std::vector<std::ptrdiff_t> classSlots = {virtualSlot(&C::uuid),
+                                                    virtualSlot(&C::name),
+                                                    virtualSlot(&C::getPackageViewItemUrl),
+                                                    virtualSlot(&C::getClassViewItemUrl),
+                                                    virtualSlot(&C::createClass),
+                                                    virtualSlot(&C::createPackage)};
+    for (size_t i = 0; i < classSlots.size(); ++i)
+        EXPECT_EQ(classSlots.at(i), std::ptrdiff_t(i)) << "class type operation " << i;
+    using R = ArbeloRequirementPluginInterface;
+    const std::vector<std::ptrdiff_t> requirementSlots = {virtualSlot(&R::uuid), virtualSlot(&R::name),
+                                                          virtualSlot(&R::createRequirement),
+                                                          virtualSlot(&R::createPackage)};
+    for (size_t i = 0; i < requirementSlots.size(); ++i)
+        EXPECT_EQ(requirementSlots.at(i), std::ptrdiff_t(i)) << "requirement type operation " << i;
+#endif
 }
 
 // --- Instances made from plug-ins, and the QML models of the toolbar and the extensions menu -----
