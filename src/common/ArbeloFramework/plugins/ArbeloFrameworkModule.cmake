@@ -12,6 +12,9 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/plugininfo.cpp ${_dir}/plugininfo.h
   ${_dir}/pluginmanager.cpp ${_dir}/pluginmanager.h
   ${_dir}/pluginsmodule.cpp ${_dir}/pluginsmodule.h)
+# The summary of the loaded plug-ins is written on the global thread pool.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Concurrent)
+target_link_libraries(ArbeloFramework PRIVATE Qt6::Concurrent)
 # Registers the built-in plug-ins; kept out of unity batches so that its static objects stay in
 # their own order.
 target_sources(ArbeloFramework PRIVATE ${_dir}/builtinplugins.cpp)

@@ -8,9 +8,11 @@
 #include <QLibrary>
 #include <QPluginLoader>
 #include <QSet>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtDebug>
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 #include "document/system/class.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -34,15 +36,12 @@ void sortForLog(QList<T*>& list, Key key)
               [&key](T* a, T* b) { return QString::compare(key(a), key(b), Qt::CaseInsensitive) < 0; });
 }
 
-// One summary line: "-", the count, the label and the items (computed here, on the thread that
-// owns the plug-ins).
-template <class T, class Text>
-void logSummaryLine(const QList<T*>& list, const char* label, Text text)
+// One summary line: "-", the count, the label and the items, whose texts are computed on the
+// global thread pool while this thread waits (nothing else touches the plug-ins meanwhile).
+template <class T>
+void logSummaryLine(const QList<T*>& list, const char* label, const std::type_identity_t<std::function<QString(T*)>>& text)
 {
-    QStringList items;
-    items.reserve(list.size());
-    for (T* item : list)
-        items.append(text(item));
+    const QStringList items = QtConcurrent::blockingMapped<QStringList>(list, text);
     qInfo().noquote() << "-" << list.size() << label << items.join(QStringLiteral(", "));
 }
 } // namespace
@@ -144,29 +143,35 @@ void PluginManager::loadPlugins()
     QList<BaseArbeloSystemViewToolPlugin*> toolPlugins;
     QSet<unsigned int> toolbarGroups;
 
-    // A system-view plug-in, the root object of its file or one that a library plug-in brings:
-    // refused (through `reject`) without a uuid, of an unsupported kind or with a uuid taken.
+    // A system-view plug-in, the root object of its file (unloaded when refused) or one that a
+    // library plug-in brings (refused alone): refused without a uuid, of an unsupported kind or with
+    // a uuid taken.
     const auto admitSystemViewPlugin = [&](BaseArbeloSystemViewPlugin* systemViewPlugin, PluginInfo* info,
-                                           const std::function<void(const QString&)>& reject) {
+                                           bool isRootObject) {
         const QString key = typeKey(systemViewPlugin->uuid());
-        if (key.isEmpty()) {
-            reject(QStringLiteral("warning: sytemview plugin does not defined an uuid - %1")
-                       .arg(pluginDescription(info, true)));
+        const auto refuse = [info, isRootObject] {
+            if (isRootObject)
+                info->unload();
             return false;
+        };
+        if (key.isEmpty()) {
+            qWarning() << LOAD_PLUGINS_SIGNATURE << "warning: sytemview plugin does not defined an uuid - "
+                       << pluginDescription(info, true);
+            return refuse();
         }
         auto* classPlugin = qobject_cast<ArbeloSystemViewClassPlugin*>(systemViewPlugin);
         auto* toolPlugin = qobject_cast<BaseArbeloSystemViewToolPlugin*>(systemViewPlugin);
         const bool supported = classPlugin || qobject_cast<ArbeloSystemViewToolPlugin*>(systemViewPlugin)
                                || qobject_cast<ArbeloSystemViewGroupToolPlugin*>(systemViewPlugin);
         if (!supported) {
-            reject(QStringLiteral("warning: sytemview plugin has an unsupported type - %1")
-                       .arg(pluginDescription(info, true)));
-            return false;
+            qWarning() << LOAD_PLUGINS_SIGNATURE << "warning: sytemview plugin has an unsupported type - "
+                       << pluginDescription(info, true);
+            return refuse();
         }
         if (_systemViewPluginsByUuid.contains(key)) {
-            reject(QStringLiteral("warning: uuid %1 is already used by another systemview plugin - %2")
-                       .arg(key, pluginDescription(info, true)));
-            return false;
+            qWarning() << LOAD_PLUGINS_SIGNATURE << "warning: uuid" << key
+                       << "is already used by another systemview plugin - " << pluginDescription(info, true);
+            return refuse();
         }
         systemViewPlugins.append(systemViewPlugin);
         if (systemViewPlugin->isInToolbar())
@@ -188,16 +193,13 @@ void PluginManager::loadPlugins()
         QObject* root = info->instance();
         if (!root)
             continue;
-        const auto reject = [info](const QString& message) {
-            qWarning().noquote() << LOAD_PLUGINS_SIGNATURE << message;
-            info->unload();
-        };
 
         if (auto* extension = qobject_cast<AbstractArbeloModulePlugin*>(root)) {
             const QString key = typeKey(extension->uuid());
             if (!key.isEmpty() && _extensionsByUuid.contains(key)) {
-                reject(QStringLiteral("warning: uuid %1 is already used by another extension plugin - %2")
-                           .arg(key, pluginDescription(info, false)));
+                qWarning() << LOAD_PLUGINS_SIGNATURE << "warning: uuid" << key
+                           << "is already used by another extension plugin - " << pluginDescription(info, false);
+                info->unload();
                 continue;
             }
             extensions.append(extension);
@@ -206,11 +208,10 @@ void PluginManager::loadPlugins()
             const QString tag = extension->jsonTag();
             if (!tag.isEmpty()) {
                 if (_extensionsByJsonTag.contains(tag)) {
-                    qWarning().noquote() << LOAD_PLUGINS_SIGNATURE
-                                         << QStringLiteral("warning: jsonTag %1 is already used by another extension plugin - %2")
-                                                .arg(tag, pluginDescription(info, false));
-                    qWarning().noquote() << LOAD_PLUGINS_SIGNATURE
-                                         << "warning: data from one of those extension plugins will be lost after save";
+                    qWarning() << LOAD_PLUGINS_SIGNATURE << "warning: jsonTag" << tag
+                               << "is already used by another extension plugin - " << pluginDescription(info, false);
+                    qWarning() << LOAD_PLUGINS_SIGNATURE
+                               << "warning: data from one of those extension plugins will be lost after save";
                 } else {
                     _extensionsByJsonTag.insert(tag, extension);
                 }
@@ -218,30 +219,31 @@ void PluginManager::loadPlugins()
         } else if (auto* library = qobject_cast<BaseArbeloLibraryPlugin*>(root)) {
             const QString key = typeKey(library->uuid());
             if (!key.isEmpty() && _libraryPluginsByUuid.contains(key)) {
-                reject(QStringLiteral("warning: uuid %1 is already used by another library plugin - %2")
-                           .arg(key, pluginDescription(info, false)));
+                qWarning() << LOAD_PLUGINS_SIGNATURE << "warning: uuid" << key
+                           << "is already used by another library plugin - " << pluginDescription(info, false);
+                info->unload();
                 continue;
             }
             libraries.append(library);
             if (!key.isEmpty())
                 _libraryPluginsByUuid.insert(key, library);
             // What the library plug-in brings is refused alone; the library view stays.
-            const auto refuseCarried = [](const QString& message) {
-                qWarning().noquote() << LOAD_PLUGINS_SIGNATURE << message;
-            };
             for (BaseArbeloSystemViewPlugin* carried : library->systemViewPlugins()) {
                 if (carried)
-                    admitSystemViewPlugin(carried, info, refuseCarried);
+                    admitSystemViewPlugin(carried, info, false);
             }
         } else if (auto* classType = qobject_cast<ArbeloClassPlugin*>(root)) {
             const QString key = typeKey(classType->uuid());
             if (key.isEmpty()) {
-                reject(QStringLiteral("warning: class plugin does not defined an uuid - %1").arg(pluginDescription(info, true)));
+                qWarning() << LOAD_PLUGINS_SIGNATURE << "warning: class plugin does not defined an uuid - "
+                           << pluginDescription(info, true);
+                info->unload();
                 continue;
             }
             if (_classPluginsByUuid.contains(key)) {
-                reject(QStringLiteral("warning: uuid %1 is already used by another class plugin - %2")
-                           .arg(key, pluginDescription(info, true)));
+                qWarning() << LOAD_PLUGINS_SIGNATURE << "warning: uuid" << key
+                           << "is already used by another class plugin - " << pluginDescription(info, true);
+                info->unload();
                 continue;
             }
             classTypes.append(classType);
@@ -249,18 +251,20 @@ void PluginManager::loadPlugins()
         } else if (auto* requirementType = qobject_cast<ArbeloRequirementPlugin*>(root)) {
             const QString key = typeKey(requirementType->uuid());
             if (key.isEmpty()) {
-                reject(QStringLiteral("warning: requirement plugin does not defined an uuid - %1")
-                           .arg(pluginDescription(info, true)));
+                qWarning() << LOAD_PLUGINS_SIGNATURE << "warning: requirement plugin does not defined an uuid - "
+                           << pluginDescription(info, true);
+                info->unload();
                 continue;
             }
             if (_requirementPluginsByUuid.contains(key)) {
-                reject(QStringLiteral("warning: uuid %1 is already used by another requirement plugin - %2")
-                           .arg(key, pluginDescription(info, true)));
+                qWarning() << LOAD_PLUGINS_SIGNATURE << "warning: uuid" << key
+                           << "is already used by another requirement plugin - " << pluginDescription(info, true);
+                info->unload();
                 continue;
             }
             _requirementPluginsByUuid.insert(key, requirementType);
         } else if (auto* systemViewPlugin = qobject_cast<BaseArbeloSystemViewPlugin*>(root)) {
-            if (!admitSystemViewPlugin(systemViewPlugin, info, reject))
+            if (!admitSystemViewPlugin(systemViewPlugin, info, true))
                 continue;
         }
         // A root object of no family stays loaded and takes no part.
@@ -277,7 +281,6 @@ void PluginManager::loadPlugins()
     std::sort(groups.begin(), groups.end());
     setsystemViewPluginsToolbarGroups(groups);
 
-    // The summary reads the plug-ins on this thread, the one that owns them.
     qInfo() << "Loaded plugins:";
     sortForLog(extensions, [](AbstractArbeloModulePlugin* p) { return p->uuid(); });
     logSummaryLine(extensions, "arbelo extension plugin(s):", [](AbstractArbeloModulePlugin* p) { return p->uuid(); });

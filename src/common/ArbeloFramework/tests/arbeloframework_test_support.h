@@ -9,6 +9,8 @@
 #include <QtGlobal>
 #include <QTest>
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
 
 namespace ArbeloFrameworkTest {
@@ -60,5 +62,29 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10
     }
     return true;
 }
+
+#if defined(__GNUC__)
+// The place of a virtual operation in its class's table, from a pointer to it (the Itanium C++
+// ABI stores one more than the entry's offset in bytes); -1 for an operation that is not virtual.
+// Plug-ins built apart call the virtual operations of the framework's bases by their place.
+template <typename Method>
+std::ptrdiff_t virtualSlot(Method method)
+{
+    static_assert(sizeof(Method) == 2 * sizeof(std::ptrdiff_t));
+    std::ptrdiff_t words[2];
+    std::memcpy(words, &method, sizeof(words));
+    return (words[0] & 1) ? (words[0] - 1) / std::ptrdiff_t(sizeof(void*)) : -1;
+}
+
+// The place of the first virtual operation a direct QObject subclass adds.
+inline std::ptrdiff_t firstSlotAfterQObject()
+{
+    struct QObjectTable : QObject
+    {
+        static std::ptrdiff_t lastSlot() { return virtualSlot(&QObjectTable::disconnectNotify); }
+    };
+    return QObjectTable::lastSlot() + 1;
+}
+#endif
 
 } // namespace ArbeloFrameworkTest

@@ -91,10 +91,10 @@ void SplitterController::_updateOutputValueType()
         _output->setvalueType(_outputValueType());
 }
 
-void SplitterController::getValidSizeAndContentScale(double& width, double& height, double& contentScale) const
+std::tuple<double, double, double> SplitterController::getValidSizeAndContentScale(double, double,
+                                                                                   double contentScale) const
 {
-    width = SIZE * contentScale;
-    height = SIZE * contentScale;
+    return {SIZE * contentScale, SIZE * contentScale, contentScale};
 }
 
 void SplitterController::paintInstance(QPainter& painter, const SystemViewThemePalette& palette)

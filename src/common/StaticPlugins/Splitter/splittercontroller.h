@@ -22,7 +22,8 @@ public:
     SystemViewIO* output() const { return _output; }
     void setoutput(SystemViewIO* value);
 
-    void getValidSizeAndContentScale(double& width, double& height, double& contentScale) const override;
+    std::tuple<double, double, double> getValidSizeAndContentScale(double width, double height,
+                                                                   double contentScale) const override;
     bool hasCustomPaint() const override { return true; }
     void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override;
 

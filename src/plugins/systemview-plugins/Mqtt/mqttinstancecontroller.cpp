@@ -141,7 +141,7 @@ void MqttInstanceController::updateFromData(const QJsonObject& data, bool fromDo
     }
 }
 
-SystemViewBaseIO* MqttInstanceController::fallbackMissingInput(const QString& name) const
+SystemViewBaseIO* MqttInstanceController::fallbackMissingInput(const QString& name)
 {
     const QString cleaned = ArbeloUtils::cleanIOName(name);
     if (!instance() || cleaned.isEmpty() || cleaned != name)
@@ -151,7 +151,7 @@ SystemViewBaseIO* MqttInstanceController::fallbackMissingInput(const QString& na
     return input;
 }
 
-SystemViewBaseIO* MqttInstanceController::fallbackMissingOutput(const QString& name) const
+SystemViewBaseIO* MqttInstanceController::fallbackMissingOutput(const QString& name)
 {
     const QString cleaned = ArbeloUtils::cleanIOName(name);
     if (!instance() || cleaned.isEmpty() || cleaned != name)

@@ -26,8 +26,8 @@ public:
     void attachToArbelo() override { _initFromArbelo<MqttConfig>(); }
     QJsonObject exportData() const override;
     void updateFromData(const QJsonObject& data, bool fromDocument) override;
-    SystemViewBaseIO* fallbackMissingInput(const QString& name) const override;
-    SystemViewBaseIO* fallbackMissingOutput(const QString& name) const override;
+    SystemViewBaseIO* fallbackMissingInput(const QString& name) override;
+    SystemViewBaseIO* fallbackMissingOutput(const QString& name) override;
 
     Q_INVOKABLE void createTopic();
     Q_INVOKABLE void deleteTopic(SystemViewIO* output);

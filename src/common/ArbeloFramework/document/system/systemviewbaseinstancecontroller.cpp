@@ -173,7 +173,11 @@ void SystemViewToolInstanceController::saveIsExpanded(bool expand, SavePropertyM
     _instance->setisExpanded(expand, mode == SavePropertyMode::NOT_UNDOABLE_NOTIFY);
 }
 
-void SystemViewToolInstanceController::getValidSizeAndContentScale(double&, double&, double&) const {}
+std::tuple<double, double, double> SystemViewToolInstanceController::getValidSizeAndContentScale(double width, double height,
+                                                                                                 double contentScale) const
+{
+    return {width, height, contentScale};
+}
 
 void SystemViewToolInstanceController::updateFromIsExpanded(bool, bool) {}
 
@@ -195,10 +199,14 @@ SystemViewIO* SystemViewToolInstanceController::fallbackMissingOutput(const QStr
     return nullptr;
 }
 
+// A tool that paints itself places every port at half its height, inputs on the left edge and
+// outputs on the right one, unless it says otherwise.
 QPointF SystemViewToolInstanceController::getPaintPositionOfTriggerOrIO(SystemViewBaseIO* io) const
 {
     Q_ASSERT(_instance);
-    return _instance ? _instance->defaultGetPaintPositionOfTriggerOrIO(io) : QPointF();
+    if (!_instance)
+        return {};
+    return {io && io->isInput() ? 0.0 : _instance->width(), _instance->height() / 2};
 }
 
 bool SystemViewToolInstanceController::isPaintedIOCollapsed(SystemViewIO* io) const

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QUrl>
+#include <tuple>
 
 #include "base/ZkCustomItemListModel.h"
 #include "document/jsondocumenterror.h"
@@ -94,8 +95,9 @@ public:
     void saveData(const QJsonObject& data, SavePropertyMode mode);
     void saveIsExpanded(bool expand, SavePropertyMode mode);
 
-    // Size and scale: the base keeps the values as they are.
-    virtual void getValidSizeAndContentScale(double& width, double& height, double& contentScale) const;
+    // The width, height and content scale the tool takes for those asked (the base keeps them).
+    virtual std::tuple<double, double, double> getValidSizeAndContentScale(double width, double height,
+                                                                           double contentScale) const;
     virtual bool canSetNonUndoableChangesOnInvalidSizeAndContentScale() const { return true; }
     virtual bool canAssumeMissingIsExpandedFlagMeansTrue() const { return true; }
     virtual void updateFromIsExpanded(bool isExpanded, bool settingUp);

@@ -46,13 +46,13 @@ bool SystemViewClassInstanceController::acceptsLinksOn(SystemViewBaseIO* io) con
     return true;
 }
 
-SystemViewBaseIO* SystemViewClassInstanceController::fallbackMissingInput(const QString& name) const
+SystemViewBaseIO* SystemViewClassInstanceController::fallbackMissingInput(const QString& name)
 {
     Q_UNUSED(name);
     return nullptr;
 }
 
-SystemViewBaseIO* SystemViewClassInstanceController::fallbackMissingOutput(const QString& name) const
+SystemViewBaseIO* SystemViewClassInstanceController::fallbackMissingOutput(const QString& name)
 {
     Q_UNUSED(name);
     return nullptr;

@@ -27,35 +27,37 @@ public:
     SystemViewClassInstance* instance() const { return _instance; }
     // The instance's document; null once the document is destroyed.
     SystemDocument* document() const { return _document; }
-
-    // Whether the controller supplies the instance's minimum height, and that height.
-    virtual bool definesMinimumHeight() const = 0;
+    // The minimum height the controller asks for, read when definesMinimumHeight() is true.
     double minimumHeight() const { return _minimumHeight; }
     // Stores and announces a new minimum height (nearly equal values are the same).
     void setminimumHeight(double value);
-    virtual bool canBeLaunched() const { return false; }
-    // Options of the agent's command line whose values are secret besides those that
-    // ArbeloUtils::maskedCommandLine's rule finds (short forms such as "-s"): documents keep them masked.
-    virtual QStringList secretOptions() const { return {}; }
 
-    virtual QJsonObject exportData() const { return {}; }
+    // The virtual operations, in the order plug-ins built apart rely on.
     virtual void updateFromData(const QJsonObject& data, bool isSettingUp);
+    virtual QJsonObject exportData() const { return {}; }
+    virtual bool canBeLaunched() const { return false; }
     // Starts every encountered agent of the instance (the base asks the instance).
     virtual void turnOn();
     // Starts one encountered agent (the base makes the instance request it).
     virtual void turnOn(EncounteredAgentInfo* info);
+    // Whether the controller supplies the instance's minimum height.
+    virtual bool definesMinimumHeight() const = 0;
+    // The IO a link names that the instance lacks (the base has none to give).
+    virtual SystemViewBaseIO* fallbackMissingInput(const QString& name);
+    virtual SystemViewBaseIO* fallbackMissingOutput(const QString& name);
     virtual bool acceptsLinksOn(SystemViewBaseIO* io) const;
-    virtual SystemViewBaseIO* fallbackMissingInput(const QString& name) const;
-    virtual SystemViewBaseIO* fallbackMissingOutput(const QString& name) const;
     virtual void onAllLinksReady() {}
     // Files dropped on the instance (the base ignores them).
     virtual void openUrls(const QList<QUrl>& urls) { Q_UNUSED(urls) }
+    // Options of the agent's command line whose values are secret besides those that
+    // ArbeloUtils::maskedCommandLine's rule finds (short forms such as "-s"): documents keep them masked.
+    virtual QStringList secretOptions() const { return {}; }
 
 Q_SIGNALS:
     void minimumHeightChanged();
-    void canBeLaunchedChanged();
     void instanceChanged();
     void documentChanged();
+    void canBeLaunchedChanged();
 
 private Q_SLOTS:
     void _onInstanceDestroyed();

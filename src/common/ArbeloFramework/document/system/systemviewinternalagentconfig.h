@@ -75,12 +75,24 @@ public:
 
     virtual bool canBeLaunched() const;
 
+private Q_SLOTS:
+    void _oninstanceDestroyed(QObject*);
+    void _onagentInfoDestroyed(QObject*);
+    void _onencounteredAgentsOnHostDestroyed(QObject*);
+    void _onisVerboseDestroyed(QObject*) {}
+    void _onisRuvideviSecurityActivatedDestroyed(QObject*) {}
+    void _onprivateAgentCertificateFilePathDestroyed(QObject*) {}
+    void _onpublicCertificatesDirectoryPathDestroyed(QObject*) {}
+
 public Q_SLOTS:
     void updateNameInCommandLine();
     void markVerbose(bool verbose);
     virtual void updateIsRuvideviSecurityActivated(bool isRuvideviSecurityActivated);
     void updatePrivateAgentCertificateFilePath(QString newFilePath);
     void updatePublicCertificatesDirectoryPath(QString newDirectoryPath);
+
+private Q_SLOTS:
+    void _recomputeDependentParameters();
 
 Q_SIGNALS:
     void instanceChanged();
@@ -101,12 +113,6 @@ protected:
     virtual void _recomputeSpecificDependentParameters() {}
     // The one way a configuration stores a command line: outside the undo stack, then parsed.
     void _updateConfigCommandLineNoUndoRedo(const QString& newCommandLine);
-
-private Q_SLOTS:
-    void _oninstanceDestroyed(QObject*);
-    void _onagentInfoDestroyed(QObject*);
-    void _onencounteredAgentsOnHostDestroyed(QObject*);
-    void _recomputeDependentParameters();
 
 private:
     void _setisVerbose(bool value);

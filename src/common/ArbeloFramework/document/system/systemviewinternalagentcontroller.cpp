@@ -319,8 +319,7 @@ bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConf
         SystemViewManager::instance()->refuseAgentStart(unknownSecretsReason(instance()->name()));
         return false;
     }
-    // The arguments may carry passwords: only the program is logged.
-    qDebug() << "Start agent instance locally:" << program << "with" << words.size() << "arguments";
+    qDebug() << "Start agent instance locally with command line" << ArbeloUtils::maskedCommandLine(commandLine, secretOptions());
     if (!startDetached(program, words, secretOptionVariables())) {
         qCritical() << "Cannot start agent instance locally:" << program << "could not be started";
         return false;

@@ -47,8 +47,6 @@ public:
     // "--password=x"; the last one of an option given twice): the (variable, value) pairs.
     static QList<QPair<QString, QString>> takeSecretOptions(QStringList& arguments,
                                                             const QHash<QString, QString>& variables);
-    // The options of the agent that it also takes from the environment (option to variable).
-    virtual QHash<QString, QString> secretOptionVariables() const { return {}; }
     // The controller that holds a configuration of that agent (null when none does).
     static SystemViewInternalAgentController* controllerOf(EncounteredAgentInfo* agentInfo);
 
@@ -70,6 +68,10 @@ public:
     // An instance read from a legacy platform document.
     virtual void updateInstanceDefinitionFromV3Json(const QJsonObject& json) { Q_UNUSED(json) }
 
+private Q_SLOTS:
+    void _ondefaultSecurityDirectoryPathDestroyed(QObject*) {}
+    void _ondefaultExecutablePathDestroyed(QObject*) {}
+
 public Q_SLOTS:
     // Starts a program of the trusted agents folder as a detached process; true when started.
     bool startLocally(SystemViewInternalAgentConfig* agentConfig);
@@ -85,9 +87,14 @@ Q_SIGNALS:
     void encounteredAgentsOnHostAndInfoCreated(EncounteredAgentsOnHost* encounteredAgentsOnHost,
                                                EncounteredAgentInfo* encounteredAgentInfo);
 
-protected Q_SLOTS:
+private Q_SLOTS:
+    // A new remembered command line of the instance gets its configuration.
     virtual void _encounteredAgentInfoCreated(EncounteredAgentsOnHost* encounteredAgentsOnHost,
                                               EncounteredAgentInfo* encounteredAgentInfo);
+    void _onAllEncounteredAgentOnHostCountChanged();
+    void _onEncounteredAgentsOnHostAttachedToArbeloDeleted();
+    void _attachInstanceToArbeloIfNeeded();
+    void _updateCommandLineOfAgentsAttachedToArbelo();
 
 protected:
     // The plug-in's factory: a new configuration of its class, with no parent (or null).
@@ -105,11 +112,9 @@ protected:
     }
     void _attachWithDefaultCommandLine();
 
-private Q_SLOTS:
-    void _onAllEncounteredAgentOnHostCountChanged();
-    void _onEncounteredAgentsOnHostAttachedToArbeloDeleted();
-    void _attachInstanceToArbeloIfNeeded();
-    void _updateCommandLineOfAgentsAttachedToArbelo();
+public:
+    // The options of the agent that it also takes from the environment (option to variable).
+    virtual QHash<QString, QString> secretOptionVariables() const { return {}; }
 
 private:
     QString _defaultSecurityDirectoryPath;
@@ -143,13 +148,12 @@ Q_SIGNALS:
     void encounteredAgentInfoChanged();
     void configChanged();
 
-protected Q_SLOTS:
-    void _encounteredAgentInfoCreated(EncounteredAgentsOnHost* encounteredAgentsOnHost,
-                                      EncounteredAgentInfo* encounteredAgentInfo) override;
-
 private Q_SLOTS:
     void _onencounteredAgentsOnHostDestroyed(QObject*);
     void _onencounteredAgentInfoDestroyed(QObject*);
+    // The first remembered command line becomes current; the others are only configured.
+    void _encounteredAgentInfoCreated(EncounteredAgentsOnHost* encounteredAgentsOnHost,
+                                      EncounteredAgentInfo* encounteredAgentInfo) override;
     void _onNumberOfRunningInstancesChanged();
     void _onConfigDestroyed();
 

@@ -118,7 +118,7 @@ SystemViewBaseIO* SystemViewToolInstance::getIO(SystemViewIOSubType::Value subTy
 void SystemViewToolInstance::_getValidSizeAndContentScale(double& width, double& height, double& contentScale) const
 {
     if (_controller)
-        _controller->getValidSizeAndContentScale(width, height, contentScale);
+        std::tie(width, height, contentScale) = _controller->getValidSizeAndContentScale(width, height, contentScale);
 }
 
 void SystemViewToolInstance::onAllInstancesReady()

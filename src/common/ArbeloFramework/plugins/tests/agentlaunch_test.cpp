@@ -1,6 +1,7 @@
 // Agent launch configurations: the command lines the editor writes for the agents it starts.
 #include <QDir>
 #include <QFile>
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -171,6 +172,68 @@ TEST(AgentLaunchConfiguration, FollowsNameOptionsAndNetworkSettings)
     // The port of an agent on another host is not rewritten.
     NetworkConfiguration::instance()->setcurrentPort(6001);
     EXPECT_EQ(agent->commandLine(), "/agents/clock --name timer -6 /k/c --publicCerts /k/pub");
+}
+
+namespace {
+// The slots a class declares itself, in the order of its meta-object, one a line.
+std::string declaredSlots(const QMetaObject& meta)
+{
+    QStringList names;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        if (meta.method(i).methodType() == QMetaMethod::Slot)
+            names << QString::fromLatin1(meta.method(i).methodSignature());
+    }
+    return names.join(QLatin1Char('\n')).toStdString();
+}
+
+std::string lines(const QStringList& names)
+{
+    return names.join(QLatin1Char('\n')).toStdString();
+}
+} // namespace
+
+// What QML and the agent-launching plug-ins reach of a launch configuration by meta-call: its
+// slots, in their order.
+TEST(AgentLaunchConfiguration, SlotsOfTheMetaObject)
+{
+    EXPECT_EQ(declaredSlots(SystemViewInternalAgentConfig::staticMetaObject),
+              lines({"_oninstanceDestroyed(QObject*)", "_onagentInfoDestroyed(QObject*)",
+                           "_onencounteredAgentsOnHostDestroyed(QObject*)", "_onisVerboseDestroyed(QObject*)",
+                           "_onisRuvideviSecurityActivatedDestroyed(QObject*)",
+                           "_onprivateAgentCertificateFilePathDestroyed(QObject*)",
+                           "_onpublicCertificatesDirectoryPathDestroyed(QObject*)", "updateNameInCommandLine()",
+                           "markVerbose(bool)", "updateIsRuvideviSecurityActivated(bool)",
+                           "updatePrivateAgentCertificateFilePath(QString)",
+                           "updatePublicCertificatesDirectoryPath(QString)", "_recomputeDependentParameters()"}));
+}
+
+// What the agent-launching plug-ins build against and QML reaches of the internal agent
+// controllers: the virtual operations they add after those of a class instance's controller (the
+// agent's secret environment variables last), and the slots of both kinds in their order.
+TEST(InternalAgentController, PluginInterface)
+{
+#if defined(__GNUC__)
+    using ArbeloFrameworkTest::virtualSlot;
+    using I = SystemViewInternalAgentController;
+    const std::ptrdiff_t afterClassController = virtualSlot(&SystemViewClassInstanceController::secretOptions) + 1;
+    EXPECT_EQ(virtualSlot(&I::attachToArbelo), afterClassController);
+    EXPECT_EQ(virtualSlot(&I::updateInstanceDefinitionFromV3Json), afterClassController + 1);
+    // Then the reaction to a new command line and the configurations' factory, not reachable here.
+    EXPECT_EQ(virtualSlot(&I::secretOptionVariables), afterClassController + 4);
+#endif
+    EXPECT_EQ(declaredSlots(SystemViewInternalAgentController::staticMetaObject),
+              lines({"_ondefaultSecurityDirectoryPathDestroyed(QObject*)",
+                           "_ondefaultExecutablePathDestroyed(QObject*)", "startLocally(SystemViewInternalAgentConfig*)",
+                           "startLocally(SystemViewInternalAgentConfig*,bool)",
+                           "deleteEncounteredAgentInfo(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
+                           "_encounteredAgentInfoCreated(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
+                           "_onAllEncounteredAgentOnHostCountChanged()",
+                           "_onEncounteredAgentsOnHostAttachedToArbeloDeleted()", "_attachInstanceToArbeloIfNeeded()",
+                           "_updateCommandLineOfAgentsAttachedToArbelo()"}));
+    EXPECT_EQ(declaredSlots(SystemViewInternalAgentControllerWithUniqueCmdLine::staticMetaObject),
+              lines({"_onencounteredAgentsOnHostDestroyed(QObject*)", "_onencounteredAgentInfoDestroyed(QObject*)",
+                           "_encounteredAgentInfoCreated(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
+                           "_onNumberOfRunningInstancesChanged()", "_onConfigDestroyed()"}));
 }
 
 // The options an agent also reads from its environment leave its arguments for that variable: of

@@ -5,9 +5,12 @@
 #include <QTemporaryDir>
 #include <QtDebug>
 #include <functional>
+#include <type_traits>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "OmbClass/ombclass.h"
+#include "arbeloframework_test_support.h"
 #include "document/system/class.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
@@ -126,7 +129,8 @@ TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
     EXPECT_TRUE(log.contains("could not load plugin", testPluginPath("broken")));
     EXPECT_FALSE(candidateOf(manager, testPluginPath("broken"))->isLoaded());
     // A class type that claims the built-in type's uuid is refused, named by its file.
-    EXPECT_TRUE(log.contains("uuid ruvidevi_class is already used by another class plugin",
+    EXPECT_TRUE(log.contains("void PluginManager::loadPlugins() warning: uuid \"ruvidevi_class\" is already used by "
+                             "another class plugin -  \"plugin arbelotest_duplicateclasstype (file= " + testPluginPath("duplicateclasstype") + ") will not be used\"",
                              testPluginPath("duplicateclasstype")));
     EXPECT_FALSE(candidateOf(manager, testPluginPath("duplicateclasstype"))->isLoaded());
     EXPECT_TRUE(log.contains("Loaded plugins:"));
@@ -250,8 +254,8 @@ TEST(PluginManager, SharedDocumentTagAndPluginsWithoutUuid)
         EXPECT_EQ(found == info->instance(), *row.uuid != '\0');
     }
     EXPECT_EQ(manager.getExtensionPluginFromJsonTag("testTag"), manager.getExtensionPlugin("test-extension"));
-    EXPECT_TRUE(log.contains("jsonTag testTag is already used by another extension plugin",
-                             extra + "/libarbelotest_extensiontwin.so"));
+    EXPECT_TRUE(log.contains("void PluginManager::loadPlugins() warning: jsonTag \"testTag\" is already used by another "
+                             "extension plugin -  \"plugin arbelotest_extensiontwin (file= " + extra + "/libarbelotest_extensiontwin.so)\""));
     EXPECT_TRUE(log.contains("data from one of those extension plugins will be lost after save"));
 }
 
@@ -510,6 +514,32 @@ TEST(SystemViewPlugins, DefaultsAndAttachedAgentRecognition)
     AttachedClassPlugin withoutExecutable{QString()};
     EXPECT_FALSE(withoutExecutable.commandLineMatchesWithDefaultCommandLine("/opt/agents/ombTime/ombTime --port 5670"));
     network->setcurrentPort(previousPort);
+}
+
+// The interfaces of class and requirement types, as type plug-ins are built against them: no
+// virtual destructor, so that their six (four) operations are the first entries of their table.
+TEST(TypePlugins, InterfacesWithoutVirtualDestructor)
+{
+    static_assert(!std::has_virtual_destructor_v<ArbeloClassPluginInterface>);
+    static_assert(!std::has_virtual_destructor_v<ArbeloRequirementPluginInterface>);
+#if defined(__GNUC__)
+    using ArbeloFrameworkTest::virtualSlot;
+    using C = ArbeloClassPluginInterface;
+    const std::vector<std::ptrdiff_t> classSlots = {virtualSlot(&C::uuid),
+                                                    virtualSlot(&C::name),
+                                                    virtualSlot(&C::getPackageViewItemUrl),
+                                                    virtualSlot(&C::getClassViewItemUrl),
+                                                    virtualSlot(&C::createClass),
+                                                    virtualSlot(&C::createPackage)};
+    for (size_t i = 0; i < classSlots.size(); ++i)
+        EXPECT_EQ(classSlots.at(i), std::ptrdiff_t(i)) << "class type operation " << i;
+    using R = ArbeloRequirementPluginInterface;
+    const std::vector<std::ptrdiff_t> requirementSlots = {virtualSlot(&R::uuid), virtualSlot(&R::name),
+                                                          virtualSlot(&R::createRequirement),
+                                                          virtualSlot(&R::createPackage)};
+    for (size_t i = 0; i < requirementSlots.size(); ++i)
+        EXPECT_EQ(requirementSlots.at(i), std::ptrdiff_t(i)) << "requirement type operation " << i;
+#endif
 }
 
 // --- Instances made from plug-ins, and the QML models of the toolbar and the extensions menu -----

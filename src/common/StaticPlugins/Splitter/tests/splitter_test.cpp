@@ -61,9 +61,9 @@ TEST_F(SplitterTest, SizeIOsAndTypesFollowTheLinkedOutput)
     auto* controller = qobject_cast<SplitterController*>(splitter->controller());
     ASSERT_TRUE(controller);
     EXPECT_EQ(QSizeF(splitter->width(), splitter->height()), QSizeF(60, 60));
-    double width = 200, height = 100, scale = 1.5;
-    controller->getValidSizeAndContentScale(width, height, scale);
+    const auto [width, height, scale] = controller->getValidSizeAndContentScale(200, 100, 1.5);
     EXPECT_EQ(QSizeF(width, height), QSizeF(90, 90));
+    EXPECT_DOUBLE_EQ(scale, 1.5);
     EXPECT_DOUBLE_EQ(controller->instanceMinimumConentScale(), 0.5);
     ASSERT_TRUE(controller->input() && controller->output());
     EXPECT_EQ(controller->input()->name(), "input");

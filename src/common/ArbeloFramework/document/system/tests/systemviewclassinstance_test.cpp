@@ -74,7 +74,7 @@ public:
     }
     bool definesMinimumHeight() const override { return _definesHeight; }
     bool canBeLaunched() const override { return launchable; }
-    SystemViewBaseIO* fallbackMissingInput(const QString& name) const override
+    SystemViewBaseIO* fallbackMissingInput(const QString& name) override
     {
         return name == "legacy" ? fallback : nullptr;
     }

@@ -635,6 +635,33 @@ TEST(SystemViewPainting, ToolPortPositionsAndLook)
     EXPECT_TRUE(near(paintedInstance(tool, palette).pixel(20, int(top) + 20), QColor(0, 160, 0)));
 }
 
+// A tool that paints itself without placing its ports: the controller's base puts every port at
+// half the tool's height, inputs and the trigger input on the left edge, outputs on the right one,
+// whether the tool is expanded or not.
+TEST(SystemViewPainting, SelfPaintedToolPortsAtHalfHeight)
+{
+    class SelfPainted : public PortsController
+    {
+    public:
+        using PortsController::PortsController;
+        bool hasCustomPaint() const override { return true; }
+    };
+    SystemViewToolInstance tool("p", "com.example.tool", "Tool");
+    tool.setwidth(70);
+    tool.setheight(100);
+    auto* controller = new SelfPainted(&tool, true, 3, 2);
+    tool.setcontroller(controller);
+    for (const bool expanded : {true, false}) {
+        tool.setisExpanded(expanded, true);
+        SCOPED_TRACE(expanded ? "expanded" : "collapsed");
+        EXPECT_EQ(tool.getPaintPositionOfTriggerOrIO(controller->triggerIn()), QPointF(0, 50));
+        for (SystemViewIO* io : controller->inputs())
+            EXPECT_EQ(tool.getPaintPositionOfTriggerOrIO(io), QPointF(0, 50)) << io->name().toStdString();
+        for (SystemViewIO* io : controller->outputs())
+            EXPECT_EQ(tool.getPaintPositionOfTriggerOrIO(io), QPointF(70, 50)) << io->name().toStdString();
+    }
+}
+
 TEST(SystemViewPainting, PortPrimitives)
 {
     ThemedPalette palette;

@@ -1,6 +1,7 @@
 // Groups with implicit IOs on their borders, tool and group-tool instances with their controllers,
 // their JSON and the corrections of loaded sizes and scales.
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QImage>
 #include <QJsonArray>
@@ -11,11 +12,12 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "arbeloframework_test_support.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
+#include "document/system/systemviewclassinstancecontroller.h"
 #include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocumenthandler.h"
@@ -53,11 +55,9 @@ public:
     }
     QJsonObject exportData() const override { return {{"v", 99}}; }
     bool canAssumeMissingIsExpandedFlagMeansTrue() const override { return assumeExpanded; }
-    void getValidSizeAndContentScale(double& width, double& height, double& scale) const override
+    std::tuple<double, double, double> getValidSizeAndContentScale(double width, double height, double scale) const override
     {
-        width = std::max(width, validWidth);
-        height = std::max(height, validWidth);
-        scale = std::min(scale, 2.0);
+        return {std::max(width, validWidth), std::max(height, validWidth), std::min(scale, 2.0)};
     }
     SystemViewIO* fallbackMissingInput(const QString& name) override
     {
@@ -312,29 +312,17 @@ static_assert(std::is_same_v<decltype(&PluginToolController::fallbackMissingOutp
 static_assert(std::is_same_v<decltype(static_cast<SystemViewIO* (PluginToolController::*)(const QString&, bool)>(&PluginToolController::getInput)),
                              SystemViewIO* (PluginToolController::*)(const QString&, bool)>);
 static_assert(std::is_same_v<decltype(&PluginToolController::getOutput), SystemViewIO* (PluginToolController::*)(const QString&, bool)>);
+// The valid size and scale come back as the result: width, height, content scale.
+static_assert(std::is_same_v<decltype(&PluginToolController::getValidSizeAndContentScale),
+                             std::tuple<double, double, double> (PluginToolController::*)(double, double, double) const>);
 // The painting operations, as plug-ins override them (not const).
 static_assert(std::is_same_v<decltype(&PluginToolController::paintInstance),
                              void (PluginToolController::*)(QPainter&, const SystemViewThemePalette&)>);
 static_assert(std::is_same_v<decltype(&SystemViewGroupToolInstanceController::paintInstanceBackground),
                              void (SystemViewGroupToolInstanceController::*)(QPainter&, const SystemViewThemePalette&)>);
-
 #if defined(__GNUC__)
-// The place of a virtual operation in its class's table, from a pointer to it (the Itanium C++
-// ABI stores one more than the entry's offset in bytes).
-template <typename Method>
-std::ptrdiff_t virtualSlot(Method method)
-{
-    static_assert(sizeof(Method) == 2 * sizeof(std::ptrdiff_t));
-    std::ptrdiff_t words[2];
-    std::memcpy(words, &method, sizeof(words));
-    return (words[0] & 1) ? (words[0] - 1) / std::ptrdiff_t(sizeof(void*)) : -1;
-}
-
-// The last of QObject's own virtual operations.
-struct QObjectTable : QObject
-{
-    static std::ptrdiff_t lastSlot() { return virtualSlot(&QObjectTable::disconnectNotify); }
-};
+using ArbeloFrameworkTest::firstSlotAfterQObject;
+using ArbeloFrameworkTest::virtualSlot;
 #endif
 } // namespace
 
@@ -366,7 +354,7 @@ TEST(SystemViewTools, ControllersPluginInterface)
         virtualSlot(&G::onAllInstancesReady),  virtualSlot(&G::onAllLinksReady), virtualSlot(&G::paintInstanceBackground),
     };
     // Right after QObject's own, one after the other.
-    const std::ptrdiff_t first = QObjectTable::lastSlot() + 1;
+    const std::ptrdiff_t first = firstSlotAfterQObject();
     for (const auto* table : {&toolSlots, &groupSlots}) {
         for (size_t i = 0; i < table->size(); ++i)
             EXPECT_EQ(table->at(i), first + std::ptrdiff_t(i)) << "operation " << i;
@@ -387,6 +375,42 @@ TEST(SystemViewTools, ControllersPluginInterface)
                                      std::pair{&SystemViewGroupToolInstanceController::staticMetaObject,
                                                "_onInstanceDestroyed()"}})
         EXPECT_GE(meta->indexOfSlot(slot), meta->methodOffset()) << slot;
+}
+
+// The controllers of class instances, as class plug-ins build against them: the virtual
+// operations in their published order, the fallbacks not const (a plug-in may make the IO a link
+// asks for), and the signals in their order.
+TEST(SystemViewClassControllers, PluginInterface)
+{
+    using C = SystemViewClassInstanceController;
+    static_assert(std::is_same_v<decltype(&C::fallbackMissingInput), SystemViewBaseIO* (C::*)(const QString&)>);
+    static_assert(std::is_same_v<decltype(&C::fallbackMissingOutput), SystemViewBaseIO* (C::*)(const QString&)>);
+#if defined(__GNUC__)
+    const std::vector<std::ptrdiff_t> classSlots = {
+        virtualSlot(&C::updateFromData),
+        virtualSlot(&C::exportData),
+        virtualSlot(&C::canBeLaunched),
+        virtualSlot(static_cast<void (C::*)()>(&C::turnOn)),
+        virtualSlot(static_cast<void (C::*)(EncounteredAgentInfo*)>(&C::turnOn)),
+        virtualSlot(&C::definesMinimumHeight),
+        virtualSlot(&C::fallbackMissingInput),
+        virtualSlot(&C::fallbackMissingOutput),
+        virtualSlot(&C::acceptsLinksOn),
+        virtualSlot(&C::onAllLinksReady),
+        virtualSlot(&C::openUrls),
+    };
+    const std::ptrdiff_t first = firstSlotAfterQObject();
+    for (size_t i = 0; i < classSlots.size(); ++i)
+        EXPECT_EQ(classSlots.at(i), first + std::ptrdiff_t(i)) << "operation " << i;
+#endif
+    const QMetaObject& meta = C::staticMetaObject;
+    QStringList signalNames;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        if (meta.method(i).methodType() == QMetaMethod::Signal)
+            signalNames << QString::fromLatin1(meta.method(i).methodSignature());
+    }
+    EXPECT_EQ(signalNames, QStringList({"minimumHeightChanged()", "instanceChanged()", "documentChanged()",
+                                        "canBeLaunchedChanged()"}));
 }
 
 TEST(SystemViewTools, ToolJson)
