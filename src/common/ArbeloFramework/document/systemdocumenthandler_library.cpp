@@ -30,7 +30,7 @@ bool SystemDocumentHandler::canDeleteClass(Class* systemClass, CanDeleteClassFla
     bool answer = !systemClass->immutable();
     CanDeleteClassFlags reasons;
     if (systemClass->immutable())
-        reasons |= CanDeleteClassFlag::CLASS_IS_IMMUTABLE;
+        reasons |= CanDeleteClassFlag::ClassIsImmutable;
     // Instances in any view of the document count; without a document (a library being loaded)
     // there are none.
     const QList<SystemView*> views = _document ? _document->systemViews() : QList<SystemView*>();
@@ -41,9 +41,9 @@ bool SystemDocumentHandler::canDeleteClass(Class* systemClass, CanDeleteClassFla
             continue;
         answer = false;
         if (viewReasons.testFlag(SystemView::CannotDeleteRunningAgent))
-            reasons |= CanDeleteClassFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS;
+            reasons |= CanDeleteClassFlag::ClassInstanceHasRunningAgents;
         if (viewReasons.testFlag(SystemView::CannotDeleteContainsRunningAgents))
-            reasons |= CanDeleteClassFlag::CLASS_INSTANCE_CONTAINS_RUNNING_AGENTS;
+            reasons |= CanDeleteClassFlag::ClassInstanceContainsRunningAgents;
     }
     if (flags)
         *flags |= reasons;
@@ -55,7 +55,7 @@ bool SystemDocumentHandler::canDeletePackage(Package* package, CanDeletePackageF
     Q_ASSERT(package);
     if (package->fullyQualifiedName().isEmpty()) {
         if (flags)
-            *flags = CanDeletePackageFlag::PACKAGE_IS_ROOT;
+            *flags = CanDeletePackageFlag::PackageIsRoot;
         return false;
     }
     QList<Class*> classes;
@@ -94,7 +94,7 @@ bool SystemDocumentHandler::canDeleteScriptPackage(ScriptPackage* package, CanDe
     Q_ASSERT(package);
     if (package->fullyQualifiedName().isEmpty()) {
         if (flags)
-            *flags = CanDeleteScriptPackageFlag::SCRIPT_PACKAGE_IS_ROOT;
+            *flags = CanDeleteScriptPackageFlag::PACKAGE_IS_ROOT;
         return false;
     }
     QList<Script*> scripts;
@@ -106,9 +106,9 @@ bool SystemDocumentHandler::canDeleteScriptPackage(ScriptPackage* package, CanDe
         if (!canDeleteScript(script, &scriptReasons)) {
             answer = false;
             if (scriptReasons.testFlag(CanDeleteScriptFlag::SCRIPT_IS_RUNNING))
-                reasons |= CanDeleteScriptPackageFlag::SCRIPT_PACKAGE_HAS_RUNNING_SCRIPT;
+                reasons |= CanDeleteScriptPackageFlag::PACKAGE_HAS_RUNNING_SCRIPT;
         } else if (scriptReasons.testFlag(CanDeleteScriptFlag::SCRIPT_IS_LINKED_TO_REQUIREMENT)) {
-            reasons |= CanDeleteScriptPackageFlag::SCRIPT_PACKAGE_HAS_SCRIPT_USED_BY_REQUIREMENT;
+            reasons |= CanDeleteScriptPackageFlag::PACKAGE_HAS_SCRIPT_LINKED_TO_REQUIREMENT;
         }
     }
     if (flags)

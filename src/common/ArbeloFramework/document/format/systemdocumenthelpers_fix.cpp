@@ -15,8 +15,8 @@ using namespace JsonMessages;
 
 namespace {
 
-const QString KEY_LIBRARY = QStringLiteral("library");
-const QString KEY_SYSTEMVIEWS = QStringLiteral("systemViews");
+const QString& KEY_LIBRARY = SystemDocument::JSON_KEY_LIBRARY;
+const QString& KEY_SYSTEMVIEWS = SystemDocument::JSON_KEY_SYSTEMVIEWS;
 const QString KEY_UUID = QStringLiteral("uuid");
 const QString KEY_NAME = QStringLiteral("name");
 const QString KEY_CLASS = QStringLiteral("class");
