@@ -13,8 +13,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemdocumenthandler_undoredo_library.cpp
   ${_dir}/systemdocumenthandler_undoredo_library_requirements.cpp
   ${_dir}/systemdocumenthandler_undoredo_library_scripts.cpp
-  ${_dir}/systemdocumenthandler_instances.cpp
-  ${_dir}/systemdocumenthandler_instances_properties.cpp
+  ${_dir}/systemdocumenthandler_undoredo_systemview_instances.cpp
+  ${_dir}/systemdocumenthandler_undoredo_systemview_instances_properties.cpp
   ${_dir}/systemdocumenthandler_links.cpp
   ${_dir}/systemdocumenthandler_snippets.cpp
   ${_dir}/systemdocumenthandler_views.cpp

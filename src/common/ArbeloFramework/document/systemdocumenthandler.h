@@ -304,7 +304,8 @@ public:
     QString createScriptReport(Script* script, const QDateTime& dateTime, const QString& report);
     void addDataToScriptReport(const QString& uuid, const QString& data);
 
-    // --- Instances of system views: creation, agent flag, properties (systemdocumenthandler_instances*.cpp) ---
+    // --- Instances of system views: creation, agent flag, properties
+    // (systemdocumenthandler_undoredo_systemview_instances*.cpp) ---
     // Makes the instance an agent or stops it being one. An agent has no agent ancestor or
     // descendant and a name no other agent of its view has: toggling untoggles the agents of its
     // family and renames it when needed, all in one undo step.
