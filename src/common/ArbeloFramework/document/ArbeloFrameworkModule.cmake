@@ -13,8 +13,8 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemdocumenthandler_undoredo_library.cpp
   ${_dir}/systemdocumenthandler_undoredo_library_requirements.cpp
   ${_dir}/systemdocumenthandler_undoredo_library_scripts.cpp
-  ${_dir}/systemdocumenthandler_instances.cpp
-  ${_dir}/systemdocumenthandler_instances_properties.cpp
+  ${_dir}/systemdocumenthandler_undoredo_systemview_instances.cpp
+  ${_dir}/systemdocumenthandler_undoredo_systemview_instances_properties.cpp
   ${_dir}/systemdocumenthandler_links.cpp
   ${_dir}/systemdocumenthandler_snippets.cpp
   ${_dir}/systemdocumenthandler_views.cpp
@@ -101,9 +101,11 @@ arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/systemviewclassinstance_test.cpp
   ${_sys}/tests/systemview_running_test.cpp)
 
-# Painting of views and their PDF and SVG exports, read back with pdftoppm and the SVG renderer.
+# Painting of views and their PDF and SVG exports (the document handler's of the current view too),
+# read back with pdftoppm, pdfinfo and the SVG renderer.
 arbeloframework_add_test(arbeloframework_systemview_painting_tests SOURCES
-  ${_sys}/tests/systemviewpainting_test.cpp ${_sys}/tests/librarymodel_test_support.h)
+  ${_sys}/tests/systemviewpainting_test.cpp ${_sys}/tests/librarymodel_test_support.h
+  ${_dir}/tests/handlerexport_test.cpp)
 if(TARGET arbeloframework_systemview_painting_tests)
   target_link_libraries(arbeloframework_systemview_painting_tests PRIVATE Qt6::Svg Qt6::Xml)
 endif()

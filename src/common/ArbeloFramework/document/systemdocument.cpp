@@ -16,6 +16,9 @@
 
 const QString SystemDocument::FIRSTVIEW_NAME = QStringLiteral("Main view");
 const QString SystemDocument::OTHERVIEWS_DEFAULTNAME = QStringLiteral("System view");
+const QString SystemDocument::JSON_KEY_EXTENSIONS = QStringLiteral("extensions");
+const QString SystemDocument::JSON_KEY_LIBRARY = QStringLiteral("library");
+const QString SystemDocument::JSON_KEY_SYSTEMVIEWS = QStringLiteral("systemViews");
 
 SystemDocument::SystemDocument(bool createFirstView, QObject* parent)
     : QObject(parent)

@@ -11,7 +11,6 @@
 #include "document/system/library.h"
 #include "document/system/systemview.h"
 #include "global/host.h"
-#include "properties/ZkPropertyHelpers.h"
 
 // The open system document: its library (a member), its system views in display order (owned)
 // with the current one, and the hosts and peers met on the network (owned). View names and uuids
@@ -21,7 +20,7 @@ class SystemDocument : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
-    ZK_QML_CUSTOM_PROPERTY(QString, systemFilePath)
+    Q_PROPERTY(QString systemFilePath READ systemFilePath WRITE setsystemFilePath NOTIFY systemFilePathChanged)
     Q_PROPERTY(Library* library READ library CONSTANT)
     Q_PROPERTY(SystemView* currentSystemView READ currentSystemView NOTIFY currentSystemViewChanged)
     Q_PROPERTY(AbstractZkCustomItemListModel* systemViews READ systemViewsModel CONSTANT)
@@ -31,6 +30,10 @@ public:
     // Names of the first view of a new document and of the views created without a name.
     static const QString FIRSTVIEW_NAME;
     static const QString OTHERVIEWS_DEFAULTNAME;
+    // The keys of the ".ombsystem" file's root object.
+    static const QString JSON_KEY_EXTENSIONS;
+    static const QString JSON_KEY_LIBRARY;
+    static const QString JSON_KEY_SYSTEMVIEWS;
 
     // With createFirstView, the document starts with the view "Main view", current.
     explicit SystemDocument(bool createFirstView = false, QObject* parent = nullptr);
@@ -38,6 +41,9 @@ public:
 
     QString name() const { return _name; }
     void setname(const QString& name);
+    // The file's path; setting it names the document after the file (empty: no name).
+    QString systemFilePath() const { return _systemFilePath; }
+    void setsystemFilePath(const QString& value);
 
     Library* library() { return &_library; }
 
@@ -92,6 +98,7 @@ public:
 
 Q_SIGNALS:
     void nameChanged();
+    void systemFilePathChanged();
     void currentSystemViewChanged();
     void arbeloHostChanged();
     void currentSystemViewNameChanged();
@@ -104,6 +111,8 @@ Q_SIGNALS:
     void startAgentRequested(EncounteredAgentInfo* agentInfo);
 
 private Q_SLOTS:
+    // The property pattern's hook of the name, a value: nothing to forget.
+    void _onnameDestroyed(QObject*) {}
     void _oncurrentSystemViewDestroyed(QObject*);
     void _onarbeloHostDestroyed(QObject*);
     void _updateArbeloHost();
@@ -114,6 +123,7 @@ private:
     void _unregisterSystemView(SystemView* view);
 
     QString _name;
+    QString _systemFilePath;
     Library _library;
     SystemView* _currentSystemView = nullptr;
     ZkCustomItemListModel<SystemView> _systemViews;

@@ -5,6 +5,7 @@
 #include <QJSEngine>
 
 #include "document/system/encounteredagentsonhost.h"
+#include "document/system/systemviewthemepalette.h"
 #include "document/systemdocument.h"
 #include "global/networkconfiguration.h"
 #include "plugins/abstractarbelomoduleplugin.h"
@@ -165,6 +166,24 @@ QString SystemDocumentHandler::currentSystemViewName() const
 {
     SystemView* view = currentSystemView();
     return view ? view->name() : QString();
+}
+
+bool SystemDocumentHandler::exportCurrentSystemViewAsPDF(const QString& filePath, SystemViewThemePalette* palette) const
+{
+    SystemView* view = currentSystemView();
+    Q_ASSERT(_document && view && palette);
+    if (!view || !palette || filePath.isEmpty())
+        return false;
+    return view->exportAsPDF(filePath, *palette);
+}
+
+bool SystemDocumentHandler::exportCurrentSystemViewAsSVG(const QString& filePath, SystemViewThemePalette* palette) const
+{
+    SystemView* view = currentSystemView();
+    Q_ASSERT(_document && view && palette);
+    if (!view || !palette || filePath.isEmpty())
+        return false;
+    return view->exportAsSVG(filePath, *palette);
 }
 
 void SystemDocumentHandler::_ondocumentDestroyed(QObject*)

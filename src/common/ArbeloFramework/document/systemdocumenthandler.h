@@ -62,21 +62,22 @@ class SystemViewBaseIO;
 class SystemViewClassInstance;
 class SystemViewIO;
 class SystemViewToolInstance;
+class SystemViewThemePalette;
 
 // Reasons why a class, a package, a script or a script package cannot be deleted.
 enum class CanDeleteClassFlag {
-    CLASS_IS_IMMUTABLE = 2,
-    CLASS_INSTANCE_HAS_RUNNING_AGENTS = 4,
-    CLASS_INSTANCE_CONTAINS_RUNNING_AGENTS = 8,
+    ClassIsImmutable = 2,
+    ClassInstanceHasRunningAgents = 4,
+    ClassInstanceContainsRunningAgents = 8,
 };
 Q_DECLARE_FLAGS(CanDeleteClassFlags, CanDeleteClassFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CanDeleteClassFlags)
 
 enum class CanDeletePackageFlag {
-    PACKAGE_IS_ROOT = 2,
-    PACKAGE_HAS_IMMUTABLE_CLASS = 4,
-    PACKAGE_HAS_CLASS_INSTANCE_WITH_RUNNING_AGENTS = 8,
-    PACKAGE_HAS_CLASS_INSTANCE_CONTAINING_RUNNING_AGENTS = 16,
+    PackageIsRoot = 2,
+    PackageHasImmutableClass = 4,
+    PackageClassInstanceHasRunningAgents = 8,
+    PackageClassInstanceContainsRunningAgents = 16,
 };
 Q_DECLARE_FLAGS(CanDeletePackageFlags, CanDeletePackageFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CanDeletePackageFlags)
@@ -89,9 +90,9 @@ Q_DECLARE_FLAGS(CanDeleteScriptFlags, CanDeleteScriptFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CanDeleteScriptFlags)
 
 enum class CanDeleteScriptPackageFlag {
-    SCRIPT_PACKAGE_IS_ROOT = 2,
-    SCRIPT_PACKAGE_HAS_RUNNING_SCRIPT = 4,
-    SCRIPT_PACKAGE_HAS_SCRIPT_USED_BY_REQUIREMENT = 8,
+    PACKAGE_IS_ROOT = 2,
+    PACKAGE_HAS_RUNNING_SCRIPT = 4,
+    PACKAGE_HAS_SCRIPT_LINKED_TO_REQUIREMENT = 8,
 };
 Q_DECLARE_FLAGS(CanDeleteScriptPackageFlags, CanDeleteScriptPackageFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(CanDeleteScriptPackageFlags)
@@ -164,6 +165,10 @@ public:
     SystemDocument* loadDocumentFromArbeloV3PlatformJson(const QJsonDocument& json, QList<JsonDocumentError>& errors);
     SystemView* currentSystemView() const;
     QString currentSystemViewName() const;
+    // The current view as a PDF file (".pdf" added to a path without it) or an SVG file, drawn and
+    // written on the calling thread, the GUI thread; false for an empty path or a failed write.
+    bool exportCurrentSystemViewAsPDF(const QString& filePath, SystemViewThemePalette* palette) const;
+    bool exportCurrentSystemViewAsSVG(const QString& filePath, SystemViewThemePalette* palette) const;
 
     // --- Changes ---
     // hasChanges is true while undoable changes are counted, non-undoable ones exist, or the undo
@@ -176,12 +181,11 @@ public:
     void decreaseChangesCount();
     // After a save: no change is left, and the undo stack's present state is the saved one.
     void resetChangesCount();
-    void _updateHasChanges();
 
     // The creation index of the next system-view instance (the first after a reset is 1). Clearing
     // the document or creating an empty one resets the counter.
-    quint64 getNewSystemViewInstanceIndex() { return ++_systemViewInstanceIndex; }
-    void _resetSystemViewInstanceIndex() { _systemViewInstanceIndex = 0; }
+    quint64 getNewSystemViewInstanceIndex() { return ++_instanceCreationCounter; }
+    void _resetSystemViewInstanceIndex() { _instanceCreationCounter = 0; }
 
     // --- Deletion checks (reasons are added to classFlags and packageFlags, assigned to the others) ---
     bool canDeleteClass(Class* systemClass, CanDeleteClassFlags* flags = nullptr) const;
@@ -301,7 +305,8 @@ public:
     QString createScriptReport(Script* script, const QDateTime& dateTime, const QString& report);
     void addDataToScriptReport(const QString& uuid, const QString& data);
 
-    // --- Instances of system views: creation, agent flag, properties (systemdocumenthandler_instances*.cpp) ---
+    // --- Instances of system views: creation, agent flag, properties
+    // (systemdocumenthandler_undoredo_systemview_instances*.cpp) ---
     // Makes the instance an agent or stops it being one. An agent has no agent ancestor or
     // descendant and a name no other agent of its view has: toggling untoggles the agents of its
     // family and renames it when needed, all in one undo step.
@@ -470,13 +475,7 @@ public:
     // Whether a running agent of that class was started by this editor on its own machine.
     bool _isAttachedToArbelo(Peer* peer, Class* agentClass) const;
 
-public Q_SLOTS:
     void setelectionResult(ElectionResult::Value value);
-    void peerEntered(const QString& ipAddress, const QString& hostname, const QString& uuid,
-                     const QString& tcpEndpoint, const QString& commandLine, const QString& protocol,
-                     const QString& libraryVersion, const QString& logPort);
-    void peerExited(const QString& uuid);
-    void setLauncherForHost(const QString& ipAddress, const QString& hostname, const QString& uuid);
     void stopRunningAgentInfo(const QString& agentUuid);
     void stopAllRunningAgentInfo();
     void deleteMappingFromExternalArbelo(const QString& fromAgentUUID, const QString& fromInputName,
@@ -484,6 +483,21 @@ public Q_SLOTS:
     void deleteSplitFromExternalArbelo(const QString& fromAgentUUID, const QString& fromInputName,
                                        const QString& toAgentName, const QString& toOutputName);
     void splitWorkEmitted(const QString& message);
+
+public Q_SLOTS:
+    void peerEntered(const QString& ipAddress, const QString& hostname, const QString& uuid,
+                     const QString& tcpEndpoint, const QString& commandLine, const QString& protocol,
+                     const QString& libraryVersion, const QString& logPort);
+    void peerExited(const QString& uuid);
+    void setLauncherForHost(const QString& ipAddress, const QString& hostname, const QString& uuid);
+    // Wishes of the user, sent to the running agents (their state changes when they report it).
+    void updateAgentIsMutedFlag(RunningAgentInfo* agentInstance, bool isMuted);
+    void updateOutputIsMutedFlag(RunningAgentInfo* agent, IO* output, bool mute);
+    void updateAgentInstanceIsFrozenFlag(RunningAgentInfo* agentInstance, bool isFrozen);
+    void saveAgentInstanceDefinitionOnHost(RunningAgentInfo* agentInstance);
+    void saveAgentInstanceMappingOnHost(RunningAgentInfo* agentInstance);
+    void updateAgentInstanceLogInFileFlag(RunningAgentInfo* agentInstance, bool logInFile);
+    void updateAgentInstanceLogInStreamFlag(RunningAgentInfo* agentInstance, bool logInStream);
     // What running agents report of themselves.
     void updateAgentInstanceDefinitionFilePath(const QString& agentUuid, const QString& path);
     void updateAgentInstanceMappingFilePath(const QString& agentUuid, const QString& path);
@@ -497,36 +511,26 @@ public Q_SLOTS:
     // Orders of another editor.
     void muteAgentFromExternalArbelo(const QString& fromAgentUUID, bool mute);
     void muteAgentOutputFromExternalArbelo(const QString& fromAgentUUID, const QString& outputName, bool mute);
-    // Wishes of the user, sent to the running agents (their state changes when they report it).
-    void updateAgentIsMutedFlag(RunningAgentInfo* agentInstance, bool isMuted);
-    void updateOutputIsMutedFlag(RunningAgentInfo* agent, IO* output, bool mute);
-    void updateAgentInstanceIsFrozenFlag(RunningAgentInfo* agentInstance, bool isFrozen);
-    void updateAgentInstanceLogInFileFlag(RunningAgentInfo* agentInstance, bool logInFile);
-    void updateAgentInstanceLogInStreamFlag(RunningAgentInfo* agentInstance, bool logInStream);
-    void saveAgentInstanceDefinitionOnHost(RunningAgentInfo* agentInstance);
-    void saveAgentInstanceMappingOnHost(RunningAgentInfo* agentInstance);
 
 Q_SIGNALS:
     void documentChanged();
     void hasChangesChanged();
     void hasNonUndoableChangesChanged();
+    void electionResultChanged();
     void currentSystemViewChanged();
     void currentSystemViewNameChanged();
-    // The open document's requests to the running agents, carried unchanged to the network bridge.
-    void mappingRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
-    void splitRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
-    void stopAgentRequested(RunningAgentInfo* agentInfo);
-    void startAgentRequested(EncounteredAgentInfo* agentInfo);
-    // Asks for the document to be saved; the editor application connects it to its save action.
-    void requestFileSave();
-    // The network side (systemdocumenthandler_network.cpp).
-    void electionResultChanged();
+    // The network side (systemdocumenthandler_network.cpp): outputs of running agents and their types.
     void newSystemAgentOutput(QString classInstanceUuid, QString agentName, QString outputName,
                               IOValueType::Value outputType);
     void updateSystemAgentOutputType(QString classInstanceUuid, QString agentName, QString outputName,
                                      IOValueType::Value outputType);
+    // The open document's requests to the running agents, carried unchanged to the network bridge.
+    void mappingRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
+    void splitRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
     void sendIoValueToSystemAgentRequest(RunningAgentInfo* agentFrom, SystemViewIO* io,
                                          IOValueType::Value sourceValueType, QVariant value);
+    void stopAgentRequested(RunningAgentInfo* agentInfo);
+    void startAgentRequested(EncounteredAgentInfo* agentInfo);
     void serviceEmitted(QString agentName, QString message);
     void serviceEmittedWithArgs(QString agentUUID, QString replyName, QString token, QList<QByteArray> args);
     void saveAgentInstanceDefinitionOnHostRequest(RunningAgentInfo* agentInstance);
@@ -536,13 +540,20 @@ Q_SIGNALS:
     void updateAgentInstanceOutputIsMutedRequest(RunningAgentInfo* agentInstance, IO* ouput, bool isMuted);
     void updateAgentInstanceLogInFileRequest(RunningAgentInfo* agentInstance, bool logInFile);
     void updateAgentInstanceLogInStreamRequest(RunningAgentInfo* agentInstance, bool logInStream);
+    // Asks for the document to be saved; the editor application connects it to its save action.
+    void requestFileSave();
 
 private Q_SLOTS:
     void _ondocumentDestroyed(QObject*);
+    // The property pattern's hooks of the three value properties: nothing to forget.
+    void _onhasChangesDestroyed(QObject*) {}
+    void _onhasNonUndoableChangesDestroyed(QObject*) {}
+    void _onelectionResultDestroyed(QObject*) {}
     void _onLibraryDestroyed();
-    void _onUndoStackChanged();
     void _updateHostsWithArbeloNetInfoIfNecessary();
+    void _updateHasChanges();
     void _arbeloConnectionChanged(bool value);
+    void _onUndoStackChanged();
 
 private:
     // Tells every extension plug-in (onSystemDocumentReady) that the open document is set.
@@ -560,7 +571,7 @@ private:
     // The undo stack dropped the state that was saved (or that the document was opened in).
     bool _savedStateUnreachable = false;
     qint64 _changesCount = 0;
-    quint64 _systemViewInstanceIndex = 0;
+    quint64 _instanceCreationCounter = 0;
     SystemDocument* _document = nullptr;
     // The open document whose clearing the extension plug-ins have been told of.
     QPointer<SystemDocument> _clearingAnnouncedFor;

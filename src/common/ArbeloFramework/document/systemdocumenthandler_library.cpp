@@ -30,7 +30,7 @@ bool SystemDocumentHandler::canDeleteClass(Class* systemClass, CanDeleteClassFla
     bool answer = !systemClass->immutable();
     CanDeleteClassFlags reasons;
     if (systemClass->immutable())
-        reasons |= CanDeleteClassFlag::CLASS_IS_IMMUTABLE;
+        reasons |= CanDeleteClassFlag::ClassIsImmutable;
     // Only the instances of the current view count: the agents run in that view. Without a
     // document or a current view (a library being loaded) there are none.
     if (SystemView* view = _document ? _document->currentSystemView() : nullptr) {
@@ -39,9 +39,9 @@ bool SystemDocumentHandler::canDeleteClass(Class* systemClass, CanDeleteClassFla
         if (!instances.isEmpty() && !view->canDeleteClassInstances(instances, &viewReasons)) {
             answer = false;
             if (viewReasons.testFlag(SystemView::CannotDeleteRunningAgent))
-                reasons |= CanDeleteClassFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS;
+                reasons |= CanDeleteClassFlag::ClassInstanceHasRunningAgents;
             if (viewReasons.testFlag(SystemView::CannotDeleteContainsRunningAgents))
-                reasons |= CanDeleteClassFlag::CLASS_INSTANCE_CONTAINS_RUNNING_AGENTS;
+                reasons |= CanDeleteClassFlag::ClassInstanceContainsRunningAgents;
         }
     }
     if (flags)
@@ -54,7 +54,7 @@ bool SystemDocumentHandler::canDeletePackage(Package* package, CanDeletePackageF
     Q_ASSERT(package);
     if (package->fullyQualifiedName().isEmpty()) {
         if (flags)
-            *flags = CanDeletePackageFlag::PACKAGE_IS_ROOT;
+            *flags = CanDeletePackageFlag::PackageIsRoot;
         return false;
     }
     QList<Class*> classes;
@@ -93,7 +93,7 @@ bool SystemDocumentHandler::canDeleteScriptPackage(ScriptPackage* package, CanDe
     Q_ASSERT(package);
     if (package->fullyQualifiedName().isEmpty()) {
         if (flags)
-            *flags = CanDeleteScriptPackageFlag::SCRIPT_PACKAGE_IS_ROOT;
+            *flags = CanDeleteScriptPackageFlag::PACKAGE_IS_ROOT;
         return false;
     }
     QList<Script*> scripts;
@@ -105,9 +105,9 @@ bool SystemDocumentHandler::canDeleteScriptPackage(ScriptPackage* package, CanDe
         if (!canDeleteScript(script, &scriptReasons)) {
             answer = false;
             if (scriptReasons.testFlag(CanDeleteScriptFlag::SCRIPT_IS_RUNNING))
-                reasons |= CanDeleteScriptPackageFlag::SCRIPT_PACKAGE_HAS_RUNNING_SCRIPT;
+                reasons |= CanDeleteScriptPackageFlag::PACKAGE_HAS_RUNNING_SCRIPT;
         } else if (scriptReasons.testFlag(CanDeleteScriptFlag::SCRIPT_IS_LINKED_TO_REQUIREMENT)) {
-            reasons |= CanDeleteScriptPackageFlag::SCRIPT_PACKAGE_HAS_SCRIPT_USED_BY_REQUIREMENT;
+            reasons |= CanDeleteScriptPackageFlag::PACKAGE_HAS_SCRIPT_LINKED_TO_REQUIREMENT;
         }
     }
     if (flags)

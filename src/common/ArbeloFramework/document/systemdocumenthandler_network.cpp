@@ -789,14 +789,13 @@ RunningAgentInfo* reportedRecord(SystemDocumentHandler* handler, const QString& 
     return info;
 }
 
-// The same, saying that what the agent reported (`what`, the `kept` part of it) is not kept.
+// The same, saying that what the agent reported (`what`) is not kept (`notKept`, the end of the line).
 RunningAgentInfo* reportedRecord(SystemDocumentHandler* handler, const QString& agentUuid, const char* what,
-                                 const char* kept)
+                                 const char* notKept)
 {
     return reportedRecord(handler, agentUuid, [&] {
         qCritical() << what << "from agent" << agentUuid
-                    << "which is unknown to us (no definition received for this agent, yet). The" << kept
-                    << "won't be saved.";
+                    << "which is unknown to us (no definition received for this agent, yet)." << notKept;
     });
 }
 
@@ -804,49 +803,49 @@ RunningAgentInfo* reportedRecord(SystemDocumentHandler* handler, const QString& 
 
 void SystemDocumentHandler::updateAgentInstanceDefinitionFilePath(const QString& agentUuid, const QString& path)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Definition file path", "path"))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Definition file path", "The path won't be saved."))
         info->setdefinitionFilePath(path);
 }
 
 void SystemDocumentHandler::updateAgentInstanceMappingFilePath(const QString& agentUuid, const QString& path)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Mapping file path", "path"))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Mapping file path", "The path won't be saved."))
         info->setmappingFilePath(path);
 }
 
 void SystemDocumentHandler::updateAgentInstanceState(const QString& agentUuid, const QString& state)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "State", "state"))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "State", "The state won't be saved."))
         info->setstate(state);
 }
 
 void SystemDocumentHandler::updateAgentInstanceIsMuted(const QString& agentUuid, bool isMuted)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Mute state", "mute state"))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Mute state", "The mute state won't be saved."))
         info->setisMuted(isMuted);
 }
 
 void SystemDocumentHandler::updateAgentInstanceIsFrozen(const QString& agentUuid, bool isFrozen)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Freeze state", "freeze state"))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Freeze state", "The freeze state won't be saved"))
         info->setisFrozen(isFrozen);
 }
 
 void SystemDocumentHandler::updateAgentInstanceLogFilePath(const QString& agentUuid, const QString& path)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Log file path", "path"))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Log file path", "The path won't be saved."))
         info->setlogFilePath(path);
 }
 
 void SystemDocumentHandler::updateAgentInstanceLogInFile(const QString& agentUuid, bool logInFile)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Log in file state", "state"))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Log in file state", "The state won't be saved."))
         info->setlogInFile(logInFile);
 }
 
 void SystemDocumentHandler::updateAgentInstanceLogInStream(const QString& agentUuid, bool logInStream)
 {
-    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Log in stream state", "state"))
+    if (RunningAgentInfo* info = reportedRecord(this, agentUuid, "Log in stream state", "The state won't be saved."))
         info->setlogInStream(logInStream);
 }
 

@@ -224,11 +224,11 @@ void Classes::deletePackageOrClass(PackageOrClass* packageOrClass)
             return;
         }
         QStringList messages;
-        if (flags & CanDeleteClassFlag::CLASS_IS_IMMUTABLE)
+        if (flags & CanDeleteClassFlag::ClassIsImmutable)
             messages.append(notDeletableClass());
-        if (flags & CanDeleteClassFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS)
+        if (flags & CanDeleteClassFlag::ClassInstanceHasRunningAgents)
             messages.append(classHasRunningAgents());
-        if (flags & CanDeleteClassFlag::CLASS_INSTANCE_CONTAINS_RUNNING_AGENTS)
+        if (flags & CanDeleteClassFlag::ClassInstanceContainsRunningAgents)
             messages.append(classContainsRunningAgents());
         Q_EMIT canNotDeleteClass(systemClass, messages.join(QLatin1Char('\n')));
     } else if (auto* package = qobject_cast<Package*>(packageOrClass)) {
@@ -238,13 +238,13 @@ void Classes::deletePackageOrClass(PackageOrClass* packageOrClass)
             return;
         }
         QStringList messages;
-        if (flags & CanDeletePackageFlag::PACKAGE_IS_ROOT)
+        if (flags & CanDeletePackageFlag::PackageIsRoot)
             messages.append(rootNotDeletable());
-        if (flags & CanDeletePackageFlag::PACKAGE_HAS_IMMUTABLE_CLASS)
+        if (flags & CanDeletePackageFlag::PackageHasImmutableClass)
             messages.append(packageHasNotDeletableClasses());
-        if (flags & CanDeletePackageFlag::PACKAGE_HAS_CLASS_INSTANCE_WITH_RUNNING_AGENTS)
+        if (flags & CanDeletePackageFlag::PackageClassInstanceHasRunningAgents)
             messages.append(packageHasRunningAgents());
-        if (flags & CanDeletePackageFlag::PACKAGE_HAS_CLASS_INSTANCE_CONTAINING_RUNNING_AGENTS)
+        if (flags & CanDeletePackageFlag::PackageClassInstanceContainsRunningAgents)
             messages.append(packageContainsRunningAgents());
         Q_EMIT canNotDeletePackage(package, messages.join(QLatin1Char('\n')));
     }
@@ -285,16 +285,16 @@ void Classes::deleteSelectedClassesListItem()
         return;
     }
     QStringList messages;
-    if (packageFlags & CanDeletePackageFlag::PACKAGE_IS_ROOT)
+    if (packageFlags & CanDeletePackageFlag::PackageIsRoot)
         messages.append(rootNotDeletable());
-    if ((packageFlags & CanDeletePackageFlag::PACKAGE_HAS_IMMUTABLE_CLASS)
-        || (classFlags & CanDeleteClassFlag::CLASS_IS_IMMUTABLE))
+    if ((packageFlags & CanDeletePackageFlag::PackageHasImmutableClass)
+        || (classFlags & CanDeleteClassFlag::ClassIsImmutable))
         messages.append(packageHasNotDeletableClasses());
-    if ((packageFlags & CanDeletePackageFlag::PACKAGE_HAS_CLASS_INSTANCE_WITH_RUNNING_AGENTS)
-        || (classFlags & CanDeleteClassFlag::CLASS_INSTANCE_HAS_RUNNING_AGENTS))
+    if ((packageFlags & CanDeletePackageFlag::PackageClassInstanceHasRunningAgents)
+        || (classFlags & CanDeleteClassFlag::ClassInstanceHasRunningAgents))
         messages.append(packageHasRunningAgents());
-    if ((packageFlags & CanDeletePackageFlag::PACKAGE_HAS_CLASS_INSTANCE_CONTAINING_RUNNING_AGENTS)
-        || (classFlags & CanDeleteClassFlag::CLASS_INSTANCE_CONTAINS_RUNNING_AGENTS))
+    if ((packageFlags & CanDeletePackageFlag::PackageClassInstanceContainsRunningAgents)
+        || (classFlags & CanDeleteClassFlag::ClassInstanceContainsRunningAgents))
         messages.append(packageContainsRunningAgents());
     Q_EMIT canNotDeleteSelection(messages.join(QLatin1Char('\n')));
 }

@@ -20,14 +20,13 @@
 using namespace JsonMessages;
 
 const QString SystemDocumentFile::FILE_EXTENSION = QStringLiteral("ombsystem");
-const QString SystemDocumentFile::MAIN_VIEW_NAME = QStringLiteral("Main view");
 
 namespace {
-const QString JSON_KEY_EXTENSIONS = QStringLiteral("extensions");
-const QString JSON_KEY_LIBRARY = QStringLiteral("library");
-const QString JSON_KEY_SYSTEMVIEWS = QStringLiteral("systemViews");
+const QString& JSON_KEY_EXTENSIONS = SystemDocument::JSON_KEY_EXTENSIONS;
+const QString& JSON_KEY_LIBRARY = SystemDocument::JSON_KEY_LIBRARY;
+const QString& JSON_KEY_SYSTEMVIEWS = SystemDocument::JSON_KEY_SYSTEMVIEWS;
 const QString JSON_KEY_VIEW_NAME = QStringLiteral("name");
-const QString DEFAULT_VIEW_NAME = QStringLiteral("System view");
+const QString& DEFAULT_VIEW_NAME = SystemDocument::OTHERVIEWS_DEFAULTNAME;
 
 // The number of objects and arrays in JSON text, strings skipped; stops counting past the limit.
 qint64 s_countContainers(const QByteArray& text, qint64 limit)
@@ -151,14 +150,8 @@ SystemView* s_parseSystemView(SystemDocument* document, const QJsonObject& json,
 
 } // namespace
 
-QJsonObject SystemDocumentFile::exportSystemView(SystemView* view)
-{
-    Q_ASSERT(view);
-    return view->exportToJsonObject();
-}
-
-void SystemDocumentFile::parseSystemViews(SystemDocument* document, const QJsonArray& views,
-                                          QList<JsonDocumentError>* errors, const QString& path)
+void SystemDocumentHelpers::parseSystemViews(SystemDocument* document, const QJsonArray& views,
+                                             QList<JsonDocumentError>* errors, const QString& path)
 {
     Q_ASSERT(document);
     QSet<QString> names;
@@ -197,7 +190,7 @@ QJsonDocument SystemDocumentFile::toJson(SystemDocument* document)
     root.insert(JSON_KEY_EXTENSIONS, extensions);
     QJsonArray views;
     for (SystemView* view : document->systemViews())
-        views.append(exportSystemView(view));
+        views.append(view->exportToJsonObject());
     root.insert(JSON_KEY_SYSTEMVIEWS, views);
     return QJsonDocument(root);
 }
@@ -244,14 +237,14 @@ SystemDocument* SystemDocumentFile::fromJson(const QJsonDocument& json, QList<Js
     if (root.contains(JSON_KEY_SYSTEMVIEWS)) {
         const QJsonValue value = root.value(JSON_KEY_SYSTEMVIEWS);
         if (value.isArray())
-            parseSystemViews(document, value.toArray(), &errors, JSON_KEY_SYSTEMVIEWS);
+            SystemDocumentHelpers::parseSystemViews(document, value.toArray(), &errors, JSON_KEY_SYSTEMVIEWS);
         else
             errors.append(JsonDocumentError(QString::fromLatin1(MUST_BE_AN_ARRAY).arg(JSON_KEY_SYSTEMVIEWS)));
     }
 
     const QList<SystemView*> views = document->systemViews();
     if (views.isEmpty()) {
-        document->createAndAddSystemView(MAIN_VIEW_NAME, true);
+        document->createAndAddFirstSystemView();
     } else {
         SystemView* current = views.first();
         if (!currentSystemViewName.isEmpty()) {

@@ -9,7 +9,6 @@
 #include "document/jsondocumenterror.h"
 
 class SystemDocument;
-class SystemView;
 
 // The ".ombsystem" file: one JSON object holding "extensions", "library" and "systemViews".
 // toJson and fromJson turn a document into that JSON and back (the document handler's
@@ -21,7 +20,6 @@ public:
     SystemDocumentFile() = delete;
 
     static const QString FILE_EXTENSION;   // "ombsystem"
-    static const QString MAIN_VIEW_NAME;   // name of the view a document without views gets
     // Larger files are refused before anything is read: their JSON tree would take several times
     // their size in memory.
     static constexpr qint64 MAX_FILE_SIZE = qint64(256) * 1024 * 1024;
@@ -50,10 +48,4 @@ public:
     static bool writeFile(const QJsonDocument& json, const QString& filePath, QString* error = nullptr);
     // toJson then writeFile.
     static bool save(SystemDocument* document, const QString& filePath, QString* error = nullptr);
-
-    // The system views of the file and back: each view's name, instances and links; views read
-    // are added at the end of the document's list, with names made free in it.
-    static QJsonObject exportSystemView(SystemView* view);
-    static void parseSystemViews(SystemDocument* document, const QJsonArray& views, QList<JsonDocumentError>* errors,
-                                 const QString& path);
 };

@@ -122,6 +122,11 @@ SystemViewParentGroupFilter::Value parentGroupFilterForSystemViewJson(const QJso
 
 // --- System views (systemdocumenthelpers_views.cpp) ---
 
+// The views of a document's "systemViews" array, each read and added at the end of the document's
+// list with a name made free in it (systemdocumentfile.cpp).
+void parseSystemViews(SystemDocument* document, const QJsonArray& views, QList<JsonDocumentError>* errors,
+                      const QString& path);
+
 // A new view (not yet added to the document) read from its JSON: its name made free in the
 // document, its instances, its links; the wished uuid is kept when free (empty: a new uuid).
 SystemView* parseSystemView(SystemDocument* document, const QJsonObject& json, const QString& uuid,

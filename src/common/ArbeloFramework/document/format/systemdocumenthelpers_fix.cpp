@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "document/system/library.h"
+#include "document/system/systemview.h"
 #include "document/systemdocument.h"
 #include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -15,8 +16,8 @@ using namespace JsonMessages;
 
 namespace {
 
-const QString KEY_LIBRARY = QStringLiteral("library");
-const QString KEY_SYSTEMVIEWS = QStringLiteral("systemViews");
+const QString& KEY_LIBRARY = SystemDocument::JSON_KEY_LIBRARY;
+const QString& KEY_SYSTEMVIEWS = SystemDocument::JSON_KEY_SYSTEMVIEWS;
 const QString KEY_UUID = QStringLiteral("uuid");
 const QString KEY_NAME = QStringLiteral("name");
 const QString KEY_CLASS = QStringLiteral("class");
@@ -38,7 +39,8 @@ const QString DEFAULT_AGENT_NAME = QStringLiteral("instance");
 
 using UuidChanges = QHash<QString, QString>;
 
-struct InstancesFixResult {
+struct SystemViewInstancesJsonFixResult
+{
     // Also mend the JSON's own faults: instances without a uuid get one, mappings and splits
     // follow the agents the repair renames.
     bool repair = false;
@@ -49,11 +51,6 @@ struct InstancesFixResult {
     QHash<QString, QString> instanceUuidChanges;
     // Old agent name to the new one (the first rename of a name counts).
     QHash<QString, QString> agentNameChanges;
-};
-
-struct ViewFixResult {
-    QJsonObject json;
-    bool containsAgents = false;
 };
 
 class Reporter
@@ -75,44 +72,39 @@ private:
     QList<JsonDocumentError>* _errors;
 };
 
-// What the repair asks of the target view. The system view answers from its instances and agent
-// names once it keeps them; until then its class instances are the only uuids it holds, and it has
-// no agent names to clash with.
-template <typename View>
-QString s_viewInstanceUUID(View* view, const QString& wish)
+// The uuid an imported instance gets: the wished one (trimmed) when neither the target view nor an
+// instance repaired before in the same view has it, else a random one that none has.
+QString s_systemdocumenthelpers_generateSystemViewInstanceUUID(SystemView* view, const QString& wish,
+                                                               const QSet<QString>& given)
 {
-    if constexpr (requires { view->generateInstanceUUID(wish); }) {
-        return view->generateInstanceUUID(wish);
-    } else {
-        QString uuid = wish.trimmed();
-        while (uuid.isEmpty() || view->getClassInstance(uuid))
-            uuid = ArbeloUtils::generateUUID();
-        return uuid;
-    }
-}
-
-template <typename View>
-QString s_viewValidAgentName(View* view, const QString& name)
-{
-    if constexpr (requires { view->generateValidAgentName(name); })
-        return view->generateValidAgentName(name);
-    else
-        return ArbeloUtils::cleanAgentName(name);
-}
-
-template <typename View>
-QString s_viewValidAgentNameFromPreviousName(View* view, const QString& previous, const QString& wish)
-{
-    if constexpr (requires { view->generateValidAgentNameFromPreviousName(previous, wish); })
-        return view->generateValidAgentNameFromPreviousName(previous, wish);
-    else
-        return ArbeloUtils::cleanAgentName(wish);
+    QString uuid = view->generateInstanceUUID(wish);
+    while (given.contains(uuid))
+        uuid = view->generateInstanceUUID(QString());
+    return uuid;
 }
 
 // --- Library -----------------------------------------------------------------------------------------
 
-QJsonArray s_fixIOEntries(const QJsonArray& entries, const UuidChanges& detailedTypeUuidChanges, const Reporter& report,
-                          const QString& path)
+// One IO entry of a class definition: its detailed type follows the detailed types renumbered.
+QJsonObject s_systemdocumenthelpers_fixLibraryClassIOAJson(QJsonObject entry,
+                                                           const UuidChanges& detailedTypeUuidChanges,
+                                                           const Reporter& report, const QString& path)
+{
+    if (entry.isEmpty() || detailedTypeUuidChanges.isEmpty() || !entry.contains(KEY_DETAILED_TYPE))
+        return entry;
+    const QJsonValue value = entry.value(KEY_DETAILED_TYPE);
+    if (!value.isString()) {
+        report(MUST_BE_A_STRING, report.key(path, KEY_DETAILED_TYPE));
+    } else if (auto it = detailedTypeUuidChanges.constFind(value.toString().toLower());
+               it != detailedTypeUuidChanges.constEnd()) {
+        entry.insert(KEY_DETAILED_TYPE, it.value());
+    }
+    return entry;
+}
+
+QJsonArray s_systemdocumenthelpers_fixLibraryClassIOAsJson(const QJsonArray& entries,
+                                                           const UuidChanges& detailedTypeUuidChanges,
+                                                           const Reporter& report, const QString& path)
 {
     if (entries.isEmpty() || detailedTypeUuidChanges.isEmpty())
         return entries;
@@ -123,25 +115,17 @@ QJsonArray s_fixIOEntries(const QJsonArray& entries, const UuidChanges& detailed
             report(MUST_BE_AN_OBJECT, entryPath);
             continue;
         }
-        QJsonObject entry = entries.at(i).toObject();
-        if (entry.isEmpty())
-            continue;
-        if (entry.contains(KEY_DETAILED_TYPE)) {
-            const QJsonValue value = entry.value(KEY_DETAILED_TYPE);
-            if (!value.isString()) {
-                report(MUST_BE_A_STRING, report.key(entryPath, KEY_DETAILED_TYPE));
-            } else if (auto it = detailedTypeUuidChanges.constFind(value.toString().toLower());
-                       it != detailedTypeUuidChanges.constEnd()) {
-                entry.insert(KEY_DETAILED_TYPE, it.value());
-            }
-        }
-        fixed.append(entry);
+        const QJsonObject entry = s_systemdocumenthelpers_fixLibraryClassIOAJson(
+            entries.at(i).toObject(), detailedTypeUuidChanges, report, entryPath);
+        if (!entry.isEmpty())
+            fixed.append(entry);
     }
     return fixed;
 }
 
-QJsonObject s_fixClassDefinition(QJsonObject systemClass, const UuidChanges& detailedTypeUuidChanges, const Reporter& report,
-                                 const QString& path)
+QJsonObject s_systemdocumenthelpers_fixLibraryClassJson(QJsonObject systemClass,
+                                                        const UuidChanges& detailedTypeUuidChanges,
+                                                        const Reporter& report, const QString& path)
 {
     if (systemClass.isEmpty() || detailedTypeUuidChanges.isEmpty() || !systemClass.contains(PackageOrClass::JSON_KEY_DEFINITION))
         return systemClass;
@@ -157,7 +141,8 @@ QJsonObject s_fixClassDefinition(QJsonObject systemClass, const UuidChanges& det
             continue;
         const QString keyPath = report.key(definitionPath, key);
         if (definition.value(key).isArray())
-            definition.insert(key, s_fixIOEntries(definition.value(key).toArray(), detailedTypeUuidChanges, report, keyPath));
+            definition.insert(key, s_systemdocumenthelpers_fixLibraryClassIOAsJson(
+                                       definition.value(key).toArray(), detailedTypeUuidChanges, report, keyPath));
         else
             report(MUST_BE_AN_ARRAY, keyPath);
     }
@@ -165,8 +150,9 @@ QJsonObject s_fixClassDefinition(QJsonObject systemClass, const UuidChanges& det
     return systemClass;
 }
 
-QJsonArray s_fixDetailedTypes(Library* library, const QJsonArray& array, UuidChanges& detailedTypeUuidChanges,
-                              const Reporter& report, const QString& path)
+QJsonArray s_systemdocumenthelpers_fixLibraryDetailedTypesJson(Library* library, const QJsonArray& array,
+                                                               UuidChanges& detailedTypeUuidChanges,
+                                                               const Reporter& report, const QString& path)
 {
     QJsonArray fixed;
     QSet<QString> given;
@@ -200,8 +186,10 @@ QJsonArray s_fixDetailedTypes(Library* library, const QJsonArray& array, UuidCha
     return fixed;
 }
 
-QJsonArray s_fixClasses(Library* library, const QJsonArray& array, const UuidChanges& detailedTypeUuidChanges,
-                        UuidChanges& classUuidChanges, const Reporter& report, const QString& path)
+QJsonArray s_systemdocumenthelpers_fixLibraryClassesJson(Library* library, const QJsonArray& array,
+                                                         const UuidChanges& detailedTypeUuidChanges,
+                                                         UuidChanges& classUuidChanges, const Reporter& report,
+                                                         const QString& path)
 {
     QJsonArray fixed;
     QSet<QString> given;
@@ -260,7 +248,8 @@ QJsonArray s_fixClasses(Library* library, const QJsonArray& array, const UuidCha
                 classUuidChanges.insert(uuid.toLower(), drawn);
                 element.insert(KEY_UUID, drawn);
             }
-            element = s_fixClassDefinition(element, detailedTypeUuidChanges, report, elementPath);
+            element =
+                s_systemdocumenthelpers_fixLibraryClassJson(element, detailedTypeUuidChanges, report, elementPath);
             given.insert(drawn);
             if (!fullName.isEmpty())
                 newClassUuids.insert(fullName, drawn);
@@ -272,7 +261,7 @@ QJsonArray s_fixClasses(Library* library, const QJsonArray& array, const UuidCha
 
 // --- Instances and links -----------------------------------------------------------------------------
 
-bool s_toolReferencesOtherInstance(const QString& toolId)
+bool s_systemdocumenthelpers_systemViewToolReferencesOtherInstance(const QString& toolId)
 {
     const QString id = toolId.trimmed();
     return id.compare(ReservedAgentAndToolFamilies::SERVICECALLER, Qt::CaseInsensitive) == 0
@@ -286,8 +275,11 @@ bool s_isClassInstance(const QJsonObject& object)
     return object.contains(KEY_CLASS);
 }
 
-QJsonArray s_fixInstances(InstancesFixResult& record, Library* library, SystemView* view, const QJsonArray& instances,
-                          const UuidChanges& classUuidChanges, const Reporter& report, const QString& path)
+QJsonArray s_systemdocumenthelpers_fixSystemViewInstancesJson(SystemViewInstancesJsonFixResult& record,
+                                                              Library* library, SystemView* view,
+                                                              const QJsonArray& instances,
+                                                              const UuidChanges& classUuidChanges,
+                                                              const Reporter& report, const QString& path)
 {
     QJsonArray fixed;
     QSet<QString> usedNames;
@@ -309,9 +301,8 @@ QJsonArray s_fixInstances(InstancesFixResult& record, Library* library, SystemVi
         }
         if (uuid.isEmpty())
             report("%1 UUID is empty or not defined. The instance gets a new UUID", elementPath);
-        QString newUuid = s_viewInstanceUUID(view, uuid);
-        while (record.instanceUuids.contains(newUuid))
-            newUuid = s_viewInstanceUUID(view, QString());
+        const QString newUuid =
+            s_systemdocumenthelpers_generateSystemViewInstanceUUID(view, uuid, record.instanceUuids);
         if (newUuid != uuid) {
             instance.insert(KEY_UUID, newUuid);
             if (!uuid.isEmpty())
@@ -337,12 +328,13 @@ QJsonArray s_fixInstances(InstancesFixResult& record, Library* library, SystemVi
                         name = systemClass->defaultInstanceName().isEmpty() ? systemClass->name()
                                                                             : systemClass->defaultInstanceName();
                 }
-                QString valid = s_viewValidAgentName(view, name);
+                QString valid = view->generateValidAgentName(name);
                 auto [base, number] = ArbeloUtils::splitNameAndNumberSuffix(valid);
                 qint64 next = number;
                 while (usedNames.contains(valid)) {
                     ++next;
-                    valid = s_viewValidAgentNameFromPreviousName(view, valid, QStringLiteral("%1_%2").arg(base).arg(next));
+                    valid = view->generateValidAgentNameFromPreviousName(valid,
+                                                                         QStringLiteral("%1_%2").arg(base).arg(next));
                 }
                 if (valid != name) {
                     usedNames.insert(valid);
@@ -353,15 +345,16 @@ QJsonArray s_fixInstances(InstancesFixResult& record, Library* library, SystemVi
                 }
             }
         } else if (instance.contains(KEY_TOOL)) {
-            if (s_toolReferencesOtherInstance(instance.value(KEY_TOOL).toString()))
+            if (s_systemdocumenthelpers_systemViewToolReferencesOtherInstance(instance.value(KEY_TOOL).toString()))
                 record.containsToolReferencingOtherInstance = true;
         }
 
         if (instance.contains(KEY_CHILDREN)) {
             const QString childrenPath = report.key(elementPath, KEY_CHILDREN);
             if (instance.value(KEY_CHILDREN).isArray()) {
-                instance.insert(KEY_CHILDREN, s_fixInstances(record, library, view, instance.value(KEY_CHILDREN).toArray(),
-                                                             classUuidChanges, report, childrenPath));
+                instance.insert(KEY_CHILDREN, s_systemdocumenthelpers_fixSystemViewInstancesJson(
+                                                  record, library, view, instance.value(KEY_CHILDREN).toArray(),
+                                                  classUuidChanges, report, childrenPath));
             } else {
                 instance.remove(KEY_CHILDREN);
                 report(MUST_BE_AN_ARRAY, childrenPath);
@@ -373,7 +366,8 @@ QJsonArray s_fixInstances(InstancesFixResult& record, Library* library, SystemVi
 }
 
 // The tools that address another instance by uuid follow the instances whose uuid changed.
-QJsonArray s_postfixInstances(const InstancesFixResult& record, const QJsonArray& instances)
+QJsonArray s_systemdocumenthelpers_postfixSystemViewInstancesJson(const SystemViewInstancesJsonFixResult& record,
+                                                                  const QJsonArray& instances)
 {
     if (instances.isEmpty() || !record.containsToolReferencingOtherInstance || record.instanceUuidChanges.isEmpty())
         return instances;
@@ -382,7 +376,8 @@ QJsonArray s_postfixInstances(const InstancesFixResult& record, const QJsonArray
         if (!value.isObject())
             continue;
         QJsonObject instance = value.toObject();
-        if (!s_isClassInstance(instance) && s_toolReferencesOtherInstance(instance.value(KEY_TOOL).toString())
+        if (!s_isClassInstance(instance)
+            && s_systemdocumenthelpers_systemViewToolReferencesOtherInstance(instance.value(KEY_TOOL).toString())
             && instance.value(KEY_DATA).isObject()) {
             QJsonObject data = instance.value(KEY_DATA).toObject();
             const QString selected = data.value(KEY_SELECTED_AGENT_UUID).toString();
@@ -393,22 +388,26 @@ QJsonArray s_postfixInstances(const InstancesFixResult& record, const QJsonArray
             }
         }
         if (instance.value(KEY_CHILDREN).isArray())
-            instance.insert(KEY_CHILDREN, s_postfixInstances(record, instance.value(KEY_CHILDREN).toArray()));
+            instance.insert(KEY_CHILDREN, s_systemdocumenthelpers_postfixSystemViewInstancesJson(
+                                              record, instance.value(KEY_CHILDREN).toArray()));
         fixed.append(instance);
     }
     return fixed;
 }
 
-InstancesFixResult s_fixInstancesEntry(Library* library, SystemView* view, const QJsonArray& instances,
-                                       const UuidChanges& classUuidChanges, bool repair, const Reporter& report,
-                                       const QString& path)
+SystemViewInstancesJsonFixResult s_systemdocumenthelpers_fixSystemViewInstancesJson(Library* library, SystemView* view,
+                                                                                    const QJsonArray& instances,
+                                                                                    const UuidChanges& classUuidChanges,
+                                                                                    bool repair, const Reporter& report,
+                                                                                    const QString& path)
 {
-    InstancesFixResult record;
+    SystemViewInstancesJsonFixResult record;
     record.repair = repair;
     if (instances.isEmpty())
         return record;
-    record.instances = s_fixInstances(record, library, view, instances, classUuidChanges, report, path);
-    record.instances = s_postfixInstances(record, record.instances);
+    record.instances = s_systemdocumenthelpers_fixSystemViewInstancesJson(record, library, view, instances,
+                                                                          classUuidChanges, report, path);
+    record.instances = s_systemdocumenthelpers_postfixSystemViewInstancesJson(record, record.instances);
     return record;
 }
 
@@ -436,22 +435,33 @@ QJsonArray s_fixReferences(const QJsonArray& entries, std::initializer_list<QStr
     return fixed;
 }
 
-QJsonArray s_fixLinks(const InstancesFixResult& record, const QJsonArray& links, const Reporter& report, const QString& path)
+QJsonArray s_systemdocumenthelpers_fixSystemViewLinksJson(const SystemViewInstancesJsonFixResult& record,
+                                                          const QJsonArray& links, const Reporter& report,
+                                                          const QString& path)
 {
     return s_fixReferences(links, {KEY_SOURCE, KEY_DESTINATION}, record.instanceUuidChanges, report, path);
 }
 
-QJsonArray s_fixMappingsOrSplits(const InstancesFixResult& record, const QJsonArray& entries, const Reporter& report,
-                                 const QString& path)
+QJsonArray s_systemdocumenthelpers_fixSystemViewMappingsJson(const SystemViewInstancesJsonFixResult& record,
+                                                             const QJsonArray& mappings, const Reporter& report,
+                                                             const QString& path)
 {
-    return s_fixReferences(entries, {KEY_FROM, KEY_TO}, record.agentNameChanges, report, path);
+    return s_fixReferences(mappings, {KEY_FROM, KEY_TO}, record.agentNameChanges, report, path);
 }
 
-ViewFixResult s_fixSystemView(SystemDocument* document, SystemView* view, const QJsonObject& json, bool linksAsArray,
-                              const UuidChanges& classUuidChanges, bool repair, const Reporter& report,
-                              const QString& path)
+QJsonArray s_systemdocumenthelpers_fixSystemViewSplitsJson(const SystemViewInstancesJsonFixResult& record,
+                                                           const QJsonArray& splits, const Reporter& report,
+                                                           const QString& path)
 {
-    ViewFixResult result;
+    return s_fixReferences(splits, {KEY_FROM, KEY_TO}, record.agentNameChanges, report, path);
+}
+
+SystemViewJsonFixResult s_systemdocumenthelpers_fixSystemViewJson(SystemDocument* document, SystemView* view,
+                                                                  const QJsonObject& json, bool linksAsArray,
+                                                                  const UuidChanges& classUuidChanges, bool repair,
+                                                                  const Reporter& report, const QString& path)
+{
+    SystemViewJsonFixResult result;
     if (json.isEmpty()) {
         report(EMPTY_OBJECT, path);
         return result;
@@ -460,8 +470,9 @@ ViewFixResult s_fixSystemView(SystemDocument* document, SystemView* view, const 
     if (fixed.contains(KEY_CHILDREN)) {
         const QString childrenPath = report.key(path, KEY_CHILDREN);
         if (fixed.value(KEY_CHILDREN).isArray()) {
-            const InstancesFixResult record = s_fixInstancesEntry(document->library(), view, fixed.value(KEY_CHILDREN).toArray(),
-                                                                  classUuidChanges, repair, report, childrenPath);
+            const SystemViewInstancesJsonFixResult record = s_systemdocumenthelpers_fixSystemViewInstancesJson(
+                document->library(), view, fixed.value(KEY_CHILDREN).toArray(), classUuidChanges, repair, report,
+                childrenPath);
             fixed.insert(KEY_CHILDREN, record.instances);
             result.containsAgents = record.containsAgents;
             if (fixed.contains(KEY_LINKS)) {
@@ -469,7 +480,8 @@ ViewFixResult s_fixSystemView(SystemDocument* document, SystemView* view, const 
                 const QJsonValue links = fixed.value(KEY_LINKS);
                 if (linksAsArray) {
                     if (links.isArray()) {
-                        fixed.insert(KEY_LINKS, s_fixLinks(record, links.toArray(), report, linksPath));
+                        fixed.insert(KEY_LINKS, s_systemdocumenthelpers_fixSystemViewLinksJson(record, links.toArray(),
+                                                                                               report, linksPath));
                     } else {
                         fixed.remove(KEY_LINKS);
                         report(MUST_BE_AN_ARRAY, linksPath);
@@ -486,8 +498,15 @@ ViewFixResult s_fixSystemView(SystemDocument* document, SystemView* view, const 
                             continue;
                         }
                         const QJsonArray array = linksObject.value(key).toArray();
-                        linksObject.insert(key, key == KEY_OTHERS ? s_fixLinks(record, array, report, keyPath)
-                                                                  : s_fixMappingsOrSplits(record, array, report, keyPath));
+                        if (key == KEY_MAPPINGS)
+                            linksObject.insert(
+                                key, s_systemdocumenthelpers_fixSystemViewMappingsJson(record, array, report, keyPath));
+                        else if (key == KEY_SPLITS)
+                            linksObject.insert(
+                                key, s_systemdocumenthelpers_fixSystemViewSplitsJson(record, array, report, keyPath));
+                        else
+                            linksObject.insert(
+                                key, s_systemdocumenthelpers_fixSystemViewLinksJson(record, array, report, keyPath));
                     }
                     fixed.insert(KEY_LINKS, linksObject);
                 } else {
@@ -506,7 +525,7 @@ ViewFixResult s_fixSystemView(SystemDocument* document, SystemView* view, const 
     return result;
 }
 
-bool s_instancesContainAgents(const QJsonArray& instances)
+bool s_systemdocumenthelpers_systemViewInstancesJsonContainsAgents(const QJsonArray& instances)
 {
     for (const QJsonValue& value : instances) {
         const QJsonObject instance = value.toObject();
@@ -514,10 +533,32 @@ bool s_instancesContainAgents(const QJsonArray& instances)
             continue;
         if (instance.contains(KEY_CLASS) && instance.contains(KEY_AGENT))
             return true;
-        if (instance.value(KEY_CHILDREN).isArray() && s_instancesContainAgents(instance.value(KEY_CHILDREN).toArray()))
+        if (instance.value(KEY_CHILDREN).isArray() &&
+            s_systemdocumenthelpers_systemViewInstancesJsonContainsAgents(instance.value(KEY_CHILDREN).toArray()))
             return true;
     }
     return false;
+}
+
+// The views of an imported document, each repaired against the one target view with a record of
+// its own: uuids are made unique within a view and against the target view.
+QJsonArray s_systemdocumenthelpers_fixSystemViewsJson(SystemDocument* document, SystemView* view,
+                                                      const QJsonArray& views, const UuidChanges& classUuidChanges,
+                                                      bool repair, const Reporter& report, const QString& path)
+{
+    QJsonArray fixed;
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        const QString viewPath = report.index(path, i);
+        if (!views.at(i).isObject()) {
+            report(MUST_BE_AN_OBJECT, viewPath);
+            continue;
+        }
+        const SystemViewJsonFixResult result = s_systemdocumenthelpers_fixSystemViewJson(
+            document, view, views.at(i).toObject(), false, classUuidChanges, repair, report, viewPath);
+        if (!result.json.isEmpty())
+            fixed.append(result.json);
+    }
+    return fixed;
 }
 
 } // namespace
@@ -550,10 +591,12 @@ QJsonObject SystemDocumentHelpers::fixSystemDocumentJson(SystemDocument* documen
                     continue;
                 }
                 const QJsonArray array = libraryJson.value(*key).toArray();
-                libraryJson.insert(*key, isDetailedTypes
-                                             ? s_fixDetailedTypes(library, array, detailedTypeUuidChanges, report, sectionPath)
-                                             : s_fixClasses(library, array, detailedTypeUuidChanges, classUuidChanges, report,
-                                                            sectionPath));
+                libraryJson.insert(
+                    *key, isDetailedTypes
+                              ? s_systemdocumenthelpers_fixLibraryDetailedTypesJson(
+                                    library, array, detailedTypeUuidChanges, report, sectionPath)
+                              : s_systemdocumenthelpers_fixLibraryClassesJson(library, array, detailedTypeUuidChanges,
+                                                                              classUuidChanges, report, sectionPath));
             }
             fixed.insert(KEY_LIBRARY, libraryJson);
         }
@@ -562,20 +605,9 @@ QJsonObject SystemDocumentHelpers::fixSystemDocumentJson(SystemDocument* documen
         if (!fixed.value(KEY_SYSTEMVIEWS).isArray()) {
             report(MUST_BE_AN_ARRAY, KEY_SYSTEMVIEWS);
         } else {
-            const QJsonArray views = fixed.value(KEY_SYSTEMVIEWS).toArray();
-            QJsonArray fixedViews;
-            for (qsizetype i = 0; i < views.size(); ++i) {
-                const QString viewPath = report.index(KEY_SYSTEMVIEWS, i);
-                if (!views.at(i).isObject()) {
-                    report(MUST_BE_AN_OBJECT, viewPath);
-                    continue;
-                }
-                const ViewFixResult view = s_fixSystemView(document, systemView, views.at(i).toObject(), false,
-                                                           classUuidChanges, repair, report, viewPath);
-                if (!view.json.isEmpty())
-                    fixedViews.append(view.json);
-            }
-            fixed.insert(KEY_SYSTEMVIEWS, fixedViews);
+            fixed.insert(KEY_SYSTEMVIEWS, s_systemdocumenthelpers_fixSystemViewsJson(
+                                              document, systemView, fixed.value(KEY_SYSTEMVIEWS).toArray(),
+                                              classUuidChanges, repair, report, KEY_SYSTEMVIEWS));
         }
     }
     return fixed;
@@ -586,14 +618,10 @@ SystemViewJsonFixResult SystemDocumentHelpers::fixSystemViewJson(SystemDocument*
                                                                  const QString& path, bool linksAsArray)
 {
     Q_ASSERT(document && systemView);
-    SystemViewJsonFixResult result;
     if (!document || !systemView)
-        return result;
-    const ViewFixResult view = s_fixSystemView(document, systemView, json, linksAsArray, UuidChanges(), false, Reporter(errors),
-                                                path);
-    result.json = view.json;
-    result.containsAgents = view.containsAgents;
-    return result;
+        return {};
+    return s_systemdocumenthelpers_fixSystemViewJson(document, systemView, json, linksAsArray, UuidChanges(), false,
+                                                     Reporter(errors), path);
 }
 
 SystemViewJsonFixResult SystemDocumentHelpers::fixSystemViewCopyPasteJson(SystemDocument* document,
@@ -609,6 +637,7 @@ SystemViewParentGroupFilter::Value SystemDocumentHelpers::parentGroupFilterForSy
 {
     if (json.isEmpty() || !json.value(KEY_CHILDREN).isArray())
         return SystemViewParentGroupFilter::DEFAULT;
-    return s_instancesContainAgents(json.value(KEY_CHILDREN).toArray()) ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
-                                                                        : SystemViewParentGroupFilter::DEFAULT;
+    return s_systemdocumenthelpers_systemViewInstancesJsonContainsAgents(json.value(KEY_CHILDREN).toArray())
+               ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
+               : SystemViewParentGroupFilter::DEFAULT;
 }

@@ -597,4 +597,30 @@ TEST_F(ReactionsWithoutProcesses, BadAnnouncementsChangeNothing)
     EXPECT_EQ(view->runningAgentsCount(), 0);
 }
 
+// What an agent without a definition reports is not kept, each report with its own line.
+TEST_F(ReactionsWithoutProcesses, ReportsOfAnUnknownAgentSayWhatIsNotKept)
+{
+    const QString unknown = QStringLiteral(" from agent \"agent-9\" which is unknown to us (no definition received for "
+                                           "this agent, yet). ");
+    const struct {
+        std::function<void()> report;
+        QString line;
+    } cases[] = {
+        {[&] { handler->updateAgentInstanceDefinitionFilePath("agent-9", "/tmp/d.json"); },
+         "Definition file path" + unknown + "The path won't be saved."},
+        {[&] { handler->updateAgentInstanceMappingFilePath("agent-9", "/tmp/m.json"); },
+         "Mapping file path" + unknown + "The path won't be saved."},
+        {[&] { handler->updateAgentInstanceState("agent-9", "busy"); }, "State" + unknown + "The state won't be saved."},
+        {[&] { handler->updateAgentInstanceIsMuted("agent-9", true); },
+         "Mute state" + unknown + "The mute state won't be saved."},
+        {[&] { handler->updateAgentInstanceIsFrozen("agent-9", true); },
+         "Freeze state" + unknown + "The freeze state won't be saved"},
+        {[&] { handler->updateAgentInstanceOutputIsMuted("agent-9", "out", true); },
+         "Agent instance with uuid  \"agent-9\"  doesn't exist"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messagesDuring(c.report).join('\n').toStdString(), c.line.toStdString());
+    EXPECT_EQ(view->runningAgentsCount(), 0);
+}
+
 } // namespace
