@@ -200,8 +200,9 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
             ASSERT_TRUE(deleteMirror(first));
             edited = QStringList{QStringLiteral("Store")};
         } else {
-            if (!first.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000))
+            if (!first.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000)) {
                 ASSERT_TRUE(first.click(QStringLiteral("newSystemViewButton")));
+            }
             const auto workspace = first.waitRect(QStringLiteral("workspace"));
             ASSERT_TRUE(workspace);
             ASSERT_TRUE(first.drag(QStringLiteral("library_Topics"),

@@ -671,8 +671,9 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     // The replay's time and slider moved on while it played, at twice the pace of the recording.
     EXPECT_GE(timesSeen.size(), 3) << timesSeen.join(QLatin1Char(',')).toStdString();
     for (qsizetype i = 1; i < timesSeen.size(); ++i) {
-        if (timesSeen[i] != QStringLiteral("00:00:00.000"))
+        if (timesSeen[i] != QStringLiteral("00:00:00.000")) {
             EXPECT_GT(timesSeen[i], timesSeen[i - 1]) << timesSeen.join(QLatin1Char(',')).toStdString();
+        }
     }
     EXPECT_GT(furthest, 1.0) << "the slider stayed at " << furthest;
     std::cout << "the replay's time showed " << timesSeen.join(QLatin1Char(',')).toStdString() << std::endl;

@@ -156,6 +156,7 @@ TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndI
     const int before = instancesInCurrentView();
     QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
     QSignalSpy problems(arbelo, &Arbelo::openDetailedFileErrorPopup);
+    QSignalSpy fittedAll(SystemViewManager::instance(), &SystemViewManager::fitAllInView);
     bool seen = false;
     answerFileDialog(model, &seen);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Import a SysML v2 model...")}));
@@ -196,7 +197,19 @@ TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndI
     // Car brought into view: its tank's link to its engine is drawn, also where it crosses the
     // tank's own box (from its output on the right up to the engine's input on the left): the link's
     // red shows in the upper half of the tank's box, above its port row.
-    SystemViewManager::instance()->fitViewportToInstance(car);
+    // (Once the editor has shown the new document whole, as it does a moment after opening it, and
+    // the view stands still: a fit to Car made before would be undone by it.)
+    SystemViewManager* manager = SystemViewManager::instance();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fittedAll.isEmpty(); }, 10000)) << "the new document was not shown whole";
+    QRectF viewport;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QTest::qWait(100);
+        const QRectF now = manager->sceneViewport();
+        const bool still = !manager->viewAnimating() && now == viewport;
+        viewport = now;
+        return still;
+    }, 10000));
+    manager->fitViewportToInstance(car);
     QQuickItem* tankBox = main.shown(QStringLiteral("instance_tank"));
     ASSERT_NE(tankBox, nullptr);
     // The fit is animated: wait until the tank's box is shown large and has stopped moving.
@@ -1127,8 +1140,9 @@ TEST(ArbeloDocumentsWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAns
         EXPECT_GT(coloured, 10) << "no coloured emoji in the crash question";
         QTest::qWait(300);
         const QString copy = arbelo->crashReport()->filePath();
-        if (c.copyGone)
+        if (c.copyGone) {
             ASSERT_TRUE(QFile::remove(copy));
+        }
         clickItem(main.window, answer);
         ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->crashReport() == nullptr && !CrashToken::exists(); }, 3000));
         if (c.copyGone) {

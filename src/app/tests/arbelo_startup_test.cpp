@@ -1052,8 +1052,10 @@ TEST(ArbeloWindow, ADoubleClickOnAToolWithoutAPaletteOpensNothingQuietly)
         main.grab(qPrintable(QStringLiteral("arbelo_double_clicked_%1.png").arg(QString::fromLatin1(tool).toLower())));
         const QStringList refused = warningsDuring([&] { manager->openPalette(made); });
         ASSERT_EQ(refused.size(), 1);
-        EXPECT_TRUE(refused.constFirst().contains(made->uuid()) && refused.constFirst().endsWith(QStringLiteral(") can not open palette")))
-            << refused.constFirst().toStdString();
+        // The refusal names the instance by its object name, then its name.
+        QString expected;
+        QDebug(&expected) << "Instance" << made->objectName() << "(" << made->name() << ") can not open palette";
+        EXPECT_EQ(refused.constFirst(), expected.trimmed());
     }
     Arbelo::instance()->clear();
 }

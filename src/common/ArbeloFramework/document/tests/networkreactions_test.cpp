@@ -483,10 +483,10 @@ TEST_F(ReactionsWithoutProcesses, OnlyWhatTheDocumentKeepsOfTheAgentsChangesIt)
         return handler->hasChanges();
     };
     const auto seen = [&](const char* peer, const char* name, const char* uuid, const char* json) {
-        return [=] { handler->createOrUpdateAgentInstanceWithOmbDefinition(peer, name, uuid, definition(json)); };
+        return [=, this] { handler->createOrUpdateAgentInstanceWithOmbDefinition(peer, name, uuid, definition(json)); };
     };
     const auto mappings = [&](const char* json) {
-        return [=] {
+        return [=, this] {
             handler->updateAgentInstanceMappingsAndSplitsWithOmbMappings(
                 "agent-2", QJsonDocument::fromJson(json).object().value("mappings").toArray(), QJsonArray());
         };

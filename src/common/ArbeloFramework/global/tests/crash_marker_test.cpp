@@ -418,8 +418,9 @@ TEST_F(CrashingProcess, CrashSignalsLeaveTheMarkerAndEndTheProcessWithTheSignal)
         EXPECT_EQ(process.exitCode(), c.endSignal != 0 ? c.endSignal : 1);
         expectRecoverableMarker();
         // (On the hook thread when the GUI thread crashed; on the GUI thread for a worker's crash.)
-        if (c.hookRuns)
+        if (c.hookRuns) {
             EXPECT_TRUE(output.contains("CRASH HOOK " + QByteArray::number(c.endSignal) + "\n")) << output.toStdString();
+        }
         expectCrashLines(c.endSignal);
         EXPECT_EQ(output.contains("ArbeloFrameworkTests was ended forcefully due to an unhlandhed exception\n"),
                   QByteArray(c.mode) == "terminate");

@@ -610,8 +610,9 @@ TEST_F(OmbClassEdits, QmlModuleOfTheClassPage)
 {
     // The plug-in registers the module when it is made, as the plug-in manager makes it.
     for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins()) {
-        if (plugin.metaData().value("className").toString() == "OmbClassPlugin")
+        if (plugin.metaData().value("className").toString() == "OmbClassPlugin") {
             ASSERT_TRUE(qobject_cast<OmbClassPlugin*>(plugin.instance()));
+        }
     }
     QQmlEngine engine;
     QQmlComponent component(&engine);

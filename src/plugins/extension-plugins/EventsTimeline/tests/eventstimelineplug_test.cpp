@@ -1281,7 +1281,6 @@ TEST_F(TimelineWindow, TheTriggeringFieldsFollowTheEventAfterAnEditThatChangesNo
     clickOn(window, findItemIn(row, "nameArea"));
     QQuickItem* inspector = findItemIn(root, "eventInspector");
     ASSERT_TRUE(waitUntil([&] { return inspector->isVisible(); }));
-    QQuickItem* header = findItemIn(inspector, "triggeringHeader");
     const auto shows = [&](const char* name, const QString& text) {
         QQuickItem* field = findItemIn(inspector, name);
         return field && field->isVisible() && field->property("text").toString() == text;

@@ -2475,9 +2475,10 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
         QTest::qWait(100);
         EXPECT_EQ(note->fillColor(), noteFill) << "a click where the palette was colours the note";
         EXPECT_EQ(note->borderColor(), noteBorder) << "a click where the palette was gives the note a border";
-        if (c.openedByTheUser)
+        if (c.openedByTheUser) {
             EXPECT_TRUE(otherInstance->selected() && !noteInstance->selected())
                 << "the clicks where the palette was do not reach the note lying there";
+        }
         // (away from the text: its fill inside the corner, its edge)
         const QImage after = shot(picture + QStringLiteral("-after"));
         for (const QPoint& point : {noteBox.topLeft() + QPoint(8, 8), QPoint(noteBox.left(), noteBox.center().y()),

@@ -395,8 +395,9 @@ TEST_F(ClassInstanceJson, CopiesOfAShippedAgent)
         instance->initFromJsonObject(json(c.record), &errors, "p");
         EXPECT_EQ(controller->attached, c.attached) << c.record;
         EXPECT_EQ(messages(errors), c.message ? QStringList({c.message}) : QStringList()) << c.record;
-        if (c.attached == 0)
+        if (c.attached == 0) {
             EXPECT_FALSE(handler->hasNonUndoableChanges()) << c.record;
+        }
     }
     instance->setcontroller(nullptr);
     delete controller;

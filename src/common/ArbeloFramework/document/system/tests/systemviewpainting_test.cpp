@@ -213,8 +213,9 @@ TEST(SystemViewPainting, PaletteStartValues)
             const QMetaProperty property = meta.property(i);
             const QByteArray name = property.name();
             const bool leftUnset = name == (dark ? "classBorderColor" : "unzoomedContainsOnAgentsFeedbackGreyColor");
-            if (property.metaType() == QMetaType::fromType<QColor>())
+            if (property.metaType() == QMetaType::fromType<QColor>()) {
                 EXPECT_EQ(property.read(&themed).value<QColor>().isValid(), !leftUnset) << name.constData() << dark;
+            }
         }
     }
 }
