@@ -300,8 +300,11 @@ TEST(PluginManager, BuiltInTypesAreFoundWithoutLoadingPluginFiles)
     // Programs that never load plug-ins still have the built-in class and requirement types.
     PluginManager manager;
     manager.addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+    MessageLog log;
     EXPECT_TRUE(manager.isClassPluginKnownForType("ruvidevi_class"));
     EXPECT_TRUE(manager.isRequirementPluginKnownForType("ruvidevi_requirement"));
+    // The summary names every family, an empty one with nothing after its label.
+    EXPECT_TRUE(log.messages().contains("- 0 library plugin(s):")) << log.messages().join('\n').toStdString();
     EXPECT_FALSE(manager.isClassPluginKnownForType("test_class_type"));
     EXPECT_FALSE(manager.getExtensionPlugin("test-extension"));
 }
