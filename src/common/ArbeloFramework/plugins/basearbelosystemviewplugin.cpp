@@ -13,9 +13,7 @@
 #include "global/arbeloutils.h"
 #include "global/networkconfiguration.h"
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
-
-const QString BaseArbeloSystemViewPlugin::DRAGNDROP_KEY_BASIC_INSTANCE = QStringLiteral("BASIC_INSTANCE");
-const QString BaseArbeloSystemViewPlugin::DRAGNDROP_KEY_AGENT_INSTANCE = QStringLiteral("AGENT_INSTANCE");
+#include "systemview/systemviewmanager.h"
 
 BaseArbeloSystemViewPlugin::BaseArbeloSystemViewPlugin(QObject* parent)
     : QObject(parent)
@@ -44,7 +42,7 @@ ARBELO_SYSTEMVIEW_PLUGIN_SETTER(paletteUrl, const QUrl&)
 
 QStringList BaseArbeloSystemViewPlugin::dragKeys() const
 {
-    return {DRAGNDROP_KEY_BASIC_INSTANCE};
+    return {SystemViewManager::DRAGNDROP_KEY_BASIC_INSTANCE};
 }
 
 bool BaseArbeloSystemViewPlugin::canOpenUrl(const QUrl& url) const
@@ -63,7 +61,8 @@ ArbeloSystemViewClassPlugin::ArbeloSystemViewClassPlugin(QObject* parent)
 
 QStringList ArbeloSystemViewClassPlugin::dragKeys() const
 {
-    return {willCreateAgentInstance() ? DRAGNDROP_KEY_AGENT_INSTANCE : DRAGNDROP_KEY_BASIC_INSTANCE};
+    return {willCreateAgentInstance() ? SystemViewManager::DRAGNDROP_KEY_AGENT_INSTANCE
+                                      : SystemViewManager::DRAGNDROP_KEY_BASIC_INSTANCE};
 }
 
 bool ArbeloSystemViewClassPlugin::willCreateAgentInstance() const

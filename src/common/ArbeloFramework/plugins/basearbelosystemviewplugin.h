@@ -60,10 +60,6 @@ class BaseArbeloSystemViewPlugin : public QObject
     Q_PROPERTY(QUrl paletteUrl READ paletteUrl NOTIFY paletteUrlChanged)
 
 public:
-    // Drag keys of instances dropped in a system view.
-    static const QString DRAGNDROP_KEY_BASIC_INSTANCE;
-    static const QString DRAGNDROP_KEY_AGENT_INSTANCE;
-
     explicit BaseArbeloSystemViewPlugin(QObject* parent = nullptr);
 
     bool isInToolbar() const { return _isInToolbar; }

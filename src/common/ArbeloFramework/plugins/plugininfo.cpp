@@ -4,6 +4,14 @@
 #include <QJsonObject>
 #include <QtDebug>
 
+namespace {
+// The signatures that begin the messages of loading, written the same whatever the compiler.
+const char* const DYNAMIC_LOAD_SIGNATURE = "virtual bool DynamicPluginInfo::load()";
+const char* const DYNAMIC_UNLOAD_SIGNATURE = "virtual bool DynamicPluginInfo::unload()";
+const char* const DYNAMIC_INSTANCE_SIGNATURE = "virtual QObject *DynamicPluginInfo::instance()";
+const char* const STATIC_INSTANCE_SIGNATURE = "virtual QObject *StaticPluginInfo::instance()";
+} // namespace
+
 const QStringList PluginInfo::SUPPORTED_IIDS = {
     QStringLiteral("io.tessmark.ArbeloModulePluginInterface/1.0"),
     QStringLiteral("com.ruvidevi.arbelo.LibraryQMLPlugin/1.0"),
@@ -95,14 +103,14 @@ DynamicPluginInfo* DynamicPluginInfo::fromFile(const QString& filePath)
 bool DynamicPluginInfo::load()
 {
     if (!isValidCandidate()) {
-        qWarning() << Q_FUNC_INFO << "warning: can not load an invalid plugin (IID is not supported: IID=" << iid()
+        qWarning() << DYNAMIC_LOAD_SIGNATURE << "warning: can not load an invalid plugin (IID is not supported: IID=" << iid()
                    << ") file=" << filePath();
         return false;
     }
     if (isLoaded())
         return false;
     if (!_loader.load()) {
-        qCritical() << Q_FUNC_INFO << "error: could not load plugin" << filePath() << ":" << _loader.errorString();
+        qCritical() << DYNAMIC_LOAD_SIGNATURE << "error: could not load plugin" << filePath() << ":" << _loader.errorString();
         return false;
     }
     _setisLoaded(true);
@@ -114,7 +122,7 @@ bool DynamicPluginInfo::unload()
     if (!isLoaded())
         return false;
     if (!_loader.unload()) {
-        qCritical() << Q_FUNC_INFO << "error: failed to unload plugin" << filePath() << ":" << _loader.errorString();
+        qCritical() << DYNAMIC_UNLOAD_SIGNATURE << "error: failed to unload plugin" << filePath() << ":" << _loader.errorString();
         return false;
     }
     _setisLoaded(false);
@@ -124,7 +132,7 @@ bool DynamicPluginInfo::unload()
 QObject* DynamicPluginInfo::instance()
 {
     if (!isLoaded()) {
-        qWarning() << Q_FUNC_INFO << "warning: plugin" << name() << "is not loaded - file=" << filePath();
+        qWarning() << DYNAMIC_INSTANCE_SIGNATURE << "warning: plugin" << name() << "is not loaded - file=" << filePath();
         return nullptr;
     }
     return _loader.instance();
@@ -168,7 +176,7 @@ bool StaticPluginInfo::unload()
 QObject* StaticPluginInfo::instance()
 {
     if (!isLoaded() || _plugin.isEmpty()) {
-        qWarning() << Q_FUNC_INFO << "warning: static plugin" << name() << "is not loaded";
+        qWarning() << STATIC_INSTANCE_SIGNATURE << "warning: static plugin" << name() << "is not loaded";
         return nullptr;
     }
     return _plugin.first().instance();

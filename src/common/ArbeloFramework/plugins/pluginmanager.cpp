@@ -42,7 +42,11 @@ template <class T>
 void logSummaryLine(const QList<T*>& list, const char* label, const std::type_identity_t<std::function<QString(T*)>>& text)
 {
     const QStringList items = QtConcurrent::blockingMapped<QStringList>(list, text);
-    qInfo().noquote() << "-" << list.size() << label << items.join(QStringLiteral(", "));
+    QDebug line = qInfo().noquote();
+    line << "-" << list.size() << label;
+    // Nothing after the label of an empty list, not even a blank.
+    if (!items.isEmpty())
+        line << items.join(QStringLiteral(", "));
 }
 } // namespace
 

@@ -3,7 +3,6 @@
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
-#include "plugins/basearbelosystemviewplugin.h"
 #include "systemview/instanceframe.h"
 #include "systemview/quickitemhelpers.h"
 #include "systemview/systemviewmanager.h"
@@ -379,9 +378,9 @@ void BaseInstanceViewRootItem::_updateDragNDropKeys()
     QStringList keys = defaultDropKeys();
     auto* group = qobject_cast<SystemViewBaseGroupInstance*>(_instance);
     if (group && group->canHaveInstances()) {
-        keys << BaseArbeloSystemViewPlugin::DRAGNDROP_KEY_BASIC_INSTANCE;
+        keys << SystemViewManager::DRAGNDROP_KEY_BASIC_INSTANCE;
         if (group->canHaveAgentInstances())
-            keys << BaseArbeloSystemViewPlugin::DRAGNDROP_KEY_AGENT_INSTANCE;
+            keys << SystemViewManager::DRAGNDROP_KEY_AGENT_INSTANCE;
     }
     setkeys(keys);
 }

@@ -282,7 +282,7 @@ TEST(AgentClassPlugins, MetadataClassesAndToolbar)
         EXPECT_EQ(classPlugin->classObject()->name(), m.agentClassName);
         EXPECT_EQ(classPlugin->classObject()->icon(), m.icon);
         EXPECT_TRUE(classPlugin->willCreatePureAgentInstance());
-        EXPECT_TRUE(classPlugin->dragKeys().contains(BaseArbeloSystemViewPlugin::DRAGNDROP_KEY_AGENT_INSTANCE));
+        EXPECT_TRUE(classPlugin->dragKeys().contains(SystemViewManager::DRAGNDROP_KEY_AGENT_INSTANCE));
         EXPECT_EQ(classPlugin->name(), m.toolbarName);
         EXPECT_EQ(classPlugin->isInToolbar(), m.toolbarIndex >= 0);
         if (m.toolbarIndex >= 0) {

@@ -123,10 +123,17 @@ TEST(PluginManager, FindsLoadsSortsAndRefusesTestPlugins)
     EXPECT_EQ(tool->name(), "arbelotest_tool");
     EXPECT_EQ(tool->version(), "0.0.0");
     EXPECT_FALSE(tool->isLoaded());
+    // The root object of a candidate not loaded yet: none, said with the function's signature.
+    EXPECT_FALSE(tool->instance());
+    EXPECT_TRUE(log.contains("virtual QObject *DynamicPluginInfo::instance() warning: plugin \"arbelotest_tool\" is not "
+                             "loaded - file= \"" + testPluginPath("tool", "tools") + "\""));
+    EXPECT_FALSE(candidates.first()->instance());
+    EXPECT_TRUE(log.contains("virtual QObject *StaticPluginInfo::instance() warning: static plugin \""
+                             + candidates.first()->name() + "\" is not loaded"));
 
     manager.loadPlugins();
     // The broken library is reported with its path and skipped; the editor keeps going.
-    EXPECT_TRUE(log.contains("could not load plugin", testPluginPath("broken")));
+    EXPECT_TRUE(log.contains("virtual bool DynamicPluginInfo::load() error: could not load plugin", testPluginPath("broken")));
     EXPECT_FALSE(candidateOf(manager, testPluginPath("broken"))->isLoaded());
     // A class type that claims the built-in type's uuid is refused, named by its file.
     EXPECT_TRUE(log.contains("void PluginManager::loadPlugins() warning: uuid \"ruvidevi_class\" is already used by "
@@ -293,8 +300,11 @@ TEST(PluginManager, BuiltInTypesAreFoundWithoutLoadingPluginFiles)
     // Programs that never load plug-ins still have the built-in class and requirement types.
     PluginManager manager;
     manager.addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+    MessageLog log;
     EXPECT_TRUE(manager.isClassPluginKnownForType("ruvidevi_class"));
     EXPECT_TRUE(manager.isRequirementPluginKnownForType("ruvidevi_requirement"));
+    // The summary names every family, an empty one with nothing after its label.
+    EXPECT_TRUE(log.messages().contains("- 0 library plugin(s):")) << log.messages().join('\n').toStdString();
     EXPECT_FALSE(manager.isClassPluginKnownForType("test_class_type"));
     EXPECT_FALSE(manager.getExtensionPlugin("test-extension"));
 }
