@@ -20,12 +20,6 @@ bool ioCmdIsShownKind(IOType::Value type)
     return type == IOType::INPUT || type == IOType::OUTPUT;
 }
 
-void ioCmdWarnMissingIO(const QString& instanceUuid, IOType::Value type, const QString& name)
-{
-    qWarning() << "Instance" << instanceUuid << "does not have an" << (type == IOType::INPUT ? "input" : "output")
-               << "named" << name;
-}
-
 // Removes an agent-only IO with the links that end on it.
 void ioCmdRemoveAgentIO(SystemViewClassInstance* instance, SystemViewIO* io)
 {
@@ -44,7 +38,7 @@ SystemDocument* ioCmdDocument()
 SystemViewIO* ClassInstanceUndoCommand::_ioOrGiveUp(SystemViewIO* io, IOType::Value type, const QString& name)
 {
     if (!io) {
-        ioCmdWarnMissingIO(_instanceUuid, type, name);
+        s_classinstancecommands_warnMissingIO(_instanceUuid, type, name);
         _giveUp();
     }
     return io;
@@ -201,7 +195,7 @@ void ClassInstanceAgentIOAddedCommand::_performUndoAction(SystemView*, SystemVie
     }
     SystemViewIO* io = instance->getAgentIO(_type, _name);
     if (!io) {
-        ioCmdWarnMissingIO(_instanceUuid, _type, _name);
+        s_classinstancecommands_warnMissingIO(_instanceUuid, _type, _name);
         return;
     }
     ioCmdRemoveAgentIO(instance, io);
@@ -310,16 +304,8 @@ void ClassInstanceReplaceAgentIOWithClassIOCommand::_redo()
     SystemViewClassInstance* instance = _instanceOrGiveUp();
     if (!instance)
         return;
-    Class* classObject = instance->classObject();
-    if (!classObject) {
-        qWarning() << "Instance" << _instanceUuid << "does not reference a valid class";
-        _giveUp();
-        return;
-    }
-    IO* classIO = classObject->getIO(_type, _name);
+    IO* classIO = s_classinstancecommands_getClassIO(instance, _type, _name);
     if (!classIO) {
-        qWarning() << "Class" << classObject->uuid() << "does not have an"
-                   << (_type == IOType::INPUT ? "input" : "output") << "named" << _name;
         _giveUp();
         return;
     }
@@ -337,8 +323,7 @@ void ClassInstanceReplaceAgentIOWithClassIOCommand::_undo()
     SystemViewClassInstance* instance = _instanceOrGiveUp();
     if (!instance)
         return;
-    if (!instance->classObject()) {
-        qWarning() << "Instance" << _instanceUuid << "does not reference a valid class";
+    if (!s_classinstancecommands_hasClass(instance)) {
         _giveUp();
         return;
     }
