@@ -541,9 +541,9 @@ TEST_F(InstanceCommandsFixture, ServiceCommandsTellThatTheirInstanceIsNoClassIns
     }
 }
 
-// The commands that bring an instance's class IOs into step with its class say what they miss:
-// the class's IO, or a class instance under their uuid; they then change nothing.
-TEST_F(InstanceCommandsFixture, ClassIOCommandsTellWhatTheyMiss)
+// The commands on an instance's IOs say what they miss: the class's IO, or a class instance under
+// their uuid (with what the step would have done to the instance); they then change nothing.
+TEST_F(InstanceCommandsFixture, IOCommandsTellWhatTheyMiss)
 {
     const QString noClassIO = QStringLiteral("Class \"%1\" does not have an input named \"%2\"");
     const QString classUuid = cls()->uuid();
@@ -562,15 +562,23 @@ TEST_F(InstanceCommandsFixture, ClassIOCommandsTellWhatTheyMiss)
     EXPECT_EQ(json(), withoutIt);
 
     // Another kind of instance under the uuid.
+    SystemViewIO* output = b()->getClassIO(IOType::OUTPUT, "out");
+    ASSERT_TRUE(output);
     const struct {
         const char* what;
         std::function<QUndoCommand*()> make;
         bool redo;
+        const char* told;
     } cases[] = {
-        {"IO added, redo", [&] { return new ClassInstanceClassIOAddedCommand(b(), IOType::OUTPUT, "out", 0); }, true},
-        {"IO added, undo", [&] { return new ClassInstanceClassIOAddedCommand(b(), IOType::OUTPUT, "out", 0); }, false},
-        {"IO removed, redo", [&] { return new ClassInstanceClassIORemovedCommand(b(), cls()->getIO(IOType::OUTPUT, "out"), 0); }, true},
-        {"IO removed, undo", [&] { return new ClassInstanceClassIORemovedCommand(b(), cls()->getIO(IOType::OUTPUT, "out"), 0); }, false},
+        {"class IO added, redo", [&] { return new ClassInstanceClassIOAddedCommand(b(), IOType::OUTPUT, "out", 0); }, true, ""},
+        {"class IO added, undo", [&] { return new ClassInstanceClassIOAddedCommand(b(), IOType::OUTPUT, "out", 0); }, false, ""},
+        {"class IO removed, redo", [&] { return new ClassInstanceClassIORemovedCommand(b(), cls()->getIO(IOType::OUTPUT, "out"), 0); }, true, ""},
+        {"class IO removed, undo", [&] { return new ClassInstanceClassIORemovedCommand(b(), cls()->getIO(IOType::OUTPUT, "out"), 0); }, false, ""},
+        {"agent IO added, redo", [&] { return new ClassInstanceAgentIOAddedCommand(b(), IOType::OUTPUT, "more", IOValueType::INTEGER, 0); }, true, " - can not add class IO"},
+        {"agent IO added, undo", [&] { return new ClassInstanceAgentIOAddedCommand(b(), IOType::OUTPUT, "more", IOValueType::INTEGER, 0); }, false, " - can not remove class IO"},
+        {"agent IO removed, redo", [&] { return new ClassInstanceAgentIORemovedCommand(b(), output, 0); }, true, " - can not remove class IO"},
+        {"agent IO removed, undo", [&] { return new ClassInstanceAgentIORemovedCommand(b(), output, 0); }, false, " - can not add class IO"},
+        {"agent IO replaced, redo", [&] { return new ClassInstanceReplaceAgentIOWithClassIOCommand(b(), IOType::OUTPUT, "out", 0); }, true, " - can not add class IO"},
     };
     std::unique_ptr<QUndoCommand> commands[std::size(cases)];
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -580,7 +588,7 @@ TEST_F(InstanceCommandsFixture, ClassIOCommandsTellWhatTheyMiss)
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
         EXPECT_EQ(messagesOf([&] { cases[i].redo ? commands[i]->redo() : commands[i]->undo(); }),
-                  QStringLiteral("Instance \"%1\" is not a class instance").arg(uuid).toStdString());
+                  QStringLiteral("Instance \"%1\" is not a class instance%2").arg(uuid, cases[i].told).toStdString());
     }
 }
 

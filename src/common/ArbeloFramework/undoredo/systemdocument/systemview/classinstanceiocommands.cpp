@@ -15,6 +15,10 @@
 #include "undoredo/systemdocument/systemview/systemviewcommandlookup.h"
 
 namespace {
+// What an instance of another kind under the uuid is told, by the steps that would add or remove an IO.
+const char* const CAN_NOT_ADD_CLASS_IO = "is not a class instance - can not add class IO";
+const char* const CAN_NOT_REMOVE_CLASS_IO = "is not a class instance - can not remove class IO";
+
 bool ioCmdIsShownKind(IOType::Value type)
 {
     return type == IOType::INPUT || type == IOType::OUTPUT;
@@ -177,7 +181,8 @@ void ClassInstanceAgentIOAddedCommand::_performRedoAction(SystemView*, SystemVie
 {
     auto* instance = qobject_cast<SystemViewClassInstance*>(base);
     if (!instance) {
-        qWarning() << "Instance" << _instanceUuid << "is not a class instance - can not add class IO";
+        qWarning() << "Instance" << _instanceUuid << CAN_NOT_ADD_CLASS_IO;
+        _giveUp();
         return;
     }
     if (instance->getAgentIO(_type, _name))
@@ -190,7 +195,8 @@ void ClassInstanceAgentIOAddedCommand::_performUndoAction(SystemView*, SystemVie
 {
     auto* instance = qobject_cast<SystemViewClassInstance*>(base);
     if (!instance) {
-        qWarning() << "Instance" << _instanceUuid << "is not a class instance - can not remove class IO";
+        qWarning() << "Instance" << _instanceUuid << CAN_NOT_REMOVE_CLASS_IO;
+        _giveUp();
         return;
     }
     SystemViewIO* io = instance->getAgentIO(_type, _name);
@@ -217,7 +223,7 @@ ClassInstanceAgentIORemovedCommand::ClassInstanceAgentIORemovedCommand(SystemVie
 
 void ClassInstanceAgentIORemovedCommand::_redo()
 {
-    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp(CAN_NOT_REMOVE_CLASS_IO);
     if (!instance)
         return;
     SystemViewIO* io = _ioOrGiveUp(instance->getAgentIO(_type, _name), _type, _name);
@@ -228,7 +234,7 @@ void ClassInstanceAgentIORemovedCommand::_redo()
 
 void ClassInstanceAgentIORemovedCommand::_undo()
 {
-    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp(CAN_NOT_ADD_CLASS_IO);
     if (!instance)
         return;
     if (!instance->getAgentIO(_type, _name))
@@ -301,7 +307,7 @@ ClassInstanceReplaceAgentIOWithClassIOCommand::ClassInstanceReplaceAgentIOWithCl
 
 void ClassInstanceReplaceAgentIOWithClassIOCommand::_redo()
 {
-    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp(CAN_NOT_ADD_CLASS_IO);
     if (!instance)
         return;
     IO* classIO = s_classinstancecommands_getClassIO(instance, _type, _name);
