@@ -12,11 +12,13 @@ using SystemDocumentHandlerEdits::LazyMacro;
 using SystemDocumentHandlerEdits::pushCreation;
 
 namespace {
-void reqCollectTree(RequirementPackage* package, QList<PackageOrRequirement*>& list)
+// The package's content depth first, each package after what it holds, the package itself last.
+void s_systemdocumenthandler_getRequirementsAndPackagesFromPackage(RequirementPackage* package,
+                                                                   QList<PackageOrRequirement*>& list)
 {
     for (PackageOrRequirement* child : package->children().toList()) {
         if (auto* subPackage = qobject_cast<RequirementPackage*>(child))
-            reqCollectTree(subPackage, list);
+            s_systemdocumenthandler_getRequirementsAndPackagesFromPackage(subPackage, list);
         else if (child)
             list.append(child);
     }
@@ -103,7 +105,7 @@ void SystemDocumentHandler::deleteRequirementPackage(RequirementPackage* package
         return;
     }
     QList<PackageOrRequirement*> elements;
-    reqCollectTree(package, elements);
+    s_systemdocumenthandler_getRequirementsAndPackagesFromPackage(package, elements);
     LazyMacro macro(QStringLiteral("Delete package"), elements.size() > 1);
     macro.open();
     for (PackageOrRequirement* element : std::as_const(elements)) {

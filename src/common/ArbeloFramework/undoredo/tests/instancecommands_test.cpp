@@ -199,6 +199,30 @@ protected:
         return all;
     }
 
+    // Another kind of instance (a tool) in b's place, under its uuid.
+    SystemViewToolInstance* replaceBWithTool()
+    {
+        const QString uuid = bUuid;
+        view->deleteInstance(b());
+        auto* tool = new SystemViewToolInstance(uuid, "com.example.tool", "Tool");
+        tool->setsystemView(view);
+        view->addInstanceAt(tool, {400, 10});
+        return tool;
+    }
+
+    // The lines that a run logs, one per line.
+    static std::string messagesOf(const std::function<void()>& run)
+    {
+        static QStringList* captured = nullptr;
+        QStringList lines;
+        captured = &lines;
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { captured->append(message); });
+        run();
+        qInstallMessageHandler(previous);
+        return lines.join('\n').toStdString();
+    }
+
     SystemViewClassInstance* a() const { return view->getClassInstance(aUuid); }
     SystemViewClassInstance* b() const { return view->getClassInstance(bUuid); }
     SystemViewClassInstance* inner() const { return view->getClassInstance(innerUuid); }
@@ -501,24 +525,70 @@ TEST_F(InstanceCommandsFixture, ServiceCommandsTellThatTheirInstanceIsNoClassIns
         redone[i].reset(cases[i].make());
         undone[i].reset(cases[i].make());
     }
-    view->deleteInstance(b());
-    auto* tool = new SystemViewToolInstance(uuid, "com.example.tool", "Tool");
-    tool->setsystemView(view);
-    view->addInstanceAt(tool, {400, 10});
+    SystemViewToolInstance* tool = replaceBWithTool();
     ASSERT_EQ(view->getInstanceByUuid(uuid), tool);
-    static QStringList* captured = nullptr;
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
         const QString expected = QStringLiteral("Instance \"%1\" is not a class instance - can not %2 class service");
-        QStringList lines;
-        captured = &lines;
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& message) { captured->append(message); });
-        redone[i]->redo();
-        undone[i]->undo();
-        qInstallMessageHandler(previous);
-        EXPECT_EQ(lines, QStringList({expected.arg(uuid, QLatin1String(cases[i].redo)),
-                                      expected.arg(uuid, QLatin1String(cases[i].undo))}));
+        EXPECT_EQ(messagesOf([&] {
+                      redone[i]->redo();
+                      undone[i]->undo();
+                  }),
+                  QStringList({expected.arg(uuid, QLatin1String(cases[i].redo)),
+                               expected.arg(uuid, QLatin1String(cases[i].undo))})
+                      .join('\n')
+                      .toStdString());
+    }
+}
+
+// The commands on an instance's IOs say what they miss: the class's IO, or a class instance under
+// their uuid (with what the step would have done to the instance); they then change nothing.
+TEST_F(InstanceCommandsFixture, IOCommandsTellWhatTheyMiss)
+{
+    const QString noClassIO = QStringLiteral("Class \"%1\" does not have an input named \"%2\"");
+    const QString classUuid = cls()->uuid();
+    const QString uuid = bUuid;
+
+    // The class has no such IO (any more).
+    const QJsonObject before = json();
+    std::unique_ptr<QUndoCommand> unknown(new ClassInstanceClassIOAddedCommand(b(), IOType::INPUT, "nothing", 0));
+    EXPECT_EQ(messagesOf([&] { unknown->redo(); }), noClassIO.arg(classUuid, "nothing").toStdString());
+    EXPECT_EQ(json(), before);
+    std::unique_ptr<QUndoCommand> removed(new ClassInstanceClassIORemovedCommand(b(), input(), 0));
+    removed->redo();
+    cls()->removeIO(IOType::INPUT, "in");
+    const QJsonObject withoutIt = json();
+    EXPECT_EQ(messagesOf([&] { removed->undo(); }), noClassIO.arg(classUuid, "in").toStdString());
+    EXPECT_EQ(json(), withoutIt);
+
+    // Another kind of instance under the uuid.
+    SystemViewIO* output = b()->getClassIO(IOType::OUTPUT, "out");
+    ASSERT_TRUE(output);
+    const struct {
+        const char* what;
+        std::function<QUndoCommand*()> make;
+        bool redo;
+        const char* told;
+    } cases[] = {
+        {"class IO added, redo", [&] { return new ClassInstanceClassIOAddedCommand(b(), IOType::OUTPUT, "out", 0); }, true, ""},
+        {"class IO added, undo", [&] { return new ClassInstanceClassIOAddedCommand(b(), IOType::OUTPUT, "out", 0); }, false, ""},
+        {"class IO removed, redo", [&] { return new ClassInstanceClassIORemovedCommand(b(), cls()->getIO(IOType::OUTPUT, "out"), 0); }, true, ""},
+        {"class IO removed, undo", [&] { return new ClassInstanceClassIORemovedCommand(b(), cls()->getIO(IOType::OUTPUT, "out"), 0); }, false, ""},
+        {"agent IO added, redo", [&] { return new ClassInstanceAgentIOAddedCommand(b(), IOType::OUTPUT, "more", IOValueType::INTEGER, 0); }, true, " - can not add class IO"},
+        {"agent IO added, undo", [&] { return new ClassInstanceAgentIOAddedCommand(b(), IOType::OUTPUT, "more", IOValueType::INTEGER, 0); }, false, " - can not remove class IO"},
+        {"agent IO removed, redo", [&] { return new ClassInstanceAgentIORemovedCommand(b(), output, 0); }, true, " - can not remove class IO"},
+        {"agent IO removed, undo", [&] { return new ClassInstanceAgentIORemovedCommand(b(), output, 0); }, false, " - can not add class IO"},
+        {"agent IO replaced, redo", [&] { return new ClassInstanceReplaceAgentIOWithClassIOCommand(b(), IOType::OUTPUT, "out", 0); }, true, " - can not add class IO"},
+    };
+    std::unique_ptr<QUndoCommand> commands[std::size(cases)];
+    for (size_t i = 0; i < std::size(cases); ++i)
+        commands[i].reset(cases[i].make());
+    SystemViewToolInstance* tool = replaceBWithTool();
+    ASSERT_EQ(view->getInstanceByUuid(uuid), tool);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(messagesOf([&] { cases[i].redo ? commands[i]->redo() : commands[i]->undo(); }),
+                  QStringLiteral("Instance \"%1\" is not a class instance%2").arg(uuid, cases[i].told).toStdString());
     }
 }
 

@@ -61,6 +61,15 @@ bool isShownKind(IOType::Value type)
     return type == IOType::INPUT || type == IOType::OUTPUT;
 }
 
+// The instance of a class IO command, or null after "Instance ... is not a class instance".
+SystemViewClassInstance* classIOCommandInstance(SystemViewBaseInstance* instance, const QString& uuid)
+{
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance);
+    if (!classInstance)
+        qWarning() << "Instance" << uuid << "is not a class instance";
+    return classInstance;
+}
+
 bool runningAgentHas(SystemViewClassInstance* instance, IOType::Value type, const QString& name)
 {
     for (RunningAgentInfo* agent : instance->getAllRunningAgentInfo()) {
@@ -70,6 +79,30 @@ bool runningAgentHas(SystemViewClassInstance* instance, IOType::Value type, cons
     return false;
 }
 } // namespace
+
+bool s_classinstancecommands_hasClass(SystemViewClassInstance* instance)
+{
+    if (!instance->classObject())
+        qWarning() << "Instance" << instance->uuid() << "does not reference a valid class";
+    return instance->classObject() != nullptr;
+}
+
+IO* s_classinstancecommands_getClassIO(SystemViewClassInstance* instance, IOType::Value type, const QString& name)
+{
+    if (!s_classinstancecommands_hasClass(instance))
+        return nullptr;
+    IO* classIO = instance->classObject()->getIO(type, name);
+    if (!classIO)
+        qWarning() << "Class" << instance->classObject()->uuid() << "does not have an"
+                   << (type == IOType::INPUT ? "input" : "output") << "named" << name;
+    return classIO;
+}
+
+void s_classinstancecommands_warnMissingIO(const QString& instanceUuid, IOType::Value type, const QString& name)
+{
+    qWarning() << "Instance" << instanceUuid << "does not have an" << (type == IOType::INPUT ? "input" : "output")
+               << "named" << name;
+}
 
 ClassInstanceUndoCommand::ClassInstanceUndoCommand(SystemViewClassInstance* instance, QUndoCommand* parent)
     : SystemDocumentUndoCommand(parent)
@@ -120,13 +153,15 @@ ClassInstanceClassIOAddedCommand::ClassInstanceClassIOAddedCommand(SystemViewCla
 
 void ClassInstanceClassIOAddedCommand::_performRedoAction(SystemView*, SystemViewBaseInstance* base)
 {
-    auto* instance = qobject_cast<SystemViewClassInstance*>(base);
-    if (!instance || !instance->classObject())
+    SystemViewClassInstance* instance = classIOCommandInstance(base, _instanceUuid);
+    IO* classIO = instance ? s_classinstancecommands_getClassIO(instance, _type, _name) : nullptr;
+    if (!classIO) {
+        _giveUp();
         return;
+    }
     // An IO that only running agents had becomes the class IO (the same object keeps its links).
     SystemViewIO* agentIO = instance->getAgentIO(_type, _name);
-    IO* classIO = instance->classObject()->getIO(_type, _name);
-    _wasAgentOnly = agentIO && classIO;
+    _wasAgentOnly = agentIO != nullptr;
     if (_wasAgentOnly)
         instance->transformAgentIoIntoClassIo(agentIO, classIO, _index);
     else
@@ -135,12 +170,15 @@ void ClassInstanceClassIOAddedCommand::_performRedoAction(SystemView*, SystemVie
 
 void ClassInstanceClassIOAddedCommand::_performUndoAction(SystemView*, SystemViewBaseInstance* base)
 {
-    auto* instance = qobject_cast<SystemViewClassInstance*>(base);
-    if (!instance || !instance->classObject())
+    SystemViewClassInstance* instance = classIOCommandInstance(base, _instanceUuid);
+    SystemViewIO* io = instance && s_classinstancecommands_hasClass(instance) ? instance->getClassIO(_type, _name)
+                                                                             : nullptr;
+    if (!io) {
+        if (instance && instance->classObject())
+            s_classinstancecommands_warnMissingIO(_instanceUuid, _type, _name);
+        _giveUp();
         return;
-    SystemViewIO* io = instance->getClassIO(_type, _name);
-    if (!io)
-        return;
+    }
     if (_wasAgentOnly)
         instance->transformClassIoIntoAgentIO(io);
     else
@@ -176,12 +214,16 @@ void ClassInstanceClassIORemovedCommand::_redo()
 void ClassInstanceClassIORemovedCommand::_undo()
 {
     SystemViewClassInstance* instance = _instance();
-    if (!instance || !isShownKind(_type) || !instance->classObject())
+    if (!instance || !isShownKind(_type))
         return;
+    IO* classIO = s_classinstancecommands_getClassIO(instance, _type, _name);
+    if (!classIO) {
+        _giveUp();
+        return;
+    }
     const qlonglong index = _position >= 0 ? _position : _index;
     SystemViewIO* agentIO = _keptForAgent ? instance->getAgentIO(_type, _name) : nullptr;
-    IO* classIO = instance->classObject()->getIO(_type, _name);
-    if (agentIO && classIO)
+    if (agentIO)
         instance->transformAgentIoIntoClassIo(agentIO, classIO, index);
     else
         instance->addClassIO(_type, _name, index);

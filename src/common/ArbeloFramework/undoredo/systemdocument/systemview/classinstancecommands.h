@@ -36,6 +36,14 @@ protected:
     QString _instanceUuid;
 };
 
+// Whether the instance has a class; when not, after "Instance ... does not reference a valid class".
+bool s_classinstancecommands_hasClass(SystemViewClassInstance* instance);
+// The IO of that kind and name of the instance's class, or null after a warning naming what is
+// missing: the class, or its IO ("Class ... does not have an input named ...").
+IO* s_classinstancecommands_getClassIO(SystemViewClassInstance* instance, IOType::Value type, const QString& name);
+// "Instance ... does not have an input (output) named ...".
+void s_classinstancecommands_warnMissingIO(const QString& instanceUuid, IOType::Value type, const QString& name);
+
 // Shows a class IO on the instance (an agent-only IO of that name becomes the class IO). The
 // instance may grow to hold the new row: undo puts back the rectangles the first redo changed.
 class ClassInstanceClassIOAddedCommand : public BaseInstanceGeometryWillChangeCommand

@@ -15,15 +15,13 @@
 #include "undoredo/systemdocument/systemview/systemviewcommandlookup.h"
 
 namespace {
+// What an instance of another kind under the uuid is told, by the steps that would add or remove an IO.
+const char* const CAN_NOT_ADD_CLASS_IO = "is not a class instance - can not add class IO";
+const char* const CAN_NOT_REMOVE_CLASS_IO = "is not a class instance - can not remove class IO";
+
 bool ioCmdIsShownKind(IOType::Value type)
 {
     return type == IOType::INPUT || type == IOType::OUTPUT;
-}
-
-void ioCmdWarnMissingIO(const QString& instanceUuid, IOType::Value type, const QString& name)
-{
-    qWarning() << "Instance" << instanceUuid << "does not have an" << (type == IOType::INPUT ? "input" : "output")
-               << "named" << name;
 }
 
 // Removes an agent-only IO with the links that end on it.
@@ -44,7 +42,7 @@ SystemDocument* ioCmdDocument()
 SystemViewIO* ClassInstanceUndoCommand::_ioOrGiveUp(SystemViewIO* io, IOType::Value type, const QString& name)
 {
     if (!io) {
-        ioCmdWarnMissingIO(_instanceUuid, type, name);
+        s_classinstancecommands_warnMissingIO(_instanceUuid, type, name);
         _giveUp();
     }
     return io;
@@ -183,7 +181,8 @@ void ClassInstanceAgentIOAddedCommand::_performRedoAction(SystemView*, SystemVie
 {
     auto* instance = qobject_cast<SystemViewClassInstance*>(base);
     if (!instance) {
-        qWarning() << "Instance" << _instanceUuid << "is not a class instance - can not add class IO";
+        qWarning() << "Instance" << _instanceUuid << CAN_NOT_ADD_CLASS_IO;
+        _giveUp();
         return;
     }
     if (instance->getAgentIO(_type, _name))
@@ -196,12 +195,13 @@ void ClassInstanceAgentIOAddedCommand::_performUndoAction(SystemView*, SystemVie
 {
     auto* instance = qobject_cast<SystemViewClassInstance*>(base);
     if (!instance) {
-        qWarning() << "Instance" << _instanceUuid << "is not a class instance - can not remove class IO";
+        qWarning() << "Instance" << _instanceUuid << CAN_NOT_REMOVE_CLASS_IO;
+        _giveUp();
         return;
     }
     SystemViewIO* io = instance->getAgentIO(_type, _name);
     if (!io) {
-        ioCmdWarnMissingIO(_instanceUuid, _type, _name);
+        s_classinstancecommands_warnMissingIO(_instanceUuid, _type, _name);
         return;
     }
     ioCmdRemoveAgentIO(instance, io);
@@ -223,7 +223,7 @@ ClassInstanceAgentIORemovedCommand::ClassInstanceAgentIORemovedCommand(SystemVie
 
 void ClassInstanceAgentIORemovedCommand::_redo()
 {
-    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp(CAN_NOT_REMOVE_CLASS_IO);
     if (!instance)
         return;
     SystemViewIO* io = _ioOrGiveUp(instance->getAgentIO(_type, _name), _type, _name);
@@ -234,7 +234,7 @@ void ClassInstanceAgentIORemovedCommand::_redo()
 
 void ClassInstanceAgentIORemovedCommand::_undo()
 {
-    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp(CAN_NOT_ADD_CLASS_IO);
     if (!instance)
         return;
     if (!instance->getAgentIO(_type, _name))
@@ -307,19 +307,11 @@ ClassInstanceReplaceAgentIOWithClassIOCommand::ClassInstanceReplaceAgentIOWithCl
 
 void ClassInstanceReplaceAgentIOWithClassIOCommand::_redo()
 {
-    SystemViewClassInstance* instance = _instanceOrGiveUp();
+    SystemViewClassInstance* instance = _instanceOrGiveUp(CAN_NOT_ADD_CLASS_IO);
     if (!instance)
         return;
-    Class* classObject = instance->classObject();
-    if (!classObject) {
-        qWarning() << "Instance" << _instanceUuid << "does not reference a valid class";
-        _giveUp();
-        return;
-    }
-    IO* classIO = classObject->getIO(_type, _name);
+    IO* classIO = s_classinstancecommands_getClassIO(instance, _type, _name);
     if (!classIO) {
-        qWarning() << "Class" << classObject->uuid() << "does not have an"
-                   << (_type == IOType::INPUT ? "input" : "output") << "named" << _name;
         _giveUp();
         return;
     }
@@ -337,8 +329,7 @@ void ClassInstanceReplaceAgentIOWithClassIOCommand::_undo()
     SystemViewClassInstance* instance = _instanceOrGiveUp();
     if (!instance)
         return;
-    if (!instance->classObject()) {
-        qWarning() << "Instance" << _instanceUuid << "does not reference a valid class";
+    if (!s_classinstancecommands_hasClass(instance)) {
         _giveUp();
         return;
     }

@@ -298,7 +298,7 @@ ClassMemberRenameCommand::ClassMemberRenameCommand(Kind kind, Class* systemClass
         setObsolete(true);
 }
 
-void ClassMemberRenameCommand::_rename(const QString& from, const QString& to)
+void ClassMemberRenameCommand::_updateName(const QString& from, const QString& to)
 {
     Class* systemClass = _class(true);
     ServiceCommon* owner = nullptr;

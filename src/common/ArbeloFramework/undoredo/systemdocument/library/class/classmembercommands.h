@@ -91,11 +91,11 @@ protected:
     ClassMemberRenameCommand(Kind kind, Class* systemClass, Service* service, Reply* reply, const QString& previous,
                              const QString& name, QUndoCommand* parent);
 
-    void _undo() override { _rename(_name, _previous); }
-    void _redo() override { _rename(_previous, _name); }
+    void _undo() override { _updateName(_name, _previous); }
+    void _redo() override { _updateName(_previous, _name); }
 
 private:
-    void _rename(const QString& from, const QString& to);
+    void _updateName(const QString& from, const QString& to);
 
     QString _previous;
     QString _name;
