@@ -516,7 +516,7 @@ int main(int argc, char** argv)
     std::printf("instances in the opened view: %lld of 1000\n",
                 view ? static_cast<long long>(view->rootInstance()->instances().size()) : 0LL);
     if (!opened)
-        std::fprintf(stderr, "The document could not be opened: %s\n", qPrintable(arbelo->lastError()));
+        std::fprintf(stderr, "The document could not be opened (the editor's log above says why)\n");
     arbelo->clear();
     return opened ? 0 : 1;
 }
