@@ -290,6 +290,7 @@ void SystemViewManager::placeInViewport(SystemViewBaseInstance* instance)
     instance->setposition(_initialPosition(instance));
     if (_sceneViewport.width() <= 0 || _sceneViewport.height() <= 0) {
         _placedBeforeViewport.append({instance, QPointF(instance->x(), instance->y())});
+        _watchPlacedSize(instance);
     } else if (_viewIsWhereItWasShown()) {
         // Found once the window is laid out (the editor joined the network as it started, the
         // agents answered after the layout), while the view is still where it was shown: those
@@ -297,15 +298,52 @@ void SystemViewManager::placeInViewport(SystemViewBaseInstance* instance)
         // layout do. They are looked at once the view stands still (one placed while a fit moves
         // the view is placed in the part of the scene shown then, not where the view ends). Once
         // the user has moved the view, found agents that do not fit lie beyond it.
-        _foundAgentsToShow.append(instance);
-        if (!_fitToFoundAgentsTimer) {
-            _fitToFoundAgentsTimer = new QTimer(this);
-            _fitToFoundAgentsTimer->setSingleShot(true);
-            _fitToFoundAgentsTimer->setInterval(150);
-            connect(_fitToFoundAgentsTimer, &QTimer::timeout, this, &SystemViewManager::_fitToFoundAgents);
-        }
-        _fitToFoundAgentsTimer->start();
+        _lookAtFoundAgent(instance);
+        _watchPlacedSize(instance);
     }
+}
+
+void SystemViewManager::_lookAtFoundAgent(SystemViewBaseInstance* instance)
+{
+    if (!_foundAgentsToShow.contains(instance))
+        _foundAgentsToShow.append(instance);
+    if (!_fitToFoundAgentsTimer) {
+        _fitToFoundAgentsTimer = new QTimer(this);
+        _fitToFoundAgentsTimer->setSingleShot(true);
+        _fitToFoundAgentsTimer->setInterval(150);
+        connect(_fitToFoundAgentsTimer, &QTimer::timeout, this, &SystemViewManager::_fitToFoundAgents);
+    }
+    _fitToFoundAgentsTimer->start();
+}
+
+void SystemViewManager::_watchPlacedSize(SystemViewBaseInstance* instance)
+{
+    // (Long enough for a loaded machine to make the item; a box the user resizes later is left alone.)
+    constexpr int watchMs = 10000;
+    const bool watched = _placedAndGrowing.contains(instance);
+    _placedAndGrowing.insert(instance, QDeadlineTimer(watchMs));
+    if (watched)
+        return;
+    connect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewManager::_onPlacedInstanceResized);
+    connect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewManager::_onPlacedInstanceResized);
+    connect(instance, &QObject::destroyed, this, [this, instance] { _placedAndGrowing.remove(instance); });
+}
+
+void SystemViewManager::_onPlacedInstanceResized()
+{
+    auto* instance = static_cast<SystemViewBaseInstance*>(sender());
+    const auto found = _placedAndGrowing.constFind(instance);
+    if (found == _placedAndGrowing.cend())
+        return;
+    if (found->hasExpired() || !_viewIsWhereItWasShown()) {
+        disconnect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewManager::_onPlacedInstanceResized);
+        disconnect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewManager::_onPlacedInstanceResized);
+        _placedAndGrowing.erase(found);
+        return;
+    }
+    // (Those found before the layout are looked at once it is done.)
+    if (_placedBeforeViewport.isEmpty())
+        _lookAtFoundAgent(instance);
 }
 
 bool SystemViewManager::_viewIsWhereItWasShown() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -703,6 +705,13 @@ private:
     ViewTarget _shownTarget;
     QList<QPointer<SystemViewBaseInstance>> _foundAgentsToShow;
     QTimer* _fitToFoundAgentsTimer = nullptr;
+    // An agent placed as it is found is looked at again when its box grows within a while of its
+    // placement: the box takes the IOs' rows once its item is made, which on a slow machine comes
+    // after the agent was placed and looked at.
+    QHash<SystemViewBaseInstance*, QDeadlineTimer> _placedAndGrowing;
+    void _watchPlacedSize(SystemViewBaseInstance* instance);
+    void _onPlacedInstanceResized();
+    void _lookAtFoundAgent(SystemViewBaseInstance* instance);
     bool _viewIsWhereItWasShown() const;
     void _fitToFoundAgents();
     QPointF _initialPosition(SystemViewBaseInstance* instance) const;
