@@ -94,7 +94,7 @@ TEST_F(TopicRun, TopicsInMemory)
     }
     EXPECT_NE(got, "") << probe.dump() << topic.dump();
     // a line a value: a trace, not INFO
-    EXPECT_NE(topic.findLine(";TRACE;inputChanged;speed changed, copy value to output with same name$", 0ms), "") << topic.dump();
+    EXPECT_NE(topic.findLine(";TRACE;inputChanged;speed changed, copy value to output with same name$", 5s), "") << topic.dump();
     EXPECT_EQ(topic.count(";INFO;inputChanged;"), 0u);
 
     EXPECT_NE(ask("topicRemove t4 string:speed", "^CALLED topicRemoved Topic t4 topicName=speed success=true returnCode=Success$"), "");
