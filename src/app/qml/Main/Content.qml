@@ -168,7 +168,7 @@ Item {
 
         // The current system view in its workspace, under the toolbar's column and the sub-header's
         // buttons: a fitted view keeps the column's width free on its left and the sub-header's
-        // height at its top.
+        // height at its top, and keeps clear of the network panel while it is shown.
         ZoomableSystemView {
             id: workspaceView
             objectName: "workspace"
@@ -177,6 +177,7 @@ Item {
             fitAreaTopMargin: subHeaderBar.height + 4
             fitAreaRightMargin: 4
             fitAreaBottomMargin: 4
+            fitAreaCoveringItems: [networkConfigurationPanel]
             focus: true
             systemView: SystemViewManager.currentSystemView
             // Every drop on the view goes through the controller (files and addresses too).
