@@ -246,6 +246,43 @@ FocusScope {
         SystemViewManager.closePalette(closed.instance)
     }
 
+    // The manager's operations at a point of the view (its own coordinates; NaN for no point, a new
+    // instance then lands in the part in sight): the group there that takes new instances, and the
+    // creations, each true when it made the instance.
+    function _toScene(x, y) {
+        return isNaN(x) || isNaN(y) || !workspace.contentItem ? Qt.point(NaN, NaN) : root.mapToItem(workspace.contentItem, x, y)
+    }
+    function parentGroupAt(x, y, filter) {
+        var p = _toScene(x, y)
+        return filter === undefined ? SystemViewManager.parentGroupAt(null, p.x, p.y)
+                                    : SystemViewManager.parentGroupAt(null, p.x, p.y, filter)
+    }
+    function createInstanceFromClassAt(x, y, classObject, color, icon, name, isAgent) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createInstanceFromClassAt(null, p.x, p.y, classObject, color, icon, name, isAgent)
+    }
+    function createClassAndInstanceAt(x, y, classType, classFullyQualifiedName, color, icon, name, isAgent) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createClassAndInstanceAt(null, p.x, p.y, classType, classFullyQualifiedName, color,
+                                                          icon, name, isAgent)
+    }
+    function createInstanceFromClassUuid(x, y, classUuid, name) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createInstanceFromClassUuidAt(null, p.x, p.y, classUuid, name)
+    }
+    function createInstanceFromPluginAt(x, y, plugin) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createInstanceFromPluginAt(null, p.x, p.y, plugin)
+    }
+    function createInstanceFromToolUuid(x, y, toolUuid, data) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createInstanceFromToolUuidAt(null, p.x, p.y, toolUuid, data !== undefined ? data : {})
+    }
+    function createInstancesFromDragNDrop(x, y, instancesData) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createInstancesFromDragNDrop(null, p.x, p.y, instancesData)
+    }
+
     // The whole drawing (the instances with their IO points and the links' curves) fitted into the
     // part of the view left clear; the zoom reset for a view without instances.
     function fitAllInView() {
