@@ -178,6 +178,7 @@ Item {
             fitAreaRightMargin: 4
             fitAreaBottomMargin: 4
             fitAreaCoveringItems: [networkConfigurationPanel]
+            canReceiveIO: true
             focus: true
             systemView: SystemViewManager.currentSystemView
             // Every drop on the view goes through the controller (files and addresses too).

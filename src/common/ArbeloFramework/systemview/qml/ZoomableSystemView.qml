@@ -27,6 +27,9 @@ FocusScope {
     property real fitAreaTopMargin: 0
     property real fitAreaRightMargin: 0
     property real fitAreaBottomMargin: 0
+    // A link drawn out of an IO and let go over the view's background makes a tool linked to the IO
+    // there (an observer of an output, a writer of an input) only while this is set.
+    property bool canReceiveIO: true
     // Items of the window that lie over the view while they are shown (a panel that slides over
     // its top right): a fit keeps clear of them, as it does of the open palettes.
     property var fitAreaCoveringItems: []

@@ -2106,8 +2106,9 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
     grab(QStringLiteral("systemview_splitter_linked"));
 
     // Let go over the empty view, a link asks for a tool of its IO there (an observer of an output,
-    // a writer of an input: neither is installed here, which the manager says); drawn from a
-    // splitter it asks for none; over a class instance's body it ends on that instance's trigger.
+    // a writer of an input: neither is installed here, which the manager says), unless the view
+    // takes no IOs; drawn from a splitter it asks for none; over a class instance's body it ends on
+    // that instance's trigger.
     static QStringList toolWarnings;
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtWarningMsg && text.contains(QLatin1String("No tool plug-in")))
@@ -2120,14 +2121,17 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
         QPoint to;
         QString family;
         SystemViewBaseIO* linkedTo;
+        bool viewTakesIOs;
     } releases[] = {
-        {ioItem("A", "io_out_out"), empty, ReservedAgentAndToolFamilies::OBSERVER, nullptr},
-        {ioItem("A", "io_in_in"), empty, ReservedAgentAndToolFamilies::WRITER, nullptr},
-        {output, empty, QString(), nullptr},
-        {ioItem("A", "io_out_out"), centreInScene(instanceItem("B")), QString(), b->triggerIn()},
+        {ioItem("A", "io_out_out"), empty, ReservedAgentAndToolFamilies::OBSERVER, nullptr, true},
+        {ioItem("A", "io_in_in"), empty, ReservedAgentAndToolFamilies::WRITER, nullptr, true},
+        {ioItem("A", "io_out_out"), empty, QString(), nullptr, false},
+        {output, empty, QString(), nullptr, true},
+        {ioItem("A", "io_out_out"), centreInScene(instanceItem("B")), QString(), b->triggerIn(), true},
     };
     for (const auto& r : releases) {
         ASSERT_TRUE(r.from);
+        viewItem->setProperty("canReceiveIO", r.viewTakesIOs);
         toolWarnings.clear();
         XTestInput::drag(window.get(), centreInScene(r.from), r.to);
         QTest::qWait(50);
