@@ -1017,7 +1017,7 @@ QStringList warningsDuring(const std::function<void()>& run)
 } // namespace
 
 // A double click on a tool whose kind has no palette (a timer, a counter) opens nothing and logs
-// nothing; asked for by code, the refusal names the instance.
+// nothing; asked for by code, the refusal names the instance (its object name and its name).
 TEST(ArbeloWindow, ADoubleClickOnAToolWithoutAPaletteOpensNothingQuietly)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || !X11TestInput::open())
@@ -1052,8 +1052,8 @@ TEST(ArbeloWindow, ADoubleClickOnAToolWithoutAPaletteOpensNothingQuietly)
         main.grab(qPrintable(QStringLiteral("arbelo_double_clicked_%1.png").arg(QString::fromLatin1(tool).toLower())));
         const QStringList refused = warningsDuring([&] { manager->openPalette(made); });
         ASSERT_EQ(refused.size(), 1);
-        EXPECT_TRUE(refused.constFirst().contains(made->uuid()) && refused.constFirst().endsWith(QStringLiteral(") can not open palette")))
-            << refused.constFirst().toStdString();
+        EXPECT_EQ(refused.constFirst(), QStringLiteral("Instance \"%1\" ( \"%2\" ) can not open palette")
+                                            .arg(made->objectName(), made->name()));
     }
     Arbelo::instance()->clear();
 }
