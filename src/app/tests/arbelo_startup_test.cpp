@@ -1017,7 +1017,7 @@ QStringList warningsDuring(const std::function<void()>& run)
 } // namespace
 
 // A double click on a tool whose kind has no palette (a timer, a counter) opens nothing and logs
-// nothing; asked for by code, the refusal names the instance.
+// nothing; asked for by code, the refusal names the instance (its object name and its name).
 TEST(ArbeloWindow, ADoubleClickOnAToolWithoutAPaletteOpensNothingQuietly)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || !X11TestInput::open())

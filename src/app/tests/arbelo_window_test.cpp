@@ -33,6 +33,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "arbeloframework.h"
 #include "document/system/class.h"
@@ -1843,6 +1844,166 @@ TEST(ArbeloWindow, PalettesOpenedOneAfterAnotherCoverNoOpenOne)
     ASSERT_NE(palettes[1], nullptr);
     EXPECT_EQ(box(palettes[1]).topLeft(), second.topLeft());
     expectApart(palettes, "arbelo_palettes_reopened.png");
+    Arbelo::instance()->clear();
+}
+
+namespace {
+
+// Three pumps spread over the view, one at its top right (where palettes and the network panel
+// open).
+const QByteArray SPREAD_PUMPS = [] {
+    QByteArray document = PUMP_DOCUMENT;
+    document.replace(R"("name": "pump", "x": 60, "y": 60, "width": 200, "height": 100})",
+                     R"("name": "pump", "x": 40, "y": 60, "width": 200, "height": 100},
+                        {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f61", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+                         "name": "pump1", "x": 900, "y": 0, "width": 200, "height": 100},
+                        {"uuid": "9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f62", "class": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
+                         "name": "pump2", "x": 420, "y": 560, "width": 200, "height": 100})");
+    return document;
+}();
+
+// The longest run of pixels along a line of the image, outside the covered rectangles, that are not
+// the background's colour (the grid's dots are a pixel or two).
+int longestRunUnlike(const QImage& image, QPoint from, const QPoint& step, int count, QRgb background,
+                     const QList<QRectF>& covered)
+{
+    int longest = 0;
+    int run = 0;
+    for (int i = 0; i < count; ++i, from += step) {
+        const bool skipped = !image.valid(from)
+                          || std::any_of(covered.cbegin(), covered.cend(), [&](const QRectF& r) { return r.contains(from); });
+        const QRgb pixel = skipped ? background : image.pixel(from);
+        const int difference = std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background))
+                             + std::abs(qBlue(pixel) - qBlue(background));
+        run = difference > 30 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+} // namespace
+
+// View > "Fit all in view" and a double click on the background, after the view was zoomed in and
+// moved, show every instance whole in the part of the view that nothing lies over: beside the
+// toolbar's column, below the sub-header, and away from an open palette and the network panel;
+// the grabbed window shows no box cut along that part's edges.
+TEST(ArbeloWindow, FitAllInViewShowsEveryInstanceWholeInThePartOfTheViewLeftClear)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start(SPREAD_PUMPS));
+    ASSERT_TRUE(X11TestInput::open());
+    QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
+    QQuickItem* subHeader = main.shown(QStringLiteral("subHeaderBar"));
+    QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
+    QQuickItem* networkButton = main.shown(QStringLiteral("networkConfigurationButton"));
+    ASSERT_TRUE(workspace && subHeader && toolBar && networkButton);
+    QQuickItem* plane = findItem(workspace, QStringLiteral("systemViewWorkspace"));
+    ASSERT_NE(plane, nullptr);
+    const auto windowRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    const QStringList names = {QStringLiteral("pump"), QStringLiteral("pump1"), QStringLiteral("pump2")};
+    const auto shownRects = [&] {
+        QList<QRectF> rects;
+        for (const QString& name : names) {
+            QQuickItem* item = main.shown(QStringLiteral("instance_") + name, 2000);
+            rects << (item ? windowRect(item) : QRectF());
+        }
+        return rects;
+    };
+    const auto settled = [&] {
+        QTest::qWait(100);
+        return QTest::qWaitFor([&] { return !plane->property("animating").toBool(); }, 3000);
+    };
+    const auto zoomedInAndMoved = [&] {
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom In")}));
+        Q_EMIT SystemViewManager::instance()->right();
+        ASSERT_TRUE(settled());
+    };
+    struct Case
+    {
+        const char* what;
+        bool palette;
+        bool panel;
+        const char* shot;
+    };
+    for (const Case& c : {Case{"nothing over the view", false, false, "arbelo_fit_all"},
+                          Case{"a palette open", true, false, "arbelo_fit_all_palette"},
+                          Case{"the network panel shown", false, true, "arbelo_fit_all_network_panel"}}) {
+        SCOPED_TRACE(c.what);
+        Q_EMIT SystemViewManager::instance()->fitAllInView();
+        ASSERT_TRUE(settled());
+        QList<QRectF> covers;
+        if (c.palette) {
+            QQuickItem* pump1 = main.shown(QStringLiteral("instance_pump1"));
+            ASSERT_NE(pump1, nullptr);
+            xDoubleClickAt(main.window, windowRect(pump1).center());
+            QQuickItem* palette = main.shown(QStringLiteral("palette_pump1"));
+            ASSERT_NE(palette, nullptr);
+            QTest::qWait(300);
+            covers << windowRect(palette);
+        }
+        if (c.panel) {
+            ASSERT_TRUE(xClick(main.window, networkButton));
+            QQuickItem* panel = main.shown(QStringLiteral("networkConfigurationPanel"));
+            ASSERT_NE(panel, nullptr);
+            QTest::qWait(500); // (it slides down)
+            covers << windowRect(panel);
+        }
+        QRectF clear = windowRect(workspace).intersected(QRectF(0, 0, main.window->width(), main.window->height()));
+        clear.setTop(windowRect(subHeader).bottom());
+        clear.setLeft(windowRect(toolBar).right());
+
+        for (const bool byMenu : {true, false}) {
+            SCOPED_TRACE(byMenu ? "View > Fit all in view" : "a double click on the background");
+            zoomedInAndMoved();
+            if (byMenu) {
+                ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Fit all in view")}));
+            } else {
+                // A point of the background in the part left clear, away from the instances.
+                const QList<QRectF> before = shownRects();
+                std::optional<QPointF> background;
+                for (double y = clear.bottom() - 10; !background && y > clear.top(); y -= 20) {
+                    for (double x = clear.left() + 10; !background && x < clear.right(); x += 20) {
+                        const QPointF point(x, y);
+                        const auto over = [&](const QRectF& r) { return r.adjusted(-8, -8, 8, 8).contains(point); };
+                        if (std::none_of(before.cbegin(), before.cend(), over) && std::none_of(covers.cbegin(), covers.cend(), over))
+                            background = point;
+                    }
+                }
+                ASSERT_TRUE(background);
+                xDoubleClickAt(main.window, *background);
+            }
+            ASSERT_TRUE(settled());
+            const QList<QRectF> rects = shownRects();
+            for (int i = 0; i < names.size(); ++i) {
+                const QRectF& rect = rects[i];
+                EXPECT_FALSE(rect.isEmpty()) << names[i].toStdString() << " not shown";
+                EXPECT_TRUE(clear.contains(rect)) << names[i].toStdString() << " at " << rect.x() << ", " << rect.y()
+                                                  << " " << rect.width() << " x " << rect.height();
+                for (const QRectF& cover : std::as_const(covers))
+                    EXPECT_FALSE(cover.intersects(rect)) << names[i].toStdString() << " lies under " << cover.x() << ", "
+                                                         << cover.y() << " " << cover.width() << " x " << cover.height();
+            }
+            const QImage image = main.window->grabWindow();
+            image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/") + QLatin1String(c.shot)
+                       + (byMenu ? QStringLiteral("_menu.png") : QStringLiteral("_double_click.png")));
+            // Along the edges of the part left clear (two pixels inside), only the background and
+            // its grid's dots.
+            const QRect edges = clear.toAlignedRect().adjusted(2, 2, -3, -3);
+            const QRgb background = main.window->color().rgb();
+            EXPECT_LT(longestRunUnlike(image, edges.topLeft(), {1, 0}, edges.width(), background, covers), 4) << "top";
+            EXPECT_LT(longestRunUnlike(image, edges.bottomLeft(), {1, 0}, edges.width(), background, covers), 4) << "bottom";
+            EXPECT_LT(longestRunUnlike(image, edges.topLeft(), {0, 1}, edges.height(), background, covers), 4) << "left";
+            EXPECT_LT(longestRunUnlike(image, edges.topRight(), {0, 1}, edges.height(), background, covers), 4) << "right";
+        }
+        if (c.palette)
+            SystemViewManager::instance()->closeAllPalettes();
+        if (c.panel) {
+            ASSERT_TRUE(xClick(main.window, networkButton));
+            QTest::qWait(400);
+        }
+    }
     Arbelo::instance()->clear();
 }
 

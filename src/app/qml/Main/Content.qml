@@ -168,7 +168,7 @@ Item {
 
         // The current system view in its workspace, under the toolbar's column and the sub-header's
         // buttons: a fitted view keeps the column's width free on its left and the sub-header's
-        // height at its top.
+        // height at its top, and keeps clear of the network panel while it is shown.
         ZoomableSystemView {
             id: workspaceView
             objectName: "workspace"
@@ -177,6 +177,8 @@ Item {
             fitAreaTopMargin: subHeaderBar.height + 4
             fitAreaRightMargin: 4
             fitAreaBottomMargin: 4
+            fitAreaCoveringItems: [networkConfigurationPanel]
+            canReceiveIO: true
             focus: true
             systemView: SystemViewManager.currentSystemView
             // Every drop on the view goes through the controller (files and addresses too).
@@ -197,10 +199,9 @@ Item {
             onCreateInstanceFromPluginAt: function (plugin, x, y) {
                 if (!plugin)
                     return
-                // (The manager takes the point in the view's own coordinates.)
-                const point = content.toScene(x, y)
-                if (!SystemViewManager.createInstanceFromPluginAt(null, point.x, point.y, plugin))
-                    console.warn("No", plugin.name, "could be made at", point.x, point.y)
+                // (The points of the entries' overlay are the view's own: both fill the body.)
+                if (!workspaceView.createInstanceFromPluginAt(x, y, plugin))
+                    console.warn("No", plugin.name, "could be made at", x, y)
                 Framework.Analytics.trackEvent(Framework.Analytics.systemViewCategory, plugin.name !== "" ? plugin.name : "Unknown")
             }
         }
@@ -253,7 +254,7 @@ Item {
         if (inView.x < 0 || inView.y < 0 || inView.x >= workspaceView.width || inView.y >= workspaceView.height)
             return false
         const view = SystemViewManager.currentSystemView
-        return view !== null && SystemViewManager.parentGroupAt(ghostOverlay, center.x, center.y) === view.rootInstance
+        return view !== null && workspaceView.parentGroupAt(inView.x, inView.y) === view.rootInstance
     }
 
     // A drop the editor takes is shown by a frame around the body while it is dragged over the

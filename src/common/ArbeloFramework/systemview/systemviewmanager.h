@@ -276,6 +276,12 @@ public:
     Q_INVOKABLE void unselectAll();
     Q_INVOKABLE void clearSelection();
     void unselectInstances();
+    // The link added to the selection (with multiple) or made the whole selection; nothing when it
+    // is selected already.
+    void selectLink(SystemViewBaseLink* link, bool multiple = false);
+    // The link taken out of the selection (with multiple) or the whole selection emptied; nothing
+    // when it is not selected.
+    void unselectLink(SystemViewBaseLink* link, bool multiple = false);
     void unselectLinks();
     // Whether an instance or a link is selected.
     bool hasSelection() const { return _selectedInstances.count() > 0 || _selectedLinks.count() > 0; }
@@ -632,7 +638,7 @@ private:
                                               QList<SystemViewBaseLink*>& links);
     // Whether `first` is drawn below `second` (ordering the instances a move raises).
     static bool s_isStackedBelow(const SystemViewBaseInstance* first, const SystemViewBaseInstance* second);
-    static void s_raiseInstanceAndAncestors(SystemViewBaseInstance* instance, double step);
+    static void _raiseInstanceAndAncestors(SystemViewBaseInstance* instance, double step);
 
 private Q_SLOTS:
     // One per property, the destruction of the object it holds: only the scene item and the single

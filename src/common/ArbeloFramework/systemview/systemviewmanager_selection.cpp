@@ -259,26 +259,49 @@ void SystemViewManager::switchInstanceSelection(SystemViewBaseInstance* instance
     }
 }
 
+void SystemViewManager::selectLink(SystemViewBaseLink* link, bool multiple)
+{
+    if (!link) {
+        qWarning() << "selectLink: no link given";
+        return;
+    }
+    if (link->isSelected() || _selectedLinks.holds(link))
+        return;
+    if (!multiple) {
+        unselectLinks();
+        unselectInstances();
+    }
+    _selectLinkNow(link);
+    Q_EMIT selectionChanged();
+}
+
+void SystemViewManager::unselectLink(SystemViewBaseLink* link, bool multiple)
+{
+    if (!link) {
+        qWarning() << "unselectLink: no link given";
+        return;
+    }
+    if (!link->isSelected() && !_selectedLinks.holds(link))
+        return;
+    if (multiple) {
+        _unselectLinkNow(link);
+        Q_EMIT selectionChanged();
+    } else {
+        unselectAll();
+    }
+}
+
 void SystemViewManager::switchLinkSelection(SystemViewBaseLink* link, bool multiple)
 {
     if (!link) {
         qWarning() << "switchLinkSelection: no link given";
         return;
     }
-    if (!link->isSelected() && !_selectedLinks.holds(link)) {
-        if (!multiple) {
-            unselectLinks();
-            unselectInstances();
-        }
-        _selectLinkNow(link);
-    } else if (multiple) {
-        _unselectLinkNow(link);
-    } else {
-        // A plain tap on a selected link empties the whole selection, that link too.
-        unselectLinks();
-        unselectInstances();
-    }
-    Q_EMIT selectionChanged();
+    // A plain tap on a selected link empties the whole selection, that link too.
+    if (!link->isSelected() && !_selectedLinks.holds(link))
+        selectLink(link, multiple);
+    else
+        unselectLink(link, multiple);
 }
 
 void SystemViewManager::selectLinkChain(SystemViewBaseLink* link, bool multiple)
@@ -642,7 +665,7 @@ bool SystemViewManager::s_isStackedBelow(const SystemViewBaseInstance* first, co
     return firstZ < secondZ;
 }
 
-void SystemViewManager::s_raiseInstanceAndAncestors(SystemViewBaseInstance* instance, double step)
+void SystemViewManager::_raiseInstanceAndAncestors(SystemViewBaseInstance* instance, double step)
 {
     for (SystemViewBaseInstance* current = instance; current;) {
         SystemViewBaseGroupInstance* parent = current->parentGroup();
@@ -675,7 +698,7 @@ void SystemViewManager::dragInstance(SystemViewBaseInstance* instance, double dx
         moved << instance;
         std::stable_sort(moved.begin(), moved.end(), s_isStackedBelow);
         for (SystemViewBaseInstance* one : std::as_const(moved))
-            s_raiseInstanceAndAncestors(one, deltaZ());
+            _raiseInstanceAndAncestors(one, deltaZ());
     }
     // Dragged past its group's edge, the instance moves only as far as its groups can grow without
     // spreading over their neighbours (it slides along the way that is left).
@@ -860,7 +883,7 @@ void SystemViewManager::moveTo(const QPointF& pointerPosition)
     // Out of its group: moved without telling the groups, which would grow to hold it.
     if (_dragRaisePending) {
         _dragRaisePending = false;
-        s_raiseInstanceAndAncestors(instance, deltaZ());
+        _raiseInstanceAndAncestors(instance, deltaZ());
     }
     instance->_setPosition(target.x(), target.y());
     SystemViewBaseGroupInstance* group = _groupTakingAt(_dragPointer, instance);

@@ -5,9 +5,10 @@ import "Popups"
 
 // A system view in its workspace: the instances and links of the view, selection by click and by
 // rubber band (a drag on the background with Shift held; a plain drag pans, a double click fits
-// the view), Delete (Backspace) deletes the selection, Ctrl+Z / Ctrl+Shift+Z undo and redo, Ctrl+0
-// resets the zoom, Ctrl+F fits the view, Ctrl++ / Ctrl+- zoom. The manager's refusals show as
-// message boxes, and its confirmation requests as conflict popups.
+// the view into the part of it that nothing lies over), Delete (Backspace) deletes the selection,
+// Ctrl+Z / Ctrl+Shift+Z undo and redo, Ctrl+0 resets the zoom, Ctrl+F fits the view, Ctrl++ /
+// Ctrl+- zoom. The manager's refusals show as message boxes, and its confirmation requests as
+// conflict popups.
 FocusScope {
     id: root
     property var systemView: null
@@ -26,6 +27,12 @@ FocusScope {
     property real fitAreaTopMargin: 0
     property real fitAreaRightMargin: 0
     property real fitAreaBottomMargin: 0
+    // A link drawn out of an IO and let go over the view's background makes a tool linked to the IO
+    // there (an observer of an output, a writer of an input) only while this is set.
+    property bool canReceiveIO: true
+    // Items of the window that lie over the view while they are shown (a panel that slides over
+    // its top right): a fit keeps clear of them, as it does of the open palettes.
+    property var fitAreaCoveringItems: []
 
     Workspace {
         id: workspace
@@ -242,6 +249,116 @@ FocusScope {
         SystemViewManager.closePalette(closed.instance)
     }
 
+    // The manager's operations at a point of the view (its own coordinates; NaN for no point, a new
+    // instance then lands in the part in sight): the group there that takes new instances, and the
+    // creations, each true when it made the instance.
+    function _toScene(x, y) {
+        return isNaN(x) || isNaN(y) || !workspace.contentItem ? Qt.point(NaN, NaN) : root.mapToItem(workspace.contentItem, x, y)
+    }
+    function parentGroupAt(x, y, filter) {
+        var p = _toScene(x, y)
+        return filter === undefined ? SystemViewManager.parentGroupAt(null, p.x, p.y)
+                                    : SystemViewManager.parentGroupAt(null, p.x, p.y, filter)
+    }
+    function createInstanceFromClassAt(x, y, classObject, color, icon, name, isAgent) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createInstanceFromClassAt(null, p.x, p.y, classObject, color, icon, name, isAgent)
+    }
+    function createClassAndInstanceAt(x, y, classType, classFullyQualifiedName, color, icon, name, isAgent) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createClassAndInstanceAt(null, p.x, p.y, classType, classFullyQualifiedName, color,
+                                                          icon, name, isAgent)
+    }
+    function createInstanceFromClassUuid(x, y, classUuid, name) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createInstanceFromClassUuidAt(null, p.x, p.y, classUuid, name)
+    }
+    function createInstanceFromPluginAt(x, y, plugin) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createInstanceFromPluginAt(null, p.x, p.y, plugin)
+    }
+    function createInstanceFromToolUuid(x, y, toolUuid, data) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createInstanceFromToolUuidAt(null, p.x, p.y, toolUuid, data !== undefined ? data : {})
+    }
+    function createInstancesFromDragNDrop(x, y, instancesData) {
+        var p = _toScene(x, y)
+        return SystemViewManager.createInstancesFromDragNDrop(null, p.x, p.y, instancesData)
+    }
+
+    // The whole drawing (the instances with their IO points and the links' curves) fitted into the
+    // part of the view left clear; the zoom reset for a view without instances.
+    function fitAllInView() {
+        var view = root.systemView
+        var box = view && view.rootInstance.instances.count > 0 ? view.instancesAndLinksBoundingBox() : Qt.rect(0, 0, 0, 0)
+        if (box.width > 0 && box.height > 0)
+            _fitToClearArea(box)
+        else
+            workspace.resetZoom()
+    }
+
+    // The part of the view that a fit fills: the view less its fit margins and less what lies over
+    // it: for each open palette and each shown covering item over what is left, the largest of the
+    // parts beside it (left of it, right of it, above or below it), a gap away.
+    function _clearFitArea() {
+        var left = Math.max(0, fitAreaLeftMargin), top = Math.max(0, fitAreaTopMargin)
+        var area = Qt.rect(left, top, width - left - Math.max(0, fitAreaRightMargin),
+                           height - top - Math.max(0, fitAreaBottomMargin))
+        var covers = []
+        for (var i = 0; i < repeater.count; ++i) {
+            var palette = repeater.itemAt(i)
+            if (palette && palette.placed && palette.visible)
+                covers.push(palette)
+        }
+        for (var j = 0; j < fitAreaCoveringItems.length; ++j) {
+            var item = fitAreaCoveringItems[j]
+            if (item && item.visible && item.width > 0 && item.height > 0)
+                covers.push(item)
+        }
+        var gap = 4
+        for (var k = 0; k < covers.length; ++k) {
+            var cover = covers[k].mapToItem(root, 0, 0, covers[k].width, covers[k].height)
+            var coverLeft = cover.x - gap, coverTop = cover.y - gap
+            var coverRight = cover.x + cover.width + gap, coverBottom = cover.y + cover.height + gap
+            var right = area.x + area.width, bottom = area.y + area.height
+            if (coverRight <= area.x || coverLeft >= right || coverBottom <= area.y || coverTop >= bottom)
+                continue
+            var parts = [Qt.rect(area.x, area.y, coverLeft - area.x, area.height),
+                         Qt.rect(coverRight, area.y, right - coverRight, area.height),
+                         Qt.rect(area.x, area.y, area.width, coverTop - area.y),
+                         Qt.rect(area.x, coverBottom, area.width, bottom - coverBottom)]
+            var largest = null
+            for (var p = 0; p < parts.length; ++p) {
+                if (parts[p].width > 0 && parts[p].height > 0
+                        && (!largest || parts[p].width * parts[p].height > largest.width * largest.height))
+                    largest = parts[p]
+            }
+            if (largest)
+                area = largest
+        }
+        return area
+    }
+
+    // Fits an area (in content coordinates) into the part of the view left clear. The plane fits
+    // into the view less its margins: it is given the area that it shows there once the drawing
+    // fills the clear part (the same zoom, the area's centre at the clear part's centre).
+    function _fitToClearArea(area) {
+        var clear = _clearFitArea()
+        var left = Math.max(0, fitAreaLeftMargin), top = Math.max(0, fitAreaTopMargin)
+        var fitWidth = width - left - Math.max(0, fitAreaRightMargin)
+        var fitHeight = height - top - Math.max(0, fitAreaBottomMargin)
+        if (clear.width <= 0 || clear.height <= 0 || fitWidth <= 0 || fitHeight <= 0 || area.width <= 0
+                || area.height <= 0) {
+            workspace.fitToArea(area)
+            return
+        }
+        var zoom = Math.max(Math.min(Math.min(clear.width / area.width, clear.height / area.height),
+                                     workspace.maximumZoom), workspace.minimumZoom)
+        var originX = clear.x + clear.width / 2 - (area.x + area.width / 2) * zoom
+        var originY = clear.y + clear.height / 2 - (area.y + area.height / 2) * zoom
+        workspace.fitToArea(Qt.rect((left - originX) / zoom, (top - originY) / zoom, fitWidth / zoom, fitHeight / zoom))
+    }
+
     // Hands the rubber band's area to the manager, which replaces the selection with what it takes.
     function updateRubberBandSelection() {
         if (root.systemView)
@@ -325,15 +442,7 @@ FocusScope {
         function onZoomIn() { workspace.zoomIn() }
         function onZoomOut() { workspace.zoomOut() }
         function onResetZoom() { workspace.resetZoom() }
-        // (The whole drawing: the instances with their IO points and the links' curves.)
-        function onFitAllInView() {
-            var view = root.systemView
-            var box = view && view.rootInstance.instances.count > 0 ? view.instancesAndLinksBoundingBox() : Qt.rect(0, 0, 0, 0)
-            if (box.width > 0 && box.height > 0)
-                workspace.fitToArea(box)
-            else
-                workspace.resetZoom()
-        }
-        function onFitToArea(area) { workspace.fitToArea(area) }
+        function onFitAllInView() { root.fitAllInView() }
+        function onFitToArea(area) { root._fitToClearArea(area) }
     }
 }

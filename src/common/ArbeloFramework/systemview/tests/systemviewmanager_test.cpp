@@ -352,6 +352,26 @@ TEST_F(SystemViewManagerTest, LockLinkChainsAndTapsOnLinks)
     EXPECT_TRUE(link->isSelected());
     manager->switchLinkSelection(link, true);
     EXPECT_FALSE(link->isSelected());
+    // The program's own selection of a link: with multiple it adds to and takes from the
+    // selection; without it, a selection makes the link the whole selection and an unselection
+    // empties it.
+    manager->selectInstance(b);
+    manager->selectLink(link, true);
+    EXPECT_TRUE(link->isSelected());
+    EXPECT_TRUE(b->selected());
+    manager->selectLink(link);
+    EXPECT_TRUE(b->selected()) << "selected already: nothing changes";
+    manager->unselectLink(link, true);
+    EXPECT_FALSE(link->isSelected());
+    EXPECT_TRUE(b->selected());
+    manager->unselectLink(link);
+    EXPECT_TRUE(b->selected()) << "not selected: nothing changes";
+    manager->selectLink(link);
+    EXPECT_FALSE(b->selected());
+    EXPECT_EQ(manager->selectedLinks(), QList<SystemViewBaseLink*>{link});
+    manager->selectInstance(b, true);
+    manager->unselectLink(link);
+    EXPECT_FALSE(manager->hasSelection());
 
     // Control-selecting the content of a selected group takes the group out of the selection.
     manager->selectInstance(a);

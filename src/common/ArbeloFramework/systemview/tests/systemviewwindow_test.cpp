@@ -761,6 +761,45 @@ TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
     EXPECT_EQ(json(), before);
 }
 
+// The view's own operations at a point of the view, zoomed in and moved: the group there that
+// takes new instances (B over it, the root beside it and without a point) and an instance of a
+// class made where the point shows, one undo step.
+TEST_F(SystemViewWindow, TheViewsOwnOperationsActWhereAPointOfTheViewShows)
+{
+    plane->zoomTo(1.5);
+    plane->translate(-40, 25);
+    QTest::qWait(50);
+    const auto groupAt = [this](double x, double y) -> QObject* {
+        QVariant answer;
+        // (no filter: the default one)
+        if (!QMetaObject::invokeMethod(viewItem, "parentGroupAt", Q_RETURN_ARG(QVariant, answer), Q_ARG(QVariant, x),
+                                       Q_ARG(QVariant, y), Q_ARG(QVariant, QVariant())))
+            return nullptr;
+        return answer.value<QObject*>();
+    };
+    QQuickItem* itemB = instanceItem("B");
+    ASSERT_TRUE(itemB);
+    const QPointF overB = itemB->mapToItem(viewItem, QPointF(itemB->width() - 30, itemB->height() - 20));
+    EXPECT_EQ(groupAt(overB.x(), overB.y()), static_cast<QObject*>(b));
+    EXPECT_EQ(groupAt(5, 5), static_cast<QObject*>(view->rootInstance()));
+    EXPECT_EQ(groupAt(qQNaN(), 5), static_cast<QObject*>(view->rootInstance()));
+
+    const QPointF point(320, 250);
+    const QPointF inPlane = viewItem->mapToItem(plane, point);
+    const QPointF inScene = plane->mapToPlane(inPlane.x(), inPlane.y());
+    QVariant made;
+    ASSERT_TRUE(QMetaObject::invokeMethod(viewItem, "createInstanceFromClassUuid", Q_RETURN_ARG(QVariant, made),
+                                          Q_ARG(QVariant, point.x()), Q_ARG(QVariant, point.y()),
+                                          Q_ARG(QVariant, systemClass->uuid()), Q_ARG(QVariant, QStringLiteral("Made"))));
+    EXPECT_TRUE(made.toBool());
+    ASSERT_EQ(view->rootInstance()->instances().size(), 3);
+    SystemViewBaseInstance* instance = view->rootInstance()->instances().last();
+    EXPECT_EQ(instance->name(), QStringLiteral("Made"));
+    EXPECT_NEAR(instance->x(), inScene.x(), 1);
+    EXPECT_NEAR(instance->y(), inScene.y(), 1);
+    EXPECT_EQ(stack->count(), 1);
+}
+
 TEST_F(SystemViewWindow, DroppedPayloadsBecomeInstancesOrAreRefused)
 {
     auto* source = findItem<DragNDropItem>(window->contentItem(), QStringLiteral("payloadSource"));
@@ -2067,8 +2106,9 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
     grab(QStringLiteral("systemview_splitter_linked"));
 
     // Let go over the empty view, a link asks for a tool of its IO there (an observer of an output,
-    // a writer of an input: neither is installed here, which the manager says); drawn from a
-    // splitter it asks for none; over a class instance's body it ends on that instance's trigger.
+    // a writer of an input: neither is installed here, which the manager says), unless the view
+    // takes no IOs; drawn from a splitter it asks for none; over a class instance's body it ends on
+    // that instance's trigger.
     static QStringList toolWarnings;
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtWarningMsg && text.contains(QLatin1String("No tool plug-in")))
@@ -2081,14 +2121,17 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
         QPoint to;
         QString family;
         SystemViewBaseIO* linkedTo;
+        bool viewTakesIOs;
     } releases[] = {
-        {ioItem("A", "io_out_out"), empty, ReservedAgentAndToolFamilies::OBSERVER, nullptr},
-        {ioItem("A", "io_in_in"), empty, ReservedAgentAndToolFamilies::WRITER, nullptr},
-        {output, empty, QString(), nullptr},
-        {ioItem("A", "io_out_out"), centreInScene(instanceItem("B")), QString(), b->triggerIn()},
+        {ioItem("A", "io_out_out"), empty, ReservedAgentAndToolFamilies::OBSERVER, nullptr, true},
+        {ioItem("A", "io_in_in"), empty, ReservedAgentAndToolFamilies::WRITER, nullptr, true},
+        {ioItem("A", "io_out_out"), empty, QString(), nullptr, false},
+        {output, empty, QString(), nullptr, true},
+        {ioItem("A", "io_out_out"), centreInScene(instanceItem("B")), QString(), b->triggerIn(), true},
     };
     for (const auto& r : releases) {
         ASSERT_TRUE(r.from);
+        viewItem->setProperty("canReceiveIO", r.viewTakesIOs);
         toolWarnings.clear();
         XTestInput::drag(window.get(), centreInScene(r.from), r.to);
         QTest::qWait(50);

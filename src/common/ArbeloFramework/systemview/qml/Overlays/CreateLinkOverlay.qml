@@ -58,8 +58,8 @@ Item {
     }
 
     // A link let go over the empty view (inside the workspace, over no instance) gives its IO a
-    // tool of its own there (an observer of an output, a writer of an input); a link drawn from a
-    // splitter (the drag's key "SPLITTER") gives none.
+    // tool of its own there (an observer of an output, a writer of an input) when the view takes IOs
+    // (its canReceiveIO); a link drawn from a splitter (the drag's key "SPLITTER") gives none.
     function endsOnTheEmptyView(scenePoint) {
         var scene = SystemViewManager.sceneItem
         var keys = root.connectionPoint && root.connectionPoint.dragKeys !== undefined ? root.connectionPoint.dragKeys : []
@@ -68,6 +68,14 @@ Item {
         var inPlane = scene.mapToItem(scene.parent, scenePoint.x, scenePoint.y)
         if (inPlane.x < 0 || inPlane.y < 0 || inPlane.x > scene.parent.width || inPlane.y > scene.parent.height)
             return false
+        // (the view around the scene, which may take no IOs)
+        for (var view = scene.parent; view; view = view.parent) {
+            if (view.canReceiveIO !== undefined) {
+                if (!view.canReceiveIO)
+                    return false
+                break
+            }
+        }
         return !root.instanceFrameAt(scene, scene, scenePoint)
     }
     // Whether a shown instance's frame under `item` contains the point (of the scene item).
