@@ -200,7 +200,7 @@ void SystemViewClassInstance::_onClassIconChanged()
 
 void SystemViewClassInstance::_onClassObjectDestroyed()
 {
-    qWarning().nospace() << "Something went wrong: class of instance (uuid=" << uuid() << ") has been destroyed";
+    qWarning() << "Something went wrong: class of instance (uuid=" << uuid() << ") has been destroyed";
     _classObject = nullptr;
     _deleteClassItems();
     Q_EMIT classObjectChanged();

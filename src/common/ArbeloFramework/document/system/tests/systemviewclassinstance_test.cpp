@@ -434,7 +434,7 @@ TEST(SystemViewClassInstance, NamesAndClassChanges)
     doomed->addIO(IOType::INPUT, "i", IOValueType::INTEGER);
     instance->setclassObject(doomed.get());
     EXPECT_EQ(instance->inputs().size(), 1);
-    QTest::ignoreMessage(QtWarningMsg, "Something went wrong: class of instance (uuid=\"instance-uuid\") has been destroyed");
+    QTest::ignoreMessage(QtWarningMsg, "Something went wrong: class of instance (uuid= \"instance-uuid\" ) has been destroyed");
     doomed.reset();
     EXPECT_FALSE(instance->classObject());
     EXPECT_TRUE(instance->inputs().isEmpty());
