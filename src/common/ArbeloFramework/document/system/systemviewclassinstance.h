@@ -354,6 +354,8 @@ private Q_SLOTS:
     void _updateIsMuted();
     void _recomputeConflicts();
     void _oncontrollerDestroyed();
+    void _ontriggerInDestroyed();
+    void _ontriggerOutDestroyed();
 
 private:
     SystemViewOnDemandItemList<SystemViewIO>& _classList(IOType::Value type);

@@ -602,6 +602,31 @@ TEST(SystemViewClassInstanceSimulation, BlockedOutputAndDescendants)
     EXPECT_FALSE(unlinked->handleSimulationTimer());
 }
 
+TEST(SystemViewClassInstanceSimulation, TriggersDestroyedElsewhereAreLetGo)
+{
+    struct Case
+    {
+        const char* what;
+        SystemViewTriggerIO* (SystemViewClassInstance::*trigger)() const;
+        void (SystemViewClassInstance::*changed)();
+    };
+    const Case cases[] = {
+        {"input trigger", &SystemViewClassInstance::triggerIn, &SystemViewClassInstance::triggerInChanged},
+        {"output trigger", &SystemViewClassInstance::triggerOut, &SystemViewClassInstance::triggerOutChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TriggerFixture fixture;
+        SystemViewClassInstance* instance = fixture.instance.get();
+        QSignalSpy changed(instance, c.changed);
+        delete (instance->*c.trigger)();
+        EXPECT_EQ((instance->*c.trigger)(), nullptr);
+        EXPECT_EQ(changed.count(), 1);
+        // The instance goes without touching the trigger again.
+        fixture.instance.reset();
+    }
+}
+
 // --- Running agents, mute and conflicts ---------------------------------------------------------
 
 TEST(SystemViewClassInstanceAgents, RunningAgentInfosDriveCountersMuteAndIOs)
