@@ -356,6 +356,12 @@ private Q_SLOTS:
     void _oncontrollerDestroyed();
     void _ontriggerInDestroyed();
     void _ontriggerOutDestroyed();
+    // The same family for the properties that are plain values: nothing to follow.
+    void _oncommentDestroyed(QObject*) {}
+    void _onisMutedDestroyed(QObject*) {}
+    void _onsimulationActiveDestroyed(QObject*) {}
+    void _onsimulationDurationStrDestroyed(QObject*) {}
+    void _onsimulationCountdownStrDestroyed(QObject*) {}
 
 private:
     SystemViewOnDemandItemList<SystemViewIO>& _classList(IOType::Value type);
