@@ -194,10 +194,10 @@ QVariant IOValueType::convertQVariantToType(const QVariant& value, IOValueType::
         } else {
             bool converted = false;
             result = isInteger ? QVariant(value.toInt(&converted)) : QVariant(value.toDouble(&converted));
+            // Not refused: the value counts as 0, as an unreadable text does.
             if (!converted) {
                 result = isInteger ? QVariant(0) : QVariant(0.0);
                 qWarning() << "Failed to convert" << value << (isInteger ? "to integer" : "to double");
-                success = false;
             }
         }
         break;

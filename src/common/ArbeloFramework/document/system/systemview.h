@@ -332,6 +332,12 @@ Q_SIGNALS:
     void systemViewBaseInstanceRegistered(SystemViewBaseInstance* instance);
     void systemViewBaseInstanceUnregistered(SystemViewBaseInstance* instance);
 
+private Q_SLOTS:
+    // The destruction slots of the properties' family: plain values, nothing to follow.
+    void _onuuidDestroyed(QObject*) {}
+    void _onnameDestroyed(QObject*) {}
+    void _onrunningAgentsCountDestroyed(QObject*) {}
+
 private:
     void _onClassInstanceIsAgentToggled(SystemViewClassInstance* instance, bool oldValue, bool newValue);
     // Cuts the connections that registration made from a class instance to the view.

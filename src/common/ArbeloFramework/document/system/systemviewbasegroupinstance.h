@@ -161,6 +161,12 @@ protected Q_SLOTS:
     void _notifyAncestorIsRunningAgent();
     virtual void _updateContainsActiveSimulation();
 
+private Q_SLOTS:
+    // The destruction slots of the flags' family: plain values, nothing to follow.
+    void _oncontainsRunningAgentsDestroyed(QObject*) {}
+    void _oncontainsActiveSimulationsDestroyed(QObject*) {}
+    void _onhoveredByExternalDragNDropDestroyed(QObject*) {}
+
 public:
     // Painting: background, then children and links in the content frame, then foreground.
     virtual void _paintSelfBackground(QPainter& painter, const SystemViewThemePalette& palette) const;

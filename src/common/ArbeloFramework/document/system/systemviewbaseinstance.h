@@ -305,6 +305,24 @@ public Q_SLOTS:
     void finishResize(QQuickItem::TransformOrigin origin);
     void fitToContent();
 
+private Q_SLOTS:
+    // The destruction slots of the properties' family: these properties are plain values, with
+    // no object to follow.
+    void _onxDestroyed(QObject*) {}
+    void _onyDestroyed(QObject*) {}
+    void _onzDestroyed(QObject*) {}
+    void _onwidthDestroyed(QObject*) {}
+    void _onheightDestroyed(QObject*) {}
+    void _onminimumWidthDestroyed(QObject*) {}
+    void _onmaximumWidthDestroyed(QObject*) {}
+    void _onminimumHeightDestroyed(QObject*) {}
+    void _onmaximumHeightDestroyed(QObject*) {}
+    void _onsimulationActiveDestroyed(QObject*) {}
+    void _oncanOpenCodeGenerationDestroyed(QObject*) {}
+    void _oncanOpenLibraryDestroyed(QObject*) {}
+    void _oncanOpenPaletteDestroyed(QObject*) {}
+    void _oncanBeLockedDestroyed(QObject*) {}
+
 Q_SIGNALS:
     void xChanged();
     void yChanged();

@@ -24,6 +24,7 @@ SystemViewBaseIO::SystemViewBaseIO(QObject* parent)
     // only a free IO needs to be marked as the C++ side's, which costs it a record of its own.
     if (!parent)
         QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    connect(this, &SystemViewBaseIO::writeInUIThread, this, &SystemViewBaseIO::write);
 }
 
 SystemViewBaseIO::~SystemViewBaseIO()
@@ -35,12 +36,6 @@ void SystemViewBaseIO::_emitResolvedValueTypeChanged()
 {
     Q_EMIT resolvedValueTypeChanged();
     _linkEnds.resolvedValueTypeChanged();
-}
-
-void SystemViewBaseIO::writeInUIThread(const QVariant& value, qint64 timestamp)
-{
-    QMetaObject::invokeMethod(
-        this, [this, value, timestamp] { write(value, timestamp); }, Qt::AutoConnection);
 }
 
 QJsonObject SystemViewBaseIO::exportToJson() const
@@ -191,7 +186,7 @@ QString SystemViewTriggerIO::name() const
 
 void SystemViewTriggerIO::setname(const QString& name)
 {
-    qWarning().nospace() << "Can not set the name of a SystemViewTriggerIO (value=" << name << ")";
+    qWarning() << "Can not set the name of a SystemViewTriggerIO (value=" << name << ")";
 }
 
 void SystemViewTriggerIO::setvalueType(IOValueType::Value valueType)

@@ -23,8 +23,8 @@ class IO;
 // written into it (converted to its value type), the timestamp and simulation context of that
 // value, and the number of links that leave and reach it.
 //
-// GUI thread only, with one exception: writeInUIThread may be called from any thread; the write
-// then happens on the IO's thread (at once when called there, queued to it from another one).
+// GUI thread only, with one exception: writeInUIThread may be emitted from any thread; the IO's own
+// connection to write runs it on the IO's thread (at once when emitted there, queued from another).
 class SystemViewBaseIO : public QObject
 {
     Q_OBJECT
@@ -97,11 +97,9 @@ public Q_SLOTS:
     // changes nothing. Emits written on every accepted value (unless blocked).
     void write(const QVariant& value = QVariant(), qint64 timestamp = NO_TIMESTAMP);
 
-public:
-    // Any thread: write on the IO's thread (dropped when the IO is gone by then).
-    void writeInUIThread(const QVariant& value, qint64 timestamp = SystemViewBaseIO::NO_TIMESTAMP);
-
 Q_SIGNALS:
+    // Any thread: the value is written on the IO's thread (dropped when the IO is gone by then).
+    void writeInUIThread(const QVariant& value, qint64 timestamp = SystemViewBaseIO::NO_TIMESTAMP);
     void nameChanged();
     void valueTypeChanged();
     void resolvedValueTypeChanged();

@@ -36,9 +36,11 @@ SystemViewClassInstance::SystemViewClassInstance(const QString& uuid, Class* cla
         // Held by the instance (QObject children) and followed through their watchers.
         _triggerIn = new SystemViewTriggerIO(true, this);
         _triggerIn->setWatcher(this, &SystemViewClassInstance::_onTriggerEvent);
+        connect(_triggerIn, &QObject::destroyed, this, &SystemViewClassInstance::_ontriggerInDestroyed);
         Q_EMIT triggerInChanged();
         _triggerOut = new SystemViewTriggerIO(false, this);
         _triggerOut->setWatcher(this, &SystemViewClassInstance::_onTriggerEvent);
+        connect(_triggerOut, &QObject::destroyed, this, &SystemViewClassInstance::_ontriggerOutDestroyed);
         Q_EMIT triggerOutChanged();
     }
     setsimulationDuration(DEFAULT_SIMULATION_DURATION_MS);
@@ -114,6 +116,7 @@ SystemViewClassInstance::~SystemViewClassInstance()
     _conflictsByAgent.clear();
     if (_triggerIn) {
         _triggerIn->setWatcher(nullptr, nullptr);
+        disconnect(_triggerIn, &QObject::destroyed, this, &SystemViewClassInstance::_ontriggerInDestroyed);
         SystemViewTriggerIO* trigger = _triggerIn;
         _triggerIn = nullptr;
         Q_EMIT triggerInChanged();
@@ -121,6 +124,7 @@ SystemViewClassInstance::~SystemViewClassInstance()
     }
     if (_triggerOut) {
         _triggerOut->setWatcher(nullptr, nullptr);
+        disconnect(_triggerOut, &QObject::destroyed, this, &SystemViewClassInstance::_ontriggerOutDestroyed);
         SystemViewTriggerIO* trigger = _triggerOut;
         _triggerOut = nullptr;
         Q_EMIT triggerOutChanged();
@@ -200,7 +204,7 @@ void SystemViewClassInstance::_onClassIconChanged()
 
 void SystemViewClassInstance::_onClassObjectDestroyed()
 {
-    qWarning().nospace() << "Something went wrong: class of instance (uuid=" << uuid() << ") has been destroyed";
+    qWarning() << "Something went wrong: class of instance (uuid=" << uuid() << ") has been destroyed";
     _classObject = nullptr;
     _deleteClassItems();
     Q_EMIT classObjectChanged();
@@ -281,6 +285,18 @@ void SystemViewClassInstance::_oncontrollerDestroyed()
 {
     _controller = nullptr;
     Q_EMIT controllerChanged();
+}
+
+void SystemViewClassInstance::_ontriggerInDestroyed()
+{
+    _triggerIn = nullptr;
+    Q_EMIT triggerInChanged();
+}
+
+void SystemViewClassInstance::_ontriggerOutDestroyed()
+{
+    _triggerOut = nullptr;
+    Q_EMIT triggerOutChanged();
 }
 
 void SystemViewClassInstance::_onIOListCountChanged(QObject* owner, AbstractZkCustomItemListModel* list)

@@ -85,13 +85,15 @@ public:
     static const QString JSON_KEY_AGENT;
     static const QString JSON_KEY_AGENT_INSTANCES;
     static const QString JSON_KEY_DATA;
-    static const QString JSON_KEY_INSTANCE_UUID;
-    static const QString JSON_KEY_INSTANCE_IP;
-    static const QString JSON_KEY_INSTANCE_HOSTNAME;
-    static const QString JSON_KEY_INSTANCE_MAC;
-    static const QString JSON_KEY_INSTANCE_COMMAND_LINE;
-    static const QString JSON_KEY_INSTANCE_COMMAND_LINE_CUSTOM_ARGUMENTS;
-    static const QString JSON_KEY_INSTANCE_IS_ATTACHED_TO_ARBELO;
+    static const QString JSON_KEY_AGENT_INSTANCE_UUID;
+    static const QString JSON_KEY_AGENT_INSTANCE_IP;
+    static const QString JSON_KEY_AGENT_INSTANCE_HOSTNAME;
+    static const QString JSON_KEY_AGENT_INSTANCE_MAC;
+    static const QString JSON_KEY_AGENT_INSTANCE_COMMAND_LINE;
+    static const QString JSON_KEY_AGENT_INSTANCE_COMMAND_LINE_CUSTOM_ARGUMENTS;
+    static const QString JSON_KEY_AGENT_INSTANCE_ATTACHED_TO_ARBELO;
+    // An agent's definition is not saved with its copies (the network gives it).
+    static const QString JSON_KEY_AGENT_INSTANCE_DEFINITION;
 
     SystemViewClassInstance(const QString& uuid, Class* classObject, QObject* parent = nullptr);
     ~SystemViewClassInstance() override;
@@ -352,6 +354,14 @@ private Q_SLOTS:
     void _updateIsMuted();
     void _recomputeConflicts();
     void _oncontrollerDestroyed();
+    void _ontriggerInDestroyed();
+    void _ontriggerOutDestroyed();
+    // The same family for the properties that are plain values: nothing to follow.
+    void _oncommentDestroyed(QObject*) {}
+    void _onisMutedDestroyed(QObject*) {}
+    void _onsimulationActiveDestroyed(QObject*) {}
+    void _onsimulationDurationStrDestroyed(QObject*) {}
+    void _onsimulationCountdownStrDestroyed(QObject*) {}
 
 private:
     SystemViewOnDemandItemList<SystemViewIO>& _classList(IOType::Value type);

@@ -24,14 +24,15 @@ const QString SystemViewClassInstance::JSON_KEY_COMMENT = QStringLiteral("commen
 const QString SystemViewClassInstance::JSON_KEY_AGENT = QStringLiteral("agent");
 const QString SystemViewClassInstance::JSON_KEY_AGENT_INSTANCES = QStringLiteral("instances");
 const QString SystemViewClassInstance::JSON_KEY_DATA = QStringLiteral("data");
-const QString SystemViewClassInstance::JSON_KEY_INSTANCE_UUID = QStringLiteral("uuid");
-const QString SystemViewClassInstance::JSON_KEY_INSTANCE_IP = QStringLiteral("ip");
-const QString SystemViewClassInstance::JSON_KEY_INSTANCE_HOSTNAME = QStringLiteral("hostname");
-const QString SystemViewClassInstance::JSON_KEY_INSTANCE_MAC = QStringLiteral("mac");
-const QString SystemViewClassInstance::JSON_KEY_INSTANCE_COMMAND_LINE = QStringLiteral("commandLine");
-const QString SystemViewClassInstance::JSON_KEY_INSTANCE_COMMAND_LINE_CUSTOM_ARGUMENTS =
+const QString SystemViewClassInstance::JSON_KEY_AGENT_INSTANCE_UUID = QStringLiteral("uuid");
+const QString SystemViewClassInstance::JSON_KEY_AGENT_INSTANCE_IP = QStringLiteral("ip");
+const QString SystemViewClassInstance::JSON_KEY_AGENT_INSTANCE_HOSTNAME = QStringLiteral("hostname");
+const QString SystemViewClassInstance::JSON_KEY_AGENT_INSTANCE_MAC = QStringLiteral("mac");
+const QString SystemViewClassInstance::JSON_KEY_AGENT_INSTANCE_COMMAND_LINE = QStringLiteral("commandLine");
+const QString SystemViewClassInstance::JSON_KEY_AGENT_INSTANCE_COMMAND_LINE_CUSTOM_ARGUMENTS =
     QStringLiteral("commandLineCustomArguments");
-const QString SystemViewClassInstance::JSON_KEY_INSTANCE_IS_ATTACHED_TO_ARBELO = QStringLiteral("isAttachedToArbelo");
+const QString SystemViewClassInstance::JSON_KEY_AGENT_INSTANCE_ATTACHED_TO_ARBELO = QStringLiteral("isAttachedToArbelo");
+const QString SystemViewClassInstance::JSON_KEY_AGENT_INSTANCE_DEFINITION = QStringLiteral("definition");
 
 namespace {
 
@@ -108,19 +109,19 @@ QJsonObject SystemViewClassInstance::exportToJsonObject(bool withChildren) const
                     AgentSecrets::instance()->keep(AgentSecrets::key(uuid(), info->uuid()),
                                                    ArbeloUtils::commandLineSecrets(commandLine, secretOptions));
                 QJsonObject entry;
-                entry.insert(JSON_KEY_INSTANCE_UUID, info->uuid());
-                entry.insert(JSON_KEY_INSTANCE_IS_ATTACHED_TO_ARBELO, attached);
+                entry.insert(JSON_KEY_AGENT_INSTANCE_UUID, info->uuid());
+                entry.insert(JSON_KEY_AGENT_INSTANCE_ATTACHED_TO_ARBELO, attached);
                 if (attached) {
                     const QString arguments = SystemViewInternalAgentConfig::getCommandLineCustomArguments(savedLine);
                     if (!arguments.isEmpty())
-                        entry.insert(JSON_KEY_INSTANCE_COMMAND_LINE_CUSTOM_ARGUMENTS, arguments);
+                        entry.insert(JSON_KEY_AGENT_INSTANCE_COMMAND_LINE_CUSTOM_ARGUMENTS, arguments);
                 } else {
-                    entry.insert(JSON_KEY_INSTANCE_COMMAND_LINE, savedLine);
-                    entry.insert(JSON_KEY_INSTANCE_IP, record->host()->ipAddress());
-                    entry.insert(JSON_KEY_INSTANCE_HOSTNAME, record->host()->hostName());
+                    entry.insert(JSON_KEY_AGENT_INSTANCE_COMMAND_LINE, savedLine);
+                    entry.insert(JSON_KEY_AGENT_INSTANCE_IP, record->host()->ipAddress());
+                    entry.insert(JSON_KEY_AGENT_INSTANCE_HOSTNAME, record->host()->hostName());
                     const Host* host = info->host() ? info->host() : record->host();
                     if (!host->macAddress().isEmpty())
-                        entry.insert(JSON_KEY_INSTANCE_MAC, host->macAddress());
+                        entry.insert(JSON_KEY_AGENT_INSTANCE_MAC, host->macAddress());
                 }
                 instances.append(entry);
             }
@@ -216,41 +217,41 @@ bool classInstanceJsonReadAgentInstances(SystemViewClassInstance* instance, cons
         };
 
         bool attached = false;
-        if (entry.contains(C::JSON_KEY_INSTANCE_IS_ATTACHED_TO_ARBELO)) {
-            const QJsonValue member = entry.value(C::JSON_KEY_INSTANCE_IS_ATTACHED_TO_ARBELO);
+        if (entry.contains(C::JSON_KEY_AGENT_INSTANCE_ATTACHED_TO_ARBELO)) {
+            const QJsonValue member = entry.value(C::JSON_KEY_AGENT_INSTANCE_ATTACHED_TO_ARBELO);
             if (member.isBool())
                 attached = member.toBool();
             else
-                report(C::JSON_KEY_INSTANCE_IS_ATTACHED_TO_ARBELO, "must be a boolean");
+                report(C::JSON_KEY_AGENT_INSTANCE_ATTACHED_TO_ARBELO, "must be a boolean");
         }
         QString ipAddress;
-        const bool hasIp = readString(C::JSON_KEY_INSTANCE_IP, ipAddress);
-        if (!attached && entry.value(C::JSON_KEY_INSTANCE_IP).isUndefined())
-            report(C::JSON_KEY_INSTANCE_IP, "is missing");
+        const bool hasIp = readString(C::JSON_KEY_AGENT_INSTANCE_IP, ipAddress);
+        if (!attached && entry.value(C::JSON_KEY_AGENT_INSTANCE_IP).isUndefined())
+            report(C::JSON_KEY_AGENT_INSTANCE_IP, "is missing");
         else if (!attached && hasIp && ipAddress.isEmpty())
-            report(C::JSON_KEY_INSTANCE_IP, "is empty");
+            report(C::JSON_KEY_AGENT_INSTANCE_IP, "is empty");
         QString customArguments;
-        readString(C::JSON_KEY_INSTANCE_COMMAND_LINE_CUSTOM_ARGUMENTS, customArguments);
+        readString(C::JSON_KEY_AGENT_INSTANCE_COMMAND_LINE_CUSTOM_ARGUMENTS, customArguments);
         QString commandLine;
-        const bool hasCommandLine = readString(C::JSON_KEY_INSTANCE_COMMAND_LINE, commandLine);
-        if (!attached && entry.value(C::JSON_KEY_INSTANCE_COMMAND_LINE).isUndefined())
-            report(C::JSON_KEY_INSTANCE_COMMAND_LINE, "is missing");
+        const bool hasCommandLine = readString(C::JSON_KEY_AGENT_INSTANCE_COMMAND_LINE, commandLine);
+        if (!attached && entry.value(C::JSON_KEY_AGENT_INSTANCE_COMMAND_LINE).isUndefined())
+            report(C::JSON_KEY_AGENT_INSTANCE_COMMAND_LINE, "is missing");
         else if (!attached && hasCommandLine && commandLine.isEmpty())
-            report(C::JSON_KEY_INSTANCE_COMMAND_LINE, "is empty");
+            report(C::JSON_KEY_AGENT_INSTANCE_COMMAND_LINE, "is empty");
         else if (attached && hasCommandLine && !commandLine.isEmpty())
             // An older form of the attached entry: the next save writes it differently.
             SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
         QString agentUuid;
-        if (readString(C::JSON_KEY_INSTANCE_UUID, agentUuid) && agentUuid.isEmpty())
-            report(C::JSON_KEY_INSTANCE_UUID, "is empty");
+        if (readString(C::JSON_KEY_AGENT_INSTANCE_UUID, agentUuid) && agentUuid.isEmpty())
+            report(C::JSON_KEY_AGENT_INSTANCE_UUID, "is empty");
         QString hostname;
-        readString(C::JSON_KEY_INSTANCE_HOSTNAME, hostname);
+        readString(C::JSON_KEY_AGENT_INSTANCE_HOSTNAME, hostname);
         QString macAddress;
-        if (entry.contains(C::JSON_KEY_INSTANCE_MAC) && !entry.value(C::JSON_KEY_INSTANCE_MAC).isString()) {
-            report(C::JSON_KEY_INSTANCE_MAC, "must be a string");
+        if (entry.contains(C::JSON_KEY_AGENT_INSTANCE_MAC) && !entry.value(C::JSON_KEY_AGENT_INSTANCE_MAC).isString()) {
+            report(C::JSON_KEY_AGENT_INSTANCE_MAC, "must be a string");
             continue;
         }
-        macAddress = entry.value(C::JSON_KEY_INSTANCE_MAC).toString();
+        macAddress = entry.value(C::JSON_KEY_AGENT_INSTANCE_MAC).toString();
         if (!valid)
             continue;
 

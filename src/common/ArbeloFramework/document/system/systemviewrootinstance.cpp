@@ -63,14 +63,14 @@ qsizetype SystemViewRootInstance::maximumDepth() const
 }
 
 namespace {
-double minEffectiveScale(const SystemViewBaseGroupInstance* group, double scale)
+double _minEffectiveScale(const SystemViewBaseGroupInstance* group, double scale)
 {
     Q_ASSERT(group);
     double smallest = scale;
     for (SystemViewBaseInstance* child : group->instances()) {
         auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child);
         if (childGroup && childGroup->hasInstances())
-            smallest = std::min(smallest, minEffectiveScale(childGroup, childGroup->contentScale() * scale));
+            smallest = std::min(smallest, _minEffectiveScale(childGroup, childGroup->contentScale() * scale));
     }
     return smallest;
 }
@@ -80,7 +80,7 @@ double SystemViewRootInstance::maximumZoomLevel() const
 {
     if (!hasInstances())
         return 1;
-    const double scale = minEffectiveScale(this, 1);
+    const double scale = _minEffectiveScale(this, 1);
     if (scale < 0 || std::abs(scale) <= 1e-12) {
         qWarning() << "Something went wrong while computing maximum zoom level. Smallest effective scale is" << scale;
         return 1;

@@ -64,8 +64,8 @@ TEST(IOValueTypeConversion, FollowsTheAgentNetworkRules)
     const ConversionCase cases[] = {
         {"text with digits to integer", "12abc", IOValueType::INTEGER, 12, true, nullptr},
         {"text without digits to integer", "abc", IOValueType::INTEGER, 0, true, nullptr},
-        {"list to integer", QVariantList{1, 2}, IOValueType::INTEGER, 0, false, "Failed to convert"},
-        {"list to double", QVariantList{1.5}, IOValueType::DOUBLE, 0.0, false, "to double"},
+        {"list to integer", QVariantList{1, 2}, IOValueType::INTEGER, 0, true, "Failed to convert"},
+        {"list to double", QVariantList{1.5}, IOValueType::DOUBLE, 0.0, true, "to double"},
         {"3 bytes to integer", QByteArray("abc"), IOValueType::INTEGER, QVariant(), false, "3 bytes vs  4 bytes expected"},
         {"no bytes to integer", QByteArray(), IOValueType::INTEGER, 0, true, nullptr},
         {"4 bytes to integer", QByteArray(reinterpret_cast<const char*>(&fortyTwo), 4), IOValueType::INTEGER, 42, true, nullptr},

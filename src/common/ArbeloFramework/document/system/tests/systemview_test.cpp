@@ -1,6 +1,7 @@
 // A system view: its registry of instances, lookups, agent names, uuids, deletion and conversion
 // checks, the reduction of selections to their topmost instances and the geometry candidates.
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include "document/system/library.h"
 #include "document/system/snippet.h"
 #include "document/system/systemviewbaseleafinstance.h"
+#include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewlink.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocument.h"
@@ -607,3 +609,41 @@ TEST_F(SystemViewFixture, InstancesReadFromJson)
 }
 
 } // namespace SystemViewRegistryTest
+
+// The meta-objects of the view and its items carry the destruction slot of each property that is a
+// plain value (nothing to follow), private and in the properties' order, as QML and plug-ins list
+// them.
+TEST(SystemViewMetaObjects, ValuePropertiesHaveTheirDestructionSlots)
+{
+    const struct
+    {
+        const QMetaObject* meta;
+        QList<QByteArray> names;
+    } named[] = {
+        {&SystemViewBaseInstance::staticMetaObject,
+         {"_onxDestroyed(QObject*)", "_onyDestroyed(QObject*)", "_onzDestroyed(QObject*)",
+          "_onwidthDestroyed(QObject*)", "_onheightDestroyed(QObject*)", "_onminimumWidthDestroyed(QObject*)",
+          "_onmaximumWidthDestroyed(QObject*)", "_onminimumHeightDestroyed(QObject*)",
+          "_onmaximumHeightDestroyed(QObject*)", "_onsimulationActiveDestroyed(QObject*)",
+          "_oncanOpenCodeGenerationDestroyed(QObject*)", "_oncanOpenLibraryDestroyed(QObject*)",
+          "_oncanOpenPaletteDestroyed(QObject*)", "_oncanBeLockedDestroyed(QObject*)"}},
+        {&SystemViewBaseGroupInstance::staticMetaObject,
+         {"_oncontainsRunningAgentsDestroyed(QObject*)", "_oncontainsActiveSimulationsDestroyed(QObject*)",
+          "_onhoveredByExternalDragNDropDestroyed(QObject*)"}},
+        {&SystemViewClassInstance::staticMetaObject,
+         {"_oncommentDestroyed(QObject*)", "_onisMutedDestroyed(QObject*)", "_onsimulationActiveDestroyed(QObject*)",
+          "_onsimulationDurationStrDestroyed(QObject*)", "_onsimulationCountdownStrDestroyed(QObject*)"}},
+        {&SystemView::staticMetaObject,
+         {"_onuuidDestroyed(QObject*)", "_onnameDestroyed(QObject*)", "_onrunningAgentsCountDestroyed(QObject*)"}},
+    };
+    for (const auto& row : named) {
+        int previous = -1;
+        for (const QByteArray& slot : row.names) {
+            const int index = row.meta->indexOfSlot(slot.constData());
+            ASSERT_GE(index, row.meta->methodOffset()) << row.meta->className() << "::" << slot.constData();
+            EXPECT_EQ(row.meta->method(index).access(), QMetaMethod::Private) << slot.constData();
+            EXPECT_GT(index, previous) << slot.constData() << " out of order";
+            previous = index;
+        }
+    }
+}

@@ -434,7 +434,7 @@ TEST(SystemViewClassInstance, NamesAndClassChanges)
     doomed->addIO(IOType::INPUT, "i", IOValueType::INTEGER);
     instance->setclassObject(doomed.get());
     EXPECT_EQ(instance->inputs().size(), 1);
-    QTest::ignoreMessage(QtWarningMsg, "Something went wrong: class of instance (uuid=\"instance-uuid\") has been destroyed");
+    QTest::ignoreMessage(QtWarningMsg, "Something went wrong: class of instance (uuid= \"instance-uuid\" ) has been destroyed");
     doomed.reset();
     EXPECT_FALSE(instance->classObject());
     EXPECT_TRUE(instance->inputs().isEmpty());
@@ -600,6 +600,31 @@ TEST(SystemViewClassInstanceSimulation, BlockedOutputAndDescendants)
     plain.systemClass.setinstanceHasTriggers(true);
     auto unlinked = plain.makeInstance();
     EXPECT_FALSE(unlinked->handleSimulationTimer());
+}
+
+TEST(SystemViewClassInstanceSimulation, TriggersDestroyedElsewhereAreLetGo)
+{
+    struct Case
+    {
+        const char* what;
+        SystemViewTriggerIO* (SystemViewClassInstance::*trigger)() const;
+        void (SystemViewClassInstance::*changed)();
+    };
+    const Case cases[] = {
+        {"input trigger", &SystemViewClassInstance::triggerIn, &SystemViewClassInstance::triggerInChanged},
+        {"output trigger", &SystemViewClassInstance::triggerOut, &SystemViewClassInstance::triggerOutChanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TriggerFixture fixture;
+        SystemViewClassInstance* instance = fixture.instance.get();
+        QSignalSpy changed(instance, c.changed);
+        delete (instance->*c.trigger)();
+        EXPECT_EQ((instance->*c.trigger)(), nullptr);
+        EXPECT_EQ(changed.count(), 1);
+        // The instance goes without touching the trigger again.
+        fixture.instance.reset();
+    }
 }
 
 // --- Running agents, mute and conflicts ---------------------------------------------------------

@@ -94,7 +94,9 @@ TEST(SystemViewIOConversion, WritesOfEachValueType)
         {"anything to impulsion", IOValueType::IMPULSION, "x", QVariant(), true, nullptr},
         {"anything to trigger", IOValueType::TRIGGER, 5, QVariant(), true, nullptr},
         {"anything to unknown", IOValueType::UNKNOWN, 5, QVariant(), false, "Can not convert QVariant(int, 5) to \"UNKNOWN\""},
-        {"list to integer", IOValueType::INTEGER, QVariantList{1, 2}, QVariant(), false, "Failed to convert"},
+        // What Qt cannot read as a number is stored as 0, not refused.
+        {"list to integer", IOValueType::INTEGER, QVariantList{1, 2}, 0, true, "Failed to convert"},
+        {"map to double", IOValueType::DOUBLE, QVariantMap{{"a", 1}}, 0.0, true, "to double"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,10 +223,15 @@ TEST(SystemViewIO, ValuesFromAnotherThreadAreWrittenOnTheIOsThread)
     SystemViewIO io(IOType::OUTPUT, "out", IOValueType::STRING, false);
     Qt::HANDLE writingThread = nullptr;
     QObject::connect(&io, &SystemViewBaseIO::written, &io, [&] { writingThread = QThread::currentThreadId(); });
-    std::unique_ptr<QThread> network(QThread::create([&] { io.writeInUIThread(QByteArray("hi\0", 3), 99); }));
+    // A signal: others (QML among them) hear the values the network thread hands over.
+    QSignalSpy announced(&io, &SystemViewBaseIO::writeInUIThread);
+    ASSERT_TRUE(announced.isValid());
+    std::unique_ptr<QThread> network(QThread::create([&] { Q_EMIT io.writeInUIThread(QByteArray("hi\0", 3), 99); }));
     network->start();
     network->wait();
     EXPECT_FALSE(io.currentValue().isValid()); // queued, not yet run
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced.at(0).at(1).toLongLong(), 99);
     QCoreApplication::processEvents();
     EXPECT_EQ(io.currentValue(), QVariant(QStringLiteral("hi")));
     EXPECT_EQ(io.currentTimestamp(), 99);
@@ -272,7 +279,7 @@ TEST(SystemViewIO, TriggersAreFixed)
     EXPECT_FALSE(out.isInput());
     EXPECT_EQ(in.valueType(), IOValueType::TRIGGER);
     QSignalSpy name(&in, &SystemViewBaseIO::nameChanged);
-    QTest::ignoreMessage(QtWarningMsg, "Can not set the name of a SystemViewTriggerIO (value=\"x\")");
+    QTest::ignoreMessage(QtWarningMsg, "Can not set the name of a SystemViewTriggerIO (value= \"x\" )");
     in.setname("x");
     QTest::ignoreMessage(QtWarningMsg, "Can not set value type of a SystemViewTriggerIO - value= \"INTEGER\"");
     in.setvalueType(IOValueType::INTEGER);
