@@ -363,6 +363,9 @@ void performCall(Record *record, const CallRequest &request)
         return;
     }
     omb_log(OMB_LOG_INFO, kCb, "Client waits a reply after %s service call", s);
+    // The server closes a request without an answer after 5 s: the connection waits until the
+    // reply or the time-out's answer, a little longer than the time-out (server thread).
+    lws_set_timeout(record->wsi, PENDING_TIMEOUT_HTTP_CONTENT, std::max(0, request.timeoutMs) / 1000 + 5);
     std::lock_guard<std::mutex> guard(sideMutex);
     for (ClientWaiting &client : clientsWaitingReply)
         if (client.id == waitingId)
@@ -878,6 +881,14 @@ int protocol_callback(lws *wsi, lws_callback_reasons reason, void *user, void *i
             http_closeHTTPRequest(record, 401, false, "Unauthorized: no valid access token");
         else if (!record->isGet && !record->isPost)
             http_closeHTTPRequest(record, 405, false, "Request not allowed");
+        else if (record->isGet && lws_hdr_total_length(wsi, WSI_TOKEN_HTTP) == 0
+                 && lws_hdr_total_length(wsi, WSI_TOKEN_HTTP1_0) == 0
+                 && lws_hdr_total_length(wsi, WSI_TOKEN_HTTP_COLON_PATH) == 0)
+            // The server's HTTP/1 parser ends the request line at an encoded line end ("%0A",
+            // "%0D"): what follows, the rest of the arguments and the HTTP version, is lost.
+            http_closeHTTPRequest(record, 400, false,
+                                  "URL holds an encoded line end (%%0A or %%0D), which cuts it short: send such a text "
+                                  "in the JSON body of a POST");
         else if (record->isGet) {
             if (record->path == "/call")
                 http_callEndpointGET(record);
