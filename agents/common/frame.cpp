@@ -45,7 +45,8 @@ std::vector<Option> commonOptions(FrameSettings &s, std::initializer_list<Common
             options.push_back({"port", true, [&s](const char *v) -> ExitStatus {
                                    std::optional<unsigned> port = parsePort(v);
                                    if (!port) {
-                                       fprintf(stderr, "invalid port '%s': a number from 1 to 65535 is expected\n", v);
+                                       fprintf(stderr, "%s: invalid port '%s': a number from 1 to 65535 is expected\n",
+                                               program_invocation_short_name, v);
                                        return 1;
                                    }
                                    s.port = *port;
@@ -55,7 +56,8 @@ std::vector<Option> commonOptions(FrameSettings &s, std::initializer_list<Common
         case CommonOption::Log:
             options.push_back({"log", true, [&s](const char *v) -> ExitStatus {
                                    if (namesFolder(v)) {
-                                       fprintf(stderr, "--log '%s' is a folder: give the path of a log file\n", v);
+                                       fprintf(stderr, "%s: --log '%s' is a folder: give the path of a log file\n",
+                                               program_invocation_short_name, v);
                                        return 1;
                                    }
                                    copyCut(s.logPath, v);

@@ -48,6 +48,8 @@ TEST_F(TimeRun, CommandLine)
         {"single-letter option", {"-v"}, 1, kUsage, "unknown option '-v'"},
         {"missing value", {"--name"}, 1, kUsage, "option '--name' needs a value"},
         {"frequency not a number", {"--frequency", "fast"}, 1, "", "invalid frequency 'fast'"},
+        {"frequency with a fraction", {"--frequency", "16.5"}, 1, "",
+         "^ombTime: invalid frequency '16\\.5': a whole number of Hz is expected\n$"},
         {"bad port", {"--port", "99999"}, 1, "", "invalid port '99999'"},
         // the nearest rate, and the user is told
         {"frequency too low", {"--frequency", "5", "--help"}, 0, kUsage16, "^frequency 5 Hz is outside 16 to 1000 Hz: 16 Hz is used\n$"},
