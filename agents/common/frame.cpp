@@ -230,7 +230,20 @@ ExitStatus chooseNetworkDevice(FrameSettings &settings, const std::function<void
 
 ExitStatus startAgent(const FrameSettings &settings)
 {
-    if (omb_start_with_device(settings.device.c_str(), settings.port) == OMB_SUCCESS)
+    // The library tells why a start fails in its log only: its errors reach the console during
+    // the start also when the console log is off.
+    const bool console = omb_log_console();
+    const omb_log_level_t level = omb_log_console_level();
+    if (!console) {
+        omb_log_set_console_level(OMB_LOG_ERROR);
+        omb_log_set_console(true);
+    }
+    const bool started = omb_start_with_device(settings.device.c_str(), settings.port) == OMB_SUCCESS;
+    if (!console) {
+        omb_log_set_console(false);
+        omb_log_set_console_level(level);
+    }
+    if (started)
         return std::nullopt;
     frameError("main", "could not start on device '%s' with port %u: exiting",
                settings.device.c_str(), settings.port);

@@ -55,7 +55,8 @@ TEST_F(TimeRun, CommandLine)
         {"frequency too low", {"--frequency", "5", "--help"}, 0, kUsage16, "^frequency 5 Hz is outside 16 to 1000 Hz: 16 Hz is used\n$"},
         // with console logging off, a failed start is still told on standard error
         {"unknown device", {"--device", "nosuch0", "--nooutputs"}, 1, "",
-         "could not start on device 'nosuch0' with port 5670: exiting"},
+         "IP address could not be determined on device nosuch0 : our agent will NOT start\n"
+         "(.|\n)*could not start on device 'nosuch0' with port 5670: exiting"},
     };
     for (const Case &c : cases) {
         RunResult r = runProgram(kTime, c.args, env());
