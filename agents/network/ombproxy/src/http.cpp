@@ -236,6 +236,56 @@ bool http_convertAndAddJsonArgumentInList(omb_service_arg_t **args, omb_io_value
     }
 }
 
+// ---- bodies ---------------------------------------------------------------------------------
+
+// The body's JSON, or null when it is none: the library's parser takes what follows the first
+// value ("{...} garbage"), a body must hold that value alone (blanks and comments around it).
+omb_json_node_t *parseBody(const std::string &body)
+{
+    if (body.size() != strlen(body.c_str()))
+        return nullptr;
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        for (;;) {
+            while (i < body.size() && isspace((unsigned char)body[i]))
+                ++i;
+            if (body.compare(i, 2, "//") == 0)
+                i = std::min(body.size(), body.find('\n', i));
+            else if (body.compare(i, 2, "/*") == 0) {
+                const size_t end = body.find("*/", i + 2);
+                i = end == std::string::npos ? body.size() : end + 2;
+            }
+            else
+                return;
+        }
+    };
+    skipBlanks();
+    if (i < body.size() && (body[i] == '{' || body[i] == '[')) {
+        int depth = 0;
+        bool text = false;
+        for (; i < body.size(); ++i) {
+            const char c = body[i];
+            if (text) {
+                if (c == '\\')
+                    ++i;   // the escaped character
+                else if (c == '"')
+                    text = false;
+            } else if (c == '"')
+                text = true;
+            else if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0) {
+                ++i;
+                break;
+            }
+        }
+        skipBlanks();
+        if (i < body.size())
+            return nullptr;
+    }
+    return omb_json_node_parse_from_str(body.c_str());
+}
+
 // ---- /call ----------------------------------------------------------------------------------
 
 struct CallRequest {
@@ -426,12 +476,12 @@ void http_callEndpointGET(Record *record)
 
 void http_callEndpointPOST(Record *record)
 {
-    omb_json_node_t *root = omb_json_node_parse_from_str(record->body.c_str());
+    omb_json_node_t *root = parseBody(record->body);
     struct Free {
         omb_json_node_t *&node;
         ~Free() { omb_json_node_destroy(&node); }
     } free{root};
-    if (!root || record->body.size() != strlen(record->body.c_str()))
+    if (!root)
         return http_closeHTTPRequest(record, 400, false, "Empty JSON body received");
     if (root->type != OMB_JSON_MAP)
         return http_closeHTTPRequest(record, 400, false, "Invalid JSON body received, expected JSON object");
@@ -635,9 +685,8 @@ bool http_writePostBodyObject(Record *record, const omb_json_node_t *object)
 
 void http_writeEndpointPOST(Record *record)
 {
-    omb_json_node_t *root = omb_json_node_parse_from_str(record->body.c_str());
-    if (!root || record->body.size() != strlen(record->body.c_str())) {
-        omb_json_node_destroy(&root);
+    omb_json_node_t *root = parseBody(record->body);
+    if (!root) {
         return http_closeHTTPRequest(record, 400, false, "Empty JSON body received");
     }
     bool done = true;

@@ -198,6 +198,10 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
         {"/call?agent=Ruvidevi-Editor&service=svc", {}, 403, "Agent Ruvidevi-Editor is unauthorised"},
         {"/call", "not json", 400, "Empty JSON body received"},
         {"/call", "", 400, "Empty JSON body received"},
+        // a value followed by more is no JSON body, whatever the JSON parser takes
+        {"/call", R"({"agent": "alpha", "service": "svc", "arguments": ["x", 1]} and more)", 400, "Empty JSON body received"},
+        {"/write", R"({"agent": "alpha", "input": "in", "value": "tail"} {"x": 1})", 400, "Empty JSON body received"},
+        {"/write", R"( /* a comment */ {"agent": "alpha", "input": "in", "value": "br}ace\"s"} // end)", 200, ""},
         {"/call", "[1]", 400, "Invalid JSON body received, expected JSON object"},
         {"/call", R"({"agent": 1})", 400, "Body does not contain a valid 'agent' field"},
         {"/call", R"({"agent": "alpha"})", 400, "Body does not contain a valid 'service' field"},
@@ -258,12 +262,12 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
     for (const char *line : {"^CALLED svc phttp - text=hi n=4$", "^CALLED svc phttp - text=by name n=2$",
                              "^CALLED svc phttp - text=by place n=5$", "^INPUT in by get$", "^INPUT bin 0001ff$",
                              "^INPUT in 3$", "^CALLED svc phttp - text=after n=9$", "^INPUT num -12$",
-                             "^INPUT real 1500\\.000000$", "^INPUT flag true$", "^INPUT in two lines$"})
+                             "^INPUT real 1500\\.000000$", "^INPUT flag true$", "^INPUT in two lines$", "^INPUT in br}ace\"s$"})
         EXPECT_NE(alpha.findLine(line), "") << line << "\n" << alpha.dump();
     EXPECT_EQ(alpha.count("^INPUT in 1$"), 0u) << "nothing after the first failure of an array";
     EXPECT_EQ(alpha.count("^INPUT (num|real|flag) "), 3u) << alpha.dump();
     EXPECT_EQ(alpha.count("^CALLED svc phttp - text=one short"), 0u);
-    EXPECT_EQ(alpha.count("^INPUT in (A|lead|)$|^CALLED svc phttp - text=L"), 0u) << alpha.dump();
+    EXPECT_EQ(alpha.count("^INPUT in (A|lead|tail)$|^CALLED svc phttp - text=(L|x)"), 0u) << alpha.dump();
 }
 
 TEST_F(HttpSide, WaitedCallsGetTheirReplyOrTimeOut)
