@@ -45,7 +45,8 @@ std::vector<Option> commonOptions(FrameSettings &s, std::initializer_list<Common
             options.push_back({"port", true, [&s](const char *v) -> ExitStatus {
                                    std::optional<unsigned> port = parsePort(v);
                                    if (!port) {
-                                       fprintf(stderr, "invalid port '%s': a number from 1 to 65535 is expected\n", v);
+                                       fprintf(stderr, "%s: invalid port '%s': a number from 1 to 65535 is expected\n",
+                                               program_invocation_short_name, v);
                                        return 1;
                                    }
                                    s.port = *port;
@@ -55,7 +56,8 @@ std::vector<Option> commonOptions(FrameSettings &s, std::initializer_list<Common
         case CommonOption::Log:
             options.push_back({"log", true, [&s](const char *v) -> ExitStatus {
                                    if (namesFolder(v)) {
-                                       fprintf(stderr, "--log '%s' is a folder: give the path of a log file\n", v);
+                                       fprintf(stderr, "%s: --log '%s' is a folder: give the path of a log file\n",
+                                               program_invocation_short_name, v);
                                        return 1;
                                    }
                                    copyCut(s.logPath, v);
@@ -228,7 +230,20 @@ ExitStatus chooseNetworkDevice(FrameSettings &settings, const std::function<void
 
 ExitStatus startAgent(const FrameSettings &settings)
 {
-    if (omb_start_with_device(settings.device.c_str(), settings.port) == OMB_SUCCESS)
+    // The library tells why a start fails in its log only: its errors reach the console during
+    // the start also when the console log is off.
+    const bool console = omb_log_console();
+    const omb_log_level_t level = omb_log_console_level();
+    if (!console) {
+        omb_log_set_console_level(OMB_LOG_ERROR);
+        omb_log_set_console(true);
+    }
+    const bool started = omb_start_with_device(settings.device.c_str(), settings.port) == OMB_SUCCESS;
+    if (!console) {
+        omb_log_set_console(false);
+        omb_log_set_console_level(level);
+    }
+    if (started)
         return std::nullopt;
     frameError("main", "could not start on device '%s' with port %u: exiting",
                settings.device.c_str(), settings.port);

@@ -47,7 +47,7 @@ TEST_F(FrameRun, OptionsAndExitStatuses)
          "^frame_agent: unknown option '--bogus'\n$"},
         {"missing value: usage and status 1", {"--device"}, 1, "^Usage example:",
          "^frame_agent: option '--device' needs a value\n$"},
-        {"bad port", {"--port", "http"}, 1, "^$", "invalid port 'http'"},
+        {"bad port", {"--port", "http"}, 1, "^$", "^frame_agent: invalid port 'http': a number from 1 to 65535 is expected\n$"},
         {"no device but the loopback", {}, 1, "", "No network device found: aborting\\."},
         {"unknown device", {"--device", "nosuch0"}, 1, "",
          "could not start on device 'nosuch0' with port 5670: exiting"},

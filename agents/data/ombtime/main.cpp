@@ -4,6 +4,7 @@
 
 #include <frame.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,7 +37,7 @@ ExitStatus setFrequency(const char *value)
     char *end = nullptr;
     long long requested = strtoll(value, &end, 10);
     if (end == value || *end != '\0') {
-        fprintf(stderr, "invalid frequency '%s': a number of Hz is expected\n", value);
+        fprintf(stderr, "%s: invalid frequency '%s': a whole number of Hz is expected\n", program_invocation_short_name, value);
         return 1;
     }
     // out of range of the number type: the nearest bound of the rate

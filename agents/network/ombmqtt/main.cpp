@@ -142,9 +142,14 @@ int main(int argc, char **argv)
     if (ExitStatus status = enableSecurity(settings, "could not find Ruvidevi certificate file '%s': exiting"))
         return *status;
     if (mappingPath[0] != '\0') {
-        if (zsys_file_exists(mappingPath))
-            omb_mapping_load_file(mappingPath);
-        else
+        // A mapping that is there but cannot be read stops the bridge: it would run without
+        // what was asked for.
+        if (zsys_file_exists(mappingPath)) {
+            if (omb_mapping_load_file(mappingPath) != OMB_SUCCESS) {
+                frameError("main", "could not load mapping file '%s': exiting", mappingPath);
+                return 1;
+            }
+        } else
             omb_error("could not find mapping file '%s': continue without the mapping", mappingPath);
     }
     ExitStatus started = startAgent(settings);

@@ -214,6 +214,10 @@ std::string mqtt_create_topic_if_not_exist(Bridge &bridge, const char *topic)
     char name[kMaxIoNameLength + 1];
     snprintf(name, sizeof(name), "%s", topic);
     model_clean_string(name, kMaxIoNameLength);
+    if (name[0] == '\0') {
+        omb_error("topic '%s' gives no IO name (empty once tabs and line ends are removed): refused", topic);
+        return "";
+    }
     if (strcmp(name, topic) != 0)
         omb_warn("io name '%s' has been changed to '%s'", topic, name);
     entry = static_cast<TopicEntry *>(calloc(1, sizeof(TopicEntry)));

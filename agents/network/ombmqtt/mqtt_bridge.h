@@ -63,7 +63,8 @@ struct Bridge {
 bool mqtt_configure_broker(Bridge &bridge, const BrokerSettings &settings);
 // Every 5 seconds on the main thread: a new attempt while not connected.
 void check_broker_connection(Bridge &bridge);
-// The IO name of a topic, its IOs created when missing; "" for no topic.
+// The IO name of a topic, its IOs created when missing; "" for no topic, or one that gives no
+// IO name (refused with an error).
 std::string mqtt_create_topic_if_not_exist(Bridge &bridge, const char *topic);
 // A message received on `topic`: written to the topic's output when the topic is accepted.
 // False when it was ignored.

@@ -128,8 +128,26 @@ void inputChanged(omb_io_type_t, const char *name, omb_io_value_type_t type, voi
     writeOutput(name, type, value, size);
 }
 
+// A name that cannot be a topic's: logged and, for a caller, answered (false, the reason).
+bool refusedName(const char *function, const std::string &name, int type, const std::string &caller, const char *reply,
+                 const char *token = nullptr)
+{
+    const char *unfit = unfitTopicName(name);
+    if (!unfit)
+        return false;
+    omb_log(OMB_LOG_ERROR, function, "topic name '%s' refused: %s", name.c_str(), unfit);
+    const std::string code = std::string("Invalid topic name: ") + unfit;
+    if (std::strcmp(reply, "topicCreated") == 0)
+        Reply().text(name).integer(type).boolean(false).text(code).send(caller, reply, token);
+    else
+        Reply().text(name).boolean(false).text(code).integer(type).send(caller, reply, token);
+    return true;
+}
+
 void createTopic(const std::string &name, int type, const std::string &caller)
 {
+    if (refusedName("createTopic", name, type, caller, "topicCreated"))
+        return;
     if (type == 0) {
         if (!caller.empty())
             Reply().text(name).integer(0).boolean(false).text("Unknown type").send(caller, "topicCreated");
@@ -256,6 +274,13 @@ void alterTopic(const char *, const char *uuid, const char *, omb_service_arg_t 
         return;
     const std::string name = args[0]->as_string;
     const int type = typeFromText(args[1]->as_string);
+    if (refusedName("alterTopic", name, type, uuid, "topicAltered", token))
+        return;
+    // A type text that names no value type changes nothing: the topic keeps its type and IOs.
+    if (type == 0) {
+        Reply().text(name).boolean(false).text("Unknown type").integer(0).send(uuid, "topicAltered", token);
+        return;
+    }
     const bool failed = connected && database->alterTopic(name, type) != 0;
     if (table.find(name) && !failed) {
         table.set(name, type);
@@ -380,8 +405,12 @@ void applyTopicsOption()
     std::vector<std::string> words;
     for (std::string w; in >> w;)
         words.push_back(w);
-    if (words.size() % 2)
+    if (words.size() % 2) {
+        omb_log(OMB_LOG_ERROR, "applyTopicsOption",
+                "--topics takes a name and a type for each topic: '%s' has %zu words, no topic is created",
+                topicsOption.c_str(), words.size());
         return;
+    }
     for (size_t i = 0; i < words.size(); i += 2)
         if (const int type = typeFromText(words[i + 1]))
             createTopic(words[i], type, "");
@@ -461,6 +490,10 @@ ExitStatus connectDatabase()
         performNow, [](const TopicDatabase::Value &v) { writeOutput(v.topic, v.type, v.bytes.data(), v.bytes.size()); }, answerQuery});
     if (auto stored = database->topics())
         for (const auto &t : *stored) {
+            if (const char *unfit = unfitTopicName(t.name)) {
+                omb_log(OMB_LOG_WARN, "init_cassandra_connection", "stored topic '%s' skipped: %s", t.name.c_str(), unfit);
+                continue;
+            }
             table.set(t.name, t.type);
             makeIOs(t.name, t.type);
         }

@@ -32,6 +32,18 @@ const char *typeTag(int type)
     return type >= 1 && type <= 6 ? tags[type - 1] : nullptr;
 }
 
+const char *unfitTopicName(const std::string &name)
+{
+    if (name.empty())
+        return "the name is empty";
+    for (char c : name)
+        if (c >= 9 && c <= 13)
+            return "the name holds a tab or a line end";
+    if (name.size() > OMB_MAX_IO_NAME_LENGTH)
+        return "the name is longer than 1024 characters";
+    return nullptr;
+}
+
 std::optional<int> TopicTable::find(const std::string &name) const
 {
     std::lock_guard lock(m_mutex);

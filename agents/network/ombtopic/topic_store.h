@@ -25,6 +25,9 @@ using ombstorage::Uuid;
 // Value type numbers of the library (INTEGER 1 ... DATA 6; 0 unknown).
 int typeFromText(const std::string &text);
 const char *typeTag(int type);   // "OMB_INTEGER_T" ...; nullptr for others
+// Why a topic name cannot name the topic's input and output (empty, a tab or line end in it,
+// longer than the library takes), or nullptr when it can.
+const char *unfitTopicName(const std::string &name);
 
 // The topics known in memory, in insertion order, guarded by one mutex.
 class TopicTable

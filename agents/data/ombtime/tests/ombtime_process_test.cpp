@@ -48,12 +48,15 @@ TEST_F(TimeRun, CommandLine)
         {"single-letter option", {"-v"}, 1, kUsage, "unknown option '-v'"},
         {"missing value", {"--name"}, 1, kUsage, "option '--name' needs a value"},
         {"frequency not a number", {"--frequency", "fast"}, 1, "", "invalid frequency 'fast'"},
+        {"frequency with a fraction", {"--frequency", "16.5"}, 1, "",
+         "^ombTime: invalid frequency '16\\.5': a whole number of Hz is expected\n$"},
         {"bad port", {"--port", "99999"}, 1, "", "invalid port '99999'"},
         // the nearest rate, and the user is told
         {"frequency too low", {"--frequency", "5", "--help"}, 0, kUsage16, "^frequency 5 Hz is outside 16 to 1000 Hz: 16 Hz is used\n$"},
         // with console logging off, a failed start is still told on standard error
         {"unknown device", {"--device", "nosuch0", "--nooutputs"}, 1, "",
-         "could not start on device 'nosuch0' with port 5670: exiting"},
+         "IP address could not be determined on device nosuch0 : our agent will NOT start\n"
+         "(.|\n)*could not start on device 'nosuch0' with port 5670: exiting"},
     };
     for (const Case &c : cases) {
         RunResult r = runProgram(kTime, c.args, env());

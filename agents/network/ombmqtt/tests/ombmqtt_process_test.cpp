@@ -154,6 +154,15 @@ TEST_F(BridgeRun, TopicsBothWays)
     EXPECT_NE(bridge.findLine("bridge;WARNING;mqtt_create_topic_if_not_exist;io name '/t\tab' has been changed to '/tab'"),
               "") << bridge.dump();
 
+    // a topic that gives no IO name is refused, and the bridge goes on making topics
+    for (const char *name : {"string:", "lines:|"})
+        probe.writeLine(std::string("callargs bridge mqtt_create_topic - ") + name);
+    probe.writeLine("call bridge mqtt_create_topic q");
+    EXPECT_NE(probe.findLine("^DEFINITION bridge .*\"q\""), "") << probe.dump() << bridge.dump();
+    EXPECT_NE(bridge.findLine("bridge;ERROR;mqtt_create_topic_if_not_exist;topic '' gives no IO name", 0ms), "");
+    EXPECT_EQ(bridge.count("' gives no IO name \\(empty once tabs and line ends are removed\\): refused$"), 2u)
+        << bridge.dump();
+
     bridge.sendSignal(SIGTERM);
     EXPECT_EQ(bridge.waitExit(), 0) << bridge.dump();
 }
@@ -259,7 +268,8 @@ TEST_F(BridgeRun, BrokerDownFromTheStart)
     EXPECT_NE(bridge.findLine("bridge;INFO;mqtt_disconnect_from_broker;already not connected : returning", 0ms), "");
 }
 
-// --mapping: a "~" path is resolved, its mapping is applied; a missing one is reported.
+// --mapping: a "~" path is resolved, its mapping is applied; a missing one is reported, one that
+// cannot be read ends the bridge.
 TEST_F(BridgeRun, MappingFile)
 {
     Mosquitto broker(freePort());
@@ -282,6 +292,13 @@ TEST_F(BridgeRun, MappingFile)
     EXPECT_NE(other.findLine("other;ERROR;main;could not find mapping file '" + home.path() +
                              "/nothing.json': continue without the mapping"), "") << other.dump();
     EXPECT_NE(probe.findLine("^STATE other connected$"), "") << other.dump();
+
+    // A mapping file that is there but cannot be read ends the bridge: it would run without it.
+    for (const std::string &path : {home.write("bad.json", "{bad json"), home.path()}) {
+        RunResult r = runProgram(kBridge, {"--device", "lo", "--port", port, "--broker", broker.uri(), "--mapping", path}, env());
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_NE(r.err.find("could not load mapping file '" + path + "': exiting"), std::string::npos) << r.out << r.err;
+    }
 }
 
 // TLS: the broker's certificate is checked against --key_store, the client shows the

@@ -236,6 +236,56 @@ bool http_convertAndAddJsonArgumentInList(omb_service_arg_t **args, omb_io_value
     }
 }
 
+// ---- bodies ---------------------------------------------------------------------------------
+
+// The body's JSON, or null when it is none: the library's parser takes what follows the first
+// value ("{...} garbage"), a body must hold that value alone (blanks and comments around it).
+omb_json_node_t *parseBody(const std::string &body)
+{
+    if (body.size() != strlen(body.c_str()))
+        return nullptr;
+    size_t i = 0;
+    auto skipBlanks = [&] {
+        for (;;) {
+            while (i < body.size() && isspace((unsigned char)body[i]))
+                ++i;
+            if (body.compare(i, 2, "//") == 0)
+                i = std::min(body.size(), body.find('\n', i));
+            else if (body.compare(i, 2, "/*") == 0) {
+                const size_t end = body.find("*/", i + 2);
+                i = end == std::string::npos ? body.size() : end + 2;
+            }
+            else
+                return;
+        }
+    };
+    skipBlanks();
+    if (i < body.size() && (body[i] == '{' || body[i] == '[')) {
+        int depth = 0;
+        bool text = false;
+        for (; i < body.size(); ++i) {
+            const char c = body[i];
+            if (text) {
+                if (c == '\\')
+                    ++i;   // the escaped character
+                else if (c == '"')
+                    text = false;
+            } else if (c == '"')
+                text = true;
+            else if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0) {
+                ++i;
+                break;
+            }
+        }
+        skipBlanks();
+        if (i < body.size())
+            return nullptr;
+    }
+    return omb_json_node_parse_from_str(body.c_str());
+}
+
 // ---- /call ----------------------------------------------------------------------------------
 
 struct CallRequest {
@@ -363,6 +413,9 @@ void performCall(Record *record, const CallRequest &request)
         return;
     }
     omb_log(OMB_LOG_INFO, kCb, "Client waits a reply after %s service call", s);
+    // The server closes a request without an answer after 5 s: the connection waits until the
+    // reply or the time-out's answer, a little longer than the time-out (server thread).
+    lws_set_timeout(record->wsi, PENDING_TIMEOUT_HTTP_CONTENT, std::max(0, request.timeoutMs) / 1000 + 5);
     std::lock_guard<std::mutex> guard(sideMutex);
     for (ClientWaiting &client : clientsWaitingReply)
         if (client.id == waitingId)
@@ -423,12 +476,12 @@ void http_callEndpointGET(Record *record)
 
 void http_callEndpointPOST(Record *record)
 {
-    omb_json_node_t *root = omb_json_node_parse_from_str(record->body.c_str());
+    omb_json_node_t *root = parseBody(record->body);
     struct Free {
         omb_json_node_t *&node;
         ~Free() { omb_json_node_destroy(&node); }
     } free{root};
-    if (!root || record->body.size() != strlen(record->body.c_str()))
+    if (!root)
         return http_closeHTTPRequest(record, 400, false, "Empty JSON body received");
     if (root->type != OMB_JSON_MAP)
         return http_closeHTTPRequest(record, 400, false, "Invalid JSON body received, expected JSON object");
@@ -632,9 +685,8 @@ bool http_writePostBodyObject(Record *record, const omb_json_node_t *object)
 
 void http_writeEndpointPOST(Record *record)
 {
-    omb_json_node_t *root = omb_json_node_parse_from_str(record->body.c_str());
-    if (!root || record->body.size() != strlen(record->body.c_str())) {
-        omb_json_node_destroy(&root);
+    omb_json_node_t *root = parseBody(record->body);
+    if (!root) {
         return http_closeHTTPRequest(record, 400, false, "Empty JSON body received");
     }
     bool done = true;
@@ -878,6 +930,14 @@ int protocol_callback(lws *wsi, lws_callback_reasons reason, void *user, void *i
             http_closeHTTPRequest(record, 401, false, "Unauthorized: no valid access token");
         else if (!record->isGet && !record->isPost)
             http_closeHTTPRequest(record, 405, false, "Request not allowed");
+        else if (record->isGet && lws_hdr_total_length(wsi, WSI_TOKEN_HTTP) == 0
+                 && lws_hdr_total_length(wsi, WSI_TOKEN_HTTP1_0) == 0
+                 && lws_hdr_total_length(wsi, WSI_TOKEN_HTTP_COLON_PATH) == 0)
+            // The server's HTTP/1 parser ends the request line at an encoded line end ("%0A",
+            // "%0D"): what follows, the rest of the arguments and the HTTP version, is lost.
+            http_closeHTTPRequest(record, 400, false,
+                                  "URL holds an encoded line end (%%0A or %%0D), which cuts it short: send such a text "
+                                  "in the JSON body of a POST");
         else if (record->isGet) {
             if (record->path == "/call")
                 http_callEndpointGET(record);

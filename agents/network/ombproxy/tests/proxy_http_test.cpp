@@ -153,6 +153,8 @@ struct HttpSide : testing::Test {
 
 TEST_F(HttpSide, CallsWritesAndRefusals)
 {
+    const std::string kLineEnd =
+        "URL holds an encoded line end (%0A or %0D), which cuts it short: send such a text in the JSON body of a POST";
     startProxy();
     alpha.join("alpha", port);
     alpha.command("input in string");
@@ -196,6 +198,10 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
         {"/call?agent=Ruvidevi-Editor&service=svc", {}, 403, "Agent Ruvidevi-Editor is unauthorised"},
         {"/call", "not json", 400, "Empty JSON body received"},
         {"/call", "", 400, "Empty JSON body received"},
+        // a value followed by more is no JSON body, whatever the JSON parser takes
+        {"/call", R"({"agent": "alpha", "service": "svc", "arguments": ["x", 1]} and more)", 400, "Empty JSON body received"},
+        {"/write", R"({"agent": "alpha", "input": "in", "value": "tail"} {"x": 1})", 400, "Empty JSON body received"},
+        {"/write", R"( /* a comment */ {"agent": "alpha", "input": "in", "value": "br}ace\"s"} // end)", 200, ""},
         {"/call", "[1]", 400, "Invalid JSON body received, expected JSON object"},
         {"/call", R"({"agent": 1})", 400, "Body does not contain a valid 'agent' field"},
         {"/call", R"({"agent": "alpha"})", 400, "Body does not contain a valid 'service' field"},
@@ -209,6 +215,12 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
         {"/elsewhere", "{}", 404, "Receive POST on /elsewhere : unhandled endpoint"},
         {"/call", {}, 405, "Request not allowed", "PUT"},
         {"/write?agent=alpha&input=in&value=by%20get", {}, 200, ""},
+        // the server cuts a URL at an encoded line end: refused, not written or called cut short
+        {"/write?agent=alpha&input=in&value=A%0AB", {}, 400, kLineEnd},
+        {"/write?agent=alpha&input=in&value=A%0DB", {}, 400, kLineEnd},
+        {"/write?agent=alpha&input=in&value=%0Alead", {}, 400, kLineEnd},
+        {"/call?agent=alpha&service=svc&text=L%0AM&n=4", {}, 400, kLineEnd},
+        {"/write", R"({"agent": "alpha", "input": "in", "value": "two\nlines"})", 200, ""},
         {"/write?agent=alpha&input=in", {}, 400, "URL does not contain a valid 'value' argument"},
         {"/write?agent=alpha&input=nothing&value=1", {}, 400, "Input nothing doesn't exist in agent alpha in our platform"},
         {"/write", R"({"agent": "alpha", "input": "bin", "value": "AAH/"})", 200, ""},
@@ -250,11 +262,12 @@ TEST_F(HttpSide, CallsWritesAndRefusals)
     for (const char *line : {"^CALLED svc phttp - text=hi n=4$", "^CALLED svc phttp - text=by name n=2$",
                              "^CALLED svc phttp - text=by place n=5$", "^INPUT in by get$", "^INPUT bin 0001ff$",
                              "^INPUT in 3$", "^CALLED svc phttp - text=after n=9$", "^INPUT num -12$",
-                             "^INPUT real 1500\\.000000$", "^INPUT flag true$"})
+                             "^INPUT real 1500\\.000000$", "^INPUT flag true$", "^INPUT in two lines$", "^INPUT in br}ace\"s$"})
         EXPECT_NE(alpha.findLine(line), "") << line << "\n" << alpha.dump();
     EXPECT_EQ(alpha.count("^INPUT in 1$"), 0u) << "nothing after the first failure of an array";
     EXPECT_EQ(alpha.count("^INPUT (num|real|flag) "), 3u) << alpha.dump();
     EXPECT_EQ(alpha.count("^CALLED svc phttp - text=one short"), 0u);
+    EXPECT_EQ(alpha.count("^INPUT in (A|lead|tail)$|^CALLED svc phttp - text=(L|x)"), 0u) << alpha.dump();
 }
 
 TEST_F(HttpSide, WaitedCallsGetTheirReplyOrTimeOut)
@@ -286,6 +299,20 @@ TEST_F(HttpSide, WaitedCallsGetTheirReplyOrTimeOut)
     EXPECT_EQ(late.status, 404);
     EXPECT_EQ(late.body, "TIMEOUT : Service was called but no agent replied to the service");
     EXPECT_GE(Clock::now() - start, 600ms);
+
+    // without timeout_ms, the 6 s time-out, and a replier that is gone meanwhile: the time-out
+    // still answers (the server closed the connection after 5 s, without an answer)
+    start = Clock::now();
+    std::thread gone([&] {
+        Answer answer = request(base + "/call?agent=replier&service=ask&q=gone&wait=1");
+        EXPECT_EQ(answer.status, 404) << answer.body;
+        EXPECT_EQ(answer.body, "TIMEOUT : Service was called but no agent replied to the service");
+    });
+    tokenOfCall("gone");
+    client.writeLine("exit");
+    client.waitExit(10s);
+    gone.join();
+    EXPECT_GE(Clock::now() - start, 5900ms);
 }
 
 // A reply sent without the call's token cannot be told apart from the reply of another call: the

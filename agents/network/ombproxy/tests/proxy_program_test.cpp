@@ -100,7 +100,7 @@ TEST(ProxyCommandLine, ALogFolderIsRefused)
         RunResult run = runProgram(kProxy, {"--device", "lo", "--port", std::to_string(freePort(SOCK_DGRAM)), "--log", folder},
                                    {{"HOME", home.path()}});
         EXPECT_EQ(run.status, 1) << folder << "\n" << run.out << run.err;
-        EXPECT_EQ(run.err, "--log '" + folder + "' is a folder: give the path of a log file\n") << folder;
+        EXPECT_EQ(run.err, "ombProxy: --log '" + folder + "' is a folder: give the path of a log file\n") << folder;
     }
     EXPECT_FALSE(std::filesystem::exists(home.file("new"))) << "nothing made";
 }

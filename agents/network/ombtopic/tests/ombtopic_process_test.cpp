@@ -2,6 +2,7 @@
 // topics stored in the embedded database with their record queries.
 #include "agent_process.h"
 #include "cql_peer_process.h"
+#include "topic_store.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,70 @@ TEST_F(TopicRun, TopicsStoredInCassandra)
               std::string::npos)
         << r.out << r.err;
     EXPECT_TRUE(refusing.succeeded());
+}
+
+// A name that cannot name an input, from a peer, is refused with a clear reply and the store
+// goes on, in memory and with a database; a type text that names no type changes nothing.
+TEST_F(TopicRun, ABadTopicNameOrTypeIsRefusedAndTheStoreGoesOn)
+{
+    TempDir data;
+    startProbe();
+    for (const bool stored : {false, true}) {
+        AgentProcess topic;
+        std::vector<std::string> args{"--device", "lo", "--port", port, "--topics", "temp INTEGER", "--verbose"};
+        if (stored)
+            args.insert(args.end(), {"--database", data.path()});
+        topic.start(kTopic, args, env());
+        ASSERT_NE(probe.findLine("^DEFINITION Topic .*\"name\": \"temp\"", 10s, &from), "") << probe.dump() << topic.dump();
+        struct Case { std::string call, reply; } cases[] = {
+            {"topicCreate - string: string:INTEGER",
+             "^CALLED topicCreated Topic - topicName= topicType=1 success=false returnCode=Invalid topic name: the name is empty$"},
+            {"topicCreate - lines:a|b string:INTEGER",
+             "^CALLED topicCreated Topic - topicName=a b topicType=1 success=false returnCode=Invalid topic name: the name holds a tab or a line end$"},
+            {"topicAlter t1 string: string:DOUBLE",
+             "^CALLED topicAltered Topic t1 topicName= success=false returnCode=Invalid topic name: the name is empty topicType=2$"},
+            {"topicAlter t2 string:temp string:FOO",
+             "^CALLED topicAltered Topic t2 topicName=temp success=false returnCode=Unknown type topicType=0$"},
+            {"topicCreate - string:q string:BOOL", "^CALLED topicCreated Topic - topicName=q topicType=4 success=true returnCode=Success$"},
+            // "temp" (4 bytes) INTEGER, "q" BOOL
+            {"getAllTopics t3", "^CALLED allTopics Topic t3 .*topicsList=0474656d70" "0401000000" "0171" "0404000000$"},
+        };
+        for (const Case &c : cases)
+            EXPECT_NE(ask(c.call, c.reply), "") << stored << " " << c.call << "\n" << probe.dump() << topic.dump();
+        EXPECT_NE(topic.findLine("topic name '' refused: the name is empty", 0ms), "") << topic.dump();
+        topic.sendSignal(SIGTERM);
+        EXPECT_EQ(topic.waitExit(), 0) << topic.dump();
+    }
+
+    // A topic stored with an empty name (by an earlier build) is skipped with a warning at start.
+    {
+        ombtopic::TopicDatabase database(ombstorage::openSqliteSession(data.path()));
+        std::string error;
+        ASSERT_TRUE(database.open("Topic", error)) << error;
+        ASSERT_EQ(database.addTopic("", 1), 0);
+    }
+    AgentProcess topic;
+    topic.start(kTopic, {"--device", "lo", "--port", port, "--database", data.path(), "--verbose"}, env());
+    EXPECT_NE(probe.findLine("^DEFINITION Topic .*\"name\": \"q\"", 10s, &from), "") << probe.dump() << topic.dump();
+    EXPECT_NE(topic.findLine("stored topic '' skipped: the name is empty", 0ms), "") << topic.dump();
+    EXPECT_NE(ask("topicCreate - string:other string:INTEGER", "topicName=other topicType=1 success=true returnCode=Success$"), "")
+        << probe.dump() << topic.dump();
+    topic.sendSignal(SIGTERM);
+    EXPECT_EQ(topic.waitExit(), 0) << topic.dump();
+}
+
+// --topics with an odd number of words creates no topic, and says why.
+TEST_F(TopicRun, AnOddNumberOfTopicWordsIsReported)
+{
+    startProbe();
+    AgentProcess topic;
+    topic.start(kTopic, {"--device", "lo", "--port", port, "--topics", "a INTEGER b", "--verbose"}, env());
+    EXPECT_NE(topic.findLine("ERROR;applyTopicsOption;--topics takes a name and a type for each topic: 'a INTEGER b' has 3 words, "
+                             "no topic is created$"), "")
+        << topic.dump();
+    EXPECT_NE(ask("getAllTopics t1", "isConnected=false topicsList=$"), "") << probe.dump() << topic.dump();
+    topic.sendSignal(SIGTERM);
+    EXPECT_EQ(topic.waitExit(), 0);
 }
 
 // A store that cannot keep the topics ends the program with status 1 and says why: nothing is
