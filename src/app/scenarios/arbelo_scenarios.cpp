@@ -2027,6 +2027,71 @@ TEST(EditorScenarios, RecordAndReplayWindowPlacesRecordersInSightAndComesBackInF
     byHand.stop();
 }
 
+// The README's example on the loopback network, its agents started, then Extensions > "Record &
+// Replay": the window places a recorder, switched on from its page (START). Escape, then Ctrl+Z
+// and Ctrl+Shift+Z three times each: a running agent is not deleted, so its placement is no step
+// that undo takes back or redo makes again. The running recorder stays alone, as it shows, with no
+// stopped copy over it, and the window lists the one recorder, on.
+TEST(EditorScenarios, UndoAndRedoLeaveAPlacedRecorderThatRunsAlone)
+{
+    REQUIRE_X11();
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("drone_cell.ombsystem"));
+    ASSERT_TRUE(writeDocument(path, exampleDocument()));
+    Editor editor({path}, port);
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    const auto pause = [](int ms) { waitUntil([] { return false; }, ms); };
+    ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("connectionSwitch"), QStringLiteral("checked")) == QStringLiteral("true"); },
+                          10000));
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    ASSERT_TRUE(waitUntil([&] { return agentProcesses(QStringLiteral("Mirror"), port).size() == 1; }, 30000))
+        << editor.log().toStdString();
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("nameField"), 20000));
+    pause(600);
+    ASSERT_TRUE(editor.click(QStringLiteral("startRecorderButton")));
+    ASSERT_TRUE(waitUntil([&] { return agentProcesses(QStringLiteral("Recorder"), port).size() == 1; }, 20000))
+        << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("startRecorderButton")); }, 20000));
+    X11TestInput::key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("nameField")); }, 5000));
+    const QStringList placed{QStringLiteral("Mirror"), QStringLiteral("Recorder"), QStringLiteral("Store")};
+    ASSERT_EQ(instanceNames(editor).join(QLatin1Char(',')), placed.join(QLatin1Char(',')));
+    const auto box = editor.waitRect(QStringLiteral("instance_Recorder"));
+    ASSERT_TRUE(box);
+    const QImage running = crop(screenshot(QStringLiteral("scenario_recorder_running_placed")), *box);
+
+    const struct
+    {
+        const char* name;
+        QStringList modifiers;
+    } keys[] = {{"undo", {QStringLiteral("Control_L")}}, {"redo", {QStringLiteral("Control_L"), QStringLiteral("Shift_L")}}};
+    for (const auto& [name, modifiers] : keys) {
+        SCOPED_TRACE(name);
+        for (int i = 0; i < 3; ++i) {
+            X11TestInput::key(QStringLiteral("z"), modifiers);
+            pause(800);
+            EXPECT_EQ(instanceNames(editor).join(QLatin1Char(',')), placed.join(QLatin1Char(','))) << "after " << i + 1;
+        }
+        const QImage shown = screenshot(QStringLiteral("scenario_recorder_running_after_") + QLatin1String(name));
+        EXPECT_LT(shareOfPixelsUnlike(crop(shown, *box), running), 0.05) << "the running recorder no longer shows as it did";
+    }
+    EXPECT_FALSE(editor.log().contains(QStringLiteral("already exist in SystemView"))) << editor.log().toStdString();
+    EXPECT_TRUE(agentProcesses(QStringLiteral("Recorder"), port).size() == 1);
+
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    const QString onOff = QStringLiteral("recorderRow_Recorder/onOffButton");
+    if (!editor.waitRect(onOff, 5000) && editor.rect(QStringLiteral("backButton"))) {
+        pause(600);
+        ASSERT_TRUE(editor.click(QStringLiteral("backButton")));
+    }
+    ASSERT_TRUE(editor.waitRect(onOff, 10000)) << editor.names(QStringLiteral("recorderRow_")).join(QLatin1Char(',')).toStdString();
+    screenshot(QStringLiteral("scenario_recorder_running_listed"));
+    EXPECT_EQ(editor.prop(onOff, QStringLiteral("text")), QStringLiteral("SWITCH OFF"));
+    EXPECT_FALSE(editor.rect(QStringLiteral("recorderRow_Recorder_1")));
+}
+
 // The "Record & Replay" window open over the main window when CONNECT is switched on while the
 // view holds its recorder: the question "Connection may modify your system" comes in front of it,
 // and once answered (Cancel, Escape, "CONNECT THIS SYSTEM", or "USE A NEW SYSTEM" and then "DO NOT

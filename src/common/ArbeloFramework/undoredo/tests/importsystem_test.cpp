@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "document/format/systemdocumentfile.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewlink.h"
@@ -615,6 +616,31 @@ TEST_F(ImportFixture, UndoWithoutTheContainer)
     stack->undo();
     EXPECT_FALSE(library->getPackageWithPath("p2"));
     EXPECT_EQ(json(), before) << diff(before, json());
+}
+
+// An imported system whose agent runs by now: the undo deletes nothing of it (neither the container
+// nor its links and library) and leaves the history; no redo imports it a second time.
+TEST_F(ImportFixture, AnImportHoldingARunningAgentIsNeitherUndoneNorMadeAgain)
+{
+    const QJsonDocument saved = savedSystem();
+    ASSERT_TRUE(import(saved, "Seen"));
+    ASSERT_EQ(containers().size(), 1);
+    SystemViewClassInstance* agent = childNamed(containers().first(), "A");
+    ASSERT_TRUE(agent);
+    auto* info = new RunningAgentInfo("127.0.0.1", "host", "agent --port 1", "A", nullptr);
+    info->setagentUuid("running-a");
+    agent->addRunningAgentInfo(info);
+    const QJsonObject imported = json();
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can not delete instance"));
+    stack->undo();
+    EXPECT_EQ(json(), imported) << diff(imported, json());
+    EXPECT_TRUE(handler->hasChanges());
+    while (stack->canRedo())
+        stack->redo();
+    EXPECT_EQ(json(), imported) << diff(imported, json());
+    EXPECT_EQ(containers().size(), 1);
+    agent->deleteRunningAgentInfo(info);
 }
 
 // The repair flag: the JSON's own faults are mended instead of losing what they touch. Here the

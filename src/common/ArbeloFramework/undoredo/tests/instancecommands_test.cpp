@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "document/system/encounteredagentsonhost.h"
+#include "document/system/runningagentinfo.h"
 #include "document/system/service.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
@@ -692,6 +693,54 @@ TEST_F(InstanceCommandsFixture, CreationsAndTheirUndo)
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to create instance - class .* does not exist"));
     stack->push(command);
     EXPECT_EQ(view->rootInstance()->instances().size(), instances);
+}
+
+// An agent made by a creation (placed, or pasted) whose agent then runs is not deleted: the undo of
+// its creation changes nothing and leaves the history (the document keeps its change), and no redo
+// makes it a second time.
+TEST_F(InstanceCommandsFixture, ACreatedAgentThatRunsIsNeitherUndoneNorMadeAgain)
+{
+    struct Row {
+        const char* name;
+        std::function<QString()> create;
+    };
+    const QList<Row> rows = {
+        {"placed", [&] {
+             return handler->createInstanceFromClass(view, nullptr, {700, 700}, false, cls(), cls()->color(), cls()->icon(),
+                                                     "runs", true);
+         }},
+        {"pasted", [&] {
+             const QJsonObject pasted{{"children", QJsonArray{QJsonObject{{"uuid", "p1"}, {"class", cls()->uuid()},
+                                                                          {"name", "runs"}}}}};
+             handler->createLinksAndInstancesFromJson(view, view->rootInstance(), {700, 700}, pasted);
+             return QStringLiteral("p1");
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        stack->clear();
+        handler->resetChangesCount();
+        const qsizetype instances = view->rootInstance()->instances().size();
+        const QString uuid = row.create();
+        auto* agent = view->getClassInstance(uuid);
+        ASSERT_TRUE(agent);
+        auto* info = new RunningAgentInfo("127.0.0.1", "host", "agent --port 1", "runs", nullptr);
+        info->setagentUuid("running-" + uuid);
+        agent->addRunningAgentInfo(info);
+        ASSERT_TRUE(agent->agentIsRunning());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Can not delete instance"));
+        stack->undo();
+        EXPECT_EQ(view->getClassInstance(uuid), agent);
+        EXPECT_TRUE(handler->hasChanges());
+        while (stack->canRedo())
+            stack->redo();
+        EXPECT_EQ(view->getClassInstance(uuid), agent);
+        EXPECT_EQ(view->rootInstance()->instances().size(), instances + 1);
+
+        agent->deleteRunningAgentInfo(info);
+        ASSERT_TRUE(view->deleteInstance(agent));
+    }
 }
 
 // An instance brought back by undoing its deletion, or made from JSON, is finished as after reading

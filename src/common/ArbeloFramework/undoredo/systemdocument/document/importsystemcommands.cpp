@@ -280,14 +280,19 @@ SystemViewBaseInstance* ImportSystemCommand::_createInstance(SystemDocument* doc
     return container;
 }
 
-void ImportSystemCommand::_performDelete(SystemDocument* document, SystemView* view)
+bool ImportSystemCommand::_performDelete(SystemDocument* document, SystemView* view)
 {
     Q_ASSERT_X(document, "ImportSystemCommand::_performDelete", "document");
     Q_ASSERT_X(view, "ImportSystemCommand::_performDelete", "systemView");
     const SystemImportResult result = _outcome->result;
+    SystemViewBaseInstance* container = view->getInstanceByUuid(result.rootInstanceUuid);
+    if (container && !view->canDeleteInstance(container)) {
+        qWarning() << "Can not delete instance" << result.rootInstanceUuid << container;
+        return false;
+    }
     for (const UndoRedoLinkInfo& link : result.links)
         link.deleteLink(view);
-    if (SystemViewBaseInstance* container = view->getInstanceByUuid(result.rootInstanceUuid))
+    if (container)
         view->deleteInstance(container);
     else
         qWarning() << "Instance" << result.rootInstanceUuid << "does not exist in SystemView" << view->uuid();
@@ -312,6 +317,7 @@ void ImportSystemCommand::_performDelete(SystemDocument* document, SystemView* v
         library->removeDetailedType(uuid);
     _outcome->result.clear();
     _outcome->errors.clear();
+    return true;
 }
 
 SystemViewParentGroupFilter::Value ImportSystemCommand::parentGroupFilterForJson(const QJsonDocument& json)

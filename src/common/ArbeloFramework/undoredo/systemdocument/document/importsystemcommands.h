@@ -82,7 +82,7 @@ public:
                QJsonObject* repaired = nullptr);
 
 protected:
-    void _performDelete(SystemDocument* document, SystemView* view) override;
+    bool _performDelete(SystemDocument* document, SystemView* view) override;
     SystemViewBaseInstance* _createInstance(SystemDocument* document, SystemView* view,
                                             const QString& wishedUuid) override;
 

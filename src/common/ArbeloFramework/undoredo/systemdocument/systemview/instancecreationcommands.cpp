@@ -89,7 +89,11 @@ void BaseCreateOneOrModeInstancesInParentCommand::_undo()
         _giveUp();
         return;
     }
-    _performDelete(document, view);
+    // What cannot be taken back is no step of the history: redone, it would be made a second time.
+    if (!_performDelete(document, view)) {
+        _giveUp();
+        return;
+    }
     Lookup::restoreGeometries(view, _systemViewUuid, _geometryBackup);
 }
 
@@ -107,12 +111,10 @@ BaseCreateSingleRootInstanceCommand::BaseCreateSingleRootInstanceCommand(SystemV
 {
 }
 
-void BaseCreateSingleRootInstanceCommand::_performDelete(SystemDocument*, SystemView* view)
+bool BaseCreateSingleRootInstanceCommand::_performDelete(SystemDocument*, SystemView* view)
 {
-    if (_instanceUuid->isEmpty())
-        return;
-    if (SystemViewBaseInstance* instance = view->getInstanceByUuid(*_instanceUuid))
-        view->deleteInstance(instance);
+    SystemViewBaseInstance* instance = _instanceUuid->isEmpty() ? nullptr : view->getInstanceByUuid(*_instanceUuid);
+    return !instance || view->deleteInstance(instance);
 }
 
 bool BaseCreateSingleRootInstanceCommand::_performCreate(SystemDocument* document, SystemView* view,
@@ -309,12 +311,20 @@ BaseCreateMultipleRootInstancesCommand::BaseCreateMultipleRootInstancesCommand(S
 {
 }
 
-void BaseCreateMultipleRootInstancesCommand::_performDelete(SystemDocument*, SystemView* view)
+bool BaseCreateMultipleRootInstancesCommand::_performDelete(SystemDocument*, SystemView* view)
 {
+    QList<SystemViewBaseInstance*> instances;
     for (const QString& uuid : *_instancesUuids) {
         if (SystemViewBaseInstance* instance = Lookup::instance(view, _systemViewUuid, uuid))
-            view->deleteInstance(instance);
+            instances << instance;
     }
+    if (!view->canDeleteInstances(instances)) {
+        qWarning() << "Can not delete instances" << *_instancesUuids;
+        return false;
+    }
+    for (SystemViewBaseInstance* instance : instances)
+        view->deleteInstance(instance);
+    return true;
 }
 
 bool BaseCreateMultipleRootInstancesCommand::_performCreate(SystemDocument* document, SystemView* view,

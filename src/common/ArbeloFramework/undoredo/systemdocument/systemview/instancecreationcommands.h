@@ -34,7 +34,9 @@ protected:
 
     void _undo() override;
     void _redo() override;
-    virtual void _performDelete(SystemDocument* document, SystemView* view) = 0;
+    // Deletes what the last redo made; false, deleting nothing, when the view refuses to delete
+    // one of them (an agent that runs).
+    virtual bool _performDelete(SystemDocument* document, SystemView* view) = 0;
     virtual bool _performCreate(SystemDocument* document, SystemView* view, SystemViewBaseGroupInstance* parentGroup) = 0;
 
     QString _systemViewUuid;
@@ -69,7 +71,7 @@ protected:
                                         const QPointF& position, Qt::AlignmentFlag verticalAlignment,
                                         Qt::AlignmentFlag horizontalAlignment, QUndoCommand* parent);
 
-    void _performDelete(SystemDocument* document, SystemView* view) override;
+    bool _performDelete(SystemDocument* document, SystemView* view) override;
     bool _performCreate(SystemDocument* document, SystemView* view, SystemViewBaseGroupInstance* parentGroup) override;
     virtual SystemViewBaseInstance* _createInstance(SystemDocument* document, SystemView* view,
                                                     const QString& wishedUuid) = 0;
@@ -159,7 +161,7 @@ protected:
     BaseCreateMultipleRootInstancesCommand(SystemView* view, SystemViewBaseGroupInstance* parentGroup,
                                            const QPointF& position, QUndoCommand* parent);
 
-    void _performDelete(SystemDocument* document, SystemView* view) override;
+    bool _performDelete(SystemDocument* document, SystemView* view) override;
     bool _performCreate(SystemDocument* document, SystemView* view, SystemViewBaseGroupInstance* parentGroup) override;
     virtual QList<SystemViewBaseInstance*> _createInstances(SystemDocument* document, SystemView* view) = 0;
 
