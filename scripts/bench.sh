@@ -16,10 +16,11 @@
 # "replay" events per second replayed by the recorder at its highest speed beside reading the same
 # events from the store alone (--events N), in a network of its own.
 # "system" opening and saving system documents of growing size (--classes N).
-# "arbelo" the editor started on a document to its first frame beside the program alone answering
-# --version, and opening a document of 1,000 instances beside parsing that file, in a private X server.
-# "memory" the editor's peak memory on a view without instances and on 1,000 instances fitted in
-# view, and per shown instance, in a private X server of 1600 x 1000 (--instances N, --baseline
+# "arbelo" the editor started on a document to its first frame beside a minimal Qt Quick program
+# (the floor) and the program alone answering --version, and opening a document of 1,000 instances
+# beside parsing that file, in a private X server.
+# "memory" the editor's peak memory on a view of one instance and on 1,000 instances fitted in
+# view, and per further shown instance, beside the floor's, in a private X server of 1600 x 1000 (--instances N, --baseline
 # <another build's editor> [--baseline-libs <its libraries' folder>] measured first, --shots <folder>).
 # "sketch" the gallery of the design-generated components to its first frame beside as many Qt
 # Quick Controls (ARBELOUISKETCH_BENCH_RUNS runs), in a private X server.

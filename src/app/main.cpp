@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QOpenGLContext>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -333,6 +334,12 @@ int main(int argc, char* argv[])
     if (parser.isSet(antialiasingOption))
         settings->setantialiasingSamples(antialiasingFromArgument(parser.value(antialiasingOption)));
     const int samples = int(settings->antialiasingSamples());
+    // Qt Quick's render loop asks the platform once whether OpenGL may render on a thread of its
+    // own, which makes and tries a context of the default format: asked before that format takes
+    // the samples, so that a software renderer (Mesa's llvmpipe under Xvfb) does not compile its
+    // multisampled paths for that trial on the GUI thread before the first frame.
+    if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL)
+        (void)QOpenGLContext::supportsThreadedOpenGL();
     WindowGraphics::setUp(samples);
     qInfo() << "Using MSAA" << QStringLiteral("%1x").arg(QSurfaceFormat::defaultFormat().samples()) << "(required value is"
             << samples << ")";

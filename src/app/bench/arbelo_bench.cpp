@@ -1,9 +1,11 @@
 // Figures of the editor (run under the toolkit's run_with_xvfb.sh; scripts/bench.sh arbelo):
-// - the editor started on a document to its first frame (the example, goal under 1.5 s; 1,000
-//   instances, goal under 3 s), also as a first start finds it (no QML disk cache yet), beside the
-//   same program answering --version (loading the program and its libraries, no window); with
-//   ARBELO_BENCH_BASELINE=<another build's Arbelo>, that editor's starts too, taking turns with
-//   this one's, each in a home of its own;
+// - the editor started on a document to its first frame (the example, goal within 2.5 times the
+//   floor; 1,000 instances, goal under 3 s), also as a first start finds it (no QML disk cache yet),
+//   beside the floor, a minimal Qt Quick program (arbelo_floor_bench: one window, one rectangle,
+//   one text, quitting at its first frame) started in turn with it, and beside the same program
+//   answering --version (loading the program and its libraries, no window); with
+//   ARBELO_BENCH_BASELINE=<another build's Arbelo> (its libraries in ARBELO_BENCH_BASELINE_LIBS
+//   when given), that editor's starts too, taking turns with this one's, each in a home of its own;
 // - opening a document of 1,000 instances in the editor (goal: under 2 s), beside reading and
 //   parsing that file alone (the floor under any reader of the format); the number of instances
 //   the editor kept is printed (an instance whose class type no loaded plug-in offers is dropped).
@@ -16,10 +18,11 @@
 // "link", only the drawn link is measured.
 // With the argument "memory", only the editor's memory is measured: its peak resident size
 // (VmHWM) once a document is shown and grabbed (ARBELO_SCREENSHOT), and once it is shown, before the
-// grab (the grab's read-back of the window and its copies count only in the first), on a view without instances
-// and on --instances N (1,000) agents of ten classes of five inputs and five outputs, two mappings
-// each, fitted in view as the editor shows a document it opens; the difference per shown
-// instance. --baseline <editor> [--baseline-libs <folder>] measures another build of the editor
+// grab (the grab's read-back of the window and its copies count only in the first), on a view of
+// one instance and on --instances N (1,000) agents of ten classes of five inputs and five outputs,
+// two mappings each, fitted in view as the editor shows a document it opens; the difference per
+// further shown instance; beside the floor's peak (the minimal Qt Quick program at its first frame).
+// --baseline <editor> [--baseline-libs <folder>] measures another build of the editor
 // first, in the same run (its libraries found in that folder). The grabs are written into
 // --shots <folder> when given. The window fills the X server's screen (scripts/bench.sh memory
 // runs a 1600 x 1000 one).
@@ -217,7 +220,7 @@ QByteArray thousandInstances()
 }
 
 // `count` agents of ten classes (five inputs, five outputs), 40 to a row; agent i maps in_0 and
-// in_1 to out_0 and out_1 of agent i + 1 (the last one to the first). No agent with 0.
+// in_1 to out_0 and out_1 of agent i + 1 (the last one to the first; none for a single agent).
 QByteArray agentsDocument(int count)
 {
     QJsonArray ioIn, ioOut;
@@ -264,6 +267,16 @@ qint64 statusKb(qint64 pid, const QByteArray& key)
     return -1;
 }
 
+// `environment` with its home (settings, data, QML disk cache) in `home`.
+QProcessEnvironment withHome(QProcessEnvironment environment, const QString& home)
+{
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    return environment;
+}
+
 // Peak resident sizes (KB) of an editor run: until the document was shown (before the editor grabs
 // its window: the editor prints "Shown" then; -1 from an editor that does not) and over the whole
 // run, grab included.
@@ -278,11 +291,7 @@ struct EditorPeaks
 EditorPeaks editorPeaksKb(const QString& editor, const QString& libraries, const QString& document,
                           const QString& screenshot, const QString& home)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    QProcessEnvironment environment = withHome(QProcessEnvironment::systemEnvironment(), home);
     environment.insert(QStringLiteral("ARBELO_SCREENSHOT"), screenshot);
     if (!libraries.isEmpty())
         environment.insert(QStringLiteral("LD_LIBRARY_PATH"), libraries);
@@ -319,31 +328,51 @@ EditorPeaks editorPeaksKb(const QString& editor, const QString& libraries, const
 }
 
 // The editor's memory on the two documents, printed; false when a run failed.
-bool reportMemory(const char* label, const QString& editor, const QString& libraries, const QString& empty,
+bool reportMemory(const char* label, const QString& editor, const QString& libraries, const QString& one,
                   const QString& full, int instances, const QString& shots, QTemporaryDir& home)
 {
     const QString tag = QString::fromLatin1(label).section(' ', 0, 0);
     const auto shot = [&](const char* name) {
         return (shots.isEmpty() ? home.path() : shots) + QStringLiteral("/memory_%1_%2.png").arg(tag, QLatin1String(name));
     };
-    QTemporaryDir emptyHome, fullHome;
-    const EditorPeaks emptyKb = editorPeaksKb(editor, libraries, empty, shot("empty"), emptyHome.path());
+    QTemporaryDir oneHome, fullHome;
+    const EditorPeaks oneKb = editorPeaksKb(editor, libraries, one, shot("one"), oneHome.path());
     const EditorPeaks fullKb = editorPeaksKb(editor, libraries, full, shot("instances"), fullHome.path());
-    if (emptyKb.grabbed < 0 || fullKb.grabbed < 0) {
+    if (oneKb.grabbed < 0 || fullKb.grabbed < 0) {
         std::printf("%s: the editor did not show the document and quit\n", label);
         return false;
     }
-    std::printf("%s: peak memory (VmHWM) with a view without instances %.1f MB, with %d instances fitted in view "
-                "%.1f MB: %.0f KB per shown instance\n",
-                label, double(emptyKb.grabbed) / 1024, instances, double(fullKb.grabbed) / 1024,
-                double(fullKb.grabbed - emptyKb.grabbed) / instances);
-    if (emptyKb.shown >= 0 && fullKb.shown >= 0)
-        std::printf("%s: the same once shown, before the window is grabbed: %.1f MB and %.1f MB: %.0f KB per shown "
-                    "instance\n",
-                    label, double(emptyKb.shown) / 1024, double(fullKb.shown) / 1024,
-                    double(fullKb.shown - emptyKb.shown) / instances);
+    const int further = std::max(1, instances - 1);
+    std::printf("%s: peak memory (VmHWM) with one instance shown %.1f MB (goal 250 MB), with %d instances fitted "
+                "in view %.1f MB: %.0f KB per further shown instance (goal 50 KB)\n",
+                label, double(oneKb.grabbed) / 1024, instances, double(fullKb.grabbed) / 1024,
+                double(fullKb.grabbed - oneKb.grabbed) / further);
+    if (oneKb.shown >= 0 && fullKb.shown >= 0)
+        std::printf("%s: the same once shown, before the window is grabbed: %.1f MB and %.1f MB: %.0f KB per further "
+                    "shown instance\n",
+                    label, double(oneKb.shown) / 1024, double(fullKb.shown) / 1024,
+                    double(fullKb.shown - oneKb.shown) / further);
     std::fflush(stdout);
     return true;
+}
+
+// The floor's peak resident size (KB) at its first frame, as it prints it, or -1.
+qint64 floorPeakKb(const QString& home)
+{
+    QProcess floor;
+    floor.setProcessEnvironment(withHome(QProcessEnvironment::systemEnvironment(), home));
+    floor.setStandardErrorFile(QProcess::nullDevice());
+    floor.start(QStringLiteral(ARBELO_FLOOR_PATH), {});
+    if (!floor.waitForFinished(60000)) {
+        floor.kill();
+        floor.waitForFinished();
+        return -1;
+    }
+    for (const QByteArray& line : floor.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("Peak memory:"))
+            return line.mid(12).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
 // Wall time from starting the editor (this build's, or another program) to the line it prints, or
@@ -380,23 +409,14 @@ struct Starter
     QProcessEnvironment environment;
 };
 
-// `environment` with its home (settings, data, QML disk cache) in `home`.
-QProcessEnvironment withHome(QProcessEnvironment environment, const QString& home)
-{
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    return environment;
-}
-
-// For each program, the median of five starts until it prints `line`, the programs taking turns
-// after one untimed start of each; -1 for a program that failed a start. With `coldCache` every
-// start finds an empty QML disk cache (as the first start after an install does).
+// For each program, the median of seven starts until it prints `line`, the programs taking turns
+// after one untimed start of each, with the range of the seven printed; -1 for a program that
+// failed a start. With `coldCache` every start finds an empty QML disk cache (as the first start
+// after an install does).
 std::vector<double> medianStartsMs(const QList<Starter>& programs, const QStringList& arguments, const QByteArray& line,
                                    bool coldCache)
 {
-    constexpr int runs = 5;
+    constexpr int runs = 7;
     std::vector<std::vector<double>> times(programs.size());
     for (int run = -1; run < runs; ++run) {
         for (qsizetype i = 0; i < programs.size(); ++i) {
@@ -410,9 +430,12 @@ std::vector<double> medianStartsMs(const QList<Starter>& programs, const QString
         }
     }
     std::vector<double> medians;
-    for (std::vector<double>& values : times) {
+    for (qsizetype i = 0; i < programs.size(); ++i) {
+        std::vector<double>& values = times[i];
         std::sort(values.begin(), values.end());
         medians.push_back(values.front() < 0 ? -1 : values[values.size() / 2]);
+        if (values.front() >= 0)
+            std::printf("  %s: %d starts from %.0f to %.0f ms\n", programs.at(i).label, runs, values.front(), values.back());
     }
     return medians;
 }
@@ -439,20 +462,27 @@ int main(int argc, char** argv)
             return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
         };
         const int instances = std::max(1, option("--instances").isEmpty() ? 1000 : option("--instances").toInt());
-        const QString empty = home.filePath(QStringLiteral("empty.ombsystem"));
+        const QString one = home.filePath(QStringLiteral("one.ombsystem"));
         const QString full = home.filePath(QStringLiteral("instances.ombsystem"));
-        for (const auto& [path, count] : {std::pair{empty, 0}, std::pair{full, instances}}) {
+        for (const auto& [path, count] : {std::pair{one, 1}, std::pair{full, instances}}) {
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly) || file.write(agentsDocument(count)) < 0)
                 return 1;
         }
         bool ok = true;
         if (!option("--baseline").isEmpty())
-            ok = reportMemory("baseline editor", option("--baseline"), option("--baseline-libs"), empty, full,
+            ok = reportMemory("baseline editor", option("--baseline"), option("--baseline-libs"), one, full,
                               instances, option("--shots"), home);
-        ok = reportMemory("this editor", QStringLiteral(ARBELO_PATH), QString(), empty, full, instances,
+        ok = reportMemory("this editor", QStringLiteral(ARBELO_PATH), QString(), one, full, instances,
                           option("--shots"), home) && ok;
-        return ok ? 0 : 1;
+        QTemporaryDir floorHome;
+        const qint64 floorKb = floorPeakKb(floorHome.path());
+        if (floorKb < 0)
+            std::printf("minimal Qt Quick program (floor): did not show its window\n");
+        else
+            std::printf("minimal Qt Quick program (floor): peak memory (VmHWM) at its first frame %.1f MB\n",
+                        double(floorKb) / 1024);
+        return ok && floorKb >= 0 ? 0 : 1;
     }
 
     const QString big = home.filePath(QStringLiteral("thousand.ombsystem"));
@@ -469,21 +499,37 @@ int main(int argc, char** argv)
     // in the same run, beside this build's, the runs of the two alternating; each program has a home
     // of its own (its settings and its QML disk cache).
     const QString baseline = qEnvironmentVariable("ARBELO_BENCH_BASELINE");
-    QTemporaryDir baselineHome;
+    QTemporaryDir baselineHome, floorHome;
     QList<Starter> editors;
-    if (!baseline.isEmpty())
-        editors.append({"baseline editor", baseline, withHome(environment, baselineHome.path())});
+    if (!baseline.isEmpty()) {
+        QProcessEnvironment baselineEnvironment = withHome(environment, baselineHome.path());
+        if (!qEnvironmentVariableIsEmpty("ARBELO_BENCH_BASELINE_LIBS"))
+            baselineEnvironment.insert(QStringLiteral("LD_LIBRARY_PATH"), qEnvironmentVariable("ARBELO_BENCH_BASELINE_LIBS"));
+        editors.append({"baseline editor", baseline, baselineEnvironment});
+    }
     editors.append({"this editor", QStringLiteral(ARBELO_PATH), environment});
     if (!linkOnly) {
-        const auto report = [&](const char* what, const QStringList& arguments, const QByteArray& line, bool coldCache) {
-            const std::vector<double> medians = medianStartsMs(editors, arguments, line, coldCache);
-            for (qsizetype i = 0; i < editors.size(); ++i)
-                zkReport(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(editors.at(i).label))),
+        const auto report = [](const char* what, const QList<Starter>& programs, const QStringList& arguments,
+                               bool coldCache) {
+            const std::vector<double> medians = medianStartsMs(programs, arguments, "First frame", coldCache);
+            for (qsizetype i = 0; i < programs.size(); ++i)
+                zkReport(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(what), QLatin1String(programs.at(i).label))),
                          medians.at(i));
+            return medians;
         };
-        report("start to first frame, example document (goal < 1.5 s)", {example}, "First frame", false);
-        report("first start (no QML disk cache yet), example document", {example}, "First frame", true);
-        report("start to first frame, 1,000-instance document (goal < 3 s)", {big}, "First frame", false);
+        // The floor takes its turns with the editors, so that each start meets the same machine.
+        const QList<Starter> withFloor = QList<Starter>(editors) << Starter{"minimal Qt Quick program (floor)",
+                                                                           QStringLiteral(ARBELO_FLOOR_PATH),
+                                                                           withHome(environment, floorHome.path())};
+        const std::vector<double> starts =
+            report("start to first frame, example document", withFloor, {example}, false);
+        const double floorMs = starts.back();
+        for (qsizetype i = 0; i < editors.size(); ++i) {
+            if (starts.at(i) > 0 && floorMs > 0)
+                std::printf("%s: %.2f times the floor (goal within 2.5)\n", editors.at(i).label, starts.at(i) / floorMs);
+        }
+        report("first start (no QML disk cache yet), example document", editors, {example}, true);
+        report("start to first frame, 1,000-instance document (goal < 3 s)", editors, {big}, false);
         zkReport("start to --version answered (program and libraries loaded, no window)",
                  medianStartsMs({editors.constLast()}, {QStringLiteral("--version")}, "Ruvidevi", false).front());
     }
@@ -503,6 +549,12 @@ int main(int argc, char** argv)
     Arbelo* arbelo = Arbelo::instance();
     arbelo->initialize();
     bool opened = true;
+    // (A refused open is told in the window's popups.)
+    QString openError;
+    QObject::connect(arbelo, &Arbelo::openFileErrorPopup, arbelo,
+                     [&](const QString& title, const QString& text) { openError = title + QStringLiteral(": ") + text; });
+    QObject::connect(arbelo, &Arbelo::openDetailedFileErrorPopup, arbelo,
+                     [&](const QString& title, const QString& error) { openError = title + QStringLiteral(": ") + error; });
     zkReport("opening the 1,000-instance document in the editor (goal < 2 s)",
              zkMedianMs(5, [&] { opened = arbelo->openSystem(big) && opened; }));
     zkReport("reading and parsing that file alone", zkMedianMs(5, [&] {
@@ -516,7 +568,7 @@ int main(int argc, char** argv)
     std::printf("instances in the opened view: %lld of 1000\n",
                 view ? static_cast<long long>(view->rootInstance()->instances().size()) : 0LL);
     if (!opened)
-        std::fprintf(stderr, "The document could not be opened (the editor's log above says why)\n");
+        std::fprintf(stderr, "The document could not be opened: %s\n", qPrintable(openError));
     arbelo->clear();
     return opened ? 0 : 1;
 }

@@ -281,7 +281,12 @@ ApplicationWindow {
         }
         // Every change of readiness is told to the controller (it acts on the first one).
         readonly property bool ready: status === Loader.Ready
-        onReadyChanged: Arbelo.applicationViewLoaded()
+        onReadyChanged: {
+            compiled = null
+            Arbelo.applicationViewLoaded()
+        }
+        // The content's compiled files, held from the window's completion until it is made.
+        property Component compiled: null
     }
 
     // A content that cannot be loaded leaves this on screen; the editor goes on.
@@ -347,7 +352,10 @@ ApplicationWindow {
             style.textColor = "white"
             style.color = UI.ArbeloTheme.grey7
         }
-        // (The start, above.)
+        // (The start, above.) Meanwhile the content's files are read and compiled on the engine's
+        // loading thread, so that once the pause has ended the loader only makes the content.
+        if (!Zk.ZkQmlHotReloader.isRunning)
+            contentLoader.compiled = Qt.createComponent(Zk.ZkQmlHotReloader.url, Component.Asynchronous)
         ApplicationUtils.callAfter(mainWindow, 250, mainWindow.start)
     }
     Popups.SaveChangesPopup {
