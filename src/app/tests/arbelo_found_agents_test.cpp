@@ -236,7 +236,12 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
                 EXPECT_TRUE(clear.contains(drawn)) << "drawn at " << drawn.x() << ", " << drawn.y() << " (" << drawn.width()
                                                    << " x " << drawn.height() << "), the view's clear area from "
                                                    << clear.x() << ", " << clear.y() << " to " << clear.right() << ", "
-                                                   << clear.bottom();
+                                                   << clear.bottom() << "; the view shows " << visible.x() << ", "
+                                                   << visible.y() << " (" << visible.width() << " x " << visible.height()
+                                                   << ") heading to " << manager->targetOriginX() << ", "
+                                                   << manager->targetOriginY() << " at " << manager->targetZoom()
+                                                   << (manager->viewAnimating() ? ", moving" : "") << "; placed at "
+                                                   << instance->x() << ", " << instance->y();
                 EXPECT_FALSE(drawn.intersects(windowRectOf(header)) || drawn.intersects(windowRectOf(toolBar)));
             }
         }

@@ -377,11 +377,14 @@ void SystemViewManager::_placeAfterLayout()
     // One after the other: each keeps clear of those placed before it.
     bool allShown = true;
     const QRectF shown = shownInstancesArea();
+    // (One placed again meanwhile, found once more as the view was shown, keeps that place; it is
+    // looked at all the same.)
     for (const auto& [instance, given] : std::exchange(_placedBeforeViewport, {})) {
-        if (instance && instance->x() == given.x() && instance->y() == given.y()) {
+        if (!instance)
+            continue;
+        if (instance->x() == given.x() && instance->y() == given.y())
             instance->setposition(_initialPosition(instance));
-            allShown = allShown && shown.contains(instance->geometry());
-        }
+        allShown = allShown && shown.contains(instance->geometry());
     }
     // More than the middle of the view holds (several agents found at start, tall with their
     // IOs): the view shows them all.
