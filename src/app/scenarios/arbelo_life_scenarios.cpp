@@ -455,7 +455,7 @@ TEST(EditorNetwork, ASecondEditorJoiningIsNoAgentOfTheFirst)
     // The first editor met the second as an editor, and has heard its agent's definition again
     // since (the second watches the Store's outputs through inputs of its own).
     EXPECT_TRUE(waitUntil([&] { return first.log().contains(QStringLiteral("is a Arbelo app")); }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return logFile(first).count(QStringLiteral("store definition for remote agent Ruvidevi Arbelo(")) >= 2; },
+    ASSERT_TRUE(waitUntil([&] { return logFile(first).contains(QStringLiteral("of another editor: not taken into the document")); },
                           20000))
         << logFile(first).toStdString();
     pause(1500); // (what the network thread heard reaches the document)
