@@ -238,6 +238,8 @@ int main(int argc, char* argv[])
         const QString logFolder = ArbeloSettings::instance()->ruvideviSubdirectoryPath(QStringLiteral("logs"), true);
         const QString logFile = QDir(logFolder).filePath(Arbelo::APPLICATION_NAME + QStringLiteral("_v4.log"));
         omb_log_set_file(true, QFile::encodeName(logFile).constData());
+        // (What the agent logs at every value it writes or hears stays out of the file.)
+        omb_log_set_file_level(OMB_LOG_DEBUG);
     }
     omb_net_raise_sockets_limit();
 

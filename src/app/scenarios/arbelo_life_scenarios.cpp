@@ -455,7 +455,7 @@ TEST(EditorNetwork, ASecondEditorJoiningIsNoAgentOfTheFirst)
     // The first editor met the second as an editor, and has heard its agent's definition again
     // since (the second watches the Store's outputs through inputs of its own).
     EXPECT_TRUE(waitUntil([&] { return first.log().contains(QStringLiteral("is a Arbelo app")); }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return logFile(first).count(QStringLiteral("store definition for remote agent Ruvidevi Arbelo(")) >= 2; },
+    ASSERT_TRUE(waitUntil([&] { return logFile(first).contains(QStringLiteral("of another editor: not taken into the document")); },
                           20000))
         << logFile(first).toStdString();
     pause(1500); // (what the network thread heard reaches the document)
@@ -571,8 +571,8 @@ bool deleteLink(Editor& editor, const QString& name)
 // user's deletion: it never reaches the leader, whose links stay and become the running Mirror's
 // mappings, and then show in both views; and it is no edit: neither document shows "-Edited"
 // for meeting the agents it describes. A link that a person deletes in the leader goes from the
-// Mirror and from the follower's view, and only the leader's document is edited; one deleted in
-// the follower goes through the leader, whose document is then edited too.
+// Mirror and from the follower's view, and both documents are edited; one deleted in the follower
+// goes through the leader, whose document is then edited too.
 TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
 {
     REQUIRE_X11();
@@ -610,6 +610,12 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     EXPECT_EQ(linkItems(second), links) << second.log().toStdString();
     EXPECT_FALSE(edited(first));
     EXPECT_FALSE(edited(second));
+    // (Nor does a log say that a link went that stayed; nor does the log file take a line for
+    // every value the editors hear.)
+    for (Editor* editor : {&first, &second}) {
+        EXPECT_FALSE(editor->log().contains(QStringLiteral("Remove extra mapping"))) << editor->log().toStdString();
+        EXPECT_FALSE(logFile(*editor).contains(QStringLiteral(";TRACE;"))) << logFile(*editor).toStdString();
+    }
 
     // The leader's header says so (its tooltip: "We are leader").
     const bool firstLeads = first.prop(QStringLiteral("editorsIndicator"), QStringLiteral("leader")) == QStringLiteral("true");
@@ -626,8 +632,13 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     EXPECT_EQ(linkItems(leader), links - 1);
     EXPECT_EQ(linkItems(follower), links - 1);
     EXPECT_EQ(mappingElements(probe.mappingOf("Mirror")), altitude) << probe.mappingOf("Mirror");
+    // Both documents changed: the follower's by another editor, its log saying what went.
     EXPECT_TRUE(edited(leader));
-    EXPECT_FALSE(edited(follower));
+    EXPECT_TRUE(edited(follower));
+    EXPECT_TRUE(follower.log().contains(QStringLiteral("Remove extra mapping Store.speed => Mirror.speed from this view")))
+        << follower.log().toStdString();
+    // (Who leads is no news at each edit.)
+    EXPECT_FALSE(leader.log().contains(QStringLiteral("We are LEADER"))) << leader.log().toStdString();
     ASSERT_TRUE(X11TestInput::raise(follower.pid()));
     screenshot(QStringLiteral("life_two_editors_link_deleted_follower"));
 

@@ -632,6 +632,27 @@ TEST(ArbeloFeaturesWindow, CheckForUpdatesFromTheHelpMenu)
     ArbeloSettings::instance()->remove(ArbeloUpdater::TOOL_PATH_KEY);
 }
 
+// Agents > Start all agents while the editor is not connected: nothing starts, and the window says
+// why, as for any agent that is not started.
+TEST(ArbeloFeaturesWindow, StartAllAgentsWhileNotConnectedSaysWhy)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_FALSE(NetworkConfiguration::instance()->isConnected());
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    QObject* popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        popup = main.window->findChild<QObject*>(QStringLiteral("messagePopup"));
+        return popup != nullptr && popup->property("opened").toBool();
+    }, 8000));
+    EXPECT_EQ(main.shown(QStringLiteral("messageText"))->property("text").toString(),
+              QStringLiteral("Can't start all agents: Arbelo is not connected"));
+    main.grab("arbelo_start_all_not_connected.png");
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
+}
+
 namespace {
 
 // An HTTP server on loopback answering every request with the status and body of the moment.

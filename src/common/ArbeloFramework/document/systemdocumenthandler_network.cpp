@@ -14,6 +14,7 @@
 // redo, and give up (and are dropped or skipped) when what they act on is gone or no longer theirs
 // to remove.
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtDebug>
 
 #include <memory>
@@ -35,6 +36,9 @@
 #include "systemview/systemviewmanager.h"
 
 namespace {
+
+// How long a follower waits before it takes from its view what an agent's first report lacks.
+constexpr int FOLLOWER_FIRST_REPORT_DELAY_MS = 3000;
 
 const QString KEY_FROM_INPUT = QStringLiteral("fromInput");
 const QString KEY_TO_AGENT = QStringLiteral("toAgent");
@@ -378,10 +382,16 @@ void SystemDocumentHandler::setelectionResult(ElectionResult::Value value)
                     _imposeSystemMappingsOrSplitsToRunningAgent(SystemViewLinkType::MAPPING, instance, info);
                     _imposeSystemMappingsOrSplitsToRunningAgent(SystemViewLinkType::SPLIT, instance, info);
                 } else if (value == ElectionResult::LOST) {
+                    // (What an agent has not reported yet is not known to lack anything.)
+                    const qsizetype linksBefore = view->links().size();
                     view->addMissingMappingsOrSplits(SystemViewLinkType::MAPPING, info);
                     view->addMissingMappingsOrSplits(SystemViewLinkType::SPLIT, info);
-                    _removeSystemOnlyMappingsOrSplits(SystemViewLinkType::MAPPING, instance, info);
-                    _removeSystemOnlyMappingsOrSplits(SystemViewLinkType::SPLIT, instance, info);
+                    if (view->links().size() != linksBefore)
+                        sethasNonUndoableChanges(true);
+                    if (info->mappingsReported)
+                        _removeSystemOnlyMappingsOrSplits(SystemViewLinkType::MAPPING, instance, info);
+                    if (info->splitsReported)
+                        _removeSystemOnlyMappingsOrSplits(SystemViewLinkType::SPLIT, instance, info);
                 }
             }
         }
@@ -549,6 +559,9 @@ void SystemDocumentHandler::_updateAgentInstanceSplitsOrMappingWithOmbMappings(S
                            "be saved.";
         return;
     }
+    bool& reported = isMapping ? info->mappingsReported : info->splitsReported;
+    const bool firstReport = !reported;
+    reported = true;
     if (isMapping)
         info->setmappingsJson(array);
     else
@@ -558,6 +571,7 @@ void SystemDocumentHandler::_updateAgentInstanceSplitsOrMappingWithOmbMappings(S
     Q_ASSERT(instance && instance->classObject());
     if (!instance || !instance->classObject())
         return;
+    const qsizetype linksBefore = view->links().size();
     for (const QJsonValue& value : array) {
         if (!value.isObject())
             continue;
@@ -577,16 +591,31 @@ void SystemDocumentHandler::_updateAgentInstanceSplitsOrMappingWithOmbMappings(S
             view->createSplit(instance, input, other, output);
         }
     }
+    // What the agent holds and the document lacked is now in it: the document changed.
+    if (view->links().size() != linksBefore)
+        sethasNonUndoableChanges(true);
 
     if (instance->classObject()->fullyQualifiedName() == ReservedAgentAndToolFamilies::RECORDER_FQN) {
-        qInfo() << ReservedAgentAndToolFamilies::RECORDER_FQN << "mappings are never overriden";
+        qDebug() << ReservedAgentAndToolFamilies::RECORDER_FQN << "mappings are never overriden";
         _removeSystemOnlyMappingsOrSplits(type, instance, info);
     } else if (isLeader()) {
-        qInfo() << "We are LEADER, we impose our mappings and splits to the running agents";
+        qDebug() << "We are LEADER, we impose our mappings and splits to the running agents";
         _imposeSystemMappingsOrSplitsToRunningAgent(type, instance, info);
     } else if (_electionResult == ElectionResult::LOST) {
-        qInfo() << "We are FOLLOWER, we reset our mapping to match the one from the running agent";
-        _removeSystemOnlyMappingsOrSplits(type, instance, info);
+        qDebug() << "We are FOLLOWER, we reset our mapping to match the one from the running agent";
+        if (!firstReport) {
+            _removeSystemOnlyMappingsOrSplits(type, instance, info);
+            return;
+        }
+        // An agent that has just started reports what it holds before the leader imposes its
+        // links: what the view has beyond that goes only if the agent still lacks it a while later.
+        QTimer::singleShot(FOLLOWER_FIRST_REPORT_DELAY_MS, this, [this, type, agentUuid] {
+            SystemView* current = currentSystemView();
+            RunningAgentInfo* record = current ? current->getExistingRunningAgentInfo(agentUuid) : nullptr;
+            SystemViewClassInstance* agent = current ? current->getClassInstanceFromAgentUuid(agentUuid) : nullptr;
+            if (record && agent && _electionResult == ElectionResult::LOST)
+                _removeSystemOnlyMappingsOrSplits(type, agent, record);
+        });
     }
 }
 
@@ -625,14 +654,18 @@ void SystemDocumentHandler::_removeSystemOnlyMappingsOrSplits(SystemViewLinkType
     // The view catches up with what the agent holds: the links go from the view alone. Asking the
     // agent to drop what it does not hold would, while another editor leads, reach that editor as
     // a user's deletion and take the links from its document and from the agent.
+    // What goes from the view goes from the document: it changed.
     if (type == SystemViewLinkType::MAPPING) {
         for (SystemViewLink* link : view->getExtraMappings(instance, info)) {
             if (!link->source() || !link->sourceIO() || !link->destination() || !link->destinationIO())
                 continue;
-            qInfo().noquote() << "Remove extra mapping" << link->source()->name() + "." + link->sourceIO()->name()
-                              << "=>" << link->destination()->name() + "." + link->destinationIO()->name()
+            const QString source = link->source()->name() + "." + link->sourceIO()->name();
+            const QString destination = link->destination()->name() + "." + link->destinationIO()->name();
+            if (!view->_deleteLinkOfViewOnly(link))
+                continue;
+            qInfo().noquote() << "Remove extra mapping" << source << "=>" << destination
                               << "from this view: the running agent does not hold it";
-            view->_deleteLinkOfViewOnly(link);
+            sethasNonUndoableChanges(true);
         }
     } else if (type == SystemViewLinkType::SPLIT) {
         // The splitter of a pair may feed several inputs of the instance: it goes once.
@@ -641,8 +674,10 @@ void SystemDocumentHandler::_removeSystemOnlyMappingsOrSplits(SystemViewLinkType
             if (into && outOf && into->destination() && !splitters.contains(into->destination()))
                 splitters.append(into->destination());
         }
-        for (SystemViewBaseInstance* splitter : std::as_const(splitters))
+        for (SystemViewBaseInstance* splitter : std::as_const(splitters)) {
             view->deleteInstanceOfViewOnly(splitter);
+            sethasNonUndoableChanges(true);
+        }
     }
 }
 

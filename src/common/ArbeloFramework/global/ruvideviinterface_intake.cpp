@@ -266,6 +266,7 @@ void RuvideviInterface::_onWhisper(const QString& peerId, zmsg_t* message)
                 if (_arbelosPeerIdSet.contains(peerId))
                     _arbelosAgents.insert(agentUuid, peerId);
             }
+            qDebug() << "Definition of the agent" << agentUuid << "of another editor: not taken into the document";
             return;
         }
         const QString agentName = s_qstring_from_zmsg(message);

@@ -108,6 +108,8 @@ void SystemViewManager::startAllAgents()
 {
     if (!isConnected()) {
         qWarning() << "Can't start all agents: Arbelo is not connected";
+        // (The user asked: the window tells them too.)
+        Q_EMIT agentStartRefused(tr("Can't start all agents: Arbelo is not connected"));
         return;
     }
     SystemView* view = SystemDocumentHandler::instance()->currentSystemView();

@@ -2433,6 +2433,37 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-info"))));
 }
 
+// A loaded record replays the store while the store runs: the recorder's stand-in is no second copy
+// of the store, so the Topics tab lists the topics and adds one with the mouse; a second copy of
+// the store running shows the notice in their place.
+TEST_F(AgentClassPalettes, TopicsStayEditableBesideARecorderReplayingTheStore)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    show(plugin(TOPICPLUG_FILE), placed.instance);
+    Host runningHost(QStringLiteral("127.0.0.9"), QStringLiteral("bench-host"));
+    Peer peer(&runningHost, "peer-uuid", "127.0.0.9:5000", "ombTopic --name store", "v1", "4.0", nullptr);
+    Peer recorder(&runningHost, "recorder-uuid", "127.0.0.9:5001", "ombRecorder", "v1", "4.0", nullptr);
+    placed.instance->createRunningAgentInfo(&peer, &runningHost, "agent-1", "store", QJsonObject{}, false);
+    placed.instance->createRunningAgentInfo(
+        &recorder, &runningHost, "agent-2", "store",
+        QJsonObject{{"name", "store"}, {"family", ReservedAgentAndToolFamilies::RECORDER_MOCK_AGENT}}, false);
+    click(child("tab_2"));
+    const auto shown = [&](const char* name) { return child(QString::fromLatin1(name)) && child(QString::fromLatin1(name))->isVisible(); };
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown("createButton"); }, 2000));
+    EXPECT_FALSE(shown("severalAgents"));
+    EXPECT_TRUE(shown("topics"));
+    click(child("createButton"));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return placed.instance->getAgentIO(IOType::OUTPUT, QStringLiteral("topic")) != nullptr; }, 2000));
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-beside-replay"))));
+
+    Peer second(&runningHost, "peer-2-uuid", "127.0.0.9:5002", "ombTopic --name store", "v1", "4.0", nullptr);
+    placed.instance->createRunningAgentInfo(&second, &runningHost, "agent-3", "store", QJsonObject{}, false);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown("severalAgents"); }, 2000));
+    EXPECT_FALSE(shown("createButton"));
+    EXPECT_EQ(child("severalAgents")->property("text").toString(), QStringLiteral("Topics configuration available only for one instance"));
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-two-copies"))));
+}
+
 // A topic's name field shows the topic's name in every state a person meets: focused to be named
 // just after "Add a topic", clicked again, and after a run of the store, in which the field is
 // read-only (it used to show empty with "Name is mandatory" once it took the focus), the name

@@ -73,6 +73,10 @@ public:
     void sethostname(const QString& value);
     void setmacAddress(const QString& value);
 
+    // Whether the agent reported its mappings, its splits, at least once.
+    bool mappingsReported = false;
+    bool splitsReported = false;
+
     const AgentDefinition& definition() const { return _definition; }
     AgentDefinition* definitionObject() { return &_definition; }
 

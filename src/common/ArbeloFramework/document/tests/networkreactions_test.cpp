@@ -429,20 +429,58 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
     // editor leads, such a request would reach it as a user's deletion).
     QSignalSpy mappingRequests(handler, &SystemDocumentHandler::mappingRequest);
     QSignalSpy splitRequests(handler, &SystemDocumentHandler::splitRequest);
+    const auto report = [&](const char* agent, const char* json) {
+        const QJsonObject mapping = QJsonDocument::fromJson(json).object();
+        handler->updateAgentInstanceMappingsAndSplitsWithOmbMappings(agent, mapping.value("mappings").toArray(),
+                                                                     mapping.value("splits").toArray());
+    };
+    handler->resetChangesCount();
     const QStringList caughtUp = messagesDuring([&] {
+        // Before the agents report anything, the election lost takes nothing from the view.
         handler->setelectionResult(ElectionResult::LOST);
-        handler->updateAgentInstanceMappingsAndSplitsWithOmbMappings(
-            "agent-2", QJsonDocument::fromJson(kListenerMapping).object().value("mappings").toArray(), QJsonArray());
+        EXPECT_TRUE(linked(spare));
+        EXPECT_EQ(splitters(), 1);
+        // An agent's first report may come before the leader imposes its links: the view keeps
+        // them a while, then drops what the agent still lacks.
+        report("agent-2", kListenerMapping);
+        EXPECT_TRUE(linked(spare));
+        EXPECT_TRUE(waitUntil([&] { return !linked(spare) && splitters() == 0; }, 6000));
     });
-    // (The log says what happened: the view, not the agent, lost the link.)
+    // (The log says what happened: the view, not the agent, lost the link; and the document
+    // changed, as another editor's user changed the agents.)
     EXPECT_TRUE(caughtUp.contains("Remove extra mapping source.out => listener.spare from this view: the running agent does not hold it"))
         << caughtUp.join('\n').toStdString();
+    EXPECT_EQ(caughtUp.filter("Remove extra mapping").size(), 1) << caughtUp.join('\n').toStdString();
+    EXPECT_TRUE(handler->hasChanges());
     EXPECT_TRUE(linked(in));
     EXPECT_FALSE(linked(spare));
     EXPECT_EQ(splitters(), 0);
     EXPECT_EQ(mappingRequests.count(), 0);
     EXPECT_EQ(splitRequests.count(), 0);
 
+    // Later reports are followed at once, either way; one that changes nothing leaves the document
+    // as saved and says nothing.
+    const char* bothMapped = R"({"mappings": [{"fromInput": "in", "toAgent": "source", "toOutput": "out"},
+        {"fromInput": "spare", "toAgent": "source", "toOutput": "out"}], "splits": []})";
+    const struct
+    {
+        const char* json;
+        bool spareLinked;
+        bool changes;
+        bool removalLogged;
+    } reports[] = {
+        {bothMapped, true, true, false},
+        {bothMapped, true, false, false},
+        {kListenerMapping, false, true, true},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.json);
+        handler->resetChangesCount();
+        const QStringList messages = messagesDuring([&] { report("agent-2", r.json); });
+        EXPECT_EQ(linked(spare), r.spareLinked);
+        EXPECT_EQ(handler->hasChanges(), r.changes);
+        EXPECT_EQ(messages.join('\n').contains("Remove extra mapping"), r.removalLogged) << messages.join('\n').toStdString();
+    }
     // Other editors' orders to unmap: obeyed by the winner only.
     for (ElectionResult::Value result : {ElectionResult::NO_ANSWER, ElectionResult::LOST, ElectionResult::NONE}) {
         handler->setelectionResult(result);
@@ -467,12 +505,31 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
     handler->deleteMappingFromExternalArbelo("unknown-agent", "in", "source", "out");
     handler->splitWorkEmitted("not a split line");
     handler->splitWorkEmitted("source(agent-1).out to listener(agent-2).in");
+
+    // The listener started again: its first report, without mappings, followed by the links the
+    // leader imposes; nothing goes from the view, nothing is said, the document stays as saved.
+    handler->stopRunningAgentInfo("agent-2");
+    handler->setelectionResult(ElectionResult::LOST);
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "listener", "agent-5", definition(kListener));
+    ASSERT_EQ(view->getAgentByName("listener"), listener);
+    ASSERT_TRUE(view->createLink(source, out, listener, in));
+    ASSERT_TRUE(view->createLink(source, out, listener, spare));
+    handler->resetChangesCount();
+    const QStringList imposed = messagesDuring([&] {
+        report("agent-5", R"({"mappings": [], "splits": []})");
+        report("agent-5", bothMapped);
+        waitUntil([] { return false; }, 4000);
+    });
+    EXPECT_TRUE(linked(in));
+    EXPECT_TRUE(linked(spare));
+    EXPECT_FALSE(handler->hasChanges());
+    EXPECT_FALSE(imposed.join('\n').contains("Remove extra mapping")) << imposed.join('\n').toStdString();
 }
 
 // The document is changed by what it keeps of the agents only: an agent met for the first time,
-// one of its lines or hosts that it did not know, an IO more. The agents it already describes (heard
-// again, gone and back under another uuid) and the links that follow their mappings (a follower's,
-// caught up with) change nothing: the document as saved would be the same.
+// one of its lines or hosts that it did not know, an IO more, a link that their mappings add or take
+// away. The agents it already describes (heard again, gone and back under another uuid) change
+// nothing: the document as saved would be the same.
 TEST_F(ReactionsWithoutProcesses, OnlyWhatTheDocumentKeepsOfTheAgentsChangesIt)
 {
     const char* kSourceWithMore = R"({"definition": {"name": "source", "class": "Source", "package": "plant",
@@ -505,12 +562,13 @@ TEST_F(ReactionsWithoutProcesses, OnlyWhatTheDocumentKeepsOfTheAgentsChangesIt)
         return view->getLink(source, source->getIO(SystemViewIOSubType::OUTPUT, "out", false), listener,
                              listener->getIO(SystemViewIOSubType::INPUT, "in", false)) != nullptr;
     };
-    // A follower: the listener starts without mappings, then holds the one its leader imposes.
+    // A follower: the listener starts without mappings, then holds the one its leader imposes, then
+    // loses it: the document follows, changed each time by another editor.
     handler->setelectionResult(ElectionResult::LOST);
     EXPECT_FALSE(changedBy(mappings(R"({"mappings": []})")));
-    EXPECT_FALSE(changedBy(mappings(kListenerMapping)));
+    EXPECT_TRUE(changedBy(mappings(kListenerMapping)));
     EXPECT_TRUE(linked());
-    EXPECT_FALSE(changedBy(mappings(R"({"mappings": []})")));
+    EXPECT_TRUE(changedBy(mappings(R"({"mappings": []})")));
     EXPECT_FALSE(linked());
     // The source met on another host, then with an output more.
     handler->peerEntered("10.0.0.8", "rig", "peer-2", "10.0.0.8:5670", "source --port 5670", "v4", "4.0", "5671");

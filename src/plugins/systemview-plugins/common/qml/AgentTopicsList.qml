@@ -1,7 +1,7 @@
 // The topics of an agent that relays topics (topic store, MQTT bridge): one row per topic (with
 // withTypes its value type, its name, a delete button under the mouse), and a button that adds one
-// ready to be named. With more than one running agent, a notice instead: topics are edited for one
-// agent at most.
+// ready to be named. With more than one running copy of the agent, a notice instead: topics are
+// edited for one agent at most (a recorder replaying it is no copy).
 import QtQuick
 import QtQuick.Controls
 import Arbelo.UI.Sketch 1.0 as S
@@ -15,7 +15,7 @@ Item {
     readonly property var controller: instance ? instance.controller : null
     // The value types a topic can take, in the order of their numbers (1 ...).
     readonly property var typeNames: ["INTEGER", "DOUBLE", "STRING", "BOOL", "IMPULSION", "DATA"]
-    readonly property bool oneAgentAtMost: !instance || instance.numberOfRunningInstances <= 1
+    readonly property bool oneAgentAtMost: !instance || instance.numberOfRunningCopies <= 1
     implicitHeight: createButton.y + createButton.height + 8
 
     // Why a name typed for that topic cannot be kept, or "" when it can.
