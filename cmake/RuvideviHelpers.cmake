@@ -113,7 +113,7 @@ endfunction()
 # target; a definition that two members give different values stops the configuration.
 function(ruvidevi_add_merged_gtest name)
   cmake_parse_arguments(ARG "SERIAL;ALONE;PACED;XVFB" "TIMEOUT;SHARDS" "MEMBERS;LABELS" ${ARGN})
-  if(NOT ARG_MEMBERS)
+  if(NOT RUVIDEVI_BUILD_TESTS OR RUVIDEVI_FUZZ OR NOT ARG_MEMBERS)
     return()
   endif()
   _ruvidevi_gtest_test_flags()
