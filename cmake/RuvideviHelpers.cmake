@@ -46,17 +46,39 @@ option(RUVIDEVI_UNOPTIMISED_TESTS "Compile the test programs' own sources withou
 get_filename_component(RUVIDEVI_GTEST_SUITES_SCRIPT
   ${CMAKE_CURRENT_LIST_DIR}/ruvidevi_gtest_suites.cmake ABSOLUTE)
 
+# _ruvidevi_gtest_test_flags(): the caller's parsed SERIAL, ALONE, PACED, XVFB, TIMEOUT, SHARDS and
+# LABELS (ARG_...) as the arguments of ruvidevi_add_gtest_tests, in the variable flags.
+macro(_ruvidevi_gtest_test_flags)
+  set(flags)
+  foreach(flag SERIAL ALONE PACED XVFB)
+    if(ARG_${flag})
+      list(APPEND flags ${flag})
+    endif()
+  endforeach()
+  foreach(value TIMEOUT SHARDS)
+    if(ARG_${value})
+      list(APPEND flags ${value} ${ARG_${value}})
+    endif()
+  endforeach()
+  if(ARG_LABELS)
+    list(APPEND flags LABELS ${ARG_LABELS})
+  endif()
+endmacro()
+
 # ruvidevi_add_gtest(<name> SOURCES <files...> [LIBS <libs...>] [PROGRAMS <targets...>]
-#                    [SERIAL] [ALONE] [PACED] [XVFB] [SHARDS <n>] [LABELS <labels...>] [TIMEOUT <s>])
+#                    [SERIAL] [ALONE] [PACED] [XVFB] [SHARDS <n>] [LABELS <labels...>] [TIMEOUT <s>]
+#                    [NO_TESTS])
 # Builds one GoogleTest program and registers its tests with CTest (ruvidevi_add_gtest_tests,
-# which says what SERIAL, ALONE, PACED, XVFB, SHARDS, LABELS and TIMEOUT do).
+# which says what SERIAL, ALONE, PACED, XVFB, SHARDS, LABELS and TIMEOUT do). NO_TESTS: the
+# program is only built on demand (not by default) and its tests are left to a program that
+# compiles its sources with others' (see ruvidevi_add_merged_gtest).
 # PROGRAMS names program targets that the tests run: each is built before the tests and its path
 # reaches the tests as the macro <TARGET>_PATH (upper case, '-' and '.' as '_'), a string literal.
 function(ruvidevi_add_gtest name)
   if(NOT RUVIDEVI_BUILD_TESTS OR RUVIDEVI_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "SERIAL;ALONE;PACED;XVFB" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL;ALONE;PACED;XVFB;NO_TESTS" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS;PROGRAMS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # The tests' own code is compiled without optimisation (about half the compile time of -O2, a
@@ -73,20 +95,73 @@ function(ruvidevi_add_gtest name)
     target_compile_definitions(${name} PRIVATE ${macro}_PATH="$<TARGET_FILE:${program}>")
     add_dependencies(${name} ${program})
   endforeach()
-  set(flags)
-  foreach(flag SERIAL ALONE PACED XVFB)
-    if(ARG_${flag})
-      list(APPEND flags ${flag})
-    endif()
-  endforeach()
-  foreach(value TIMEOUT SHARDS)
-    if(ARG_${value})
-      list(APPEND flags ${value} ${ARG_${value}})
-    endif()
-  endforeach()
-  if(ARG_LABELS)
-    list(APPEND flags LABELS ${ARG_LABELS})
+  if(ARG_NO_TESTS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
   endif()
+  _ruvidevi_gtest_test_flags()
+  ruvidevi_add_gtest_tests(${name} ${flags})
+endfunction()
+
+# ruvidevi_add_merged_gtest(<name> MEMBERS <targets...> [flags of ruvidevi_add_gtest_tests...])
+# One GoogleTest program <name> compiled from the sources of the NO_TESTS programs MEMBERS (made
+# with ruvidevi_add_gtest in the current folder, their own set-up then added), with their include
+# folders, definitions, options, libraries and dependencies, and the tests of them all registered
+# as its own (one per suite, as before: the tests keep their names). The headers and the shared
+# entry of such programs are then compiled once per unity batch instead of once per program.
+# Names at file scope must then differ between the sources of all the members, as within a
+# target; a definition that two members give different values stops the configuration.
+function(ruvidevi_add_merged_gtest name)
+  cmake_parse_arguments(ARG "SERIAL;ALONE;PACED;XVFB" "TIMEOUT;SHARDS" "MEMBERS;LABELS" ${ARGN})
+  if(NOT RUVIDEVI_BUILD_TESTS OR RUVIDEVI_FUZZ OR NOT ARG_MEMBERS)
+    return()
+  endif()
+  _ruvidevi_gtest_test_flags()
+  set(sources)
+  set(definitions)
+  foreach(member IN LISTS ARG_MEMBERS)
+    get_target_property(member_sources ${member} SOURCES)
+    get_target_property(member_dir ${member} BINARY_DIR)
+    # The member's own moc output stays its own: the merged program runs moc on the sources again.
+    list(REMOVE_ITEM member_sources ${member_dir}/${member}_mocs.cpp)
+    list(APPEND sources ${member_sources})
+    foreach(property INCLUDE_DIRECTORIES COMPILE_OPTIONS LINK_LIBRARIES MANUALLY_ADDED_DEPENDENCIES)
+      get_target_property(values ${member} ${property})
+      if(values)
+        list(APPEND property_${property} ${values})
+      endif()
+    endforeach()
+    get_target_property(member_definitions ${member} COMPILE_DEFINITIONS)
+    foreach(definition IN LISTS member_definitions)
+      string(REGEX REPLACE "=.*" "" macro "${definition}")
+      if(DEFINED _definition_${macro} AND NOT _definition_${macro} STREQUAL definition)
+        message(FATAL_ERROR "ruvidevi_add_merged_gtest(${name}): ${member} defines ${definition}, "
+                            "another member ${_definition_${macro}}")
+      endif()
+      set(_definition_${macro} "${definition}")
+      list(APPEND definitions "${definition}")
+    endforeach()
+  endforeach()
+  foreach(list sources definitions property_INCLUDE_DIRECTORIES property_COMPILE_OPTIONS
+               property_LINK_LIBRARIES property_MANUALLY_ADDED_DEPENDENCIES)
+    if(${list})
+      list(REMOVE_DUPLICATES ${list})
+    endif()
+  endforeach()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${property_INCLUDE_DIRECTORIES})
+  target_compile_definitions(${name} PRIVATE ${definitions})
+  target_compile_options(${name} PRIVATE ${property_COMPILE_OPTIONS})
+  target_link_libraries(${name} PRIVATE ${property_LINK_LIBRARIES})
+  if(property_MANUALLY_ADDED_DEPENDENCIES)
+    add_dependencies(${name} ${property_MANUALLY_ADDED_DEPENDENCIES})
+  endif()
+  list(GET ARG_MEMBERS 0 first)
+  get_target_property(automoc ${first} AUTOMOC)
+  if(automoc)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  ruvidevi_unity_setup(${name})
   ruvidevi_add_gtest_tests(${name} ${flags})
 endfunction()
 

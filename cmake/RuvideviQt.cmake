@@ -11,8 +11,11 @@ set(RUVIDEVI_PLUGIN_SUBDIR PlugIns/ruvidevi)
 
 option(RUVIDEVI_QT_UNITY "Unity builds of the Qt targets (see ruvidevi_qt_setup)" ON)
 # The fuzz build (clang with the sanitizers) puts 64 sources to a unit: its targets then built in
-# 668 processor seconds instead of 722 (two cores, no compiler cache).
-if(RUVIDEVI_FUZZ)
+# 668 processor seconds instead of 722 (two cores, no compiler cache). So does a quick build (CI's,
+# RUVIDEVI_QUICK_BUILD): four of the framework's batches of 16 took about 117 processor seconds,
+# 75 as two batches of 32 and 64 as one of 64 (1.5 GB of memory instead of 0.9); with 16 a
+# developer's build runs more compiles side by side and recompiles less for a changed source.
+if(RUVIDEVI_FUZZ OR RUVIDEVI_QUICK_BUILD)
   set(_ruvidevi_unity_batch_default 64)
 else()
   set(_ruvidevi_unity_batch_default 16)

@@ -21,10 +21,17 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # leave processors idle. The tests labelled "alone" (they count what arrives within a time) run
 # after that build, on a machine left to them: beside it, even at the lowest priority, a burst
 # test lost messages on two cores.
+# A quick build (CI's) builds no benchmark: no test runs one, and their figures come from the
+# optimised build of scripts/bench.sh (they took about 15 % of a cold build's compile time).
+# BENCHMARKS=ON|OFF chooses elsewhere.
+if [ -z "${BENCHMARKS:-}" ]; then
+  BENCHMARKS=ON
+  [ "$QUICK_BUILD" != ON ] || BENCHMARKS=OFF
+fi
 late_log=$(mktemp)
 trap 'rm -f "$late_log"' EXIT
-setsid nice -n 19 bash -c 'cmake --build "$0" --target benchmarks && { [ "$1" = 1 ] || ./scripts/fuzz.sh --build-only; }' \
-  "${BUILD_DIR:-build}" "${SKIP_FUZZ:-0}" >"$late_log" 2>&1 </dev/null &
+setsid nice -n 19 bash -c '{ [ "$1" != ON ] || cmake --build "$0" --target benchmarks; } && { [ "$2" = 1 ] || ./scripts/fuzz.sh --build-only; }' \
+  "${BUILD_DIR:-build}" "$BENCHMARKS" "${SKIP_FUZZ:-0}" >"$late_log" 2>&1 </dev/null &
 late_pid=$!
 # Most tests wait on timers, sockets and child processes rather than compute: twice as many run
 # side by side as there are processors (tests that measure times or rates still run alone).

@@ -50,7 +50,7 @@ int signalIndex(Signal signal)
 }
 
 // The signals of an instance that a frame follows.
-struct FollowedSignals
+struct FrameFollowedSignals
 {
     int x = signalIndex(&SystemViewBaseInstance::xChanged);
     int y = signalIndex(&SystemViewBaseInstance::yChanged);
@@ -62,9 +62,9 @@ struct FollowedSignals
     int firstLevel = signalIndex(&SystemViewBaseInstance::isAtFirstLevelChanged);
 };
 
-const FollowedSignals& followedSignals()
+const FrameFollowedSignals& frameFollowedSignals()
 {
-    static const FollowedSignals indices;
+    static const FrameFollowedSignals indices;
     return indices;
 }
 
@@ -128,7 +128,7 @@ void InstanceFrame::_followInstance()
 
 void InstanceFrame::_onInstanceSignal(int signalIndex)
 {
-    const FollowedSignals& followed = followedSignals();
+    const FrameFollowedSignals& followed = frameFollowedSignals();
     if (signalIndex == followed.x || signalIndex == followed.y || signalIndex == followed.width
         || signalIndex == followed.height || signalIndex == followed.z) {
         _updateGeometry();

@@ -32,7 +32,7 @@ target_sources(ArbeloFramework PRIVATE
   ${_dir}/eventstimeline/timelinecommands.cpp ${_dir}/eventstimeline/effectcommands.cpp
   ${_dir}/eventstimeline/timelinecommands.h)
 
-arbeloframework_add_test(arbeloframework_document_edits_tests SOURCES
+arbeloframework_add_test(arbeloframework_document_edits_tests MERGE_GROUP edits SOURCES
   ${_dir}/tests/documentedits_test_support.h
   ${_dir}/tests/undostack_test.cpp
   ${_dir}/tests/librarycommands_test.cpp
@@ -66,7 +66,7 @@ set_target_properties(arbelotest_snippettool PROPERTIES LIBRARY_OUTPUT_DIRECTORY
 set(ARBELO_TEST_SYNCHRO_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins/synchro)
 ruvidevi_add_editor_plugin(arbelotest_synchro NO_INSTALL SOURCES ${_dir}/tests/testplugins/testsynchro.cpp)
 set_target_properties(arbelotest_synchro PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARBELO_TEST_SYNCHRO_PLUGIN_DIR})
-arbeloframework_add_test(arbeloframework_document_import_tests SOURCES
+arbeloframework_add_test(arbeloframework_document_import_tests MERGE_GROUP edits SOURCES
   ${_dir}/tests/documentedits_test_support.h
   ${_dir}/tests/importsystem_test.cpp)
 if(TARGET arbeloframework_document_import_tests)

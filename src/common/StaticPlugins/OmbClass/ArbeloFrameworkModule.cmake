@@ -18,4 +18,4 @@ file(GLOB_RECURSE _ombclass_qml CONFIGURE_DEPENDS RELATIVE ${_dir}/qml ${_dir}/q
 list(TRANSFORM _ombclass_qml PREPEND ${_dir}/qml/ OUTPUT_VARIABLE _ombclass_qml_paths)
 qt_add_resources(ArbeloFramework OmbClass PREFIX /qml/OmbClass BASE ${_dir}/qml FILES ${_ombclass_qml_paths})
 
-arbeloframework_add_test(arbeloframework_ombclass_tests SOURCES ${_dir}/tests/ombclass_test.cpp)
+arbeloframework_add_test(arbeloframework_ombclass_tests MERGE_GROUP edits SOURCES ${_dir}/tests/ombclass_test.cpp)

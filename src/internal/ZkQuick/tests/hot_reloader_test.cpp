@@ -15,7 +15,7 @@
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& content)
+void writeSourceFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -34,10 +34,10 @@ TEST(HotReloader, RedirectsResourcesToFilesInsideItsRoots)
 {
     QTemporaryDir dir;
     const QString src = dir.filePath(QStringLiteral("src"));
-    writeFile(src + QStringLiteral("/ZkQuick/Foo.qml"), "Item {}");
-    writeFile(src + QStringLiteral("/Views/Main.qml"), "Item {}");
-    writeFile(dir.filePath(QStringLiteral("secret.qml")), "Item {}"); // beside the root, not in it
-    writeFile(src + QStringLiteral("/qmldir"), "module X");
+    writeSourceFile(src + QStringLiteral("/ZkQuick/Foo.qml"), "Item {}");
+    writeSourceFile(src + QStringLiteral("/Views/Main.qml"), "Item {}");
+    writeSourceFile(dir.filePath(QStringLiteral("secret.qml")), "Item {}"); // beside the root, not in it
+    writeSourceFile(src + QStringLiteral("/qmldir"), "module X");
 
     ZkQmlHotReloader reloader;
     using T = QQmlAbstractUrlInterceptor;
@@ -89,8 +89,8 @@ TEST(HotReloader, WatchesTheGivenFoldersOnly)
     QTemporaryDir dir;
     const QString root = dir.filePath(QStringLiteral("ui"));
     for (const char* name : {"Main.qml", "Main.ui.qml", "ICON.PNG", "font.ttf", "notes.txt", "sub/qmldir", "sub/deep/a.svg"})
-        writeFile(root + QLatin1Char('/') + QLatin1String(name), "x");
-    writeFile(dir.filePath(QStringLiteral("elsewhere/Other.qml")), "x");
+        writeSourceFile(root + QLatin1Char('/') + QLatin1String(name), "x");
+    writeSourceFile(dir.filePath(QStringLiteral("elsewhere/Other.qml")), "x");
 
     ZkQmlHotReloader reloader;
     reloader.watchDirPath(root);
@@ -142,7 +142,7 @@ TEST(HotReloader, ReloadsAChangedFile)
     QTemporaryDir dir;
     const QString src = dir.filePath(QStringLiteral("src"));
     const QString file = src + QStringLiteral("/hot/Value.qml");
-    writeFile(file, "import QtQml\nQtObject { property int value: 1 }");
+    writeSourceFile(file, "import QtQml\nQtObject { property int value: 1 }");
 
     QQmlEngine engine;
     ZkQmlHotReloader reloader;
@@ -158,7 +158,7 @@ TEST(HotReloader, ReloadsAChangedFile)
     EXPECT_EQ(valueOf(), 1);
 
     QSignalSpy reloaded(&reloader, &ZkQmlHotReloader::reloaded);
-    writeFile(file, "import QtQml\nQtObject { property int value: 2 }");
+    writeSourceFile(file, "import QtQml\nQtObject { property int value: 2 }");
     ASSERT_TRUE(reloaded.wait(5000));
     EXPECT_EQ(valueOf(), 2);
     reloader.stop();

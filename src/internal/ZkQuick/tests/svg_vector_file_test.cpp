@@ -18,9 +18,9 @@
 namespace {
 
 // One file shown by one vector item.
-struct Shown
+struct ShownVectorItems
 {
-    explicit Shown(const QByteArray& body, const QByteArray& rootAttributes = QByteArray())
+    explicit ShownVectorItems(const QByteArray& body, const QByteArray& rootAttributes = QByteArray())
     {
         cache.setsvgFile(files.document(QStringLiteral("shown.svg"), body, rootAttributes));
         item.setsvgVectorFileCache(&cache);
@@ -74,7 +74,7 @@ TEST(SvgVectorFileCache, LoadsAndViewBox)
 
 TEST(SvgVectorItem, WholeFileAndSingleElements)
 {
-    Shown shown(R"~(<rect id="r" x="10" y="20" width="30" height="40"/>)~");
+    ShownVectorItems shown(R"~(<rect id="r" x="10" y="20" width="30" height="40"/>)~");
     auto* rect = shown.get<ZkSvgVectorRectangleItem>("r");
     ASSERT_TRUE(rect);
     EXPECT_EQ(rect->position(), QPointF(10, 20));
@@ -113,7 +113,7 @@ TEST(SvgVectorItem, WholeFileAndSingleElements)
 
 TEST(SvgVectorItem, ContainersOpacityTransformAndVisibility)
 {
-    Shown shown(R"~(
+    ShownVectorItems shown(R"~(
         <g transform="translate(5, 0)" opacity="0.5"><circle id="plain-circle" cx="10" cy="10" r="5"/></g>
         <g id="named" transform="translate(5, 0)" opacity="0.5"><circle id="named-circle" cx="10" cy="10" r="5"/></g>
         <g opacity="0.5"><g opacity="0.5"><rect id="deep" width="1" height="1" opacity="0.5"/></g></g>
@@ -146,7 +146,7 @@ TEST(SvgVectorItem, ContainersOpacityTransformAndVisibility)
 
 TEST(SvgVectorItem, UsesAndSymbols)
 {
-    Shown shown(R"~(
+    ShownVectorItems shown(R"~(
         <defs><circle id="dot" cx="5" cy="5" r="5"/></defs>
         <use id="stroked" xlink:href="#dot" x="10" y="0" stroke="red" stroke-width="3"/>
         <symbol id="sym" viewBox="0 0 10 10"><rect id="in-sym" width="10" height="10"/></symbol>
@@ -181,7 +181,7 @@ TEST(SvgVectorItem, HostileUsesAreBounded)
 {
     {
         ZkLogCapture log;
-        Shown shown(R"~(<g id="a"><rect id="ra" width="1" height="1"/><use xlink:href="#b"/></g>
+        ShownVectorItems shown(R"~(<g id="a"><rect id="ra" width="1" height="1"/><use xlink:href="#b"/></g>
                        <g id="b"><use xlink:href="#a"/></g><use id="self" xlink:href="#self"/>
                        <g id="loop"><use xlink:href="#loop"/></g><rect id="after" width="1" height="1"/>)~");
         EXPECT_TRUE(shown.get("after"));
@@ -203,7 +203,7 @@ TEST(SvgVectorItem, HostileUsesAreBounded)
         }
         body += "</defs><use xlink:href=\"#l9\"/>";
         ZkLogCapture log;
-        Shown shown(body);
+        ShownVectorItems shown(body);
         EXPECT_EQ(shown.item.createdItemCount(), ZkSvgVectorItem::MAXIMUM_ITEM_COUNT);
         EXPECT_EQ(log.count({"warning: more than", "items"}, "zkquick.general"), 1);
     }
@@ -214,7 +214,7 @@ TEST(SvgVectorItem, HostileUsesAreBounded)
             body += "<use id=\"u" + QByteArray::number(i) + "\" xlink:href=\"#u" + QByteArray::number(i - 1) + "\"/>";
         body += "</defs><use xlink:href=\"#u" + QByteArray::number(ZkSvgVectorItem::MAXIMUM_USE_DEPTH + 8) + "\"/>";
         ZkLogCapture log;
-        Shown shown(body);
+        ShownVectorItems shown(body);
         EXPECT_EQ(log.count("warning: use elements nested deeper than", "zkquick.general"), 1);
         EXPECT_EQ(shown.item.createdItemCount(), 1); // only the top group
     }

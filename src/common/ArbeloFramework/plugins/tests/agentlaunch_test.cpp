@@ -186,7 +186,7 @@ std::string declaredSlots(const QMetaObject& meta)
     return names.join(QLatin1Char('\n')).toStdString();
 }
 
-std::string lines(const QStringList& names)
+std::string slotLines(const QStringList& names)
 {
     return names.join(QLatin1Char('\n')).toStdString();
 }
@@ -197,14 +197,14 @@ std::string lines(const QStringList& names)
 TEST(AgentLaunchConfiguration, SlotsOfTheMetaObject)
 {
     EXPECT_EQ(declaredSlots(SystemViewInternalAgentConfig::staticMetaObject),
-              lines({"_oninstanceDestroyed(QObject*)", "_onagentInfoDestroyed(QObject*)",
-                           "_onencounteredAgentsOnHostDestroyed(QObject*)", "_onisVerboseDestroyed(QObject*)",
-                           "_onisRuvideviSecurityActivatedDestroyed(QObject*)",
-                           "_onprivateAgentCertificateFilePathDestroyed(QObject*)",
-                           "_onpublicCertificatesDirectoryPathDestroyed(QObject*)", "updateNameInCommandLine()",
-                           "markVerbose(bool)", "updateIsRuvideviSecurityActivated(bool)",
-                           "updatePrivateAgentCertificateFilePath(QString)",
-                           "updatePublicCertificatesDirectoryPath(QString)", "_recomputeDependentParameters()"}));
+              slotLines({"_oninstanceDestroyed(QObject*)", "_onagentInfoDestroyed(QObject*)",
+                         "_onencounteredAgentsOnHostDestroyed(QObject*)", "_onisVerboseDestroyed(QObject*)",
+                         "_onisRuvideviSecurityActivatedDestroyed(QObject*)",
+                         "_onprivateAgentCertificateFilePathDestroyed(QObject*)",
+                         "_onpublicCertificatesDirectoryPathDestroyed(QObject*)", "updateNameInCommandLine()",
+                         "markVerbose(bool)", "updateIsRuvideviSecurityActivated(bool)",
+                         "updatePrivateAgentCertificateFilePath(QString)",
+                         "updatePublicCertificatesDirectoryPath(QString)", "_recomputeDependentParameters()"}));
 }
 
 // What the agent-launching plug-ins build against and QML reaches of the internal agent
@@ -221,19 +221,18 @@ TEST(InternalAgentController, PluginInterface)
     // Then the reaction to a new command line and the configurations' factory, not reachable here.
     EXPECT_EQ(virtualSlot(&I::secretOptionVariables), afterClassController + 4);
 #endif
-    EXPECT_EQ(declaredSlots(SystemViewInternalAgentController::staticMetaObject),
-              lines({"_ondefaultSecurityDirectoryPathDestroyed(QObject*)",
-                           "_ondefaultExecutablePathDestroyed(QObject*)", "startLocally(SystemViewInternalAgentConfig*)",
-                           "startLocally(SystemViewInternalAgentConfig*,bool)",
-                           "deleteEncounteredAgentInfo(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
-                           "_encounteredAgentInfoCreated(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
-                           "_onAllEncounteredAgentOnHostCountChanged()",
-                           "_onEncounteredAgentsOnHostAttachedToArbeloDeleted()", "_attachInstanceToArbeloIfNeeded()",
-                           "_updateCommandLineOfAgentsAttachedToArbelo()"}));
+    EXPECT_EQ(
+        declaredSlots(SystemViewInternalAgentController::staticMetaObject),
+        slotLines({"_ondefaultSecurityDirectoryPathDestroyed(QObject*)", "_ondefaultExecutablePathDestroyed(QObject*)",
+                   "startLocally(SystemViewInternalAgentConfig*)", "startLocally(SystemViewInternalAgentConfig*,bool)",
+                   "deleteEncounteredAgentInfo(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
+                   "_encounteredAgentInfoCreated(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
+                   "_onAllEncounteredAgentOnHostCountChanged()", "_onEncounteredAgentsOnHostAttachedToArbeloDeleted()",
+                   "_attachInstanceToArbeloIfNeeded()", "_updateCommandLineOfAgentsAttachedToArbelo()"}));
     EXPECT_EQ(declaredSlots(SystemViewInternalAgentControllerWithUniqueCmdLine::staticMetaObject),
-              lines({"_onencounteredAgentsOnHostDestroyed(QObject*)", "_onencounteredAgentInfoDestroyed(QObject*)",
-                           "_encounteredAgentInfoCreated(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
-                           "_onNumberOfRunningInstancesChanged()", "_onConfigDestroyed()"}));
+              slotLines({"_onencounteredAgentsOnHostDestroyed(QObject*)", "_onencounteredAgentInfoDestroyed(QObject*)",
+                         "_encounteredAgentInfoCreated(EncounteredAgentsOnHost*,EncounteredAgentInfo*)",
+                         "_onNumberOfRunningInstancesChanged()", "_onConfigDestroyed()"}));
 }
 
 // The options an agent also reads from its environment leave its arguments for that variable: of

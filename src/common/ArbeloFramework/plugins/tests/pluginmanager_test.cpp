@@ -796,7 +796,7 @@ TEST(ToolController, IOsTriggersAndTheirJson)
 
 namespace {
 // Records the updates its instance and the undo history hand it.
-class RecordingToolController : public SystemViewToolInstanceController
+class PluginRecordingToolController : public SystemViewToolInstanceController
 {
 public:
     using SystemViewToolInstanceController::SystemViewToolInstanceController;
@@ -829,7 +829,7 @@ TEST(ToolController, SaveModesOfDataAndExpandedFlag)
     SystemView* view = document->systemViews().first();
     auto* tool = new SystemViewToolInstance("t", "com.example.tool", "Tool");
     tool->initdata(QJsonObject{{"k", 1}});
-    auto* controller = new RecordingToolController(tool);
+    auto* controller = new PluginRecordingToolController(tool);
     tool->setcontroller(controller);
     view->addInstanceAt(tool, {10, 300});
     EXPECT_EQ(controller->instanceSystemView(), view);

@@ -6,6 +6,10 @@
 #include <QQuickItem>
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 
+#include "systemview/quickitemhelpers.h"
+
+using SystemViewQuick::store;
+
 namespace {
 
 // The popup, mirroring the controller's current item and sending requests back through it.
@@ -38,15 +42,6 @@ RichTextToolbar {
     onAddImage: { if (item) item.addImage() }
 }
 )";
-
-template <typename T>
-bool store(T& member, const T& value)
-{
-    if (member == value)
-        return false;
-    member = value;
-    return true;
-}
 
 bool storeFuzzy(double& member, double value)
 {

@@ -30,7 +30,7 @@ using namespace DocumentEditsTest;
 
 namespace {
 
-QStringList messages(const QList<JsonDocumentError>& errors)
+QStringList errorMessages(const QList<JsonDocumentError>& errors)
 {
     QStringList list;
     for (const JsonDocumentError& error : errors)
@@ -61,7 +61,7 @@ Loaded load(const QJsonObject& definition)
     Loaded loaded;
     QList<JsonDocumentError> errors;
     loaded.document.reset(SystemDocumentFile::fromJson(QJsonDocument(documentWithClass(definition)), errors, QString()));
-    loaded.errors = messages(errors);
+    loaded.errors = errorMessages(errors);
     if (loaded.document)
         loaded.systemClass = qobject_cast<OmbClass*>(loaded.document->library()->getClassWithUUID("k-1"));
     return loaded;
