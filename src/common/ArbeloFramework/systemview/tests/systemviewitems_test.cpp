@@ -514,6 +514,8 @@ TEST_F(InstanceRootItemsWithView, FiltersKeepWhatIsVisible)
         {"only A", {0, 0, 300, 250}, {a}, 1},
         {"only B", {450, 250, 200, 200}, {b}, 1},
         {"neither", {2000, 2000, 300, 300}, {}, 0},
+        // (its steps are 4: it stays as it is, its bottom right corner on A's top left one)
+        {"up to A's corner, none of A inside", {0, 0, 100, 100}, {}, 0},
         {"no area", {}, {}, 0},
     };
     for (const Row& row : rows) {
