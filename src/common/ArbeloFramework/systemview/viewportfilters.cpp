@@ -160,8 +160,8 @@ void QmlSortFilterLinksInsideViewport::_onLocalInstanceDestroyed()
 {
     _instanceConnections.clear();
     _localInstance = nullptr;
-    _leftBorderVisible = false;
-    _rightBorderVisible = false;
+    // (no group: both borders count as hidden, and the links are judged again)
+    _update();
     Q_EMIT localInstanceChanged();
 }
 

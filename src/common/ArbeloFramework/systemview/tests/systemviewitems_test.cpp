@@ -532,6 +532,28 @@ TEST_F(InstanceRootItemsWithView, FiltersKeepWhatIsVisible)
     EXPECT_EQ(instances.count(), 2);
 }
 
+// A link filter whose group goes judges its links again, as those of the view's first level.
+TEST_F(InstanceRootItemsWithView, LinkFilterWhoseGroupGoesJudgesItsLinksAgain)
+{
+    // A at (100, 100), B at (500, 300), both outside the group C far away.
+    handler->createLink(a, io(a, "out"), b, io(b, "in"));
+    SystemViewClassInstance* c = createInstance("C", QPointF(3000, 3000));
+    ASSERT_TRUE(c);
+    SystemViewRootInstance* root = view->rootInstance();
+    QmlSortFilterLinksInsideViewport links;
+    links.setSourceModel(root->backLinks()->count() > 0 ? root->backLinks() : root->frontLinks());
+    links.setlocalInstance(c);
+    links.setlocalVisibleArea({0, 0, 900, 600});
+    links.componentComplete();
+    EXPECT_EQ(links.count(), 0) << "A and B lie in none of C's content";
+    QSignalSpy instanceChanged(&links, &QmlSortFilterLinksInsideViewport::localInstanceChanged);
+    handler->deleteInstance(c);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(links.localInstance(), nullptr);
+    EXPECT_EQ(instanceChanged.count(), 1);
+    EXPECT_EQ(links.count(), 1) << "the area holds A and B of the first level";
+}
+
 // The strip of the gradient bar: five stops and the ramp's opacity at each.
 TEST(HorizontalGradientBarTest, StripOfTheRamp)
 {
