@@ -837,6 +837,25 @@ TEST(SystemViewThemePalettes, DarkAndLightColourRules)
     dark->setred(red);
 }
 
+// An opacity is taken within 0 .. 1 first: at 1 or more the colour keeps its own alpha, below 0 it
+// is transparent.
+TEST(SystemViewThemePalettes, OpacitiesAreClampedBeforeTheyReplaceTheAlpha)
+{
+    SystemViewThemePalette palette;
+    const QColor halfRed(255, 0, 0, 128);
+    palette.setred(halfRed);
+    const struct
+    {
+        float opacity;
+        int alpha;
+    } rows[] = {{1.0f, 128}, {1.7f, 128}, {0.25f, 64}, {-1.0f, 0}};
+    for (const auto& row : rows) {
+        const QColor colour = palette.colorWithOpacity(SystemDocumentColor::RED, row.opacity);
+        EXPECT_EQ(colour.rgb(), halfRed.rgb()) << row.opacity;
+        EXPECT_EQ(colour.alpha(), row.alpha) << row.opacity;
+    }
+}
+
 // Each value of a palette, changed, tells valuesChanged once (after its own signal): what follows
 // the whole palette (every painted look) holds one connection to it. Writing the same value again
 // tells nothing.
