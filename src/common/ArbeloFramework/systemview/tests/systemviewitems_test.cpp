@@ -856,6 +856,31 @@ TEST(SystemViewThemePalettes, OpacitiesAreClampedBeforeTheyReplaceTheAlpha)
     }
 }
 
+// The palette's values reach QML in their order: the theme, the window, the document colours,
+// the texts, the IOs and triggers, the class instances, the tools, the links and the selection.
+TEST(SystemViewThemePalettes, ValuesInTheirOrder)
+{
+    const QStringList names = {
+        "isDark", "windowColor", "grey", "yellow", "cyan", "orange", "pink", "green", "blue", "red", "darkGrey",
+        "textColor", "activeTextColor", "ioNumeric", "ioString", "ioImpulsion", "ioData", "ioUnknown",
+        "ioTextColor", "missingIoTextColor", "toolIoTextColor", "missingToolIoTextColor", "ioCheckColor",
+        "ioAcceptDropFeedbackColor", "ioTrigger", "triggerOnColor", "triggerHollowedColor",
+        "collapsedIOsFeedbackColor", "classFillOpacityAtFirstLevel", "classFillOpacityAtOtherLevels",
+        "classDefaultHeaderOpacity", "classAgentOnHeaderColor", "classBorderVisible", "classBorderColor",
+        "classAgentOnShadowOpacity", "unzoomedAgentOnFeedbackColor", "unzoomedContainsOnAgentsFeedbackOpacity",
+        "unzoomedContainsOnAgentsFeedbackGreyColor", "activeSimulationGradientFeedbackColor", "toolGhostFillColor",
+        "toolDefaultFillColor", "toolDefaultBorderColor", "toolHoveredBorderColor", "toolSelectedBorderColor",
+        "linkSelectionColor", "linkNumericDefaultColor", "linkStringDefaultColor", "linkImpulsionDefaultColor",
+        "linkDataDefaultColor", "linkTriggerDefaultColor", "linkUnknownDefaultColor", "linkNumericHighlightedColor",
+        "linkStringHighlightedColor", "linkImpulsionHighlightedColor", "linkDataHighlightedColor",
+        "linkTriggerHighlightedColor", "linkUnknownHighlightedColor", "selectionColor", "overlayIconColor"};
+    QStringList found;
+    const QMetaObject& meta = SystemViewThemePalette::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        found << QString::fromLatin1(meta.property(i).name());
+    EXPECT_EQ(found, names);
+}
+
 // Each value of a palette, changed, tells valuesChanged once (after its own signal): what follows
 // the whole palette (every painted look) holds one connection to it. Writing the same value again
 // tells nothing.
