@@ -32,12 +32,6 @@ QRectF instanceRect(const SystemViewBaseInstance* instance)
     return {x, y, instance->width(), instance->height()};
 }
 
-// Whether two rectangles overlap (touching edges count, as an item on the border is partly shown).
-bool touchesOrIntersects(const QRectF& a, const QRectF& b)
-{
-    return a.x() <= b.x() + b.width() && b.x() <= a.x() + a.width() && a.y() <= b.y() + b.height()
-           && b.y() <= a.y() + a.height();
-}
 
 } // namespace
 
@@ -125,7 +119,7 @@ bool QmlSortFilterInstancesInsideViewport::filterAccepts(QObject* item, int) con
     if (!hasPositiveSize(_localRoundedVisibleArea))
         return false;
     auto* instance = qobject_cast<SystemViewBaseInstance*>(item);
-    return instance && touchesOrIntersects(instanceRect(instance), _localRoundedVisibleArea);
+    return instance && instanceRect(instance).intersects(_localRoundedVisibleArea);
 }
 
 //--------------------------------------------------------------------------------------------------
@@ -166,8 +160,8 @@ void QmlSortFilterLinksInsideViewport::_onLocalInstanceDestroyed()
 {
     _instanceConnections.clear();
     _localInstance = nullptr;
-    _leftBorderVisible = false;
-    _rightBorderVisible = false;
+    // (no group: both borders count as hidden, and the links are judged again)
+    _update();
     Q_EMIT localInstanceChanged();
 }
 
@@ -229,14 +223,14 @@ bool QmlSortFilterLinksInsideViewport::_endPasses(SystemViewBaseLink* link, bool
             rect = parent->mapFromContentToParentContent(rect);
             parent = parent->parentGroup();
         }
-        return parent && touchesOrIntersects(rect, _localVisibleArea);
+        return parent && rect.intersects(_localVisibleArea);
     }
     if (!instance->isAtFirstLevel()) {
         if (!parent)
             return false;
         rect = parent->mapFromContentToSystem(rect);
     }
-    return touchesOrIntersects(rect, _localVisibleArea);
+    return rect.intersects(_localVisibleArea);
 }
 
 bool QmlSortFilterLinksInsideViewport::filterAccepts(QObject* item, int) const

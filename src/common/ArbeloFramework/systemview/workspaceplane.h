@@ -21,10 +21,10 @@ class WorkspacePlane : public QQuickItem
     Q_PROPERTY(double originX READ originX NOTIFY originXChanged)
     Q_PROPERTY(double originY READ originY NOTIFY originYChanged)
     Q_PROPERTY(QQuickItem* contentItem READ contentItem NOTIFY contentItemChanged)
-    Q_PROPERTY(QRectF visibleArea READ visibleArea NOTIFY visibleAreaChanged)
-    Q_PROPERTY(QRectF contentItemChildrenRect READ contentItemChildrenRect NOTIFY contentItemChildrenRectChanged)
     Q_PROPERTY(bool automaticallyComputeBounds READ automaticallyComputeBounds WRITE setautomaticallyComputeBounds
                    NOTIFY automaticallyComputeBoundsChanged)
+    Q_PROPERTY(QRectF contentItemChildrenRect READ contentItemChildrenRect NOTIFY contentItemChildrenRectChanged)
+    Q_PROPERTY(QRectF visibleArea READ visibleArea NOTIFY visibleAreaChanged)
     Q_PROPERTY(QRectF sceneBounds READ sceneBounds NOTIFY sceneBoundsChanged)
     Q_PROPERTY(bool ignoreCubicBezierCurvesInBoundingBoxCalculation READ ignoreCubicBezierCurvesInBoundingBoxCalculation
                    WRITE setignoreCubicBezierCurvesInBoundingBoxCalculation NOTIFY

@@ -71,9 +71,10 @@ QColor SystemViewThemePalette::_transparentColor(SystemDocumentColor::Value valu
     if (value == SystemDocumentColor::NONE)
         return QColor(0, 0, 0, 0);
     QColor color = _rawColor(value);
+    opacity = std::clamp(opacity, 0.0f, 1.0f);
     if (qFuzzyCompare(opacity, 1.0f) || !color.isValid())
         return color;
-    color.setAlphaF(std::clamp(opacity, 0.0f, 1.0f));
+    color.setAlphaF(opacity);
     return color;
 }
 

@@ -1,6 +1,7 @@
 // Tables of the workspace's geometry: link control points and clipping, the point grid's pattern,
 // the plane's zoom, pan and fit, and link geometry items over a document's model.
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -285,6 +286,25 @@ TEST(WorkspacePlaneTest, APlaneWithoutSizeShowsNothing)
 }
 
 // The slots that the workspace's items follow their objects by, under their own names.
+// The plane's QML interface: its properties in their order, those QML may write and those it reads.
+TEST(WorkspacePlaneTest, PropertiesInTheirOrder)
+{
+    const QList<std::pair<const char*, bool>> properties = {
+        {"zoomIncrement", false}, {"minimumZoom", true}, {"maximumZoom", true}, {"targetZoom", true},
+        {"targetOriginX", true}, {"targetOriginY", true}, {"zoom", false}, {"originX", false}, {"originY", false},
+        {"contentItem", false}, {"automaticallyComputeBounds", true}, {"contentItemChildrenRect", false},
+        {"visibleArea", false}, {"sceneBounds", false}, {"ignoreCubicBezierCurvesInBoundingBoxCalculation", true},
+        {"ignoreNonVisibleItemsInBoundingBoxCalculation", true}, {"fitAreaLeftMargin", true},
+        {"fitAreaTopMargin", true}, {"fitAreaRightMargin", true}, {"fitAreaBottomMargin", true}};
+    const QMetaObject& meta = WorkspacePlane::staticMetaObject;
+    ASSERT_EQ(meta.propertyCount() - meta.propertyOffset(), int(properties.size()));
+    for (int i = 0; i < int(properties.size()); ++i) {
+        const QMetaProperty property = meta.property(meta.propertyOffset() + i);
+        EXPECT_STREQ(property.name(), properties[i].first) << i;
+        EXPECT_EQ(property.isWritable(), properties[i].second) << properties[i].first;
+    }
+}
+
 TEST(WorkspaceItemsTest, NamedSlots)
 {
     const struct {

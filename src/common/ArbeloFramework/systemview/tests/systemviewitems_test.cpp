@@ -514,6 +514,8 @@ TEST_F(InstanceRootItemsWithView, FiltersKeepWhatIsVisible)
         {"only A", {0, 0, 300, 250}, {a}, 1},
         {"only B", {450, 250, 200, 200}, {b}, 1},
         {"neither", {2000, 2000, 300, 300}, {}, 0},
+        // (its steps are 4: it stays as it is, its bottom right corner on A's top left one)
+        {"up to A's corner, none of A inside", {0, 0, 100, 100}, {}, 0},
         {"no area", {}, {}, 0},
     };
     for (const Row& row : rows) {
@@ -528,6 +530,28 @@ TEST_F(InstanceRootItemsWithView, FiltersKeepWhatIsVisible)
     instances.setparentVisibleArea({0, 0, 300, 250});
     handler->updateInstanceGeometry(b, QRectF(120, 40, b->width(), b->height()), true);
     EXPECT_EQ(instances.count(), 2);
+}
+
+// A link filter whose group goes judges its links again, as those of the view's first level.
+TEST_F(InstanceRootItemsWithView, LinkFilterWhoseGroupGoesJudgesItsLinksAgain)
+{
+    // A at (100, 100), B at (500, 300), both outside the group C far away.
+    handler->createLink(a, io(a, "out"), b, io(b, "in"));
+    SystemViewClassInstance* c = createInstance("C", QPointF(3000, 3000));
+    ASSERT_TRUE(c);
+    SystemViewRootInstance* root = view->rootInstance();
+    QmlSortFilterLinksInsideViewport links;
+    links.setSourceModel(root->backLinks()->count() > 0 ? root->backLinks() : root->frontLinks());
+    links.setlocalInstance(c);
+    links.setlocalVisibleArea({0, 0, 900, 600});
+    links.componentComplete();
+    EXPECT_EQ(links.count(), 0) << "A and B lie in none of C's content";
+    QSignalSpy instanceChanged(&links, &QmlSortFilterLinksInsideViewport::localInstanceChanged);
+    handler->deleteInstance(c);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(links.localInstance(), nullptr);
+    EXPECT_EQ(instanceChanged.count(), 1);
+    EXPECT_EQ(links.count(), 1) << "the area holds A and B of the first level";
 }
 
 // The strip of the gradient bar: five stops and the ramp's opacity at each.
@@ -811,6 +835,50 @@ TEST(SystemViewThemePalettes, DarkAndLightColourRules)
     dark->setred(Qt::green);
     EXPECT_EQ(dark->instanceColorFor(true, C::RED, U::INSTANCE_SELECTION_FILL), fill);
     dark->setred(red);
+}
+
+// An opacity is taken within 0 .. 1 first: at 1 or more the colour keeps its own alpha, below 0 it
+// is transparent.
+TEST(SystemViewThemePalettes, OpacitiesAreClampedBeforeTheyReplaceTheAlpha)
+{
+    SystemViewThemePalette palette;
+    const QColor halfRed(255, 0, 0, 128);
+    palette.setred(halfRed);
+    const struct
+    {
+        float opacity;
+        int alpha;
+    } rows[] = {{1.0f, 128}, {1.7f, 128}, {0.25f, 64}, {-1.0f, 0}};
+    for (const auto& row : rows) {
+        const QColor colour = palette.colorWithOpacity(SystemDocumentColor::RED, row.opacity);
+        EXPECT_EQ(colour.rgb(), halfRed.rgb()) << row.opacity;
+        EXPECT_EQ(colour.alpha(), row.alpha) << row.opacity;
+    }
+}
+
+// The palette's values reach QML in their order: the theme, the window, the document colours,
+// the texts, the IOs and triggers, the class instances, the tools, the links and the selection.
+TEST(SystemViewThemePalettes, ValuesInTheirOrder)
+{
+    const QStringList names = {
+        "isDark", "windowColor", "grey", "yellow", "cyan", "orange", "pink", "green", "blue", "red", "darkGrey",
+        "textColor", "activeTextColor", "ioNumeric", "ioString", "ioImpulsion", "ioData", "ioUnknown",
+        "ioTextColor", "missingIoTextColor", "toolIoTextColor", "missingToolIoTextColor", "ioCheckColor",
+        "ioAcceptDropFeedbackColor", "ioTrigger", "triggerOnColor", "triggerHollowedColor",
+        "collapsedIOsFeedbackColor", "classFillOpacityAtFirstLevel", "classFillOpacityAtOtherLevels",
+        "classDefaultHeaderOpacity", "classAgentOnHeaderColor", "classBorderVisible", "classBorderColor",
+        "classAgentOnShadowOpacity", "unzoomedAgentOnFeedbackColor", "unzoomedContainsOnAgentsFeedbackOpacity",
+        "unzoomedContainsOnAgentsFeedbackGreyColor", "activeSimulationGradientFeedbackColor", "toolGhostFillColor",
+        "toolDefaultFillColor", "toolDefaultBorderColor", "toolHoveredBorderColor", "toolSelectedBorderColor",
+        "linkSelectionColor", "linkNumericDefaultColor", "linkStringDefaultColor", "linkImpulsionDefaultColor",
+        "linkDataDefaultColor", "linkTriggerDefaultColor", "linkUnknownDefaultColor", "linkNumericHighlightedColor",
+        "linkStringHighlightedColor", "linkImpulsionHighlightedColor", "linkDataHighlightedColor",
+        "linkTriggerHighlightedColor", "linkUnknownHighlightedColor", "selectionColor", "overlayIconColor"};
+    QStringList found;
+    const QMetaObject& meta = SystemViewThemePalette::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        found << QString::fromLatin1(meta.property(i).name());
+    EXPECT_EQ(found, names);
 }
 
 // Each value of a palette, changed, tells valuesChanged once (after its own signal): what follows
