@@ -136,6 +136,9 @@ void Arbelo::clearDataBeforeApplicationExit()
     _crashMarkerTimer->stop();
     _crashMarkerRefreshTimer->stop();
     CrashToken::disarm();
+    // The session stored at the quit stays: the document that goes now leaves no view shown, which
+    // is no view the user chose.
+    disconnect(this, &Arbelo::currentSystemViewNameChanged, this, &Arbelo::_onCurrentSystemViewNameChanged);
     UndoRedo::instance()->clear();
     if (SystemDocumentHandler::instance()->document() != nullptr)
         SystemViewManager::instance()->clear();

@@ -842,6 +842,55 @@ TEST(EditorNetwork, TheCommandLinesNetworkHoldsWhenTheLastSessionReopens)
     store.waitForFinished(10000);
 }
 
+// The view of the last session: an editor started on the example, where the user chooses the view
+// "Sensors" in the header's list and quits (File > Exit, or a kill signal): the settings hold that
+// view, and after File > Exit the next start without a file continues on it.
+TEST(EditorLife, TheNextStartContinuesOnTheViewShownAtTheQuit)
+{
+    REQUIRE_X11();
+    struct Case
+    {
+        const char* name;
+        bool menu; // else SIGTERM
+    };
+    for (const Case c : {Case{"file_exit", true}, Case{"sigterm", false}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString file = exampleCopy(home.path());
+        ASSERT_FALSE(file.isEmpty());
+        QString settingsFile;
+        {
+            Editor first({file}, 0, home.path());
+            ASSERT_TRUE(first.waitReady()) << first.log().toStdString();
+            ASSERT_TRUE(first.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 20000));
+            ASSERT_TRUE(first.click(QStringLiteral("systemViewTabs")));
+            ASSERT_TRUE(first.click(QStringLiteral("viewEntry_Sensors")));
+            ASSERT_TRUE(first.waitRect(QStringLiteral("systemViewTabs/text=Sensors"), 10000));
+            pause(500);
+            if (c.menu) {
+                ASSERT_TRUE(first.menu({QStringLiteral("&File"), QStringLiteral("E&xit")}));
+            } else {
+                ::kill(pid_t(first.pid()), SIGTERM);
+            }
+            ASSERT_EQ(first.waitExit(20000), 0) << first.log().toStdString();
+            settingsFile = QRegularExpression(QStringLiteral("Loading settings from \"?([^\"(]+?)\"? \\("))
+                               .match(first.log())
+                               .captured(1);
+        }
+        ASSERT_TRUE(QFileInfo::exists(settingsFile)) << settingsFile.toStdString();
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        EXPECT_EQ(settings.value(QStringLiteral("General/lastSessionFile")).toString(), file);
+        EXPECT_EQ(settings.value(QStringLiteral("General/lastSessionSystemView")).toString(), QStringLiteral("Sensors"));
+        // (After a kill the next start asks whether to recover the document instead.)
+        if (!c.menu)
+            continue;
+        Editor next({}, 0, home.path());
+        ASSERT_TRUE(next.waitReady()) << next.log().toStdString();
+        EXPECT_TRUE(next.waitRect(QStringLiteral("systemViewTabs/text=Sensors"), 20000)) << next.log().toStdString();
+        screenshot(QStringLiteral("life_last_session_view_%1").arg(QLatin1String(c.name)));
+    }
+}
+
 namespace {
 // The example document with a recorder beside its stores, which keeps its records in `records`.
 bool writeExampleWithRecorder(const QString& path, const QString& records)
