@@ -765,14 +765,17 @@ TEST(ArbeloWindow, OneCopyIsPastedAgainAndAgainEachInAClearPlace)
         for (SystemViewBaseInstance* instance : firstLevel())
             EXPECT_TRUE(qobject_cast<SystemViewClassInstance*>(instance)->instances().isEmpty()) << "pasted into a pump";
     }
-    // (The view brings the last copy into sight: the test reads once it stands still.)
+    // (The view brings the last copy into sight, a moment after the paste on a loaded machine: the
+    // test reads once it has stood still for 300 ms.)
     QRectF shown;
+    int stillFor = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] {
+        QTest::qWait(60);
         const QRectF now = manager->sceneViewport();
-        const bool still = !manager->viewAnimating() && now == shown;
+        stillFor = !manager->viewAnimating() && now == shown ? stillFor + 1 : 0;
         shown = now;
-        return still;
-    }, 10000));
+        return stillFor >= 5;
+    }, 15000));
     const QList<SystemViewBaseInstance*> pumps = firstLevel();
     ASSERT_EQ(pumps.size(), 5);
     for (qsizetype i = 0; i < pumps.size(); ++i) {

@@ -310,6 +310,8 @@ TEST_F(TopicRun, AnOddNumberOfTopicWordsIsReported)
     EXPECT_NE(topic.findLine("ERROR;applyTopicsOption;--topics takes a name and a type for each topic: 'a INTEGER b' has 3 words, "
                              "no topic is created$"), "")
         << topic.dump();
+    // (Asked once the store is on the network.)
+    ASSERT_NE(probe.findLine("^DEFINITION Topic .*\"getAllTopics\"", 10s), "") << probe.dump() << topic.dump();
     EXPECT_NE(ask("getAllTopics t1", "isConnected=false topicsList=$"), "") << probe.dump() << topic.dump();
     topic.sendSignal(SIGTERM);
     EXPECT_EQ(topic.waitExit(), 0);

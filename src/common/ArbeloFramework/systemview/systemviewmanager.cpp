@@ -73,6 +73,11 @@ SystemViewManager::SystemViewManager(QObject* parent)
     : QObject(parent)
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+    // The user's first move of the view by the keys ends its showing.
+    for (const auto signal : {&SystemViewManager::left, &SystemViewManager::right, &SystemViewManager::up,
+                              &SystemViewManager::down, &SystemViewManager::zoomIn, &SystemViewManager::zoomOut,
+                              &SystemViewManager::resetZoom})
+        connect(this, signal, this, [this] { _viewBeingShown = false; });
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
             &SystemViewManager::isConnectedChanged);
     // Told once, in the application window: the agents' secrets cannot be saved.
@@ -165,9 +170,24 @@ void SystemViewManager::setsceneViewport(const QRectF& viewport)
 {
     if (viewport == _sceneViewport)
         return;
-    // A view shown (its visible area known again): the place it heads to is where it was shown.
-    if (!(_sceneViewport.width() > 0 && _sceneViewport.height() > 0))
+    // A view shown (its visible area known again): the place it heads to is where it was shown,
+    // until its area stands still.
+    const bool shown = viewport.width() > 0 && viewport.height() > 0;
+    if (!(_sceneViewport.width() > 0 && _sceneViewport.height() > 0) && shown) {
         _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};
+        _viewBeingShown = true;
+    }
+    if (!shown)
+        _viewBeingShown = false;
+    if (_viewBeingShown) {
+        if (!_viewShownTimer) {
+            _viewShownTimer = new QTimer(this);
+            _viewShownTimer->setSingleShot(true);
+            _viewShownTimer->setInterval(250);
+            connect(_viewShownTimer, &QTimer::timeout, this, [this] { _viewBeingShown = false; });
+        }
+        _viewShownTimer->start();
+    }
     _sceneViewport = viewport;
     Q_EMIT sceneViewportChanged();
     if (!_placedBeforeViewport.isEmpty()) {
@@ -593,11 +613,18 @@ void SystemViewManager::setInstanceItemShown(SystemViewBaseInstance* instance, b
 
 // --- The view state the workspace heads for, and the views of the document ------------------------
 
+void SystemViewManager::_targetMoved()
+{
+    if (_viewBeingShown)
+        _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};
+}
+
 void SystemViewManager::settargetZoom(double value)
 {
     if (qFuzzyCompare(value, _targetZoom))
         return;
     _targetZoom = value;
+    _targetMoved();
     Q_EMIT targetZoomChanged();
 }
 
@@ -606,6 +633,7 @@ void SystemViewManager::settargetOriginX(double value)
     if (qFuzzyCompare(value, _targetOriginX))
         return;
     _targetOriginX = value;
+    _targetMoved();
     Q_EMIT targetOriginXChanged();
 }
 
@@ -614,6 +642,7 @@ void SystemViewManager::settargetOriginY(double value)
     if (qFuzzyCompare(value, _targetOriginY))
         return;
     _targetOriginY = value;
+    _targetMoved();
     Q_EMIT targetOriginYChanged();
 }
 

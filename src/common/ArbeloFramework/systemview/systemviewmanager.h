@@ -709,6 +709,13 @@ private:
         double originX = 0, originY = 0, zoom = 1;
     };
     ViewTarget _shownTarget;
+    // While the view is being shown (from its visible area known until that area has stood still
+    // for a moment, or the user's first move by the menus' keys), what moves it belongs to the
+    // showing (a new view starting where the manager's last one was, the fit after a document is
+    // opened): the place it heads to is still the place it was shown.
+    bool _viewBeingShown = false;
+    QTimer* _viewShownTimer = nullptr;
+    void _targetMoved();
     QList<QPointer<SystemViewBaseInstance>> _foundAgentsToShow;
     QTimer* _fitToFoundAgentsTimer = nullptr;
     // An agent placed as it is found is looked at again when its box grows within a while of its
