@@ -432,6 +432,19 @@ Rectangle {
         QList<QPoint> drops;
         if (!waitUntil([] { return !SystemViewManager::instance()->hasInstancesWaitingForPlacement(); }, 15000))
             return drops;
+        // (Once the view stands still: it may fit itself to the agents found, a moment later on a
+        // loaded machine, and the points would then lie elsewhere.)
+        SystemViewManager* manager = SystemViewManager::instance();
+        QRectF shown;
+        int stillFor = 0;
+        if (!waitUntil([&] {
+                QTest::qWait(60);
+                const QRectF now = manager->sceneViewport();
+                stillFor = !manager->viewAnimating() && now == shown ? stillFor + 1 : 0;
+                shown = now;
+                return stillFor >= 5;
+            }, 15000))
+            return drops;
         QList<QRectF> taken;
         if (!waitUntil([&] {
                 taken.clear();
