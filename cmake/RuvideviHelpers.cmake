@@ -132,6 +132,9 @@ function(ruvidevi_add_merged_gtest name)
       endif()
     endforeach()
     get_target_property(member_definitions ${member} COMPILE_DEFINITIONS)
+    if(NOT member_definitions)
+      set(member_definitions)
+    endif()
     foreach(definition IN LISTS member_definitions)
       string(REGEX REPLACE "=.*" "" macro "${definition}")
       if(DEFINED _definition_${macro} AND NOT _definition_${macro} STREQUAL definition)
@@ -185,9 +188,10 @@ endfunction()
 # keymap").
 # ALONE: as SERIAL, and the program's suites run with no other test beside them (tests that
 # measure times or rates, which a busy machine would fail); they carry the label "alone".
-# PACED: as ALONE, for tests that move at a pace of their own and check times with wide margins (a
-# replay at its recorded pace, a user's session): they carry the label "paced" instead, and
-# scripts/test.sh runs them after the other tests beside the late build, which runs at the lowest
+# PACED: as SERIAL, for tests that move at a pace of their own and check times with wide margins (a
+# replay at its recorded pace, a user's session): they carry the label "paced", and scripts/test.sh
+# runs them after the other tests, side by side with each other only (each in its network namespace
+# of its own; one at a time where there are none), beside the late build, which runs at the lowest
 # priority and leaves them the processors whenever they need them.
 function(ruvidevi_add_gtest_tests name)
   cmake_parse_arguments(ARG "SERIAL;ALONE;PACED;XVFB" "TIMEOUT;SHARDS" "LABELS" ${ARGN})
@@ -195,7 +199,7 @@ function(ruvidevi_add_gtest_tests name)
   if(ARG_ALONE)
     list(APPEND ARG_LABELS alone)
   elseif(ARG_PACED)
-    set(ARG_ALONE TRUE)
+    set(ARG_SERIAL TRUE)
     list(APPEND ARG_LABELS paced)
   endif()
   if(ARG_ALONE)
@@ -256,6 +260,49 @@ function(ruvidevi_add_gtest_tests name)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
                ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+endfunction()
+
+# ruvidevi_fuzz_instrument_only(<target> <files...>)
+# In the fuzz build, of <target>'s sources only <files> (absolute paths) are compiled with the
+# sanitizers and libFuzzer's coverage, in an object library of their own (<target>_fuzzed) whose
+# objects <target> takes in; the target's other sources, which the fuzz targets only link, are
+# compiled without them: instrumented, the framework's sources took two and a half times as long
+# to compile. Unity builds take no source with options of its own, hence the object library.
+function(ruvidevi_fuzz_instrument_only target)
+  if(NOT RUVIDEVI_FUZZ)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(fuzzed)
+  set(rest)
+  foreach(source IN LISTS sources)
+    set(path "${source}")
+    if(NOT source MATCHES "^\\$<" AND NOT IS_ABSOLUTE "${path}")
+      set(path "${source_dir}/${path}")
+    endif()
+    if(path IN_LIST ARGN)
+      list(APPEND fuzzed "${path}")
+    else()
+      list(APPEND rest "${source}")
+    endif()
+  endforeach()
+  if(NOT fuzzed)
+    message(FATAL_ERROR "ruvidevi_fuzz_instrument_only(${target}): none of the files is a source of ${target}")
+  endif()
+  set(objects ${target}_fuzzed)
+  add_library(${objects} OBJECT ${fuzzed})
+  set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC ON)
+  ruvidevi_unity_setup(${objects})
+  target_include_directories(${objects} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${objects} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  if(libs)
+    target_link_libraries(${objects} PRIVATE ${libs})
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${rest})
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${objects}>)
+  target_compile_options(${target} PRIVATE -fno-sanitize=address,undefined,fuzzer-no-link)
 endfunction()
 
 # ruvidevi_add_fuzzer(<name> SOURCES <files...> [LIBS <libs...>])

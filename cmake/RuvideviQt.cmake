@@ -36,15 +36,19 @@ set(RUVIDEVI_UNITY_BATCH_SIZE ${_ruvidevi_unity_batch_default} CACHE STRING
 # fixtures in anonymous namespaces, which unity builds cause, is off for these targets).
 # A source that cannot share its unit gets set_source_files_properties(<file> PROPERTIES
 # SKIP_UNITY_BUILD_INCLUSION ON).
-# With RUVIDEVI_QUICK_BUILD (gcc) the target is compiled with -Og, unless it is a test program
-# already compiled without optimisation.
+# With RUVIDEVI_QUICK_BUILD the target is compiled with gcc's -Og or clang's -O0, unless it is a
+# test program already compiled without optimisation (or a fuzz build's, all -O0 already).
 function(ruvidevi_qt_setup target)
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
   ruvidevi_unity_setup(${target})
-  if(RUVIDEVI_QUICK_BUILD AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(RUVIDEVI_QUICK_BUILD AND NOT RUVIDEVI_FUZZ)
     get_target_property(options ${target} COMPILE_OPTIONS)
     if(NOT options OR NOT "-O0" IN_LIST options)
-      target_compile_options(${target} PRIVATE -Og)
+      if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        target_compile_options(${target} PRIVATE -O0)
+      else()
+        target_compile_options(${target} PRIVATE -Og)
+      endif()
     endif()
   endif()
 endfunction()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures a cold CI run as CI makes it: a fresh clone of the committed HEAD in a scratch folder,
 # `CI=true bash .ci/run` pinned to CORES (default "0,1": two cores) with the compiler cache off, then
-# the time of each stage (setup, build, tests, fuzz build, fuzzing) and the total, each stage with
-# the processor time its processes used. Every stage runs even after a failing one (KEEP_GOING).
+# the time of each stage (setup, build, tests, paced tests, the late build and fuzzing, the tests
+# that run alone) and the total, each stage with the processor time its processes used. Every
+# stage runs even after a failing one (KEEP_GOING).
 #   ./scripts/ci-cold.sh [CORES]
 # The output of the run goes to <scratch>/ci.log; the scratch folder is printed and kept.
 set -euo pipefail

@@ -13,14 +13,21 @@ if [ -z "${QUICK_BUILD:-}" ]; then
   [ "${CI:-}" != true ] || QUICK_BUILD=ON
 fi
 export QUICK_BUILD
+# A quick build is compiled with clang (in about two thirds of gcc's processor time: its -O0
+# beside gcc's -Og for the editor's Qt code), unless CC and CXX say otherwise. A build folder
+# keeps the compiler it was first configured with.
+if [ "$QUICK_BUILD" = ON ] && [ -z "${CC:-}" ] && [ -z "${CXX:-}" ]; then
+  export CC=clang CXX=clang++
+fi
 # The benchmark programs are not tests: they are built after the tests' build, beside the tests.
 stage build ./scripts/build.sh -DRUVIDEVI_QUICK_BUILD="$QUICK_BUILD" -DRUVIDEVI_BENCHMARKS_APART=ON
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The benchmarks and then the fuzz targets are built while the tests run, at the lowest priority,
 # in a process group of their own: most tests wait on timers, sockets and child processes and
-# leave processors idle. The tests labelled "alone" (they count what arrives within a time) run
-# after that build, on a machine left to them: beside it, even at the lowest priority, a burst
-# test lost messages on two cores.
+# leave processors idle. The fuzz targets then run there too (each for its bounded time, beside the
+# paced tests). The tests labelled "alone" (they count what arrives within a time) run after that
+# late work, on a machine left to them: beside it, even at the lowest priority, a burst test lost
+# messages on two cores.
 # A quick build (CI's) builds no benchmark: no test runs one, and their figures come from the
 # optimised build of scripts/bench.sh (they took about 15 % of a cold build's compile time).
 # BENCHMARKS=ON|OFF chooses elsewhere.
@@ -30,7 +37,7 @@ if [ -z "${BENCHMARKS:-}" ]; then
 fi
 late_log=$(mktemp)
 trap 'rm -f "$late_log"' EXIT
-setsid nice -n 19 bash -c '{ [ "$1" != ON ] || cmake --build "$0" --target benchmarks; } && { [ "$2" = 1 ] || ./scripts/fuzz.sh --build-only; }' \
+setsid nice -n 19 bash -c '{ [ "$1" != ON ] || cmake --build "$0" --target benchmarks; } && { [ "$2" = 1 ] || ./scripts/fuzz.sh; }' \
   "${BUILD_DIR:-build}" "$BENCHMARKS" "${SKIP_FUZZ:-0}" >"$late_log" 2>&1 </dev/null &
 late_pid=$!
 # Most tests wait on timers, sockets and child processes rather than compute: twice as many run
@@ -50,20 +57,19 @@ run_stage() {
 # a failing test runs once more before it counts (its log shows both runs).
 run_stage tests ctest "${ctest_args[@]}" -j "$jobs" -LE '^(alone|paced)$' --repeat until-pass:2
 # The tests labelled "paced" (the editor's scenarios, the recorder's replay: they move at a pace of
-# their own, mostly waiting, and check times with wide margins) run next, one at a time, while the
-# late build goes on beside them at the lowest priority.
-! go_on || run_stage tests-paced ctest "${ctest_args[@]}" -L '^paced$'
+# their own, mostly waiting, and check times with wide margins) run next, side by side with each
+# other only (each in a network namespace of its own), while the late work goes on beside them at
+# the lowest priority; as above, a failing one runs once more before it counts.
+! go_on || run_stage tests-paced ctest "${ctest_args[@]}" -j "${PACED_JOBS:-3}" -L '^paced$' --repeat until-pass:2
 if go_on; then
-  # What is left of the benchmarks' and fuzz targets' build once the other tests are done.
-  run_stage late-build wait "$late_pid"
+  # What is left of the late work (the benchmarks' and fuzz targets' build, the fuzzing) once the
+  # other tests are done.
+  run_stage late-work wait "$late_pid"
   cat "$late_log"
 else
   kill -- -"$late_pid" 2>/dev/null || true
   wait "$late_pid" 2>/dev/null || true
 fi
 ! go_on || run_stage tests-alone ctest "${ctest_args[@]}" -L '^alone$'
-if [ "${SKIP_FUZZ:-0}" != 1 ] && go_on; then
-  run_stage fuzzing ./scripts/fuzz.sh --run-only
-fi
 stage_report
 exit "$status"

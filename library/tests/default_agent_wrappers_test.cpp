@@ -364,9 +364,9 @@ std::vector<Alias> aliases(ombagent_t *agent)
          [agent] { EXPECT_EQ(ombagent_parameter_remove(agent, "i"), OMB_SUCCESS); },
          [agent] { EXPECT_EQ(model_find_io_by_name(agent, "i", OMB_ATTRIBUTE_T), nullptr); }},
         {"ombagent_parameter_type", "ombagent_attribute_type",
-         [agent] { EXPECT_EQ(ombagent_parameter_type(agent, "d"), OMB_DOUBLE_T); }, [agent] {}},
+         [agent] { EXPECT_EQ(ombagent_parameter_type(agent, "d"), OMB_DOUBLE_T); }, [] {}},
         {"ombagent_parameter_count", "ombagent_attribute_count",
-         [agent] { EXPECT_EQ(ombagent_parameter_count(agent), 5u); }, [agent] {}},
+         [agent] { EXPECT_EQ(ombagent_parameter_count(agent), 5u); }, [] {}},
         {"ombagent_parameter_list", "ombagent_attribute_list",
          [agent] {
              size_t n = 0;
@@ -374,27 +374,27 @@ std::vector<Alias> aliases(ombagent_t *agent)
              EXPECT_EQ(n, 5u);
              omb_free_io_list(list, n);
          },
-         [agent] {}},
+         [] {}},
         {"ombagent_parameter_exists", "ombagent_attribute_exists",
-         [agent] { EXPECT_TRUE(ombagent_parameter_exists(agent, "s")); }, [agent] {}},
+         [agent] { EXPECT_TRUE(ombagent_parameter_exists(agent, "s")); }, [] {}},
         {"ombagent_parameter_bool", "ombagent_attribute_bool",
          [agent] {
              ombagent_attribute_set_bool(agent, "b", true);
              EXPECT_TRUE(ombagent_parameter_bool(agent, "b"));
          },
-         [agent] {}},
+         [] {}},
         {"ombagent_parameter_int", "ombagent_attribute_int",
          [agent] {
              ombagent_attribute_set_int(agent, "i", 12);
              EXPECT_EQ(ombagent_parameter_int(agent, "i"), 12);
          },
-         [agent] {}},
+         [] {}},
         {"ombagent_parameter_double", "ombagent_attribute_double",
          [agent] {
              ombagent_attribute_set_double(agent, "d", 1.5);
              EXPECT_EQ(ombagent_parameter_double(agent, "d"), 1.5);
          },
-         [agent] {}},
+         [] {}},
         {"ombagent_parameter_string", "ombagent_attribute_string",
          [agent] {
              ombagent_attribute_set_string(agent, "s", "w");
@@ -402,7 +402,7 @@ std::vector<Alias> aliases(ombagent_t *agent)
              EXPECT_STREQ(text, "w");
              free(text);
          },
-         [agent] {}},
+         [] {}},
         {"ombagent_parameter_data", "ombagent_attribute_data",
          [agent] {
              char bytes[2] = {4, 5};
@@ -413,7 +413,7 @@ std::vector<Alias> aliases(ombagent_t *agent)
              EXPECT_EQ(size, 2u);
              free(data);
          },
-         [agent] {}},
+         [] {}},
         {"ombagent_parameter_set_bool", "ombagent_attribute_set_bool",
          [agent] { EXPECT_EQ(ombagent_parameter_set_bool(agent, "b", true), OMB_SUCCESS); },
          [agent] { EXPECT_TRUE(ombagent_attribute_bool(agent, "b")); }},

@@ -293,7 +293,7 @@ TEST(EditorRestarts, ARestartStartsOneNewEditorAndAnUpdateTheUpdaterAlone)
         EXPECT_EQ(startsIn(editor).size(), 2) << "exactly one new editor";
         screenshot(QStringLiteral("life_restarted"));
         ::kill(pid_t(restarted), SIGKILL);
-        waitUntil([&] { return ::kill(pid_t(restarted), 0) != 0; }, 10000);
+        waitUntil([&, restarted = restarted] { return ::kill(pid_t(restarted), 0) != 0; }, 10000);
     }
     {
         QTemporaryDir home;

@@ -1037,7 +1037,7 @@ TEST(EditorScenarios, ExampleDocumentExportedAsPdfAndSvgThroughTheMenus)
         ASSERT_TRUE(editor.answerFileDialog(path)) << format.toStdString();
         // Written on a pool thread: done once its size stays the same.
         qint64 last = -1;
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(waitUntil([&, path = path] {
             const qint64 size = QFileInfo(path).size();
             const bool settled = size > 0 && size == last;
             last = size;

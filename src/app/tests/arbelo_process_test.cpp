@@ -260,14 +260,14 @@ TEST(ArbeloProcess, CrashesRestartWithoutALoopAndKillQuits)
     // A copy that has run a while is started again after its crash too (as often as it crashes).
     QThread::msleep(ApplicationRestarter::MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S * 1000 + 500);
     ::kill(pid_t(copy), SIGSEGV);
-    ASSERT_TRUE(waitFor([&] { return !alive(copy); }, 10000));
+    ASSERT_TRUE(waitFor([&, copy = copy] { return !alive(copy); }, 10000));
     ASSERT_TRUE(waitFor([&] { return starts(home.logFile()).size() == 4; }, 20000)) << home.logFile().toStdString();
     const auto [third, thirdIsRestart] = starts(home.logFile()).back();
     EXPECT_TRUE(thirdIsRestart);
     // A copy crashing at once (as at each start, with a document or a plug-in that crashes it) is
     // not: no restart loop, and it says why.
     ::kill(pid_t(third), SIGSEGV);
-    ASSERT_TRUE(waitFor([&] { return !alive(third); }, 10000));
+    ASSERT_TRUE(waitFor([&, third = third] { return !alive(third); }, 10000));
     QThread::msleep(2000);
     EXPECT_EQ(starts(home.logFile()).size(), 4u);
     EXPECT_TRUE(readLog(home.logFile()).contains(

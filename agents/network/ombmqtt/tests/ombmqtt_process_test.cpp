@@ -312,8 +312,8 @@ TEST_F(BridgeRun, Tls)
     const char *steps[] = {
         "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=test-ca -keyout ca.key -out ca.crt",
         "openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout server.key -out server.csr",
-        "printf 'subjectAltName=IP:127.0.0.1\\n' > san.ext && openssl x509 -req -in server.csr -CA ca.crt "
-        "-CAkey ca.key -CAcreateserial -days 2 -extfile san.ext -out server.crt",
+        ("printf 'subjectAltName=IP:127.0.0.1\\n' > san.ext && openssl x509 -req -in server.csr -CA ca.crt "
+         "-CAkey ca.key -CAcreateserial -days 2 -extfile san.ext -out server.crt"),
         "openssl req -newkey rsa:2048 -nodes -subj /CN=bridge -keyout client.key -out client.csr",
         "openssl x509 -req -in client.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 -out client.crt",
         "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=other-ca -keyout other.key -out other.crt",

@@ -9,6 +9,7 @@ class SystemViewBaseInstance;
 class SystemViewArbeloModule : public ArbeloModule
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("document/system/systemview.h")
     Q_PROPERTY(SystemView* currentSystemView READ currentSystemView NOTIFY currentSystemViewChanged)
 
 public:

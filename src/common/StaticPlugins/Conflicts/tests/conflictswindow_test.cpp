@@ -496,7 +496,7 @@ TEST_F(ConflictsWindow, AMegabyteOfUnclosedMarkupIsShownAtOnce)
     Peer peer(host, "peer", "127.0.0.1:5000", "pump", "", "", nullptr);
     RunningAgentInfo* running = instance.createRunningAgentInfo(&peer, host, agentUuid, "pump", definition, false);
     Q_EMIT instance.recomputeConflictsRequest();
-    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.getConflictsForAgent(agentUuid).size() == 3; }, 20000));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&, agentUuid = agentUuid] { return instance.getConflictsForAgent(agentUuid).size() == 3; }, 20000));
 
     ConflictsPlugin plugin;
     QElapsedTimer clock;
@@ -566,7 +566,7 @@ TEST_F(ConflictsWindow, TheDotOfAnIoOfUnknownTypeSaysSoOnHover)
     Peer peer(host, "peer", "127.0.0.1:5000", "pump", "", "", nullptr);
     RunningAgentInfo* running = instance.createRunningAgentInfo(&peer, host, agentUuid, "pump", definition, false);
     Q_EMIT instance.recomputeConflictsRequest();
-    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return instance.getConflictsForAgent(agentUuid).size() == 2; }, 5000));
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&, agentUuid = agentUuid] { return instance.getConflictsForAgent(agentUuid).size() == 2; }, 5000));
 
     ConflictsPlugin plugin;
     QPointer<ArbeloModuleQuickWindow> window = openReport(plugin, &instance, running);

@@ -911,7 +911,7 @@ TEST_F(TimelineWindow, KeysClearAndDeleteTheSelection)
         SCOPED_TRACE(time);
         select(time);
         ASSERT_TRUE(waitUntil([&] { return findItemIn(lineA, "timeIndicator") != nullptr; }));
-        expectOneUndoStep([&] { QTest::keyClick(window, key); }, [&] { return instanceAt(1, time) == nullptr; });
+        expectOneUndoStep([&, key = key] { QTest::keyClick(window, key); }, [&, time = time] { return instanceAt(1, time) == nullptr; });
         // (Redone: the instance is gone again.)
         EXPECT_TRUE(waitUntil([&] { return findItemIn(lineA, "timeIndicator") == nullptr; }));
     }

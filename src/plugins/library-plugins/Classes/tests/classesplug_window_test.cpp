@@ -345,7 +345,7 @@ Item {
                                      std::pair{"rowMoveAction", "Move to package..."},
                                      std::pair{"rowDeleteAction", "Delete class"}}) {
         QQuickItem* action = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (action = findItem(window.contentItem(), name)) && action->isVisible(); })) << name;
+        EXPECT_TRUE(waitUntil([&, name = name] { return (action = findItem(window.contentItem(), name)) && action->isVisible(); })) << name;
         EXPECT_EQ(action ? action->property("text").toString() : QString(), QString::fromLatin1(text));
     }
     QTest::qWait(200);
@@ -488,7 +488,7 @@ Item {
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre(toggle));
         QQuickItem* createPicker = findItem(window.contentItem(), "createColorIconPicker");
         ASSERT_TRUE(createPicker);
-        EXPECT_TRUE(waitUntil([&] { return createPicker->property("currentIcon").toInt() == int(icon); }));
+        EXPECT_TRUE(waitUntil([&, icon = icon] { return createPicker->property("currentIcon").toInt() == int(icon); }));
         QTest::qWait(100);
         UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-create-popup-%1").arg(choice));
         QQuickItem* field = findItem(window.contentItem(), "nameField");
@@ -497,7 +497,7 @@ Item {
         for (const char key : std::string(name))
             QTest::keyClick(&window, key);
         QTest::keyClick(&window, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([&] {
+        ASSERT_TRUE(waitUntil([&, name = name] {
             return library->getClassWithPackageAndName(QString(), name) || library->getPackageWithPath(name);
         }));
         if (icon == SystemDocumentIcon::ICON_PACKAGE)
@@ -620,7 +620,7 @@ Item {
         ASSERT_TRUE(item && item->isVisible()) << button;
         QTest::mouseClick(&window, Qt::LeftButton, {}, centre(item));
         const bool opened = uuid == ReservedExtensions::LIBRARY && libraryExtension;
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(waitUntil([&, uuid = uuid] {
             return opened ? libraryExtension->instances().size() == libraryWindows + 1
                           : warnings.filter(uuid).size() == 1;
         })) << button;
@@ -642,7 +642,7 @@ Item {
                                      std::pair{"moveAction", "Move to package..."},
                                      std::pair{"deleteAction", "Delete class"}}) {
         QQuickItem* action = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (action = findItem(window.contentItem(), name)) && action->isVisible(); }));
+        EXPECT_TRUE(waitUntil([&, name = name] { return (action = findItem(window.contentItem(), name)) && action->isVisible(); }));
         EXPECT_EQ(action ? action->property("text").toString() : QString(), QString::fromLatin1(text));
     }
     // "Duplicate class" copies the class (one step, undone).

@@ -345,7 +345,7 @@ TEST(SystemViewIO, BoundIOsFollowTheLibraryIO)
         {"muted", &SystemViewIO::isMutedChanged},
     };
     for (const auto& [label, signal] : signals_)
-        QObject::connect(&io, signal, &io, [&log, label] { log.append(label); });
+        QObject::connect(&io, signal, &io, [&log, label = label] { log.append(label); });
 
     libraryIO->setname("velocity");
     libraryIO->setvalueType(IOValueType::INTEGER);

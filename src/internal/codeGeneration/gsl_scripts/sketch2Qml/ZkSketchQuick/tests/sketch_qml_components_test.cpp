@@ -55,7 +55,7 @@ SketchRegisteredComponents registeredComponents()
 {
     SketchRegisteredComponents components;
     for (const QQmlType& type : QQmlMetaType::qmlAllTypes()) {
-        if (type.isComposite() && kModules.contains(type.module())) {
+        if (type.isComposite() && kModules.contains(static_cast<const QString&>(type.module()))) {
             components.names << type.module() + QLatin1Char('/') + type.elementName();
             components.files << type.sourceUrl().toString();
             if (!type.sourceUrl().path().endsWith(QLatin1Char('/') + type.elementName() + QStringLiteral(".qml")))
