@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# One command from a fresh Debian 12 machine: installs what is missing, builds, runs every test
-# and then every fuzz target for a bounded time. Prints the time of each stage at the end.
+# One command from a fresh Debian 12 machine: installs what is missing, builds, runs every test,
+# and every fuzz target for a bounded time. Prints the time of each stage at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage-times.sh
@@ -13,21 +13,15 @@ if [ -z "${QUICK_BUILD:-}" ]; then
   [ "${CI:-}" != true ] || QUICK_BUILD=ON
 fi
 export QUICK_BUILD
-# A quick build is compiled with clang (in about two thirds of gcc's processor time: its -O0
-# beside gcc's -Og for the editor's Qt code), unless CC and CXX say otherwise. A build folder
-# keeps the compiler it was first configured with.
-if [ "$QUICK_BUILD" = ON ] && [ -z "${CC:-}" ] && [ -z "${CXX:-}" ]; then
-  export CC=clang CXX=clang++
-fi
 # The benchmark programs are not tests: they are built after the tests' build, beside the tests.
 stage build ./scripts/build.sh -DRUVIDEVI_QUICK_BUILD="$QUICK_BUILD" -DRUVIDEVI_BENCHMARKS_APART=ON
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # The benchmarks and then the fuzz targets are built while the tests run, at the lowest priority,
 # in a process group of their own: most tests wait on timers, sockets and child processes and
-# leave processors idle. The fuzz targets then run there too (each for its bounded time, beside the
-# paced tests). The tests labelled "alone" (they count what arrives within a time) run after that
-# late work, on a machine left to them: beside it, even at the lowest priority, a burst test lost
-# messages on two cores.
+# leave processors idle. The fuzz targets then run there too, each for its bounded time, as soon as
+# they are built (beside the tests or the paced tests). The tests labelled "alone" (they count what
+# arrives within a time) run after that late work, on a machine left to them: beside it, even at
+# the lowest priority, a burst test lost messages on two cores.
 # A quick build (CI's) builds no benchmark: no test runs one, and their figures come from the
 # optimised build of scripts/bench.sh (they took about 15 % of a cold build's compile time).
 # BENCHMARKS=ON|OFF chooses elsewhere.
@@ -63,13 +57,19 @@ run_stage tests ctest "${ctest_args[@]}" -j "$jobs" -LE '^(alone|paced)$' --repe
 ! go_on || run_stage tests-paced ctest "${ctest_args[@]}" -j "${PACED_JOBS:-3}" -L '^paced$' --repeat until-pass:2
 if go_on; then
   # What is left of the late work (the benchmarks' and fuzz targets' build, the fuzzing) once the
-  # other tests are done.
+  # other tests are done. A failure there still fails the run, but the tests labelled "alone" run
+  # anyway: they only wanted the machine to themselves.
+  tests_status=$status
   run_stage late-work wait "$late_pid"
   cat "$late_log"
+  [ "$tests_status" -ne 0 ] || [ "$status" -eq 0 ] || echo "late work failed (see above); the alone tests run still"
 else
+  tests_status=$status
   kill -- -"$late_pid" 2>/dev/null || true
   wait "$late_pid" 2>/dev/null || true
 fi
-! go_on || run_stage tests-alone ctest "${ctest_args[@]}" -L '^alone$'
+if [ "$tests_status" -eq 0 ] || [ "${KEEP_GOING:-0}" = 1 ]; then
+  run_stage tests-alone ctest "${ctest_args[@]}" -L '^alone$'
+fi
 stage_report
 exit "$status"

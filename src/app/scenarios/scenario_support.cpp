@@ -146,9 +146,13 @@ Editor::~Editor()
             _process.waitForFinished(5000);
         }
     }
-    // The log stays beside the pictures for whoever reads a failure.
-    QFile::remove(outputDir() + QStringLiteral("/last_arbelo.log"));
-    QFile::copy(QDir(_homePath).filePath(QStringLiteral("arbelo.log")), outputDir() + QStringLiteral("/last_arbelo.log"));
+    // The log stays beside the pictures for whoever reads a failure, named after the test that
+    // ran the editor (the shares of a program run side by side).
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString kept = outputDir()
+        + QStringLiteral("/last_arbelo_%1.log").arg(QString::fromLatin1(test ? test->name() : "outside_a_test"));
+    QFile::remove(kept);
+    QFile::copy(QDir(_homePath).filePath(QStringLiteral("arbelo.log")), kept);
 }
 
 QString Editor::log() const
@@ -372,13 +376,11 @@ QStringList instanceNames(Editor& editor)
 std::vector<qint64> agentProcesses(const QString& name, unsigned port)
 {
     std::vector<qint64> pids;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool isPid = false;
-        const qint64 pid = entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        QFile file(QStringLiteral("/proc/%1/cmdline").arg(entry));
+    // Only what this run's editors started: scenarios of other runs beside it (each in a network
+    // namespace of its own) may run agents of the same name on the same port number.
+    for (const pid_t candidate : processesOfThisRun()) {
+        const qint64 pid = candidate;
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QList<QByteArray> arguments = file.readAll().split('\0');

@@ -4,6 +4,8 @@
 // network namespace.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
@@ -121,6 +123,11 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
                           {"many IOs found once the user moved the view", false, 6, 4, 9, four, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The window of the case before is gone, its view and items with it (their deferred
+        // deletions done): a view still dying must not hand the manager its visible area while
+        // this case's agents are found.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         SystemViewManager* manager = SystemViewManager::instance();
         MainWindow main;
         // Agents with many IOs are of a class of the document's library that lacks them (as the
