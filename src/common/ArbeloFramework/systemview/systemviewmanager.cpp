@@ -200,6 +200,15 @@ void SystemViewManager::setsceneViewport(const QRectF& viewport)
         }
         _placeAfterLayoutTimer->start();
     }
+    if (shown && _placedBeforeViewport.isEmpty() && !_placedAndGrowing.isEmpty()) {
+        if (!_placeAgainTimer) {
+            _placeAgainTimer = new QTimer(this);
+            _placeAgainTimer->setSingleShot(true);
+            _placeAgainTimer->setInterval(150);
+            connect(_placeAgainTimer, &QTimer::timeout, this, &SystemViewManager::_placeAgainOutOfSight);
+        }
+        _placeAgainTimer->start();
+    }
     const QRectF cull = s_cullAreaFor(viewport);
     if (cull != _sceneCullArea) {
         _sceneCullArea = cull;
@@ -344,11 +353,40 @@ void SystemViewManager::_watchPlacedSize(SystemViewBaseInstance* instance)
     constexpr int watchMs = 10000;
     const bool watched = _placedAndGrowing.contains(instance);
     _placedAndGrowing.insert(instance, QDeadlineTimer(watchMs));
+    _placedAt.insert(instance, instance->position());
     if (watched)
         return;
     connect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewManager::_onPlacedInstanceResized);
     connect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewManager::_onPlacedInstanceResized);
-    connect(instance, &QObject::destroyed, this, [this, instance] { _placedAndGrowing.remove(instance); });
+    connect(instance, &QObject::destroyed, this, [this, instance] {
+        _placedAndGrowing.remove(instance);
+        _placedAt.remove(instance);
+    });
+}
+
+void SystemViewManager::_placeAgainOutOfSight()
+{
+    if (!(_sceneViewport.width() > 0) || !(_sceneViewport.height() > 0) || !_placedBeforeViewport.isEmpty())
+        return;
+    if (_viewAnimating) {
+        _placeAgainTimer->start();
+        return;
+    }
+    // Once the user has moved the view, agents found before lie where they were put.
+    if (!_viewIsWhereItWasShown())
+        return;
+    const QRectF shown = shownInstancesArea();
+    const QList<SystemViewBaseInstance*> watched = _placedAndGrowing.keys();
+    for (SystemViewBaseInstance* instance : watched) {
+        if (_placedAndGrowing.value(instance).hasExpired() || shown.contains(instance->geometry()))
+            continue;
+        // (One the user moved meanwhile stays where the user put it.)
+        if (instance->position() != _placedAt.value(instance))
+            continue;
+        instance->setposition(_initialPosition(instance));
+        _placedAt.insert(instance, instance->position());
+        _lookAtFoundAgent(instance);
+    }
 }
 
 void SystemViewManager::_onPlacedInstanceResized()
@@ -361,6 +399,7 @@ void SystemViewManager::_onPlacedInstanceResized()
         disconnect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewManager::_onPlacedInstanceResized);
         disconnect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewManager::_onPlacedInstanceResized);
         _placedAndGrowing.erase(found);
+        _placedAt.remove(instance);
         return;
     }
     // (Those found before the layout are looked at once it is done.)
@@ -404,8 +443,11 @@ void SystemViewManager::_placeAfterLayout()
     for (const auto& [instance, given] : std::exchange(_placedBeforeViewport, {})) {
         if (!instance)
             continue;
-        if (instance->x() == given.x() && instance->y() == given.y())
+        if (instance->x() == given.x() && instance->y() == given.y()) {
             instance->setposition(_initialPosition(instance));
+            if (_placedAt.contains(instance))
+                _placedAt.insert(instance, instance->position());
+        }
         allShown = allShown && shown.contains(instance->geometry());
     }
     // More than the middle of the view holds (several agents found at start, tall with their

@@ -722,6 +722,12 @@ private:
     // placement: the box takes the IOs' rows once its item is made, which on a slow machine comes
     // after the agent was placed and looked at.
     QHash<SystemViewBaseInstance*, QDeadlineTimer> _placedAndGrowing;
+    // Where each of them was placed; and, the visible area changed within that while (the window
+    // laid out or resized once it was shown, on a slow machine after the agents were placed), those
+    // that no longer show are placed again (when still where they were placed) and looked at.
+    QHash<SystemViewBaseInstance*, QPointF> _placedAt;
+    QTimer* _placeAgainTimer = nullptr;
+    void _placeAgainOutOfSight();
     void _watchPlacedSize(SystemViewBaseInstance* instance);
     void _onPlacedInstanceResized();
     void _lookAtFoundAgent(SystemViewBaseInstance* instance);

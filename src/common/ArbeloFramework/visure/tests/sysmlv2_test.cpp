@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -142,6 +143,20 @@ TEST(SysMLV2Import, StubConverters)
     };
     QTemporaryDir folder;
     const QString input = writeFile(folder.filePath("model.sysml"), "package P;");
+    // The conversions of tests running beside this one leave their folders in the shared
+    // temporary folder while they run: this test's conversions get a temporary folder of their own.
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const bool hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray tmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    const auto restoreTmpDir = qScopeGuard([&] {
+        if (hadTmpDir)
+            qputenv("TMPDIR", tmpDir);
+        else
+            qunsetenv("TMPDIR");
+    });
+    ASSERT_EQ(QDir::tempPath(), QDir(temporary.path()).absolutePath());
     const QStringList foldersBefore = conversionFolders();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
