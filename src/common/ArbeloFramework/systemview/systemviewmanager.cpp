@@ -50,6 +50,20 @@ QString instanceNameForConflictCheck(const QJsonValue& value)
     return value.toObject().value(QStringLiteral("name")).toString();
 }
 
+
+// (Re)starts the single-shot timer of the manager's that calls `slot`, made at its first use.
+template <typename Slot>
+void restartSingleShot(SystemViewManager* owner, QTimer*& timer, int intervalMs, Slot slot)
+{
+    if (!timer) {
+        timer = new QTimer(owner);
+        timer->setSingleShot(true);
+        timer->setInterval(intervalMs);
+        QObject::connect(timer, &QTimer::timeout, owner, slot);
+    }
+    timer->start();
+}
+
 } // namespace
 
 SystemViewManager* SystemViewManager::instance()
@@ -180,35 +194,16 @@ void SystemViewManager::setsceneViewport(const QRectF& viewport)
     if (!shown)
         _viewBeingShown = false;
     if (_viewBeingShown) {
-        if (!_viewShownTimer) {
-            _viewShownTimer = new QTimer(this);
-            _viewShownTimer->setSingleShot(true);
-            _viewShownTimer->setInterval(250);
-            connect(_viewShownTimer, &QTimer::timeout, this, [this] { _viewBeingShown = false; });
-        }
-        _viewShownTimer->start();
+        restartSingleShot(this, _viewShownTimer, 250, [this] { _viewBeingShown = false; });
     }
     _sceneViewport = viewport;
     Q_EMIT sceneViewportChanged();
     if (!_placedBeforeViewport.isEmpty()) {
         // While the window is laid out its view's visible area changes several times.
-        if (!_placeAfterLayoutTimer) {
-            _placeAfterLayoutTimer = new QTimer(this);
-            _placeAfterLayoutTimer->setSingleShot(true);
-            _placeAfterLayoutTimer->setInterval(150);
-            connect(_placeAfterLayoutTimer, &QTimer::timeout, this, &SystemViewManager::_placeAfterLayout);
-        }
-        _placeAfterLayoutTimer->start();
+        restartSingleShot(this, _placeAfterLayoutTimer, 150, &SystemViewManager::_placeAfterLayout);
     }
-    if (shown && _placedBeforeViewport.isEmpty() && !_placedAndGrowing.isEmpty()) {
-        if (!_placeAgainTimer) {
-            _placeAgainTimer = new QTimer(this);
-            _placeAgainTimer->setSingleShot(true);
-            _placeAgainTimer->setInterval(150);
-            connect(_placeAgainTimer, &QTimer::timeout, this, &SystemViewManager::_placeAgainOutOfSight);
-        }
-        _placeAgainTimer->start();
-    }
+    if (shown && _placedBeforeViewport.isEmpty() && !_placedAndGrowing.isEmpty())
+        restartSingleShot(this, _placeAgainTimer, 150, &SystemViewManager::_placeAgainOutOfSight);
     const QRectF cull = s_cullAreaFor(viewport);
     if (cull != _sceneCullArea) {
         _sceneCullArea = cull;
@@ -338,13 +333,7 @@ void SystemViewManager::_lookAtFoundAgent(SystemViewBaseInstance* instance)
 {
     if (!_foundAgentsToShow.contains(instance))
         _foundAgentsToShow.append(instance);
-    if (!_fitToFoundAgentsTimer) {
-        _fitToFoundAgentsTimer = new QTimer(this);
-        _fitToFoundAgentsTimer->setSingleShot(true);
-        _fitToFoundAgentsTimer->setInterval(150);
-        connect(_fitToFoundAgentsTimer, &QTimer::timeout, this, &SystemViewManager::_fitToFoundAgents);
-    }
-    _fitToFoundAgentsTimer->start();
+    restartSingleShot(this, _fitToFoundAgentsTimer, 150, &SystemViewManager::_fitToFoundAgents);
 }
 
 void SystemViewManager::_watchPlacedSize(SystemViewBaseInstance* instance)
