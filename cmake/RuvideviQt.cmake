@@ -29,9 +29,8 @@ set(RUVIDEVI_UNITY_BATCH_SIZE ${_ruvidevi_unity_batch_default} CACHE STRING
 # (RUVIDEVI_UNITY_BATCH_SIZE). Measured on the toolkit and its tests (28 sources, cold, two jobs,
 # no compiler cache), 8 to a unit took 2.5 times less compile time than one source per unit; 16
 # to a unit takes a fifth less than 8 on the framework's sources (the Qt and library headers are
-# parsed, and their inline code compiled, half as often); precompiled Qt headers saved
-# nothing there (the compilers spend their time on templates and inline code, not on parsing),
-# so there are none. Sources of one batch share one unit: names at file scope, in an anonymous
+# parsed, and their inline code compiled, half as often). The Qt headers are also precompiled, once
+# for every target (RUVIDEVI_PCH, below). Sources of one batch share one unit: names at file scope, in an anonymous
 # namespace included, must differ between the sources of a target (GCC's warning about test
 # fixtures in anonymous namespaces, which unity builds cause, is off for these targets).
 # A source that cannot share its unit gets set_source_files_properties(<file> PROPERTIES
@@ -180,4 +179,179 @@ function(ruvidevi_add_editor name)
   ruvidevi_install_rpath(${name} ${RUVIDEVI_EDITOR_INSTALL_DIR})
   install(TARGETS ${name} RUNTIME DESTINATION ${RUVIDEVI_EDITOR_INSTALL_DIR})
   ruvidevi_install_link(${CMAKE_INSTALL_BINDIR}/${name} ${RUVIDEVI_EDITOR_INSTALL_DIR}/${name})
+endfunction()
+
+# Precompiled Qt headers (RUVIDEVI_PCH, on by default with gcc outside the fuzz build): the Qt
+# Quick, Qml, Gui and Core headers and the standard library's that most of the Qt code includes,
+# parsed once per kind of compile instead of once per translation unit (about 3.5 s of each unit's
+# compile time, and most Qt units are small: the sources that cannot share a unity batch, the moc
+# and QML registration units, and the programs' one or two batches). Measured on a cold quick
+# build (six cores, no compiler cache, beside the same build without them): 2,178 processor
+# seconds instead of 2,469, 405 s instead of 455. One precompiled header per target instead
+# would cost about 12 s a target, more than most of them gain. Every Qt target that links
+# Qt Quick reuses one precompiled header made for its optimisation option (-O0, -Og or the build
+# type's: GCC takes a precompiled header only under the same options that define macros such as
+# __OPTIMIZE__); the test programs' adds GoogleTest's header. ruvidevi_precompile_qt_headers(),
+# called once every target is defined, sets them up. A target with the property RUVIDEVI_NO_PCH
+# gets none.
+# The compiler cache (ccache) caches a precompiled header, and the compiles that use it, only when
+# told to trust the macros the header saw and to ignore __TIME__ and __DATE__: the targets with a
+# precompiled header compile through ccache with that sloppiness. A target that uses __TIME__ or
+# __DATE__ must then have none (the cache would keep the stamp of its first compile).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT RUVIDEVI_FUZZ)
+  set(_ruvidevi_pch_default ON)
+else()
+  set(_ruvidevi_pch_default OFF)
+endif()
+option(RUVIDEVI_PCH "Precompiled Qt headers for the Qt targets (gcc)" ${_ruvidevi_pch_default})
+set(RUVIDEVI_PCH_HEADERS
+  <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
+  <QtCore/QSet> <QtCore/QVariant> <QtCore/QPointer> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QDir>
+  <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QJsonObject> <QtCore/QJsonArray>
+  <QtCore/QJsonDocument> <QtCore/QRegularExpression> <QtCore/QCoreApplication> <QtCore/QtDebug>
+  <QtGui/QGuiApplication> <QtGui/QPainter> <QtQml/QQmlEngine> <QtQml/QQmlComponent>
+  <QtQml/QJSEngine> <QtQuick/QQuickItem> <QtQuick/QQuickWindow>
+  <algorithm> <functional> <memory> <string> <vector>)
+
+# _ruvidevi_links_quick(<target> <out>): whether <target> links Qt Quick, itself or through the
+# project's libraries it links.
+function(_ruvidevi_links_quick target out)
+  get_target_property(known ${target} RUVIDEVI_LINKS_QUICK)
+  if(NOT known STREQUAL "known-NOTFOUND")
+    set(${out} ${known} PARENT_SCOPE)
+    return()
+  endif()
+  set(result OFF)
+  set_target_properties(${target} PROPERTIES RUVIDEVI_LINKS_QUICK OFF)
+  get_target_property(type ${target} TYPE)
+  set(libs)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(own ${target} LINK_LIBRARIES)
+    if(own)
+      list(APPEND libs ${own})
+    endif()
+  endif()
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  if(interface)
+    list(APPEND libs ${interface})
+  endif()
+  foreach(lib IN LISTS libs)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(lib STREQUAL "Qt6::Quick" OR lib STREQUAL "Qt::Quick")
+      set(result ON)
+      break()
+    endif()
+    if(TARGET ${lib})
+      get_target_property(imported ${lib} IMPORTED)
+      get_target_property(aliased ${lib} ALIASED_TARGET)
+      if(aliased)
+        set(lib ${aliased})
+      elseif(imported)
+        continue()
+      endif()
+      _ruvidevi_links_quick(${lib} below)
+      if(below)
+        set(result ON)
+        break()
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES RUVIDEVI_LINKS_QUICK ${result})
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# _ruvidevi_pch_host(<out> <optimisation> <tests>): the target that holds the precompiled header
+# for <optimisation> (-O0, -Og or "" for the build type's), with GoogleTest's header if <tests>.
+function(_ruvidevi_pch_host out optimisation tests)
+  string(REPLACE "-" "" key "${optimisation}")
+  if(NOT key)
+    set(key default)
+  endif()
+  set(host ruvidevi_pch_${key})
+  if(tests)
+    set(host ${host}_tests)
+  endif()
+  if(NOT TARGET ${host})
+    set(source ${CMAKE_BINARY_DIR}/precompiled/${host}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Holds the precompiled Qt headers (see RuvideviQt.cmake).\n")
+    add_library(${host} OBJECT ${source})
+    target_link_libraries(${host} PRIVATE Qt6::Quick Qt6::Qml Qt6::Gui Qt6::Core)
+    if(optimisation)
+      target_compile_options(${host} PRIVATE ${optimisation})
+    endif()
+    set(headers ${RUVIDEVI_PCH_HEADERS})
+    if(tests)
+      target_link_libraries(${host} PRIVATE GTest::gtest)
+      list(APPEND headers <gtest/gtest.h>)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${headers})
+    set_target_properties(${host} PROPERTIES CXX_COMPILER_LAUNCHER "${RUVIDEVI_PCH_LAUNCHER}")
+  endif()
+  set(${out} ${host} PARENT_SCOPE)
+endfunction()
+
+# ruvidevi_precompile_qt_headers([<folder>]): every Qt target (AUTOMOC) of <folder> (default: the
+# top folder) and the folders below that links Qt Quick and compiles C++ only reuses the
+# precompiled header of its optimisation option (RUVIDEVI_PCH).
+function(ruvidevi_precompile_qt_headers)
+  if(NOT RUVIDEVI_PCH OR NOT RUVIDEVI_BUILD_QT)
+    return()
+  endif()
+  set(dir ${ARGV0})
+  if(NOT dir)
+    set(dir ${CMAKE_SOURCE_DIR})
+    # The hosts are made in the top folder, which needs Qt's targets of its own.
+    find_package(Qt6 REQUIRED COMPONENTS Core Gui Qml Quick)
+    if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+      set(RUVIDEVI_PCH_LAUNCHER ${CMAKE_COMMAND} -E env
+          "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+          ${CMAKE_CXX_COMPILER_LAUNCHER})
+    else()
+      set(RUVIDEVI_PCH_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+    endif()
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(pch ${target} PRECOMPILE_HEADERS)
+    get_target_property(reuse ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(none ${target} RUVIDEVI_NO_PCH)
+    if(pch OR reuse OR none)
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    set(c_sources ${sources})
+    list(FILTER c_sources INCLUDE REGEX "\\.c$")
+    if(c_sources)
+      continue()
+    endif()
+    _ruvidevi_links_quick(${target} quick)
+    if(NOT quick)
+      continue()
+    endif()
+    # The last optimisation option of the target's own wins on its command line.
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    set(optimisation "")
+    foreach(option IN LISTS options)
+      if(option MATCHES "^-O")
+        set(optimisation ${option})
+      endif()
+    endforeach()
+    set(tests OFF)
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    if(libs AND ("GTest::gtest" IN_LIST libs OR "GTest::gtest_main" IN_LIST libs))
+      set(tests ON)
+    endif()
+    _ruvidevi_pch_host(host "${optimisation}" ${tests})
+    target_precompile_headers(${target} REUSE_FROM ${host})
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${RUVIDEVI_PCH_LAUNCHER}")
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    ruvidevi_precompile_qt_headers(${subdir})
+  endforeach()
 endfunction()
