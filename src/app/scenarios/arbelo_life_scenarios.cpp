@@ -521,14 +521,22 @@ QString paletteCommandLine(Editor& editor, const QString& instance)
 }
 
 // A topic added to the instance from its palette as a person adds one: the instance opened with a
-// double click, "Topics", "Add a topic", the name typed, Return; true once the instance shows it.
+// double click, "Topics", "Add a topic", the name typed into the new row once it has the keyboard
+// (as a person waits to see the cursor there), Return; true once the instance shows it.
 bool addTopicFromPalette(Editor& editor, const QString& instance, const QString& topic)
 {
     if (!X11TestInput::raise(editor.pid()) || !editor.doubleClick(QStringLiteral("instance_%1/instanceView").arg(instance))
-        || !editor.click(QStringLiteral("palette_%1/tab_2").arg(instance))
-        || !editor.click(QStringLiteral("palette_%1/createButton").arg(instance)))
+        || !editor.click(QStringLiteral("palette_%1/tab_2").arg(instance)))
         return false;
-    pause(300);
+    bool counted = false;
+    const int rows = editor.prop(QStringLiteral("palette_%1/topics").arg(instance), QStringLiteral("count")).toInt(&counted);
+    if (!counted || !editor.click(QStringLiteral("palette_%1/createButton").arg(instance)))
+        return false;
+    const QString field = QStringLiteral("palette_%1/topicRow_%2/nameField").arg(instance).arg(rows);
+    if (!waitUntil([&] { return editor.prop(field, QStringLiteral("activeFocus")) == QStringLiteral("true"); }, 10000)) {
+        screenshot(QStringLiteral("life_topic_field_failure"));
+        return false;
+    }
     X11TestInput::type(topic);
     X11TestInput::key(QStringLiteral("Return"));
     return editor.waitRect(QStringLiteral("instance_%1/io_%2_out").arg(instance, topic)).has_value();
