@@ -1060,253 +1060,6 @@ TEST(EditorScenarios, ExampleDocumentExportedAsPdfAndSvgThroughTheMenus)
     EXPECT_TRUE(svgText.contains("<svg"));
 }
 
-// Hostile documents opened through File > Open...: the fuzzers' inputs and documents shaped like
-// their findings (absurd values, containers nested deep), a truncated file, a file beyond the size
-// bound, one nested past the parser's depth, bytes that are no text, and a document whose agents'
-// command lines name a program outside the agents folder (an instance of a class of the document,
-// and a topic store). Each is refused with a message, or opens without running anything (the
-// foreign programs asked to start say why they are not); the editor keeps working.
-TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
-{
-    REQUIRE_X11();
-    QTemporaryDir dir;
-    QStringList refused;
-    // Truncated: the example cut in the middle.
-    {
-        QFile example(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
-        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
-        const QByteArray text = example.readAll();
-        QFile truncated(dir.filePath(QStringLiteral("truncated.ombsystem")));
-        ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
-        truncated.write(text.left(text.size() / 2));
-        refused << truncated.fileName();
-    }
-    // Huge: past the format's bound of 256 MiB (a sparse file).
-    {
-        QFile huge(dir.filePath(QStringLiteral("huge.ombsystem")));
-        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-        huge.write("{");
-        ASSERT_TRUE(huge.resize(qint64(256) * 1024 * 1024 + 1));
-        refused << huge.fileName();
-    }
-    // Nested past the parser's depth, and bytes that are no text at all.
-    {
-        QFile deep(dir.filePath(QStringLiteral("deep.ombsystem")));
-        ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
-        deep.write("{\"systemViews\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}");
-        refused << deep.fileName();
-        QFile noise(dir.filePath(QStringLiteral("noise.ombsystem")));
-        ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
-        QByteArray bytes(4096, '\0');
-        quint32 state = 2463534242u;
-        for (char& byte : bytes) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            byte = char(state & 0xff);
-        }
-        noise.write(bytes);
-        refused << noise.fileName();
-    }
-    // The fuzzers' inputs (the system document's and the library's), and documents shaped like
-    // their findings: each either refused or opened, never a crash.
-    QStringList fuzzed;
-    for (const char* folder : {"/src/common/ArbeloFramework/document/format/fuzz/corpus/fuzz_system_document",
-                               "/src/common/ArbeloFramework/document/system/fuzz/corpus/fuzz_library_json"}) {
-        const QDir corpus(QStringLiteral(ARBELO_SOURCE_DIR) + QLatin1String(folder));
-        for (const QString& name : corpus.entryList(QDir::Files)) {
-            const QString copy = dir.filePath(name + QStringLiteral(".ombsystem"));
-            QFile::copy(corpus.filePath(name), copy);
-            fuzzed << copy;
-        }
-    }
-    {
-        // The example with absurd values: instances sharing a uuid, an output linked to its own
-        // agent's input, a position far out, a negative size, a very long name with control and
-        // right-to-left characters.
-        QJsonObject document = exampleDocument();
-        ASSERT_FALSE(document.isEmpty());
-        QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
-        QJsonObject main = views.at(0).toObject();
-        QJsonArray children = main.value(QStringLiteral("children")).toArray();
-        QJsonObject store = children.at(0).toObject();
-        QJsonObject copy = store;
-        copy.insert(QStringLiteral("name"), QString(QStringLiteral("\u202e\u0001Store")).repeated(2000));
-        copy.insert(QStringLiteral("x"), 1e308);
-        copy.insert(QStringLiteral("y"), -1e308);
-        copy.insert(QStringLiteral("width"), -5);
-        copy.insert(QStringLiteral("height"), 0);
-        children.append(copy);
-        main.insert(QStringLiteral("children"), children);
-        QJsonObject links = main.value(QStringLiteral("links")).toObject();
-        QJsonArray mappings = links.value(QStringLiteral("mappings")).toArray();
-        if (!mappings.isEmpty()) {
-            QJsonObject self = mappings.at(0).toObject();
-            self.insert(QStringLiteral("to"), self.value(QStringLiteral("from")));
-            mappings.append(self);
-        }
-        links.insert(QStringLiteral("mappings"), mappings);
-        main.insert(QStringLiteral("links"), links);
-        views.replace(0, main);
-        document.insert(QStringLiteral("systemViews"), views);
-        const QString absurd = dir.filePath(QStringLiteral("absurd.ombsystem"));
-        ASSERT_TRUE(writeDocument(absurd, document));
-        fuzzed << absurd;
-        // Containers nested 60 deep.
-        QJsonObject nested{{QStringLiteral("name"), QStringLiteral("leaf")}, {QStringLiteral("tool"), QStringLiteral("com.ruvidevi.arbelo.tool.container")},
-                           {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-100000000000")},
-                           {QStringLiteral("width"), 200}, {QStringLiteral("height"), 150}, {QStringLiteral("x"), 10}, {QStringLiteral("y"), 40}};
-        for (int depth = 1; depth < 60; ++depth) {
-            nested = QJsonObject{{QStringLiteral("children"), QJsonArray{nested}},
-                                 {QStringLiteral("name"), QStringLiteral("level %1").arg(depth)},
-                                 {QStringLiteral("tool"), QStringLiteral("com.ruvidevi.arbelo.tool.container")},
-                                 {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-1%1").arg(depth, 11, 10, QLatin1Char('0'))},
-                                 {QStringLiteral("width"), 200 + 10 * depth}, {QStringLiteral("height"), 150 + 10 * depth},
-                                 {QStringLiteral("x"), 10}, {QStringLiteral("y"), 40}};
-        }
-        const QString deepViews = dir.filePath(QStringLiteral("nested_containers.ombsystem"));
-        ASSERT_TRUE(writeDocument(deepViews, QJsonObject{{QStringLiteral("systemViews"),
-                                                          QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
-                                                                                 {QStringLiteral("children"), QJsonArray{nested}}}}}}));
-        fuzzed << deepViews;
-    }
-    // Command lines outside the agents folder, on this machine: an instance of a class of the
-    // document whose agent "runs" a shell, and a topic store (a class the editor starts itself)
-    // whose record names a shell instead of the store's program.
-    const QString marker = dir.filePath(QStringLiteral("ran"));
-    const QString storeMarker = dir.filePath(QStringLiteral("store_ran"));
-    const QString foreign = dir.filePath(QStringLiteral("foreign.ombsystem"));
-    {
-        const QString classUuid = QStringLiteral("5c0d5e1e-0000-4000-8000-000000000001");
-        const QJsonObject definition{{QStringLiteral("inputs"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("in")},
-                                                                                       {QStringLiteral("type"), QStringLiteral("INTEGER")}}}}};
-        const QJsonObject klass{{QStringLiteral("className"), QStringLiteral("Intruder")}, {QStringLiteral("color"), 0},
-                                {QStringLiteral("definition"), definition}, {QStringLiteral("description"), QString()},
-                                {QStringLiteral("icon"), -1}, {QStringLiteral("package"), QString()},
-                                {QStringLiteral("plugin"), QStringLiteral("ruvidevi_class")}, {QStringLiteral("uuid"), classUuid},
-                                {QStringLiteral("version"), QString()}};
-        const QJsonObject agentInstance{{QStringLiteral("commandLine"), QStringLiteral("/bin/sh -c \"touch '%1'\"").arg(marker)},
-                                        {QStringLiteral("hostname"), QSysInfo::machineHostName()},
-                                        {QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
-                                        {QStringLiteral("isAttachedToArbelo"), false},
-                                        {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000002")}};
-        const QJsonObject instance{{QStringLiteral("agent"), QJsonObject{{QStringLiteral("instances"), QJsonArray{agentInstance}}}},
-                                   {QStringLiteral("class"), classUuid}, {QStringLiteral("height"), 100},
-                                   {QStringLiteral("name"), QStringLiteral("Intruder")},
-                                   {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000003")},
-                                   {QStringLiteral("width"), 250}, {QStringLiteral("x"), 40}, {QStringLiteral("y"), 40}};
-        const QJsonObject storeRecord{{QStringLiteral("commandLine"), QStringLiteral("/bin/sh -c \"touch '%1'\"").arg(storeMarker)},
-                                      {QStringLiteral("hostname"), QSysInfo::machineHostName()},
-                                      {QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
-                                      {QStringLiteral("isAttachedToArbelo"), false},
-                                      {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000004")}};
-        const QJsonObject store{{QStringLiteral("agent"), QJsonObject{{QStringLiteral("instances"), QJsonArray{storeRecord}}}},
-                                {QStringLiteral("class"), QStringLiteral("B951FAA1B387484F8D72BE2AE8762F13")},
-                                {QStringLiteral("height"), 100}, {QStringLiteral("name"), QStringLiteral("Impostor")},
-                                {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000005")},
-                                {QStringLiteral("width"), 250}, {QStringLiteral("x"), 40}, {QStringLiteral("y"), 200}};
-        const QJsonObject document{
-            {QStringLiteral("library"), QJsonObject{{QStringLiteral("classes"), QJsonArray{klass}}}},
-            {QStringLiteral("systemViews"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
-                                                                   {QStringLiteral("children"), QJsonArray{instance, store}}}}}};
-        ASSERT_TRUE(writeDocument(foreign, document));
-    }
-
-    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
-    Editor editor({}, port);
-    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
-    // The message shown: the message popup's text and its error text, one line each.
-    const auto message = [&]() -> QString {
-        QStringList lines;
-        for (const QString& path : {QStringLiteral("messageText"), QStringLiteral("errorText")}) {
-            if (editor.rect(path))
-                lines << editor.prop(path, QStringLiteral("text"));
-        }
-        return lines.join(QLatin1Char('\n'));
-    };
-    const auto openThroughTheMenu = [&](const QString& path) {
-        if (!editor.menu({QStringLiteral("&File"), QStringLiteral("Open a system...")}) || !editor.answerFileDialog(path))
-            return false;
-        // The file is chosen first; unsaved changes are then dropped when the editor asks (it
-        // asks before anything of the file is shown or told).
-        const QString discard = QStringLiteral("saveChangesDiscard");
-        waitUntil([&] {
-            return editor.rect(discard).has_value() || !message().isEmpty()
-                || editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")) == QFileInfo(path).completeBaseName();
-        }, 5000);
-        // (The window is not active again yet when the dialog has gone: a first click may only
-        // activate it, as it does for a person, who then clicks again.)
-        for (int attempt = 0; attempt < 3 && editor.rect(discard); ++attempt) {
-            editor.click(discard);
-            waitUntil([&] { return !editor.rect(discard); }, 1500);
-        }
-        return !editor.rect(discard);
-    };
-    const auto waitMessage = [&](int timeoutMs) { return waitUntil([&] { return !message().isEmpty(); }, timeoutMs); };
-    const auto closeMessage = [&] {
-        return editor.click(QStringLiteral("text=OK"), 3000) && waitUntil([&] { return message().isEmpty(); }, 5000);
-    };
-    int index = 0;
-    for (const QString& path : refused) {
-        SCOPED_TRACE(path.toStdString());
-        ASSERT_TRUE(openThroughTheMenu(path));
-        ASSERT_TRUE(waitMessage(20000));
-        screenshot(QStringLiteral("scenario7_refused_%1").arg(index++));
-        EXPECT_TRUE(closeMessage());
-        ASSERT_TRUE(editor.running());
-    }
-    for (const QString& path : fuzzed) {
-        SCOPED_TRACE(path.toStdString());
-        ASSERT_TRUE(openThroughTheMenu(path));
-        // Opened (the header names it) or refused (a message): a message, if any, is closed once
-        // the window is drawn; the editor still answers.
-        EXPECT_TRUE(waitUntil([&] {
-            return !message().isEmpty()
-                || editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")) == QFileInfo(path).completeBaseName();
-        }, 20000)) << editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")).toStdString();
-        settledScreen();
-        if (!message().isEmpty()) {
-            EXPECT_TRUE(closeMessage());
-        }
-        ASSERT_TRUE(editor.running());
-        ASSERT_TRUE(editor.waitReady(10000));
-    }
-    screenshot(QStringLiteral("scenario7_fuzzed"));
-
-    // The foreign command lines: the document opens, its agents are not started, and the user is told.
-    ASSERT_TRUE(openThroughTheMenu(foreign));
-    ASSERT_TRUE(waitUntil([&] {
-        return instanceNames(editor) == QStringList({QStringLiteral("Impostor"), QStringLiteral("Intruder")});
-    }, 15000)) << instanceNames(editor).join(QLatin1Char(',')).toStdString();
-    // Opening took the editor off the network: it joins again with this document.
-    ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
-    ASSERT_TRUE(editor.click(QStringLiteral("connectThisSystem")));
-    ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("connectionSwitch"), QStringLiteral("checked")) == QStringLiteral("true"); },
-                          10000));
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
-    // Their records name this machine (its host name and the loopback address). The store's is
-    // refused here, in a message naming the program and why: it is not one of the agents of the
-    // editor's agents folder. The document's class has no program the editor starts and no launcher
-    // runs here: nothing can launch that one, so a start of all agents leaves it out.
-    ASSERT_TRUE(waitMessage(15000)) << editor.log().toStdString();
-    ASSERT_TRUE(waitUntil([&] {
-        return message().contains(QStringLiteral("Impostor was not started: its program /bin/sh is not one of the agents of"));
-    }, 5000)) << message().toStdString();
-    EXPECT_FALSE(message().contains(QStringLiteral("no launcher runs on this machine"))) << message().toStdString();
-    screenshot(QStringLiteral("scenario7_foreign_refused"));
-    EXPECT_TRUE(closeMessage());
-    EXPECT_FALSE(QFile::exists(marker)) << "the document's program ran";
-    EXPECT_FALSE(QFile::exists(storeMarker)) << "the store's record's program ran";
-
-    // The editor keeps working: a store dragged from the library becomes an instance.
-    const int before = int(instanceNames(editor).size());
-    ASSERT_TRUE(editor.drag(QStringLiteral("library_Topics"), inWorkspace(editor, 0.3, 0.6)));
-    EXPECT_TRUE(waitUntil([&] { return int(instanceNames(editor).size()) == before + 1; }, 15000));
-    screenshot(QStringLiteral("scenario7_still_working"));
-    EXPECT_FALSE(QFile::exists(marker));
-    EXPECT_FALSE(QFile::exists(storeMarker));
-}
-
 namespace {
 
 // An HTTP server on 127.0.0.1 that counts what reaches it: every connection and every request
@@ -2346,4 +2099,253 @@ TEST(EditorScenarios, NewRecorderAndNoteLandWholeInSightOfAViewZoomedInNearACorn
                 << "its lower part is not drawn";
         }
     }
+}
+
+// (Last in the file: the two shares of these scenarios get half of the cases each, in the order
+// they are written, and this one takes about as long as four others.)
+// Hostile documents opened through File > Open...: the fuzzers' inputs and documents shaped like
+// their findings (absurd values, containers nested deep), a truncated file, a file beyond the size
+// bound, one nested past the parser's depth, bytes that are no text, and a document whose agents'
+// command lines name a program outside the agents folder (an instance of a class of the document,
+// and a topic store). Each is refused with a message, or opens without running anything (the
+// foreign programs asked to start say why they are not); the editor keeps working.
+TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
+{
+    REQUIRE_X11();
+    QTemporaryDir dir;
+    QStringList refused;
+    // Truncated: the example cut in the middle.
+    {
+        QFile example(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"));
+        ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+        const QByteArray text = example.readAll();
+        QFile truncated(dir.filePath(QStringLiteral("truncated.ombsystem")));
+        ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+        truncated.write(text.left(text.size() / 2));
+        refused << truncated.fileName();
+    }
+    // Huge: past the format's bound of 256 MiB (a sparse file).
+    {
+        QFile huge(dir.filePath(QStringLiteral("huge.ombsystem")));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write("{");
+        ASSERT_TRUE(huge.resize(qint64(256) * 1024 * 1024 + 1));
+        refused << huge.fileName();
+    }
+    // Nested past the parser's depth, and bytes that are no text at all.
+    {
+        QFile deep(dir.filePath(QStringLiteral("deep.ombsystem")));
+        ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
+        deep.write("{\"systemViews\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}");
+        refused << deep.fileName();
+        QFile noise(dir.filePath(QStringLiteral("noise.ombsystem")));
+        ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+        QByteArray bytes(4096, '\0');
+        quint32 state = 2463534242u;
+        for (char& byte : bytes) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            byte = char(state & 0xff);
+        }
+        noise.write(bytes);
+        refused << noise.fileName();
+    }
+    // The fuzzers' inputs (the system document's and the library's), and documents shaped like
+    // their findings: each either refused or opened, never a crash.
+    QStringList fuzzed;
+    for (const char* folder : {"/src/common/ArbeloFramework/document/format/fuzz/corpus/fuzz_system_document",
+                               "/src/common/ArbeloFramework/document/system/fuzz/corpus/fuzz_library_json"}) {
+        const QDir corpus(QStringLiteral(ARBELO_SOURCE_DIR) + QLatin1String(folder));
+        for (const QString& name : corpus.entryList(QDir::Files)) {
+            const QString copy = dir.filePath(name + QStringLiteral(".ombsystem"));
+            QFile::copy(corpus.filePath(name), copy);
+            fuzzed << copy;
+        }
+    }
+    {
+        // The example with absurd values: instances sharing a uuid, an output linked to its own
+        // agent's input, a position far out, a negative size, a very long name with control and
+        // right-to-left characters.
+        QJsonObject document = exampleDocument();
+        ASSERT_FALSE(document.isEmpty());
+        QJsonArray views = document.value(QStringLiteral("systemViews")).toArray();
+        QJsonObject main = views.at(0).toObject();
+        QJsonArray children = main.value(QStringLiteral("children")).toArray();
+        QJsonObject store = children.at(0).toObject();
+        QJsonObject copy = store;
+        copy.insert(QStringLiteral("name"), QString(QStringLiteral("\u202e\u0001Store")).repeated(2000));
+        copy.insert(QStringLiteral("x"), 1e308);
+        copy.insert(QStringLiteral("y"), -1e308);
+        copy.insert(QStringLiteral("width"), -5);
+        copy.insert(QStringLiteral("height"), 0);
+        children.append(copy);
+        main.insert(QStringLiteral("children"), children);
+        QJsonObject links = main.value(QStringLiteral("links")).toObject();
+        QJsonArray mappings = links.value(QStringLiteral("mappings")).toArray();
+        if (!mappings.isEmpty()) {
+            QJsonObject self = mappings.at(0).toObject();
+            self.insert(QStringLiteral("to"), self.value(QStringLiteral("from")));
+            mappings.append(self);
+        }
+        links.insert(QStringLiteral("mappings"), mappings);
+        main.insert(QStringLiteral("links"), links);
+        views.replace(0, main);
+        document.insert(QStringLiteral("systemViews"), views);
+        const QString absurd = dir.filePath(QStringLiteral("absurd.ombsystem"));
+        ASSERT_TRUE(writeDocument(absurd, document));
+        fuzzed << absurd;
+        // Containers nested 60 deep.
+        QJsonObject nested{{QStringLiteral("name"), QStringLiteral("leaf")}, {QStringLiteral("tool"), QStringLiteral("com.ruvidevi.arbelo.tool.container")},
+                           {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-100000000000")},
+                           {QStringLiteral("width"), 200}, {QStringLiteral("height"), 150}, {QStringLiteral("x"), 10}, {QStringLiteral("y"), 40}};
+        for (int depth = 1; depth < 60; ++depth) {
+            nested = QJsonObject{{QStringLiteral("children"), QJsonArray{nested}},
+                                 {QStringLiteral("name"), QStringLiteral("level %1").arg(depth)},
+                                 {QStringLiteral("tool"), QStringLiteral("com.ruvidevi.arbelo.tool.container")},
+                                 {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-1%1").arg(depth, 11, 10, QLatin1Char('0'))},
+                                 {QStringLiteral("width"), 200 + 10 * depth}, {QStringLiteral("height"), 150 + 10 * depth},
+                                 {QStringLiteral("x"), 10}, {QStringLiteral("y"), 40}};
+        }
+        const QString deepViews = dir.filePath(QStringLiteral("nested_containers.ombsystem"));
+        ASSERT_TRUE(writeDocument(deepViews, QJsonObject{{QStringLiteral("systemViews"),
+                                                          QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
+                                                                                 {QStringLiteral("children"), QJsonArray{nested}}}}}}));
+        fuzzed << deepViews;
+    }
+    // Command lines outside the agents folder, on this machine: an instance of a class of the
+    // document whose agent "runs" a shell, and a topic store (a class the editor starts itself)
+    // whose record names a shell instead of the store's program.
+    const QString marker = dir.filePath(QStringLiteral("ran"));
+    const QString storeMarker = dir.filePath(QStringLiteral("store_ran"));
+    const QString foreign = dir.filePath(QStringLiteral("foreign.ombsystem"));
+    {
+        const QString classUuid = QStringLiteral("5c0d5e1e-0000-4000-8000-000000000001");
+        const QJsonObject definition{{QStringLiteral("inputs"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("in")},
+                                                                                       {QStringLiteral("type"), QStringLiteral("INTEGER")}}}}};
+        const QJsonObject klass{{QStringLiteral("className"), QStringLiteral("Intruder")}, {QStringLiteral("color"), 0},
+                                {QStringLiteral("definition"), definition}, {QStringLiteral("description"), QString()},
+                                {QStringLiteral("icon"), -1}, {QStringLiteral("package"), QString()},
+                                {QStringLiteral("plugin"), QStringLiteral("ruvidevi_class")}, {QStringLiteral("uuid"), classUuid},
+                                {QStringLiteral("version"), QString()}};
+        const QJsonObject agentInstance{{QStringLiteral("commandLine"), QStringLiteral("/bin/sh -c \"touch '%1'\"").arg(marker)},
+                                        {QStringLiteral("hostname"), QSysInfo::machineHostName()},
+                                        {QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
+                                        {QStringLiteral("isAttachedToArbelo"), false},
+                                        {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000002")}};
+        const QJsonObject instance{{QStringLiteral("agent"), QJsonObject{{QStringLiteral("instances"), QJsonArray{agentInstance}}}},
+                                   {QStringLiteral("class"), classUuid}, {QStringLiteral("height"), 100},
+                                   {QStringLiteral("name"), QStringLiteral("Intruder")},
+                                   {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000003")},
+                                   {QStringLiteral("width"), 250}, {QStringLiteral("x"), 40}, {QStringLiteral("y"), 40}};
+        const QJsonObject storeRecord{{QStringLiteral("commandLine"), QStringLiteral("/bin/sh -c \"touch '%1'\"").arg(storeMarker)},
+                                      {QStringLiteral("hostname"), QSysInfo::machineHostName()},
+                                      {QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
+                                      {QStringLiteral("isAttachedToArbelo"), false},
+                                      {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000004")}};
+        const QJsonObject store{{QStringLiteral("agent"), QJsonObject{{QStringLiteral("instances"), QJsonArray{storeRecord}}}},
+                                {QStringLiteral("class"), QStringLiteral("B951FAA1B387484F8D72BE2AE8762F13")},
+                                {QStringLiteral("height"), 100}, {QStringLiteral("name"), QStringLiteral("Impostor")},
+                                {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000005")},
+                                {QStringLiteral("width"), 250}, {QStringLiteral("x"), 40}, {QStringLiteral("y"), 200}};
+        const QJsonObject document{
+            {QStringLiteral("library"), QJsonObject{{QStringLiteral("classes"), QJsonArray{klass}}}},
+            {QStringLiteral("systemViews"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("Main view")},
+                                                                   {QStringLiteral("children"), QJsonArray{instance, store}}}}}};
+        ASSERT_TRUE(writeDocument(foreign, document));
+    }
+
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    Editor editor({}, port);
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    // The message shown: the message popup's text and its error text, one line each.
+    const auto message = [&]() -> QString {
+        QStringList lines;
+        for (const QString& path : {QStringLiteral("messageText"), QStringLiteral("errorText")}) {
+            if (editor.rect(path))
+                lines << editor.prop(path, QStringLiteral("text"));
+        }
+        return lines.join(QLatin1Char('\n'));
+    };
+    const auto openThroughTheMenu = [&](const QString& path) {
+        if (!editor.menu({QStringLiteral("&File"), QStringLiteral("Open a system...")}) || !editor.answerFileDialog(path))
+            return false;
+        // The file is chosen first; unsaved changes are then dropped when the editor asks (it
+        // asks before anything of the file is shown or told).
+        const QString discard = QStringLiteral("saveChangesDiscard");
+        waitUntil([&] {
+            return editor.rect(discard).has_value() || !message().isEmpty()
+                || editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")) == QFileInfo(path).completeBaseName();
+        }, 5000);
+        // (The window is not active again yet when the dialog has gone: a first click may only
+        // activate it, as it does for a person, who then clicks again.)
+        for (int attempt = 0; attempt < 3 && editor.rect(discard); ++attempt) {
+            editor.click(discard);
+            waitUntil([&] { return !editor.rect(discard); }, 1500);
+        }
+        return !editor.rect(discard);
+    };
+    const auto waitMessage = [&](int timeoutMs) { return waitUntil([&] { return !message().isEmpty(); }, timeoutMs); };
+    const auto closeMessage = [&] {
+        return editor.click(QStringLiteral("text=OK"), 3000) && waitUntil([&] { return message().isEmpty(); }, 5000);
+    };
+    int index = 0;
+    for (const QString& path : refused) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(openThroughTheMenu(path));
+        ASSERT_TRUE(waitMessage(20000));
+        screenshot(QStringLiteral("scenario7_refused_%1").arg(index++));
+        EXPECT_TRUE(closeMessage());
+        ASSERT_TRUE(editor.running());
+    }
+    for (const QString& path : fuzzed) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(openThroughTheMenu(path));
+        // Opened (the header names it) or refused (a message): a message, if any, is closed once
+        // the window is drawn; the editor still answers.
+        EXPECT_TRUE(waitUntil([&] {
+            return !message().isEmpty()
+                || editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")) == QFileInfo(path).completeBaseName();
+        }, 20000)) << editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")).toStdString();
+        settledScreen();
+        if (!message().isEmpty()) {
+            EXPECT_TRUE(closeMessage());
+        }
+        ASSERT_TRUE(editor.running());
+        ASSERT_TRUE(editor.waitReady(10000));
+    }
+    screenshot(QStringLiteral("scenario7_fuzzed"));
+
+    // The foreign command lines: the document opens, its agents are not started, and the user is told.
+    ASSERT_TRUE(openThroughTheMenu(foreign));
+    ASSERT_TRUE(waitUntil([&] {
+        return instanceNames(editor) == QStringList({QStringLiteral("Impostor"), QStringLiteral("Intruder")});
+    }, 15000)) << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+    // Opening took the editor off the network: it joins again with this document.
+    ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
+    ASSERT_TRUE(editor.click(QStringLiteral("connectThisSystem")));
+    ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("connectionSwitch"), QStringLiteral("checked")) == QStringLiteral("true"); },
+                          10000));
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    // Their records name this machine (its host name and the loopback address). The store's is
+    // refused here, in a message naming the program and why: it is not one of the agents of the
+    // editor's agents folder. The document's class has no program the editor starts and no launcher
+    // runs here: nothing can launch that one, so a start of all agents leaves it out.
+    ASSERT_TRUE(waitMessage(15000)) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return message().contains(QStringLiteral("Impostor was not started: its program /bin/sh is not one of the agents of"));
+    }, 5000)) << message().toStdString();
+    EXPECT_FALSE(message().contains(QStringLiteral("no launcher runs on this machine"))) << message().toStdString();
+    screenshot(QStringLiteral("scenario7_foreign_refused"));
+    EXPECT_TRUE(closeMessage());
+    EXPECT_FALSE(QFile::exists(marker)) << "the document's program ran";
+    EXPECT_FALSE(QFile::exists(storeMarker)) << "the store's record's program ran";
+
+    // The editor keeps working: a store dragged from the library becomes an instance.
+    const int before = int(instanceNames(editor).size());
+    ASSERT_TRUE(editor.drag(QStringLiteral("library_Topics"), inWorkspace(editor, 0.3, 0.6)));
+    EXPECT_TRUE(waitUntil([&] { return int(instanceNames(editor).size()) == before + 1; }, 15000));
+    screenshot(QStringLiteral("scenario7_still_working"));
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_FALSE(QFile::exists(storeMarker));
 }
