@@ -29,10 +29,11 @@ set(RUVIDEVI_UNITY_BATCH_SIZE ${_ruvidevi_unity_batch_default} CACHE STRING
 # (RUVIDEVI_UNITY_BATCH_SIZE). Measured on the toolkit and its tests (28 sources, cold, two jobs,
 # no compiler cache), 8 to a unit took 2.5 times less compile time than one source per unit; 16
 # to a unit takes a fifth less than 8 on the framework's sources (the Qt and library headers are
-# parsed, and their inline code compiled, half as often). The Qt headers are also precompiled, once
-# for every target (RUVIDEVI_PCH, below). Sources of one batch share one unit: names at file scope, in an anonymous
-# namespace included, must differ between the sources of a target (GCC's warning about test
-# fixtures in anonymous namespaces, which unity builds cause, is off for these targets).
+# parsed, and their inline code compiled, half as often). With gcc the Qt headers are also
+# precompiled, once for all the targets compiled with the same optimisation (RUVIDEVI_PCH, below).
+# Sources of one batch share one unit: names at file scope, in an anonymous namespace included,
+# must differ between the sources of a target (GCC's warning about test fixtures in anonymous
+# namespaces, which unity builds cause, is off for these targets).
 # A source that cannot share its unit gets set_source_files_properties(<file> PROPERTIES
 # SKIP_UNITY_BUILD_INCLUSION ON).
 # With RUVIDEVI_QUICK_BUILD the target is compiled with gcc's -Og or clang's -O0, unless it is a
@@ -190,14 +191,17 @@ endfunction()
 # seconds instead of 2,469, 405 s instead of 455. One precompiled header per target instead
 # would cost about 12 s a target, more than most of them gain. Every Qt target that links
 # Qt Quick reuses one precompiled header made for its optimisation option (-O0, -Og or the build
-# type's: GCC takes a precompiled header only under the same options that define macros such as
-# __OPTIMIZE__); the test programs' adds GoogleTest's header. ruvidevi_precompile_qt_headers(),
-# called once every target is defined, sets them up. A target with the property RUVIDEVI_NO_PCH
-# gets none.
+# type's: GCC takes a precompiled header only where the macros it saw, __OPTIMIZE__ among them,
+# are defined as they were); the test programs' adds GoogleTest's header. That makes up to six
+# hosts (ruvidevi_pch_O0, _Og or _default, each also with _tests), built only where a target
+# uses them. ruvidevi_precompile_qt_headers(), called once every target is defined, sets them up.
+# A target with the property RUVIDEVI_NO_PCH gets none.
 # The compiler cache (ccache) caches a precompiled header, and the compiles that use it, only when
-# told to trust the macros the header saw and to ignore __TIME__ and __DATE__: the targets with a
-# precompiled header compile through ccache with that sloppiness. A target that uses __TIME__ or
-# __DATE__ must then have none (the cache would keep the stamp of its first compile).
+# told to trust the macros the header saw and to ignore __TIME__, __DATE__ and __TIMESTAMP__
+# (sloppiness pch_defines,time_macros, which replaces for these compiles any sloppiness of the
+# user's ccache configuration): the targets with a precompiled header compile through ccache with
+# that sloppiness. A target whose sources use those macros must therefore be given
+# RUVIDEVI_NO_PCH (the cache would keep the stamp of its first compile); nothing finds them.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT RUVIDEVI_FUZZ)
   set(_ruvidevi_pch_default ON)
 else()
@@ -213,50 +217,56 @@ set(RUVIDEVI_PCH_HEADERS
   <QtQml/QJSEngine> <QtQuick/QQuickItem> <QtQuick/QQuickWindow>
   <algorithm> <functional> <memory> <string> <vector>)
 
-# _ruvidevi_links_quick(<target> <out>): whether <target> links Qt Quick, itself or through the
-# project's libraries it links.
+# _ruvidevi_links_quick(<target> <out>): whether Qt Quick's definitions and include folders reach
+# <target>: it links Qt Quick itself, or a library of the project that passes Qt Quick on to what
+# links it (_ruvidevi_passes_quick).
 function(_ruvidevi_links_quick target out)
-  get_target_property(known ${target} RUVIDEVI_LINKS_QUICK)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  _ruvidevi_quick_among(result "${libs}")
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# _ruvidevi_passes_quick(<target> <out>): whether <target> passes Qt Quick on to what links it (its
+# INTERFACE_LINK_LIBRARIES, followed through the project's libraries). A library met again while
+# it is being looked at (a cycle) counts as not passing it on.
+function(_ruvidevi_passes_quick target out)
+  get_target_property(known ${target} RUVIDEVI_PASSES_QUICK)
   if(NOT known STREQUAL "known-NOTFOUND")
     set(${out} ${known} PARENT_SCOPE)
     return()
   endif()
+  set_target_properties(${target} PROPERTIES RUVIDEVI_PASSES_QUICK OFF)
+  get_target_property(libs ${target} INTERFACE_LINK_LIBRARIES)
+  _ruvidevi_quick_among(result "${libs}")
+  set_target_properties(${target} PROPERTIES RUVIDEVI_PASSES_QUICK ${result})
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# _ruvidevi_quick_among(<out> <libs>): whether the linked <libs> bring Qt Quick's definitions
+# (entries linked only, $<LINK_ONLY:...>, bring none).
+function(_ruvidevi_quick_among out libs)
   set(result OFF)
-  set_target_properties(${target} PROPERTIES RUVIDEVI_LINKS_QUICK OFF)
-  get_target_property(type ${target} TYPE)
-  set(libs)
-  if(NOT type STREQUAL "INTERFACE_LIBRARY")
-    get_target_property(own ${target} LINK_LIBRARIES)
-    if(own)
-      list(APPEND libs ${own})
-    endif()
-  endif()
-  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
-  if(interface)
-    list(APPEND libs ${interface})
-  endif()
   foreach(lib IN LISTS libs)
-    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
     if(lib STREQUAL "Qt6::Quick" OR lib STREQUAL "Qt::Quick")
       set(result ON)
       break()
     endif()
-    if(TARGET ${lib})
-      get_target_property(imported ${lib} IMPORTED)
-      get_target_property(aliased ${lib} ALIASED_TARGET)
-      if(aliased)
-        set(lib ${aliased})
-      elseif(imported)
-        continue()
-      endif()
-      _ruvidevi_links_quick(${lib} below)
-      if(below)
-        set(result ON)
-        break()
-      endif()
+    if(lib MATCHES "^\\$<" OR NOT TARGET ${lib})
+      continue()
+    endif()
+    get_target_property(aliased ${lib} ALIASED_TARGET)
+    get_target_property(imported ${lib} IMPORTED)
+    if(aliased)
+      set(lib ${aliased})
+    elseif(imported)
+      continue()
+    endif()
+    _ruvidevi_passes_quick(${lib} passes)
+    if(passes)
+      set(result ON)
+      break()
     endif()
   endforeach()
-  set_target_properties(${target} PROPERTIES RUVIDEVI_LINKS_QUICK ${result})
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
@@ -285,7 +295,9 @@ function(_ruvidevi_pch_host out optimisation tests)
       list(APPEND headers <gtest/gtest.h>)
     endif()
     target_precompile_headers(${host} PRIVATE ${headers})
-    set_target_properties(${host} PROPERTIES CXX_COMPILER_LAUNCHER "${RUVIDEVI_PCH_LAUNCHER}")
+    # Its header is built for the targets that use it (their compiles depend on it), not on its own.
+    set_target_properties(${host} PROPERTIES CXX_COMPILER_LAUNCHER "${RUVIDEVI_PCH_LAUNCHER}"
+                                             EXCLUDE_FROM_ALL ON)
   endif()
   set(${out} ${host} PARENT_SCOPE)
 endfunction()
@@ -294,7 +306,7 @@ endfunction()
 # top folder) and the folders below that links Qt Quick and compiles C++ only reuses the
 # precompiled header of its optimisation option (RUVIDEVI_PCH).
 function(ruvidevi_precompile_qt_headers)
-  if(NOT RUVIDEVI_PCH OR NOT RUVIDEVI_BUILD_QT)
+  if(NOT RUVIDEVI_PCH OR NOT RUVIDEVI_BUILD_QT OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
   set(dir ${ARGV0})
@@ -304,7 +316,7 @@ function(ruvidevi_precompile_qt_headers)
     find_package(Qt6 REQUIRED COMPONENTS Core Gui Qml Quick)
     if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
       set(RUVIDEVI_PCH_LAUNCHER ${CMAKE_COMMAND} -E env
-          "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+          "CCACHE_SLOPPINESS=pch_defines,time_macros"
           ${CMAKE_CXX_COMPILER_LAUNCHER})
     else()
       set(RUVIDEVI_PCH_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
@@ -333,8 +345,13 @@ function(ruvidevi_precompile_qt_headers)
     if(NOT quick)
       continue()
     endif()
-    # The last optimisation option of the target's own wins on its command line.
+    # The last optimisation option of the target's own wins on its command line, where CMake keeps
+    # the first of options written twice. (One in a generator expression is not seen: such a target
+    # would be given a precompiled header that GCC refuses, and compile, only more slowly.)
     get_target_property(options ${target} COMPILE_OPTIONS)
+    if(options)
+      list(REMOVE_DUPLICATES options)
+    endif()
     set(optimisation "")
     foreach(option IN LISTS options)
       if(option MATCHES "^-O")

@@ -528,8 +528,12 @@ bool addTopicFromPalette(Editor& editor, const QString& instance, const QString&
     if (!X11TestInput::raise(editor.pid()) || !editor.doubleClick(QStringLiteral("instance_%1/instanceView").arg(instance))
         || !editor.click(QStringLiteral("palette_%1/tab_2").arg(instance)))
         return false;
-    bool counted = false;
-    const int rows = editor.prop(QStringLiteral("palette_%1/topics").arg(instance), QStringLiteral("count")).toInt(&counted);
+    int rows = -1;
+    const bool counted = waitUntil([&] {
+        bool number = false;
+        rows = editor.prop(QStringLiteral("palette_%1/topics").arg(instance), QStringLiteral("count")).toInt(&number);
+        return number;
+    }, 10000);
     if (!counted || !editor.click(QStringLiteral("palette_%1/createButton").arg(instance)))
         return false;
     const QString field = QStringLiteral("palette_%1/topicRow_%2/nameField").arg(instance).arg(rows);
