@@ -34,7 +34,7 @@ trap 'rm -f "$late_log"' EXIT
 # Its own session (setsid) is also a scheduling group of its own where the kernel groups each
 # session's processes (autogroup, on in Debian's kernels): there the processes' nice value only
 # orders them within their group, and the group as a whole got as much processor time as the
-# tests' (on two cores the tests stage took half as long again). The group's own nice value,
+# tests' (on two cores the tests stage took about three quarters longer). The group's nice value,
 # set through /proc/self/autogroup, puts it below the tests too.
 setsid nice -n 19 bash -c '{ [ ! -w /proc/self/autogroup ] || echo 19 >/proc/self/autogroup; } 2>/dev/null
   { [ "$1" != ON ] || cmake --build "$0" --target benchmarks; } && { [ "$2" = 1 ] || ./scripts/fuzz.sh; }' \
