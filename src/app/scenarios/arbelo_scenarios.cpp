@@ -2228,21 +2228,21 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
                                 {QStringLiteral("icon"), -1}, {QStringLiteral("package"), QString()},
                                 {QStringLiteral("plugin"), QStringLiteral("ruvidevi_class")}, {QStringLiteral("uuid"), classUuid},
                                 {QStringLiteral("version"), QString()}};
-        const QJsonObject agentInstance{{QStringLiteral("commandLine"), QStringLiteral("/bin/sh -c \"touch '%1'\"").arg(marker)},
-                                        {QStringLiteral("hostname"), QSysInfo::machineHostName()},
-                                        {QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
-                                        {QStringLiteral("isAttachedToArbelo"), false},
-                                        {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000002")}};
+        // An agent record of this machine whose command line touches `file`.
+        const auto touchingRecord = [](const QString& file, const QString& uuid) {
+            return QJsonObject{{QStringLiteral("commandLine"), QStringLiteral("/bin/sh -c \"touch '%1'\"").arg(file)},
+                               {QStringLiteral("hostname"), QSysInfo::machineHostName()},
+                               {QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
+                               {QStringLiteral("isAttachedToArbelo"), false},
+                               {QStringLiteral("uuid"), uuid}};
+        };
+        const QJsonObject agentInstance = touchingRecord(marker, QStringLiteral("5c0d5e1e-0000-4000-8000-000000000002"));
         const QJsonObject instance{{QStringLiteral("agent"), QJsonObject{{QStringLiteral("instances"), QJsonArray{agentInstance}}}},
                                    {QStringLiteral("class"), classUuid}, {QStringLiteral("height"), 100},
                                    {QStringLiteral("name"), QStringLiteral("Intruder")},
                                    {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000003")},
                                    {QStringLiteral("width"), 250}, {QStringLiteral("x"), 40}, {QStringLiteral("y"), 40}};
-        const QJsonObject storeRecord{{QStringLiteral("commandLine"), QStringLiteral("/bin/sh -c \"touch '%1'\"").arg(storeMarker)},
-                                      {QStringLiteral("hostname"), QSysInfo::machineHostName()},
-                                      {QStringLiteral("ip"), QStringLiteral("127.0.0.1")},
-                                      {QStringLiteral("isAttachedToArbelo"), false},
-                                      {QStringLiteral("uuid"), QStringLiteral("5c0d5e1e-0000-4000-8000-000000000004")}};
+        const QJsonObject storeRecord = touchingRecord(storeMarker, QStringLiteral("5c0d5e1e-0000-4000-8000-000000000004"));
         const QJsonObject store{{QStringLiteral("agent"), QJsonObject{{QStringLiteral("instances"), QJsonArray{storeRecord}}}},
                                 {QStringLiteral("class"), QStringLiteral("B951FAA1B387484F8D72BE2AE8762F13")},
                                 {QStringLiteral("height"), 100}, {QStringLiteral("name"), QStringLiteral("Impostor")},

@@ -341,16 +341,12 @@ void SystemViewManager::_watchPlacedSize(SystemViewBaseInstance* instance)
     // (Long enough for a loaded machine to make the item; a box the user resizes later is left alone.)
     constexpr int watchMs = 10000;
     const bool watched = _placedAndGrowing.contains(instance);
-    _placedAndGrowing.insert(instance, QDeadlineTimer(watchMs));
-    _placedAt.insert(instance, instance->position());
+    _placedAndGrowing.insert(instance, {QDeadlineTimer(watchMs), instance->position()});
     if (watched)
         return;
     connect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewManager::_onPlacedInstanceResized);
     connect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewManager::_onPlacedInstanceResized);
-    connect(instance, &QObject::destroyed, this, [this, instance] {
-        _placedAndGrowing.remove(instance);
-        _placedAt.remove(instance);
-    });
+    connect(instance, &QObject::destroyed, this, [this, instance] { _placedAndGrowing.remove(instance); });
 }
 
 void SystemViewManager::_placeAgainOutOfSight()
@@ -367,13 +363,14 @@ void SystemViewManager::_placeAgainOutOfSight()
     const QRectF shown = shownInstancesArea();
     const QList<SystemViewBaseInstance*> watched = _placedAndGrowing.keys();
     for (SystemViewBaseInstance* instance : watched) {
-        if (_placedAndGrowing.value(instance).hasExpired() || shown.contains(instance->geometry()))
+        FoundPlacement& placement = _placedAndGrowing[instance];
+        if (placement.watchedUntil.hasExpired() || shown.contains(instance->geometry()))
             continue;
         // (One the user moved meanwhile stays where the user put it.)
-        if (instance->position() != _placedAt.value(instance))
+        if (instance->position() != placement.at)
             continue;
         instance->setposition(_initialPosition(instance));
-        _placedAt.insert(instance, instance->position());
+        placement.at = instance->position();
         _lookAtFoundAgent(instance);
     }
 }
@@ -384,11 +381,10 @@ void SystemViewManager::_onPlacedInstanceResized()
     const auto found = _placedAndGrowing.constFind(instance);
     if (found == _placedAndGrowing.cend())
         return;
-    if (found->hasExpired() || !_viewIsWhereItWasShown()) {
+    if (found->watchedUntil.hasExpired() || !_viewIsWhereItWasShown()) {
         disconnect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewManager::_onPlacedInstanceResized);
         disconnect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewManager::_onPlacedInstanceResized);
         _placedAndGrowing.erase(found);
-        _placedAt.remove(instance);
         return;
     }
     // (Those found before the layout are looked at once it is done.)
@@ -434,8 +430,8 @@ void SystemViewManager::_placeAfterLayout()
             continue;
         if (instance->x() == given.x() && instance->y() == given.y()) {
             instance->setposition(_initialPosition(instance));
-            if (_placedAt.contains(instance))
-                _placedAt.insert(instance, instance->position());
+            if (const auto placed = _placedAndGrowing.find(instance); placed != _placedAndGrowing.end())
+                placed->at = instance->position();
         }
         allShown = allShown && shown.contains(instance->geometry());
     }

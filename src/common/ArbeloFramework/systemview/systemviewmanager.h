@@ -720,12 +720,16 @@ private:
     QTimer* _fitToFoundAgentsTimer = nullptr;
     // An agent placed as it is found is looked at again when its box grows within a while of its
     // placement: the box takes the IOs' rows once its item is made, which on a slow machine comes
-    // after the agent was placed and looked at.
-    QHash<SystemViewBaseInstance*, QDeadlineTimer> _placedAndGrowing;
-    // Where each of them was placed; and, the visible area changed within that while (the window
-    // laid out or resized once it was shown, on a slow machine after the agents were placed), those
-    // that no longer show are placed again (when still where they were placed) and looked at.
-    QHash<SystemViewBaseInstance*, QPointF> _placedAt;
+    // after the agent was placed and looked at. And, the visible area changed within that while
+    // (the window laid out or resized once it was shown, on a slow machine after the agents were
+    // placed), those that no longer show are placed again (when still where they were placed) and
+    // looked at.
+    struct FoundPlacement
+    {
+        QDeadlineTimer watchedUntil;
+        QPointF at;
+    };
+    QHash<SystemViewBaseInstance*, FoundPlacement> _placedAndGrowing;
     QTimer* _placeAgainTimer = nullptr;
     void _placeAgainOutOfSight();
     void _watchPlacedSize(SystemViewBaseInstance* instance);
