@@ -9,7 +9,7 @@ set(RUVIDEVI_EDITOR_OUTPUT_DIR ${RUVIDEVI_RUNTIME_OUTPUT_DIR})
 set(RUVIDEVI_EDITOR_INSTALL_DIR ${RUVIDEVI_INSTALL_PRIVATE_DIR}/bin)
 set(RUVIDEVI_PLUGIN_SUBDIR PlugIns/ruvidevi)
 
-option(RUVIDEVI_QT_UNITY "Unity builds of the Qt targets (see ruvidevi_qt_setup)" ON)
+option(RUVIDEVI_UNITY "Unity builds (see ruvidevi_qt_setup and CMAKE_UNITY_BUILD below)" ON)
 # The fuzz build (clang with the sanitizers) puts 64 sources to a unit: its targets then built in
 # 668 processor seconds instead of 722 (two cores, no compiler cache). So does a quick build (CI's,
 # RUVIDEVI_QUICK_BUILD): four of the framework's batches of 16 took about 117 processor seconds,
@@ -22,10 +22,22 @@ else()
 endif()
 set(RUVIDEVI_UNITY_BATCH_SIZE ${_ruvidevi_unity_batch_default} CACHE STRING
     "Sources compiled in one translation unit of a unity build")
+# The other targets (the network library, the agents, the converter, the programs the tests start)
+# are unity builds too, in the same batches: every target made once this file is read gets the
+# property. Measured on the recorder's core (7 sources, one job, no compiler cache): 17 processor
+# seconds instead of 29. A target that cannot be one sets UNITY_BUILD OFF. GCC's warning about
+# types of an anonymous namespace used by other types, which unity builds cause, is off.
+if(RUVIDEVI_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${RUVIDEVI_UNITY_BATCH_SIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endif()
 
 # ruvidevi_qt_setup(<target>)
 # What every Qt target of the project gets: moc run by CMake (AUTOMOC), and unity builds
-# (RUVIDEVI_QT_UNITY, on by default): the target's sources are compiled 16 to a translation unit
+# (RUVIDEVI_UNITY, on by default): the target's sources are compiled 16 to a translation unit
 # (RUVIDEVI_UNITY_BATCH_SIZE). Measured on the toolkit and its tests (28 sources, cold, two jobs,
 # no compiler cache), 8 to a unit took 2.5 times less compile time than one source per unit; 16
 # to a unit takes a fifth less than 8 on the framework's sources (the Qt and library headers are
@@ -53,15 +65,12 @@ function(ruvidevi_qt_setup target)
   endif()
 endfunction()
 
-# ruvidevi_unity_setup(<target>): the unity build of ruvidevi_qt_setup alone (RUVIDEVI_QT_UNITY).
+# ruvidevi_unity_setup(<target>): the unity build of ruvidevi_qt_setup alone (RUVIDEVI_UNITY).
 # A target that AUTOMOC already handles also gets its moc output compiled inside a unity batch
 # (_ruvidevi_unity_mocs).
 function(ruvidevi_unity_setup target)
-  if(RUVIDEVI_QT_UNITY)
+  if(RUVIDEVI_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${RUVIDEVI_UNITY_BATCH_SIZE})
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    endif()
     get_target_property(automoc ${target} AUTOMOC)
     if(automoc)
       _ruvidevi_unity_mocs(${target})

@@ -46,7 +46,7 @@ Uuid uuidFromSortable(const void *data, int size)
 // An error of the database file: busy, locked, out of memory or disk, unreadable, read-only or
 // damaged is an outage (the same statement may pass later); the others (no such table or column,
 // constraints, values) are refusals of the statement.
-Cause causeOf(int code)
+Cause sqliteCause(int code)
 {
     switch (code & 0xff) {
     case SQLITE_BUSY:
@@ -67,10 +67,10 @@ Cause causeOf(int code)
 
 StorageError sqliteError(sqlite3 *db)
 {
-    return StorageError(sqlite3_errmsg(db), causeOf(sqlite3_extended_errcode(db)));
+    return StorageError(sqlite3_errmsg(db), sqliteCause(sqlite3_extended_errcode(db)));
 }
 
-std::string lower(std::string text)
+std::string lowerText(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -360,9 +360,9 @@ public:
     {
         std::lock_guard lock(m_mutex);
         std::vector<std::string> names;
-        if (!isValidIdentifier(keyspace) || !fs::exists(path(lower(keyspace))))
+        if (!isValidIdentifier(keyspace) || !fs::exists(path(lowerText(keyspace))))
             return names;
-        Keyspace &ks = open(lower(keyspace), false);
+        Keyspace &ks = open(lowerText(keyspace), false);
         sqlite3_stmt *stmt = nullptr;
         sqlite3_prepare_v2(ks.db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'storage\\_%' ESCAPE '\\' ORDER BY name",
                            -1, &stmt, nullptr);
@@ -388,7 +388,7 @@ private:
         if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error); rc != SQLITE_OK) {
             std::string message = error ? error : "unknown error";
             sqlite3_free(error);
-            throw StorageError(message, causeOf(rc));
+            throw StorageError(message, sqliteCause(rc));
         }
     }
 
@@ -420,7 +420,7 @@ private:
         if (std::string_view(info.cql).find("%s") != std::string_view::npos) {
             if (!isValidIdentifier(statement.keyspace))
                 throw StorageError("invalid keyspace name \"" + statement.keyspace + "\"");
-            return open(lower(statement.keyspace), false);
+            return open(lowerText(statement.keyspace), false);
         }
         if (m_current.empty())
             throw StorageError("No keyspace has been specified. USE a keyspace, or explicitly specify keyspace.tablename");
@@ -446,7 +446,7 @@ private:
             return {};
         if (!isValidIdentifier(statement.section))
             throw StorageError("invalid section name \"" + statement.section + "\": only letters, digits and underscore, 1 to 48 characters");
-        return "event_" + lower(statement.section);
+        return "event_" + lowerText(statement.section);
     }
 
     // The compiled SQLite statement of a statement: kept in the keyspace's cache, except schema
@@ -482,7 +482,7 @@ private:
         case S::TopicCreateKeyspace:
         case S::RecCreateKeyspace: {
             cqlText(statement);   // checks the name
-            const std::string name = lower(statement.keyspace);
+            const std::string name = lowerText(statement.keyspace);
             if (fs::exists(path(name)))
                 throw StorageError("Cannot add existing keyspace \"" + name + "\"");
             Keyspace &ks = open(name, true);
@@ -493,8 +493,8 @@ private:
         case S::TopicUse:
         case S::RecUse:
             cqlText(statement);
-            open(lower(statement.keyspace), false);
-            m_current = lower(statement.keyspace);
+            open(lowerText(statement.keyspace), false);
+            m_current = lowerText(statement.keyspace);
             return {};
         default:
             break;

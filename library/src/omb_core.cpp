@@ -21,8 +21,8 @@ std::recursive_mutex s_init_mutex;
 omb_remote_describe_fn *s_describe_remote_agent = nullptr;
 std::vector<void (*)(void)> s_context_stop_hooks;
 std::mutex s_identity_mutex;
-omb_shout_fn *s_shout_hook = nullptr;
-omb_group_fn *s_group_hook = nullptr;
+omb_shout_fn *s_shout_hook_fn = nullptr;
+omb_group_fn *s_group_hook_fn = nullptr;
 // Records of destroyed agents: their contents are freed, the record stays for a while so that
 // stale handles (a copy kept by a caller, or by the library across a callback) still read a NULL
 // uuid. The most recent ones are kept; older ones are freed, so that a process that makes and
@@ -150,7 +150,7 @@ bool core_network_started(void)
     return core_context && core_context->network_actor && core_context->node;
 }
 
-void core_set_shout_hook(omb_shout_fn *hook) { s_shout_hook = hook; }
+void core_set_shout_hook(omb_shout_fn *hook) { s_shout_hook_fn = hook; }
 void core_add_context_stop_hook(void (*stop)(void))
 {
     for (auto existing : s_context_stop_hooks)
@@ -162,20 +162,20 @@ void core_set_remote_agent_describer(omb_remote_describe_fn *describe)
 {
     s_describe_remote_agent = describe;
 }
-void core_set_group_hook(omb_group_fn *hook) { s_group_hook = hook; }
+void core_set_group_hook(omb_group_fn *hook) { s_group_hook_fn = hook; }
 
 void core_shout_private(const char *title, const char *value, const char *agent_uuid)
 {
-    if (!s_shout_hook || !core_context || !core_context->node)
+    if (!s_shout_hook_fn || !core_context || !core_context->node)
         return;
     const char *frames[3] = {title, value ? value : "", agent_uuid ? agent_uuid : ""};
-    s_shout_hook(OMB_PRIVATE_CHANNEL, frames, 3);
+    s_shout_hook_fn(OMB_PRIVATE_CHANNEL, frames, 3);
 }
 
 void core_node_group(const char *group, bool join)
 {
-    if (s_group_hook && core_context && core_context->node && group)
-        s_group_hook(group, join);
+    if (s_group_hook_fn && core_context && core_context->node && group)
+        s_group_hook_fn(group, join);
 }
 
 // ---- context ---------------------------------------------------------------------------------
@@ -609,9 +609,9 @@ omb_result_t ombagent_deactivate(ombagent_t *agent)
     const std::string uuid = agent->uuid;
     const std::string name = s_agent_name(agent);
     if (agent->context && core_network_started()) {
-        if (s_shout_hook) {
+        if (s_shout_hook_fn) {
             const char *frames[3] = {"REMOTE_AGENT_EXIT", uuid.c_str(), name.c_str()};
-            s_shout_hook(OMB_PRIVATE_CHANNEL, frames, 3);
+            s_shout_hook_fn(OMB_PRIVATE_CHANNEL, frames, 3);
         }
         core_node_group(agent->omb_channel, false);
     }
@@ -690,8 +690,8 @@ bool core_agent_is_activated_nolock(const ombagent_t *agent)
 
 // ---- real-time settings ----------------------------------------------------------------------
 
-static void (*s_republish_outputs)(ombagent_t *) = nullptr;
-void core_set_output_republisher(void (*republish)(ombagent_t *)) { s_republish_outputs = republish; }
+static void (*s_output_republisher)(ombagent_t *) = nullptr;
+void core_set_output_republisher(void (*republish)(ombagent_t *)) { s_output_republisher = republish; }
 
 void omb_rt_set_time(int64_t microseconds)
 {
@@ -704,8 +704,8 @@ void omb_rt_set_time(int64_t microseconds)
     for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents)) {
         auto *agent = static_cast<ombagent_t *>(a);
         agent->rt_timestamps_enabled = true;
-        if (agent->rt_synchronous_mode && s_republish_outputs)
-            s_republish_outputs(agent);
+        if (agent->rt_synchronous_mode && s_output_republisher)
+            s_output_republisher(agent);
     }
     model_read_write_unlock(__func__, __LINE__);
 }

@@ -165,8 +165,7 @@ void definition_update_json(omb_definition_t *definition)
     definition->json_legacy_v4 = v4;
 }
 
-// Called under the model mutex once a definition changed.
-static void s_definition_changed(ombagent_t *agent)
+void definition_changed(ombagent_t *agent)
 {
     if (agent->definition)
         definition_update_json(agent->definition);
@@ -232,7 +231,7 @@ static omb_result_t s_create_io(ombagent_t *agent, const char *name, omb_io_type
     model_read_write_lock(__func__, __LINE__);
     omb_io_t *io = definition_create_io(agent, name, type, value_type, value, size);
     if (io)
-        s_definition_changed(agent);
+        definition_changed(agent);
     model_read_write_unlock(__func__, __LINE__);
     return io ? OMB_SUCCESS : OMB_FAILURE;
 }
@@ -272,7 +271,7 @@ static omb_result_t s_remove_io(ombagent_t *agent, const char *name, omb_io_type
     zhash_delete(definition_io_table(agent->definition, type), name);
     zlist_remove(definition_io_names(agent->definition, type), (void *)name);
     definition_free_io(&io);
-    s_definition_changed(agent);
+    definition_changed(agent);
     model_read_write_unlock(__func__, __LINE__);
     return OMB_SUCCESS;
 }
@@ -306,7 +305,7 @@ void ombagent_clear_definition(ombagent_t *agent)
     agent->definition = fresh;
     core_unlock_agent_identity();
     definition_free_definition(&old);
-    s_definition_changed(agent);
+    definition_changed(agent);
     model_read_write_unlock(__func__, __LINE__);
 }
 
@@ -350,7 +349,7 @@ static void s_set_field(ombagent_t *agent, char *omb_definition_t::*field, const
     if (agent->definition) {
         s_free_string(&(agent->definition->*field));
         agent->definition->*field = s_strndup(value, max);
-        s_definition_changed(agent);
+        definition_changed(agent);
     }
     model_read_write_unlock(__func__, __LINE__);
 }

@@ -30,13 +30,6 @@ omb_io_t *s_find(ombagent_t *agent, const char *name, omb_io_type_t type, const 
     return io;
 }
 
-void s_definition_changed(ombagent_t *agent)
-{
-    if (agent->definition)
-        definition_update_json(agent->definition);
-    agent->network_need_to_send_definition_update = true;
-}
-
 omb_result_t s_model_add_constraint(ombagent_t *agent, omb_io_type_t type, const char *name,
                                     const char *constraint)
 {
@@ -65,7 +58,7 @@ omb_result_t s_model_add_constraint(ombagent_t *agent, omb_io_type_t type, const
     }
     free(error);
     // The previous constraint is gone either way: the definition changed.
-    s_definition_changed(agent);
+    definition_changed(agent);
     model_read_write_unlock(__func__, __LINE__);
     return result;
 }
@@ -87,7 +80,7 @@ omb_result_t s_model_set_description(ombagent_t *agent, omb_io_type_t type, cons
     char *copy = s_strndup(description, OMB_MAX_DESCRIPTION_LENGTH);
     s_free_string(&io->description);
     io->description = copy;
-    s_definition_changed(agent);
+    definition_changed(agent);
     model_read_write_unlock(__func__, __LINE__);
     return OMB_SUCCESS;
 }
@@ -128,7 +121,7 @@ omb_result_t s_model_set_detailed_type(ombagent_t *agent, omb_io_type_t type, co
     s_free_string(&io->specification);
     io->detailed_type = detailed_type;
     io->specification = spec;
-    s_definition_changed(agent);
+    definition_changed(agent);
     model_read_write_unlock(__func__, __LINE__);
     return OMB_SUCCESS;
 }

@@ -261,7 +261,7 @@ size_t mapping_count_elements(ombagent_t *agent, zlist_t *omb_mapping_t::*list)
 namespace {
 
 // Removes and frees the first mapping element with this id; the caller holds the model mutex.
-bool s_remove_element(ombagent_t *agent, uint64_t id)
+bool s_remove_mapping_element(ombagent_t *agent, uint64_t id)
 {
     omb_mapping_element_t *element = mapping_find_element(agent->mapping->map_elements, id);
     if (!element)
@@ -453,7 +453,7 @@ omb_result_t ombagent_mapping_remove_with_id(ombagent_t *agent, uint64_t id)
     if (!agent->uuid)
         return OMB_FAILURE;
     model_read_write_lock(__func__, __LINE__);
-    bool removed = agent->uuid && agent->mapping && s_remove_element(agent, id);
+    bool removed = agent->uuid && agent->mapping && s_remove_mapping_element(agent, id);
     bool alive = agent->uuid != nullptr;
     model_read_write_unlock(__func__, __LINE__);
     if (!alive)
@@ -481,7 +481,7 @@ omb_result_t ombagent_mapping_remove_with_name(ombagent_t *agent, const char *fr
         omb_LOG_ERROR(agent, "no mapping elements defined yet");
         return OMB_FAILURE;
     }
-    bool removed = s_remove_element(agent, mapping_element_id(from_our_input, to_agent, with_output));
+    bool removed = s_remove_mapping_element(agent, mapping_element_id(from_our_input, to_agent, with_output));
     model_read_write_unlock(__func__, __LINE__);
     if (!removed) {
         omb_LOG_DEBUG(agent, "mapping combination %s->%s.%s does NOT exist", from_our_input,

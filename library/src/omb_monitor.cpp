@@ -232,7 +232,7 @@ void s_free_monitor(omb_monitor_t *m)
 
 // Clearing the context ends the monitor. When the network ran before the monitor started, the
 // network's own stop has already run: a start made by the monitor meanwhile is undone here.
-void s_stop_hook(void)
+void s_monitor_stop_hook(void)
 {
     omb_monitor_stop();
     model_read_write_lock(__func__, __LINE__);
@@ -245,7 +245,7 @@ void s_stop_hook(void)
 void s_start(unsigned int period, const char *network_device, unsigned int port)
 {
     core_init_agent();
-    core_add_context_stop_hook(s_stop_hook);
+    core_add_context_stop_hook(s_monitor_stop_hook);
     if (period == 0) {
         omb_log(OMB_LOG_ERROR, "omb_monitor_start", "monitor period must be above 0 ms");
         return;

@@ -403,7 +403,7 @@ std::string network_safe_ipc_folder(const char *wanted)
 // ---- public interface ------------------------------------------------------------------------
 
 // Called when the context is cleared: the network stops first.
-static void s_stop_hook(void) { omb_stop(); }
+static void s_network_stop_hook(void) { omb_stop(); }
 
 static bool s_refused_on_network_thread(const char *function)
 {
@@ -417,7 +417,7 @@ static bool s_refused_on_network_thread(const char *function)
 // stops first.
 static void s_prepare_start(void)
 {
-    core_add_context_stop_hook(s_stop_hook);
+    core_add_context_stop_hook(s_network_stop_hook);
     core_set_remote_agent_describer(network_describe_remote_agent);
     if (core_context->network_actor)
         omb_stop();

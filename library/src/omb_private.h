@@ -158,6 +158,9 @@ omb_io_t *definition_create_io(ombagent_t *agent, const char *name, omb_io_type_
 omb_result_t definition_add_io_to_definition(ombagent_t *agent, omb_io_t *io, omb_io_type_t type,
                                              omb_definition_t *definition);
 void definition_update_json(omb_definition_t *definition);
+// Called under the model mutex once an agent's definition changed: its JSON is made again and
+// the network is told.
+void definition_changed(ombagent_t *agent);
 void definition_free_io(omb_io_t **io);
 void definition_free_constraint(omb_constraint_t **constraint);
 // The list and table of one IO kind in a definition.

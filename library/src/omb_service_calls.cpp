@@ -400,7 +400,7 @@ namespace {
 
 service_network_hooks s_hooks = {nullptr, nullptr, nullptr};
 
-std::string s_name_of(const ombagent_t *agent)
+std::string s_caller_name_of(const ombagent_t *agent)
 {
     return agent->definition && agent->definition->name ? agent->definition->name
                                                         : OMB_DEFAULT_AGENT_NAME;
@@ -474,7 +474,7 @@ omb_result_t ombagent_service_call(ombagent_t *agent, const char *agent_name_or_
     bool reached = false;
     if (activated) {
         const std::string caller_uuid = agent->uuid;
-        const std::string caller_name = s_name_of(agent);
+        const std::string caller_name = s_caller_name_of(agent);
         const std::string caller_channel = agent->omb_channel ? agent->omb_channel : "";
 
         // Agents of other processes.
@@ -518,7 +518,7 @@ omb_result_t ombagent_service_call(ombagent_t *agent, const char *agent_name_or_
                 break;
             if (!core_agent_is_created(uuid.c_str()) || !callee->uuid)
                 break;
-            const std::string callee_name = s_name_of(callee);
+            const std::string callee_name = s_caller_name_of(callee);
             if (callee_name != agent_name_or_uuid && uuid != agent_name_or_uuid)
                 continue;
             reached = true;
@@ -654,7 +654,7 @@ omb_result_t service_LOCKED_handle_received_call(const char *title, const char *
             result = OMB_FAILURE;
             break;
         }
-        const std::string callee_name = s_name_of(callee);
+        const std::string callee_name = s_caller_name_of(callee);
         omb_service_t *service = service_find(callee, service_name);
         if (!service) {
             if (!core_context->log_no_warning_if_undefined_service)

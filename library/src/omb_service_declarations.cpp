@@ -127,13 +127,6 @@ omb_service_arg_t **s_find_arg(omb_service_arg_t **first, const char *name)
     return nullptr;
 }
 
-void s_definition_changed(ombagent_t *agent)
-{
-    if (agent->definition)
-        definition_update_json(agent->definition);
-    agent->network_need_to_send_definition_update = true;
-}
-
 // New names given through the API: refused (logged) when empty, too long or holding a
 // character 9 to 13.
 bool s_valid_new_name(ombagent_t *agent, const char *name, size_t max, const char *what)
@@ -236,7 +229,7 @@ omb_result_t s_set_description(ombagent_t *agent, char **field, const char *desc
 {
     s_free_string(field);
     *field = s_strndup(description, OMB_MAX_DESCRIPTION_LENGTH);
-    s_definition_changed(agent);
+    definition_changed(agent);
     return OMB_SUCCESS;
 }
 
@@ -247,7 +240,7 @@ void s_remove_arg(ombagent_t *agent, omb_service_arg_t **link)
     *link = arg->next;
     arg->next = nullptr;
     service_free_arguments(&arg);
-    s_definition_changed(agent);
+    definition_changed(agent);
 }
 
 } // namespace
@@ -279,7 +272,7 @@ omb_result_t ombagent_service_init(ombagent_t *agent, const char *name, ombagent
         service = service_new(name);
         zlist_append(agent->definition->services_names, service->name);
         zhash_insert(agent->definition->services_table, service->name, service);
-        s_definition_changed(agent);
+        definition_changed(agent);
         service->cb = cb;
         service->cb_data = my_data;
         return OMB_SUCCESS;
@@ -299,7 +292,7 @@ omb_result_t ombagent_service_remove(ombagent_t *agent, const char *name)
         zhash_delete(agent->definition->services_table, name);
         zlist_remove(agent->definition->services_names, (void *)name);
         service_free_service(&service);
-        s_definition_changed(agent);
+        definition_changed(agent);
         return OMB_SUCCESS;
     });
 }
@@ -347,7 +340,7 @@ omb_result_t ombagent_service_arg_add(ombagent_t *agent, const char *service_nam
         if (!service)
             return OMB_FAILURE;
         service_append_argument(&service->arguments, s_new_declared_arg(arg_name, type));
-        s_definition_changed(agent);
+        definition_changed(agent);
         return OMB_SUCCESS;
     });
 }
@@ -438,7 +431,7 @@ omb_result_t ombagent_service_reply_add(ombagent_t *agent, const char *service_n
         omb_service_t *reply = service_new(reply_name);
         zlist_append(service->replies_names, reply->name);
         zhash_insert(service->replies_table, reply->name, reply);
-        s_definition_changed(agent);
+        definition_changed(agent);
         return OMB_SUCCESS;
     });
 }
@@ -481,7 +474,7 @@ omb_result_t ombagent_service_reply_remove(ombagent_t *agent, const char *servic
         zhash_delete(service->replies_table, reply_name);
         zlist_remove(service->replies_names, (void *)reply_name);
         service_free_service(&reply);
-        s_definition_changed(agent);
+        definition_changed(agent);
         return OMB_SUCCESS;
     });
 }
@@ -533,7 +526,7 @@ omb_result_t ombagent_service_reply_arg_add(ombagent_t *agent, const char *servi
         if (!reply || !s_argument_type_allowed(agent, type))
             return OMB_FAILURE;
         service_append_argument(&reply->arguments, s_new_declared_arg(arg_name, type));
-        s_definition_changed(agent);
+        definition_changed(agent);
         return OMB_SUCCESS;
     });
 }

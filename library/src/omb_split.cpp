@@ -265,7 +265,7 @@ std::vector<std::string> s_remote_agents_named(const char *name)
 
 // Removes the split element of this id and says goodbye to its agent; model mutex held (and
 // released around the whisper).
-omb_result_t s_remove_element(ombagent_t *agent, uint64_t id)
+omb_result_t s_remove_split_element(ombagent_t *agent, uint64_t id)
 {
     omb_split_element_t *element = mapping_find_element(agent->mapping->split_elements, id);
     if (!element)
@@ -658,7 +658,7 @@ omb_result_t ombagent_split_remove_with_id(ombagent_t *agent, uint64_t id)
         model_read_write_unlock(__func__, __LINE__);
         return OMB_FAILURE;
     }
-    omb_result_t result = s_remove_element(agent, id);
+    omb_result_t result = s_remove_split_element(agent, id);
     if (result != OMB_SUCCESS)
         omb_LOG_ERROR(agent, "id %llu is not part of the current split", (unsigned long long)id);
     model_read_write_unlock(__func__, __LINE__);
@@ -681,7 +681,7 @@ omb_result_t ombagent_split_remove_with_name(ombagent_t *agent, const char *from
         return OMB_FAILURE;
     }
     omb_result_t result =
-        s_remove_element(agent, mapping_element_id(from_our_input, to_agent, with_output));
+        s_remove_split_element(agent, mapping_element_id(from_our_input, to_agent, with_output));
     if (result != OMB_SUCCESS)
         omb_LOG_ERROR(agent, "split combination %s->%s.%s does NOT exist", from_our_input,
                       to_agent, with_output);

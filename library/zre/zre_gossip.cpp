@@ -10,7 +10,7 @@ namespace ombzre {
 
 namespace {
 
-std::string popText(zmsg_t* msg)
+std::string popString(zmsg_t* msg)
 {
     char* s = zmsg_popstr(msg);
     std::string text = s ? s : "";
@@ -98,13 +98,13 @@ private:
             terminated_ = true;
             return;
         }
-        std::string cmd = popText(msg);
+        std::string cmd = popString(msg);
         if (cmd == "$TERM") {
             terminated_ = true;
         } else if (cmd == "VERBOSE") {
             verbose_ = true;
         } else if (cmd == "BIND") {
-            std::string endpoint = popText(msg);
+            std::string endpoint = popString(msg);
             zsock_destroy(&server_);
             server_ = zsock_new(ZMQ_ROUTER);
             zsock_set_linger(server_, 0);
@@ -126,8 +126,8 @@ private:
         } else if (cmd == "PORT") {
             zstr_sendx(pipe_, "PORT", std::to_string(port_).c_str(), NULL);
         } else if (cmd == "CONNECT") {
-            std::string endpoint = popText(msg);
-            std::string key = popText(msg);
+            std::string endpoint = popString(msg);
+            std::string key = popString(msg);
             zsock_t* remote = zsock_new(ZMQ_DEALER);
             zsock_set_linger(remote, 0);
             zsock_set_maxmsgsize(remote, static_cast<int>(kGossipMaxValue + 512));
@@ -149,8 +149,8 @@ private:
                 remotes_.push_back(remote);
             }
         } else if (cmd == "PUBLISH") {
-            std::string key = popText(msg);
-            std::string value = popText(msg);
+            std::string key = popString(msg);
+            std::string value = popString(msg);
             accept(key, value, nullptr);
         }
         zmsg_destroy(&msg);

@@ -82,7 +82,7 @@ zmsg_t* Event::takeMessage()
     return taken;
 }
 
-static std::string popText(zmsg_t* msg)
+static std::string popFrameText(zmsg_t* msg)
 {
     zframe_t* frame = zmsg_pop(msg);
     if (!frame)
@@ -106,15 +106,15 @@ std::optional<Event> Event::fromMessage(zmsg_t* msg)
 {
     if (!msg)
         return std::nullopt;
-    auto type = eventTypeFromName(popText(msg));
+    auto type = eventTypeFromName(popFrameText(msg));
     if (!type) {
         zmsg_destroy(&msg);
         return std::nullopt;
     }
     Event event;
     event.type = *type;
-    event.peerUuid = popText(msg);
-    event.peerName = popText(msg);
+    event.peerUuid = popFrameText(msg);
+    event.peerName = popFrameText(msg);
     switch (event.type) {
     case EventType::Enter: {
         zframe_t* packed = zmsg_pop(msg);
@@ -122,16 +122,16 @@ std::optional<Event> Event::fromMessage(zmsg_t* msg)
             decodeHeaders(zframe_data(packed), zframe_size(packed), event.headers);
             zframe_destroy(&packed);
         }
-        event.peerAddress = popText(msg);
+        event.peerAddress = popFrameText(msg);
         break;
     }
     case EventType::Join:
     case EventType::Leave:
     case EventType::Leader:
-        event.group = popText(msg);
+        event.group = popFrameText(msg);
         break;
     case EventType::Shout:
-        event.group = popText(msg);
+        event.group = popFrameText(msg);
         event.message = msg;
         msg = nullptr;
         break;
@@ -197,7 +197,7 @@ bool Node::command(zmsg_t* msg, bool wantReply)
     zmsg_t* reply = request(msg);
     if (!reply)
         return false;
-    std::string status = popText(reply);
+    std::string status = popFrameText(reply);
     zmsg_destroy(&reply);
     return status == "OK";
 }
@@ -232,7 +232,7 @@ std::string Node::name() const
     zmsg_t* reply = self->request(makeCommand("NAME"));
     if (!reply)
         return {};
-    std::string text = popText(reply);
+    std::string text = popFrameText(reply);
     zmsg_destroy(&reply);
     return text;
 }
@@ -435,9 +435,9 @@ std::vector<std::string> Node::listQuery(const char* what, const std::string& ar
     zmsg_t* reply = request(makeCommand(what, {argument}));
     if (!reply)
         return out;
-    popText(reply);
+    popFrameText(reply);
     while (zmsg_size(reply) > 0)
-        out.push_back(popText(reply));
+        out.push_back(popFrameText(reply));
     zmsg_destroy(&reply);
     return out;
 }
@@ -448,8 +448,8 @@ std::optional<std::string> Node::textQuery(const char* what, const std::string& 
     if (!reply)
         return std::nullopt;
     std::optional<std::string> out;
-    if (popText(reply) == "OK")
-        out = popText(reply);
+    if (popFrameText(reply) == "OK")
+        out = popFrameText(reply);
     zmsg_destroy(&reply);
     return out;
 }

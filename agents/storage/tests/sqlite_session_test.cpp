@@ -250,8 +250,9 @@ TEST_F(SqliteSessionTest, WritesEachOnTheirOwnAndStatementsCheckedBeforeUse)
     ASSERT_EQ(outcomes.size(), 6u);
     for (size_t i = 0; i < outcomes.size(); ++i) {
         EXPECT_EQ(outcomes[i].has_value(), i == 2) << i;
-        if (outcomes[i])
+        if (outcomes[i]) {
             EXPECT_FALSE(outcomes[i]->isOutage());
+        }
     }
     EXPECT_EQ(session->execute({S::RecSelectEventsFull, {record, int32_t{0}}}).rows.size(), 4u);
 

@@ -417,9 +417,7 @@ void s_remove_socket(ombSocket_t *self, const char *name)
     }
 }
 
-bool s_flag(zframe_t *frame) { return frame && zframe_size(frame) >= 1 && zframe_data(frame)[0] != 0; }
-
-int s_manage_parent(zloop_t *, zsock_t *pipe, void *arg)
+int s_socket_manage_parent(zloop_t *, zsock_t *pipe, void *arg)
 {
     auto *self = static_cast<ombSocket_t *>(arg);
     zmsg_t *msg = zmsg_recv(pipe);
@@ -435,7 +433,7 @@ int s_manage_parent(zloop_t *, zsock_t *pipe, void *arg)
         zframe_t *isServer = zmsg_pop(msg);
         zframe_t *isText = zmsg_pop(msg);
         assert(name && url && isServer && isText);
-        s_create_socket(self, name, url, s_flag(isServer), s_flag(isText));
+        s_create_socket(self, name, url, frameFlag(isServer), frameFlag(isText));
         zstr_free(&name);
         zstr_free(&url);
         zframe_destroy(&isServer);
@@ -459,7 +457,7 @@ void s_actor(zsock_t *pipe, void *args)
 {
     auto *self = static_cast<ombSocket_t *>(args);
     self->loop = zloop_new();
-    zloop_reader(self->loop, pipe, s_manage_parent, self);
+    zloop_reader(self->loop, pipe, s_socket_manage_parent, self);
     zloop_reader_set_tolerant(self->loop, pipe);
     zloop_reader(self->loop, self->valuesOut, s_manage_values, self);
     zloop_reader_set_tolerant(self->loop, self->valuesOut);

@@ -557,9 +557,7 @@ void s_remove_websocket(ombWeb_t *self, const char *name)
     s_free_record(std::move(removed));
 }
 
-bool s_flag(zframe_t *frame) { return frame && zframe_size(frame) >= 1 && zframe_data(frame)[0] != 0; }
-
-int s_manage_parent(zloop_t *, zsock_t *pipe, void *arg)
+int s_web_manage_parent(zloop_t *, zsock_t *pipe, void *arg)
 {
     auto *self = static_cast<ombWeb_t *>(arg);
     zmsg_t *msg = zmsg_recv(pipe);
@@ -575,7 +573,7 @@ int s_manage_parent(zloop_t *, zsock_t *pipe, void *arg)
         zframe_t *isServer = zmsg_pop(msg);
         zframe_t *isText = zmsg_pop(msg);
         assert(name && url && isServer && isText);
-        s_create_websocket(self, name, url, s_flag(isServer), s_flag(isText));
+        s_create_websocket(self, name, url, frameFlag(isServer), frameFlag(isText));
         zstr_free(&name);
         zstr_free(&url);
         zframe_destroy(&isServer);
@@ -598,7 +596,7 @@ void s_command_actor(zsock_t *pipe, void *args)
 {
     auto *self = static_cast<ombWeb_t *>(args);
     self->loop = zloop_new();
-    zloop_reader(self->loop, pipe, s_manage_parent, self);
+    zloop_reader(self->loop, pipe, s_web_manage_parent, self);
     zloop_reader_set_tolerant(self->loop, pipe);
     zsock_signal(pipe, 0);
     zloop_start(self->loop);

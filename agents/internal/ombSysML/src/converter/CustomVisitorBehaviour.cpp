@@ -6,15 +6,6 @@
 
 using namespace SysMLUtils;
 
-namespace {
-
-void setSysmlType(omb_json_node_t* record, const char* type) {
-  if (record == nullptr) return;
-  omb_json_node_t* text = jsonStringNode(type);
-  moveInto(mapMember(record, "sysmlDefinition"), "sysmlType", &text);
-}
-
-}  // namespace
 
 // ---- Actions ----
 

@@ -11,12 +11,6 @@ using namespace SysMLUtils;
 
 namespace {
 
-void setSysmlType(omb_json_node_t* record, const char* type) {
-  if (record == nullptr) return;
-  omb_json_node_t* text = jsonStringNode(type);
-  moveInto(mapMember(record, "sysmlDefinition"), "sysmlType", &text);
-}
-
 std::string nameOf(const omb_json_node_t* record) {
   if (member(record, "className") != nullptr) return stringMember(record, "className");
   return stringMember(record, "name");

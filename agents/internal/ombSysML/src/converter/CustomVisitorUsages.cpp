@@ -292,15 +292,6 @@ antlrcpp::Any CustomVisitor::visitRuleOccurrenceUsageElement(
 
 // ---- Attributes and enumerations ----
 
-namespace {
-
-void setSysmlType(omb_json_node_t* record, const char* type) {
-  if (record == nullptr) return;
-  omb_json_node_t* text = jsonStringNode(type);
-  moveInto(mapMember(record, "sysmlDefinition"), "sysmlType", &text);
-}
-
-}  // namespace
 
 antlrcpp::Any CustomVisitor::visitRuleAttributeDefinition(
     SysMLParser::RuleAttributeDefinitionContext* ctx) {

@@ -908,6 +908,12 @@ omb_json_node_t* arrayMember(omb_json_node_t* map, const char* key) {
   return containerMember(map, key, true);
 }
 
+void setSysmlType(omb_json_node_t* record, const char* type) {
+  if (record == nullptr) return;
+  omb_json_node_t* text = jsonStringNode(type);
+  moveInto(mapMember(record, "sysmlDefinition"), "sysmlType", &text);
+}
+
 std::string stringMember(const omb_json_node_t* map, const char* key) {
   const omb_json_node_t* node = member(map, key);
   if (node == nullptr || node->type != OMB_JSON_STRING) return std::string();

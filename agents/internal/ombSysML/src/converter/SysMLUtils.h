@@ -223,5 +223,7 @@ omb_json_node_t* arrayMember(omb_json_node_t* map, const char* key);
 std::string stringMember(const omb_json_node_t* map, const char* key);
 // The same text in place (valid while the member keeps its value).
 std::string_view stringMemberView(const omb_json_node_t* map, const char* key);
+// Sets a record's "sysmlDefinition"."sysmlType" to `type` (nothing for a null record).
+void setSysmlType(omb_json_node_t* record, const char* type);
 
 }  // namespace SysMLUtils
