@@ -48,6 +48,22 @@ zmsg_t *message(const Frames &texts)
     return msg;
 }
 
+// Sends a message (taken) to the other proxy without waiting. The dealer queues without limit
+// for as long as it has a connection, made or being made again; it has none left once the other
+// proxy refused its handshake (a key it does not know, say), which ZeroMQ does not try again. A
+// message is then dropped: waiting for it would keep the side from answering its pipe, and the
+// proxy from stopping.
+void sendToProxy(zmsg_t **msg)
+{
+    if (zmsg_send(msg, side->dealer) == 0)
+        return;
+    char *title = zmsg_popstr(*msg);
+    omb_log(OMB_LOG_WARN, "remote_sendToProxy", "%s for proxy %s dropped : no connection to it (refused or broken)",
+            title ? title : "message", side->endpoint.c_str());
+    free(title);
+    zmsg_destroy(msg);
+}
+
 void remote_freeVirtualAgent(VirtualAgent &entry)
 {
     if (entry.agent) {
@@ -447,7 +463,7 @@ int remote_manageParent(zloop_t *, zsock_t *pipe, void *)
     }
     analyzeDelay(msg, command->c_str(), side->firstLatency, "remote_analyzeDelay");
     if (*command == "SEND_VIA_DEALER") {
-        zmsg_send(&msg, side->dealer);
+        sendToProxy(&msg);
     } else if (*command == "AGENT_ENTERED") {
         std::optional<std::string> uuid = popText(msg);
         for (auto it = side->virtualAgents.begin(); uuid && it != side->virtualAgents.end(); ++it)
@@ -477,7 +493,7 @@ int remote_manageParent(zloop_t *, zsock_t *pipe, void *)
                         name.c_str(), entry.realUuid->c_str());
                 zmsg_t *out = message({"VIRTUAL_AGENT_MAPPING", *entry.realUuid, name, json ? json : ""});
                 free(json);
-                zmsg_send(&out, side->dealer);
+                sendToProxy(&out);
                 break;
             }
     }
@@ -501,7 +517,7 @@ int remote_monitorDealer(zloop_t *, zsock_t *monitor, void *)
     else if (*event == "CONNECTED") {
         omb_log(OMB_LOG_INFO, f, "connected to proxy %s", address->c_str());
         zmsg_t *hello = message({"HELLO", *address});
-        zmsg_send(&hello, side->dealer);
+        sendToProxy(&hello);
     } else if (*event == "DISCONNECTED") {
         omb_log(OMB_LOG_INFO, f, "disconnected from proxy %s : clean all virtual agents", address->c_str());
         for (VirtualAgent &entry : side->virtualAgents)
@@ -575,6 +591,9 @@ void remote_initActor(zsock_t *pipe, void *endpointArg)
     zcert_apply(clientCert, state.dealer);
     zsock_set_curve_serverkey(state.dealer, zcert_public_txt(serverCert));
     zsock_set_sndhwm(state.dealer, 0);
+    // sends never wait (see sendToProxy), and what is still queued when the side ends is dropped
+    zsock_set_sndtimeo(state.dealer, 0);
+    zsock_set_linger(state.dealer, 0);
     // the monitor first, so that the first connection is seen too
     state.monitor = startMonitor(state.dealer, shared.remoteVerbose);
 

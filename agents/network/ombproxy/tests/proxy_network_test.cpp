@@ -3,6 +3,8 @@
 // nothing goes round.
 #include "proxy_support.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <atomic>
 #include <fstream>
@@ -320,6 +322,56 @@ TEST(ProxyCertificates, OnlyKnownRemoteProxiesAreAccepted)
         p->stop();
         EXPECT_EQ(p->waitExit(), 0) << p->dump();
     }
+}
+
+// A local side that ends each handshake at once: its greeting asks for no security, which a remote
+// side (always encrypted) refuses, as it is refused when its key is not known. Its socket then has
+// no connection left for good, and its side may learn of the connection after that (what a loaded
+// machine, or several proxies started at once, makes likely): greeting the other side then must
+// not keep the proxy from stopping on SIGTERM.
+TEST(ProxyCertificates, ARefusedRemoteSideStillStops)
+{
+    TempDir home;
+    std::string cert = home.file("proxy.cert");
+    makeCertificate(cert);
+    int port = freePort();
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = loopback(port);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 16), 0);
+    std::atomic<bool> serving{true};
+    std::thread server([&] {
+        // signature, version 3.0, mechanism "NULL", filler: 64 bytes
+        char greeting[64] = {'\xFF', 0, 0, 0, 0, 0, 0, 0, 0, 0x7F, 3, 0, 'N', 'U', 'L', 'L'};
+        std::vector<int> peers;
+        while (serving) {
+            pollfd waiting{listener, POLLIN, 0};
+            if (poll(&waiting, 1, 50) <= 0)
+                continue;
+            int peer = accept(listener, nullptr, nullptr);
+            if (peer >= 0 && write(peer, greeting, sizeof(greeting)) >= 0)
+                peers.push_back(peer);
+        }
+        for (int peer : peers)
+            close(peer);
+    });
+    std::vector<std::unique_ptr<AgentProcess>> proxies;
+    for (int i = 0; i < 6; ++i) {
+        proxies.push_back(std::make_unique<AgentProcess>());
+        proxies.back()->start(kProxy,
+                              {"--device", "lo", "--port", std::to_string(freePort(SOCK_DGRAM)), "--name",
+                               "pr" + std::to_string(i), "--remote", endpoint(port), "--verbose"},
+                              {{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}});
+    }
+    for (auto &p : proxies)
+        EXPECT_NE(p->findLine("connected to proxy"), "") << p->dump();
+    for (auto &p : proxies) {
+        p->stop();
+        EXPECT_EQ(p->waitExit(), 0) << p->dump();
+    }
+    serving = false;
+    server.join();
+    close(listener);
 }
 
 // Two proxies exposing each other's network: inputs of mirrored agents are no longer relayed
