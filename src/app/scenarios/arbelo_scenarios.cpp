@@ -1645,7 +1645,7 @@ TEST(EditorScenarios, WindowsDrawnWithoutDepthOrStencilShowStackedInstancesInThe
             else
                 qunsetenv(variable);
         }
-        Editor editor({path});
+        Editor editor({path}, 0, QString(), true);
         for (const char* variable : {"QSG_NO_DEPTH_BUFFER", "QSG_NO_STENCIL_BUFFER"})
             qunsetenv(variable);
         ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();

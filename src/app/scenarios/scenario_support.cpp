@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QThread>
 #include <QUuid>
 
@@ -107,10 +108,21 @@ void pause(int ms = 15)
 }
 } // namespace
 
-Editor::Editor(const QStringList& arguments, unsigned port, const QString& home)
+Editor::Editor(const QStringList& arguments, unsigned port, const QString& home, bool multisampled)
     : _homePath(home.isEmpty() ? _home.path() : home)
 {
     const QDir folder(_homePath);
+    // The editors draw without multisampling, as for a user who chose no anti-aliasing in the
+    // preferences: under Xvfb the software renderer draws every multisampled pixel four times on
+    // the processor, two fifths of a scenario's processor time. A home whose settings already
+    // choose an anti-aliasing keeps it.
+    if (!multisampled) {
+        QSettings settings(folder.filePath(QStringLiteral("config/Tessmark io/Ruvidevi Arbelo.conf")),
+                           QSettings::IniFormat);
+        const QString key = QStringLiteral("graphics/antialiasingSamples");
+        if (!settings.contains(key))
+            settings.setValue(key, 1); // one sample a pixel: none
+    }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), _homePath);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));

@@ -34,7 +34,10 @@ public:
     // keeps, where an editor ran before: its settings and crash marker), on the loopback network
     // `port` when it is not 0 (then "-d lo -p <port>" come first). What the editor starts (its
     // agents, detached, a copy of itself restarted after a crash) is ended when the test ends.
-    explicit Editor(const QStringList& arguments, unsigned port = 0, const QString& home = QString());
+    // Its windows are drawn without multisampling, as for a user who chose no anti-aliasing,
+    // unless the home's settings choose one or `multisampled` leaves the settings' default.
+    explicit Editor(const QStringList& arguments, unsigned port = 0, const QString& home = QString(),
+                    bool multisampled = false);
     ~Editor();
 
     bool running() const { return _process.state() == QProcess::Running; }
