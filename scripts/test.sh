@@ -16,6 +16,13 @@ export QUICK_BUILD
 # The benchmark programs are not tests: they are built after the tests' build, beside the tests.
 stage build ./scripts/build.sh -DRUVIDEVI_QUICK_BUILD="$QUICK_BUILD" -DRUVIDEVI_BENCHMARKS_APART=ON
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# Mesa's software OpenGL (llvmpipe, under Xvfb) compiles the windows' shaders with LLVM in every
+# editor the tests start, each with a cache folder of its own: one shader cache for the whole run,
+# in the build folder, spared about a tenth of an editor scenario's processor time.
+case ${BUILD_DIR:-build} in
+  /*) export MESA_SHADER_CACHE_DIR=${MESA_SHADER_CACHE_DIR:-${BUILD_DIR}/mesa-shader-cache} ;;
+  *) export MESA_SHADER_CACHE_DIR=${MESA_SHADER_CACHE_DIR:-$PWD/${BUILD_DIR:-build}/mesa-shader-cache} ;;
+esac
 # The benchmarks and then the fuzz targets are built while the tests run, at the lowest priority,
 # in a process group of their own: most tests wait on timers, sockets and child processes and
 # leave processors idle. The fuzz targets then run there too, each for its bounded time, as soon as
