@@ -1651,13 +1651,23 @@ TEST(EditorScenarios, WindowsDrawnWithoutDepthOrStencilShowStackedInstancesInThe
         ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
         ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 3; }, 20000))
             << instanceNames(editor).join(QLatin1Char(',')).toStdString();
-        waitUntil([] { return false; }, 1000); // the fit's animation ends
         restPointer(editor);
+        // The places once the view's fit has ended (on a loaded machine its last frames come late):
+        // the same in two reads a quarter of a second apart.
         std::optional<QRectF> rects[3];
-        for (int i = 0; i < 3; ++i) {
-            rects[i] = editor.rect(QStringLiteral("instance_") + QLatin1String(names[i]));
-            ASSERT_TRUE(rects[i]) << names[i];
-        }
+        const auto readPlaces = [&] {
+            std::optional<QRectF> now[3];
+            for (int i = 0; i < 3; ++i)
+                now[i] = editor.rect(QStringLiteral("instance_") + QLatin1String(names[i]));
+            const bool same = std::equal(std::begin(now), std::end(now), std::begin(rects));
+            std::copy(std::begin(now), std::end(now), std::begin(rects));
+            return same && rects[0] && rects[1] && rects[2];
+        };
+        readPlaces();
+        ASSERT_TRUE(waitUntil([&] {
+            waitUntil([] { return false; }, 250);
+            return readPlaces();
+        }, 20000)) << "the instances keep moving";
         const QImage screen =
             screenshot(QStringLiteral("scenario11_stacked_instances_%1").arg(c.environmentGivesBuffers ? "with_buffers" : "without_buffers"));
         // A header's colour where no other instance covers it: the right end of its top band.
