@@ -3,11 +3,14 @@
 // nothing goes round.
 #include "proxy_support.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <thread>
@@ -326,52 +329,71 @@ TEST(ProxyCertificates, OnlyKnownRemoteProxiesAreAccepted)
 
 // A local side that ends each handshake at once: its greeting asks for no security, which a remote
 // side (always encrypted) refuses, as it is refused when its key is not known. Its socket then has
-// no connection left for good, and its side may learn of the connection after that (what a loaded
-// machine, or several proxies started at once, makes likely): greeting the other side then must
-// not keep the proxy from stopping on SIGTERM.
+// no connection left for good; a side that learns of the connection only after that (a loaded
+// machine, several proxies started at once) greets the other proxy too late, and must still stop
+// on SIGTERM. The side is made late here: the proxy's standard output is a named pipe that the
+// test fills while the connection is made and refused, so that the monitor, which logs each
+// event (--verbose) before it passes it on, holds the connection back until the end.
 TEST(ProxyCertificates, ARefusedRemoteSideStillStops)
 {
     TempDir home;
     std::string cert = home.file("proxy.cert");
     makeCertificate(cert);
-    int port = freePort();
+    std::string fifo = home.file("output");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK), filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(filler, 0);
+    std::string out; // the proxy's standard output, without the test's filling (zero bytes)
+    auto output = [&]() -> const std::string & {
+        char buffer[4096];
+        for (ssize_t n; (n = read(reader, buffer, sizeof(buffer))) > 0;)
+            std::copy_if(buffer, buffer + n, std::back_inserter(out), [](char c) { return c != 0; });
+        return out;
+    };
+    auto awaitOutput = [&](const std::string &text) {
+        for (auto end = Clock::now() + 10s; Clock::now() < end; std::this_thread::sleep_for(10ms))
+            if (output().find(text) != std::string::npos)
+                return true;
+        return false;
+    };
+    int port = freePort(); // no one listens there yet: the side tries again and again
+    AgentProcess px;
+    px.start("/bin/sh",
+             {"-c", "exec \"$0\" \"$@\" >" + fifo, kProxy, "--device", "lo", "--port",
+              std::to_string(freePort(SOCK_DGRAM)), "--name", "pr", "--remote", endpoint(port), "--verbose"},
+             {{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}});
+    ASSERT_TRUE(awaitOutput("starting remote proxy to")) << out << px.dump();
+    // the pipe full, the proxy's next line there waits: the monitor's about the connection too
+    while (write(filler, "", 1) == 1) {
+    }
+
     int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address = loopback(port);
     ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
-    ASSERT_EQ(listen(listener, 16), 0);
-    std::atomic<bool> serving{true};
-    std::thread server([&] {
-        // signature, version 3.0, mechanism "NULL", filler: 64 bytes
-        char greeting[64] = {'\xFF', 0, 0, 0, 0, 0, 0, 0, 0, 0x7F, 3, 0, 'N', 'U', 'L', 'L'};
-        std::vector<int> peers;
-        while (serving) {
-            pollfd waiting{listener, POLLIN, 0};
-            if (poll(&waiting, 1, 50) <= 0)
-                continue;
-            int peer = accept(listener, nullptr, nullptr);
-            if (peer >= 0 && write(peer, greeting, sizeof(greeting)) >= 0)
-                peers.push_back(peer);
-        }
-        for (int peer : peers)
-            close(peer);
-    });
-    std::vector<std::unique_ptr<AgentProcess>> proxies;
-    for (int i = 0; i < 6; ++i) {
-        proxies.push_back(std::make_unique<AgentProcess>());
-        proxies.back()->start(kProxy,
-                              {"--device", "lo", "--port", std::to_string(freePort(SOCK_DGRAM)), "--name",
-                               "pr" + std::to_string(i), "--remote", endpoint(port), "--verbose"},
-                              {{"HOME", home.path()}, {"RUVIDEVI_PROXY_CERT", cert}});
-    }
-    for (auto &p : proxies)
-        EXPECT_NE(p->findLine("connected to proxy"), "") << p->dump();
-    for (auto &p : proxies) {
-        p->stop();
-        EXPECT_EQ(p->waitExit(), 0) << p->dump();
-    }
-    serving = false;
-    server.join();
-    close(listener);
+    ASSERT_EQ(listen(listener, 1), 0);
+    pollfd waiting{listener, POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 5000), 1);
+    int peer = accept(listener, nullptr, nullptr);
+    // signature, version 3.0, mechanism "NULL", filler: 64 bytes
+    char greeting[64] = {'\xFF', 0, 0, 0, 0, 0, 0, 0, 0, 0x7F, 3, 0, 'N', 'U', 'L', 'L'};
+    ASSERT_EQ(write(peer, greeting, sizeof(greeting)), (ssize_t)sizeof(greeting));
+    // the proxy closes the connection once it has refused it; the side's socket, its thread idle
+    // meanwhile, takes the refusal in within microseconds (a fifth of a second is ample)
+    ssize_t got = 1;
+    for (pollfd reading{peer, POLLIN, 0}; got > 0 && poll(&reading, 1, 5000) == 1;)
+        got = read(peer, greeting, sizeof(greeting));
+    ASSERT_LE(got, 0) << "the connection was not refused";
+    std::this_thread::sleep_for(200ms);
+
+    // emptied, the pipe lets the monitor pass the connection on: the side greets the other proxy
+    ASSERT_TRUE(awaitOutput("connected to proxy")) << out << px.dump();
+    EXPECT_NE(px.findLine("HELLO .* dropped \\(and what follows until this proxy is restarted\\)", 3s), "")
+        << out << px.dump();
+    px.stop();
+    EXPECT_EQ(px.waitExit(), 0) << output() << px.dump();
+    for (int fd : {peer, listener, reader, filler})
+        close(fd);
 }
 
 // Two proxies exposing each other's network: inputs of mirrored agents are no longer relayed
