@@ -1,6 +1,44 @@
 # Helpers shared by every folder of the project: tests and fuzz targets here, shipped programs
 # in RuvideviPrograms.cmake, Qt targets (the editor, its plug-ins) in RuvideviQt.cmake.
 include_guard(GLOBAL)
+
+# Unity builds (RUVIDEVI_UNITY, on by default): a target's sources are compiled many to a
+# translation unit (RUVIDEVI_UNITY_BATCH_SIZE), its headers parsed and their inline code compiled
+# once per batch (see ruvidevi_qt_setup for the Qt targets' figures). RUVIDEVI_UNITY=OFF compiles
+# one source a unit (it replaces RUVIDEVI_QT_UNITY, whose value a build folder keeps as its
+# default).
+if(DEFINED RUVIDEVI_QT_UNITY)
+  set(_ruvidevi_unity_default ${RUVIDEVI_QT_UNITY})
+else()
+  set(_ruvidevi_unity_default ON)
+endif()
+option(RUVIDEVI_UNITY "Unity builds of every target" ${_ruvidevi_unity_default})
+# The fuzz build (clang with the sanitizers) puts 64 sources to a unit: its targets then built in
+# 668 processor seconds instead of 722 (two cores, no compiler cache). So does a quick build (CI's,
+# RUVIDEVI_QUICK_BUILD): four of the framework's batches of 16 took about 117 processor seconds,
+# 75 as two batches of 32 and 64 as one of 64 (1.5 GB of memory instead of 0.9); with 16 a
+# developer's build runs more compiles side by side and recompiles less for a changed source.
+if(RUVIDEVI_FUZZ OR RUVIDEVI_QUICK_BUILD)
+  set(_ruvidevi_unity_batch_default 64)
+else()
+  set(_ruvidevi_unity_batch_default 16)
+endif()
+set(RUVIDEVI_UNITY_BATCH_SIZE ${_ruvidevi_unity_batch_default} CACHE STRING
+    "Sources compiled in one translation unit of a unity build")
+# Every target made once this file is read is one (CMAKE_UNITY_BUILD, which RUVIDEVI_UNITY sets,
+# over a CMAKE_UNITY_BUILD given on the command line): the Qt targets, the network library, the
+# agents, the converter, the programs the tests start. Measured on the recorder's core (7 sources,
+# one job, no compiler cache): 17 processor seconds instead of 29. A target that cannot be one sets
+# UNITY_BUILD OFF. GCC's warning about types of an anonymous namespace used by other types, which
+# unity builds cause, is off.
+if(RUVIDEVI_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${RUVIDEVI_UNITY_BATCH_SIZE})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endif()
+
 include(RuvideviLibrary)
 include(RuvideviPrograms)
 include(RuvideviQt)
@@ -86,8 +124,8 @@ function(ruvidevi_add_gtest name)
   if(RUVIDEVI_UNOPTIMISED_TESTS AND NOT CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${name} PRIVATE -O0)
   endif()
-  # Unity builds, as for the Qt targets: GoogleTest's headers, heavy on templates, are compiled
-  # once per eight sources.
+  # A unity build, as every target: GoogleTest's headers, heavy on templates, are compiled once a
+  # batch (the moc output too, when the program has any).
   ruvidevi_unity_setup(${name})
   foreach(program ${ARG_PROGRAMS})
     string(TOUPPER ${program} macro)

@@ -9,32 +9,6 @@ set(RUVIDEVI_EDITOR_OUTPUT_DIR ${RUVIDEVI_RUNTIME_OUTPUT_DIR})
 set(RUVIDEVI_EDITOR_INSTALL_DIR ${RUVIDEVI_INSTALL_PRIVATE_DIR}/bin)
 set(RUVIDEVI_PLUGIN_SUBDIR PlugIns/ruvidevi)
 
-option(RUVIDEVI_UNITY "Unity builds (see ruvidevi_qt_setup and CMAKE_UNITY_BUILD below)" ON)
-# The fuzz build (clang with the sanitizers) puts 64 sources to a unit: its targets then built in
-# 668 processor seconds instead of 722 (two cores, no compiler cache). So does a quick build (CI's,
-# RUVIDEVI_QUICK_BUILD): four of the framework's batches of 16 took about 117 processor seconds,
-# 75 as two batches of 32 and 64 as one of 64 (1.5 GB of memory instead of 0.9); with 16 a
-# developer's build runs more compiles side by side and recompiles less for a changed source.
-if(RUVIDEVI_FUZZ OR RUVIDEVI_QUICK_BUILD)
-  set(_ruvidevi_unity_batch_default 64)
-else()
-  set(_ruvidevi_unity_batch_default 16)
-endif()
-set(RUVIDEVI_UNITY_BATCH_SIZE ${_ruvidevi_unity_batch_default} CACHE STRING
-    "Sources compiled in one translation unit of a unity build")
-# The other targets (the network library, the agents, the converter, the programs the tests start)
-# are unity builds too, in the same batches: every target made once this file is read gets the
-# property. Measured on the recorder's core (7 sources, one job, no compiler cache): 17 processor
-# seconds instead of 29. A target that cannot be one sets UNITY_BUILD OFF. GCC's warning about
-# types of an anonymous namespace used by other types, which unity builds cause, is off.
-if(RUVIDEVI_UNITY)
-  set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${RUVIDEVI_UNITY_BATCH_SIZE})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
-  endif()
-endif()
-
 # ruvidevi_qt_setup(<target>)
 # What every Qt target of the project gets: moc run by CMake (AUTOMOC), and unity builds
 # (RUVIDEVI_UNITY, on by default): the target's sources are compiled 16 to a translation unit
@@ -45,7 +19,7 @@ endif()
 # precompiled, once for all the targets compiled with the same optimisation (RUVIDEVI_PCH, below).
 # Sources of one batch share one unit: names at file scope, in an anonymous namespace included,
 # must differ between the sources of a target (GCC's warning about test fixtures in anonymous
-# namespaces, which unity builds cause, is off for these targets).
+# namespaces, which unity builds cause, is off; see RuvideviHelpers.cmake).
 # A source that cannot share its unit gets set_source_files_properties(<file> PROPERTIES
 # SKIP_UNITY_BUILD_INCLUSION ON).
 # With RUVIDEVI_QUICK_BUILD the target is compiled with gcc's -Og or clang's -O0, unless it is a

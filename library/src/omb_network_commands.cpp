@@ -596,6 +596,8 @@ int s_dispatch(const char *title_text, zmsg_t *msg, const char *peer_id, const c
 
 // ---- internal interface ------------------------------------------------------------------------
 
+#undef MISSING
+
 void network_commands_install(void)
 {
     network_set_whisper_handler(s_dispatch);

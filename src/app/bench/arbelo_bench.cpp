@@ -97,7 +97,8 @@ double linkDrawnMs(int run)
     ruvidevi_test::ChildProcess sensor, listener;
     if (!startPeer(sensor, sensorName, port, "output value int") || !startPeer(listener, listenerName, port, "input in int"))
         return failedAt("the peer agents did not start");
-    Scenario::Editor editor({}, port);
+    // (drawn as the settings say by default, as a user sees it, like the other measures)
+    Scenario::Editor editor({}, port, QString(), true);
     if (!editor.waitReady())
         return failedAt("the editor did not start");
     if (!editor.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000))

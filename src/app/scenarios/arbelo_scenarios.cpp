@@ -1651,9 +1651,10 @@ TEST(EditorScenarios, WindowsDrawnWithoutDepthOrStencilShowStackedInstancesInThe
         ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
         ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 3; }, 20000))
             << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+        waitUntil([] { return false; }, 1000); // the fit's animation (a quarter of a second) ends
         restPointer(editor);
-        // The places once the view's fit has ended (on a loaded machine its last frames come late):
-        // the same in two reads a quarter of a second apart.
+        // The places once the view's fit has ended (on a loaded machine it starts or ends late): the
+        // same in two reads a quarter of a second apart.
         std::optional<QRectF> rects[3];
         const auto readPlaces = [&] {
             std::optional<QRectF> now[3];
@@ -1667,7 +1668,8 @@ TEST(EditorScenarios, WindowsDrawnWithoutDepthOrStencilShowStackedInstancesInThe
         ASSERT_TRUE(waitUntil([&] {
             waitUntil([] { return false; }, 250);
             return readPlaces();
-        }, 20000)) << "the instances keep moving";
+        }, 20000)) << "the instances keep moving or are missing: " << (rects[0] ? "" : "Low ")
+                    << (rects[1] ? "" : "Middle ") << (rects[2] ? "" : "High");
         const QImage screen =
             screenshot(QStringLiteral("scenario11_stacked_instances_%1").arg(c.environmentGivesBuffers ? "with_buffers" : "without_buffers"));
         // A header's colour where no other instance covers it: the right end of its top band.

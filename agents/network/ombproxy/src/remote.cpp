@@ -34,6 +34,8 @@ struct RemoteSide {
     // thread (the library does not wait for it), and reads its uuid.
     std::set<std::string> realUuids;
     bool firstLatency = false;
+    // Messages dropped because the other proxy refused the connection (see sendToProxy).
+    size_t dropped = 0;
 };
 RemoteSide *side = nullptr;
 Inbox inbox;
@@ -52,15 +54,19 @@ zmsg_t *message(const Frames &texts)
 // for as long as it has a connection, made or being made again; it has none left once the other
 // proxy refused its handshake (a key it does not know, say), which ZeroMQ does not try again. A
 // message is then dropped: waiting for it would keep the side from answering its pipe, and the
-// proxy from stopping.
+// proxy from stopping. The first one dropped is logged, the count of all of them when the side
+// ends (ZeroMQ itself drops what was queued when the refusal came, unsaid).
 void sendToProxy(zmsg_t **msg)
 {
     if (zmsg_send(msg, side->dealer) == 0)
         return;
-    char *title = zmsg_popstr(*msg);
-    omb_log(OMB_LOG_WARN, "remote_sendToProxy", "%s for proxy %s dropped : no connection to it (refused or broken)",
-            title ? title : "message", side->endpoint.c_str());
-    free(title);
+    if (side->dropped++ == 0) {
+        char *title = zmsg_popstr(*msg);
+        omb_log(OMB_LOG_WARN, "remote_sendToProxy",
+                "%s for proxy %s dropped (and what follows until this proxy is restarted) : it refused the connection",
+                title ? title : "message", side->endpoint.c_str());
+        free(title);
+    }
     zmsg_destroy(msg);
 }
 
@@ -591,9 +597,8 @@ void remote_initActor(zsock_t *pipe, void *endpointArg)
     zcert_apply(clientCert, state.dealer);
     zsock_set_curve_serverkey(state.dealer, zcert_public_txt(serverCert));
     zsock_set_sndhwm(state.dealer, 0);
-    // sends never wait (see sendToProxy), and what is still queued when the side ends is dropped
+    // sends never wait (see sendToProxy)
     zsock_set_sndtimeo(state.dealer, 0);
-    zsock_set_linger(state.dealer, 0);
     // the monitor first, so that the first connection is seen too
     state.monitor = startMonitor(state.dealer, shared.remoteVerbose);
 
@@ -621,6 +626,9 @@ void remote_initActor(zsock_t *pipe, void *endpointArg)
     zloop_start(loop);
 
     omb_log(OMB_LOG_INFO, f, "remote proxy stopping...");
+    if (state.dropped > 1)
+        omb_log(OMB_LOG_WARN, f, "%zu messages for proxy %s dropped : it refused the connection", state.dropped,
+                state.endpoint.c_str());
     inbox.close();
     zsock_destroy(&state.dealer);
     zactor_destroy(&state.monitor);

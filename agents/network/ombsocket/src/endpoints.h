@@ -56,4 +56,7 @@ inline void sendEndpointCreation(zactor_t *actor, std::mutex &pipeMutex, const c
     zmsg_send(&msg, actor);
 }
 
+// One of those flags, as the actor receives it: set when its byte is not zero.
+inline bool frameFlag(zframe_t *frame) { return frame && zframe_size(frame) >= 1 && zframe_data(frame)[0] != 0; }
+
 } // namespace ombsocket

@@ -2,7 +2,6 @@
 // endpoint addresses, Base64, and texts received as bytes.
 #pragma once
 
-#include <czmq.h>
 #include <ruvidevi.h>
 
 #include <cstddef>
@@ -64,8 +63,5 @@ std::optional<std::string> base64Decode(std::string_view text);
 // The texts held in received bytes: a zero byte ends one text, and each non-empty run of bytes
 // between zero bytes is one text, in order. Nothing received is dropped but the zero bytes.
 std::vector<std::string_view> textPieces(const void *bytes, size_t size);
-
-// A flag the modules' parents send as a frame of its own: set when its first byte is not zero.
-inline bool frameFlag(zframe_t *frame) { return frame && zframe_size(frame) >= 1 && zframe_data(frame)[0] != 0; }
 
 } // namespace ombsocket

@@ -6,7 +6,6 @@
 
 using namespace SysMLUtils;
 
-
 // ---- Actions ----
 
 antlrcpp::Any CustomVisitor::visitRuleActionDefinition(

@@ -292,7 +292,6 @@ antlrcpp::Any CustomVisitor::visitRuleOccurrenceUsageElement(
 
 // ---- Attributes and enumerations ----
 
-
 antlrcpp::Any CustomVisitor::visitRuleAttributeDefinition(
     SysMLParser::RuleAttributeDefinitionContext* ctx) {
   VisitTrace trace(*this, ctx);
