@@ -378,10 +378,12 @@ TEST_F(ReplayRun, APlayAskedForWhileTheLoadWaitsStartsOnceItIsReady)
     EXPECT_NE(ask("Offline get_context g1", "^CALLED context Offline g1 id=mill.csv .* running=true "), "") << recorder.dump();
     EXPECT_EQ(ctl.findLine("^CALLED loaded Offline l1 ", 0ms), "") << "the load did not wait";
     ASSERT_NE(ctl.findLine("^CALLED loaded Offline l1 record_uuid=mill.csv ", 20s), "") << recorder.dump();
-    // Played from the start in its time, to its end.
+    // Played from the start in its time, to its end. (The end is a call to ctl, the last value a
+    // publication of the replayed agent: ctl may hear the call first.)
+    size_t played = from;
     for (int i = 1; i <= 4; ++i)
         EXPECT_NE(ctl.findLine("^INPUT got " + std::to_string(i) + "$", 5s, &from), "") << i << ctl.dump() << recorder.dump();
-    EXPECT_NE(ctl.findLine("^CALLED replay_ended Offline -", 5s, &from), "") << recorder.dump();
+    EXPECT_NE(ctl.findLine("^CALLED replay_ended Offline -", 5s, &played), "") << ctl.dump() << recorder.dump();
     sleeper.sendSignal(SIGCONT);
     stop(recorder);
 }
