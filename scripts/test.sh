@@ -19,10 +19,9 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 # Mesa's software OpenGL (llvmpipe, under Xvfb) compiles the windows' shaders with LLVM in every
 # editor the tests start, each with a cache folder of its own: one shader cache for the whole run,
 # in the build folder, spared about a tenth of an editor scenario's processor time.
-case ${BUILD_DIR:-build} in
-  /*) export MESA_SHADER_CACHE_DIR=${MESA_SHADER_CACHE_DIR:-${BUILD_DIR}/mesa-shader-cache} ;;
-  *) export MESA_SHADER_CACHE_DIR=${MESA_SHADER_CACHE_DIR:-$PWD/${BUILD_DIR:-build}/mesa-shader-cache} ;;
-esac
+build_dir=${BUILD_DIR:-build}
+[[ $build_dir = /* ]] || build_dir=$PWD/$build_dir
+export MESA_SHADER_CACHE_DIR=${MESA_SHADER_CACHE_DIR:-$build_dir/mesa-shader-cache}
 # The benchmarks and then the fuzz targets are built while the tests run, at the lowest priority,
 # in a process group of their own: most tests wait on timers, sockets and child processes and
 # leave processors idle. The fuzz targets then run there too, each for its bounded time, as soon as

@@ -308,8 +308,7 @@ TEST(EditorRestarts, ARestartStartsOneNewEditorAndAnUpdateTheUpdaterAlone)
         ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
         {
-            QSettings settings(QDir(home.path()).filePath(QStringLiteral("config/Tessmark io/Ruvidevi Arbelo.conf")),
-                               QSettings::IniFormat);
+            QSettings settings(settingsFile(home.path()), QSettings::IniFormat);
             settings.setValue(QStringLiteral("updates/maintenanceToolPath"), tool);
         }
         Editor editor({}, 0, home.path());

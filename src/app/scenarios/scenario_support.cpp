@@ -92,6 +92,11 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     }
 }
 
+QString settingsFile(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("config/Tessmark io/Ruvidevi Arbelo.conf"));
+}
+
 QString outputDir()
 {
     const QString dir = QStringLiteral(ARBELO_SCENARIOS_OUTPUT_DIR);
@@ -117,8 +122,7 @@ Editor::Editor(const QStringList& arguments, unsigned port, const QString& home,
     // the processor, two fifths of a scenario's processor time. A home whose settings already
     // choose an anti-aliasing keeps it.
     if (!multisampled) {
-        QSettings settings(folder.filePath(QStringLiteral("config/Tessmark io/Ruvidevi Arbelo.conf")),
-                           QSettings::IniFormat);
+        QSettings settings(settingsFile(_homePath), QSettings::IniFormat);
         const QString key = QStringLiteral("graphics/antialiasingSamples");
         if (!settings.contains(key))
             settings.setValue(key, 1); // one sample a pixel: none

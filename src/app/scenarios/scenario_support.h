@@ -27,6 +27,9 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
 // The output folder of the scenarios' pictures and files.
 QString outputDir();
 
+// The editor's settings file in a home (under its XDG_CONFIG_HOME, "<home>/config").
+QString settingsFile(const QString& home);
+
 class Editor
 {
 public:
