@@ -165,7 +165,7 @@ function(ruvidevi_add_editor name)
   ruvidevi_install_link(${CMAKE_INSTALL_BINDIR}/${name} ${RUVIDEVI_EDITOR_INSTALL_DIR}/${name})
 endfunction()
 
-# Precompiled Qt headers (RUVIDEVI_PCH, on by default with gcc outside the fuzz build): the Qt
+# Precompiled Qt headers (RUVIDEVI_PCH, on by default with gcc and clang outside the fuzz build): the Qt
 # Quick, Qml, Gui and Core headers and the standard library's that most of the Qt code includes,
 # parsed once per kind of compile instead of once per translation unit (about 3.5 s of each unit's
 # compile time, and most Qt units are small: the sources that cannot share a unity batch, the moc
@@ -175,7 +175,11 @@ endfunction()
 # would cost about 12 s a target, more than most of them gain. Every Qt target that links
 # Qt Quick reuses one precompiled header made for its optimisation option (-O0, -Og or the build
 # type's: GCC takes a precompiled header only where the macros it saw, __OPTIMIZE__ among them,
-# are defined as they were); the test programs' adds GoogleTest's header. That makes up to six
+# are defined as they were, and clang refuses one made otherwise); the test programs' adds
+# GoogleTest's header. (Every such target is position-independent as the host is: Qt's targets
+# add -fPIC after CMake's -fPIE, and clang refuses a header made with another choice.) With clang,
+# whose precompiled headers also hold the templates they instantiate, a cold quick build took
+# 1,409 processor seconds instead of 1,930 (five cores, no compiler cache). That makes up to six
 # hosts (ruvidevi_pch_O0, _Og or _default, each also with _tests), built only where a target
 # uses them. ruvidevi_precompile_qt_headers(), called once every target is defined, sets them up.
 # A target with the property RUVIDEVI_NO_PCH gets none.
@@ -185,12 +189,12 @@ endfunction()
 # user's ccache configuration): the targets with a precompiled header compile through ccache with
 # that sloppiness. A target whose sources use those macros must therefore be given
 # RUVIDEVI_NO_PCH (the cache would keep the stamp of its first compile); nothing finds them.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT RUVIDEVI_FUZZ)
+if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$" AND NOT RUVIDEVI_FUZZ)
   set(_ruvidevi_pch_default ON)
 else()
   set(_ruvidevi_pch_default OFF)
 endif()
-option(RUVIDEVI_PCH "Precompiled Qt headers for the Qt targets (gcc)" ${_ruvidevi_pch_default})
+option(RUVIDEVI_PCH "Precompiled Qt headers for the Qt targets (gcc, clang)" ${_ruvidevi_pch_default})
 set(RUVIDEVI_PCH_HEADERS
   <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
   <QtCore/QSet> <QtCore/QVariant> <QtCore/QPointer> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QDir>
@@ -289,7 +293,7 @@ endfunction()
 # top folder) and the folders below that links Qt Quick and compiles C++ only reuses the
 # precompiled header of its optimisation option (RUVIDEVI_PCH).
 function(ruvidevi_precompile_qt_headers)
-  if(NOT RUVIDEVI_PCH OR NOT RUVIDEVI_BUILD_QT OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT RUVIDEVI_PCH OR NOT RUVIDEVI_BUILD_QT OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     return()
   endif()
   set(dir ${ARGV0})

@@ -480,7 +480,7 @@ std::vector<Alias> aliases(ombagent_t *agent)
              ombagent_observe_parameter(agent, "i", record_agent_io_any, nullptr);
              ombagent_attribute_set_int(agent, "i", 3);
          },
-         [agent] { EXPECT_EQ(g_io_calls.size(), 1u); }},
+         [] { EXPECT_EQ(g_io_calls.size(), 1u); }},
         // Failing replacements: the warning is still given once and the failure returned.
         {"omb_parameter_remove", "omb_attribute_remove",
          [] { EXPECT_EQ(omb_parameter_remove("missing"), OMB_FAILURE); }, [] {}},

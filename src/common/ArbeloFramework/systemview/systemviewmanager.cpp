@@ -33,18 +33,6 @@ double usableSize(double size)
     return std::isnan(size) || size <= 0 ? 0 : size;
 }
 
-// Every instance of the group's sub-tree (the group excluded), parents before children.
-void collectInstances(const SystemViewBaseGroupInstance* group, QList<SystemViewBaseInstance*>& result)
-{
-    for (SystemViewBaseInstance* child : group->instances()) {
-        if (!child)
-            continue;
-        result << child;
-        if (auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child))
-            collectInstances(childGroup, result);
-    }
-}
-
 QString instanceNameForConflictCheck(const QJsonValue& value)
 {
     return value.toObject().value(QStringLiteral("name")).toString();

@@ -50,9 +50,6 @@ public:
     ~ZkCppPropertiesTestClass() override;
 
 private:
-    int _myInt = 0;
-    double _myReal = 0.0;
     QString _myString;
-    QObject* _myObject = nullptr;
     QObject* _myEmbeddedObject = nullptr;
 };

@@ -516,7 +516,7 @@ TEST_F(TimelineEditsTest, NamesNumbersAndStepsOfTheOperations)
     EXPECT_EQ(registry->nextOrderId(), 7); // the highest id read (event 6), plus one
     Timeline* main = registry->getTimeline(0);
     Timeline* other = registry->getTimeline(1);
-    const auto names = [this](auto list) {
+    const auto names = [](auto list) {
         QStringList result;
         for (auto* item : list)
             result << item->name();
