@@ -15,8 +15,9 @@ set(RUVIDEVI_PLUGIN_SUBDIR PlugIns/ruvidevi)
 # (RUVIDEVI_UNITY_BATCH_SIZE). Measured on the toolkit and its tests (28 sources, cold, two jobs,
 # no compiler cache), 8 to a unit took 2.5 times less compile time than one source per unit; 16
 # to a unit takes a fifth less than 8 on the framework's sources (the Qt and library headers are
-# parsed, and their inline code compiled, half as often). With gcc the Qt headers are also
-# precompiled, once for all the targets compiled with the same optimisation (RUVIDEVI_PCH, below).
+# parsed, and their inline code compiled, half as often). With gcc and clang the Qt headers are
+# also precompiled, once for all the targets compiled with the same optimisation (RUVIDEVI_PCH,
+# below).
 # Sources of one batch share one unit: names at file scope, in an anonymous namespace included,
 # must differ between the sources of a target (GCC's warning about test fixtures in anonymous
 # namespaces, which unity builds cause, is off; see RuvideviHelpers.cmake).
@@ -276,6 +277,11 @@ function(_ruvidevi_pch_host out optimisation tests)
     if(optimisation)
       target_compile_options(${host} PRIVATE ${optimisation})
     endif()
+    # clang writes the headers' times into the precompiled header, and ccache then caches none of
+    # the compiles that use it in another build folder (the headers' copy there is new).
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(${host} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
     set(headers ${RUVIDEVI_PCH_HEADERS})
     if(tests)
       target_link_libraries(${host} PRIVATE GTest::gtest)
@@ -334,7 +340,8 @@ function(ruvidevi_precompile_qt_headers)
     endif()
     # The last optimisation option of the target's own wins on its command line, where CMake keeps
     # the first of options written twice. (One in a generator expression is not seen: such a target
-    # would be given a precompiled header that GCC refuses, and compile, only more slowly.)
+    # would be given a precompiled header that GCC refuses, and compile, only more slowly, and that
+    # clang refuses with an error; so would a source with an optimisation option of its own.)
     get_target_property(options ${target} COMPILE_OPTIONS)
     if(options)
       list(REMOVE_DUPLICATES options)

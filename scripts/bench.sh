@@ -36,7 +36,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup-debian.sh
-# Figures come from an optimised build, also where a quick build (CI's) was configured before.
+# Figures come from an optimised build, also where a quick build (CI's) was configured before (with
+# the compiler the build folder was first configured with).
 ./scripts/build.sh -DRUVIDEVI_QUICK_BUILD=OFF
 if [ "${1:-}" = mqtt ]; then
   shift

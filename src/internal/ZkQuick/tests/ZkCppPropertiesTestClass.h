@@ -50,6 +50,5 @@ public:
     ~ZkCppPropertiesTestClass() override;
 
 private:
-    QString _myString;
     QObject* _myEmbeddedObject = nullptr;
 };
