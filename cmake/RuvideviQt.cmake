@@ -177,12 +177,12 @@ endfunction()
 # Qt Quick reuses one precompiled header made for its optimisation option (-O0, -Og or the build
 # type's: GCC takes a precompiled header only where the macros it saw, __OPTIMIZE__ among them,
 # are defined as they were, and clang refuses one made otherwise); the test programs' adds
-# GoogleTest's header. (Every such target is position-independent as the host is: Qt's targets
-# add -fPIC after CMake's -fPIE, and clang refuses a header made with another choice.) With clang,
-# whose precompiled headers also hold the templates they instantiate, a cold quick build took
-# 1,409 processor seconds instead of 1,930 (five cores, no compiler cache). That makes up to six
-# hosts (ruvidevi_pch_O0, _Og or _default, each also with _tests), built only where a target
-# uses them. ruvidevi_precompile_qt_headers(), called once every target is defined, sets them up.
+# GoogleTest's header. That makes up to six hosts (ruvidevi_pch_O0, _Og or _default, each also
+# with _tests), built only where a target uses them. ruvidevi_precompile_qt_headers(), called once
+# every target is defined, sets them up. (Every such target is position-independent as the host
+# is: Qt's targets add -fPIC after CMake's -fPIE, and clang refuses a header made with another
+# choice.) With clang, whose precompiled headers also hold the templates they instantiate, a cold
+# quick build took 1,409 processor seconds instead of 1,930 (five cores, no compiler cache).
 # A target with the property RUVIDEVI_NO_PCH gets none.
 # The compiler cache (ccache) caches a precompiled header, and the compiles that use it, only when
 # told to trust the macros the header saw and to ignore __TIME__, __DATE__ and __TIMESTAMP__
@@ -190,7 +190,12 @@ endfunction()
 # user's ccache configuration): the targets with a precompiled header compile through ccache with
 # that sloppiness. A target whose sources use those macros must therefore be given
 # RUVIDEVI_NO_PCH (the cache would keep the stamp of its first compile); nothing finds them.
-if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$" AND NOT RUVIDEVI_FUZZ)
+if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+  set(_ruvidevi_pch_compiler ON)
+else()
+  set(_ruvidevi_pch_compiler OFF)
+endif()
+if(_ruvidevi_pch_compiler AND NOT RUVIDEVI_FUZZ)
   set(_ruvidevi_pch_default ON)
 else()
   set(_ruvidevi_pch_default OFF)
@@ -299,7 +304,7 @@ endfunction()
 # top folder) and the folders below that links Qt Quick and compiles C++ only reuses the
 # precompiled header of its optimisation option (RUVIDEVI_PCH).
 function(ruvidevi_precompile_qt_headers)
-  if(NOT RUVIDEVI_PCH OR NOT RUVIDEVI_BUILD_QT OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+  if(NOT RUVIDEVI_PCH OR NOT RUVIDEVI_BUILD_QT OR NOT _ruvidevi_pch_compiler)
     return()
   endif()
   set(dir ${ARGV0})

@@ -14,10 +14,10 @@ if [ -z "${QUICK_BUILD:-}" ]; then
 fi
 export QUICK_BUILD
 # A quick build in a new build folder is compiled with clang where it is installed (the setup
-# installs it for the fuzz targets): with the precompiled Qt headers a cold quick build took 1,409
-# processor seconds instead of gcc's 2,068 (five cores, no compiler cache), and the tests took as
-# long. CC and CXX, when set, choose the compiler instead; a build folder keeps the compiler it was
-# first configured with (CMake reads CC and CXX only then).
+# installs it for the fuzz targets): with the precompiled Qt headers, about a third less processor
+# time than gcc, and the tests take as long (DEVELOPMENT.md). CC and CXX, when set, choose the
+# compiler instead; a build folder keeps the compiler it was first configured with (CMake reads
+# CC and CXX only then).
 if [ "$QUICK_BUILD" = ON ] && [ -z "${CC:-}${CXX:-}" ] && command -v clang >/dev/null && command -v clang++ >/dev/null; then
   export CC=clang CXX=clang++
 fi
