@@ -1762,7 +1762,7 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         constexpr int STEPS = 12;
         for (int i = 1; i <= STEPS; ++i)
             QTest::mouseMove(window.get(), start + (c.pointer - start) * i / STEPS, 5);
-        QQuickItem* curve = findItem(out, QStringLiteral("createLinkCurve"));
+        QPointer<QQuickItem> curve = findItem(out, QStringLiteral("createLinkCurve"));
         ASSERT_NE(curve, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return curve->isVisible(); }, 2000));
         QTest::qWait(50);
@@ -1786,7 +1786,8 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
             }
         }
         QTest::mouseRelease(window.get(), Qt::LeftButton, {}, c.pointer, 5);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !curve->isVisible(); }, 2000));
+        // (gone with the drag)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !curve || !curve->isVisible(); }, 2000));
         if (!c.overInput)
             continue;
         ASSERT_EQ(view->links().size(), 1);

@@ -35,26 +35,31 @@ Item {
     // The curve of the link being drawn: from the connection point's centre to the pointer, or to
     // the centre of the connection point under it that would take the link (where the link will
     // end), bent as a link is (CubicBezierUtils; a curve drawn leftwards is computed from its end and
-    // its control points swapped back).
-    ZkCubicBezierCurve {
-        objectName: "createLinkCurve"
-        visible: mouseArea.dragging
-        readonly property var takingPoint: mouseArea.target && mouseArea.target.point && mouseArea.target.point.canAcceptHoveringLink
-                                           ? mouseArea.target.point : null
-        readonly property point start: Qt.point(root.width / 2, root.height / 2)
-        readonly property point end: {
-            var point = takingPoint
-            return point ? root.mapFromItem(point, point.width / 2, point.height / 2) : Qt.point(dragEnd.x, dragEnd.y)
+    // its control points swapped back). Made while a link is drawn only: a view shows many
+    // connection points, and a curve computes its vertices even while hidden.
+    Loader {
+        active: mouseArea.dragging
+        sourceComponent: Component {
+            ZkCubicBezierCurve {
+                objectName: "createLinkCurve"
+                readonly property var takingPoint: mouseArea.target && mouseArea.target.point && mouseArea.target.point.canAcceptHoveringLink
+                                                   ? mouseArea.target.point : null
+                readonly property point start: Qt.point(root.width / 2, root.height / 2)
+                readonly property point end: {
+                    var point = takingPoint
+                    return point ? root.mapFromItem(point, point.width / 2, point.height / 2) : Qt.point(dragEnd.x, dragEnd.y)
+                }
+                readonly property bool forward: end.x >= start.x
+                readonly property var controls: forward ? CubicBezierUtils.controlPoints(start, end)
+                                                        : CubicBezierUtils.controlPoints(end, start)
+                firstPoint: start
+                firstControlPoint: forward ? controls.first : controls.second
+                secondControlPoint: forward ? controls.second : controls.first
+                secondPoint: end
+                strokeWidth: 3
+                stroke: SystemViewTheme.palette.ioAcceptDropFeedbackColor
+            }
         }
-        readonly property bool forward: end.x >= start.x
-        readonly property var controls: forward ? CubicBezierUtils.controlPoints(start, end)
-                                                : CubicBezierUtils.controlPoints(end, start)
-        firstPoint: start
-        firstControlPoint: forward ? controls.first : controls.second
-        secondControlPoint: forward ? controls.second : controls.first
-        secondPoint: end
-        strokeWidth: 3
-        stroke: SystemViewTheme.palette.ioAcceptDropFeedbackColor
     }
 
     // A link let go over the empty view (inside the workspace, over no instance) gives its IO a
