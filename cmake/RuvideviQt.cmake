@@ -166,23 +166,39 @@ function(ruvidevi_add_editor name)
   ruvidevi_install_link(${CMAKE_INSTALL_BINDIR}/${name} ${RUVIDEVI_EDITOR_INSTALL_DIR}/${name})
 endfunction()
 
-# Precompiled Qt headers (RUVIDEVI_PCH, on by default with gcc and clang outside the fuzz build): the Qt
-# Quick, Qml, Gui and Core headers and the standard library's that most of the Qt code includes,
-# parsed once per kind of compile instead of once per translation unit (about 3.5 s of each unit's
-# compile time, and most Qt units are small: the sources that cannot share a unity batch, the moc
-# and QML registration units, and the programs' one or two batches). Measured on a cold quick
-# build (six cores, no compiler cache, beside the same build without them): 2,178 processor
-# seconds instead of 2,469, 405 s instead of 455. One precompiled header per target instead
-# would cost about 12 s a target, more than most of them gain. Every Qt target that links
-# Qt Quick reuses one precompiled header made for its optimisation option (-O0, -Og or the build
-# type's: GCC takes a precompiled header only where the macros it saw, __OPTIMIZE__ among them,
-# are defined as they were, and clang refuses one made otherwise); the test programs' adds
-# GoogleTest's header. That makes up to six hosts (ruvidevi_pch_O0, _Og or _default, each also
-# with _tests), built only where a target uses them. ruvidevi_precompile_qt_headers(), called once
-# every target is defined, sets them up. (Every such target is position-independent as the host
-# is: Qt's targets add -fPIC after CMake's -fPIE, and clang refuses a header made with another
-# choice.) With clang, whose precompiled headers also hold the templates they instantiate, a cold
-# quick build took 1,409 processor seconds instead of 1,930 (five cores, no compiler cache).
+# Precompiled headers (RUVIDEVI_PCH, on by default with gcc and clang). The Qt targets' header
+# holds the Qt Quick, Qml, Gui and Core headers and the standard library's that most of the Qt code
+# includes, parsed once per kind of compile instead of once per translation unit (about 3.5 s of
+# each unit's compile time, and most Qt units are small: the sources that cannot share a unity
+# batch, the moc and QML registration units, and the programs' one or two batches). Measured on a
+# cold quick build (six cores, no compiler cache, beside the same build without them): 2,178
+# processor seconds instead of 2,469, 405 s instead of 455. One precompiled header per target
+# instead would cost about 12 s a target, more than most of them gain. Every Qt target that links
+# Qt Quick reuses one precompiled header made for its optimisation and sanitizer options, its own
+# and those its libraries pass on (-O0, -Og or the build type's; in the fuzz build the sanitizers
+# or their -fno-sanitize=...: GCC takes a precompiled header only where the macros it saw,
+# __OPTIMIZE__ among them, are defined as they were, and clang refuses one made with other
+# options); the test programs' adds GoogleTest's header. The GoogleTest programs that link no Qt (the library's and the agents' tests) reuse one
+# of GoogleTest's and the standard library's headers (RUVIDEVI_PCH_TEST_HEADERS), made for their
+# options too: each such unit parsed them for about 3.5 s (with clang, the 37 units at -O0 of a
+# quick build took 101 processor seconds instead of 168, two jobs). In the fuzz build the Qt
+# targets' two hosts (with the sanitizers and without) saved 50 of 641 processor seconds (four
+# jobs, no compiler cache): its large batches spend their time on instrumented code, not on the
+# headers. The Qt targets that link a library of the project which names headers for them
+# (ruvidevi_precompile_for_users: the framework, whose headers took about half of a plug-in's
+# compile) get those too: the framework's 91 users of a quick build with clang took 341 processor
+# seconds instead of 543 (four jobs, no compiler cache, the hosts included); with the GoogleTest
+# programs' host, a whole cold quick build with clang took 1,299 processor seconds instead of 1,455
+# (two jobs each, side by side). The hosts are named
+# ruvidevi_pch_<optimisation> (O0, Og or default for the build type's), then the sanitizer options
+# if any, then the library if any, then _tests (Qt and GoogleTest) or _gtest (GoogleTest without
+# Qt); a host is made only for two targets or more (for one it would cost what it saves).
+# ruvidevi_precompile_headers(), called once every target is defined, sets them up. (Every Qt
+# target is position-independent as its host is: Qt's targets add -fPIC after CMake's -fPIE, and
+# clang refuses a header made with another choice; the GoogleTest programs without Qt, and their
+# host, are compiled with -fPIE.) With clang, whose precompiled headers also hold the templates
+# they instantiate, a cold quick build took 1,409 processor seconds instead of 1,930 (five cores,
+# no compiler cache).
 # A target with the property RUVIDEVI_NO_PCH gets none.
 # The compiler cache (ccache) caches a precompiled header, and the compiles that use it, only when
 # told to trust the macros the header saw and to ignore __TIME__, __DATE__ and __TIMESTAMP__
@@ -195,12 +211,7 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
 else()
   set(_ruvidevi_pch_compiler OFF)
 endif()
-if(_ruvidevi_pch_compiler AND NOT RUVIDEVI_FUZZ)
-  set(_ruvidevi_pch_default ON)
-else()
-  set(_ruvidevi_pch_default OFF)
-endif()
-option(RUVIDEVI_PCH "Precompiled Qt headers for the Qt targets (gcc, clang)" ${_ruvidevi_pch_default})
+option(RUVIDEVI_PCH "Precompiled Qt and GoogleTest headers (gcc, clang)" ${_ruvidevi_pch_compiler})
 set(RUVIDEVI_PCH_HEADERS
   <QtCore/QObject> <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash>
   <QtCore/QSet> <QtCore/QVariant> <QtCore/QPointer> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QDir>
@@ -209,52 +220,62 @@ set(RUVIDEVI_PCH_HEADERS
   <QtGui/QGuiApplication> <QtGui/QPainter> <QtQml/QQmlEngine> <QtQml/QQmlComponent>
   <QtQml/QJSEngine> <QtQuick/QQuickItem> <QtQuick/QQuickWindow>
   <algorithm> <functional> <memory> <string> <vector>)
+# What the GoogleTest programs without Qt include most.
+set(RUVIDEVI_PCH_TEST_HEADERS
+  <gtest/gtest.h> <algorithm> <atomic> <chrono> <filesystem> <fstream> <functional> <map>
+  <memory> <mutex> <regex> <set> <sstream> <string> <thread> <vector>)
 
-# _ruvidevi_links_quick(<target> <out>): whether Qt Quick's definitions and include folders reach
-# <target>: it links Qt Quick itself, or a library of the project that passes Qt Quick on to what
-# links it (_ruvidevi_passes_quick).
-function(_ruvidevi_links_quick target out)
+# _ruvidevi_links(<target> <what> <out>): whether <what> (Quick: Qt Quick; Qt: any Qt module; or
+# a library of the project, by name) reaches <target> with its definitions and include folders:
+# <target> links it itself, or a library of the project that passes it on to what links it
+# (_ruvidevi_passes).
+function(_ruvidevi_links target what out)
   get_target_property(libs ${target} LINK_LIBRARIES)
-  _ruvidevi_quick_among(result "${libs}")
+  _ruvidevi_among(result ${what} "${libs}")
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# _ruvidevi_passes_quick(<target> <out>): whether <target> passes Qt Quick on to what links it (its
-# INTERFACE_LINK_LIBRARIES, followed through the project's libraries). A library met again while
-# it is being looked at (a cycle) counts as not passing it on.
-function(_ruvidevi_passes_quick target out)
-  get_target_property(known ${target} RUVIDEVI_PASSES_QUICK)
+# _ruvidevi_passes(<target> <what> <out>): whether <target> passes <what> on to what links it (its
+# INTERFACE_LINK_LIBRARIES, followed through the project's libraries). A library met again while it
+# is being looked at (a cycle) counts as not passing it on.
+function(_ruvidevi_passes target what out)
+  set(property RUVIDEVI_PASSES_${what})
+  get_target_property(known ${target} ${property})
   if(NOT known STREQUAL "known-NOTFOUND")
     set(${out} ${known} PARENT_SCOPE)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES RUVIDEVI_PASSES_QUICK OFF)
+  set_target_properties(${target} PROPERTIES ${property} OFF)
   get_target_property(libs ${target} INTERFACE_LINK_LIBRARIES)
-  _ruvidevi_quick_among(result "${libs}")
-  set_target_properties(${target} PROPERTIES RUVIDEVI_PASSES_QUICK ${result})
+  _ruvidevi_among(result ${what} "${libs}")
+  set_target_properties(${target} PROPERTIES ${property} ${result})
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# _ruvidevi_quick_among(<out> <libs>): whether the linked <libs> bring Qt Quick's definitions
+# _ruvidevi_among(<out> <what> <libs>): whether the linked <libs> bring <what>'s definitions
 # (entries linked only, $<LINK_ONLY:...>, bring none).
-function(_ruvidevi_quick_among out libs)
+function(_ruvidevi_among out what libs)
+  if(what STREQUAL "Quick")
+    set(pattern "^Qt6?::Quick$")
+  elseif(what STREQUAL "Qt")
+    set(pattern "^Qt6?::")
+  else()
+    set(pattern "")
+  endif()
   set(result OFF)
   foreach(lib IN LISTS libs)
-    if(lib STREQUAL "Qt6::Quick" OR lib STREQUAL "Qt::Quick")
+    if(pattern AND lib MATCHES "${pattern}")
+      set(${out} ON PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  _ruvidevi_project_libraries(libs "${libs}")
+  foreach(lib IN LISTS libs)
+    if(lib STREQUAL what)
       set(result ON)
       break()
     endif()
-    if(lib MATCHES "^\\$<" OR NOT TARGET ${lib})
-      continue()
-    endif()
-    get_target_property(aliased ${lib} ALIASED_TARGET)
-    get_target_property(imported ${lib} IMPORTED)
-    if(aliased)
-      set(lib ${aliased})
-    elseif(imported)
-      continue()
-    endif()
-    _ruvidevi_passes_quick(${lib} passes)
+    _ruvidevi_passes(${lib} ${what} passes)
     if(passes)
       set(result ON)
       break()
@@ -263,68 +284,118 @@ function(_ruvidevi_quick_among out libs)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# _ruvidevi_pch_host(<out> <optimisation> <tests>): the target that holds the precompiled header
-# for <optimisation> (-O0, -Og or "" for the build type's), with GoogleTest's header if <tests>.
-function(_ruvidevi_pch_host out optimisation tests)
-  string(REPLACE "-" "" key "${optimisation}")
-  if(NOT key)
-    set(key default)
-  endif()
-  set(host ruvidevi_pch_${key})
-  if(tests)
-    set(host ${host}_tests)
-  endif()
-  if(NOT TARGET ${host})
-    set(source ${CMAKE_BINARY_DIR}/precompiled/${host}.cpp)
-    file(CONFIGURE OUTPUT ${source} CONTENT "// Holds the precompiled Qt headers (see RuvideviQt.cmake).\n")
-    add_library(${host} OBJECT ${source})
-    target_link_libraries(${host} PRIVATE Qt6::Quick Qt6::Qml Qt6::Gui Qt6::Core)
-    if(optimisation)
-      target_compile_options(${host} PRIVATE ${optimisation})
+# _ruvidevi_project_libraries(<out> <libs>): the libraries of the project among the linked <libs>,
+# aliases resolved (not the imported ones, nor entries in generator expressions).
+function(_ruvidevi_project_libraries out libs)
+  set(result)
+  foreach(lib IN LISTS libs)
+    if(lib MATCHES "^\\$<" OR NOT TARGET ${lib})
+      continue()
     endif()
-    # clang writes the headers' times into the precompiled header, and ccache then caches none of
-    # the compiles that use it in another build folder (the headers' copy there is new).
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      target_compile_options(${host} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    get_target_property(aliased ${lib} ALIASED_TARGET)
+    get_target_property(imported ${lib} IMPORTED)
+    if(aliased)
+      list(APPEND result ${aliased})
+    elseif(NOT imported)
+      list(APPEND result ${lib})
     endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# _ruvidevi_passed_options(<out> <libs>): the compile options that the project's libraries among
+# the linked <libs> pass on to what links them (their INTERFACE_COMPILE_OPTIONS, and those of the
+# libraries they pass on in turn). Imported libraries are not followed: of Qt's options, -fPIC is
+# every Qt target's.
+function(_ruvidevi_passed_options out libs)
+  set(result)
+  _ruvidevi_project_libraries(libs "${libs}")
+  foreach(lib IN LISTS libs)
+    get_target_property(known ${lib} RUVIDEVI_PASSED_OPTIONS)
+    if(known STREQUAL "known-NOTFOUND")
+      # A library met again while it is being looked at (a cycle) passes nothing more.
+      set_target_properties(${lib} PROPERTIES RUVIDEVI_PASSED_OPTIONS "")
+      get_target_property(known ${lib} INTERFACE_COMPILE_OPTIONS)
+      if(NOT known)
+        set(known)
+      endif()
+      get_target_property(passed ${lib} INTERFACE_LINK_LIBRARIES)
+      if(passed)
+        _ruvidevi_passed_options(passed "${passed}")
+        list(APPEND known ${passed})
+      endif()
+      set_target_properties(${lib} PROPERTIES RUVIDEVI_PASSED_OPTIONS "${known}")
+    endif()
+    list(APPEND result ${known})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# ruvidevi_precompile_for_users(<library> <headers...>): the Qt targets that link the project's
+# <library> (themselves or through another library) get its <headers> (absolute paths) precompiled
+# beside the Qt headers, in hosts of their own (ruvidevi_pch_..._<library>[_tests]).
+function(ruvidevi_precompile_for_users library)
+  set_property(GLOBAL APPEND PROPERTY _RUVIDEVI_PCH_LIBRARIES ${library})
+  set_target_properties(${library} PROPERTIES RUVIDEVI_PCH_USER_HEADERS "${ARGN}")
+endfunction()
+
+# _ruvidevi_make_pch_host(<host> <kind> <options...>): the target <host> that holds the precompiled
+# header of <kind> (qt: the Qt headers, and those of the library _RUVIDEVI_PCH_LIBRARY_<host> if
+# set; qt_tests: with GoogleTest's; gtest: GoogleTest's and the standard library's, without Qt),
+# compiled with <options> after the top folder's.
+function(_ruvidevi_make_pch_host host kind)
+  set(source ${CMAKE_BINARY_DIR}/precompiled/${host}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Holds precompiled headers (see RuvideviQt.cmake).\n")
+  add_library(${host} OBJECT ${source})
+  if(kind STREQUAL "gtest")
+    set(headers ${RUVIDEVI_PCH_TEST_HEADERS})
+    target_link_libraries(${host} PRIVATE GTest::gtest)
+    # As the programs that use it, which are not libraries.
+    set_target_properties(${host} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${host} PRIVATE -fPIE)
+  else()
+    # The hosts are made in the top folder, which needs Qt's targets of its own.
+    find_package(Qt6 REQUIRED COMPONENTS Core Gui Qml Quick)
     set(headers ${RUVIDEVI_PCH_HEADERS})
-    if(tests)
+    target_link_libraries(${host} PRIVATE Qt6::Quick Qt6::Qml Qt6::Gui Qt6::Core)
+    if(kind STREQUAL "qt_tests")
       target_link_libraries(${host} PRIVATE GTest::gtest)
       list(APPEND headers <gtest/gtest.h>)
     endif()
-    target_precompile_headers(${host} PRIVATE ${headers})
-    # Its header is built for the targets that use it (their compiles depend on it), not on its own.
-    set_target_properties(${host} PROPERTIES CXX_COMPILER_LAUNCHER "${RUVIDEVI_PCH_LAUNCHER}"
-                                             EXCLUDE_FROM_ALL ON)
-  endif()
-  set(${out} ${host} PARENT_SCOPE)
-endfunction()
-
-# ruvidevi_precompile_qt_headers([<folder>]): every Qt target (AUTOMOC) of <folder> (default: the
-# top folder) and the folders below that links Qt Quick and compiles C++ only reuses the
-# precompiled header of its optimisation option (RUVIDEVI_PCH).
-function(ruvidevi_precompile_qt_headers)
-  if(NOT RUVIDEVI_PCH OR NOT RUVIDEVI_BUILD_QT OR NOT _ruvidevi_pch_compiler)
-    return()
-  endif()
-  set(dir ${ARGV0})
-  if(NOT dir)
-    set(dir ${CMAKE_SOURCE_DIR})
-    # The hosts are made in the top folder, which needs Qt's targets of its own.
-    find_package(Qt6 REQUIRED COMPONENTS Core Gui Qml Quick)
-    if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-      set(RUVIDEVI_PCH_LAUNCHER ${CMAKE_COMMAND} -E env
-          "CCACHE_SLOPPINESS=pch_defines,time_macros"
-          ${CMAKE_CXX_COMPILER_LAUNCHER})
-    else()
-      set(RUVIDEVI_PCH_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+    get_property(library GLOBAL PROPERTY _RUVIDEVI_PCH_LIBRARY_${host})
+    if(library)
+      target_link_libraries(${host} PRIVATE ${library})
+      get_target_property(library_headers ${library} RUVIDEVI_PCH_USER_HEADERS)
+      list(APPEND headers ${library_headers})
     endif()
   endif()
+  if(ARGN)
+    target_compile_options(${host} PRIVATE ${ARGN})
+  endif()
+  # clang writes the headers' times into the precompiled header, and ccache then caches none of
+  # the compiles that use it in another build folder (the headers' copy there is new).
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${host} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  target_precompile_headers(${host} PRIVATE ${headers})
+  # Its header is built for the targets that use it (their compiles depend on it), not on its own.
+  set_target_properties(${host} PROPERTIES CXX_COMPILER_LAUNCHER "${RUVIDEVI_PCH_LAUNCHER}"
+                                           EXCLUDE_FROM_ALL ON)
+endfunction()
+
+# _ruvidevi_pch_users(<folder>): every target of <folder> and the folders below that compiles C++
+# only and is a Qt target (AUTOMOC) linking Qt Quick (and perhaps a library whose headers its users
+# precompile), or a GoogleTest program linking no Qt, joins the users of the host of its kind and
+# options (global properties _RUVIDEVI_PCH_HOSTS, the hosts' names; _RUVIDEVI_PCH_USERS_<host>,
+# their users; _RUVIDEVI_PCH_SPEC_<host>, kind and options; _RUVIDEVI_PCH_LIBRARY_<host>, the
+# library).
+function(_ruvidevi_pch_users dir)
+  get_property(top_options DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY COMPILE_OPTIONS)
+  get_property(pch_libraries GLOBAL PROPERTY _RUVIDEVI_PCH_LIBRARIES)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    get_target_property(automoc ${target} AUTOMOC)
-    if(NOT automoc OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
       continue()
     endif()
     get_target_property(pch ${target} PRECOMPILE_HEADERS)
@@ -339,35 +410,122 @@ function(ruvidevi_precompile_qt_headers)
     if(c_sources)
       continue()
     endif()
-    _ruvidevi_links_quick(${target} quick)
-    if(NOT quick)
-      continue()
-    endif()
-    # The last optimisation option of the target's own wins on its command line, where CMake keeps
-    # the first of options written twice. (One in a generator expression is not seen: such a target
-    # would be given a precompiled header that GCC refuses, and compile, only more slowly, and that
-    # clang refuses with an error; so would a source with an optimisation option of its own.)
-    get_target_property(options ${target} COMPILE_OPTIONS)
-    if(options)
-      list(REMOVE_DUPLICATES options)
-    endif()
-    set(optimisation "")
-    foreach(option IN LISTS options)
-      if(option MATCHES "^-O")
-        set(optimisation ${option})
-      endif()
-    endforeach()
-    set(tests OFF)
+    get_target_property(automoc ${target} AUTOMOC)
     get_target_property(libs ${target} LINK_LIBRARIES)
+    set(tests OFF)
     if(libs AND ("GTest::gtest" IN_LIST libs OR "GTest::gtest_main" IN_LIST libs))
       set(tests ON)
     endif()
-    _ruvidevi_pch_host(host "${optimisation}" ${tests})
-    target_precompile_headers(${target} REUSE_FROM ${host})
-    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${RUVIDEVI_PCH_LAUNCHER}")
+    set(library "")
+    if(automoc)
+      _ruvidevi_links(${target} Quick quick)
+      if(NOT quick)
+        continue()
+      endif()
+      set(kind qt)
+      if(tests)
+        set(kind qt_tests)
+      endif()
+      foreach(candidate IN LISTS pch_libraries)
+        if(NOT target STREQUAL candidate)
+          _ruvidevi_links(${target} ${candidate} linked)
+          if(linked)
+            set(library ${candidate})
+            break()
+          endif()
+        endif()
+      endforeach()
+    elseif(tests AND type STREQUAL "EXECUTABLE")
+      _ruvidevi_links(${target} Qt qt)
+      if(qt)
+        continue()
+      endif()
+      set(kind gtest)
+    else()
+      continue()
+    endif()
+    # The last optimisation option of the target's own and those its libraries pass on (beyond the
+    # top folder's) wins on its command line, where CMake keeps the first of options written twice;
+    # its sanitizer options follow the top folder's. (One in a generator expression is not seen:
+    # such a target would be given a precompiled header that GCC refuses, and compile, only more
+    # slowly, and that clang refuses with an error; so would a source with an optimisation or
+    # sanitizer option of its own.)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(NOT options)
+      set(options)
+    endif()
+    _ruvidevi_passed_options(passed "${libs}")
+    list(APPEND options ${passed})
+    if(options)
+      list(REMOVE_DUPLICATES options)
+      # Those of the top folder, which the host has too.
+      list(REMOVE_ITEM options ${top_options})
+    endif()
+    set(optimisation "")
+    set(sanitizers)
+    foreach(option IN LISTS options)
+      if(option MATCHES "^-O")
+        set(optimisation ${option})
+      elseif(option MATCHES "^-f(no-)?sanitize")
+        list(APPEND sanitizers ${option})
+      endif()
+    endforeach()
+    string(REPLACE "-" "" key "${optimisation}")
+    if(NOT key)
+      set(key default)
+    endif()
+    set(host ruvidevi_pch_${key})
+    if(sanitizers)
+      string(MAKE_C_IDENTIFIER "${sanitizers}" sanitizers_key)
+      string(APPEND host ${sanitizers_key})
+    endif()
+    if(library)
+      string(APPEND host _${library})
+      set_property(GLOBAL PROPERTY _RUVIDEVI_PCH_LIBRARY_${host} ${library})
+    endif()
+    if(kind STREQUAL "qt_tests")
+      string(APPEND host _tests)
+    elseif(kind STREQUAL "gtest")
+      string(APPEND host _gtest)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY _RUVIDEVI_PCH_HOSTS ${host})
+    set_property(GLOBAL APPEND PROPERTY _RUVIDEVI_PCH_USERS_${host} ${target})
+    set_property(GLOBAL PROPERTY _RUVIDEVI_PCH_SPEC_${host} ${kind} ${optimisation} ${sanitizers})
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(subdir IN LISTS subdirs)
-    ruvidevi_precompile_qt_headers(${subdir})
+    _ruvidevi_pch_users(${subdir})
+  endforeach()
+endfunction()
+
+# ruvidevi_precompile_headers(): every target that _ruvidevi_pch_users finds reuses the
+# precompiled header of its kind and options (RUVIDEVI_PCH), where two targets or more share it.
+# Called once in the top folder, every target defined.
+function(ruvidevi_precompile_headers)
+  if(NOT RUVIDEVI_PCH OR NOT _ruvidevi_pch_compiler)
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set(RUVIDEVI_PCH_LAUNCHER ${CMAKE_COMMAND} -E env
+        "CCACHE_SLOPPINESS=pch_defines,time_macros"
+        ${CMAKE_CXX_COMPILER_LAUNCHER})
+  else()
+    set(RUVIDEVI_PCH_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+  _ruvidevi_pch_users(${CMAKE_SOURCE_DIR})
+  get_property(hosts GLOBAL PROPERTY _RUVIDEVI_PCH_HOSTS)
+  list(REMOVE_DUPLICATES hosts)
+  foreach(host IN LISTS hosts)
+    get_property(users GLOBAL PROPERTY _RUVIDEVI_PCH_USERS_${host})
+    list(LENGTH users count)
+    if(count LESS 2)
+      continue()
+    endif()
+    get_property(spec GLOBAL PROPERTY _RUVIDEVI_PCH_SPEC_${host})
+    _ruvidevi_make_pch_host(${host} ${spec})
+    foreach(target IN LISTS users)
+      target_precompile_headers(${target} REUSE_FROM ${host})
+      set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${RUVIDEVI_PCH_LAUNCHER}")
+    endforeach()
   endforeach()
 endfunction()
