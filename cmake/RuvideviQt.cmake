@@ -331,12 +331,50 @@ function(_ruvidevi_passed_options out libs)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# ruvidevi_precompile_for_users(<library> <headers...>): the Qt targets that link the project's
-# <library> (themselves or through another library) get its <headers> (absolute paths) precompiled
-# beside the Qt headers, in hosts of their own (ruvidevi_pch_..._<library>[_tests]).
+# ruvidevi_precompile_for_users(<library> HEADERS <headers...> [MACROS <macros...>]): the Qt targets
+# that link the project's <library> (themselves or through another library) get its <headers>
+# (absolute paths) precompiled beside the Qt headers, in hosts of their own
+# (ruvidevi_pch_..._<library>[_tests]). A target that defines one of <macros> (the macros those
+# headers read that a target may define, such as QT_STATICPLUGIN for Qt's plug-in macros), itself
+# or on one of its sources, gets the Qt headers only: the precompiled header would keep the meaning
+# they had without the macro (clang takes it without a word, gcc refuses it).
 function(ruvidevi_precompile_for_users library)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "HEADERS;MACROS")
   set_property(GLOBAL APPEND PROPERTY _RUVIDEVI_PCH_LIBRARIES ${library})
-  set_target_properties(${library} PROPERTIES RUVIDEVI_PCH_USER_HEADERS "${ARGN}")
+  set_target_properties(${library} PROPERTIES RUVIDEVI_PCH_USER_HEADERS "${arg_HEADERS}"
+                                              RUVIDEVI_PCH_USER_MACROS "${arg_MACROS}")
+endfunction()
+
+# _ruvidevi_defines_any(<target> <out> <macros...>): whether <target> defines one of <macros>, in
+# its own definitions or in those of one of its sources.
+function(_ruvidevi_defines_any target out)
+  set(result OFF)
+  get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+  if(NOT definitions)
+    set(definitions)
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${source_dir}/${source})
+    endif()
+    get_source_file_property(source_definitions ${source} TARGET_DIRECTORY ${target} COMPILE_DEFINITIONS)
+    if(source_definitions)
+      list(APPEND definitions ${source_definitions})
+    endif()
+  endforeach()
+  foreach(definition IN LISTS definitions)
+    string(REGEX REPLACE "=.*" "" name "${definition}")
+    if(name IN_LIST ARGN)
+      set(result ON)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 # _ruvidevi_make_pch_host(<host> <kind> <options...>): the target <host> that holds the precompiled
@@ -430,7 +468,14 @@ function(_ruvidevi_pch_users dir)
         if(NOT target STREQUAL candidate)
           _ruvidevi_links(${target} ${candidate} linked)
           if(linked)
-            set(library ${candidate})
+            get_target_property(macros ${candidate} RUVIDEVI_PCH_USER_MACROS)
+            set(defines OFF)
+            if(macros)
+              _ruvidevi_defines_any(${target} defines ${macros})
+            endif()
+            if(NOT defines)
+              set(library ${candidate})
+            endif()
             break()
           endif()
         endif()
@@ -481,12 +526,14 @@ function(_ruvidevi_pch_users dir)
     endif()
     if(library)
       string(APPEND host _${library})
-      set_property(GLOBAL PROPERTY _RUVIDEVI_PCH_LIBRARY_${host} ${library})
     endif()
     if(kind STREQUAL "qt_tests")
       string(APPEND host _tests)
     elseif(kind STREQUAL "gtest")
       string(APPEND host _gtest)
+    endif()
+    if(library)
+      set_property(GLOBAL PROPERTY _RUVIDEVI_PCH_LIBRARY_${host} ${library})
     endif()
     set_property(GLOBAL APPEND PROPERTY _RUVIDEVI_PCH_HOSTS ${host})
     set_property(GLOBAL APPEND PROPERTY _RUVIDEVI_PCH_USERS_${host} ${target})
