@@ -16,8 +16,8 @@ set(RUVIDEVI_PLUGIN_SUBDIR PlugIns/ruvidevi)
 # no compiler cache), 8 to a unit took 2.5 times less compile time than one source per unit; 16
 # to a unit takes a fifth less than 8 on the framework's sources (the Qt and library headers are
 # parsed, and their inline code compiled, half as often). With gcc and clang the Qt headers are
-# also precompiled, once for all the targets compiled with the same optimisation (RUVIDEVI_PCH,
-# below).
+# also precompiled, once for all the targets compiled with the same optimisation and sanitizer
+# options (RUVIDEVI_PCH, below).
 # Sources of one batch share one unit: names at file scope, in an anonymous namespace included,
 # must differ between the sources of a target (GCC's warning about test fixtures in anonymous
 # namespaces, which unity builds cause, is off; see RuvideviHelpers.cmake).
@@ -178,18 +178,12 @@ endfunction()
 # and those its libraries pass on (-O0, -Og or the build type's; in the fuzz build the sanitizers
 # or their -fno-sanitize=...: GCC takes a precompiled header only where the macros it saw,
 # __OPTIMIZE__ among them, are defined as they were, and clang refuses one made with other
-# options); the test programs' adds GoogleTest's header. The GoogleTest programs that link no Qt (the library's and the agents' tests) reuse one
-# of GoogleTest's and the standard library's headers (RUVIDEVI_PCH_TEST_HEADERS), made for their
-# options too: each such unit parsed them for about 3.5 s (with clang, the 37 units at -O0 of a
-# quick build took 101 processor seconds instead of 168, two jobs). In the fuzz build the Qt
-# targets' two hosts (with the sanitizers and without) saved 50 of 641 processor seconds (four
-# jobs, no compiler cache): its large batches spend their time on instrumented code, not on the
-# headers. The Qt targets that link a library of the project which names headers for them
-# (ruvidevi_precompile_for_users: the framework, whose headers took about half of a plug-in's
-# compile) get those too: the framework's 91 users of a quick build with clang took 341 processor
-# seconds instead of 543 (four jobs, no compiler cache, the hosts included); with the GoogleTest
-# programs' host, a whole cold quick build with clang took 1,299 processor seconds instead of 1,455
-# (two jobs each, side by side). The hosts are named
+# options); the test programs' adds GoogleTest's header. The GoogleTest programs that link no Qt
+# (the library's and the agents' tests) reuse one of GoogleTest's and the standard library's
+# headers (RUVIDEVI_PCH_TEST_HEADERS), made for their options too. The Qt targets that link a
+# library of the project which names headers for them (ruvidevi_precompile_for_users: the
+# framework, whose headers took about half of a plug-in's compile) get those too, unless they
+# define a macro those headers read, or are test programs. DEVELOPMENT.md gives what each saves. The hosts are named
 # ruvidevi_pch_<optimisation> (O0, Og or default for the build type's), then the sanitizer options
 # if any, then the library if any, then _tests (Qt and GoogleTest) or _gtest (GoogleTest without
 # Qt); a host is made only for two targets or more (for one it would cost what it saves).
@@ -332,9 +326,9 @@ function(_ruvidevi_passed_options out libs)
 endfunction()
 
 # ruvidevi_precompile_for_users(<library> HEADERS <headers...> [MACROS <macros...>]): the Qt targets
-# that link the project's <library> (themselves or through another library) get its <headers>
-# (absolute paths) precompiled beside the Qt headers, in hosts of their own
-# (ruvidevi_pch_..._<library>[_tests]). A target that defines one of <macros> (the macros those
+# that link the project's <library> (themselves or through another library), test programs apart,
+# get its <headers> (absolute paths) precompiled beside the Qt headers, in hosts of their own
+# (ruvidevi_pch_..._<library>). A target that defines one of <macros> (the macros those
 # headers read that a target may define, such as QT_STATICPLUGIN for Qt's plug-in macros), itself
 # or on one of its sources, gets the Qt headers only: the precompiled header would keep the meaning
 # they had without the macro (clang takes it without a word, gcc refuses it).
@@ -463,8 +457,12 @@ function(_ruvidevi_pch_users dir)
       set(kind qt)
       if(tests)
         set(kind qt_tests)
+        # The test programs' large batches gained nothing measurable from a library's headers.
+        set(candidates)
+      else()
+        set(candidates ${pch_libraries})
       endif()
-      foreach(candidate IN LISTS pch_libraries)
+      foreach(candidate IN LISTS candidates)
         if(NOT target STREQUAL candidate)
           _ruvidevi_links(${target} ${candidate} linked)
           if(linked)
