@@ -4,6 +4,7 @@
 #include <QMetaProperty>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGSimpleTextureNode>
 #include <cmath>
 
 #include "document/system/systemviewbaseinstance.h"
@@ -20,8 +21,9 @@ constexpr double s_maximumTextureSide = 4096;
 } // namespace
 
 SystemViewInstancePainter::SystemViewInstancePainter(QQuickItem* parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
     setAntialiasing(true);
 }
 
@@ -39,7 +41,7 @@ double SystemViewInstancePainter::s_textureScaleFor(double screenScale, const QS
 
 void SystemViewInstancePainter::itemChange(ItemChange change, const ItemChangeData& value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged)
         _updateTextureSize();
     if (change != ItemSceneChange)
@@ -53,7 +55,7 @@ void SystemViewInstancePainter::itemChange(ItemChange change, const ItemChangeDa
 
 void SystemViewInstancePainter::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         _updateTextureSize();
 }
@@ -66,8 +68,8 @@ void SystemViewInstancePainter::_updateTextureSize()
     // Hidden (away from the visible part of the view, or by its item), the look keeps a picture of
     // one pixel: a view holds many instances and shows few of them whole.
     if (!isVisible()) {
-        if (textureSize() != QSize(1, 1)) {
-            setTextureSize(QSize(1, 1));
+        if (_textureSize != QSize(1, 1)) {
+            _textureSize = QSize(1, 1);
             update();
         }
         return;
@@ -76,11 +78,49 @@ void SystemViewInstancePainter::_updateTextureSize()
     const double scale = s_textureScaleFor(screenScale, size(), shownIn->effectiveDevicePixelRatio());
     // (At scale 1 the size Qt gives an unscaled picture: one texture pixel per unit.)
     const QSize texture(std::max(1, qRound(width() * scale)), std::max(1, qRound(height() * scale)));
-    if (texture == textureSize())
+    if (texture == _textureSize)
         return;
     _textureScale = scale;
-    setTextureSize(texture);
+    _textureSize = texture;
     update();
+}
+
+QSGNode* SystemViewInstancePainter::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    // The picture covers the item's size in whole units and is sampled across it.
+    const QSize size(qRound(width()), qRound(height()));
+    QQuickWindow* shownIn = window();
+    if (size.isEmpty() || !shownIn) {
+        delete oldNode;
+        return nullptr;
+    }
+    // (Painted anew at every call: the scene graph asks for the item's contents only after a change
+    // of them, of its size or of its window. The raster engine's own format, that of Qt's painted
+    // items: the same pixels.)
+    QImage picture((_textureSize.isEmpty() ? size : _textureSize) * shownIn->effectiveDevicePixelRatio(),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    if (antialiasing())
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(double(picture.width()) / size.width(), double(picture.height()) / size.height());
+    paint(&painter);
+    painter.end();
+    QSGTexture* texture = shownIn->createTextureFromImage(picture);
+    if (!texture) {
+        delete oldNode;
+        return nullptr;
+    }
+    auto* node = static_cast<QSGSimpleTextureNode*>(oldNode);
+    if (!node) {
+        node = new QSGSimpleTextureNode;
+        node->setOwnsTexture(true);
+    }
+    // The texture holds the picture's one copy once uploaded; the node deletes the one it replaces.
+    node->setTexture(texture);
+    node->setRect(QRectF(QPointF(0, 0), size));
+    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    return node;
 }
 
 void SystemViewInstancePainter::_follow(QObject* object, QList<QMetaObject::Connection>& connections)

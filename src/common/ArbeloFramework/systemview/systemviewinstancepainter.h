@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 
 class SystemViewBaseInstance;
 class SystemViewClassInstance;
@@ -20,8 +20,9 @@ class SystemViewThemePalette;
 // The picture is painted at the scale the item has on screen (its zoom and the scales of the groups
 // around it), in steps of a factor of the square root of 2 and never below the item's own size, so
 // that texts and edges stay sharp when the view is zoomed in. Nothing is painted until the item has
-// a palette (the system view theme's).
-class SystemViewInstancePainter : public QQuickPaintedItem
+// a palette (the system view theme's). The picture is painted once per change and handed over to
+// the scene graph as a texture: the item keeps no copy of it.
+class SystemViewInstancePainter : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(SystemViewBaseInstance* instance READ instance WRITE setinstance NOTIFY instanceChanged)
@@ -56,8 +57,9 @@ public:
     bool paintAgentOutputs() const { return _paintAgentOutputs; }
     void setpaintAgentOutputs(bool value);
 
-    void paint(QPainter* painter) override;
-
+    // The size of the picture in units of the item's scale on screen (the window's pixel ratio
+    // multiplies it); before the item is shown, empty: the picture then has the item's size.
+    QSize textureSize() const { return _textureSize; }
     // How many texture pixels the picture has per unit of the item (the window's pixel ratio aside).
     double textureScale() const { return _textureScale; }
     // The step of the scale on screen the picture is painted at: 1 up to 1, then the next power of
@@ -67,6 +69,7 @@ public:
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 Q_SIGNALS:
     void instanceChanged();
@@ -86,6 +89,7 @@ private Q_SLOTS:
     void _updateTextureSize();
 
 private:
+    void paint(QPainter* painter);
     // Connects every change signal of the object's properties (but its position's) to a repaint.
     void _follow(QObject* object, QList<QMetaObject::Connection>& connections);
     // Whether the look of the instance as it is now can be painted without its IO names.
@@ -109,4 +113,5 @@ private:
     QList<QMetaObject::Connection> _controllerConnections;
     QMetaObject::Connection _frameConnection;
     double _textureScale = 1;
+    QSize _textureSize;
 };

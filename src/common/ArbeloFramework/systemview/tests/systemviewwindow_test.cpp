@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJSValue>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -2224,14 +2226,18 @@ public:
     // (Without a shade of its own, the palette's selection colour.)
     void paintInstance(QPainter& painter, const SystemViewThemePalette& palette) override
     {
+        ++_paints;
         painter.fillRect(QRectF(0, 0, instanceWidth(), instanceHeight()), _shade.isValid() ? _shade : palette.selectionColor());
     }
+    // How many times the tool was painted (by the scene graph's thread too).
+    int paints() const { return _paints; }
 
 Q_SIGNALS:
     void shadeChanged();
 
 private:
     QColor _shade;
+    std::atomic<int> _paints = 0;
 };
 
 // A small window made from QML, shown.
@@ -2295,6 +2301,89 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
     painter->setpalette(nullptr);
     EXPECT_TRUE(shows(window->color())) << "without the theme's palette nothing is painted";
     painter->setinstance(nullptr);
+}
+
+namespace {
+// The resident size of this process, in bytes (-1 when unknown).
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+} // namespace
+
+// A shown look holds its picture once (as the texture on screen, no copy beside it), is painted
+// once per change however many frames its window draws, and gives its picture back when it is
+// hidden, moves to another window or goes away.
+TEST(SystemViewInstancePainter, HoldsItsPictureOnceAndOnlyWhileShown)
+{
+    using SystemViewWindowTest::ShadeController;
+    // A look of 1,024 units in an item scaled 4 times is painted 4,096 pixels wide: 64 MiB. The
+    // square turns all the time: the window draws frame after frame.
+    const char* qml = R"(
+        import QtQuick
+        import QtQuick.Window
+        Window {
+            width: 200; height: 120; visible: true
+            Item { objectName: "host"; scale: 4; transformOrigin: Item.TopLeft }
+            Rectangle {
+                x: 170; width: 20; height: 20; color: "grey"
+                NumberAnimation on rotation { from: 0; to: 360; duration: 500; loops: Animation.Infinite }
+            }
+        })";
+    const std::unique_ptr<QQuickWindow> first = SystemViewWindowTest::shownWindow(qml, "qrc:/systemviewpainter_first.qml");
+    const std::unique_ptr<QQuickWindow> second = SystemViewWindowTest::shownWindow(qml, "qrc:/systemviewpainter_second.qml");
+    ASSERT_TRUE(first && second);
+    QQuickItem* firstHost = findItem(first->contentItem(), QStringLiteral("host"));
+    QQuickItem* secondHost = findItem(second->contentItem(), QStringLiteral("host"));
+    ASSERT_TRUE(firstHost && secondHost);
+    constexpr qint64 picture = qint64(4096) * 4096 * 4;
+
+    SystemViewToolInstance tool(QStringLiteral("tool-1"), QStringLiteral("shade-tool"), QStringLiteral("Shade"));
+    tool.setsize(1024, 1024);
+    auto* shade = new ShadeController(&tool, Qt::red);
+    tool.setcontroller(shade);
+    ThemedPalette palette;
+    QTest::qWait(100);
+    const qint64 before = residentBytes();
+    ASSERT_GT(before, 0);
+    auto* look = new SystemViewInstancePainter(firstHost);
+    look->setSize(QSizeF(1024, 1024));
+    look->setpalette(&palette);
+    look->setinstance(&tool);
+    const auto shows = [](QQuickWindow* window, QColor colour) {
+        return QTest::qWaitFor([&] { return QColor(window->grabWindow().pixel(50, 50)) == colour; }, 3000);
+    };
+    ASSERT_TRUE(shows(first.get(), Qt::red));
+    ASSERT_EQ(look->textureSize(), QSize(4096, 4096));
+    const auto settlesBelow = [&](qint64 growth) {
+        return QTest::qWaitFor([&] { return residentBytes() - before < growth; }, 3000);
+    };
+    EXPECT_TRUE(settlesBelow(picture * 3 / 2)) << "grown by " << (residentBytes() - before) / 1048576 << " MiB";
+
+    const int paints = shade->paints();
+    QTest::qWait(300);
+    EXPECT_EQ(shade->paints(), paints) << "no change, no painting";
+    shade->setshade(Qt::blue);
+    EXPECT_TRUE(shows(first.get(), Qt::blue));
+    QTest::qWait(100);
+    EXPECT_EQ(shade->paints(), paints + 1) << "one change, one painting";
+
+    look->setVisible(false);
+    EXPECT_TRUE(settlesBelow(picture / 2)) << "hidden, the look keeps a picture of one pixel";
+    look->setVisible(true);
+    look->setParentItem(secondHost);
+    ASSERT_TRUE(shows(second.get(), Qt::blue));
+    EXPECT_TRUE(settlesBelow(picture * 3 / 2)) << "the first window let go of the picture: grown by "
+                                               << (residentBytes() - before) / 1048576 << " MiB";
+    delete look;
+    EXPECT_TRUE(settlesBelow(picture / 2)) << "gone, the look holds no picture";
 }
 
 // A tool painted the default way names its IOs with the labels of its IO column, where the look
