@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -253,6 +254,13 @@ void grabNextFrame(QQuickWindow* window, const std::function<void(const QImage&)
 int main(int argc, char* argv[])
 {
     ArbeloUtils::prepareAllocatorForLargeDocuments();
+#if defined(__GLIBC__)
+    // Blocks of 128 KB and more (pictures, textures, the software renderer's buffers) are mapped
+    // each on its own and given back to the system when freed. By default glibc raises that
+    // threshold with each such block freed: the later ones came from its heaps, which kept their
+    // pages once they were freed (about 4 MB of the peak with one instance shown).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     printHelpOrVersionWithoutDisplay(argc, argv);
 
     QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.general = true\nqt.rhi.general = true"));
