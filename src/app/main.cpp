@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
@@ -211,11 +214,53 @@ private:
     QTimer _timer;
 };
 
+// The window's next frame, handed to `done` on the GUI thread. With OpenGL the frame is read on the
+// render thread before it is shown, a band of rows at a time, straight into the picture, which is
+// then turned upright in place: the driver resolves the multisampled buffer a band at a time, and
+// no second picture is made (Qt's grab holds the pixels read and an upright copy of them, and the
+// driver resolves the whole window at once: the grab took twice the memory). The bands are counted
+// from the window's top, as the driver lays out its buffer: counted from the bottom, the edges of
+// texts came out a shade different from one read of the whole window.
+void grabNextFrame(QQuickWindow* window, const std::function<void(const QImage&)>& done)
+{
+    if (window->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL || !window->isExposed()) {
+        done(window->grabWindow());
+        return;
+    }
+    QObject::connect(window, &QQuickWindow::afterRendering, window, [window, done] {
+        const qreal ratio = window->effectiveDevicePixelRatio();
+        QImage image((QSizeF(window->size()) * ratio).toSize(), QImage::Format_RGBA8888_Premultiplied);
+        window->beginExternalCommands();
+        QOpenGLContext* context = QOpenGLContext::currentContext();
+        QOpenGLExtraFunctions* gl = context->extraFunctions();
+        gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, context->defaultFramebufferObject());
+        constexpr int BAND_ROWS = 64;
+        for (int top = 0; top < image.height(); top += BAND_ROWS) {
+            const int rows = std::min(BAND_ROWS, image.height() - top), y = image.height() - top - rows;
+            gl->glReadPixels(0, y, image.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                             image.bits() + qsizetype(y) * image.bytesPerLine());
+        }
+        window->endExternalCommands();
+        // (OpenGL's rows run from the bottom up.)
+        image = std::move(image).mirrored();
+        image.setDevicePixelRatio(ratio);
+        QMetaObject::invokeMethod(window, [done, image = std::move(image)] { done(image); }, Qt::QueuedConnection);
+    }, static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    window->update();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     ArbeloUtils::prepareAllocatorForLargeDocuments();
+#if defined(__GLIBC__)
+    // Blocks of 128 KB and more (pictures, textures, the software renderer's buffers) are mapped
+    // each on its own and given back to the system when freed. By default glibc raises that
+    // threshold with each such block freed: the later ones came from its heaps, which kept their
+    // pages once they were freed (about 4 MB of the peak with one instance shown).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     printHelpOrVersionWithoutDisplay(argc, argv);
 
     QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.general = true\nqt.rhi.general = true"));
@@ -443,8 +488,7 @@ int main(int argc, char* argv[])
     // editor quits (used by scripts/run.sh without a display).
     const QString screenshotPath = qEnvironmentVariable("ARBELO_SCREENSHOT");
     if (!screenshotPath.isEmpty() && window != nullptr) {
-        const auto writeScreenshot = [window, screenshotPath] {
-            const QImage image = window->grabWindow();
+        const auto writeScreenshot = [screenshotPath](const QImage& image) {
             if (image.isNull() || !image.save(screenshotPath))
                 std::fprintf(stderr, "The screenshot could not be written to %s\n", qPrintable(screenshotPath));
             else
@@ -472,7 +516,7 @@ int main(int argc, char* argv[])
             QTimer::singleShot(1500, window, [window, writeScreenshot] {
                 std::printf("Shown\n");
                 std::fflush(stdout);
-                QTimer::singleShot(300, window, writeScreenshot);
+                QTimer::singleShot(300, window, [window, writeScreenshot] { grabNextFrame(window, writeScreenshot); });
             });
         });
         contentWatch->start(100);

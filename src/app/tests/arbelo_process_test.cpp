@@ -11,11 +11,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <csignal>
 #include <set>
 
@@ -114,9 +116,24 @@ TEST(ArbeloProcess, StartsFromTheCommandLineWithADocumentAndDrawsIt)
     env.insert(QStringLiteral("ARBELO_SCREENSHOT"), png);
     arbelo.setProcessEnvironment(env);
     arbelo.start(QStringLiteral(ARBELO_PATH), {EXAMPLE});
+    // What the screen shows of the window (it fills the screen from its top left corner) between
+    // "Shown" and the grab, which follows it 300 ms later.
+    QImage screen;
+    QElapsedTimer timer;
+    timer.start();
+    while (screen.isNull() && arbelo.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
+        if (!arbelo.canReadLine()) {
+            arbelo.waitForReadyRead(50);
+            continue;
+        }
+        if (arbelo.readLine().startsWith("Shown")) {
+            QThread::msleep(100);
+            screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        }
+    }
     ASSERT_TRUE(arbelo.waitForFinished(30000)) << arbelo.readAllStandardError().toStdString();
     EXPECT_EQ(arbelo.exitCode(), 0) << arbelo.readAllStandardError().toStdString();
-    const QImage image(png);
+    const QImage image = QImage(png).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(image.width(), 640);
     // A drawn window has its header, tab bar and workspace: many colours, not one.
@@ -125,6 +142,21 @@ TEST(ArbeloProcess, StartsFromTheCommandLineWithADocumentAndDrawsIt)
         for (int x = 0; x < image.width(); x += 4)
             colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 20u);
+    // The picture is the window as the screen shows it, upright, every row in its place (the
+    // multisampled edges of the lines and boxes, resolved again for the grab, differ in about one
+    // pixel in two hundred; upside down, most of them would).
+    ASSERT_FALSE(screen.isNull()) << "no \"Shown\" from the editor";
+    ASSERT_LE(image.width(), screen.width());
+    ASSERT_LE(image.height(), screen.height());
+    int differing = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = screen.pixel(x, y);
+            differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 8;
+        }
+    EXPECT_LT(differing, image.width() * image.height() / 64) << "pixels differing from the screen";
+    screen.copy(image.rect()).save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_started_with_document_screen.png"));
+    QFile::remove(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_started_with_document.png"));
     QFile::copy(png, QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_started_with_document.png"));
 }
 
