@@ -31,8 +31,9 @@ double SystemViewInstancePainter::s_textureScaleFor(double screenScale, const QS
 {
     if (!std::isfinite(screenScale) || screenScale <= 1)
         return 1;
-    // Steps of the square root of 2: a zoom repaints the picture a few times, not at every frame.
-    double scale = std::pow(2.0, std::ceil(2 * std::log2(screenScale) - 1e-9) / 2);
+    // Steps of the fourth root of 2: a zoom repaints the picture a few times, not at every frame,
+    // and the picture has at most about 1.4 times the pixels the screen shows of it.
+    double scale = std::pow(2.0, std::ceil(4 * std::log2(screenScale) - 1e-9) / 4);
     const double side = std::max(size.width(), size.height()) * std::max(devicePixelRatio, 1.0);
     if (side > 0 && side * scale > s_maximumTextureSide)
         scale = std::max(1.0, s_maximumTextureSide / side);

@@ -18,7 +18,7 @@ class SystemViewThemePalette;
 // the column's switch off, the look paints neither the ports nor the names of that column (the
 // others keep their places). The exports, which paint the instance themselves, keep them all.
 // The picture is painted at the scale the item has on screen (its zoom and the scales of the groups
-// around it), in steps of a factor of the square root of 2 and never below the item's own size, so
+// around it), in steps of a factor of the fourth root of 2 and never below the item's own size, so
 // that texts and edges stay sharp when the view is zoomed in. Nothing is painted until the item has
 // a palette (the system view theme's). The picture is painted once per change and handed over to
 // the scene graph as a texture: the item keeps no copy of it.
@@ -63,7 +63,7 @@ public:
     // How many texture pixels the picture has per unit of the item (the window's pixel ratio aside).
     double textureScale() const { return _textureScale; }
     // The step of the scale on screen the picture is painted at: 1 up to 1, then the next power of
-    // the square root of 2 at or above it, bounded so that no side exceeds the largest texture.
+    // the fourth root of 2 at or above it, bounded so that no side exceeds the largest texture.
     static double s_textureScaleFor(double screenScale, const QSizeF& size, double devicePixelRatio);
 
 protected:

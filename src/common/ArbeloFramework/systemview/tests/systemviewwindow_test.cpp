@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -2253,6 +2255,40 @@ std::unique_ptr<QQuickWindow> shownWindow(const char* qml, const char* url)
     return window;
 }
 } // namespace SystemViewWindowTest
+
+// The scale a look is painted at: never below its scale on screen (its texts stay sharp), at
+// most a fourth root of 2 above it (a picture of at most about 1.4 times the pixels shown), taken
+// from a few steps (a zoom repaints it at a step, not at every frame), and bounded by the largest
+// texture.
+TEST(SystemViewInstancePainter, PaintsAtAStepJustAboveItsScaleOnScreen)
+{
+    const QSizeF size(200, 180);
+    std::set<double> steps;
+    for (double screen = 1.01; screen < 8; screen *= 1.01) {
+        const double scale = SystemViewInstancePainter::s_textureScaleFor(screen, size, 1);
+        EXPECT_GE(scale, screen - 1e-9) << screen;
+        EXPECT_LE(scale, screen * std::pow(2.0, 0.25) + 1e-9) << screen;
+        steps.insert(scale);
+    }
+    EXPECT_LE(steps.size(), 12u) << "from 1 to 8, four steps per doubling";
+    const struct
+    {
+        double screen;
+        double ratio;
+        double expected;
+    } cases[] = {
+        {0.3, 1, 1},                       // zoomed out: the item's own size
+        {1, 2, 1},                         // the window's pixel ratio is not part of the step
+        {4, 1, 4},                         // a step itself
+        {4.15, 1, std::pow(2.0, 2.25)},    // the next step up, not 2^2.5
+        {50, 1, 4096.0 / 200},             // bounded by the largest texture
+        {50, 2, 4096.0 / 400},             // bounded with the pixel ratio
+        {std::nan(""), 1, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(SystemViewInstancePainter::s_textureScaleFor(c.screen, size, c.ratio), c.expected, 1e-9)
+            << c.screen << " at a pixel ratio of " << c.ratio;
+}
 
 // The painted look of a tool follows its controller's state, the controller that replaces it, and
 // the values of its palette.
