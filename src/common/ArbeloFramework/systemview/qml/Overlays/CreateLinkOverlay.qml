@@ -6,12 +6,18 @@ import Arbelo.SystemView
 // link's curve to the pointer; released on another connection point (a drop area whose `point`
 // has `instance` and `io`), it asks the manager to create the link. The drag's keys are the
 // connection point's `dragKeys` ("IO" or "TRIGGER", and a tool's own); the drop areas see the
-// drag's source as an object whose `owner` is the connection point.
-Item {
+// drag's source as an object whose `owner` is the connection point. The handle is its mouse area
+// itself (a view shows many connection points).
+MouseArea {
     id: root
     // The connection point the link starts from (with `instance` and `io`).
     property Item connectionPoint: parent
-    readonly property bool dragging: mouseArea.dragging
+    // Whether a link is being drawn, and the drop area under its end (kept at each move: the drag is
+    // over by the time the button is released).
+    property bool dragging: false
+    property Item target: null
+    cursorShape: Qt.CrossCursor
+    preventStealing: true
 
     // The end of the link being drawn: it follows the pointer while dragging.
     Item {
@@ -23,12 +29,12 @@ Item {
         x: root.width / 2
         y: root.height / 2
         Drag.keys: root.connectionPoint && root.connectionPoint.dragKeys !== undefined ? root.connectionPoint.dragKeys : ["IO"]
-        Drag.active: mouseArea.dragging
+        Drag.active: root.dragging
         Drag.hotSpot: Qt.point(0, 0)
         // The drop areas hear of the moves from the event loop: the target follows then.
         Drag.onTargetChanged: {
-            if (mouseArea.dragging)
-                mouseArea.target = Drag.target
+            if (root.dragging)
+                root.target = Drag.target
         }
     }
 
@@ -38,12 +44,12 @@ Item {
     // its control points swapped back). Made while a link is drawn only: a view shows many
     // connection points, and a curve computes its vertices even while hidden.
     Loader {
-        active: mouseArea.dragging
+        active: root.dragging
         sourceComponent: Component {
             ZkCubicBezierCurve {
                 objectName: "createLinkCurve"
-                readonly property var takingPoint: mouseArea.target && mouseArea.target.point && mouseArea.target.point.canAcceptHoveringLink
-                                                   ? mouseArea.target.point : null
+                readonly property var takingPoint: root.target && root.target.point && root.target.point.canAcceptHoveringLink
+                                                   ? root.target.point : null
                 readonly property point start: Qt.point(root.width / 2, root.height / 2)
                 readonly property point end: {
                     var point = takingPoint
@@ -101,41 +107,31 @@ Item {
         return false
     }
 
-    MouseArea {
-        id: mouseArea
-        // Whether a link is being drawn, and the drop area under its end (kept at each move: the
-        // drag is over by the time the button is released).
-        property bool dragging: false
-        property Item target: null
-        anchors.fill: parent
-        cursorShape: Qt.CrossCursor
-        preventStealing: true
-        function reset() {
-            dragging = false
-            target = null
-            dragEnd.x = root.width / 2
-            dragEnd.y = root.height / 2
-        }
-        onPositionChanged: function (mouse) {
-            if (!dragging && Math.abs(mouse.x - root.width / 2) + Math.abs(mouse.y - root.height / 2) < 4)
-                return
-            dragging = true
-            dragEnd.x = mouse.x
-            dragEnd.y = mouse.y
-        }
-        onReleased: {
-            var other = target && target.point ? target.point : null
-            // Where the link's end was let go, in the scene's coordinates.
-            var scene = SystemViewManager.sceneItem
-            var releasePoint = scene && dragging ? dragEnd.mapToItem(scene, 0, 0) : null
-            reset()
-            var from = root.connectionPoint
-            if (from && other && other !== from)
-                SystemViewManager.createLink(from.instance, from.io, other.instance, other.io)
-            else if (from && !other && root.endsOnTheEmptyView(releasePoint))
-                SystemViewManager.createToolFromIORelativeToItem(SystemViewManager.sceneItem, from.instance, from.io,
-                                                                 releasePoint.x, releasePoint.y)
-        }
-        onCanceled: reset()
+    function reset() {
+        dragging = false
+        target = null
+        dragEnd.x = root.width / 2
+        dragEnd.y = root.height / 2
     }
+    onPositionChanged: function (mouse) {
+        if (!dragging && Math.abs(mouse.x - root.width / 2) + Math.abs(mouse.y - root.height / 2) < 4)
+            return
+        dragging = true
+        dragEnd.x = mouse.x
+        dragEnd.y = mouse.y
+    }
+    onReleased: {
+        var other = target && target.point ? target.point : null
+        // Where the link's end was let go, in the scene's coordinates.
+        var scene = SystemViewManager.sceneItem
+        var releasePoint = scene && dragging ? dragEnd.mapToItem(scene, 0, 0) : null
+        reset()
+        var from = root.connectionPoint
+        if (from && other && other !== from)
+            SystemViewManager.createLink(from.instance, from.io, other.instance, other.io)
+        else if (from && !other && root.endsOnTheEmptyView(releasePoint))
+            SystemViewManager.createToolFromIORelativeToItem(SystemViewManager.sceneItem, from.instance, from.io,
+                                                             releasePoint.x, releasePoint.y)
+    }
+    onCanceled: reset()
 }
