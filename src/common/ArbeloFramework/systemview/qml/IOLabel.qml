@@ -13,6 +13,8 @@ IOText {
     readonly property string name: root.io ? root.io.name : ""
     // Followed only while the name is cut (most names fit, and a view shows many of them).
     readonly property bool hovered: hoverLoader.item ? hoverLoader.item.hovered : false
+    // The text item (the label itself), for looks that change its font or colour.
+    readonly property Text textItem: root
 
     text: root.name
     horizontalAlignment: root.isInput ? Text.AlignLeft : Text.AlignRight
