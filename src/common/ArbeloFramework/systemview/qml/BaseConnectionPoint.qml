@@ -4,10 +4,10 @@ import Arbelo.SystemView
 import Arbelo.SystemView.Overlays
 
 // The base of the connection points of an instance's IOs and triggers: a 22 x 22 area centred where
-// the instance paints the IO. Dragging from it (its link-creation overlay) draws a link that ends on
-// another connection point; dropping there creates the link when the manager allows it, and while a
-// link is dragged over it, it shows whether it would take it. The point is the drop area itself (a
-// view shows many points).
+// the instance paints the IO. Dragging from it (its link-creation overlay, with the view's one link
+// drawing) draws a link that ends on another connection point; dropping there creates the link when
+// the manager allows it, and while a link is dragged over it, it shows whether it would take it (the
+// link drawing's ring). The point is the drop area itself (a view shows many points).
 DropArea {
     id: root
     required property var instance
@@ -44,25 +44,8 @@ DropArea {
                                                                             root.drag.source.owner.io,
                                                                             root.instance, root.io)
 
-    // The ring shown while a link is drawn out of the point or over it (made only then).
-    Loader {
-        anchors.centerIn: parent
-        active: root.canAcceptHoveringLink || createLink.dragging
-        sourceComponent: Component {
-            Rectangle {
-                width: root.canAcceptHoveringLink ? 18 : 12
-                height: width
-                radius: width / 2
-                color: "transparent"
-                border.width: 2
-                border.color: SystemViewTheme.palette.ioAcceptDropFeedbackColor
-            }
-        }
-    }
-
     // Dragging from the point draws a link to another connection point.
     CreateLinkOverlay {
-        id: createLink
         objectName: "createLinkOverlay"
         anchors.fill: parent
         connectionPoint: root
