@@ -1,18 +1,15 @@
 import QtQuick
-import ZkQuick
 import Arbelo.SystemView
 
 // The name label of an IO, on the side where the IO sits: an input's name aligned left and cut on
 // the right, an output's aligned right and cut on the left; a missing IO shows in its own colour.
-// Hovered while its name is cut, it shows the whole name in a tooltip. The label is its text item
-// itself (a view shows many labels).
+// Hovered while its name is cut, it shows the whole name in a tooltip (its IO column's
+// IOLabelTooltip). The label is its text item itself (a view shows many labels).
 IOText {
     id: root
     property var io: null
     readonly property bool isInput: root.io ? root.io.isInput : true
     readonly property string name: root.io ? root.io.name : ""
-    // Followed only while the name is cut (most names fit, and a view shows many of them).
-    readonly property bool hovered: hoverLoader.item ? hoverLoader.item.hovered : false
     // The text item (the label itself), for looks that change its font or colour.
     readonly property Text textItem: root
 
@@ -22,17 +19,4 @@ IOText {
     verticalAlignment: Text.AlignVCenter
     // The exports' font of IO names.
     font: Qt.font({ family: "Asap Condensed", pointSize: 14 })
-    Loader {
-        id: hoverLoader
-        anchors.fill: parent
-        active: root.truncated
-        sourceComponent: Component {
-            Item {
-                readonly property alias hovered: hover.hovered
-                HoverHandler { id: hover }
-                ZkSharedTooltip.text: root.name
-                ZkSharedTooltip.visible: hover.hovered
-            }
-        }
-    }
 }
