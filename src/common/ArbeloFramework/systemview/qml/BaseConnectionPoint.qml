@@ -4,10 +4,11 @@ import Arbelo.SystemView
 import Arbelo.SystemView.Overlays
 
 // The base of the connection points of an instance's IOs and triggers: a 22 x 22 area centred where
-// the instance paints the IO. Dragging from it (its link-creation overlay) draws a link that ends on
-// another connection point; dropping there creates the link when the manager allows it, and while a
-// link is dragged over it, it shows whether it would take it.
-Item {
+// the instance paints the IO. Dragging from it (its link-creation overlay, with the view's one link
+// drawing) draws a link that ends on another connection point; dropping there creates the link when
+// the manager allows it, and while a link is dragged over it, it shows whether it would take it (the
+// link drawing's ring). The point is the drop area itself (a view shows many points).
+DropArea {
     id: root
     required property var instance
     required property var io
@@ -33,34 +34,18 @@ Item {
 
     ZkObjectAssociation.associatedObject: root.io
 
+    // The connection point a link drawn from another one ends on.
+    readonly property Item point: root
+    keys: ["IO", "TRIGGER"]
+
     // What a drop from another connection point would do here.
-    property bool canAcceptHoveringLink: dropArea.containsDrag && dropArea.drag.source && dropArea.drag.source.owner
-                                         && SystemViewManager.canCreateLink(dropArea.drag.source.owner.instance,
-                                                                            dropArea.drag.source.owner.io,
+    property bool canAcceptHoveringLink: root.containsDrag && root.drag.source && root.drag.source.owner
+                                         && SystemViewManager.canCreateLink(root.drag.source.owner.instance,
+                                                                            root.drag.source.owner.io,
                                                                             root.instance, root.io)
-
-    Rectangle {
-        anchors.centerIn: parent
-        width: root.canAcceptHoveringLink ? 18 : 12
-        height: width
-        radius: width / 2
-        color: "transparent"
-        border.width: 2
-        border.color: SystemViewTheme.palette.ioAcceptDropFeedbackColor
-        visible: root.canAcceptHoveringLink || createLink.dragging
-    }
-
-    DropArea {
-        id: dropArea
-        // The connection point a link drawn from another one ends on.
-        readonly property Item point: root
-        anchors.fill: parent
-        keys: ["IO", "TRIGGER"]
-    }
 
     // Dragging from the point draws a link to another connection point.
     CreateLinkOverlay {
-        id: createLink
         objectName: "createLinkOverlay"
         anchors.fill: parent
         connectionPoint: root

@@ -66,6 +66,10 @@ Item {
             ClassIOLabel { active: root.labelsShown; rowOnSide: root.shownClassOutputs + index; otherSideCount: root.shownInputs }
         }
     }
+    // The whole name of a cut label under the pointer.
+    IOLabelTooltip {
+        enabled: root.labelsShown
+    }
     ImplicitIOListView {
         anchors.fill: parent
         instance: root.instance

@@ -1,46 +1,22 @@
 import QtQuick
-import ZkQuick
 import Arbelo.SystemView
 
 // The name label of an IO, on the side where the IO sits: an input's name aligned left and cut on
 // the right, an output's aligned right and cut on the left; a missing IO shows in its own colour.
-// Hovered while its name is cut, it shows the whole name in a tooltip.
-Item {
+// Hovered while its name is cut, it shows the whole name in a tooltip (its IO column's
+// IOLabelTooltip). The label is its text item itself (a view shows many labels).
+IOText {
     id: root
     property var io: null
-    property bool missing: false
     readonly property bool isInput: root.io ? root.io.isInput : true
     readonly property string name: root.io ? root.io.name : ""
-    readonly property bool truncated: label.truncated
-    // Followed only while the name is cut (most names fit, and a view shows many of them).
-    readonly property bool hovered: hoverLoader.item ? hoverLoader.item.hovered : false
-    // The text item, for looks that change its font or colour.
-    readonly property alias textItem: label
+    // The text item (the label itself), for looks that change its font or colour.
+    readonly property Text textItem: root
 
-    implicitWidth: label.implicitWidth
-    implicitHeight: label.implicitHeight
-    IOText {
-        id: label
-        anchors.fill: parent
-        text: root.name
-        missing: root.missing
-        horizontalAlignment: root.isInput ? Text.AlignLeft : Text.AlignRight
-        elide: root.isInput ? Text.ElideRight : Text.ElideLeft
-        verticalAlignment: Text.AlignVCenter
-        // The exports' font of IO names.
-        font: Qt.font({ family: "Asap Condensed", pointSize: 14 })
-    }
-    Loader {
-        id: hoverLoader
-        anchors.fill: parent
-        active: root.truncated
-        sourceComponent: Component {
-            Item {
-                readonly property alias hovered: hover.hovered
-                HoverHandler { id: hover }
-                ZkSharedTooltip.text: root.name
-                ZkSharedTooltip.visible: hover.hovered
-            }
-        }
-    }
+    text: root.name
+    horizontalAlignment: root.isInput ? Text.AlignLeft : Text.AlignRight
+    elide: root.isInput ? Text.ElideRight : Text.ElideLeft
+    verticalAlignment: Text.AlignVCenter
+    // The exports' font of IO names.
+    font: Qt.font({ family: "Asap Condensed", pointSize: 14 })
 }

@@ -4,5 +4,5 @@ import Arbelo.SystemView
 // The name label of a tool instance's IO: an IO label in the tool's IO text colours.
 IOLabel {
     id: root
-    textItem.color: root.missing ? SystemViewTheme.palette.missingToolIoTextColor : SystemViewTheme.palette.toolIoTextColor
+    color: root.missing ? SystemViewTheme.palette.missingToolIoTextColor : SystemViewTheme.palette.toolIoTextColor
 }

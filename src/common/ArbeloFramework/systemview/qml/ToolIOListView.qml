@@ -34,6 +34,10 @@ Item {
         y: label.point ? label.point.height / 2 - 11 : 0
     }
 
+    // The whole name of a cut label under the pointer.
+    IOLabelTooltip {
+        enabled: root.labelsShown
+    }
     Repeater {
         id: inputs
         model: root.controller ? root.controller.inputs : null

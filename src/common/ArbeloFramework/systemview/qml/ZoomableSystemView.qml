@@ -33,6 +33,8 @@ FocusScope {
     // Items of the window that lie over the view while they are shown (a panel that slides over
     // its top right): a fit keeps clear of them, as it does of the open palettes.
     property var fitAreaCoveringItems: []
+    // The link being drawn out of a connection point of the view (its points' handles find it).
+    readonly property Item linkDrawing: linkDrawing
 
     Workspace {
         id: workspace
@@ -112,6 +114,10 @@ FocusScope {
             if (event.key === Qt.Key_Space && !event.isAutoRepeat)
                 workspace.spaceHeld = false
         }
+    }
+
+    LinkDrawing {
+        id: linkDrawing
     }
 
     // Library classes, tools and instances dropped onto the view become instances of the group under

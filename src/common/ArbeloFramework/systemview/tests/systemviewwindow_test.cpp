@@ -1737,7 +1737,8 @@ TEST_F(SystemViewWindow, AMutedOutputShowsTheMuteCross)
 // instance's trigger output to another's trigger input links the triggers, as one undo step.
 // The curve drawn while a link is dragged out of an output ends at the pointer, or, over an input
 // that takes the link, at that input's centre, where the link made on release ends, with the
-// link's own curve; drawn it goes no further than its end.
+// link's own curve; drawn it goes no further than its end. While it is drawn, the output shows its
+// small ring, and the input its larger one while the link's end is over it; both go with the drag.
 TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
 {
     QQuickItem* out = ioItem("A", QStringLiteral("io_out_out"));
@@ -1749,6 +1750,12 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         return std::abs(qRed(pixel) - stroke.red()) + std::abs(qGreen(pixel) - stroke.green())
                    + std::abs(qBlue(pixel) - stroke.blue()) < 60;
     };
+    // The top of a point's ring of the given radius (the middle of its stroke) in the image.
+    const auto ringed = [&](const QImage& image, QQuickItem* point, qreal radius) {
+        return isStroke(image.pixel(point->mapToScene(QPointF(point->width() / 2, point->height() / 2 - radius)).toPoint()));
+    };
+    const auto ringsShown = [&](const QImage& image) { return std::pair(ringed(image, out, 5), ringed(image, in, 8)); };
+    EXPECT_EQ(ringsShown(grab(QStringLiteral("systemview_link_not_drawn"))), std::pair(false, false));
     const struct
     {
         const char* name;
@@ -1778,6 +1785,7 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         EXPECT_LT((first - QPointF(start)).manhattanLength(), 1.5);
         EXPECT_LT((end - expectedEnd).manhattanLength(), 1.5) << end.x() << "," << end.y();
         const QImage image = grab(QStringLiteral("systemview_link_being_drawn_") + QString::fromLatin1(c.name).replace(' ', '_').remove(','));
+        EXPECT_EQ(ringsShown(image), std::pair(true, c.overInput));
         // Drawn up to its end and not past it: the stroke's colour on the curve just before its
         // end, none on the far side of the pointer (over the input, its label lies there).
         const SystemViewCubicCurve drawn{first, firstControl, secondControl, end};
@@ -1792,6 +1800,8 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         QTest::mouseRelease(window.get(), Qt::LeftButton, {}, c.pointer, 5);
         // (gone with the drag)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !curve || !curve->isVisible(); }, 2000));
+        EXPECT_EQ(ringsShown(grab(QStringLiteral("systemview_link_drawn_") + QString::fromLatin1(c.name).replace(' ', '_').remove(','))),
+                  std::pair(false, false));
         if (!c.overInput)
             continue;
         ASSERT_EQ(view->links().size(), 1);

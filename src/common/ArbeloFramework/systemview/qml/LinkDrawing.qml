@@ -1,0 +1,164 @@
+import QtQuick
+import ZkQuick
+import Arbelo.SystemView
+
+// The link being drawn out of a connection point, one for the whole view: the handle of the point
+// the user drags from (its CreateLinkOverlay) hands it the pointer, and while the link is drawn it
+// lies in that point, filling it, under the point's own children. The drag's keys are the point's
+// `dragKeys` ("IO" or "TRIGGER", and a tool's own); the drop areas see the drag's source as an object
+// whose `owner` is the point. Let go on another connection point (a drop area whose `point` has
+// `instance` and `io`), it asks the manager to create the link. It shows the ring on the point it
+// is drawn from, and the larger ring on a connection point under its end that would take it.
+Item {
+    id: root
+    // The connection point the link is drawn from (null while none is), and the drop area under
+    // the link's end (kept at each move: the drag is over by the time the button is released).
+    property Item connectionPoint: null
+    property bool dragging: false
+    property Item target: null
+    // The connection point under the link's end that would take it, and that point when it is the
+    // drop area itself (a connection point's own ring; other drop areas show their own feedback).
+    readonly property Item takingPoint: root.target && root.target.point && root.target.point.canAcceptHoveringLink
+                                        ? root.target.point : null
+    readonly property Item takingConnectionPoint: root.takingPoint === root.target ? root.takingPoint : null
+
+    parent: root.connectionPoint
+    anchors.fill: parent
+    z: -1
+
+    component Ring: Rectangle {
+        anchors.centerIn: parent
+        height: width
+        radius: width / 2
+        color: "transparent"
+        border.width: 2
+        border.color: SystemViewTheme.palette.ioAcceptDropFeedbackColor
+    }
+    // On the point the link is drawn from.
+    Ring { width: 12 }
+    // On the point that would take it.
+    Ring {
+        parent: root.takingConnectionPoint
+        z: -1
+        width: 18
+    }
+
+    // The end of the link being drawn: it follows the pointer while dragging.
+    Item {
+        id: dragEnd
+        objectName: "createLinkEnd"
+        property var owner: root.connectionPoint
+        width: 1
+        height: 1
+        x: root.width / 2
+        y: root.height / 2
+        Drag.keys: root.connectionPoint && root.connectionPoint.dragKeys !== undefined ? root.connectionPoint.dragKeys : ["IO"]
+        Drag.active: root.dragging
+        Drag.hotSpot: Qt.point(0, 0)
+        // The drop areas hear of the moves from the event loop: the target follows then.
+        Drag.onTargetChanged: {
+            if (root.dragging)
+                root.target = Drag.target
+        }
+    }
+
+    // The curve of the link being drawn: from the connection point's centre to the pointer, or to
+    // the centre of the connection point under it that would take the link (where the link will
+    // end), bent as a link is (CubicBezierUtils; a curve drawn leftwards is computed from its end and
+    // its control points swapped back). Made while a link is drawn only (a curve computes its
+    // vertices even while hidden).
+    Loader {
+        active: root.dragging
+        sourceComponent: Component {
+            ZkCubicBezierCurve {
+                objectName: "createLinkCurve"
+                readonly property point start: Qt.point(root.width / 2, root.height / 2)
+                readonly property point end: {
+                    var point = root.takingPoint
+                    return point ? root.mapFromItem(point, point.width / 2, point.height / 2) : Qt.point(dragEnd.x, dragEnd.y)
+                }
+                readonly property bool forward: end.x >= start.x
+                readonly property var controls: forward ? CubicBezierUtils.controlPoints(start, end)
+                                                        : CubicBezierUtils.controlPoints(end, start)
+                firstPoint: start
+                firstControlPoint: forward ? controls.first : controls.second
+                secondControlPoint: forward ? controls.second : controls.first
+                secondPoint: end
+                strokeWidth: 3
+                stroke: SystemViewTheme.palette.ioAcceptDropFeedbackColor
+            }
+        }
+    }
+
+    // The pointer, pressed on `point`, is at (x, y) of the point: past a few pixels from its centre
+    // the link is drawn out of it, and its end follows the pointer.
+    function moveTo(point, x, y) {
+        if (!root.dragging && Math.abs(x - point.width / 2) + Math.abs(y - point.height / 2) < 4)
+            return
+        root.connectionPoint = point
+        root.dragging = true
+        dragEnd.x = x
+        dragEnd.y = y
+    }
+    // The button is released: the link ends on the connection point under its end, or, let go over
+    // the empty view, gives its IO a tool there.
+    function release() {
+        var other = root.target && root.target.point ? root.target.point : null
+        var from = root.connectionPoint
+        // Where the link's end was let go, in the scene's coordinates.
+        var scene = SystemViewManager.sceneItem
+        var releasePoint = scene && root.dragging ? dragEnd.mapToItem(scene, 0, 0) : null
+        var keys = from && from.dragKeys !== undefined ? from.dragKeys : []
+        root.reset()
+        if (from && other && other !== from)
+            SystemViewManager.createLink(from.instance, from.io, other.instance, other.io)
+        else if (from && !other && root.endsOnTheEmptyView(releasePoint, keys))
+            SystemViewManager.createToolFromIORelativeToItem(SystemViewManager.sceneItem, from.instance, from.io,
+                                                             releasePoint.x, releasePoint.y)
+    }
+    function reset() {
+        root.dragging = false
+        root.target = null
+        root.connectionPoint = null
+        dragEnd.x = Qt.binding(function () { return root.width / 2 })
+        dragEnd.y = Qt.binding(function () { return root.height / 2 })
+    }
+
+    // A link let go over the empty view (inside the workspace, over no instance) gives its IO a
+    // tool of its own there (an observer of an output, a writer of an input) when the view takes IOs
+    // (its canReceiveIO); a link drawn from a splitter (the drag's key "SPLITTER") gives none.
+    function endsOnTheEmptyView(scenePoint, keys) {
+        var scene = SystemViewManager.sceneItem
+        if (!scenePoint || !scene || !scene.parent || keys.indexOf("SPLITTER") >= 0)
+            return false
+        var inPlane = scene.mapToItem(scene.parent, scenePoint.x, scenePoint.y)
+        if (inPlane.x < 0 || inPlane.y < 0 || inPlane.x > scene.parent.width || inPlane.y > scene.parent.height)
+            return false
+        // (the view around the scene, which may take no IOs)
+        for (var view = scene.parent; view; view = view.parent) {
+            if (view.canReceiveIO !== undefined) {
+                if (!view.canReceiveIO)
+                    return false
+                break
+            }
+        }
+        return !root.instanceFrameAt(scene, scene, scenePoint)
+    }
+    // Whether a shown instance's frame under `item` contains the point (of the scene item).
+    function instanceFrameAt(item, scene, scenePoint) {
+        for (var i = 0; i < item.children.length; ++i) {
+            var child = item.children[i]
+            if (!child.visible)
+                continue
+            if (child.objectName.indexOf("instance_") === 0) {
+                var p = scene.mapToItem(child, scenePoint.x, scenePoint.y)
+                if (p.x >= 0 && p.y >= 0 && p.x <= child.width && p.y <= child.height)
+                    return true
+                continue
+            }
+            if (root.instanceFrameAt(child, scene, scenePoint))
+                return true
+        }
+        return false
+    }
+}
