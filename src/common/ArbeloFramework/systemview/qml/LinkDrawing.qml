@@ -14,6 +14,8 @@ Item {
     // The connection point the link is drawn from (null while none is), and the drop area under
     // the link's end (kept at each move: the drag is over by the time the button is released).
     property Item connectionPoint: null
+    // The handle that hands the pointer over (the point's CreateLinkOverlay): it bends the curve.
+    property Item handle: null
     property bool dragging: false
     property Item target: null
     // The connection point under the link's end that would take it, and that point when it is the
@@ -64,9 +66,8 @@ Item {
 
     // The curve of the link being drawn: from the connection point's centre to the pointer, or to
     // the centre of the connection point under it that would take the link (where the link will
-    // end), bent as a link is (CubicBezierUtils; a curve drawn leftwards is computed from its end and
-    // its control points swapped back). Made while a link is drawn only (a curve computes its
-    // vertices even while hidden).
+    // end), with the control points the handle gives. Made while a link is drawn only (a curve
+    // computes its vertices even while hidden).
     Loader {
         active: root.dragging
         sourceComponent: Component {
@@ -77,12 +78,11 @@ Item {
                     var point = root.takingPoint
                     return point ? root.mapFromItem(point, point.width / 2, point.height / 2) : Qt.point(dragEnd.x, dragEnd.y)
                 }
-                readonly property bool forward: end.x >= start.x
-                readonly property var controls: forward ? CubicBezierUtils.controlPoints(start, end)
-                                                        : CubicBezierUtils.controlPoints(end, start)
+                readonly property var controls: root.handle ? root.handle.previewControlPoints(start, end)
+                                                            : ({"first": start, "second": end})
                 firstPoint: start
-                firstControlPoint: forward ? controls.first : controls.second
-                secondControlPoint: forward ? controls.second : controls.first
+                firstControlPoint: controls.first
+                secondControlPoint: controls.second
                 secondPoint: end
                 strokeWidth: 3
                 stroke: SystemViewTheme.palette.ioAcceptDropFeedbackColor
@@ -90,12 +90,13 @@ Item {
         }
     }
 
-    // The pointer, pressed on `point`, is at (x, y) of the point: past a few pixels from its centre
-    // the link is drawn out of it, and its end follows the pointer.
-    function moveTo(point, x, y) {
+    // The pointer, pressed on `point` (its `handle`), is at (x, y) of the point: past a few pixels
+    // from its centre the link is drawn out of it, and its end follows the pointer.
+    function moveTo(point, x, y, handle) {
         if (!root.dragging && Math.abs(x - point.width / 2) + Math.abs(y - point.height / 2) < 4)
             return
         root.connectionPoint = point
+        root.handle = handle
         root.dragging = true
         dragEnd.x = x
         dragEnd.y = y
@@ -120,6 +121,7 @@ Item {
         root.dragging = false
         root.target = null
         root.connectionPoint = null
+        root.handle = null
         dragEnd.x = Qt.binding(function () { return root.width / 2 })
         dragEnd.y = Qt.binding(function () { return root.height / 2 })
     }

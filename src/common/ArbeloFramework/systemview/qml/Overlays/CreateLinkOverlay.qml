@@ -1,8 +1,10 @@
 import QtQuick
+import Arbelo.SystemView
 
 // The handle from which a link is dragged out of a connection point: it hands the pointer to the
 // view's link drawing (the `linkDrawing` of the first item around the point that has one), which
-// draws the link's curve to the pointer and creates the link where it is let go. The handle is its
+// draws the link's curve to the pointer, bent as the handle computes it, and creates the link where
+// it is let go. The handle is its
 // mouse area itself (a view shows many connection points, and one link is drawn at a time).
 MouseArea {
     id: root
@@ -21,7 +23,7 @@ MouseArea {
     }
     onPositionChanged: function (mouse) {
         if (root.drawing && root.connectionPoint)
-            root.drawing.moveTo(root.connectionPoint, mouse.x, mouse.y)
+            root.drawing.moveTo(root.connectionPoint, mouse.x, mouse.y, root)
     }
     onReleased: {
         if (root.drawing)
@@ -32,5 +34,14 @@ MouseArea {
         if (root.drawing)
             root.drawing.reset()
         root.drawing = null
+    }
+
+    // The control points of the preview curve from `start` to `end`, bent as a link is: a curve
+    // drawn leftwards is computed from its end, its two control points then swapped back.
+    function previewControlPoints(start, end) {
+        if (end.x >= start.x)
+            return CubicBezierUtils.controlPoints(start, end)
+        var reversed = CubicBezierUtils.controlPoints(end, start)
+        return {"first": reversed.second, "second": reversed.first}
     }
 }
