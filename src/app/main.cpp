@@ -21,6 +21,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -227,12 +228,24 @@ void grabNextFrame(QQuickWindow* window, const std::function<void(const QImage&)
         done(window->grabWindow());
         return;
     }
-    QObject::connect(window, &QQuickWindow::afterRendering, window, [window, done] {
+    // The frame read or, when none comes within a few seconds (the window hidden meanwhile) or its
+    // read fails, Qt's grab: whichever claims the picture first.
+    const auto claimed = std::make_shared<std::atomic_bool>(false);
+    const auto grabInstead = [window, done, claimed] {
+        if (!claimed->exchange(true))
+            done(window->grabWindow());
+    };
+    QTimer::singleShot(5000, window, grabInstead);
+    QObject::connect(window, &QQuickWindow::afterRendering, window, [window, done, claimed, grabInstead] {
+        if (claimed->load())
+            return;
         const qreal ratio = window->effectiveDevicePixelRatio();
         QImage image((QSizeF(window->size()) * ratio).toSize(), QImage::Format_RGBA8888_Premultiplied);
         window->beginExternalCommands();
         QOpenGLContext* context = QOpenGLContext::currentContext();
         QOpenGLExtraFunctions* gl = context->extraFunctions();
+        for (int stale = 0; stale < 8 && gl->glGetError() != GL_NO_ERROR; ++stale) {
+        }
         gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, context->defaultFramebufferObject());
         constexpr int BAND_ROWS = 64;
         for (int top = 0; top < image.height(); top += BAND_ROWS) {
@@ -240,7 +253,14 @@ void grabNextFrame(QQuickWindow* window, const std::function<void(const QImage&)
             gl->glReadPixels(0, y, image.width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
                              image.bits() + qsizetype(y) * image.bytesPerLine());
         }
+        const bool read = gl->glGetError() == GL_NO_ERROR;
         window->endExternalCommands();
+        if (!read) {
+            QMetaObject::invokeMethod(window, grabInstead, Qt::QueuedConnection);
+            return;
+        }
+        if (claimed->exchange(true))
+            return;
         // (OpenGL's rows run from the bottom up.)
         image = std::move(image).mirrored();
         image.setDevicePixelRatio(ratio);

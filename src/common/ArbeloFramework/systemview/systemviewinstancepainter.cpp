@@ -45,6 +45,11 @@ void SystemViewInstancePainter::itemChange(ItemChange change, const ItemChangeDa
     QQuickItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged)
         _updateTextureSize();
+    // (On a screen of another pixel ratio the picture has other pixels for the same size.)
+    if (change == ItemDevicePixelRatioHasChanged) {
+        _updateTextureSize();
+        update();
+    }
     if (change != ItemSceneChange)
         return;
     disconnect(_frameConnection);

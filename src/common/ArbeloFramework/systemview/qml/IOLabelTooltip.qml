@@ -40,6 +40,6 @@ HoverHandler {
         parent: root.label
         anchors.fill: parent
         ZkSharedTooltip.text: root.label ? root.label.name : ""
-        ZkSharedTooltip.visible: root.label !== null && root.label.truncated
+        ZkSharedTooltip.visible: root.enabled && root.label !== null && root.label.visible && root.label.truncated
     }
 }

@@ -1815,6 +1815,46 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
     }
 }
 
+// A link being drawn from a connection point that goes meanwhile (its instance zoomed out into a
+// plain block) leaves no drawing behind: the view's one link drawing is free again, and the next
+// link is drawn and made as any.
+TEST_F(SystemViewWindow, ALinkBeingDrawnFromAPointThatGoesLeavesNothingBehind)
+{
+    QQuickItem* out = ioItem("A", QStringLiteral("io_out_out"));
+    ASSERT_TRUE(out);
+    QObject* drawing = viewItem->property("linkDrawing").value<QObject*>();
+    ASSERT_TRUE(drawing);
+    const QPoint start = centreInScene(out);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(window.get(), start + QPoint(20 * i, 0), 5);
+    ASSERT_NE(findItem(out, QStringLiteral("createLinkCurve")), nullptr);
+    const auto zoomTo = [&](double zoom) {
+        plane->settargetZoom(zoom);
+        return QTest::qWaitFor([&] { return std::abs(plane->zoom() - zoom) < 1e-6; });
+    };
+    ASSERT_TRUE(zoomTo(0.3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ioItem("A", QStringLiteral("io_out_out")); })) << "far out, the point is gone";
+    EXPECT_FALSE(drawing->property("dragging").toBool()) << "the drawing is free again";
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, start + QPoint(160, 0), 5);
+    ASSERT_TRUE(zoomTo(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ioItem("A", QStringLiteral("io_out_out")) && ioItem("B", QStringLiteral("io_in_in")); }));
+    QTest::qWait(100);
+    EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("createLinkCurve")), nullptr) << "no curve left drawn";
+    EXPECT_TRUE(view->links().isEmpty());
+    QQuickItem* from = ioItem("A", QStringLiteral("io_out_out"));
+    QQuickItem* to = ioItem("B", QStringLiteral("io_in_in"));
+    ASSERT_TRUE(from && to);
+    const QPoint again = centreInScene(from), end = centreInScene(to);
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, again);
+    constexpr int STEPS = 12;
+    for (int i = 1; i <= STEPS; ++i)
+        QTest::mouseMove(window.get(), again + (end - again) * i / STEPS, 5);
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, end, 5);
+    EXPECT_EQ(view->links().size(), 1) << "the next link is made";
+    EXPECT_FALSE(drawing->property("dragging").toBool());
+}
+
 TEST_F(SystemViewWindow, ATriggerOutputDraggedToATriggerInputLinksThem)
 {
     ASSERT_TRUE(XTestInput::available());

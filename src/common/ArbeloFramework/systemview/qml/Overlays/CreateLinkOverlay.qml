@@ -35,6 +35,12 @@ MouseArea {
             root.drawing.reset()
         root.drawing = null
     }
+    // (A point that goes while its link is drawn, its instance zoomed out of view or its IO removed,
+    // leaves the view's drawing free for the next one.)
+    Component.onDestruction: {
+        if (root.drawing)
+            root.drawing.reset()
+    }
 
     // The control points of the preview curve from `start` to `end`, bent as a link is: a curve
     // drawn leftwards is computed from its end, its two control points then swapped back.
