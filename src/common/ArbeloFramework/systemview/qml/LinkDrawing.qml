@@ -11,11 +11,12 @@ import Arbelo.SystemView
 // is drawn from, and the larger ring on a connection point under its end that would take it.
 Item {
     id: root
-    // The connection point the link is drawn from (null while none is), and the drop area under
-    // the link's end (kept at each move: the drag is over by the time the button is released).
-    property Item connectionPoint: null
-    // The handle that hands the pointer over (the point's CreateLinkOverlay): it bends the curve.
+    // The handle that handed the pointer over (the CreateLinkOverlay of the point the link is drawn
+    // from; null while none did): it bends the curve. The connection point the link is drawn from,
+    // and the drop area under the link's end (kept at each move: the drag is over by the time the
+    // button is released).
     property Item handle: null
+    readonly property Item connectionPoint: root.handle ? root.handle.connectionPoint : null
     property bool dragging: false
     property Item target: null
     // The connection point under the link's end that would take it, and that point when it is the
@@ -90,12 +91,12 @@ Item {
         }
     }
 
-    // The pointer, pressed on `point` (its `handle`), is at (x, y) of the point: past a few pixels
-    // from its centre the link is drawn out of it, and its end follows the pointer.
-    function moveTo(point, x, y, handle) {
+    // The pointer, pressed on the handle's connection point, is at (x, y) of the point: past a few
+    // pixels from its centre the link is drawn out of it, and its end follows the pointer.
+    function moveTo(handle, x, y) {
+        var point = handle.connectionPoint
         if (!root.dragging && Math.abs(x - point.width / 2) + Math.abs(y - point.height / 2) < 4)
             return
-        root.connectionPoint = point
         root.handle = handle
         root.dragging = true
         dragEnd.x = x
@@ -120,7 +121,6 @@ Item {
     function reset() {
         root.dragging = false
         root.target = null
-        root.connectionPoint = null
         root.handle = null
         dragEnd.x = Qt.binding(function () { return root.width / 2 })
         dragEnd.y = Qt.binding(function () { return root.height / 2 })

@@ -4,8 +4,8 @@ import Arbelo.SystemView
 // The handle from which a link is dragged out of a connection point: it hands the pointer to the
 // view's link drawing (the `linkDrawing` of the first item around the point that has one), which
 // draws the link's curve to the pointer, bent as the handle computes it, and creates the link where
-// it is let go. The handle is its
-// mouse area itself (a view shows many connection points, and one link is drawn at a time).
+// it is let go. The handle is its mouse area itself (a view shows many connection points, and one
+// link is drawn at a time).
 MouseArea {
     id: root
     // The connection point the link starts from (with `instance` and `io`).
@@ -23,7 +23,7 @@ MouseArea {
     }
     onPositionChanged: function (mouse) {
         if (root.drawing && root.connectionPoint)
-            root.drawing.moveTo(root.connectionPoint, mouse.x, mouse.y, root)
+            root.drawing.moveTo(root, mouse.x, mouse.y)
     }
     onReleased: {
         if (root.drawing)
