@@ -5,9 +5,10 @@ import Arbelo.SystemView.Overlays
 
 // The base of the connection points of an instance's IOs and triggers: a 22 x 22 area centred where
 // the instance paints the IO. Dragging from it (its link-creation overlay, with the view's one link
-// drawing) draws a link that ends on another connection point; dropping there creates the link when
-// the manager allows it, and while a link is dragged over it, it shows whether it would take it (the
-// link drawing's ring). The point is the drop area itself (a view shows many points).
+// drawing) draws a link that ends on another connection point. A link dragged over it is taken on
+// entering only when the manager allows it (any other is refused there, and goes on to what lies
+// below); while it holds one, or while its tool asks (forceContainsValidDragFeedback), the link
+// drawing rings it. The point is the drop area itself (a view shows many points).
 DropArea {
     id: root
     required property var instance
@@ -34,15 +35,16 @@ DropArea {
 
     ZkObjectAssociation.associatedObject: root.io
 
-    // The connection point a link drawn from another one ends on.
-    readonly property Item point: root
+    // Whether the point holds a link drawn from another one that it takes (a drag it would not take
+    // is refused on entering).
+    readonly property alias containsValidDrag: root.containsDrag
+    // Set by a tool whose body takes the link for this point: the point shows the feedback then.
+    property bool forceContainsValidDragFeedback: false
     keys: ["IO", "TRIGGER"]
-
-    // What a drop from another connection point would do here.
-    property bool canAcceptHoveringLink: root.containsDrag && root.drag.source && root.drag.source.owner
-                                         && SystemViewManager.canCreateLink(root.drag.source.owner.instance,
-                                                                            root.drag.source.owner.io,
-                                                                            root.instance, root.io)
+    onEntered: function (drag) {
+        var from = drag.source ? drag.source.owner : null
+        drag.accepted = !!from && SystemViewManager.canCreateLink(from.instance, from.io, root.instance, root.io)
+    }
 
     // Dragging from the point draws a link to another connection point.
     CreateLinkOverlay {

@@ -19,7 +19,6 @@ BasicClassInstanceViewItem {
         id: triggerMagnet
         objectName: "triggerMagnet"
         // What a link let go here ends on (read by the link's end once its drag is over).
-        readonly property var point: triggerMagnet
         readonly property var instance: root.instance
         property var io: null
         anchors.fill: parent

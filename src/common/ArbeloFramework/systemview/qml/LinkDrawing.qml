@@ -6,9 +6,12 @@ import Arbelo.SystemView
 // the user drags from (its CreateLinkOverlay) hands it the pointer, and while the link is drawn it
 // lies in that point, filling it, under the point's own children. The drag's keys are the point's
 // `dragKeys` ("IO" or "TRIGGER", and a tool's own); the drop areas see the drag's source as an object
-// whose `owner` is the point. Let go on another connection point (a drop area whose `point` has
-// `instance` and `io`), it asks the manager to create the link. It shows the ring on the point it
-// is drawn from, and the larger ring on a connection point under its end that would take it.
+// whose `owner` is the point, and refuse on entering a link they would not take. The drop area that
+// took it is where the link ends (with `instance` and `io`: a connection point, a body's magnet),
+// or names it (its `destination`: the point of a tool's body), and the link snaps there while the
+// area tells `containsValidDrag`; let go, it asks the manager to create the link. It shows the ring
+// on the point it is drawn from, and the larger ring on the point it snaps to while that point
+// holds the link or its tool asks for the feedback (`forceContainsValidDragFeedback`).
 Item {
     id: root
     // The handle that handed the pointer over (the CreateLinkOverlay of the point the link is drawn
@@ -19,11 +22,11 @@ Item {
     readonly property Item connectionPoint: root.handle ? root.handle.connectionPoint : null
     property bool dragging: false
     property Item target: null
-    // The connection point under the link's end that would take it, and that point when it is the
-    // drop area itself (a connection point's own ring; other drop areas show their own feedback).
-    readonly property Item takingPoint: root.target && root.target.point && root.target.point.canAcceptHoveringLink
-                                        ? root.target.point : null
-    readonly property Item takingConnectionPoint: root.takingPoint === root.target ? root.takingPoint : null
+    // Where the link ends: the drop area that holds it, or the point it names; and that point while
+    // the area tells it holds a link it takes (the link snaps there).
+    readonly property Item destination: root.target && root.target.destination !== undefined ? root.target.destination
+                                                                                            : root.target
+    readonly property Item takingPoint: root.destination && root.target.containsValidDrag === true ? root.destination : null
 
     parent: root.connectionPoint
     anchors.fill: parent
@@ -39,9 +42,12 @@ Item {
     }
     // On the point the link is drawn from.
     Ring { width: 12 }
-    // On the point that would take it.
+    // On the point it snaps to.
     Ring {
-        parent: root.takingConnectionPoint
+        objectName: "linkDropFeedback"
+        parent: root.takingPoint
+        visible: !!root.takingPoint && (root.takingPoint.containsValidDrag === true
+                                        || root.takingPoint.forceContainsValidDragFeedback === true)
         z: -1
         width: 18
     }
@@ -105,7 +111,7 @@ Item {
     // The button is released: the link ends on the connection point under its end, or, let go over
     // the empty view, gives its IO a tool there.
     function release() {
-        var other = root.target && root.target.point ? root.target.point : null
+        var other = root.destination
         var from = root.connectionPoint
         // Where the link's end was let go, in the scene's coordinates.
         var scene = SystemViewManager.sceneItem

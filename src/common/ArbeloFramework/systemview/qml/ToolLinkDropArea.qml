@@ -1,54 +1,42 @@
 import QtQuick
+import ZkQuick
 import Arbelo.SystemView
 
 // A drop area over a tool's body: a link drawn from another instance's connection point and let
-// go over it ends on the tool's `io`, as if it were let go on that IO's own connection point, when
-// the view allows that link; any other drag is refused and goes on to what lies below. While it
-// would take the link, the IO's place shows the connection points' drop feedback and the link
-// being drawn ends there.
+// go over it ends on the tool's `io`, as if it were let go on that IO's own connection point (its
+// `destination`, wherever the tool shows it), when the view allows that link; any other drag is
+// refused on entering and goes on to what lies below. While it holds a link it takes
+// (`containsValidDrag`), the link being drawn ends on that point, which shows the connection
+// points' drop feedback.
 DropArea {
     id: root
     property var instance: null
     property var io: null
     keys: ["IO", "TRIGGER"]
-    // What the link being drawn ends on, as a connection point offers it: the IO's place.
-    readonly property Item point: destination
-    // The connection point the link over the area comes from, and whether the area takes it.
+    // The connection point of `io`, and whether the area holds a link it takes (it refuses others).
+    readonly property Item destination: shown.item
+    readonly property alias containsValidDrag: root.containsDrag
+    // The connection point the link over the area comes from.
     readonly property var sourcePoint: containsDrag && drag.source && drag.source.owner ? drag.source.owner : null
-    readonly property bool accepting: sourcePoint !== null && root.takes(sourcePoint)
 
-    function takes(from) {
-        return from !== null && root.instance !== null && root.io !== null
-               && SystemViewManager.canCreateLink(from.instance, from.io, root.instance, root.io)
+    // Whether a link drawn from the connection point `source` (with its `instance` and `io`) ends here.
+    function canCreateLink(source) {
+        return !!source && root.instance !== null && root.io !== null && root.destination !== null
+               && SystemViewManager.canCreateLink(source.instance, source.io, root.instance, root.io)
     }
     onEntered: function (drag) {
-        drag.accepted = root.takes(drag.source && drag.source.owner ? drag.source.owner : null)
+        drag.accepted = root.canCreateLink(drag.source ? drag.source.owner : null)
     }
 
-    Item {
-        id: destination
-        objectName: "linkDropDestination"
-        readonly property var instance: root.instance
-        readonly property var io: root.io
-        readonly property bool canAcceptHoveringLink: root.accepting
-        readonly property point position: {
-            // Re-evaluated when the tool's size changes.
-            root.width
-            root.height
-            return root.instance && root.io ? SystemViewManager.ioPosition(root.instance, root.io) : Qt.point(0, 0)
-        }
-        x: position.x - width / 2
-        y: position.y - height / 2
-        width: 22
-        height: 22
-        Rectangle {
-            objectName: "linkDropFeedback"
-            anchors.centerIn: parent
-            width: 18; height: 18; radius: 9
-            color: "transparent"
-            border.width: 2
-            border.color: SystemViewTheme.palette.ioAcceptDropFeedbackColor
-            visible: root.accepting
-        }
+    ZkObjectAssociationQuery {
+        id: shown
+        requiredObject: root.io
+    }
+    // The point shows the feedback while the area holds the link.
+    Binding {
+        when: shown.item !== null
+        target: shown.item
+        property: "forceContainsValidDragFeedback"
+        value: root.containsValidDrag
     }
 }

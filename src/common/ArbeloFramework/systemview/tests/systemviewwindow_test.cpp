@@ -1756,15 +1756,29 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
     };
     const auto ringsShown = [&](const QImage& image) { return std::pair(ringed(image, out, 5), ringed(image, in, 8)); };
     EXPECT_EQ(ringsShown(grab(QStringLiteral("systemview_link_not_drawn"))), std::pair(false, false));
+    // An output takes no link from an output: it refuses it as it comes over it (the link drawing
+    // holds no target there), and nothing asks the manager for that link once it is let go.
+    QQuickItem* otherOutput = ioItem("B", QStringLiteral("io_out_out"));
+    ASSERT_TRUE(otherOutput);
+    QObject* drawing = viewItem->property("linkDrawing").value<QObject*>();
+    ASSERT_TRUE(drawing);
+    static QStringList refusals;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && text.contains(QLatin1String("cannot be linked")))
+            refusals << text;
+    });
+    const std::shared_ptr<void> restoreHandler(nullptr, [previous](void*) { qInstallMessageHandler(previous); });
     const struct
     {
         const char* name;
         QPoint pointer;
         bool overInput;
+        QQuickItem* refusing = nullptr; // the connection point under the pointer that takes no link from `out`
     } cases[] = {
         {"right", start + QPoint(170, 0), false},
         {"right and lower", start + QPoint(120, 60), false},
         {"left and lower", start + QPoint(-140, 60), false},
+        {"over another output", centreInScene(otherOutput) + QPoint(3, -2), false, otherOutput},
         {"over the input, off its centre", centreInScene(in) + QPoint(7, -6), true},
     };
     for (const auto& c : cases) {
@@ -1786,10 +1800,15 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         EXPECT_LT((end - expectedEnd).manhattanLength(), 1.5) << end.x() << "," << end.y();
         const QImage image = grab(QStringLiteral("systemview_link_being_drawn_") + QString::fromLatin1(c.name).replace(' ', '_').remove(','));
         EXPECT_EQ(ringsShown(image), std::pair(true, c.overInput));
+        if (c.refusing) {
+            EXPECT_FALSE(ringed(image, c.refusing, 8)) << "the refusing point is ringed";
+            EXPECT_EQ(drawing->property("target").value<QObject*>(), nullptr) << "the refusing point holds the link";
+        }
         // Drawn up to its end and not past it: the stroke's colour on the curve just before its
-        // end, none on the far side of the pointer (over the input, its label lies there).
+        // end (but under the body of the instance it ends over), none on the far side of the
+        // pointer (over the input, its label lies there).
         const SystemViewCubicCurve drawn{first, firstControl, secondControl, end};
-        EXPECT_TRUE(isStroke(image.pixel(drawn.pointAt(0.9).toPoint()))) << "drawn near its end";
+        EXPECT_TRUE(c.refusing || isStroke(image.pixel(drawn.pointAt(0.9).toPoint()))) << "drawn near its end";
         const int direction = end.x() >= first.x() ? 1 : -1;
         for (int dx = 6; dx <= 40 && !c.overInput; ++dx) {
             for (int dy = -4; dy <= 4; ++dy) {
@@ -1802,8 +1821,11 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !curve || !curve->isVisible(); }, 2000));
         EXPECT_EQ(ringsShown(grab(QStringLiteral("systemview_link_drawn_") + QString::fromLatin1(c.name).replace(' ', '_').remove(','))),
                   std::pair(false, false));
-        if (!c.overInput)
+        EXPECT_TRUE(refusals.isEmpty()) << refusals.join('\n').toStdString();
+        if (!c.overInput) {
+            EXPECT_TRUE(view->links().isEmpty());
             continue;
+        }
         ASSERT_EQ(view->links().size(), 1);
         ASSERT_TRUE(QTest::qWaitFor([this] { return drawnLinks().size() == 1; }));
         SystemViewLinkGeometry* link = drawnLinks().first();

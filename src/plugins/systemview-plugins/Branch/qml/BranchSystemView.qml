@@ -67,7 +67,7 @@ BaseToolInstanceViewRootItem {
         io: root.spreading
         // While such a link is over the tool: what it would connect.
         ZkSharedTooltip.text: sourcePoint && sourcePoint.io ? qsTr("Connect « %1 »").arg(sourcePoint.io.name) : ""
-        ZkSharedTooltip.visible: accepting
+        ZkSharedTooltip.visible: containsValidDrag
         ZkSharedTooltip.delay: 0
         ZkSharedTooltip.followMouse: true
     }
@@ -118,11 +118,11 @@ BaseToolInstanceViewRootItem {
         anchors.fill: parent
         borderColor: root.lineColour
         borderWidth: 3
-        startPoint: Qt.point(linkDrop.accepting ? 5 : 6, 11 * root.branchCount + 10)
+        startPoint: Qt.point(linkDrop.containsValidDrag ? 5 : 6, 11 * root.branchCount + 10)
         property real endY: root.branchCentre(root.selectedIndex())
         Behavior on endY { enabled: root.animateSelection; NumberAnimation { duration: 150 } }
         endPoint: Qt.point(54, endY)
-        offset: linkDrop.accepting ? 25 : 26
+        offset: linkDrop.containsValidDrag ? 25 : 26
         radius: 6
     }
     BranchItem {

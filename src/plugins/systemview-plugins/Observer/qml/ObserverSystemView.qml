@@ -21,18 +21,23 @@ BasicToolInstanceViewItem {
     implicitWidth: 250
     implicitHeight: 75
 
+    // The item holds its input's connection point itself: its frame makes none for it.
+    readonly property bool hostsIOs: true
+    // Where a link dragged over the observer ends (its input's connection point), and whether the
+    // link over it is one the observer takes.
+    readonly property alias destination: linkDrop.destination
+    readonly property alias containsValidDrag: linkDrop.containsValidDrag
+    // Whether a link drawn from the connection point `source` ends on the input.
+    function canCreateLink(source) { return linkDrop.canCreateLink(source) }
+
     HoverHandler { id: hover }
     // A link from another instance's output, dropped anywhere on the observer, ends on its input.
     ToolLinkDropArea {
+        id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
         instance: root.instance
         io: root.controller ? root.controller.input : null
-    }
-    Rectangle {
-        objectName: "inputPort"
-        width: 12; height: 12; radius: 6; x: -6; y: parent.height / 2 - 6
-        color: root.controller && root.controller.input && root.controller.input.hasLinks ? "#82AAFF" : "#787D86"
     }
     Text {
         objectName: "mapToOutput"
@@ -151,6 +156,22 @@ BasicToolInstanceViewItem {
             id: copied
             objectName: "copyFeedback"
             anchors.centerIn: valueText
+        }
+    }
+    // The input's connection point, on the left edge, with its port.
+    Loader {
+        active: !!root.instance && !!root.controller && !!root.controller.input
+        sourceComponent: Component {
+            IOConnectionPoint {
+                instance: root.instance
+                io: root.controller.input
+                Rectangle {
+                    objectName: "inputPort"
+                    anchors.centerIn: parent
+                    width: 12; height: 12; radius: 6
+                    color: root.controller.input.hasLinks ? "#82AAFF" : "#787D86"
+                }
+            }
         }
     }
     // At most 100 refreshes a second: the first and the last value of a burst are shown.

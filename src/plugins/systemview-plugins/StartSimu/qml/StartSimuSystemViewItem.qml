@@ -15,7 +15,12 @@ BasicToolInstanceViewItem {
     // The tool's body only while it is hovered (not dragged) or selected: else the view shows through.
     backgroundVisible: (hovered && !dragged) || selected
 
+    // Where a link dragged over the tool ends (the connection point of its trigger output),
+    // and whether the link over it is one the tool takes.
+    readonly property alias destination: linkDrop.destination
+    readonly property alias containsValidDrag: linkDrop.containsValidDrag
     ToolLinkDropArea {
+        id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
         instance: root.instance

@@ -17,7 +17,12 @@ BaseToolInstanceViewRootItem {
     implicitWidth: 200
     implicitHeight: 180
 
+    // Where a link dragged over the tool ends (the connection point of its "text" input),
+    // and whether the link over it is one the tool takes.
+    readonly property alias destination: linkDrop.destination
+    readonly property alias containsValidDrag: linkDrop.containsValidDrag
     ToolLinkDropArea {
+        id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
         instance: root.instance

@@ -1240,12 +1240,61 @@ TEST_F(ItemsTest, LinkDroppedOnAToolsBody)
         drawLink(workspace.get(), sceneCentre(from), to, whileOver);
     };
 
-    // From an input: nothing is made.
-    dragTo(in, sceneCentre(valueArea));
+    // What the observer tells the link being drawn over its body: where the link ends (its input's
+    // own connection point) and whether it takes it; the point shows the ring then, and the curve
+    // ends on it.
+    QQuickItem* observerItem = valueArea->parentItem();
+    struct Over
+    {
+        QQuickItem* destination = nullptr;
+        bool containsValidDrag = false;
+        bool forcedFeedback = false;
+        bool ringed = false;
+        QPointF curveEnd;
+    };
+    const auto overTheObserver = [&] {
+        Over over;
+        over.destination = observerItem->property("destination").value<QQuickItem*>();
+        over.containsValidDrag = observerItem->property("containsValidDrag").toBool();
+        QQuickItem* ring = over.destination ? findVisual(over.destination, QStringLiteral("linkDropFeedback")) : nullptr;
+        over.forcedFeedback = over.destination && over.destination->property("forceContainsValidDragFeedback").toBool();
+        if (ring && ring->isVisible()) {
+            const QColor stroke = ring->property("border").value<QObject*>()->property("color").value<QColor>();
+            const QImage image = workspace->grabWindow();
+            // (the pixel that covers the middle of its stroke, at its top)
+            const QColor top = image.pixelColor(ring->mapToScene(QPointF(ring->width() / 2, 0.5)).toPoint());
+            over.ringed = std::abs(top.red() - stroke.red()) + std::abs(top.green() - stroke.green())
+                              + std::abs(top.blue() - stroke.blue()) < 60;
+        }
+        QQuickItem* curve = findVisual(workspace->contentItem(), QStringLiteral("createLinkCurve"));
+        if (curve)
+            over.curveEnd = curve->parentItem()->mapToScene(curve->property("secondPoint").toPointF());
+        return over;
+    };
+    Over over;
+    // From an input: refused, nothing is made.
+    dragTo(in, sceneCentre(valueArea), [&] { over = overTheObserver(); });
+    EXPECT_FALSE(over.containsValidDrag);
+    EXPECT_FALSE(over.forcedFeedback);
+    EXPECT_FALSE(over.ringed);
+    EXPECT_LT((over.curveEnd - QPointF(sceneCentre(valueArea))).manhattanLength(), 2) << "the refused link snaps";
     EXPECT_TRUE(view->links().isEmpty());
     EXPECT_EQ(UndoRedo::instance()->count(), 0);
 
-    dragTo(out, sceneCentre(valueArea));
+    dragTo(out, sceneCentre(valueArea), [&] { over = overTheObserver(); });
+    ASSERT_TRUE(over.destination);
+    EXPECT_EQ(over.destination->property("io").value<QObject*>(), observer->input());
+    EXPECT_TRUE(observerItem->isAncestorOf(over.destination)) << "not the observer's own connection point";
+    EXPECT_TRUE(over.containsValidDrag);
+    EXPECT_TRUE(over.forcedFeedback);
+    EXPECT_TRUE(over.ringed) << "no ring on the input";
+    EXPECT_LT((over.curveEnd - over.destination->mapToScene(QPointF(over.destination->width() / 2,
+                                                                     over.destination->height() / 2)))
+                  .manhattanLength(),
+              1.5)
+        << "the link does not snap to the input";
+    EXPECT_FALSE(observerItem->property("containsValidDrag").toBool()) << "still held once let go";
+    EXPECT_FALSE(over.destination->property("forceContainsValidDragFeedback").toBool());
     ASSERT_EQ(view->links().size(), 1) << "dropped on the observer's body";
     EXPECT_EQ(view->links().first()->destination(), observerInstance);
     EXPECT_EQ(view->links().first()->destinationIO(), observer->input());
@@ -1286,13 +1335,14 @@ TEST_F(ItemsTest, LinkDroppedOnTheBodyOfEveryOtherTool)
         QPointF position;
         const char* from; // the probe's connection point the link is drawn from
         IOOf io;          // the tool's IO the link must end on
+        bool tells = true; // its item tells where the link ends and whether it takes it
     } cases[] = {
         {"start", itemPlugin<StartSimuPlugin>(), {400, 40}, "trigger_in",
          [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->triggerOut(); }},
         {"end", itemPlugin<EndSimuPlugin>(), {560, 40}, "io_out_out",
          [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->triggerIn(); }},
         {"event", itemPlugin<EventToolPlugin>(), {400, 180}, "io_out_out",
-         [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getInput(QStringLiteral("trigger")); }},
+         [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getInput(QStringLiteral("trigger")); }, false},
         {"note", itemPlugin<TextPlugin>(), {660, 180}, "io_out_out",
          [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getInput(QStringLiteral("text")); }},
 #ifdef HAS_SPEAKERPLUG
@@ -1331,14 +1381,23 @@ TEST_F(ItemsTest, LinkDroppedOnTheBodyOfEveryOtherTool)
         ASSERT_TRUE(tool && from);
         SystemViewBaseIO* io = c.io(controllers.at(i));
         ASSERT_TRUE(io);
-        // While the link is over the body, the IO's place shows the drop feedback.
+        // While the link is over the body, the IO's place shows the drop feedback; the tool's item
+        // names the connection point there as the link's destination and tells that it takes it.
+        QQuickItem* toolItem = findVisual(tool, QStringLiteral("instanceView"))->property("item").value<QQuickItem*>();
+        ASSERT_TRUE(toolItem);
         bool feedbackShown = false;
         QPointF feedbackAt;
+        QQuickItem* feedbackOn = nullptr;
+        QVariant destination, containsValidDrag;
         drawLink(workspace.get(), sceneCentre(from), sceneCentre(tool), [&] {
             QQuickItem* feedback = findVisual(tool, QStringLiteral("linkDropFeedback"));
             feedbackShown = feedback && feedback->isVisible();
-            if (feedback)
+            destination = toolItem->property("destination");
+            containsValidDrag = toolItem->property("containsValidDrag");
+            if (feedback) {
                 feedbackAt = feedback->mapToScene(QPointF(feedback->width() / 2, feedback->height() / 2));
+                feedbackOn = feedback->parentItem();
+            }
             const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
             if (!keep.isEmpty() && i == 1)
                 workspace->grabWindow().save(QDir(keep).filePath(QStringLiteral("workspace-link-over-end.png")));
@@ -1346,6 +1405,12 @@ TEST_F(ItemsTest, LinkDroppedOnTheBodyOfEveryOtherTool)
         EXPECT_TRUE(feedbackShown) << "no drop feedback while the link is over the tool";
         const QPointF ioAt = tool->mapToScene(controllers.at(i)->instance()->getPaintPositionOfTriggerOrIO(io));
         EXPECT_LT((feedbackAt - ioAt).manhattanLength(), 2) << "the feedback is not on the IO";
+        if (c.tells) {
+            EXPECT_EQ(destination.value<QQuickItem*>(), feedbackOn) << "the destination is not the ringed point";
+            EXPECT_EQ(feedbackOn ? feedbackOn->property("io").value<QObject*>() : nullptr, io);
+            EXPECT_TRUE(containsValidDrag.toBool());
+            EXPECT_FALSE(toolItem->property("containsValidDrag").toBool()) << "still held once let go";
+        }
         ASSERT_EQ(view->links().size(), i + 1) << "no link made by a drop on the tool's body";
         SystemViewLink* made = view->links().last();
         EXPECT_TRUE(made->sourceIO() == io || made->destinationIO() == io) << "the link ends on another IO";

@@ -59,11 +59,10 @@ BasicToolInstanceViewItem {
     }
 
     // The magnet: a drop target for links drawn from another instance's IO. The link's end asks
-    // for `point` (the instance and the IO it ends on) when it is let go here.
+    // it for the instance and the IO it ends on when it is let go here.
     DropArea {
         id: magnet
         objectName: "splitterMagnet"
-        readonly property var point: magnet
         readonly property var instance: root.instance
         // The IO a link from the dragged connection point takes, when it can be made.
         property var io: null
