@@ -61,7 +61,7 @@ BasicToolInstanceViewItem {
     FakeIOConnectionPoint {
         objectName: "collapsedInputs"
         visible: root.controller ? !root.expanded && root.controller.shownInputsHaveLinks : false
-        color: S.ArbeloUISketchTheme.white
+        pointColor: S.ArbeloUISketchTheme.white
         x: -width / 2 + 1; y: root.height - 4 - 11 - height / 2
     }
     HoverHandler { id: hover }

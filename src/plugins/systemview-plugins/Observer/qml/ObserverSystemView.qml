@@ -165,6 +165,7 @@ BasicToolInstanceViewItem {
             IOConnectionPoint {
                 instance: root.instance
                 io: root.controller.input
+                zoom: root.zoom
                 Rectangle {
                     objectName: "inputPort"
                     anchors.centerIn: parent

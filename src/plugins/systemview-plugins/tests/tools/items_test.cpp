@@ -1271,6 +1271,13 @@ TEST_F(ItemsTest, LinkDroppedOnAToolsBody)
             over.curveEnd = curve->parentItem()->mapToScene(curve->property("secondPoint").toPointF());
         return over;
     };
+    // The colour of its IO's value type, which a look drawing the point's dot reads: the observer's
+    // input takes the type of the output linked to it.
+    const auto pointColor = [](QQuickItem* point) { return point ? point->property("pointColor").value<QColor>() : QColor(); };
+    QQuickItem* observerPoint = findVisual(observerItem, QStringLiteral("io_wildcard_in"));
+    ASSERT_TRUE(observerPoint);
+    EXPECT_TRUE(pointColor(out).isValid());
+    EXPECT_NE(pointColor(observerPoint), pointColor(out)) << "an unlinked input in the integer output's colour";
     Over over;
     // From an input: refused, nothing is made.
     dragTo(in, sceneCentre(valueArea), [&] { over = overTheObserver(); });
@@ -1296,6 +1303,7 @@ TEST_F(ItemsTest, LinkDroppedOnAToolsBody)
     EXPECT_FALSE(observerItem->property("containsValidDrag").toBool()) << "still held once let go";
     EXPECT_FALSE(over.destination->property("forceContainsValidDragFeedback").toBool());
     ASSERT_EQ(view->links().size(), 1) << "dropped on the observer's body";
+    EXPECT_EQ(pointColor(observerPoint), pointColor(out)) << "the linked input keeps the colour of no type";
     EXPECT_EQ(view->links().first()->destination(), observerInstance);
     EXPECT_EQ(view->links().first()->destinationIO(), observer->input());
     EXPECT_EQ(UndoRedo::instance()->count(), 1);
