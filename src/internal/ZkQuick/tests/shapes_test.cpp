@@ -637,6 +637,43 @@ double segmentDistance(const QPointF& q, const QPointF& a, const QPointF& b)
     return std::hypot(d.x(), d.y());
 }
 
+// How far the band drawn through a curve's samples strays from the true curve (densely sampled,
+// `truePoints` and their `trueNormals`), on its centre line and at `edge` on either side: each
+// point of the true curve against the segments near the last one nearest to it (the curve's
+// points come along the samples).
+double worstStray(const QList<QPointF>& samples, const std::vector<QPointF>& truePoints,
+                  const std::vector<QPointF>& trueNormals, double edge)
+{
+    const qsizetype segments = samples.size() / 2 - 1;
+    double worst = 0;
+    for (const double o : {0.0, edge, -edge}) {
+        qsizetype last = 0;
+        for (size_t k = 0; k < truePoints.size(); ++k) {
+            const QPointF q = truePoints[k] + o * trueNormals[k];
+            double nearest = std::numeric_limits<double>::max();
+            for (qsizetype i = last; i < std::min(segments, last + 3); ++i) {
+                const double d = segmentDistance(q, samples[2 * i] + o * samples[2 * i + 1],
+                                                 samples[2 * i + 2] + o * samples[2 * i + 3]);
+                if (d < nearest) {
+                    nearest = d;
+                    last = i;
+                }
+            }
+            worst = std::max(worst, nearest);
+        }
+    }
+    return worst;
+}
+
+// The true curve through `points`, densely.
+void sampleDensely(const QPointF (&points)[4], std::vector<QPointF>& truePoints, std::vector<QPointF>& trueNormals)
+{
+    for (int k = 0; k <= 3000; ++k) {
+        truePoints.push_back(cubicAt(points, k / 3000.0));
+        trueNormals.push_back(cubicNormalAt(points, k / 3000.0));
+    }
+}
+
 } // namespace
 
 // A curve's samples on screen: its band's centre line and outer edges (at the stroke's half width,
@@ -673,12 +710,8 @@ TEST(Shapes, TwoStrokesCurveKeepsWithinTheToleranceOnScreen)
     for (const Curve& curve : curves) {
         QPainterPath path(curve.points[0]);
         path.cubicTo(curve.points[1], curve.points[2], curve.points[3]);
-        // The true curve, densely.
         std::vector<QPointF> truePoints, trueNormals;
-        for (int k = 0; k <= 3000; ++k) {
-            truePoints.push_back(cubicAt(curve.points, k / 3000.0));
-            trueNormals.push_back(cubicNormalAt(curve.points, k / 3000.0));
-        }
+        sampleDensely(curve.points, truePoints, trueNormals);
         for (const Band& band : bands) {
             for (const double scale : {0.177, 1.0, 2.0, 8.0}) {
                 SCOPED_TRACE(testing::Message() << curve.name << " " << band.width << "+" << band.outer << " at "
@@ -707,25 +740,7 @@ TEST(Shapes, TwoStrokesCurveKeepsWithinTheToleranceOnScreen)
                 EXPECT_NEAR(t._samples[t._samples.size() - 2].y(), curve.points[3].y(), 1e-6);
                 const double edge = std::max(band.width / 2 + band.outer + ZkAbstractShape::ANTIALIASING_RADIUS,
                                              0.5 / scale);
-                // Each point of the true curve (and of its edges) against the segments near the
-                // last one nearest to it (the curve's points come along the samples).
-                double worst = 0;
-                for (const double o : {0.0, edge, -edge}) {
-                    qsizetype last = 0;
-                    for (size_t k = 0; k < truePoints.size(); ++k) {
-                        const QPointF q = truePoints[k] + o * trueNormals[k];
-                        double nearest = std::numeric_limits<double>::max();
-                        for (qsizetype i = last; i < std::min(segments, last + 3); ++i) {
-                            const double d = segmentDistance(q, t._samples[2 * i] + o * t._samples[2 * i + 1],
-                                                             t._samples[2 * i + 2] + o * t._samples[2 * i + 3]);
-                            if (d < nearest) {
-                                nearest = d;
-                                last = i;
-                            }
-                        }
-                        worst = std::max(worst, nearest);
-                    }
-                }
+                const double worst = worstStray(t._samples, truePoints, trueNormals, edge);
                 if (worst * scale <= tolerance)
                     continue;
                 // Not within the tolerance: as many even steps as one per 6 pixels.
@@ -736,6 +751,52 @@ TEST(Shapes, TwoStrokesCurveKeepsWithinTheToleranceOnScreen)
                 }
             }
         }
+    }
+}
+
+// A link seen from far out (3 over 1 at most 1.25 pixels across on screen), drawn as one band, has
+// its segments cross the curve: fewer of them keep it within the tolerance than chords would (a
+// backward link of a view of many instances fitted in a window took 20, one per 6 pixels); its ends
+// stay on the curve's.
+TEST(Shapes, OneBandCurveTakesFewerSegmentsWithinTheTolerance)
+{
+    struct Case
+    {
+        const char* name;
+        QPointF points[4];
+        double scale;
+        qsizetype most;
+    };
+    const Case cases[] = {
+        {"backward link", {{0, 0}, {187.5, -187.5}, {-647.5, -187.5}, {-460, 0}}, 0.177, 15},
+        {"forward link", {{0, 0}, {200, 0}, {200, 150}, {400, 150}}, 0.177, 7},
+        {"gentle S", {{0, 0}, {150, 0}, {150, 60}, {300, 60}}, 0.25, 6},
+        // (chords as many as one per 6 pixels strayed by about 0.37 pixels)
+        {"loop", {{0, 0}, {200, 100}, {-100, 100}, {100, 0}}, 0.25, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProbedTwoStrokes t;
+        t.setautomaticallyAdjustGeometry(false);
+        t.settriangulationScale(c.scale);
+        t.settriangulationMaximumNumberOfSegments(128);
+        t.setstrokeWidth(3);
+        t.setouterStrokeWidth(1);
+        t.setfirstPoint(c.points[0]);
+        t.setfirstControlPoint(c.points[1]);
+        t.setsecondControlPoint(c.points[2]);
+        t.setsecondPoint(c.points[3]);
+        t._computeVertices();
+        std::vector<QPointF> truePoints, trueNormals;
+        sampleDensely(c.points, truePoints, trueNormals);
+        const qsizetype segments = t._samples.size() / 2 - 1;
+        EXPECT_LE(segments, c.most);
+        EXPECT_EQ(t._samples.first(), c.points[0]);
+        EXPECT_NEAR(t._samples[t._samples.size() - 2].x(), c.points[3].x(), 1e-6);
+        EXPECT_NEAR(t._samples[t._samples.size() - 2].y(), c.points[3].y(), 1e-6);
+        const double edge = std::max(3 / 2.0 + 1 + ZkAbstractShape::ANTIALIASING_RADIUS, 0.5 / c.scale);
+        EXPECT_LE(worstStray(t._samples, truePoints, trueNormals, edge) * c.scale,
+                  ZkTwoStrokesCubicBezierCurve::FLATNESS_TOLERANCE_PIXELS);
     }
 }
 

@@ -69,6 +69,27 @@ struct Cubic
     }
 };
 
+// The points drawn at the samples of the curve at `parameters`. With `across`, each is moved
+// towards the curve by a quarter of the sagittas of the segments on either side of it (how far the
+// curve's middle stands off their chords; the ends stay), so that the segments cross the curve
+// instead of lying inside its turns: they stray about half as far as the chords, and a curve takes
+// about 1.4 times fewer segments for the same tolerance.
+std::vector<QPointF> drawnPoints(const Cubic& curve, const std::vector<double>& parameters, bool across)
+{
+    std::vector<QPointF> points;
+    points.reserve(parameters.size());
+    for (const double t : parameters)
+        points.push_back(curve.at(t));
+    if (!across || points.size() < 3)
+        return points;
+    std::vector<QPointF> sagittas(points.size() - 1);
+    for (size_t k = 0; k + 1 < points.size(); ++k)
+        sagittas[k] = curve.at((parameters[k] + parameters[k + 1]) / 2) - mid(points[k], points[k + 1]);
+    for (size_t k = 1; k + 1 < points.size(); ++k)
+        points[k] += (sagittas[k - 1] + sagittas[k]) / 4;
+    return points;
+}
+
 // The angle between two unit directions (a half turn when one is missing).
 double turnBetween(const QPointF& a, const QPointF& b)
 {
@@ -542,8 +563,8 @@ int ZkAbstractTwoStrokesCubicBezierCurve::_segmentCount(const QPointF& p0, const
     return TH::capSegmentCount(n, "two-strokes Bezier curve");
 }
 
-std::vector<double> ZkAbstractTwoStrokesCubicBezierCurve::_sampleParameters(const QPointF& p0, const QPointF& c1,
-                                                                         const QPointF& c2, const QPointF& p1) const
+ZkAbstractTwoStrokesCubicBezierCurve::Samples ZkAbstractTwoStrokesCubicBezierCurve::_sampleCurve(
+    const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p1) const
 {
     const int most = _segmentCount(p0, c1, c2, p1);
     if (most == 0)
@@ -554,6 +575,10 @@ std::vector<double> ZkAbstractTwoStrokesCubicBezierCurve::_sampleParameters(cons
     const double edge = std::max(std::abs(_strokeWidth) / 2 + std::abs(_outerStrokeWidth) + ANTIALIASING_RADIUS,
                                  0.5 / _triangulationScale);
     const double tolerance = FLATNESS_TOLERANCE_PIXELS / _triangulationScale;
+    // A curve drawn as one band has its segments cross it (see drawnPoints): its chords may stray
+    // about twice as far.
+    const bool across = _drawnAsOneBand();
+    const double chordTolerance = across ? 2 * tolerance : tolerance;
     // The segments each stretch of the curve needs: a stretch of length L turning by an angle A,
     // cut in k even steps, strays by about (L A + e A^2) / (8 k^2) at the edge e from its centre
     // line (a circular arc's sagitta). The stretches are 16 even steps of the parameter, halved
@@ -588,11 +613,12 @@ std::vector<double> ZkAbstractTwoStrokesCubicBezierCurve::_sampleParameters(cons
         }
         const QPointF chord = curve.at(p.t1) - curve.at(p.t0);
         const double length = std::hypot(chord.x(), chord.y());
-        stretches.push_back({p.t0, p.t1, std::sqrt(turn * (length + edge * turn) / (8 * tolerance))});
+        stretches.push_back({p.t0, p.t1, std::sqrt(turn * (length + edge * turn) / (8 * chordTolerance))});
     }
-    // The samples spread over the stretches as they need them, checked between each two (at a
-    // quarter, half and three quarters of the step, on the centre line and both edges, against
-    // nine tenths of the tolerance); the stretches under a segment that strays need more.
+    // The samples spread over the stretches as they need them, the segments drawn between them
+    // checked (at a quarter, half and three quarters of the step, on the centre line and both
+    // edges, against nine tenths of the tolerance); the stretches under a segment that strays need
+    // more.
     const double limit = 0.9 * tolerance;
     std::vector<double> parameters;
     std::vector<double> raise(stretches.size());
@@ -617,10 +643,11 @@ std::vector<double> ZkAbstractTwoStrokesCubicBezierCurve::_sampleParameters(cons
         }
         std::fill(raise.begin(), raise.end(), 1.0);
         bool within = true;
-        QPointF a = curve.at(0), na = curve.normal(0);
+        std::vector<QPointF> points = drawnPoints(curve, parameters, across);
+        QPointF na = curve.normal(0);
         for (size_t k = 0; k + 1 < parameters.size(); ++k) {
             const double t0 = parameters[k], t1 = parameters[k + 1];
-            const QPointF b = curve.at(t1), nb = curve.normal(t1);
+            const QPointF &a = points[k], &b = points[k + 1], nb = curve.normal(t1);
             double worst = 0;
             for (const double f : {0.25, 0.5, 0.75}) {
                 const double t = t0 + f * (t1 - t0);
@@ -636,19 +663,19 @@ std::vector<double> ZkAbstractTwoStrokesCubicBezierCurve::_sampleParameters(cons
                 for (; s != stretches.end() && s->t0 < t1; ++s)
                     raise[size_t(s - stretches.begin())] = std::max(raise[size_t(s - stretches.begin())], factor);
             }
-            a = b;
             na = nb;
         }
         if (within)
-            return parameters;
+            return {std::move(parameters), std::move(points)};
         for (size_t k = 0; k < stretches.size(); ++k)
             stretches[k].segments *= raise[k];
     }
-    // (Too many, or not within the tolerance after a few rounds: even steps.)
+    // (Too many, or not within the tolerance after a few rounds: even steps on the curve.)
     parameters.resize(size_t(most) + 1);
     for (int k = 0; k <= most; ++k)
         parameters[size_t(k)] = double(k) / most;
-    return parameters;
+    std::vector<QPointF> points = drawnPoints(curve, parameters, false);
+    return {std::move(parameters), std::move(points)};
 }
 
 bool ZkAbstractTwoStrokesCubicBezierCurve::contains(const QPointF& point) const
@@ -658,14 +685,13 @@ bool ZkAbstractTwoStrokesCubicBezierCurve::contains(const QPointF& point) const
         _path = QPainterPath();
         QPointF p0, c1, c2, p1;
         _curvePoints(p0, c1, c2, p1);
-        if (const std::vector<double> parameters = _sampleParameters(p0, c1, c2, p1); !parameters.empty()) {
+        if (const std::vector<QPointF> points = _sampleCurve(p0, c1, c2, p1).points; !points.empty()) {
             // The centre line through the sampled points, stroked as wide as the curve and the
             // hit margin.
-            const Cubic curve{p0, c1, c2, p1};
             QPainterPath centre;
             centre.moveTo(p0);
-            for (size_t k = 1; k < parameters.size(); ++k)
-                centre.lineTo(curve.at(parameters[k]));
+            for (size_t k = 1; k < points.size(); ++k)
+                centre.lineTo(points[k]);
             QPainterPathStroker stroker;
             stroker.setWidth(_strokeWidth + 2 * (_outerStrokeWidth + hitTestAreaMargin()));
             stroker.setCapStyle(_strokeLineCap);
@@ -690,12 +716,18 @@ void ZkAbstractTwoStrokesCubicBezierCurve::_computeVertices()
     _pathStale = true;
     QPointF p0, c1, c2, p1;
     _curvePoints(p0, c1, c2, p1);
-    const std::vector<double> parameters = _sampleParameters(p0, c1, c2, p1);
+    const Samples samples = _sampleCurve(p0, c1, c2, p1);
     // (Made at its size: a view holds many curves.)
-    _samples.reserve(qsizetype(2 * parameters.size()));
+    _samples.reserve(qsizetype(2 * samples.points.size()));
     const Cubic curve{p0, c1, c2, p1};
-    for (const double t : parameters)
-        _samples << curve.at(t) << curve.normal(t);
+    for (size_t k = 0; k < samples.points.size(); ++k)
+        _samples << samples.points[k] << curve.normal(samples.parameters[k]);
+}
+
+bool ZkAbstractTwoStrokesCubicBezierCurve::_drawnAsOneBand() const
+{
+    return antialiasing()
+           && (std::abs(_strokeWidth) + 2 * std::abs(_outerStrokeWidth)) * _triangulationScale < MINIMUM_DETAILED_PIXELS;
 }
 
 ZkSweptSection ZkAbstractTwoStrokesCubicBezierCurve::_crossSection(const QColor& stroke,
@@ -710,8 +742,7 @@ ZkSweptSection ZkAbstractTwoStrokesCubicBezierCurve::_crossSection(const QColor&
     // antialiasing bands hold (the stroke's bands add half their width of its colour on either
     // side, over the outer stroke's colour they take; the outer stroke's outer bands add half
     // theirs): a thinner band would miss the samples of many pixels, a broken, dimmer line.
-    const double width = std::abs(_strokeWidth) + 2 * std::abs(W);
-    if (antialiasing() && width * _triangulationScale < MINIMUM_DETAILED_PIXELS) {
+    if (_drawnAsOneBand()) {
         const double strokeInk = inner ? std::abs(_strokeWidth) + e : 0;
         const double outerInk = outer ? 2 * std::abs(W) + (inner ? 0 : e) : 0;
         const double drawn = std::max(strokeInk + outerInk, 1 / _triangulationScale);

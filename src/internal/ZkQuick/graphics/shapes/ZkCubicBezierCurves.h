@@ -216,9 +216,11 @@ private:
 // faster than its centre line), and never more than one segment per
 // triangulationNumberOfPixelsPerSegment of its length (at least 3, at most
 // triangulationMaximumNumberOfSegments when set): a curve that this count cannot keep within the
-// tolerance (a tight turn seen very close) is cut into that count of even steps. The
+// tolerance (a tight turn seen very close) is cut into that count of even steps on it. The
 // antialiasing bands are left out where they measure under MINIMUM_ANTIALIASING_PIXELS there, and
-// a curve under MINIMUM_DETAILED_PIXELS across is drawn as one band at least a pixel wide.
+// a curve under MINIMUM_DETAILED_PIXELS across is drawn as one band at least a pixel wide, its
+// inner samples moved towards the curve so that its segments cross it: within the same tolerance
+// with about 1.4 times fewer segments (its ends stay on the curve's).
 // The samples (a point and its normal each) live until the scene graph has taken them; the
 // outline that the advanced containment test reads is made when that test first needs it.
 class ZkAbstractTwoStrokesCubicBezierCurve : public ZkAbstractCubicBezierCurve
@@ -274,9 +276,16 @@ protected:
     double _computeBoundingBoxMargin() const override;
     // The most segments the curve is sampled in (0: nothing to draw).
     int _segmentCount(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p1) const;
-    // The curve's parameters at its samples, from 0 to 1 (empty: nothing to draw).
-    std::vector<double> _sampleParameters(const QPointF& p0, const QPointF& c1, const QPointF& c2,
-                                          const QPointF& p1) const;
+    // The curve's samples: their parameters, from 0 to 1, and the points drawn there (empty:
+    // nothing to draw).
+    struct Samples
+    {
+        std::vector<double> parameters;
+        std::vector<QPointF> points;
+    };
+    Samples _sampleCurve(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p1) const;
+    // Whether the curve is drawn as one band (thin on screen, antialiased: see _crossSection).
+    bool _drawnAsOneBand() const;
     // The samples given up once written into the scene graph (made again when needed).
     void _releaseVertices();
     // Both strokes and their antialiasing as one cross-section, drawn as the separate strokes
@@ -294,7 +303,7 @@ protected:
     bool _verticesReleased = false;
     // _path is made again before the next containment test that reads it.
     mutable bool _pathStale = false;
-    // Each sample's point on the curve, then its unit normal.
+    // Each sample's point (on the curve, or beside it for one band), then the curve's unit normal.
     QList<QPointF> _samples;
 };
 
