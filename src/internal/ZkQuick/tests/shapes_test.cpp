@@ -862,7 +862,8 @@ std::string describe(const Premultiplied& c)
 // antialiasing radius beyond it (the stroke's over the outer stroke), an outer stroke seen through
 // a stroke that is not opaque fading inwards too; a transparent stroke leaves its parts out, and
 // bands under a quarter of a pixel on screen are left out; a curve thinner than a pixel and a half
-// on screen is one band of the colours it holds, at least a pixel wide. The link's look (3 over 1,
+// on screen is one band of the colours it holds, at least a pixel wide at the step below its
+// scale. The link's look (3 over 1,
 // both opaque) takes ten vertices a sample.
 TEST(Shapes, TwoStrokesCurveCrossSection)
 {
@@ -927,9 +928,9 @@ TEST(Shapes, TwoStrokesCurveCrossSection)
          6, 0.3},
         {"thinner than a pixel and a half on screen: one band of the colours' mean", 3, 1, white, red, true,
          {{0, mean(3 + e, 2, 5 + e)}, {2.8, mean(3 + e, 2, 5 + e)}, {(5 + e) / 2 + 0.1, {0, 0, 0, 0}}},
-         2, 0.2},
-        {"thinner than a pixel: the band a pixel wide", 3, 1, white, red, true,
-         {{0, mean(3 + e, 2, 10)}, {4.9, mean(3 + e, 2, 10)}, {5.1, {0, 0, 0, 0}}},
+         2, 0.27},
+        {"thinner than a pixel: the band a pixel wide at the step below its scale", 3, 1, white, red, true,
+         {{0, mean(3 + e, 2, 10 * std::sqrt(2.0))}, {6.9, mean(3 + e, 2, 10 * std::sqrt(2.0))}, {7.2, {0, 0, 0, 0}}},
          2, 0.1},
         {"a little nearer, bands of a quarter of a pixel", 3, 1, white, red, true,
          {{1.5 + 0.3, over(premultipliedOf(white, left(0.3)), premultipliedOf(red))},

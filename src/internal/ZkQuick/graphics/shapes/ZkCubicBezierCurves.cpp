@@ -571,9 +571,9 @@ ZkAbstractTwoStrokesCubicBezierCurve::Samples ZkAbstractTwoStrokesCubicBezierCur
         return {};
     const Cubic curve{p0, c1, c2, p1};
     // (In the item's units.) The band's farthest edge from its centre line: a thin curve's band is
-    // at least a pixel wide.
+    // at least MINIMUM_BAND_PIXELS wide.
     const double edge = std::max(std::abs(_strokeWidth) / 2 + std::abs(_outerStrokeWidth) + ANTIALIASING_RADIUS,
-                                 0.5 / _triangulationScale);
+                                 MINIMUM_BAND_PIXELS / 2 / _triangulationScale);
     const double tolerance = FLATNESS_TOLERANCE_PIXELS / _triangulationScale;
     // A curve drawn as one band has its segments cross it (see drawnPoints): its chords may stray
     // about twice as far.
@@ -738,14 +738,15 @@ ZkSweptSection ZkAbstractTwoStrokesCubicBezierCurve::_crossSection(const QColor&
     const bool outer = std::abs(W) > zkGeometryEpsilon;
     ZkSweptSection section;
     // A curve thinner on screen than MINIMUM_DETAILED_PIXELS is one band of its colours' mean,
-    // at least a pixel wide, with as much of each colour across it as the strokes and their
-    // antialiasing bands hold (the stroke's bands add half their width of its colour on either
-    // side, over the outer stroke's colour they take; the outer stroke's outer bands add half
-    // theirs): a thinner band would miss the samples of many pixels, a broken, dimmer line.
+    // at least MINIMUM_BAND_PIXELS wide, with as much of each colour across it as the strokes and
+    // their antialiasing bands hold (the stroke's bands add half their width of its colour on
+    // either side, over the outer stroke's colour they take; the outer stroke's outer bands add
+    // half theirs): a band under a pixel on screen misses the samples of many pixels, a broken,
+    // dimmer line.
     if (_drawnAsOneBand()) {
         const double strokeInk = inner ? std::abs(_strokeWidth) + e : 0;
         const double outerInk = outer ? 2 * std::abs(W) + (inner ? 0 : e) : 0;
-        const double drawn = std::max(strokeInk + outerInk, 1 / _triangulationScale);
+        const double drawn = std::max(strokeInk + outerInk, MINIMUM_BAND_PIXELS / _triangulationScale);
         const std::array<float, 4> sf = premultipliedF(stroke), of = premultipliedF(outerStroke);
         std::array<uchar, 4> mean;
         for (size_t i = 0; i < 4; ++i)

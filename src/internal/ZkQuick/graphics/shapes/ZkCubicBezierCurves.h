@@ -218,7 +218,7 @@ private:
 // triangulationMaximumNumberOfSegments when set): a curve that this count cannot keep within the
 // tolerance (a tight turn seen very close) is cut into that count of even steps on it. The
 // antialiasing bands are left out where they measure under MINIMUM_ANTIALIASING_PIXELS there, and
-// a curve under MINIMUM_DETAILED_PIXELS across is drawn as one band at least a pixel wide, its
+// a curve under MINIMUM_DETAILED_PIXELS across is drawn as one band at least MINIMUM_BAND_PIXELS wide, its
 // inner samples moved towards the curve so that its segments cross it: within the same tolerance
 // with about 1.4 times fewer segments (its ends stay on the curve's).
 // The samples (a point and its normal each) live until the scene graph has taken them; the
@@ -244,6 +244,10 @@ public:
     static constexpr double MINIMUM_DETAILED_PIXELS = 1.5;
     // How far on screen the sampled band may stray from the true curve.
     static constexpr double FLATNESS_TOLERANCE_PIXELS = 0.2;
+    // A curve drawn as one band is at least this wide at its triangulationScale: a pixel at any
+    // scale down to the step below (a view sets that scale to its own rounded up to a power of the
+    // square root of 2).
+    static constexpr double MINIMUM_BAND_PIXELS = 1.4142135623730951;
 
     explicit ZkAbstractTwoStrokesCubicBezierCurve(QQuickItem* parent = nullptr);
 

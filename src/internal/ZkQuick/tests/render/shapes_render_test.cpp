@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest/QTest>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -267,6 +268,43 @@ TEST_F(ShapesRender, EveryShapeDrawsItsPixels)
             }
         }
         delete item;
+    }
+}
+
+// A link seen from far out, drawn as one band, leaves no column of pixels out along it at any zoom
+// its view samples it at: the view's zoom lies at most a step (the square root of 2) below the scale
+// the curve is sampled at. Without multisampling (this window has none), a band under a pixel
+// across misses the centres of whole runs of pixels: a dashed line.
+TEST_F(ShapesRender, FarOutCurveLeavesNoGap)
+{
+    for (const double sampled : {0.125, 0.0625}) {
+        SCOPED_TRACE(sampled);
+        const double zoom = sampled / std::sqrt(2.0) * 1.02;
+        auto* view = new QQuickItem;
+        view->setTransformOrigin(QQuickItem::TopLeft);
+        view->setScale(zoom);
+        auto* c = new ZkTwoStrokesCubicBezierCurve(view);
+        c->setstrokeWidth(3);
+        c->setouterStrokeWidth(1);
+        c->setstroke(QColor(255, 255, 255));
+        c->setouterStroke(QColor(255, 0, 0));
+        c->settriangulationScale(sampled);
+        // Gently rising on screen, from (20, 70) to (180, 50).
+        const QPointF from(20 / zoom, 70 / zoom), to(180 / zoom, 50 / zoom);
+        c->setfirstPoint(from);
+        c->setfirstControlPoint(from + (to - from) / 3);
+        c->setsecondControlPoint(from + (to - from) * 2 / 3);
+        c->setsecondPoint(to);
+        const QImage image = render(view);
+        int gaps = 0;
+        for (int x = 24; x <= 176; ++x) {
+            bool drawn = false;
+            for (int y = 40; y <= 80 && !drawn; ++y)
+                drawn = image.pixelColor(x, y) != kBackground;
+            gaps += drawn ? 0 : 1;
+        }
+        EXPECT_EQ(gaps, 0) << "columns the line leaves out";
+        delete view;
     }
 }
 
