@@ -1,4 +1,5 @@
 import QtQuick
+import ZkQuick
 import Arbelo.SystemView
 
 // The default view of a class instance (without an item of its plug-in): the base look with its IO
@@ -18,9 +19,22 @@ BasicClassInstanceViewItem {
     DropArea {
         id: triggerMagnet
         objectName: "triggerMagnet"
-        // What a link let go here ends on (read by the link's end once its drag is over).
         readonly property var instance: root.instance
+        // The trigger a link from the dragged connection point takes, its connection point (the
+        // link being drawn snaps there, which rings) and whether the magnet holds a link it takes.
         property var io: null
+        readonly property Item destination: triggerPoint.item !== null ? triggerPoint.item : triggerMagnet
+        readonly property alias containsValidDrag: triggerMagnet.containsDrag
+        ZkObjectAssociationQuery {
+            id: triggerPoint
+            requiredObject: triggerMagnet.io
+        }
+        Binding {
+            when: triggerPoint.item !== null
+            target: triggerPoint.item
+            property: "forceContainsValidDragFeedback"
+            value: triggerMagnet.containsDrag
+        }
         anchors.fill: parent
         z: 1
         enabled: root.triggersShown && !!root.instance.triggerIn

@@ -6,12 +6,13 @@ import Arbelo.SystemView
 // the user drags from (its CreateLinkOverlay) hands it the pointer, and while the link is drawn it
 // lies in that point, filling it, under the point's own children. The drag's keys are the point's
 // `dragKeys` ("IO" or "TRIGGER", and a tool's own); the drop areas see the drag's source as an object
-// whose `owner` is the point, and refuse on entering a link they would not take. The drop area that
-// took it is where the link ends (with `instance` and `io`: a connection point, a body's magnet),
-// or names it (its `destination`: the point of a tool's body), and the link snaps there while the
-// area tells `containsValidDrag`; let go, it asks the manager to create the link. It shows the ring
-// on the point it is drawn from, and the larger ring on the point it snaps to while that point
-// holds the link or its tool asks for the feedback (`forceContainsValidDragFeedback`).
+// whose `owner` is the point. The drop area that holds it is where the link ends (a connection
+// point, with `instance` and `io`), or names it (its `destination`: the point of a tool's body or
+// of the IO a magnet chose), and the link snaps there while the area tells `containsValidDrag`
+// (a body refuses on entering a link it would not take; a point holds it without taking it); let
+// go, it asks the manager to create the link. It shows the ring on the point it is drawn from, and
+// the larger ring on the point it snaps to while that point holds the link itself (a point whose
+// tool's body holds it shows its own, `forceContainsValidDragFeedback`).
 Item {
     id: root
     // The handle that handed the pointer over (the CreateLinkOverlay of the point the link is drawn
@@ -22,34 +23,29 @@ Item {
     readonly property Item connectionPoint: root.handle ? root.handle.connectionPoint : null
     property bool dragging: false
     property Item target: null
-    // Where the link ends: the drop area that holds it, or the point it names; and that point while
-    // the area tells it holds a link it takes (the link snaps there).
-    readonly property Item destination: root.target && root.target.destination !== undefined ? root.target.destination
-                                                                                            : root.target
+    // Where the link ends: the drop area that holds it, or the point it names (an area with an
+    // instance and an IO: any other drop area under the pointer, the window's own, is none); and
+    // that point while the area tells it holds a link it takes (the link snaps there).
+    readonly property Item destination: {
+        var area = root.target
+        var end = area && area.destination !== undefined ? area.destination : area
+        return end && end.instance !== undefined && end.io !== undefined ? end : null
+    }
     readonly property Item takingPoint: root.destination && root.target.containsValidDrag === true ? root.destination : null
 
     parent: root.connectionPoint
     anchors.fill: parent
     z: -1
 
-    component Ring: Rectangle {
-        anchors.centerIn: parent
-        height: width
-        radius: width / 2
-        color: "transparent"
-        border.width: 2
-        border.color: SystemViewTheme.palette.ioAcceptDropFeedbackColor
-    }
     // On the point the link is drawn from.
-    Ring { width: 12 }
-    // On the point it snaps to.
-    Ring {
+    LinkDropRing { width: 12 }
+    // On the point it snaps to while that point holds the link itself (a point a tool's body takes
+    // the link for shows its own, forceContainsValidDragFeedback).
+    LinkDropRing {
         objectName: "linkDropFeedback"
-        parent: root.takingPoint
-        visible: !!root.takingPoint && (root.takingPoint.containsValidDrag === true
-                                        || root.takingPoint.forceContainsValidDragFeedback === true)
+        parent: root.takingPoint && root.takingPoint.containsValidDrag === true ? root.takingPoint : null
+        visible: parent !== null
         z: -1
-        width: 18
     }
 
     // The end of the link being drawn: it follows the pointer while dragging.
@@ -108,10 +104,11 @@ Item {
         dragEnd.x = x
         dragEnd.y = y
     }
-    // The button is released: the link ends on the connection point under its end, or, let go over
-    // the empty view, gives its IO a tool there.
+    // The button is released: the link ends on the connection point it snaps to, or, let go over
+    // the empty view (no drop area under its end), gives its IO a tool there.
     function release() {
-        var other = root.destination
+        var other = root.takingPoint
+        var over = root.target
         var from = root.connectionPoint
         // Where the link's end was let go, in the scene's coordinates.
         var scene = SystemViewManager.sceneItem
@@ -120,7 +117,7 @@ Item {
         root.reset()
         if (from && other && other !== from)
             SystemViewManager.createLink(from.instance, from.io, other.instance, other.io)
-        else if (from && !other && root.endsOnTheEmptyView(releasePoint, keys))
+        else if (from && !over && root.endsOnTheEmptyView(releasePoint, keys))
             SystemViewManager.createToolFromIORelativeToItem(SystemViewManager.sceneItem, from.instance, from.io,
                                                              releasePoint.x, releasePoint.y)
     }

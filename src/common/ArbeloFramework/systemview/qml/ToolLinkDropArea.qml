@@ -15,7 +15,8 @@ DropArea {
     keys: ["IO", "TRIGGER"]
     // The connection point of `io`, and whether the area holds a link it takes (it refuses others).
     readonly property Item destination: shown.item
-    readonly property alias containsValidDrag: root.containsDrag
+    // (the point itself, where it lies over the area, holds a link let over it)
+    readonly property bool containsValidDrag: root.containsDrag || (shown.item !== null && shown.item.containsValidDrag === true)
     // The connection point the link over the area comes from.
     readonly property var sourcePoint: containsDrag && drag.source && drag.source.owner ? drag.source.owner : null
 
@@ -32,11 +33,11 @@ DropArea {
         id: shown
         requiredObject: root.io
     }
-    // The point shows the feedback while the area holds the link.
+    // The point shows the feedback while the area holds the link (its own while it holds it).
     Binding {
         when: shown.item !== null
         target: shown.item
         property: "forceContainsValidDragFeedback"
-        value: root.containsValidDrag
+        value: root.containsDrag
     }
 }

@@ -1756,8 +1756,9 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
     };
     const auto ringsShown = [&](const QImage& image) { return std::pair(ringed(image, out, 5), ringed(image, in, 8)); };
     EXPECT_EQ(ringsShown(grab(QStringLiteral("systemview_link_not_drawn"))), std::pair(false, false));
-    // An output takes no link from an output: it refuses it as it comes over it (the link drawing
-    // holds no target there), and nothing asks the manager for that link once it is let go.
+    // An output takes no link from an output: it holds it without taking it (the link drawing snaps
+    // to nothing there, and it is not ringed), and let go there the link makes nothing: the manager
+    // is not asked for it, nor does the instance's body or the view below take it.
     QQuickItem* otherOutput = ioItem("B", QStringLiteral("io_out_out"));
     ASSERT_TRUE(otherOutput);
     QObject* drawing = viewItem->property("linkDrawing").value<QObject*>();
@@ -1781,6 +1782,7 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         {"over another output", centreInScene(otherOutput) + QPoint(3, -2), false, otherOutput},
         {"over the input, off its centre", centreInScene(in) + QPoint(7, -6), true},
     };
+    const qsizetype instancesBefore = view->rootInstance()->instances().size();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
@@ -1802,7 +1804,9 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         EXPECT_EQ(ringsShown(image), std::pair(true, c.overInput));
         if (c.refusing) {
             EXPECT_FALSE(ringed(image, c.refusing, 8)) << "the refusing point is ringed";
-            EXPECT_EQ(drawing->property("target").value<QObject*>(), nullptr) << "the refusing point holds the link";
+            EXPECT_EQ(drawing->property("target").value<QObject*>(), c.refusing) << "the point lets the link through";
+            EXPECT_FALSE(c.refusing->property("containsValidDrag").toBool());
+            EXPECT_EQ(drawing->property("takingPoint").value<QObject*>(), nullptr) << "the link snaps to the refusing point";
         }
         // Drawn up to its end and not past it: the stroke's colour on the curve just before its
         // end (but under the body of the instance it ends over), none on the far side of the
@@ -1824,6 +1828,7 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         EXPECT_TRUE(refusals.isEmpty()) << refusals.join('\n').toStdString();
         if (!c.overInput) {
             EXPECT_TRUE(view->links().isEmpty());
+            EXPECT_EQ(view->rootInstance()->instances().size(), instancesBefore) << "a tool was made of the IO";
             continue;
         }
         ASSERT_EQ(view->links().size(), 1);

@@ -16,6 +16,10 @@ BaseToolInstanceViewRootItem {
     allowsVerticalResizing: false
     readonly property int branchCount: controller ? controller.outputs.count : 0
     readonly property var spreading: controller ? controller.spreadingInput : null
+    // Where a link dragged over the tool ends (the connection point of "spreading"), and whether
+    // the link over it is one the tool takes.
+    readonly property alias destination: linkDrop.destination
+    readonly property alias containsValidDrag: linkDrop.containsValidDrag
     // The branch under the mouse (its index), or -1.
     property int hoveredBranch: -1
     // Whether a branch was clicked here: the line then glides to the new selection.

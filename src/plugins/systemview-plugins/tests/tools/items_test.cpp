@@ -1288,6 +1288,16 @@ TEST_F(ItemsTest, LinkDroppedOnAToolsBody)
     EXPECT_TRUE(view->links().isEmpty());
     EXPECT_EQ(UndoRedo::instance()->count(), 0);
 
+    // Over the observer's own connection point, which holds the link there: the observer tells that
+    // it takes it all the same, and the point is ringed.
+    dragTo(out, sceneCentre(observerPoint), [&] { over = overTheObserver(); });
+    EXPECT_EQ(over.destination, observerPoint);
+    EXPECT_TRUE(over.containsValidDrag) << "the observer takes no link over its own point";
+    EXPECT_TRUE(over.ringed) << "no ring on the input";
+    ASSERT_EQ(view->links().size(), 1) << "dropped on the observer's point";
+    UndoRedo::instance()->undo();
+    ASSERT_TRUE(view->links().isEmpty());
+
     dragTo(out, sceneCentre(valueArea), [&] { over = overTheObserver(); });
     ASSERT_TRUE(over.destination);
     EXPECT_EQ(over.destination->property("io").value<QObject*>(), observer->input());

@@ -64,8 +64,12 @@ BasicToolInstanceViewItem {
         id: magnet
         objectName: "splitterMagnet"
         readonly property var instance: root.instance
-        // The IO a link from the dragged connection point takes, when it can be made.
+        // The IO a link from the dragged connection point takes, when it can be made, its connection
+        // point (the link being drawn snaps there) and whether the magnet holds a link it takes.
         property var io: null
+        readonly property Item destination: root.controller && io !== null
+                                            ? points.itemAt(io === root.controller.input ? 0 : 1) : null
+        readonly property alias containsValidDrag: magnet.containsDrag
         anchors.fill: parent
         keys: ["IO"]
         onEntered: function (drag) {
@@ -96,6 +100,7 @@ BasicToolInstanceViewItem {
 
     // The connection points, above the magnet: a link is drawn out of them, or dropped on them.
     Repeater {
+        id: points
         model: root.controller ? [root.controller.input, root.controller.output] : []
         IOConnectionPoint {
             required property var modelData
