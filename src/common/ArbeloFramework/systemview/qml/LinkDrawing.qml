@@ -129,7 +129,8 @@ Item {
         dragEnd.y = Qt.binding(function () { return root.height / 2 })
     }
 
-    // A link let go over the empty view (inside the workspace, over no instance) gives its IO a
+    // A link let go over the empty view (inside the workspace, over no instance, nor under what the
+    // window lays over the view: its toolbar, its bars, a panel, a palette) gives its IO a
     // tool of its own there (an observer of an output, a writer of an input) when the view takes IOs
     // (its canReceiveIO); a link drawn from a splitter (the drag's key "SPLITTER") gives none.
     function endsOnTheEmptyView(scenePoint, keys) {
@@ -139,10 +140,13 @@ Item {
         var inPlane = scene.mapToItem(scene.parent, scenePoint.x, scenePoint.y)
         if (inPlane.x < 0 || inPlane.y < 0 || inPlane.x > scene.parent.width || inPlane.y > scene.parent.height)
             return false
-        // (the view around the scene, which may take no IOs)
+        // (the view around the scene, which may take no IOs, and what the window lays over it)
         for (var view = scene.parent; view; view = view.parent) {
             if (view.canReceiveIO !== undefined) {
                 if (!view.canReceiveIO)
+                    return false
+                var inView = scene.mapToItem(view, scenePoint.x, scenePoint.y)
+                if (view._coveredAt !== undefined && view._coveredAt(inView.x, inView.y))
                     return false
                 break
             }

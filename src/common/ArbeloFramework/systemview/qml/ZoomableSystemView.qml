@@ -303,6 +303,26 @@ FocusScope {
             workspace.resetZoom()
     }
 
+    // Whether the point (x, y) of the view lies under what the window lays over it: its fit margins
+    // (the toolbar's column, the bar above), a shown covering item, an open palette.
+    function _coveredAt(x, y) {
+        if (x < Math.max(0, fitAreaLeftMargin) || y < Math.max(0, fitAreaTopMargin)
+                || x > width - Math.max(0, fitAreaRightMargin) || y > height - Math.max(0, fitAreaBottomMargin))
+            return true
+        var covers = fitAreaCoveringItems.slice()
+        for (var i = 0; i < repeater.count; ++i)
+            covers.push(repeater.itemAt(i))
+        for (var j = 0; j < covers.length; ++j) {
+            var cover = covers[j]
+            if (!cover || !cover.visible || cover.width <= 0 || cover.height <= 0)
+                continue
+            var p = root.mapToItem(cover, x, y)
+            if (p.x >= 0 && p.y >= 0 && p.x <= cover.width && p.y <= cover.height)
+                return true
+        }
+        return false
+    }
+
     // The part of the view that a fit fills: the view less its fit margins and less what lies over
     // it: for each open palette and each shown covering item over what is left, the largest of the
     // parts beside it (left of it, right of it, above or below it), a gap away.

@@ -2226,6 +2226,15 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
             stack->undo();
         }
     }
+    // Let go over what the window lays over the view's edge (its toolbar's column: the view's fit
+    // margin), a link asks for no tool, hidden there under that control.
+    viewItem->setProperty("canReceiveIO", true);
+    viewItem->setProperty("fitAreaLeftMargin", 200);
+    toolWarnings.clear();
+    XTestInput::drag(window.get(), centreInScene(ioItem("A", "io_out_out")), QPoint(100, 40));
+    QTest::qWait(50);
+    EXPECT_TRUE(toolWarnings.isEmpty()) << toolWarnings.join('\n').toStdString();
+    viewItem->setProperty("fitAreaLeftMargin", 0);
     qInstallMessageHandler(previous);
     EXPECT_EQ(view->links().size(), 2);
 }
