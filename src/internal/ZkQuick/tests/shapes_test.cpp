@@ -677,7 +677,7 @@ void sampleDensely(const QPointF (&points)[4], std::vector<QPointF>& truePoints,
 } // namespace
 
 // A curve's samples on screen: its band's centre line and outer edges (at the stroke's half width,
-// the outer stroke and the antialiasing radius from it, or half a pixel for a thin curve) keep
+// the outer stroke and the antialiasing radius from it, or half the thin band's least width) keep
 // within the tolerance of the true curve, densely sampled; never more segments than one per 6
 // pixels of its length (3 at least, 128 at most, as a link asks), and fewer where the curve is
 // gentle; a curve that this count cannot keep within it (a turn too tight for the band seen close)
@@ -739,7 +739,7 @@ TEST(Shapes, TwoStrokesCurveKeepsWithinTheToleranceOnScreen)
                 EXPECT_NEAR(t._samples[t._samples.size() - 2].x(), curve.points[3].x(), 1e-6);
                 EXPECT_NEAR(t._samples[t._samples.size() - 2].y(), curve.points[3].y(), 1e-6);
                 const double edge = std::max(band.width / 2 + band.outer + ZkAbstractShape::ANTIALIASING_RADIUS,
-                                             0.5 / scale);
+                                             ZkTwoStrokesCubicBezierCurve::MINIMUM_BAND_PIXELS / 2 / scale);
                 const double worst = worstStray(t._samples, truePoints, trueNormals, edge);
                 if (worst * scale <= tolerance)
                     continue;
@@ -794,7 +794,7 @@ TEST(Shapes, OneBandCurveTakesFewerSegmentsWithinTheTolerance)
         EXPECT_EQ(t._samples.first(), c.points[0]);
         EXPECT_NEAR(t._samples[t._samples.size() - 2].x(), c.points[3].x(), 1e-6);
         EXPECT_NEAR(t._samples[t._samples.size() - 2].y(), c.points[3].y(), 1e-6);
-        const double edge = std::max(3 / 2.0 + 1 + ZkAbstractShape::ANTIALIASING_RADIUS, 0.5 / c.scale);
+        const double edge = std::max(3 / 2.0 + 1 + ZkAbstractShape::ANTIALIASING_RADIUS, ZkTwoStrokesCubicBezierCurve::MINIMUM_BAND_PIXELS / 2 / c.scale);
         EXPECT_LE(worstStray(t._samples, truePoints, trueNormals, edge) * c.scale,
                   ZkTwoStrokesCubicBezierCurve::FLATNESS_TOLERANCE_PIXELS);
     }

@@ -5,10 +5,10 @@ import Arbelo.SystemView.Overlays
 
 // The base of the connection points of an instance's IOs and triggers: a 22 x 22 area centred where
 // the instance paints the IO. Dragging from it (its link-creation overlay, with the view's one link
-// drawing) draws a link that ends on another connection point. A link dragged over it is held there;
-// it takes it when the manager allows that link (containsValidDrag), and the link drawing rings it
-// then; a tool whose body takes the link for it asks it for its own ring
-// (forceContainsValidDragFeedback). The point is the drop area itself (a view shows many points).
+// drawing) draws a link that ends on another connection point. A link dragged over it is taken on
+// entering only when the manager allows it (any other is refused there, and goes on to what lies
+// below); while it holds one (containsValidDrag) the link drawing rings it, and a tool whose body
+// takes the link for it asks it for its own ring (forceContainsValidDragFeedback). The point is the drop area itself (a view shows many points).
 DropArea {
     id: root
     required property var instance
@@ -35,18 +35,19 @@ DropArea {
 
     ZkObjectAssociation.associatedObject: root.io
 
-    // Whether the point holds a link drawn from another one that it takes. It holds one it does not
-    // take too: let go there, that link makes nothing (not what the body or the view below it would
-    // make of it).
-    readonly property bool containsValidDrag: root.containsDrag && root._takesDrag
-    property bool _takesDrag: false
+    // Whether the point holds a link drawn from another one that it takes (a drag it would not take
+    // is refused on entering, and goes on to what lies below: a tool's or a class's body, a magnet).
+    readonly property alias containsValidDrag: root.containsDrag
     // Set by a tool whose body takes the link for this point: the point shows the drop feedback
     // then, its ring made while asked for (most points never are).
     property bool forceContainsValidDragFeedback: false
     property Item _forcedFeedback: null
     onForceContainsValidDragFeedbackChanged: {
-        if (root._forcedFeedback)
+        if (root._forcedFeedback) {
+            // (out of the point and the picture at once: it is deleted later)
+            root._forcedFeedback.parent = null
             root._forcedFeedback.destroy()
+        }
         root._forcedFeedback = root.forceContainsValidDragFeedback
                 ? Qt.createComponent("LinkDropRing.qml").createObject(root, {objectName: "linkDropFeedback", z: -1})
                 : null
@@ -54,7 +55,7 @@ DropArea {
     keys: ["IO", "TRIGGER"]
     onEntered: function (drag) {
         var from = drag.source ? drag.source.owner : null
-        root._takesDrag = !!from && SystemViewManager.canCreateLink(from.instance, from.io, root.instance, root.io)
+        drag.accepted = !!from && SystemViewManager.canCreateLink(from.instance, from.io, root.instance, root.io)
     }
 
     // Dragging from the point draws a link to another connection point.

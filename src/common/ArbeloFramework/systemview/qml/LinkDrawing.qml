@@ -6,11 +6,10 @@ import Arbelo.SystemView
 // the user drags from (its CreateLinkOverlay) hands it the pointer, and while the link is drawn it
 // lies in that point, filling it, under the point's own children. The drag's keys are the point's
 // `dragKeys` ("IO" or "TRIGGER", and a tool's own); the drop areas see the drag's source as an object
-// whose `owner` is the point. The drop area that holds it is where the link ends (a connection
-// point, with `instance` and `io`), or names it (its `destination`: the point of a tool's body or
-// of the IO a magnet chose), and the link snaps there while the area tells `containsValidDrag`
-// (a body refuses on entering a link it would not take; a point holds it without taking it); let
-// go, it asks the manager to create the link. It shows the ring on the point it is drawn from, and
+// whose `owner` is the point, and refuse on entering a link they would not take. The drop area that
+// holds it is where the link ends (a connection point, with `instance` and `io`), or names it (its
+// `destination`: the point of a tool's body or of the IO a magnet chose), and the link snaps there
+// while the area tells `containsValidDrag`; let go, it asks the manager to create the link. It shows the ring on the point it is drawn from, and
 // the larger ring on the point it snaps to while that point holds the link itself (a point whose
 // tool's body holds it shows its own, `forceContainsValidDragFeedback`).
 Item {
@@ -153,15 +152,18 @@ Item {
         }
         return !root.instanceFrameAt(scene, scene, scenePoint)
     }
-    // Whether a shown instance's frame under `item` contains the point (of the scene item).
+    // Whether a shown instance's frame under `item`, or its connection points, hold the point (of
+    // the scene item).
     function instanceFrameAt(item, scene, scenePoint) {
         for (var i = 0; i < item.children.length; ++i) {
             var child = item.children[i]
             if (!child.visible)
                 continue
             if (child.objectName.indexOf("instance_") === 0) {
+                // (its connection points stand out of it by half their size: a link let go on a
+                // point that refused it is over the instance)
                 var p = scene.mapToItem(child, scenePoint.x, scenePoint.y)
-                if (p.x >= 0 && p.y >= 0 && p.x <= child.width && p.y <= child.height)
+                if (p.x >= -11 && p.y >= -11 && p.x <= child.width + 11 && p.y <= child.height + 11)
                     return true
                 continue
             }

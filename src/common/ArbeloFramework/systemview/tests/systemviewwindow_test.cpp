@@ -1756,17 +1756,21 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
     };
     const auto ringsShown = [&](const QImage& image) { return std::pair(ringed(image, out, 5), ringed(image, in, 8)); };
     EXPECT_EQ(ringsShown(grab(QStringLiteral("systemview_link_not_drawn"))), std::pair(false, false));
-    // An output takes no link from an output: it holds it without taking it (the link drawing snaps
-    // to nothing there, and it is not ringed), and let go there the link makes nothing: the manager
-    // is not asked for it, nor does the instance's body or the view below take it.
+    // An output takes no link from an output: it refuses it as it comes over it (the link drawing
+    // holds no target there), and let go there the link makes nothing: the manager is not asked for
+    // it, nor is a tool made of the IO (the point stands out of its instance's frame).
     QQuickItem* otherOutput = ioItem("B", QStringLiteral("io_out_out"));
     ASSERT_TRUE(otherOutput);
     QObject* drawing = viewItem->property("linkDrawing").value<QObject*>();
     ASSERT_TRUE(drawing);
     static QStringList refusals;
+    static QStringList toolAsks;
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtWarningMsg && text.contains(QLatin1String("cannot be linked")))
             refusals << text;
+        // (a tool of the IO asked for: none is installed here)
+        if (type == QtWarningMsg && text.contains(QLatin1String("No tool plug-in")))
+            toolAsks << text;
     });
     const std::shared_ptr<void> restoreHandler(nullptr, [previous](void*) { qInstallMessageHandler(previous); });
     const struct
@@ -1780,6 +1784,7 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         {"right and lower", start + QPoint(120, 60), false},
         {"left and lower", start + QPoint(-140, 60), false},
         {"over another output", centreInScene(otherOutput) + QPoint(3, -2), false, otherOutput},
+        {"over the outer half of another output", centreInScene(otherOutput) + QPoint(8, 0), false, otherOutput},
         {"over the input, off its centre", centreInScene(in) + QPoint(7, -6), true},
     };
     const qsizetype instancesBefore = view->rootInstance()->instances().size();
@@ -1804,9 +1809,7 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         EXPECT_EQ(ringsShown(image), std::pair(true, c.overInput));
         if (c.refusing) {
             EXPECT_FALSE(ringed(image, c.refusing, 8)) << "the refusing point is ringed";
-            EXPECT_EQ(drawing->property("target").value<QObject*>(), c.refusing) << "the point lets the link through";
-            EXPECT_FALSE(c.refusing->property("containsValidDrag").toBool());
-            EXPECT_EQ(drawing->property("takingPoint").value<QObject*>(), nullptr) << "the link snaps to the refusing point";
+            EXPECT_EQ(drawing->property("target").value<QObject*>(), nullptr) << "the refusing point holds the link";
         }
         // Drawn up to its end and not past it: the stroke's colour on the curve just before its
         // end (but under the body of the instance it ends over), none on the far side of the
@@ -1826,6 +1829,8 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         EXPECT_EQ(ringsShown(grab(QStringLiteral("systemview_link_drawn_") + QString::fromLatin1(c.name).replace(' ', '_').remove(','))),
                   std::pair(false, false));
         EXPECT_TRUE(refusals.isEmpty()) << refusals.join('\n').toStdString();
+        EXPECT_TRUE(!c.refusing || toolAsks.isEmpty()) << "a tool asked for the IO over the point that refused the link";
+        toolAsks.clear();
         if (!c.overInput) {
             EXPECT_TRUE(view->links().isEmpty());
             EXPECT_EQ(view->rootInstance()->instances().size(), instancesBefore) << "a tool was made of the IO";
