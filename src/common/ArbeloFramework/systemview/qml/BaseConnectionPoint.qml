@@ -8,7 +8,8 @@ import Arbelo.SystemView.Overlays
 // drawing) draws a link that ends on another connection point. A link dragged over it is taken on
 // entering only when the manager allows it (any other is refused there, and goes on to what lies
 // below); while it holds one (containsValidDrag) the link drawing rings it, and a tool whose body
-// takes the link for it asks it for its own ring (forceContainsValidDragFeedback). The point is the drop area itself (a view shows many points).
+// takes the link for it asks it for its own ring (forceContainsValidDragFeedback). The point is the
+// drop area itself (a view shows many points).
 DropArea {
     id: root
     required property var instance

@@ -1,5 +1,4 @@
 import QtQuick
-import ZkQuick
 import Arbelo.SystemView
 
 // The default view of a class instance (without an item of its plug-in): the base look with its IO
@@ -25,15 +24,10 @@ BasicClassInstanceViewItem {
         property var io: null
         readonly property Item destination: triggerPoint.item !== null ? triggerPoint.item : triggerMagnet
         readonly property alias containsValidDrag: triggerMagnet.containsDrag
-        ZkObjectAssociationQuery {
+        IOConnectionPointOf {
             id: triggerPoint
             requiredObject: triggerMagnet.io
-        }
-        Binding {
-            when: triggerPoint.item !== null
-            target: triggerPoint.item
-            property: "forceContainsValidDragFeedback"
-            value: triggerMagnet.containsDrag
+            feedback: triggerMagnet.containsDrag
         }
         anchors.fill: parent
         z: 1

@@ -9,9 +9,10 @@ import Arbelo.SystemView
 // whose `owner` is the point, and refuse on entering a link they would not take. The drop area that
 // holds it is where the link ends (a connection point, with `instance` and `io`), or names it (its
 // `destination`: the point of a tool's body or of the IO a magnet chose), and the link snaps there
-// while the area tells `containsValidDrag`; let go, it asks the manager to create the link. It shows the ring on the point it is drawn from, and
-// the larger ring on the point it snaps to while that point holds the link itself (a point whose
-// tool's body holds it shows its own, `forceContainsValidDragFeedback`).
+// while the area tells `containsValidDrag`; let go, it asks the manager to create the link. It
+// shows the ring on the point it is drawn from, and the larger ring on the point it snaps to while
+// that point holds the link itself (a point whose tool's body holds it shows its own,
+// `forceContainsValidDragFeedback`).
 Item {
     id: root
     // The handle that handed the pointer over (the CreateLinkOverlay of the point the link is drawn

@@ -1,5 +1,4 @@
 import QtQuick
-import ZkQuick
 import Arbelo.SystemView
 
 // A drop area over a tool's body: a link drawn from another instance's connection point and let
@@ -29,15 +28,10 @@ DropArea {
         drag.accepted = root.canCreateLink(drag.source ? drag.source.owner : null)
     }
 
-    ZkObjectAssociationQuery {
+    // (ringed while the area holds the link; while the point holds it, the link drawing rings it)
+    IOConnectionPointOf {
         id: shown
         requiredObject: root.io
-    }
-    // The point shows the feedback while the area holds the link (its own while it holds it).
-    Binding {
-        when: shown.item !== null
-        target: shown.item
-        property: "forceContainsValidDragFeedback"
-        value: root.containsDrag
+        feedback: root.containsDrag
     }
 }

@@ -309,27 +309,16 @@ FocusScope {
         if (x < Math.max(0, fitAreaLeftMargin) || y < Math.max(0, fitAreaTopMargin)
                 || x > width - Math.max(0, fitAreaRightMargin) || y > height - Math.max(0, fitAreaBottomMargin))
             return true
-        var covers = fitAreaCoveringItems.slice()
-        for (var i = 0; i < repeater.count; ++i)
-            covers.push(repeater.itemAt(i))
-        for (var j = 0; j < covers.length; ++j) {
-            var cover = covers[j]
-            if (!cover || !cover.visible || cover.width <= 0 || cover.height <= 0)
-                continue
-            var p = root.mapToItem(cover, x, y)
-            if (p.x >= 0 && p.y >= 0 && p.x <= cover.width && p.y <= cover.height)
+        var covers = root._covers()
+        for (var i = 0; i < covers.length; ++i) {
+            var p = root.mapToItem(covers[i], x, y)
+            if (p.x >= 0 && p.y >= 0 && p.x <= covers[i].width && p.y <= covers[i].height)
                 return true
         }
         return false
     }
-
-    // The part of the view that a fit fills: the view less its fit margins and less what lies over
-    // it: for each open palette and each shown covering item over what is left, the largest of the
-    // parts beside it (left of it, right of it, above or below it), a gap away.
-    function _clearFitArea() {
-        var left = Math.max(0, fitAreaLeftMargin), top = Math.max(0, fitAreaTopMargin)
-        var area = Qt.rect(left, top, width - left - Math.max(0, fitAreaRightMargin),
-                           height - top - Math.max(0, fitAreaBottomMargin))
+    // What lies over the view while shown: the open palettes, the shown covering items.
+    function _covers() {
         var covers = []
         for (var i = 0; i < repeater.count; ++i) {
             var palette = repeater.itemAt(i)
@@ -341,6 +330,17 @@ FocusScope {
             if (item && item.visible && item.width > 0 && item.height > 0)
                 covers.push(item)
         }
+        return covers
+    }
+
+    // The part of the view that a fit fills: the view less its fit margins and less what lies over
+    // it: for each open palette and each shown covering item over what is left, the largest of the
+    // parts beside it (left of it, right of it, above or below it), a gap away.
+    function _clearFitArea() {
+        var left = Math.max(0, fitAreaLeftMargin), top = Math.max(0, fitAreaTopMargin)
+        var area = Qt.rect(left, top, width - left - Math.max(0, fitAreaRightMargin),
+                           height - top - Math.max(0, fitAreaBottomMargin))
+        var covers = root._covers()
         var gap = 4
         for (var k = 0; k < covers.length; ++k) {
             var cover = covers[k].mapToItem(root, 0, 0, covers[k].width, covers[k].height)
