@@ -9,8 +9,8 @@
 
 #include <string>
 
-// The user's home folder: HOME, or when it is unset or empty the folder of the user's account;
-// "" when neither is known (then no path under "~" is used).
+// The user's home folder: HOME; "" when it is unset or empty (then no path under "~" is used:
+// an empty HOME would put "~/x" at "/x").
 std::string admin_home_folder(void);
 
 #endif

@@ -698,7 +698,7 @@ void omb_rt_set_time(int64_t microseconds)
     core_init_agent();
     model_read_write_lock(__func__, __LINE__);
     // A replay sets the time for every value it writes: a line of value traffic.
-    admin_log(core_agent, OMB_LOG_TRACE, "omb_rt_set_time", "set rt time to %lld",
+    admin_log(core_agent, OMB_LOG_INFO, "omb_rt_set_time", "set rt time to %lld",
               (long long)microseconds);
     core_context->rt_current_time = microseconds;
     for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents)) {

@@ -279,12 +279,7 @@ static omb_json_node_t *s_parse(const char *text, size_t length, const char *fun
             if (error)
                 yajl_free_error(handle, error);
         }
-        // A long input is shown by its beginning only, so that the reason stays on the line.
-        if (strlen(subject) > OMB_JSON_MAX_SHOWN_INPUT)
-            OMB_JSON_ERROR(function, "parsing error (%.*s...) : %s", OMB_JSON_MAX_SHOWN_INPUT,
-                           subject, reason);
-        else
-            OMB_JSON_ERROR(function, "parsing error (%s) : %s", subject, reason);
+        OMB_JSON_ERROR(function, "parsing error (%s) : %s", subject, reason);
         for (size_t i = 0; i < b->depth; i++)
             free(b->frames[i].pending_key);
         omb_json_node_destroy(&b->root);

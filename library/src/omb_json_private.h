@@ -19,9 +19,6 @@
 // index its state array out of bounds.
 #define OMB_JSON_MAX_GEN_DEPTH 127
 
-// Longest part of an input text quoted in a parse error line (log lines hold 4094 characters).
-#define OMB_JSON_MAX_SHOWN_INPUT 2048
-
 // Size of the buffer for yajl's error texts.
 #define OMB_JSON_ERROR_BUFFER_SIZE 1024
 

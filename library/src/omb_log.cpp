@@ -145,8 +145,8 @@ void s_choose_default_log_file(omb_core_context *ctx, const char *agent_name,
     const std::string home = admin_home_folder();
     if (home.empty()) {
         if (!no_home_reported)
-            fprintf(stderr, "error: no home folder (HOME is unset and the user has no account "
-                            "entry): no log file is written until a log file path is set\n");
+            fprintf(stderr, "error: no home folder (HOME is unset): no log file is written until a "
+                            "log file path is set\n");
         no_home_reported = true;
         return;
     }
@@ -492,9 +492,9 @@ void omb_log_set_file(bool use_log_file, const char *path)
             if (created)
                 fclose(created);
         }
-        if (expanded[0] == '\0') {
-            // no home folder for a path under "~": admin_make_file_path said so
-        } else if (access(expanded, W_OK) != 0) {
+        // No home folder for a path under "~" (admin_make_file_path said so): the empty path is
+        // not writable either.
+        if (access(expanded, W_OK) != 0) {
             omb_LOG_ERROR(core_agent, "'%s' is not writable and will not be used", expanded);
         } else {
             // The sink may pick the default path meanwhile: compare and switch under its mutex.

@@ -243,7 +243,6 @@ void mapping_append_element(ombagent_t *agent, zlist_t *list, omb_mapping_elemen
     zlist_append(list, element);
     mapping_update_json(agent->mapping);
     agent->network_need_to_send_mapping_update = true;
-    network_request_subscription_update();
 }
 
 size_t mapping_count_elements(ombagent_t *agent, zlist_t *omb_mapping_t::*list)
@@ -303,7 +302,6 @@ void s_install_mapping(ombagent_t *agent, omb_mapping_t *mapping)
     agent->mapping = mapping;
     mapping_update_json(agent->mapping);
     agent->network_need_to_send_mapping_update = true;
-    network_request_subscription_update();
 }
 
 } // namespace

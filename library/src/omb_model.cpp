@@ -493,8 +493,8 @@ omb_io_t *model_write_io(ombagent_t *agent, omb_io_t *io, omb_io_type_t type,
     else if (s_is_value_type(value_type) &&
              !s_convert_and_store(agent, io, s_decode(value_type, value, size, shared)))
         return nullptr;
-    if (admin_log_is_wanted(OMB_LOG_TRACE))
-        admin_log(agent, OMB_LOG_TRACE, "model_write", "set %s %s to %s",
+    if (admin_log_is_wanted(OMB_LOG_DEBUG))
+        admin_log(agent, OMB_LOG_DEBUG, "model_write", "set %s %s to %s",
                   definition_io_type_word(type), io->name, s_value_for_log(io).c_str());
     return io;
 }

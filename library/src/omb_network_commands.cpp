@@ -38,11 +38,9 @@ struct Command {
 
 #define MISSING(c, fmt) NET_LOG(OMB_LOG_ERROR, fmt, (c).title.c_str(), (c).peer_name, (c).peer_id)
 
-// At DEBUG, or at the level given: INFO for what a user acts on (mapping changes, agents started
-// and stopped), TRACE for value traffic.
-void s_received(const Command &c, const char *title, omb_log_level_t level = OMB_LOG_DEBUG)
+void s_received(const Command &c, const char *title)
 {
-    NET_LOG(level, "received %s command from %s (%s)", title, c.peer_name, c.peer_id);
+    NET_LOG(OMB_LOG_DEBUG, "received %s command from %s (%s)", title, c.peer_name, c.peer_id);
 }
 
 // Reads the uuid frame and finds the active local agent; NULL (logged) otherwise.
@@ -247,7 +245,7 @@ bool s_set_io(const Command &c, network_frames &r, omb_io_type_t kind)
             return true;
         }
     }
-    s_received(c, c.title.c_str(), OMB_LOG_TRACE);
+    s_received(c, c.title.c_str());
     Unlocked unlocked;
     const char *text = has_text ? value.c_str() : nullptr;
     if (kind == OMB_INPUT_T)
@@ -284,16 +282,16 @@ bool s_mapping_command(const Command &c, network_frames &r)
     }
     Unlocked unlocked;
     if (c.title == "MAP") {
-        s_received(c, "MAP", OMB_LOG_INFO);
+        s_received(c, "MAP");
         ombagent_mapping_add(agent, input.c_str(), other.c_str(), output.c_str());
     } else if (c.title == "UNMAP") {
-        s_received(c, "UNMAP", OMB_LOG_INFO);
+        s_received(c, "UNMAP");
         ombagent_mapping_remove_with_name(agent, input.c_str(), other.c_str(), output.c_str());
     } else if (c.title == "ADD_SPLIT") {
-        s_received(c, "ADD_SPLIT_ENTRY", OMB_LOG_INFO);
+        s_received(c, "ADD_SPLIT_ENTRY");
         ombagent_split_add(agent, input.c_str(), other.c_str(), output.c_str());
     } else {
-        s_received(c, "REMOVE_SPLIT_ENTRY_MSG", OMB_LOG_INFO);
+        s_received(c, "REMOVE_SPLIT_ENTRY_MSG");
         ombagent_split_remove_with_name(agent, input.c_str(), other.c_str(), output.c_str());
     }
     return true;
@@ -347,7 +345,7 @@ bool s_start_agent(const Command &c, network_frames &r)
         MISSING(c, "no agent name in %s message received from %s(%s): rejecting");
         return false;
     }
-    NET_LOG(OMB_LOG_INFO, "received 'START_AGENT %s' command from %s (%s)", name.c_str(),
+    NET_LOG(OMB_LOG_DEBUG, "received 'START_AGENT %s' command from %s (%s)", name.c_str(),
             c.peer_name, c.peer_id);
     ombagent_t *found = nullptr;
     for (void *a = zhash_first(core_context->created_agents); a && !found;
@@ -371,7 +369,7 @@ bool s_stop_agent(const Command &c, network_frames &r)
     if (!agent)
         return false;
     std::string name = network_agent_name(agent), uuid = agent->uuid;
-    NET_LOG(OMB_LOG_INFO, "received 'STOP_AGENT %s' command from %s (%s)", uuid.c_str(),
+    NET_LOG(OMB_LOG_DEBUG, "received 'STOP_AGENT %s' command from %s (%s)", uuid.c_str(),
             c.peer_name, c.peer_id);
     NET_LOG(OMB_LOG_INFO, "deactivating agent %s (%s)", name.c_str(), uuid.c_str());
     Unlocked unlocked;
@@ -532,7 +530,7 @@ int s_dispatch(const char *title_text, zmsg_t *msg, const char *peer_id, const c
         ombagent_t *agent = s_target(c, r, false, true);
         if (!agent)
             return 0;
-        s_received(c, "CLEAR_MAPPING", OMB_LOG_INFO);
+        s_received(c, "CLEAR_MAPPING");
         Unlocked unlocked;
         ombagent_clear_mappings(agent);
         return 1;

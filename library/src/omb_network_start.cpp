@@ -80,20 +80,6 @@ bool s_bind_pub(zsock_t *socket, const char *endpoint)
     return zsock_bind(socket, "%s", endpoint) >= 0;
 }
 
-// Binds on a port the program fixed. The socket of the previous start may still hold it: sockets
-// close in the background after the network stops, so a start right after a stop tries again
-// for up to a second while the port is in use.
-bool s_bind_pub_fixed(zsock_t *socket, const char *endpoint)
-{
-    for (int attempt = 0;; ++attempt) {
-        if (s_bind_pub(socket, endpoint))
-            return true;
-        if (errno != EADDRINUSE || attempt == 50)
-            return false;
-        zclock_sleep(20);
-    }
-}
-
 // Binds on a free port of the dynamic range (49152-65535), scanning from a random port: when
 // many agents start together, scans that all begin at the start of the range cost one failed
 // bind per port the others already took.
@@ -256,7 +242,7 @@ omb_result_t s_network_setup(void)
                                : std::string("tcp://") + ctx->ip_address + ":*";
     ctx->publisher = zsock_new(ZMQ_PUB);
     omb_ASSERT_ALLOC(ctx->publisher);
-    if (!(ctx->network_publishing_port ? s_bind_pub_fixed(ctx->publisher, endpoint.c_str())
+    if (!(ctx->network_publishing_port ? s_bind_pub(ctx->publisher, endpoint.c_str())
                                        : s_bind_pub_dynamic(ctx->publisher, ctx->ip_address))) {
         NET_LOG(OMB_LOG_ERROR, "zsock_new_pub(%s): %s", endpoint.c_str(), strerror(errno));
         return fail();
@@ -301,7 +287,7 @@ omb_result_t s_network_setup(void)
                                    : std::string("tcp://") + ctx->ip_address + ":*";
     zsock_t *logger = zsock_new(ZMQ_PUB);
     omb_ASSERT_ALLOC(logger);
-    if (!(ctx->network_log_stream_port ? s_bind_pub_fixed(logger, log_endpoint.c_str())
+    if (!(ctx->network_log_stream_port ? s_bind_pub(logger, log_endpoint.c_str())
                                        : s_bind_pub_dynamic(logger, ctx->ip_address))) {
         NET_LOG(OMB_LOG_ERROR, "could not open log stream socket at %s: %s", log_endpoint.c_str(),
                 strerror(errno));

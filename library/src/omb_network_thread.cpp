@@ -3,7 +3,6 @@
 // of peer messages through that node.
 #include "omb_network_private.h"
 
-#include <atomic>
 #include <mutex>
 #include <optional>
 #include <unistd.h>
@@ -17,10 +16,6 @@ thread_local bool s_on_network_thread = false;
 
 // "HANDLE_PUBLICATION" commands on the pipe go to the publication layer.
 void (*s_inproc_publication_handler)(zmsg_t *) = nullptr;
-
-// An "UPDATE_SUBSCRIPTIONS" wake-up is on the pipe (or its one-shot timer in the loop): one at a
-// time, for any number of changes.
-std::atomic<bool> s_subscription_wake_pending{false};
 
 // The node this module created; the context field is trusted only while it holds that node.
 ombzre::Node *s_live_node = nullptr;
@@ -46,26 +41,6 @@ int s_node_reader(zloop_t *, zsock_t *socket, void *node)
 
 // ---- the pipe --------------------------------------------------------------------------------
 
-// The subscriptions of the agents whose mappings changed since the last announcement: a new
-// mapping subscribes to its output at once (the announcement to the peers stays on its timer).
-void s_update_changed_subscriptions()
-{
-    model_read_write_lock(__func__, __LINE__);
-    // Cleared under the model mutex, which the sender holds: a change after this wakes again.
-    s_subscription_wake_pending = false;
-    for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents)) {
-        auto *agent = static_cast<ombagent_t *>(a);
-        if (agent->network_need_to_send_mapping_update)
-            network_update_subscriptions(agent);
-    }
-    model_read_write_unlock(__func__, __LINE__);
-}
-
-int s_subscription_timer(zloop_t *, int, void *)
-{
-    s_update_changed_subscriptions();
-    return 0;
-}
 
 int s_pipe_reader(zloop_t *, zsock_t *pipe, void *)
 {
@@ -85,8 +60,6 @@ int s_pipe_reader(zloop_t *, zsock_t *pipe, void *)
         s_inproc_publication_handler(msg);
         msg = nullptr;
     }
-    else if (streq(command, "UPDATE_SUBSCRIPTIONS"))
-        s_update_changed_subscriptions();
     zstr_free(&command);
     zmsg_destroy(&msg);
     return result;
@@ -167,22 +140,6 @@ void network_set_inproc_publication_handler(void (*handler)(zmsg_t *msg))
     s_inproc_publication_handler = handler;
 }
 
-void network_request_subscription_update(void)
-{
-    if (!core_context || !core_context->network_actor || s_subscription_wake_pending)
-        return;
-    if (s_on_network_thread) { // a handler or callback of the loop: the next turn of it
-        if (core_context->loop
-            && zloop_timer(core_context->loop, 1, 1, s_subscription_timer, nullptr) >= 0)
-            s_subscription_wake_pending = true;
-        return;
-    }
-    // The model mutex serialises the program's end of the pipe; never wait on a full pipe (the
-    // mapping timer then does the work).
-    void *socket = zsock_resolve(zactor_sock(core_context->network_actor));
-    if (zmq_send(socket, "UPDATE_SUBSCRIPTIONS", 20, ZMQ_DONTWAIT) == 20)
-        s_subscription_wake_pending = true;
-}
 
 // ---- peer messages through the node ----------------------------------------------------------
 
@@ -282,7 +239,6 @@ void network_thread(zsock_t *pipe, void *args)
     zloop_timer(ctx->loop, 1000, 0, network_definition_timer, nullptr);
     zloop_timer(ctx->loop, 1000, 0, network_mapping_timer, nullptr);
     network_user_timers_attach(ctx->loop); // user timers
-    s_subscription_wake_pending = false; // a wake-up of a previous run died with it
     zsock_signal(pipe, 0);
     network_unlock();
     NET_LOG(OMB_LOG_DEBUG, "loop starting");

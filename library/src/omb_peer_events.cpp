@@ -447,7 +447,7 @@ int network_handle_event(ombzre::Event &ev)
             model_read_write_lock(__func__, __LINE__);
             core_context->external_stop = true;
             model_read_write_unlock(__func__, __LINE__);
-            NET_LOG(OMB_LOG_INFO, "received STOP_PEER command from %s (%s)", ev.peerName.c_str(),
+            NET_LOG(OMB_LOG_DEBUG, "received STOP_PEER command from %s (%s)", ev.peerName.c_str(),
                     ev.peerUuid.c_str());
             to_observers = false;
             result = -1;

@@ -488,7 +488,7 @@ bool network_handle_definition(network_frames &f, const ombzre::Event &ev)
     }
     const bool known = remote != nullptr;
     if (known) {
-        NET_LOG(OMB_LOG_TRACE,
+        NET_LOG(OMB_LOG_DEBUG,
                 "Definition already exists for remote agent %s : new definition will overwrite the previous one...",
                 uuid.c_str());
         std::string old_name = network_remote_agent_name(remote);
@@ -510,7 +510,7 @@ bool network_handle_definition(network_frames &f, const ombzre::Event &ev)
         zhash_insert(core_context->remote_agents, remote->uuid, remote);
         NET_LOG(OMB_LOG_DEBUG, "registering agent %s(%s)", name.c_str(), uuid.c_str());
     }
-    NET_LOG(OMB_LOG_TRACE, "store definition for remote agent %s(%s)", name.c_str(), uuid.c_str());
+    NET_LOG(OMB_LOG_DEBUG, "store definition for remote agent %s(%s)", name.c_str(), uuid.c_str());
     if (s_subscription_updater)
         for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents))
             s_subscription_updater(static_cast<ombagent_t *>(a), remote);
@@ -577,7 +577,7 @@ bool network_handle_mapping(network_frames &f, const ombzre::Event &ev)
     }
     std::string name = network_remote_agent_name(remote);
     if (json.empty()) {
-        NET_LOG(OMB_LOG_TRACE, "received mapping from agent %s(%s) is empty", name.c_str(),
+        NET_LOG(OMB_LOG_DEBUG, "received mapping from agent %s(%s) is empty", name.c_str(),
                 uuid.c_str());
         bool had = remote->mapping != nullptr;
         mapping_free_mapping(&remote->mapping);
@@ -603,10 +603,10 @@ bool network_handle_mapping(network_frames &f, const ombzre::Event &ev)
         return true;
     }
     if (remote->mapping)
-        NET_LOG(OMB_LOG_TRACE,
+        NET_LOG(OMB_LOG_DEBUG,
                 "mapping already exists for agent %s(%s) : new mapping will overwrite the previous one...",
                 name.c_str(), uuid.c_str());
-    NET_LOG(OMB_LOG_TRACE, "store mapping for agent %s(%s)", name.c_str(), uuid.c_str());
+    NET_LOG(OMB_LOG_DEBUG, "store mapping for agent %s(%s)", name.c_str(), uuid.c_str());
     mapping_free_mapping(&remote->mapping);
     remote->mapping = mapping;
     model_read_write_unlock(__func__, __LINE__);

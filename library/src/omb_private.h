@@ -523,10 +523,6 @@ void network_set_subscribers_hwm(int hwm_value);
 void network_commands_install(void);
 // Updates an agent's subscriptions to every remote agent; model mutex held.
 void network_update_subscriptions(ombagent_t *agent);
-// Asks the network thread to update now the subscriptions of the agents whose mappings changed
-// (else they wait for the next announcement of the mappings, once a second); model mutex held.
-// Nothing without a running network.
-void network_request_subscription_update(void);
 
 // ---- paths received from peers (omb_remote_paths.cpp) --------------------------------------
 // A path a peer sent, confined: the path to use, or "" when it is refused with the reason in

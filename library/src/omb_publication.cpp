@@ -593,7 +593,7 @@ void s_deliver_groups(const char *remote_uuid, std::string_view publisher,
                       const std::string_view *first_output, FrameCursor &frames)
 {
     if (core_context->is_frozen) {
-        omb_log(OMB_LOG_TRACE, __func__,
+        omb_log(OMB_LOG_DEBUG, __func__,
                 "Message received from %.*s but all traffic in our agent is currently frozen",
                 (int)publisher.size(), publisher.data());
         return;
@@ -838,15 +838,15 @@ void s_log_publication(ombagent_t *agent, const std::string &name, const char *o
     }
     if (value_type == OMB_DATA_T) {
         if (timestamped)
-            omb_LOG_TRACE(agent, "%s(%s) publishes %s with timestamp %lld", name.c_str(),
+            omb_LOG_DEBUG(agent, "%s(%s) publishes %s with timestamp %lld", name.c_str(),
                           agent->uuid, what, (long long)timestamp);
         else
-            omb_LOG_TRACE(agent, "%s(%s) publishes %s", name.c_str(), agent->uuid, what);
+            omb_LOG_DEBUG(agent, "%s(%s) publishes %s", name.c_str(), agent->uuid, what);
     } else if (timestamped) {
-        omb_LOG_TRACE(agent, "%s(%s) publishes %s %s with timestamp %lld", name.c_str(),
+        omb_LOG_DEBUG(agent, "%s(%s) publishes %s %s with timestamp %lld", name.c_str(),
                       agent->uuid, output, what, (long long)timestamp);
     } else {
-        omb_LOG_TRACE(agent, "%s(%s) publishes %s %s", name.c_str(), agent->uuid, output, what);
+        omb_LOG_DEBUG(agent, "%s(%s) publishes %s %s", name.c_str(), agent->uuid, output, what);
     }
 }
 
@@ -859,17 +859,17 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
     omb_REQUIRE(agent->uuid);
     omb_REQUIRE(io->name);
     if (!agent->context) {
-        omb_LOG_TRACE(agent, "agent is not activated: no publication");
+        omb_LOG_DEBUG(agent, "agent is not activated: no publication");
         return OMB_FAILURE;
     }
     const bool frozen = core_context->is_frozen;
     if (agent->is_whole_agent_muted || io->muted || frozen) {
         if (agent->is_whole_agent_muted)
-            omb_LOG_TRACE(agent, "Should publish output %s but the agent has been muted", io->name);
+            omb_LOG_DEBUG(agent, "Should publish output %s but the agent has been muted", io->name);
         if (io->muted)
-            omb_LOG_TRACE(agent, "Should publish output %s but it has been muted", io->name);
+            omb_LOG_DEBUG(agent, "Should publish output %s but it has been muted", io->name);
         if (frozen)
-            omb_LOG_TRACE(agent, "Should publish output %s but the agent has been frozen",
+            omb_LOG_DEBUG(agent, "Should publish output %s but the agent has been frozen",
                           io->name);
         return OMB_SUCCESS;
     }
@@ -883,7 +883,7 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
     Publication publication(agent->uuid, io, timestamped, timestamp);
     const std::string output = io->name;
     const std::string name = s_name_of(agent);
-    if (admin_log_is_wanted(OMB_LOG_TRACE)) {
+    if (admin_log_is_wanted(OMB_LOG_DEBUG)) {
         char byte = 0;
         s_log_publication(agent, name, output.c_str(), io->value_type,
                           s_value_bytes(io, byte).size(), timestamped, timestamp);
@@ -909,7 +909,7 @@ omb_result_t network_publish_output(ombagent_t *agent, omb_io_t *io)
             }
         }
     } else {
-        omb_LOG_TRACE(agent,
+        omb_LOG_DEBUG(agent,
                       "agent not started : could not publish output %s to the network "
                       "(published to agents in same process only)",
                       output.c_str());

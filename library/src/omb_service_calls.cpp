@@ -3,14 +3,11 @@
 // from a received call, the log lines of calls, and received calls dispatched to the callee.
 #include "omb_private.h"
 
-#include <chrono>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -227,44 +224,6 @@ void s_add_arguments(s_log_line &line, const omb_service_arg_t *args, int64_t ti
     }
 }
 
-// Calls that repeat, as a poll does: the same caller, callee and service again less than
-// kRepeatGap after the previous one. Their short log line is written for the first call, then at
-// most once per kRepeatLine with the number of calls left out since.
-constexpr std::chrono::seconds kRepeatGap{3};
-constexpr std::chrono::seconds kRepeatLine{60};
-
-struct s_repeated_call {
-    std::chrono::steady_clock::time_point last_call, last_line;
-    unsigned left_out = 0;
-};
-std::mutex s_repeats_mutex;
-std::unordered_map<std::string, s_repeated_call> s_repeats;
-
-// Whether the short line of this call is written, and how many like it were left out before.
-bool s_log_this_call(ombagent_t *caller, const char *callee_uuid, const char *service_name,
-                     unsigned &left_out)
-{
-    const auto now = std::chrono::steady_clock::now();
-    const std::string key = std::to_string(reinterpret_cast<uintptr_t>(caller)) + "/" +
-                            (callee_uuid ? callee_uuid : "") + "/" + (service_name ? service_name : "");
-    std::lock_guard<std::mutex> guard(s_repeats_mutex);
-    if (s_repeats.size() > 4096) // calls of the past only
-        for (auto it = s_repeats.begin(); it != s_repeats.end();)
-            it = now - it->second.last_call >= kRepeatGap ? s_repeats.erase(it) : std::next(it);
-    auto [it, made] = s_repeats.try_emplace(key);
-    s_repeated_call &call = it->second;
-    const bool repeats = !made && now - call.last_call < kRepeatGap;
-    call.last_call = now;
-    if (repeats && now - call.last_line < kRepeatLine) {
-        ++call.left_out;
-        return false;
-    }
-    left_out = repeats ? call.left_out : 0;
-    call.left_out = 0;
-    call.last_line = now;
-    return true;
-}
-
 } // namespace
 
 void service_log_sent_service(ombagent_t *caller, const char *callee_name, const char *callee_uuid,
@@ -272,20 +231,12 @@ void service_log_sent_service(ombagent_t *caller, const char *callee_name, const
                               int64_t timestamp, bool remote)
 {
     if (!core_context || !core_context->log_include_services) {
-        // A poll repeats its call every moment: one line for it, not one a call.
-        unsigned left_out = 0;
-        if (!s_log_this_call(caller, callee_uuid, service_name, left_out))
-            return;
-        char repeats[96] = "";
-        if (left_out)
-            snprintf(repeats, sizeof repeats, " (%u calls like it not logged since the last line)",
-                     left_out);
         if (remote)
-            omb_LOG_DEBUG(caller, "calling %s(%s).%s on the network%s", callee_name, callee_uuid,
-                          service_name, repeats);
+            omb_LOG_DEBUG(caller, "calling %s(%s).%s on the network", callee_name, callee_uuid,
+                          service_name);
         else
-            omb_LOG_DEBUG(caller, "calling %s.%s(%s) locally%s", callee_name, service_name,
-                          callee_uuid, repeats);
+            omb_LOG_DEBUG(caller, "calling %s.%s(%s) locally", callee_name, service_name,
+                          callee_uuid);
         return;
     }
     s_log_line line;
@@ -460,7 +411,8 @@ omb_result_t ombagent_service_call(ombagent_t *agent, const char *agent_name_or_
         return OMB_FAILURE;
     omb_REQUIRE(agent_name_or_uuid);
     omb_REQUIRE(service_name);
-    // An empty list is a call without arguments.
+    // No arguments is a null list, not the address of an empty one.
+    omb_REQUIRE(!list || *list);
     omb_service_arg_t *no_args = nullptr;
     omb_service_arg_t **args = list ? list : &no_args;
 

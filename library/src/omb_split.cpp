@@ -557,13 +557,6 @@ bool split_message_from_splitter(zmsg_t *msg, omb_core_context *context)
         return false;
     }
     auto value_type = (omb_io_value_type_t)type;
-    size_t expected = model_value_size(value_type);
-    if (expected && zframe_size(value_frame) != expected) {
-        omb_log(OMB_LOG_ERROR, __func__,
-                "value of type %d has %zu bytes instead of %zu in work message from splitter %s : rejecting",
-                type, zframe_size(value_frame), expected, from);
-        return false;
-    }
     // Copied before the frames are read further: the value outlives the message reader.
     std::vector<unsigned char> bytes(zframe_data(value_frame),
                                      zframe_data(value_frame) + zframe_size(value_frame));

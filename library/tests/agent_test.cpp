@@ -250,15 +250,9 @@ TEST_F(Agents, RealTimeSettings)
     ombagent_t *later = ombagent_new("later", false);
     EXPECT_FALSE(ombagent_rt_timestamps(a));
     {
-        // Set again for every value a replay writes: a line at TRACE, none at DEBUG.
-        ConsoleCapture capture(OMB_LOG_DEBUG);
-        omb_rt_set_time(1000);
-        EXPECT_EQ(capture.all().find("set rt time"), std::string::npos);
-    }
-    {
-        ConsoleCapture capture(OMB_LOG_TRACE);
+        ConsoleCapture capture(OMB_LOG_INFO);
         omb_rt_set_time(1234);
-        EXPECT_NE(capture.all().find("TRACE;omb_rt_set_time;set rt time to 1234"), std::string::npos);
+        EXPECT_NE(capture.all().find("INFO;omb_rt_set_time;set rt time to 1234"), std::string::npos);
     }
     EXPECT_EQ(omb_rt_time(), 1234);
     EXPECT_TRUE(ombagent_rt_timestamps(a));

@@ -104,7 +104,11 @@ TEST(JsonNodeParse, RefusesBadInputWithOneErrorLine)
         omb_json_node_destroy(&tree);
         std::string prefix = ";ERROR;omb_json_node_parse_from_str;parsing error (" + shown;
         EXPECT_NE(text.find(prefix), std::string::npos) << shown;
-        EXPECT_NE(text.find(c.reason), std::string::npos) << shown << "\n" << text.substr(0, 400);
+        // The whole input is quoted: past the 4094 characters of a log line the reason is cut.
+        if (c.input.size() < 4000)
+            EXPECT_NE(text.find(c.reason), std::string::npos) << shown << "\n" << text.substr(0, 400);
+        else
+            EXPECT_NE(text.find(std::string(4000, c.input[0])), std::string::npos);
     }
 }
 

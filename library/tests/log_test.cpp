@@ -1,7 +1,6 @@
 // Log sink: levels, console, file and syslog lines.
 #include "omb_test_support.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,61 +217,47 @@ TEST_F(Log, MakeFilePath)
     EXPECT_STREQ(small, "/a/very");
 }
 
-// A HOME that is unset or empty: "~" is the home folder of the user's account.
-TEST_F(Log, HomeFromTheAccountWithoutHome)
+// Without HOME (unset or empty) no path under "~" is used: "~" is refused and left as it was, a
+// log file under "~" is not writable, the default log file is not used and says so once, and
+// nothing named "~" appears in the working directory. Run in a child process.
+TEST_F(Log, NoHomeFolder)
 {
-    struct passwd *account = getpwuid(getuid());
-    if (!account || !account->pw_dir || account->pw_dir[0] == '\0')
-        GTEST_SKIP() << "the user running the tests has no account entry";
-    const std::string account_home = account->pw_dir;
-    TemporaryHome home; // puts HOME back at the end
-    for (const char *value : {(const char *)nullptr, ""}) {
-        SCOPED_TRACE(value ? "HOME empty" : "HOME unset");
-        if (value)
-            setenv("HOME", value, 1);
-        else
-            unsetenv("HOME");
-        EXPECT_EQ(admin_home_folder(), account_home);
-        char buffer[512];
-        admin_make_file_path("~/certs", buffer, sizeof(buffer) - 1);
-        EXPECT_EQ(std::string(buffer), account_home + "/certs");
-    }
-}
-
-// With no home folder at all (HOME unset, a user with no account entry) the default log file is
-// not used and says so once, a path under "~" is refused, and nothing named "~" appears in the
-// working directory. Run in a child process that takes such a user's identity.
-TEST_F(Log, NoHomeFolderMakesNoTildeFolder)
-{
-    const uid_t nobody = 2147480001u;
-    if (geteuid() != 0 || getpwuid(nobody))
-        GTEST_SKIP() << "needs root and a user id with no account entry";
     TemporaryHome scratch;
     const std::string work = scratch.path() + "/work";
     ASSERT_EQ(mkdir(work.c_str(), 0777), 0);
-    ASSERT_EQ(chmod(work.c_str(), 0777), 0);
-    ASSERT_EQ(chmod(scratch.path().c_str(), 0755), 0);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (chdir(work.c_str()) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
-                _exit(3);
-            unsetenv("HOME");
-            omb_log_set_console(true);
-            omb_log_set_console_level(OMB_LOG_WARN);
-            omb_log_set_file(true, nullptr);
-            omb_log(OMB_LOG_ERROR, "fn", "first");
-            omb_log(OMB_LOG_ERROR, "fn", "second");
-            omb_log_set_file(true, "~/x.log");
-            _exit(omb_log_file_path() == nullptr ? 0 : 4);
-        },
-        ::testing::ExitedWithCode(0),
-        "error: no home folder \\(HOME is unset and the user has no account entry\\): no log file "
-        "is written until a log file path is set\n"
-        "no_name;ERROR;fn;first\n"
-        "no_name;ERROR;fn;second\n"
-        "no_name;ERROR;admin_make_file_path;could not find path for home directory\n$");
-    EXPECT_TRUE(std::filesystem::is_empty(work)) << "something was made in the working folder";
+    for (const char *value : {(const char *)nullptr, ""}) {
+        SCOPED_TRACE(value ? "HOME empty" : "HOME unset");
+        EXPECT_EXIT(
+            {
+                if (chdir(work.c_str()) != 0)
+                    _exit(3);
+                if (value)
+                    setenv("HOME", value, 1);
+                else
+                    unsetenv("HOME");
+                omb_log_set_console(true);
+                omb_log_set_console_level(OMB_LOG_WARN);
+                omb_log_set_file(true, nullptr);
+                omb_log(OMB_LOG_ERROR, "fn", "first");
+                omb_log(OMB_LOG_ERROR, "fn", "second");
+                char buffer[64] = "kept";
+                admin_make_file_path("~/certs", buffer, sizeof(buffer) - 1);
+                if (strcmp(buffer, "kept") != 0)
+                    _exit(4);
+                omb_log_set_file(true, "~/x.log");
+                _exit(omb_log_file_path() == nullptr ? 0 : 5);
+            },
+            ::testing::ExitedWithCode(0),
+            "error: no home folder \\(HOME is unset\\): no log file is written until a log file "
+            "path is set\n"
+            "no_name;ERROR;fn;first\n"
+            "no_name;ERROR;fn;second\n"
+            "no_name;ERROR;admin_make_file_path;could not find path for home directory\n"
+            "no_name;ERROR;admin_make_file_path;could not find path for home directory\n"
+            "no_name;ERROR;omb_log_set_file;'' is not writable and will not be used\n$");
+        EXPECT_TRUE(std::filesystem::is_empty(work)) << "something was made in the working folder";
+    }
 }
 
 } // namespace

@@ -424,10 +424,9 @@ TEST(NetworkCommands, PeerTextIsEscapedInLogLines)
     }
 }
 
-// The level of each line: what a user acts on (a mapping changed, an agent stopped or started) at
-// INFO, what comes again with every value or re-sent definition and mapping at TRACE, so that a
-// log filtered at DEBUG or INFO keeps the first and not the second.
-TEST(NetworkCommands, LinesAUserActsOnAreInfoAndTrafficIsTrace)
+// Every received command, value written or published, and definition or mapping stored is told
+// at DEBUG.
+TEST(NetworkCommands, ReceivedCommandsAndTrafficAreDebug)
 {
     unsigned port = next_port();
     AgentProcess agent("cmd", port, true);
@@ -459,22 +458,22 @@ TEST(NetworkCommands, LinesAUserActsOnAreInfoAndTrafficIsTrace)
         const char *level;
         std::string text;
     };
-    for (const Line &l : {Line{"INFO", "s_received;received MAP command " + from},
-                          Line{"INFO", "s_received;received UNMAP command " + from},
-                          Line{"INFO", "s_received;received CLEAR_MAPPING command " + from},
-                          Line{"INFO", "s_stop_agent;received 'STOP_AGENT " + uuid + "' command " + from},
-                          Line{"INFO", "s_start_agent;received 'START_AGENT cmd' command " + from},
-                          Line{"INFO", "[a-z_]+;received STOP_PEER command " + from},
-                          Line{"TRACE", "s_received;received SET_INPUT command " + from},
-                          Line{"TRACE", "model_write;set input in to int 5$"},
-                          Line{"TRACE", "model_write;set output out to int 6$"},
-                          Line{"TRACE", "[a-z_]+;cmd\\(" + uuid + "\\) publishes out int$"},
-                          Line{"TRACE", "[a-z_]+;Should publish output out but it has been muted$"},
-                          Line{"TRACE", "network_handle_definition;Definition already exists for remote agent " + fake},
-                          Line{"TRACE", "network_handle_definition;store definition for remote agent fake\\(" + fake},
-                          Line{"TRACE", "network_handle_mapping;mapping already exists for agent fake\\(" + fake},
-                          Line{"TRACE", "network_handle_mapping;store mapping for agent fake\\(" + fake},
-                          Line{"TRACE", "network_handle_mapping;received mapping from agent fake\\(" + fake + "\\) is empty"}}) {
+    for (const Line &l : {Line{"DEBUG", "s_received;received MAP command " + from},
+                          Line{"DEBUG", "s_received;received UNMAP command " + from},
+                          Line{"DEBUG", "s_received;received CLEAR_MAPPING command " + from},
+                          Line{"DEBUG", "s_stop_agent;received 'STOP_AGENT " + uuid + "' command " + from},
+                          Line{"DEBUG", "s_start_agent;received 'START_AGENT cmd' command " + from},
+                          Line{"DEBUG", "[a-z_]+;received STOP_PEER command " + from},
+                          Line{"DEBUG", "s_received;received SET_INPUT command " + from},
+                          Line{"DEBUG", "model_write;set input in to int 5$"},
+                          Line{"DEBUG", "model_write;set output out to int 6$"},
+                          Line{"DEBUG", "[a-z_]+;cmd\\(" + uuid + "\\) publishes out int$"},
+                          Line{"DEBUG", "[a-z_]+;Should publish output out but it has been muted$"},
+                          Line{"DEBUG", "network_handle_definition;Definition already exists for remote agent " + fake},
+                          Line{"DEBUG", "network_handle_definition;store definition for remote agent fake\\(" + fake},
+                          Line{"DEBUG", "network_handle_mapping;mapping already exists for agent fake\\(" + fake},
+                          Line{"DEBUG", "network_handle_mapping;store mapping for agent fake\\(" + fake},
+                          Line{"DEBUG", "network_handle_mapping;received mapping from agent fake\\(" + fake + "\\) is empty"}}) {
         SCOPED_TRACE(l.text);
         EXPECT_FALSE(agent.wait_for(std::string("^[^;]+;") + l.level + ";" + l.text, 3000ms).empty())
             << agent.dump();

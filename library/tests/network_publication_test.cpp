@@ -272,10 +272,9 @@ TEST(NetworkPublicationRequest, NewlyMappedAgentAsksForCurrentOutputs)
     EXPECT_FALSE(receiver.wait_for("^INPUT subB in 77$", 8000ms).empty());
 }
 
-// A mapping added while its publisher is known subscribes to the output at once: the first
-// value arrives before the receiver's next announcement of its mappings (once a second), not
-// after it.
-TEST(NetworkPublicationRequest, NewMappingSubscribesAtOnce)
+// A mapping added while its publisher is known subscribes to the output with the receiver's next
+// announcement of its mappings (once a second): the first value arrives after it, not before.
+TEST(NetworkPublicationRequest, NewMappingSubscribesWithTheNextAnnouncement)
 {
     unsigned port = next_port();
     Peer publisher("pubA", port);
@@ -297,8 +296,8 @@ TEST(NetworkPublicationRequest, NewMappingSubscribesAtOnce)
     ASSERT_FALSE(first_delivery(publisher, receiver, "INPUT subB in").empty());
     size_t input_at = from, next_at = from;
     receiver.find_line("^INPUT subB in ", 0ms, &input_at);
-    const bool announced = !receiver.find_line("^MAPPING subB$", 0ms, &next_at).empty();
-    EXPECT_TRUE(!announced || input_at < next_at) << receiver.dump();
+    ASSERT_FALSE(receiver.find_line("^MAPPING subB$", 0ms, &next_at).empty()) << receiver.dump();
+    EXPECT_LT(next_at, input_at) << receiver.dump();
 }
 
 TEST(NetworkPublicationServices, RemoteCallIsAnsweredByAReplyCall)

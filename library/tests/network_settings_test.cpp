@@ -109,6 +109,22 @@ TEST_F(NetworkSettings, FailedStartFailsCleanly)
     zsock_destroy(&squatter);
 }
 
+// A start right after a stop on the same fixed publishing and log stream ports: the sockets of
+// the stopped network close in the background and may still hold their ports for a moment.
+TEST_F(NetworkSettings, RestartOnTheSameFixedPorts)
+{
+    omb_log_set_stream(true);
+    omb_net_set_publishing_port(next_port());
+    omb_net_set_log_stream_port(next_port());
+    const unsigned port = next_port();
+    for (int run = 0; run < 5; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
+        omb_stop();
+    }
+    omb_log_set_stream(false);
+}
+
 // Changes on a running network: the receive mark of the peer's SUB socket, and the expiry
 // time-out: a peer killed without goodbye leaves after the new, short time-out instead of the
 // long one in use at start.

@@ -246,15 +246,16 @@ TEST_F(ServiceCalls, LocalCallDeliversTypedArgumentsAndConsumesTheList)
     EXPECT_EQ(r.count, 5u);
     EXPECT_EQ(r.timestamp, OMB_RT_UNSET);
 
-    // By uuid, without arguments and token, to a service without arguments; an empty list is
-    // no arguments.
+    // By uuid, without arguments and token, to a service without arguments: no arguments is a
+    // null list; the address of an empty list is a programming error that stops the process.
     ombagent_service_init(callee, "none", record, nullptr);
     EXPECT_EQ(ombagent_service_call(caller, callee->uuid, "none", nullptr, nullptr), OMB_SUCCESS);
-    EXPECT_EQ(ombagent_service_call(caller, "callee", "none", &list, nullptr), OMB_SUCCESS);
-    ASSERT_EQ(g_calls.size(), 3u);
+    ASSERT_EQ(g_calls.size(), 2u);
     EXPECT_EQ(g_calls[1].token, "<none>");
     EXPECT_EQ(g_calls[1].count, 0u);
-    EXPECT_EQ(g_calls[2].count, 0u);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(ombagent_service_call(caller, "callee", "none", &list, nullptr),
+                 "ombagent_service_call: assertion failed: !list \\|\\| \\*list");
 }
 
 // Calls that reach no callback: each logged, the list always freed.
@@ -390,12 +391,10 @@ TEST_F(ServiceCalls, LogLinesOfCalls)
         << log;
 }
 
-// A call repeated moments later (a poll) gets no line of its own at the default level; with the
-// services in the log, every call has its line.
-TEST_F(ServiceCalls, APollIsLoggedOnceNotAtEveryCall)
+// Every call has its line, a call repeated moments later (a poll) too.
+TEST_F(ServiceCalls, EveryCallIsLogged)
 {
     ombagent_service_init(callee, "poll", record, nullptr);
-    ombagent_service_init(callee, "other", record, nullptr);
     const std::string line = "calling callee.poll(" + std::string(callee->uuid) + ") locally";
     auto count = [](const std::string &log, const std::string &text) {
         size_t n = 0;
@@ -403,21 +402,18 @@ TEST_F(ServiceCalls, APollIsLoggedOnceNotAtEveryCall)
             ++n;
         return n;
     };
-    {
+    for (bool services : {false, true}) {
+        omb_log_include_services(services);
         ConsoleCapture capture;
         for (int i = 0; i < 5; ++i)
             ombagent_service_call(caller, "callee", "poll", nullptr, nullptr);
-        ombagent_service_call(caller, "callee", "other", nullptr, nullptr);
         const std::string log = capture.all();
-        EXPECT_EQ(count(log, line), 1u) << log;
-        EXPECT_EQ(count(log, "calling callee.other("), 1u) << log;
+        EXPECT_EQ(count(log, services ? "send service callee(" + std::string(callee->uuid) + ").poll"
+                                      : line),
+                  5u)
+            << log;
     }
-    EXPECT_EQ(g_calls.size(), 6u); // every call is made
-    omb_log_include_services(true);
-    ConsoleCapture capture;
-    for (int i = 0; i < 3; ++i)
-        ombagent_service_call(caller, "callee", "poll", nullptr, nullptr);
-    EXPECT_EQ(count(capture.all(), "send service callee(" + std::string(callee->uuid) + ").poll"), 3u);
+    EXPECT_EQ(g_calls.size(), 10u);
 }
 
 // ---- the network side, through the hooks the network layer installs

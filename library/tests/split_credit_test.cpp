@@ -401,6 +401,24 @@ TEST_F(WorkMessages, ValuesAreWrittenAndAnswered)
     EXPECT_TRUE(work({"S", "i", "out", "1", bytes_of_int(7), "nobody"}));
     EXPECT_EQ(g_sent.size(), 2u);
     EXPECT_EQ(ombagent_input_int(worker, "i"), 42);
+    // A value that does not have its type's size is not written, and still answered: the credit
+    // comes back to the splitter.
+    struct Wrong {
+        std::string type, value;
+        const char *log;
+    } wrong[] = {{"1", "ab", "Value for i has a wrong size for its type (2 bytes vs 4 bytes expected)"},
+                 {"2", bytes_of_int(1), "Value for i has a wrong size for its type (4 bytes vs 8 bytes expected)"}};
+    for (const Wrong &c : wrong) {
+        SCOPED_TRACE(c.log);
+        g_sent.clear();
+        ConsoleCapture capture;
+        EXPECT_TRUE(work({"S", "i", "out", c.type, c.value, w}));
+        EXPECT_NE(capture.all().find(c.log), std::string::npos) << capture.all();
+        ASSERT_EQ(g_sent.size(), 1u);
+        EXPECT_EQ(g_sent[0].frames, (std::vector<std::string>{"WORKER_READY", w, "i", "out"}));
+    }
+    EXPECT_EQ(ombagent_input_int(worker, "i"), 42);
+    EXPECT_EQ(observed_count, 2);
 }
 
 TEST_F(WorkMessages, MalformedMessagesAreRejectedUnanswered)
@@ -418,9 +436,6 @@ TEST_F(WorkMessages, MalformedMessagesAreRejectedUnanswered)
         {{"S", "i", "out", "abc", bytes_of_int(1), w}, "input type is not valid (0) in received publication"},
         {{"S", "i", "out", "1"}, "value is NULL in received publication : rejecting"},
         {{"S", "i", "out", "1", bytes_of_int(1)}, "no valid worker uuid in work message from splitter S"},
-        {{"S", "i", "out", "1", "ab", w}, "has 2 bytes instead of 4"},
-        {{"S", "i", "out", "2", bytes_of_int(1), w}, "has 4 bytes instead of 8"},
-        {{"S", "i", "out", "4", "", w}, "has 0 bytes instead of 1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.log);

@@ -297,7 +297,7 @@ int main(int argc, char **argv)
             omb_service_arg_t *args = nullptr;
             if (std::getline(words >> std::ws, text))
                 omb_service_args_add_string(&args, text.c_str());
-            if (omb_service_call(agent.c_str(), service.c_str(), &args, "probe") != OMB_SUCCESS)
+            if (omb_service_call(agent.c_str(), service.c_str(), args ? &args : nullptr, "probe") != OMB_SUCCESS)
                 say("CALL_FAILED " + service);
             omb_service_args_destroy(&args);
         } else if (command == "callargs") {
@@ -309,7 +309,7 @@ int main(int argc, char **argv)
                 ok = addArgument(&args, word);
             if (!ok)
                 say("BAD_TYPE " + word);
-            else if (omb_service_call(agent.c_str(), service.c_str(), &args, token == "-" ? nullptr : token.c_str())
+            else if (omb_service_call(agent.c_str(), service.c_str(), args ? &args : nullptr, token == "-" ? nullptr : token.c_str())
                      != OMB_SUCCESS)
                 say("CALL_FAILED " + service);
             omb_service_args_destroy(&args);

@@ -80,7 +80,7 @@ struct Reply
     void send(const std::string &caller, const char *service, const char *token = nullptr)
     {
         if (!caller.empty())
-            omb_service_call(caller.c_str(), service, &args, token);
+            omb_service_call(caller.c_str(), service, args ? &args : nullptr, token);
         omb_service_args_destroy(&args);
     }
 };

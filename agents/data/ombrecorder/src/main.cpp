@@ -174,7 +174,7 @@ struct Request
 
 void reply(const std::string &caller, const char *service, omb_service_arg_t *args, const std::optional<std::string> &token)
 {
-    omb_service_call(caller.c_str(), service, &args, token ? token->c_str() : nullptr);
+    omb_service_call(caller.c_str(), service, args ? &args : nullptr, token ? token->c_str() : nullptr);
     omb_service_args_destroy(&args);
 }
 
@@ -955,8 +955,7 @@ bool openStore()
         return false;
     }
     actor = std::make_unique<DatabaseActor>(*store, [](const std::string &caller, const std::string &token) {
-        omb_service_arg_t *none = nullptr;
-        omb_service_call(caller.c_str(), "recording_stopped", &none, token.c_str());
+        omb_service_call(caller.c_str(), "recording_stopped", nullptr, token.c_str());
     });
     return true;
 }

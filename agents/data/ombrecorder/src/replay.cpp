@@ -168,7 +168,7 @@ void Replayer::shutdown(bool unloadFirst)
 void Replayer::reply(const std::string &caller, const char *service, omb_service_arg_t *args, const std::optional<std::string> &token)
 {
     if (!caller.empty())
-        omb_service_call(caller.c_str(), service, &args, token ? token->c_str() : nullptr);
+        omb_service_call(caller.c_str(), service, args ? &args : nullptr, token ? token->c_str() : nullptr);
     omb_service_args_destroy(&args);
 }
 

@@ -366,7 +366,8 @@ void handleCallRemoteService(zmsg_t *msg)
     }
     omb_log(OMB_LOG_INFO, f, "call service %s.%s relayed from proxy for origin virtual agent %s(%s)",
             calleeName.c_str(), service->c_str(), virtualName.c_str(), virtualUuid.c_str());
-    ombagent_service_call(entry->agent, callee->c_str(), service->c_str(), &args, token.c_str());
+    ombagent_service_call(entry->agent, callee->c_str(), service->c_str(), args ? &args : nullptr,
+                          token.c_str());
     omb_service_args_destroy(&args);
 }
 

@@ -201,7 +201,7 @@ void callService(const QString& agentName, const char* service, const QStringLis
     omb_service_arg_t* list = nullptr;
     for (const QString& argument : arguments)
         omb_service_args_add_string(&list, argument.toUtf8().constData());
-    omb_service_call(agentName.toUtf8().constData(), service, &list, nullptr);
+    omb_service_call(agentName.toUtf8().constData(), service, list ? &list : nullptr, nullptr);
 }
 
 QString commitName(SystemViewClassInstance* instance, NameIndex* names, SystemViewIO* output, const QString& name,
