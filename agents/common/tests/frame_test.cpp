@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -199,16 +198,12 @@ TEST(HomeExpansion, ReplacesALeadingTildeOnly)
     }
     EXPECT_EQ(expandHome(nullptr, 10), HomeExpansion::Unchanged);
 
-    // without HOME, the folder of the user's account (as the library finds it); a user without
-    // an account entry is tried in the process test
-    unsetenv("HOME");
-    if (const passwd *account = getpwuid(getuid()); account && account->pw_dir && *account->pw_dir) {
-        char buffer[256] = "~/agent.cert";
-        EXPECT_EQ(expandHome(buffer, sizeof(buffer)), HomeExpansion::Expanded);
-        EXPECT_EQ(std::string(buffer), std::string(account->pw_dir) + "/agent.cert");
-    }
-    setenv("HOME", "", 1);
-    if (!getpwuid(getuid())) {
+    // without HOME, unset or empty, no home folder is known: the path is left as it is
+    for (const char *home : {(const char *)nullptr, ""}) {
+        if (home)
+            setenv("HOME", home, 1);
+        else
+            unsetenv("HOME");
         char buffer[64] = "~/agent.cert";
         EXPECT_EQ(expandHome(buffer, sizeof(buffer)), HomeExpansion::NoHome);
         EXPECT_STREQ(buffer, "~/agent.cert");

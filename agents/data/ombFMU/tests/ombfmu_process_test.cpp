@@ -137,7 +137,7 @@ TEST_F(FmuRun, StepSequence)
         }
         return n;
     };
-    const std::string traceLine = ";TRACE;model_write;set input step_to";
+    const std::string traceLine = ";DEBUG;model_write;set input step_to";
     for (const std::string unit : {"fmi2FirstOrder", "fmi3FirstOrder"}) {
         SCOPED_TRACE(unit);
         const bool verbose = unit == "fmi3FirstOrder";

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <czmq.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -63,9 +62,6 @@ TEST(Broker, CommandLine)
     int busyPort = zsock_bind(taken, "tcp://127.0.0.1:*");
     ASSERT_GT(busyPort, 0);
     const std::string endpointText = "--endpoint is mandatory : aborting";
-    // without HOME, "~" is the folder of the user's account
-    const passwd *account = getpwuid(getuid());
-    const std::string accountHome = account && account->pw_dir ? account->pw_dir : "";
     struct Case {
         const char *what;
         std::vector<std::string> args;
@@ -87,9 +83,7 @@ TEST(Broker, CommandLine)
         {"public half only", {"--cert", certs.publicOf("broker"), "--endpoint", endpoint(freePort())}, {}, 1,
          "^" + quoted("certificate " + certs.publicOf("broker") + " is invalid : aborting\n") + "$"},
         {"tilde without HOME", {"--cert", "~/broker.cert"}, {{"HOME", std::nullopt}}, 1,
-         accountHome.empty()
-             ? "^could not find path for home directory\ncould not find certificate file '~/broker\\.cert': exiting\n$"
-             : "^could not find certificate file '" + quoted(accountHome) + "/broker\\.cert': exiting\n$"},
+         "^could not find path for home directory\ncould not find certificate file '~/broker\\.cert': exiting\n$"},
         // the discovery layer says it too, then the broker says why and ends
         {"endpoint in use", {"--endpoint", endpoint(busyPort)}, {}, 1,
          "^binding broker on endpoint " + quoted(endpoint(busyPort)) + "\n[^]*could not bind broker on endpoint " +

@@ -75,13 +75,13 @@ TEST_F(TopicRun, TopicsInMemory)
     for (const Case &c : cases)
         EXPECT_NE(ask(c.call, c.reply), "") << c.call << "\n" << probe.dump() << topic.dump();
     EXPECT_NE(topic.findLine("unknown value type \"float\" to convert"), "");
-    // Polled as the editor polls it, the store logs its reply once, not at every poll.
+    // Polled as the editor polls it, the store logs each of its replies.
     for (int i = 0; i < 4; ++i)
         EXPECT_NE(ask("getAllTopics p" + std::to_string(i), "^CALLED allTopics Topic p" + std::to_string(i) + " "), "");
     size_t replies = 0;
     for (const std::string &line : topic.lines())
         replies += line.find("calling probe(") != std::string::npos && line.find(").allTopics on the network") != std::string::npos;
-    EXPECT_EQ(replies, 1u) << topic.dump();
+    EXPECT_EQ(replies, 5u) << topic.dump();
 
     // A value written to the input comes out of the output of the same name.
     probe.writeLine("input got int");

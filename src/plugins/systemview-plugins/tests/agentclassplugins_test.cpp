@@ -1590,8 +1590,8 @@ TEST_F(AgentsOnTheNetwork, TopicsAddedToARunningStoreAreSaved)
 }
 
 // The plug-in polls a running topic store every second ("getAllTopics"): the editor's log holds
-// one line of that call, not one a second, while the answers keep coming.
-TEST_F(AgentsOnTheNetwork, ThePollOfARunningTopicStoreIsLoggedOnce)
+// a line for each call.
+TEST_F(AgentsOnTheNetwork, EveryPollOfARunningTopicStoreIsLogged)
 {
     const bool wasLoggingToFile = omb_log_file();
     char* previousFile = omb_log_file_path();
@@ -1611,7 +1611,7 @@ TEST_F(AgentsOnTheNetwork, ThePollOfARunningTopicStoreIsLoggedOnce)
     const auto polls = std::count_if(lines.cbegin(), lines.cend(), [](const QByteArray& line) {
         return line.contains("store(") && line.contains(").getAllTopics");
     });
-    EXPECT_EQ(polls, 1) << "lines of the poll in the editor's log";
+    EXPECT_GE(polls, 3) << "lines of the poll in the editor's log";
 }
 
 // The MQTT bridge started through its class against a broker of the test's own: a message

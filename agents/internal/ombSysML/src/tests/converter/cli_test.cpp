@@ -1,7 +1,6 @@
 // The program ombSysML as the editor and users run it: options, inputs,
 // the output file and the exit status.
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -202,22 +201,14 @@ TEST_F(Cli, HomeExpansion) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(dir_ / "home/m.json"));
 
-  // Without HOME, "~" is the account's home folder; without an account entry either, it stays
-  // as it is and the input is reported missing.
+  // Without HOME "~" stays as it is, with an error, and the input is reported missing.
   Outcome unset = run({"--in", "~/models/m.sysml", "--out", "m.json"}, nullptr);
   EXPECT_EQ(unset.status, 255);
-  const passwd* account = getpwuid(geteuid());
-  if (account && account->pw_dir && *account->pw_dir) {
-    const std::string expanded = std::string(account->pw_dir) + "/models/m.sysml";
-    EXPECT_NE(unset.err.find("file '" + expanded + "' does not exist, ignoring."), std::string::npos)
-        << unset.err;
-  } else {
-    EXPECT_NE(
-        unset.err.find("ombSysML;ERROR;resolveUserPathIn;could not find path for home directory"),
-        std::string::npos);
-    EXPECT_NE(unset.err.find("file '~/models/m.sysml' does not exist, ignoring."), std::string::npos)
-        << unset.err;
-  }
+  EXPECT_NE(unset.err.find("ombSysML;ERROR;resolveUserPathIn;could not find path for home directory"),
+            std::string::npos)
+      << unset.err;
+  EXPECT_NE(unset.err.find("file '~/models/m.sysml' does not exist, ignoring."), std::string::npos)
+      << unset.err;
 }
 
 TEST_F(Cli, InputsThatAreNoModels) {
