@@ -144,11 +144,12 @@ void resolveUserPathIn(char *path, size_t capacity)
 
 // ---- security -------------------------------------------------------------------------------
 
-ExitStatus enableSecurity(FrameSettings &settings, const char *missingFormat)
+ExitStatus enableSecurity(FrameSettings &settings, const char *missingFormat, bool resolveHome)
 {
     if (settings.certPath[0] == '\0')
         return std::nullopt;
-    resolveUserPathIn(settings.certPath, sizeof(settings.certPath));
+    if (resolveHome)
+        resolveUserPathIn(settings.certPath, sizeof(settings.certPath));
     if (!zsys_file_exists(settings.certPath)) {
         std::string message = missingFormat;
         size_t at = message.find("%s");

@@ -74,11 +74,12 @@ void resolveUserPathIn(char *path, size_t capacity);
 
 // ---- security -------------------------------------------------------------------------------
 
-// With a certificate path: "~" resolved; a missing file logs `missingFormat` (with the path)
-// under "main" and ends with status -1; a file the library refuses ends with status -1 too.
-// Without one: nothing.
+// With a certificate path: "~" resolved (unless `resolveHome` is false: the path as given); a
+// missing file logs `missingFormat` (with the path) under "main" and ends with status -1; a file
+// the library refuses ends with status -1 too. Without one: nothing.
 ExitStatus enableSecurity(FrameSettings &settings,
-                          const char *missingFormat = "Could not find Ruvidevi certificate file '%s': exiting");
+                          const char *missingFormat = "Could not find Ruvidevi certificate file '%s': exiting",
+                          bool resolveHome = true);
 
 // ---- network device -------------------------------------------------------------------------
 

@@ -30,11 +30,11 @@ std::optional<std::string> urlPortError(std::string_view url)
     return "invalid port in '" + std::string(url) + "': a number from 1 to 65535 is expected after the last ':'";
 }
 
-Option urlOption(const char *name, std::string &target, bool *given)
+Option urlOption(const char *name, std::string &target, bool *given, FILE *errors)
 {
-    return {name, true, [name, &target, given](const char *value) -> ExitStatus {
+    return {name, true, [name, &target, given, errors](const char *value) -> ExitStatus {
                 if (std::optional<std::string> error = urlPortError(value)) {
-                    fprintf(stderr, "--%s: %s\n", name, error->c_str());
+                    fprintf(errors ? errors : stderr, "--%s: %s\n", name, error->c_str());
                     return 1;
                 }
                 target = value;

@@ -5,6 +5,7 @@
 
 #include "process.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,9 @@ std::optional<UrlHostPort> splitUrlPort(std::string_view url);
 std::optional<std::string> urlPortError(std::string_view url);
 
 // An option whose value is an endpoint or a url: an empty value is taken as it is (no endpoint);
-// one whose port cannot be used (urlPortError) is refused on standard error, naming the option,
-// and ends the program with status 1. `given`, when there, is set once the option is met.
-Option urlOption(const char *name, std::string &target, bool *given = nullptr);
+// one whose port cannot be used (urlPortError) is refused on `errors` (standard error unless
+// given), naming the option, and ends the program with status 1. `given`, when there, is set once
+// the option is met.
+Option urlOption(const char *name, std::string &target, bool *given = nullptr, FILE *errors = nullptr);
 
 } // namespace ombagents

@@ -143,7 +143,7 @@ Option homePathOption(const char *name, std::string &target)
 }
 
 ExitStatus parseOptions(int argc, char **argv, const std::vector<Option> &options,
-                        const std::function<void()> &printUsage)
+                        const std::function<void()> &printUsage, const OptionRules &rules)
 {
     const std::string program = programName(argc > 0 ? argv[0] : nullptr);
     std::vector<struct option> table;
@@ -153,11 +153,17 @@ ExitStatus parseOptions(int argc, char **argv, const std::vector<Option> &option
     table.push_back({nullptr, 0, nullptr, 0});
 
     auto bad = [&](const std::string &message) -> ExitStatus {
-        fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
-        fflush(stderr);
+        if (rules.badOption == BadOption::Ignore)
+            return std::nullopt;
+        if (rules.badOption == BadOption::Stop && rules.sayWhy) {
+            fprintf(stderr, "%s: %s\n", program.c_str(), message.c_str());
+            fflush(stderr);
+        }
         printUsage();
         fflush(stdout);
-        return 1;
+        if (rules.badOption == BadOption::UsageAndGoOn)
+            return std::nullopt;
+        return rules.status;
     };
 
     // "-" first: words that are no option come back in order (code 1) instead of being moved;
@@ -174,7 +180,8 @@ ExitStatus parseOptions(int argc, char **argv, const std::vector<Option> &option
             const Option &option = options[(size_t)(code - 1000)];
             status = option.apply(option.hasValue ? optarg : nullptr);
         } else if (code == 1) {
-            status = bad("unexpected argument '" + std::string(optarg) + "'");
+            if (rules.strayWordsAreBad)
+                status = bad("unexpected argument '" + std::string(optarg) + "'");
         } else if (code == ':') {
             std::string word = previous < argc ? argv[previous] : "";
             word = word.substr(0, word.find('='));

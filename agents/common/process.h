@@ -66,13 +66,37 @@ template <size_t N> Option pathOption(const char *name, char (&target)[N])
 // value, or a "~" without a known home folder, ends the program with status 1 and says why.
 Option homePathOption(const char *name, std::string &target);
 
+// What a program does with a bad option: one its table does not hold (a single-letter one
+// included) or one given without its value, and with a word that is no option.
+enum class BadOption {
+    Stop,         // the usage text (after a line naming it, with `sayWhy`) and `status`
+    UsageAndGoOn, // the usage text, then the next option
+    Ignore,       // nothing: parsing goes on
+};
+struct OptionRules {
+    BadOption badOption = BadOption::Stop;
+    bool strayWordsAreBad = true; // false: a word that is no option is passed over
+    bool sayWhy = true;           // with Stop: "<program>: <what is wrong>" on standard error first
+    int status = 1;               // with Stop
+};
+// The rules of the agents whose bad options stop them: a line naming the fault, the usage text,
+// status 1; words that are no option stop them too.
+inline constexpr OptionRules kStopOnBadOptions{};
+// Bad options and stray words passed over without a word.
+inline constexpr OptionRules kIgnoreBadOptions{BadOption::Ignore, false, false, 1};
+// The usage text for each bad option, and parsing goes on; stray words passed over.
+inline constexpr OptionRules kUsageOnBadOptions{BadOption::UsageAndGoOn, false, false, 1};
+// The usage text alone (on standard output), then `status`; stray words passed over.
+constexpr OptionRules usageAndStopOnBadOptions(int status)
+{
+    return {BadOption::Stop, false, false, status};
+}
+
 // Reads the options in command-line order and applies them; a status ends the program (from an
-// action or from a bad option). One rule for every agent: an option the table does not hold, a
-// single-letter option, a word that is no option or an option given without its value stops the
-// program: a line on standard error naming the program (by its file name) and what is wrong,
-// the usage text, status 1.
+// action, or from a bad option as `rules` say). Long options only: the value is the next word or
+// follows an equals sign, and an unambiguous abbreviation of a name is taken for it.
 ExitStatus parseOptions(int argc, char **argv, const std::vector<Option> &options,
-                        const std::function<void()> &printUsage);
+                        const std::function<void()> &printUsage, const OptionRules &rules = kStopOnBadOptions);
 
 // A discovery port: a decimal number from 1 to 65535.
 std::optional<unsigned> parsePort(const char *text);

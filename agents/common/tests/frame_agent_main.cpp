@@ -1,6 +1,6 @@
 // frame_agent: the smallest agent built on the frame, with every option of the frame, for the
 // frame's own process tests. Its own set-up is one input, "echo" (STRING), whose values are
-// printed as "ECHO <value>".
+// printed as "ECHO <value>". Bad options as the frame has them: the usage text, and parsing goes on.
 #include "frame.h"
 
 #include <cstdio>
@@ -39,7 +39,7 @@ int main(int argc, char **argv)
                    CommonOption::Log});
     options.push_back(helpOption(printUsage));
     options.push_back(versionOption("3.2.1"));
-    if (ExitStatus status = parseOptions(argc, argv, options, printUsage))
+    if (ExitStatus status = parseOptions(argc, argv, options, printUsage, kUsageOnBadOptions))
         return *status;
 
     setIdentity(settings.name, {"ruvidevi::network", "FrameAgent", "0123456789ABCDEF0123456789ABCDEF", "3.2.1"});

@@ -100,6 +100,58 @@ TEST(FrameOptions, AppliesOptionsAndReportsBadOnes)
     }
 }
 
+// Each program's rule for bad options and stray words: stop (with or without a line naming the
+// fault), print the usage text and go on, or pass them over. "--device lo" after the fault
+// shows whether parsing went on.
+TEST(FrameOptions, BadOptionsFollowTheProgramsRules)
+{
+    const OptionRules stop = kStopOnBadOptions, usageStop = usageAndStopOnBadOptions(-1),
+                      usageGoOn = kUsageOnBadOptions, ignore = kIgnoreBadOptions;
+    const struct {
+        const char *what;
+        const OptionRules &rules;
+        std::vector<std::string> words;
+        ExitStatus status;
+        const char *stderrText; // "" for none
+        int usages;
+        const char *device;
+    } cases[] = {
+        {"stop: unknown", stop, {"--bogus", "--device", "lo"}, 1, "testagent: unknown option '--bogus'\n", 1, ""},
+        {"stop: stray word", stop, {"word", "--device", "lo"}, 1, "testagent: unexpected argument 'word'\n", 1, ""},
+        {"usage, stop: unknown", usageStop, {"--bogus", "--device", "lo"}, -1, "", 1, ""},
+        {"usage, stop: single letter", usageStop, {"-v", "--device", "lo"}, -1, "", 1, ""},
+        {"usage, stop: missing value", usageStop, {"--device"}, -1, "", 1, ""},
+        {"usage, stop: stray word passed over", usageStop, {"word", "--device", "lo"}, std::nullopt, "", 0, "lo"},
+        {"usage, go on: unknown", usageGoOn, {"--bogus", "-p", "--device", "lo"}, std::nullopt, "", 2, "lo"},
+        {"usage, go on: missing value", usageGoOn, {"--device", "lo", "--name"}, std::nullopt, "", 1, "lo"},
+        {"usage, go on: stray word passed over", usageGoOn, {"word", "--device", "lo"}, std::nullopt, "", 0, "lo"},
+        {"ignore: unknown and single letter", ignore, {"--bogus=3", "-x", "--device", "lo"}, std::nullopt, "", 0, "lo"},
+        {"ignore: stray words", ignore, {"one", "--device", "lo", "two"}, std::nullopt, "", 0, "lo"},
+        {"ignore: missing value", ignore, {"--device", "lo", "--name"}, std::nullopt, "", 0, "lo"},
+        // what the options themselves refuse stays refused
+        {"ignore: bad port", ignore, {"--port", "0", "--device", "lo"}, 1, "invalid port '0'", 0, ""},
+    };
+    for (const auto &c : cases) {
+        FrameSettings settings;
+        int usages = 0;
+        auto usage = [&] { ++usages; };
+        std::vector<Option> options =
+            commonOptions(settings, {CommonOption::Device, CommonOption::Port, CommonOption::Name});
+        Args args(c.words);
+        testing::internal::CaptureStderr();
+        ExitStatus status = parseOptions(args.argc(), args.argv(), options, usage, c.rules);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << c.what;
+        if (*c.stderrText) {
+            EXPECT_NE(err.find(c.stderrText), std::string::npos) << c.what << ": " << err;
+        } else {
+            EXPECT_EQ(err, "") << c.what;
+        }
+        EXPECT_EQ(usages, c.usages) << c.what;
+        EXPECT_EQ(settings.device, c.device) << c.what;
+    }
+}
+
 TEST(FrameOptions, PathOptionsAreCutToTheirCapacity)
 {
     FrameSettings settings;

@@ -381,10 +381,13 @@ bool _init_simu(FMU *fmu)
         if (!s_succeeded(status))
             return failed("fmi3_import_enter_initialization_mode failed\n", status);
     }
-    // the inputs written so far hold from the start
-    for (const FmuVariable &v : fmu->variables)
-        if (!v.output && v.hasPending && fmu->instance)
+    // the inputs written while there was no instance hold from the start; once given, the unit
+    // keeps them (a later set-up starts from the model's own values)
+    for (FmuVariable &v : fmu->variables)
+        if (!v.output && v.hasPending && fmu->instance) {
+            v.hasPending = false;
             s_set_value(fmu, v, v.pendingType, v.pending.data(), v.pending.size());
+        }
     if (!fmu->instance) {
         if (!fmu->unusable)
             omb_log(OMB_LOG_ERROR, function,
@@ -467,6 +470,12 @@ double s_advance(FMU *fmu, double t, bool &terminate)
 void s_step_to(FMU *fmu, double t)
 {
     const char *function = "_step_toCB";
+    // no comparison holds for "nan": without this, such a step (or a time set so) would be passed
+    // over without a word
+    if (!std::isfinite(t)) {
+        omb_log(OMB_LOG_ERROR, function, "cannot go to %f: a time must be a finite number, ignoring.", t);
+        return;
+    }
     if (t == fmu->startTime) {
         omb_log(OMB_LOG_INFO, function, "reset simulation to beginning");
         _init_simu(fmu);
@@ -484,7 +493,7 @@ void s_step_to(FMU *fmu, double t)
             _publish_simu_outputs(fmu);
             fmu->currentTime = reached;
         }
-        if (fmu->instance && (terminate || s_same_time(reached, fmu->stopTime))) {
+        if (fmu->instance && (terminate || reached == fmu->stopTime)) {
             s_free_instance(fmu, true);
             omb_log(OMB_LOG_INFO, function, "end of simulation reached (%f)", reached);
         }
@@ -509,18 +518,29 @@ void _reset_simuCB(omb_io_type_t, const char *, omb_io_value_type_t, void *, siz
     _init_simu(static_cast<FMU *>(data));
 }
 
+// A start or stop time written: kept when it is a finite number (a "nan" stop time would refuse
+// every later step without a word).
+void s_set_time(FMU *fmu, double &time, double value, const char *function, const char *name)
+{
+    if (!std::isfinite(value)) {
+        omb_log(OMB_LOG_ERROR, function, "%s %f refused: a time must be a finite number, it stays %f", name, value,
+                time);
+        return;
+    }
+    time = value;
+    _publish_state(fmu);
+}
+
 void _start_timeCB(omb_io_type_t, const char *, omb_io_value_type_t, void *value, size_t, void *data)
 {
     auto *fmu = static_cast<FMU *>(data);
-    fmu->startTime = *static_cast<double *>(value);
-    _publish_state(fmu);
+    s_set_time(fmu, fmu->startTime, *static_cast<double *>(value), "_start_timeCB", "start_time");
 }
 
 void _stop_timeCB(omb_io_type_t, const char *, omb_io_value_type_t, void *value, size_t, void *data)
 {
     auto *fmu = static_cast<FMU *>(data);
-    fmu->stopTime = *static_cast<double *>(value);
-    _publish_state(fmu);
+    s_set_time(fmu, fmu->stopTime, *static_cast<double *>(value), "_stop_timeCB", "stop_time");
 }
 
 void _step_toCB(omb_io_type_t, const char *, omb_io_value_type_t, void *value, size_t, void *data)
@@ -540,13 +560,13 @@ void _simu_input_CB(omb_io_type_t, const char *name, omb_io_value_type_t type, v
                     width, given);
             return;
         }
-        // kept for the next set-up; given to the unit at once while it runs
+        // given to the unit at once while it runs; kept for the next set-up while it does not
         const uint8_t *bytes = static_cast<const uint8_t *>(value);
         v.pending.assign(bytes, bytes + given);
         if (type == OMB_STRING_T && v.pending.empty())
             v.pending.push_back(0);
         v.pendingType = type;
-        v.hasPending = true;
+        v.hasPending = !fmu->instantiated;
         if (fmu->instantiated)
             s_set_value(fmu, v, type, v.pending.data(), v.pending.size());
         return;
@@ -635,6 +655,7 @@ void s_make_io(FMU *fmu, fmil::Variable &variable)
     case Causality::CalculatedParameter: kind = "\ncalculated parameter variable\n"; break;
     case Causality::Local: kind = "\nlocal variable\n"; break;
     case Causality::Independent: kind = "\nindependent variable\n"; break;
+    case Causality::Unknown: kind = "\nunknown type variable\n"; break;
     case Causality::StructuralParameter:
         omb_log(OMB_LOG_ERROR, "FMU_new", "unhandled causality type %d", (int)variable.causality);
         return;
@@ -702,15 +723,15 @@ FMU *FMU_new(const char *path)
     _publish_state(fmu.get());
     std::string error;
     if (!fmil::parse_xml(path, fmu->model, error)) {
-        omb_log(OMB_LOG_ERROR, function, "Error parsing XML, rejecting. (%s)", error.c_str());
+        omb_log(OMB_LOG_ERROR, function, "Error parsing XML, rejecting.");
         return nullptr;
     }
-    // a unit may offer other kinds beside co-simulation; the wrapper uses co-simulation only
-    if (fmu->model.version == Version::Fmi3 && !(fmu->model.kinds & fmil::kFmi3KindCs)) {
+    // co-simulation alone: a unit that also offers another kind is refused
+    if (fmu->model.version == Version::Fmi3 && fmu->model.kinds != fmil::kFmi3KindCs) {
         omb_log(OMB_LOG_ERROR, function, "Only CS (co-simulation) is supported for FMI 3, rejecting this FMU.");
         return nullptr;
     }
-    if (fmu->model.version == Version::Fmi2 && !(fmu->model.kinds & fmil::kFmi2KindCs)) {
+    if (fmu->model.version == Version::Fmi2 && fmu->model.kinds != fmil::kFmi2KindCs) {
         omb_log(OMB_LOG_ERROR, function, "Only CS (co-simulation) is supported for FMI 2, rejecting this FMU.");
         return nullptr;
     }

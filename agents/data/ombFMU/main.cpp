@@ -31,7 +31,6 @@ void print_usage()
     printf("--ombCert filePath : path to a private certificate used to connect to a secure platform\n");
     printf("--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n");
     printf("\n");
-    printf("Documentation: agents/data/ombFMU/README.md in the Ruvidevi sources\n");
 }
 
 } // namespace
@@ -46,7 +45,8 @@ int main(int argc, char **argv)
                                                            CommonOption::OmbCert, CommonOption::PublicCerts});
     options.push_back(pathOption("path", path));
     options.push_back(helpOption(print_usage));
-    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
+    // any other option prints the usage text and ends with status -1, as a value refused does
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage, usageAndStopOnBadOptions(-1)))
         return *status == 0 ? 0 : -1;
 
     resolveUserPathIn(settings.publicCertsPath, sizeof(settings.publicCertsPath));
@@ -54,8 +54,6 @@ int main(int argc, char **argv)
     omb_log_set_console(true);
     omb_log_set_console_level(OMB_LOG_INFO);
     omb_log_set_file(true, nullptr);
-    // every step writes a few values: their DEBUG lines only with --verbose
-    omb_log_set_file_level(settings.verbose ? OMB_LOG_TRACE : OMB_LOG_INFO);
     omb_log_set_stream(settings.verbose);
     omb_set_command_line_from_args(argc, argv);
     omb_log(OMB_LOG_DEBUG, "main", "Ruvidevi version: %d (protocol v%d)", omb_version(), omb_protocol());

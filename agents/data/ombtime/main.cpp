@@ -4,7 +4,6 @@
 
 #include <frame.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,31 +18,27 @@ TimeAgent clockAgent;
 
 void print_usage()
 {
-    printf("Usage example: ombTime --verbose --port %u --device device_name --name ombTime\n", kDefaultPort);
+    printf("Usage example: ombTime --verbose --port %u --device device_name --name ombTime\n", settings.port);
     printf("\nthese parameters have default value (indicated here above):\n");
     printf("--verbose : enable verbose mode in the application (default is disabled)\n");
-    printf("--port port_number : port used for autodiscovery between agents (default: %u)\n", kDefaultPort);
+    printf("--port port_number : port used for autodiscovery between agents (default: %u)\n", settings.port);
     printf("--device device_name : name of the network device to be used (useful if several devices available)\n");
-    printf("--name agent_name : published name for this agent (default: %s)\n", kDefaultName);
+    printf("--name agent_name : published name for this agent (default: %s)\n", settings.name.c_str());
     printf("\n");
     printf("--frequency value : between 16Hz and 1000Hz, this is the highest frequency for outputs (default: %dHz)\n",
            clockAgent.frequency);
     printf("--nooutputs : disables the periodic outputs\n");
-    printf("Documentation: agents/README.md in the Ruvidevi sources\n");
 }
 
+// The whole number at the start of the value ("16.5" is 16; a text with no number, 0), taken
+// within 16 to 1000 Hz.
 ExitStatus setFrequency(const char *value)
 {
-    char *end = nullptr;
-    long long requested = strtoll(value, &end, 10);
-    if (end == value || *end != '\0') {
-        fprintf(stderr, "%s: invalid frequency '%s': a whole number of Hz is expected\n", program_invocation_short_name, value);
-        return 1;
-    }
     // out of range of the number type: the nearest bound of the rate
+    long long requested = strtoll(value, nullptr, 10);
     clockAgent.frequency = clampFrequency(requested);
     if (clockAgent.frequency != requested)
-        fprintf(stderr, "frequency %s Hz is outside 16 to 1000 Hz: %d Hz is used\n", value, clockAgent.frequency);
+        fprintf(stderr, "frequency %lld Hz is outside 16 to 1000 Hz: %d Hz is used\n", requested, clockAgent.frequency);
     return std::nullopt;
 }
 
@@ -62,7 +57,8 @@ int main(int argc, char **argv)
                            clockAgent.outputs = false;
                            return std::nullopt;
                        }});
-    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
+    // any option outside the table, or without its value, prints the usage text: status 1
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage, usageAndStopOnBadOptions(1)))
         return *status;
 
     setIdentity(settings.name, {"ruvidevi::internal", "Time", nullptr, "1.0"});

@@ -26,7 +26,6 @@ void print_usage()
     printf("--endpoint endpoint : address of this broker, in the form tcp://ip_address:port\n");
     printf("--cert filePath : optional security, path to a private certificate used for our broker\n");
     printf("--version : prints out the version and exits\n");
-    printf("Documentation: agents/README.md in the Ruvidevi sources\n");
 }
 
 // Why `endpoint` cannot be bound, found by binding a socket of our own on it.
@@ -66,7 +65,7 @@ int main(int argc, char **argv)
     char certPath[4096] = "";
     std::vector<Option> options = {
         flagOption("verbose", verbose),
-        urlOption("endpoint", endpoint),
+        urlOption("endpoint", endpoint, nullptr, stdout),
         pathOption("cert", certPath),
         {"version", false, [](const char *) -> ExitStatus {
              printf("%s\n", kVersion);
@@ -77,7 +76,9 @@ int main(int argc, char **argv)
              return 0;
          }},
     };
-    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
+    // any other option, and any single-letter one, prints the usage text and ends with status 1;
+    // every message of the broker goes to standard output
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage, usageAndStopOnBadOptions(1)))
         return *status;
 
     // 2. the node; its own messages join ours on standard output

@@ -54,7 +54,6 @@ void print_usage()
     printf("--ombCert filePath : path to a private certificate used to connect to a secure platform\n");
     printf("--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n");
     printf("\n");
-    printf("Documentation: agents/README.md in the Ruvidevi sources\n");
 }
 
 std::string newClientId(const std::string &agentName)
@@ -86,7 +85,8 @@ int main(int argc, char **argv)
     options.push_back(pathOption("trust_store", trustStore));
     options.push_back(versionOption(kVersion));
     options.push_back(helpOption(print_usage));
-    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
+    // an option that is not in the table, and a word that is no option, are passed over
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage, kIgnoreBadOptions))
         return *status;
 
     // 2. identity and logging; the password from the environment when the command line has none
@@ -112,7 +112,8 @@ int main(int argc, char **argv)
                  kPasswordVariable);
     logVersion();
 
-    // 3. "~" in the paths of the TLS material and of the mapping
+    // 3. "~" in the paths of the TLS material and of the mapping (the certificate paths are used
+    // as given)
     for (char *path : {keyStore, privateKey, trustStore, mappingPath})
         resolveUserPathIn(path, OMB_MAX_PATH_LENGTH);
 
@@ -139,7 +140,7 @@ int main(int argc, char **argv)
     // 8. to 11. device, security, mapping, start
     if (ExitStatus status = chooseNetworkDevice(settings, print_usage))
         return *status;
-    if (ExitStatus status = enableSecurity(settings, "could not find Ruvidevi certificate file '%s': exiting"))
+    if (ExitStatus status = enableSecurity(settings, "could not find Ruvidevi certificate file '%s': exiting", false))
         return *status;
     if (mappingPath[0] != '\0') {
         // A mapping that is there but cannot be read stops the bridge: it would run without

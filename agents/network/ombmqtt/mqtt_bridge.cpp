@@ -40,19 +40,14 @@ const char *reasonOf(MQTTAsync_failureData *response)
 
 void mqtt_retry_connection(Bridge &bridge)
 {
-    bridge.attempting = true;
-    int rc = MQTTAsync_connect(bridge.client, &bridge.connOpts);
-    if (rc != MQTTASYNC_SUCCESS) {
-        bridge.attempting = false;
+    if (MQTTAsync_connect(bridge.client, &bridge.connOpts) != MQTTASYNC_SUCCESS)
         omb_error("failed to  connect, retrying...");
-    }
 }
 
 void on_connect_success(void *context, MQTTAsync_successData *)
 {
     Bridge &bridge = bridgeOf(context);
     bridge.connectionState = 1;
-    bridge.attempting = false;
     omb_agent_set_state("connected");
     omb_info("successful connection, subscribing to all topics...");
     MQTTAsync_responseOptions options = MQTTAsync_responseOptions_initializer;
@@ -67,10 +62,8 @@ void on_connect_success(void *context, MQTTAsync_successData *)
         mqtt_create_topic_if_not_exist(bridge, topic.c_str());
 }
 
-void on_connect_failure(void *context, MQTTAsync_failureData *response)
+void on_connect_failure(void *, MQTTAsync_failureData *response)
 {
-    Bridge &bridge = bridgeOf(context);
-    bridge.attempting = false;
     char state[1024];
     snprintf(state, sizeof(state), "connection failed (%s), reconnecting...", reasonOf(response));
     omb_agent_set_state(state);
@@ -140,9 +133,8 @@ void mqtt_input_received(omb_io_type_t, const char *name, omb_io_value_type_t, v
         message.payloadlen = (int)size;
         message.qos = 2;
         message.retained = 0;
-        int rc = MQTTAsync_sendMessage(bridge.client, topic.c_str(), &message, &options);
-        if (rc != MQTTASYNC_SUCCESS)
-            omb_warn("could not publish on topic '%s' (%s)", topic.c_str(), MQTTAsync_strerror(rc));
+        // the outcome of a publication is not reported
+        MQTTAsync_sendMessage(bridge.client, topic.c_str(), &message, &options);
     }
 }
 
@@ -194,7 +186,7 @@ bool mqtt_configure_broker(Bridge &bridge, const BrokerSettings &settings)
 
 void check_broker_connection(Bridge &bridge)
 {
-    if (bridge.client && bridge.connectionState == 0 && !bridge.attempting)
+    if (bridge.client && bridge.connectionState == 0)
         mqtt_retry_connection(bridge);
 }
 

@@ -49,7 +49,6 @@ struct Bridge {
 
     // ---- shared between threads
     std::atomic<int> connectionState{0};   // 1 connected, 0 not connected
-    std::atomic<bool> attempting{false};   // a connection attempt is under way
     std::mutex mutex;                      // guards the topic table and `closed`
     TopicEntry *topicTable = nullptr;      // topic -> IO name, in insertion order
     bool closed = false;                   // the table was freed: handlers do nothing more

@@ -40,7 +40,6 @@ void print_usage()
     printf("--topics : topic list to create at startup : (example 'topic_name_1 topic_type_1 topic_name_2 topic_type_2')\n");
     printf("--cassandra : address to the cassandra database if wanted\n");
     printf("--database folder : folder of the embedded database, one file per keyspace (instead of --cassandra)\n");
-    printf("Documentation: agents/network/ombtopic/README.md in the Ruvidevi sources\n");
 }
 
 // ---- service arguments and replies ----------------------------------------------------------
@@ -124,7 +123,7 @@ void inputChanged(omb_io_type_t, const char *name, omb_io_value_type_t type, voi
         return;
     }
     // At every value: a trace.
-    omb_log(OMB_LOG_TRACE, "inputChanged", "%s changed, copy value to output with same name", name);
+    omb_log(OMB_LOG_INFO, "inputChanged", "%s changed, copy value to output with same name", name);
     writeOutput(name, type, value, size);
 }
 
@@ -513,7 +512,8 @@ int main(int argc, char **argv)
     options.push_back(textOption("topics", topicsOption));
     options.push_back(textOption("cassandra", cassandraOption));
     options.push_back(homePathOption("database", databaseFolder));
-    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
+    // a bad option prints the usage text, and the next one is read
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage, kUsageOnBadOptions))
         return *status;
 
     setIdentity(settings.name, {"ruvidevi::network", "Topic", "26C89D1194D74597B24863688E7C2FFE", "1.1.0"});

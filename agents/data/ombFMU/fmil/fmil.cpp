@@ -124,8 +124,9 @@ struct Reader {
             const char *causality = attribute(attributes, "causality");
             auto found = kCausalities.find(causality ? causality : "local");
             if (found == kCausalities.end() || (fmi2 && found->second == Causality::StructuralParameter))
-                return fail("variable " + current->name + " has the unknown causality '" + causality + "'");
-            current->causality = found->second;
+                current->causality = Causality::Unknown;
+            else
+                current->causality = found->second;
             if (!fmi2) {
                 auto type = kFmi3Types.find(element);
                 current->type = type == kFmi3Types.end() ? BaseType::Unknown : type->second;

@@ -19,7 +19,8 @@ enum class Version { Unknown, Fmi2, Fmi3 };
 inline constexpr int kFmi2KindMe = 1, kFmi2KindCs = 2;
 inline constexpr int kFmi3KindMe = 2, kFmi3KindCs = 4, kFmi3KindSe = 8;
 
-enum class Causality { Parameter, CalculatedParameter, Input, Output, Local, Independent, StructuralParameter };
+// Unknown: a causality neither standard names (or FMI 3's structural parameter in an FMI 2 unit).
+enum class Causality { Parameter, CalculatedParameter, Input, Output, Local, Independent, StructuralParameter, Unknown };
 
 enum class BaseType {
     // FMI 2

@@ -45,7 +45,7 @@ TEST(ModelDescriptions, Fmi2)
     EXPECT_EQ(model.token, "ombfmu-test-fmi2Feedthrough");
     EXPECT_EQ(model.kinds, kFmi2KindCs);
     EXPECT_EQ(model.modelIdentifier, "fmi2Feedthrough");
-    ASSERT_EQ(model.variables.size(), 13u);
+    ASSERT_EQ(model.variables.size(), 14u);
     struct Case {
         const char *name;
         BaseType type;
@@ -63,6 +63,7 @@ TEST(ModelDescriptions, Fmi2)
         {"iOut", BaseType::Integer, Causality::Output, 11, "7"},
         {"loc", BaseType::Real, Causality::Local, 20, nullptr},
         {"cp", BaseType::Real, Causality::CalculatedParameter, 21, nullptr},
+        {"odd", BaseType::Real, Causality::Unknown, 22, nullptr}, // causality="sideways"
     };
     for (const Case &c : cases) {
         const Variable *v = find(model, c.name);
@@ -162,11 +163,6 @@ TEST(ModelDescriptions, RefusedWithAClearError)
          head + good2 +
              "<ScalarVariable name=\"x\" valueReference=\"4294967296\"><Real/></ScalarVariable></ModelVariables></fmiModelDescription>",
          "which is no unsigned 32-bit number"},
-        {"unknown causality",
-         head + good2 +
-             "<ScalarVariable name=\"x\" valueReference=\"1\" causality=\"sideways\"><Real/></ScalarVariable>"
-             "</ModelVariables></fmiModelDescription>",
-         "variable x has the unknown causality 'sideways'"},
     };
     for (const Case &c : cases) {
         ScratchUnit unit;

@@ -1,5 +1,5 @@
-// ombFMU as a program on the loopback device: its command line and the units it refuses, the
-// step sequence of both FMI versions, units that also offer model exchange, units with events
+// ombFMU as a program on the loopback device: its command line and the units it refuses (those
+// that also offer model exchange among them), the step sequence of both FMI versions, units with events
 // (which return early from their steps), a unit with a fixed internal step, every variable type
 // in and out through another agent process, and units whose set-up fails.
 #include "agent_process.h"
@@ -35,8 +35,7 @@ const std::string kUsage =
     "Security:\n"
     "--ombCert filePath : path to a private certificate used to connect to a secure platform\n"
     "--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n"
-    "\n"
-    "Documentation: agents/data/ombFMU/README.md in the Ruvidevi sources\n";
+    "\n";
 
 std::string fixed(double value)
 {
@@ -98,7 +97,9 @@ TEST_F(FmuRun, CommandLineAndRefusedUnits)
         const char *err;  // regex over standard error
     } cases[] = {
         {"help", {"--help"}, 0, kUsage, "^$"},
-        {"unknown option", {"--bogus"}, 255, kUsage, "unknown option '--bogus'"},
+        // the usage text alone; a word that is no option is passed over
+        {"unknown option", {"stray", "--bogus"}, 255, kUsage, "^$"},
+        {"missing value", {"--path"}, 255, kUsage, "^$"},
         {"no path", {"--device", "lo"}, 255, "*", "file  does not exist"},
         {"nothing there", {"--device", "lo", "--path", "/nonexistent/unit"}, 255, "*",
          "file /nonexistent/unit does not exist"},
@@ -106,8 +107,13 @@ TEST_F(FmuRun, CommandLineAndRefusedUnits)
          "Only CS \\(co-simulation\\) is supported for FMI 2, rejecting this FMU\\.(.|\n)*no FMU agent created"},
         {"scheduled execution only", {"--device", "lo", "--path", kUnits + "/fmi3ScheduledOnly"}, 255, "*",
          "Only CS \\(co-simulation\\) is supported for FMI 3, rejecting this FMU\\.(.|\n)*no FMU agent created"},
+        // co-simulation alone: a unit that also offers model exchange is refused
+        {"model exchange too, FMI 2", {"--device", "lo", "--path", kUnits + "/fmi2BothKinds"}, 255, "*",
+         "Only CS \\(co-simulation\\) is supported for FMI 2, rejecting this FMU\\.(.|\n)*no FMU agent created"},
+        {"model exchange too, FMI 3", {"--device", "lo", "--path", kUnits + "/fmi3BothKinds"}, 255, "*",
+         "Only CS \\(co-simulation\\) is supported for FMI 3, rejecting this FMU\\.(.|\n)*no FMU agent created"},
         {"malformed description", {"--device", "lo", "--path", broken.path()}, 255, "*",
-         "Error parsing XML, rejecting\\. \\(modelDescription.xml: line 1: (.|\n)*no FMU agent created"},
+         "Error parsing XML, rejecting\\.\n(.|\n)*no FMU agent created"},
         {"no binary", {"--device", "lo", "--path", noBinary.path()}, 255, "*",
          "Could not create the DLL loading mechanism \\(C-API\\) \\(error: no shared library (.|\n)*no FMU agent created"},
         {"binary without fmi2DoStep", {"--device", "lo", "--path", kUnits + "/fmi2NoStep"}, 255, "*",
@@ -126,7 +132,7 @@ TEST_F(FmuRun, CommandLineAndRefusedUnits)
 TEST_F(FmuRun, StepSequence)
 {
     // the log files (named after the agent when their first line came) have the TRACE lines of
-    // every value written only with --verbose
+    // every value written, --verbose or not
     auto logLines = [this](const std::string &part) {
         size_t n = 0;
         std::error_code error;
@@ -176,14 +182,37 @@ TEST_F(FmuRun, StepSequence)
         probe->writeLine("set_input " + unit + " step_to 1.0");
         EXPECT_NE(fmu->findLine("WARNING;_step_toCB;next step is same as previous \\(1.000000\\), ignoring.", 5s, &logs), "");
 
-        // the start time restarts; a longer run with a later stop time
+        // the start time restarts, from the model's own values: u is 0 again until it is written;
+        // a longer run with a later stop time
         probe->writeLine("set_input " + unit + " stop_time 2");
         probe->writeLine("set_input " + unit + " step_to 0");
         EXPECT_NE(fmu->findLine("reset simulation to beginning", 5s, &logs), "");
         EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.0) + "$", 10s, &from), "");
+        probe->writeLine("set_input " + unit + " step_to 0.5");
+        EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.5) + "$", 10s, &from), "");
+        size_t at = from;
+        EXPECT_EQ(probe->findLine("^INPUT y ", 5s, &at), "INPUT y " + fixed(0.0)) << probe->dump();
+        probe->writeLine("set_input " + unit + " u 1");
         probe->writeLine("set_input " + unit + " step_to 1.5");
         EXPECT_NE(probe->findLine("^INPUT t " + fixed(1.5) + "$", 10s, &from), "");
-        EXPECT_NE(probe->findLine("^INPUT y " + fixed(1 - std::exp(-3.0)) + "$", 5s), "");
+        at = from;
+        EXPECT_EQ(probe->findLine("^INPUT y ", 5s, &at), "INPUT y " + fixed(1 - std::exp(-2.0))) << probe->dump();
+        // times that are no finite number are refused, and the times in force stay
+        probe->writeLine("set_input " + unit + " stop_time nan");
+        EXPECT_NE(fmu->findLine("ERROR;_stop_timeCB;stop_time nan refused: a time must be a finite number, it stays "
+                                "2.000000$", 5s, &logs), "")
+            << fmu->dump();
+        probe->writeLine("set_input " + unit + " step_to nan");
+        EXPECT_NE(fmu->findLine("ERROR;_step_toCB;cannot go to nan: a time must be a finite number, ignoring\\.$", 5s,
+                                &logs), "")
+            << fmu->dump();
+        probe->writeLine("set_input " + unit + " start_time inf");
+        EXPECT_NE(fmu->findLine("ERROR;_start_timeCB;start_time inf refused: a time must be a finite number, it stays "
+                                "0.000000$", 5s, &logs), "")
+            << fmu->dump();
+        probe->writeLine("set_input " + unit + " step_to 2");
+        EXPECT_NE(probe->findLine("^INPUT t " + fixed(2.0) + "$", 10s, &from), "") << probe->dump();
+        EXPECT_NE(fmu->findLine("_step_toCB;end of simulation reached \\(2.000000\\)", 5s, &logs), "") << fmu->dump();
         probe->writeLine("set_input " + unit + " start_time 3");
         probe->writeLine("set_input " + unit + " step_to 1.75");
         EXPECT_NE(fmu->findLine("cannot go before simulation start \\(start is 3.000000 and next is 1.750000\\)", 5s, &logs), "");
@@ -191,28 +220,7 @@ TEST_F(FmuRun, StepSequence)
         stopFmu();
         fresh();
         EXPECT_EQ(logLines(";INFO;_step_toCB;end of simulation reached (1.000000)"), verbose ? 2u : 1u);
-        if (verbose) {
-            EXPECT_GE(logLines(traceLine), 5u);
-        } else {
-            EXPECT_EQ(logLines(traceLine), 0u);
-        }
-    }
-}
-
-TEST_F(FmuRun, UnitsThatAlsoOfferModelExchangeRunAsCoSimulation)
-{
-    // their model-exchange interface names a library that does not exist: only co-simulation is used
-    for (const std::string unit : {"fmi2BothKinds", "fmi3BothKinds"}) {
-        SCOPED_TRACE(unit);
-        startProbe({"input t double", "input y double", "map t " + unit + " current_time", "map y " + unit + " y"});
-        startFmu(unit);
-        size_t from = 0;
-        probe->writeLine("set_input " + unit + " u 1");
-        probe->writeLine("set_input " + unit + " step_to 0.5");
-        EXPECT_NE(probe->findLine("^INPUT t " + fixed(0.5) + "$", 10s, &from), "") << probe->dump() << fmu->dump();
-        EXPECT_NE(probe->findLine("^INPUT y " + fixed(1 - std::exp(-1.0)) + "$", 5s, &from), "") << probe->dump();
-        stopFmu();
-        fresh();
+        EXPECT_GE(logLines(traceLine), verbose ? 10u : 5u);
     }
 }
 
@@ -285,6 +293,8 @@ TEST_F(FmuRun, EveryTypeInAndOut)
     EXPECT_EQ(definition.find("\"eIn\""), std::string::npos);
     EXPECT_NE(definition.find("inside\\nlocal variable\\n"), std::string::npos) << definition;
     EXPECT_NE(definition.find("calculated parameter variable"), std::string::npos);
+    // a causality the standard does not name: an attribute all the same
+    EXPECT_NE(definition.find("strange\\nunknown type variable\\n"), std::string::npos) << definition;
     EXPECT_NE(fmu->findLine("WARNING;FMU_new;ignored eIn with unsupported type"), "") << fmu->dump();
     std::this_thread::sleep_for(1500ms);
     for (const char *line : {"rIn 2.5", "iIn 42", "bIn true", "sIn hello", "in_with_space 3.25", "step_to 0.1"})

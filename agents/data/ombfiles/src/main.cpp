@@ -38,7 +38,6 @@ void print_usage()
     printf("--allowFolder directoryPath : a folder besides the root where downloadFile may write, from which\n"
            "    uploadFile may read and where rootDir may move (may be repeated; by default all stay in the root)\n");
     printf("\n");
-    printf("Documentation: agents/data/ombfiles/README.md in the Ruvidevi sources\n");
 }
 
 } // namespace
@@ -61,7 +60,8 @@ int main(int argc, char **argv)
                            allowFolders.emplace_back(value);
                            return std::nullopt;
                        }});
-    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
+    // an option that is not in the table is passed over, and parsing goes on
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage, kIgnoreBadOptions))
         return *status;
 
     if (rootDir[0] == '\0') {

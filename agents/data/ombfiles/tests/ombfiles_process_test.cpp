@@ -38,8 +38,7 @@ const std::string kUsage =
     "--rootDir directoryPath : path to the root directory of the agent\n"
     "--allowFolder directoryPath : a folder besides the root where downloadFile may write, from which\n"
     "    uploadFile may read and where rootDir may move (may be repeated; by default all stay in the root)\n"
-    "\n"
-    "Documentation: agents/data/ombfiles/README.md in the Ruvidevi sources\n";
+    "\n";
 
 // The reply services of the file server, as the probe declares them.
 const std::vector<std::string> kReplies = {
@@ -162,7 +161,10 @@ TEST_F(FilesRun, CommandLine)
         const char *err; // regex over standard error
     } cases[] = {
         {"help", {"--help"}, 0, kUsage, "^$"},
-        {"unknown option", {"--bogus", "--help"}, 1, kUsage, "^ombFiles: unknown option '--bogus'\n$"},
+        // passed over: options not in the table, stray words, a last option without its value
+        {"unknown option", {"--bogus", "-x", "stray", "--help"}, 0, kUsage, "^$"},
+        {"missing value", {"--device", "lo", "--rootDir"}, 1, kUsage,
+         "A root directory must be specified with the parameter --rootDir"},
         {"no root", {"--device", "lo"}, 1, kUsage, "A root directory must be specified with the parameter --rootDir"},
         {"root missing", {"--device", "lo", "--rootDir", "/nonexistent/root"}, 1, "",
          "Given root directory '/nonexistent/root' does not exists.\n.*A valid path to an existing directory is "

@@ -22,8 +22,7 @@ const std::string kUsage =
     "--name agent_name : published name for this agent (default: Time)\n"
     "\n"
     "--frequency value : between 16Hz and 1000Hz, this is the highest frequency for outputs (default: 20Hz)\n"
-    "--nooutputs : disables the periodic outputs\n"
-    "Documentation: agents/README.md in the Ruvidevi sources\n";
+    "--nooutputs : disables the periodic outputs\n";
 
 // The usage text with a frequency of 16 Hz.
 const std::string kUsage16 = std::regex_replace(kUsage, std::regex("default: 20Hz"), "default: 16Hz");
@@ -43,13 +42,15 @@ TEST_F(TimeRun, CommandLine)
         const char *err;  // regex over standard error
     } cases[] = {
         {"help", {"--help"}, 0, kUsage, "^$"},
-        {"no version option", {"--version"}, 1, kUsage, "unknown option '--version'"},
-        {"unknown option", {"--bogus", "--help"}, 1, kUsage, "unknown option '--bogus'"},
-        {"single-letter option", {"-v"}, 1, kUsage, "unknown option '-v'"},
-        {"missing value", {"--name"}, 1, kUsage, "option '--name' needs a value"},
-        {"frequency not a number", {"--frequency", "fast"}, 1, "", "invalid frequency 'fast'"},
-        {"frequency with a fraction", {"--frequency", "16.5"}, 1, "",
-         "^ombTime: invalid frequency '16\\.5': a whole number of Hz is expected\n$"},
+        // a bad option: the usage text alone, status 1; a word that is no option is passed over
+        {"no version option", {"--version"}, 1, kUsage, "^$"},
+        {"unknown option", {"stray", "--bogus", "--help"}, 1, kUsage, "^$"},
+        {"single-letter option", {"-v"}, 1, kUsage, "^$"},
+        {"missing value", {"--name"}, 1, kUsage, "^$"},
+        // the whole number the value starts with
+        {"frequency with a fraction", {"--frequency", "16.5", "--help"}, 0, kUsage16, "^$"},
+        {"frequency not a number", {"--frequency", "fast", "--help"}, 0, kUsage16,
+         "^frequency 0 Hz is outside 16 to 1000 Hz: 16 Hz is used\n$"},
         {"bad port", {"--port", "99999"}, 1, "", "invalid port '99999'"},
         // the nearest rate, and the user is told
         {"frequency too low", {"--frequency", "5", "--help"}, 0, kUsage16, "^frequency 5 Hz is outside 16 to 1000 Hz: 16 Hz is used\n$"},
@@ -64,13 +65,13 @@ TEST_F(TimeRun, CommandLine)
         EXPECT_EQ(r.out, c.out) << c.what;
         EXPECT_TRUE(std::regex_search(r.err, std::regex(c.err))) << c.what << ": " << r.err;
     }
-    // the usage text shows the defaults of the port and the name, whatever was given before
-    // --help, and the frequency in force
+    // the usage text shows the settings in force: the port, the name and the frequency given before
+    // --help
     RunResult r = runProgram(kTime, {"--port", "6001", "--name", "tick", "--frequency", "5000", "--help"}, env());
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("Usage example: ombTime --verbose --port 5670 "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("(default: 5670)\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("(default: Time)\n"), std::string::npos);
+    EXPECT_NE(r.out.find("Usage example: ombTime --verbose --port 6001 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(default: 6001)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(default: tick)\n"), std::string::npos);
     EXPECT_NE(r.out.find("(default: 1000Hz)\n"), std::string::npos);
     EXPECT_EQ(r.err, "frequency 5000 Hz is outside 16 to 1000 Hz: 1000 Hz is used\n");
 }

@@ -22,8 +22,7 @@ const std::string kUsage = "Usage example: ombBroker --verbose --endpoint tcp://
                            "--verbose : enable verbose mode in the application (default is disabled)\n"
                            "--endpoint endpoint : address of this broker, in the form tcp://ip_address:port\n"
                            "--cert filePath : optional security, path to a private certificate used for our broker\n"
-                           "--version : prints out the version and exits\n"
-                           "Documentation: agents/README.md in the Ruvidevi sources\n";
+                           "--version : prints out the version and exits\n";
 
 std::string endpoint(int port) { return "tcp://127.0.0.1:" + std::to_string(port); }
 
@@ -68,14 +67,15 @@ TEST(Broker, CommandLine)
         EnvChanges env;
         int status;
         std::string out; // regex over the whole standard output
-        std::string err = ""; // the whole standard error, when it is checked
+        std::string err = ""; // the whole standard error, when it is checked ("-": empty)
     } cases[] = {
         {"help", {"--help"}, {}, 0, "^" + quoted(kUsage) + "$"},
         {"version", {"--version"}, {}, 0, "^1\\.0\\.0\n$"},
         {"no endpoint", {"--verbose"}, {}, 1, "^" + quoted(endpointText + kUsage) + "$"},
-        {"single-letter option", {"-v", "--endpoint", endpoint(freePort())}, {}, 1, "^" + quoted(kUsage) + "$"},
-        {"unknown option", {"--port", "5670"}, {}, 1, "^" + quoted(kUsage) + "$"},
-        {"missing value", {"--endpoint"}, {}, 1, "^" + quoted(kUsage) + "$"},
+        // every message on standard output
+        {"single-letter option", {"-v", "--endpoint", endpoint(freePort())}, {}, 1, "^" + quoted(kUsage) + "$", "-"},
+        {"unknown option", {"--port", "5670"}, {}, 1, "^" + quoted(kUsage) + "$", "-"},
+        {"missing value", {"--endpoint"}, {}, 1, "^" + quoted(kUsage) + "$", "-"},
         {"missing certificate", {"--cert", "/nonexistent/broker.cert", "--endpoint", endpoint(freePort())}, {}, 1,
          "^could not find certificate file '/nonexistent/broker\\.cert': exiting\n$"},
         {"not a certificate", {"--cert", notACert, "--endpoint", endpoint(freePort())}, {}, 1,
@@ -89,9 +89,9 @@ TEST(Broker, CommandLine)
          "^binding broker on endpoint " + quoted(endpoint(busyPort)) + "\n[^]*could not bind broker on endpoint " +
              quoted(endpoint(busyPort)) + " : Address already in use\n$"},
         // a port out of 1-65535 is refused as it is read (it would be wrapped to another port)
-        {"port out of range", {"--endpoint", "tcp://127.0.0.1:70000"}, {}, 1, "^$",
-         "--endpoint: invalid port in 'tcp://127.0.0.1:70000': a number from 1 to 65535 is expected after the last "
-         "':'\n"},
+        {"port out of range", {"--endpoint", "tcp://127.0.0.1:70000"}, {}, 1,
+         "^--endpoint: invalid port in 'tcp://127\\.0\\.0\\.1:70000': a number from 1 to 65535 is expected after the "
+         "last ':'\n$", "-"},
         {"endpoint of no protocol", {"--endpoint", "nowhere"}, {}, 1,
          "^binding broker on endpoint nowhere\n[^]*could not bind broker on endpoint nowhere : Invalid argument\n$"},
     };
@@ -100,7 +100,7 @@ TEST(Broker, CommandLine)
         EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out << r.err;
         EXPECT_TRUE(std::regex_search(r.out, std::regex(c.out))) << c.what << ":\n" << r.out;
         if (!c.err.empty()) {
-            EXPECT_EQ(r.err, c.err) << c.what;
+            EXPECT_EQ(r.err, c.err == "-" ? "" : c.err) << c.what;
         }
     }
     zsock_destroy(&taken);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 using namespace agent_test;
@@ -39,8 +43,7 @@ const std::string kUsage =
     "Ruvidevi security:\n"
     "--ombCert filePath : path to a private certificate used to connect to a secure platform\n"
     "--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n"
-    "\n"
-    "Documentation: agents/README.md in the Ruvidevi sources\n";
+    "\n";
 
 struct BridgeRun : testing::Test {
     TempDir home;
@@ -73,14 +76,17 @@ TEST_F(BridgeRun, CommandLine)
         std::string err; // regex over standard error
     } cases[] = {
         {"version", {"--version"}, 0, "^1\\.2\\.2\n$", "^$"},
-        {"unknown option", {"--bogus", "-x", "--version"}, 1, "^Usage examples:", "^ombMQTT: unknown option '--bogus'\n$"},
-        {"missing value", {"--version", "--broker"}, 0, "^1\\.2\\.2\n$", "^$"}, // --version first
-        {"missing value", {"--device", "lo", "--broker"}, 1, "^Usage examples:", "option '--broker' needs a value"},
+        // options not in the table, stray words and a missing value are passed over
+        {"unknown option", {"--bogus", "-x", "stray", "--version"}, 0, "^1\\.2\\.2\n$", "^$"},
+        {"missing value", {"--device", "lo", "--broker"}, 1, "^No broker endpoint provided : aborting\n$", "^$"},
         {"no broker", {"--device", "lo", "--topics", "/a"}, 1, "\nNo broker endpoint provided : aborting\n$", ""},
         {"broker URI refused", {"--device", "lo", "--broker", "http://127.0.0.1:1"}, 1, "",
          "bridge;FATAL;mqtt_configure_broker;could not initialize broker structure : aborting"},
-        {"missing certificate", {"--device", "lo", "--broker", nowhere, "--ombCert", "~/missing.cert"}, 255, "",
+        {"missing certificate", {"--device", "lo", "--broker", nowhere, "--ombCert", home.file("missing.cert")}, 255, "",
          "ERROR;main;could not find Ruvidevi certificate file '" + home.path() + "/missing.cert': exiting"},
+        // the certificate path is taken as given: "~" is no home folder there
+        {"certificate path with ~", {"--device", "lo", "--broker", nowhere, "--ombCert", "~/missing.cert"}, 255, "",
+         "ERROR;main;could not find Ruvidevi certificate file '~/missing.cert': exiting"},
         {"unknown device", {"--device", "nosuch0", "--broker", nowhere}, 1, "",
          "could not start on device 'nosuch0' with port 5670: exiting"},
         {"bad port", {"--port", "none", "--broker", nowhere}, 1, "^$", "invalid port 'none'"},
@@ -233,6 +239,18 @@ TEST_F(BridgeRun, ReconnectsAfterTheBrokerComesBack)
     broker.kill();
     EXPECT_NE(probe.findLine("^STATE bridge disconnected$", 10s, &from), "");
     EXPECT_NE(bridge.findLine("bridge;WARNING;connection_lost;connection lost : .*, reconnecting\\.\\.\\."), "");
+    // a value written meanwhile cannot be published: its outcome is not reported
+    probe.writeLine("set_input bridge /a lost");
+    bool written = false; // the log file has every line
+    for (auto end = Clock::now() + 5s; Clock::now() < end && !written; std::this_thread::sleep_for(50ms)) {
+        std::ifstream log(home.path() + "/Documents/Ruvidevi/logs/bridge.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        written = text.str().find("set input /a to lost") != std::string::npos;
+    }
+    EXPECT_TRUE(written);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(bridge.count("publish"), 0u) << bridge.dump();
     // attempts while it is down fail and say why
     EXPECT_NE(probe.findLine("^STATE bridge connection failed \\(.+\\), reconnecting\\.\\.\\.$", 15s, &from), "")
         << probe.dump() << bridge.dump();
@@ -266,6 +284,33 @@ TEST_F(BridgeRun, BrokerDownFromTheStart)
     bridge.sendSignal(SIGTERM);
     EXPECT_EQ(bridge.waitExit(), 0);
     EXPECT_NE(bridge.findLine("bridge;INFO;mqtt_disconnect_from_broker;already not connected : returning", 0ms), "");
+}
+
+// A broker that takes the connection and never answers: every 5 seconds the timer starts a new
+// attempt while the first one still waits for its answer (up to 30 s).
+TEST_F(BridgeRun, TheTimerStartsAnAttemptWhileAnotherIsUnderWay)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    const int port = freePort();
+    sockaddr_in address = loopback(port);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    ASSERT_EQ(listen(listener, 16), 0);
+    startProbe();
+    AgentProcess bridge;
+    startBridge(bridge, "tcp://127.0.0.1:" + std::to_string(port), {"--topics", "/a"});
+    std::vector<int> taken;
+    for (auto end = Clock::now() + 12s; Clock::now() < end && taken.size() < 2;) {
+        pollfd waiting{listener, POLLIN, 0};
+        if (poll(&waiting, 1, 200) == 1)
+            taken.push_back(accept(listener, nullptr, nullptr));
+    }
+    EXPECT_EQ(taken.size(), 2u) << bridge.dump();
+    bridge.sendSignal(SIGTERM);
+    EXPECT_EQ(bridge.waitExit(), 0) << bridge.dump();
+    for (int fd : taken)
+        close(fd);
+    close(listener);
 }
 
 // --mapping: a "~" path is resolved, its mapping is applied; a missing one is reported, one that

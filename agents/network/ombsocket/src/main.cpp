@@ -43,7 +43,6 @@ void print_usage()
     printf("--wssCert filePath : path to the certificate for a secure server websocket (.crt, .pem)\n");
     printf("--wssPrivateKey filePath : path to the private key for a secure server websocket (.key, .pem)\n");
     printf("\n");
-    printf("Documentation: agents/network/ombsocket/README.md in the Ruvidevi sources\n");
 }
 
 // A path given for the WebSocket servers: "~" resolved; a missing file ends the program.
@@ -72,7 +71,8 @@ int main(int argc, char **argv)
     options.push_back(pathOption("wssPrivateKey", wssKeyPath));
     options.push_back(versionOption(kVersion));
     options.push_back(helpOption(print_usage));
-    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
+    // an option that is not in the table, and a word that is no option, are passed over
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage, kIgnoreBadOptions))
         return *status;
 
     // 2. identity and logging: INFO on the console, the library's default log file, the log

@@ -28,8 +28,7 @@ const std::string kUsage =
     "--publicCerts directoryPath : path to a directory providing public certificates usable by ruvidevi\n"
     "--wssCert filePath : path to the certificate for a secure server websocket (.crt, .pem)\n"
     "--wssPrivateKey filePath : path to the private key for a secure server websocket (.key, .pem)\n"
-    "\n"
-    "Documentation: agents/network/ombsocket/README.md in the Ruvidevi sources\n";
+    "\n";
 
 // "name:TYPE" of the inputs, outputs or services of a "DEFINITION <agent> <json>" line.
 std::vector<std::string> definitionItems(const std::string &line, const char *kind)
@@ -63,9 +62,8 @@ TEST(SocketCommandLine, OptionsAndFiles)
         std::string err; // regex over standard error
     } cases[] = {
         {"version", {"--version"}, 0, "^1\\.2\\.0\n$", "^$"},
-        {"option not in the table", {"--log", "x", "--version"}, 1, "^Usage examples:", "^ombSocket: unknown option '--log'\n$"},
+        {"options not in the table and stray words passed over", {"--log", "x", "-v", "--version"}, 0, "^1\\.2\\.0\n$", "^$"},
         {"help", {"--help"}, 0, "", "^$"},
-        {"missing value", {"--name"}, 1, "^Usage examples:", "option '--name' needs a value"},
         {"private certificate", {"--ombCert", home.file("none.cert")}, 255, "",
          "Could not find Ruvidevi certificate file '" + home.file("none.cert") + "': exiting"},
         {"server certificate", {"--wssCert", "~/none.crt"}, 255, "",
@@ -82,6 +80,25 @@ TEST(SocketCommandLine, OptionsAndFiles)
             EXPECT_TRUE(std::regex_search(run.out, std::regex(c.out))) << c.what << "\n" << run.out;
         EXPECT_TRUE(std::regex_search(run.err, std::regex(c.err))) << c.what << "\n" << run.err;
     }
+}
+
+// Bad options are passed over: the bridge starts with the others, a last option without its
+// value included, and says nothing of them.
+TEST(SocketCommandLine, BadOptionsArePassedOver)
+{
+    TempDir home;
+    std::string port = std::to_string(freePort(SOCK_DGRAM));
+    AgentProcess probe, bridge;
+    probe.start(kProbe, {"--device", "lo", "--port", port});
+    ASSERT_NE(probe.findLine("^READY"), "") << probe.dump();
+    bridge.start(kBridge, {"--bogus", "stray", "-x", "--device", "lo", "--port", port, "--name", "sock", "--wssCert"},
+                 {{"HOME", home.path()}});
+    EXPECT_NE(probe.findLine("^AGENT_ENTERED sock$", 20s), "") << probe.dump() << bridge.dump();
+    EXPECT_EQ(bridge.count("Usage|unknown option|needs a value|unexpected argument"), 0u) << bridge.dump();
+    probe.writeLine("exit");
+    probe.waitExit(5s);
+    bridge.stop();
+    EXPECT_EQ(bridge.waitExit(), 0) << bridge.dump();
 }
 
 // The bridge "sock" and the probe on the loopback device.

@@ -94,9 +94,9 @@ TEST_F(TopicRun, TopicsInMemory)
         got = probe.findLine("^INPUT got 42$", 500ms);
     }
     EXPECT_NE(got, "") << probe.dump() << topic.dump();
-    // a line a value: a trace, not INFO
-    EXPECT_NE(topic.findLine(";TRACE;inputChanged;speed changed, copy value to output with same name$", 5s), "") << topic.dump();
-    EXPECT_EQ(topic.count(";INFO;inputChanged;"), 0u);
+    // a line a value, at INFO
+    EXPECT_NE(topic.findLine(";INFO;inputChanged;speed changed, copy value to output with same name$", 5s), "") << topic.dump();
+    EXPECT_EQ(topic.count(";TRACE;inputChanged;"), 0u);
 
     EXPECT_NE(ask("topicRemove t4 string:speed", "^CALLED topicRemoved Topic t4 topicName=speed success=true returnCode=Success$"), "");
     EXPECT_NE(ask("topicRemove t5 string:speed", "^CALLED topicRemoved Topic t5 topicName=speed success=false returnCode=Topic does not exists$"), "");
@@ -326,10 +326,8 @@ TEST_F(TopicRun, AStoreThatCannotBeHadEndsTheProgram)
         std::vector<std::string> args;
         std::string err;   // within standard output and error
     } cases[] = {
-        {{"--database"}, "ombTopic: option '--database' needs a value"},
         {{"--database", ""}, "option '--database' needs a path"},
         {{"--database", file}, "Could not open the database folder " + file + " : "},
-        {{"--databse", home.path()}, "ombTopic: unknown option '--databse'"},
     };
     for (const Case &c : cases) {
         std::vector<std::string> args{"--device", "lo", "--port", port};
@@ -338,6 +336,22 @@ TEST_F(TopicRun, AStoreThatCannotBeHadEndsTheProgram)
         EXPECT_EQ(r.status, 1) << c.err << "\n" << r.out << r.err;
         EXPECT_NE((r.out + r.err).find(c.err), std::string::npos) << r.out << r.err;
     }
+}
+
+// A bad option (unknown, single-letter, without its value) prints the usage text and the next
+// options are read; words that are no option are passed over. The store then runs as asked by
+// the rest: here in memory, since "--databse" is no option and "--database" came without a value.
+TEST_F(TopicRun, BadOptionsPrintTheUsageTextAndTheStoreStarts)
+{
+    startProbe();
+    AgentProcess topic;
+    topic.start(kTopic, {"--databse", home.path(), "-p", "--device", "lo", "stray", "--port", port, "--database"}, env());
+    ASSERT_NE(probe.findLine("^DEFINITION Topic .*\"getAllTopics\"", 10s), "") << probe.dump() << topic.dump();
+    EXPECT_EQ(topic.count("^Usage example:$"), 3u) << topic.dump();
+    EXPECT_EQ(topic.count("unknown option|needs a value|unexpected argument"), 0u) << topic.dump();
+    EXPECT_NE(ask("getAllTopics t1", "isConnected=false topicsList=$"), "") << probe.dump() << topic.dump();
+    topic.sendSignal(SIGTERM);
+    EXPECT_EQ(topic.waitExit(), 0);
 }
 
 // "~" in --database is the home folder, also when the shell did not expand it.
