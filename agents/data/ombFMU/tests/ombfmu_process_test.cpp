@@ -197,6 +197,18 @@ TEST_F(FmuRun, StepSequence)
         EXPECT_NE(probe->findLine("^INPUT t " + fixed(1.5) + "$", 10s, &from), "");
         at = from;
         EXPECT_EQ(probe->findLine("^INPUT y ", 5s, &at), "INPUT y " + fixed(1 - std::exp(-2.0))) << probe->dump();
+        // the simulation ends when the time reached is the stop time, not a time next to it
+        probe->writeLine("set_input " + unit + " stop_time 1.7000000000000002");
+        probe->writeLine("set_input " + unit + " step_to 1.7");
+        EXPECT_NE(probe->findLine("^INPUT t " + fixed(1.7) + "$", 10s, &from), "") << probe->dump();
+        probe->writeLine("set_input " + unit + " step_to 1.7000000000000002");
+        EXPECT_NE(fmu->findLine("_step_toCB;end of simulation reached \\(1.700000\\)", 5s, &logs), "") << fmu->dump();
+        EXPECT_NE(probe->findLine("^INPUT t " + fixed(1.7) + "$", 10s, &from), "") << probe->dump();
+        // one end, at the stop time itself: no set-up after the step to 1.7 (the two so far: the
+        // first step's and the restart's)
+        EXPECT_EQ(fmu->count("end of simulation reached \\(1.700000\\)"), 1u) << fmu->dump();
+        EXPECT_EQ(probe->count("^INPUT t " + fixed(0.0) + "$"), 2u) << probe->dump();
+        probe->writeLine("set_input " + unit + " stop_time 2");
         // times that are no finite number are refused, and the times in force stay
         probe->writeLine("set_input " + unit + " stop_time nan");
         EXPECT_NE(fmu->findLine("ERROR;_stop_timeCB;stop_time nan refused: a time must be a finite number, it stays "

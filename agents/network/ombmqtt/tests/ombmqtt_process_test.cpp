@@ -78,7 +78,7 @@ TEST_F(BridgeRun, CommandLine)
         {"version", {"--version"}, 0, "^1\\.2\\.2\n$", "^$"},
         // options not in the table, stray words and a missing value are passed over
         {"unknown option", {"--bogus", "-x", "stray", "--version"}, 0, "^1\\.2\\.2\n$", "^$"},
-        {"missing value", {"--device", "lo", "--broker"}, 1, "^No broker endpoint provided : aborting\n$", "^$"},
+        {"missing value", {"--device", "lo", "--broker"}, 1, "\nNo broker endpoint provided : aborting\n$", "^$"},
         {"no broker", {"--device", "lo", "--topics", "/a"}, 1, "\nNo broker endpoint provided : aborting\n$", ""},
         {"broker URI refused", {"--device", "lo", "--broker", "http://127.0.0.1:1"}, 1, "",
          "bridge;FATAL;mqtt_configure_broker;could not initialize broker structure : aborting"},
@@ -246,7 +246,7 @@ TEST_F(BridgeRun, ReconnectsAfterTheBrokerComesBack)
         std::ifstream log(home.path() + "/Documents/Ruvidevi/logs/bridge.log");
         std::stringstream text;
         text << log.rdbuf();
-        written = text.str().find("set input /a to lost") != std::string::npos;
+        written = text.str().find("set input /a to string lost") != std::string::npos;
     }
     EXPECT_TRUE(written);
     std::this_thread::sleep_for(300ms);

@@ -7,7 +7,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 
@@ -162,20 +164,21 @@ zframe_t *valueFrame(omb_io_value_type_t type, const void *value, size_t size)
 
 std::optional<ServerUrl> parseServerUrl(const std::string &url)
 {
-    // "scheme://host:port": the host is what lies between "//" and the last ":"
-    size_t scheme = url.find("://");
-    size_t colon = url.rfind(':');
-    if (scheme == std::string::npos || colon == std::string::npos || colon <= scheme + 3)
+    // Every ":" made a blank, then a scheme, "//", a host and a port, whatever follows the port's
+    // digits ("ws://host:5000/x" is port 5000). The scheme is a whole word: cut at three
+    // characters, "http" and "https" would leave "p //" or "ps //" where "//" is looked for.
+    std::string text = url;
+    std::replace(text.begin(), text.end(), ':', ' ');
+    char scheme[1024] = "", host[1024] = "";
+    int port = 0;
+    if (url.size() >= 1024 || sscanf(text.c_str(), "%1023s //%1023s %d", scheme, host, &port) != 3)
+        return std::nullopt;
+    if (port < 1 || port > 65535)
         return std::nullopt;
     ServerUrl server;
-    server.scheme = url.substr(0, scheme);
-    server.host = url.substr(scheme + 3, colon - scheme - 3);
-    std::string port = url.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    server.port = std::stoi(port);
-    if (server.port < 1 || server.port > 65535 || server.host.empty())
-        return std::nullopt;
+    server.scheme = scheme;
+    server.host = host;
+    server.port = port;
     return server;
 }
 
@@ -273,7 +276,7 @@ lws_context *makeServer(const std::string &url, const lws_protocols *protocols, 
     info.protocols = protocols;
     info.gid = -1;
     info.uid = -1;
-    info.options = LWS_SERVER_OPTION_DISABLE_IPV6 | LWS_SERVER_OPTION_HTTP_HEADERS_SECURITY_BEST_PRACTICES_ENFORCE;
+    info.options = LWS_SERVER_OPTION_DISABLE_IPV6;
     if (serversUseTls()) {
         info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
         info.ssl_cert_filepath = shared.httpCert.c_str();
@@ -332,8 +335,8 @@ void serverLog(int level, const char *line)
 void routeServerLog(const char *function)
 {
     serverLogFunction = function;
-    // the levels of libwebsockets' release builds: Debian's keeps its debugging lines too
-    lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE | LLL_USER, serverLog);
+    // every level libwebsockets has (the debugging ones as DEBUG lines)
+    lws_set_log_level((1 << LLL_COUNT) - 1, serverLog);
 }
 
 bool tokenAccepted(const std::string &authorization)

@@ -320,6 +320,7 @@ void handleHello(const zframe_t *identity, const std::string &identityText)
 {
     omb_log(OMB_LOG_INFO, "local_manageRouter", "HELLO from %s", identityText.c_str());
     std::vector<zmsg_t *> answers;
+    bool whole = true; // a definition that cannot be exported drops the rest of the greeting
     LOCK();
     for (void *item = zhash_first(core_context->remote_agents); item; item = zhash_next(core_context->remote_agents)) {
         auto *agent = static_cast<omb_remote_agent_t *>(item);
@@ -328,6 +329,7 @@ void handleHello(const zframe_t *identity, const std::string &identityText)
         char *json = parser_export_definition(agent->definition);
         if (!json) {
             omb_log(OMB_LOG_ERROR, "local_manageRouter", "definition in HELLO message is invalid");
+            whole = false;
             break;
         }
         omb_log(OMB_LOG_INFO, "local_manageRouter", "send definition to remote proxy for %s(%s)",
@@ -345,7 +347,7 @@ void handleHello(const zframe_t *identity, const std::string &identityText)
     UNLOCK();
     for (zmsg_t *answer : answers)
         sendTo(identity, answer);
-    if (!shared.remoteEndpoint.empty())
+    if (whole && !shared.remoteEndpoint.empty())
         sendTo(identity, message({"ENDPOINTS", shared.localEndpoint, shared.remoteEndpoint}));
 }
 

@@ -88,8 +88,6 @@ void print_usage()
            "will be ignored.\n");
     printf("While testing sockets, clients send a message every second and the server responds to every received "
            "message.\n");
-    printf("--tcpBind endpoint : server socket bound on this endpoint (tcp://ip_address_or_name:port)\n");
-    printf("--tcpConnect endpoint : client socket connected to this endpoint (tcp://ip_address_or_name:port)\n");
     printf("\n");
     printf("Security:\n");
     printf("--ombCert filePath : path to a private certificate used to connect to a secure platform\n");
@@ -102,7 +100,6 @@ void print_usage()
     printf("--httpPrivateKey filePath : path to the private key for the websocket or http server\n");
     printf("--tokenFile filePath : file holding a token that websocket and http clients must present "
            "(Authorization: Bearer token)\n");
-    printf("Documentation: agents/network/ombproxy/README.md in the Ruvidevi sources\n");
 }
 
 Option flagWithGiven(const char *name, std::string &target, bool &given)
@@ -110,6 +107,21 @@ Option flagWithGiven(const char *name, std::string &target, bool &given)
     return {name, true, [&target, &given](const char *value) -> ExitStatus {
                 target = value;
                 given = true;
+                return std::nullopt;
+            }};
+}
+
+// --ws and --http: an empty value starts no side; another is read as the side reads it
+// (scheme, host, port, the rest passed over) and must give a port from 1 to 65535.
+Option serverUrlOption(const char *name, std::string &target)
+{
+    return {name, true, [name, &target](const char *value) -> ExitStatus {
+                if (*value && !parseServerUrl(value)) {
+                    fprintf(stderr, "--%s: invalid url '%s': scheme://host:port with a port from 1 to 65535 is expected\n",
+                            name, value);
+                    return 1;
+                }
+                target = value;
                 return std::nullopt;
             }};
 }
@@ -259,13 +271,16 @@ int actorSentMessage(zloop_t *, zsock_t *pipe, void *label)
     return result;
 }
 
+// A stop signal does not end the main loop by itself: it ends the network's loop, as an interrupt
+// does, and the main loop ends on the "LOOP_STOPPED" that follows.
 int onStopSignal(zloop_t *, zmq_pollitem_t *, void *)
 {
-    int signal = takeStopSignal();
-    if (signal == 0)
+    if (takeStopSignal() == 0)
         return 0;
-    omb_log(OMB_LOG_INFO, "main", "%s received: stopping", signal == SIGINT ? "SIGINT" : "SIGTERM");
-    return -1;
+    zsock_t *pipe = omb_pipe_to_ruvidevi();
+    if (!pipe || zstr_send(pipe, "STOP_LOOP") != 0)
+        return -1; // no network loop to end
+    return 0;
 }
 
 // Starts a side; its failure to start ends the program with its status.
@@ -305,11 +320,12 @@ int main(int argc, char **argv)
     options.push_back(urlOption("remote", remoteEndpoint, &remoteGiven));
     options.push_back(flagWithGiven("agents", agentsList, agentsGiven));
     options.push_back(flagWithGiven("prefix", prefix, prefixGiven));
-    options.push_back(urlOption("ws", wsUrl));
-    options.push_back(urlOption("http", httpUrl));
+    options.push_back(serverUrlOption("ws", wsUrl));
+    options.push_back(serverUrlOption("http", httpUrl));
     options.push_back(urlOption("tcpBind", tcpBind));
     options.push_back(urlOption("tcpConnect", tcpConnect));
-    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
+    // an option that is not in the table, and a word that is no option, are passed over
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage, kIgnoreBadOptions))
         return *status;
 
     // 2. and 3. identity and logging
@@ -320,8 +336,6 @@ int main(int argc, char **argv)
     omb_net_raise_sockets_limit();
     omb_log_set_console(true);
     omb_log_set_console_level(settings.verbose ? OMB_LOG_INFO : OMB_LOG_WARN);
-    // the file takes the proxy's lines, not the library's details of every value relayed
-    omb_log_set_file_level(OMB_LOG_INFO);
     std::string logPath = settings.logPath;
     if (!settings.logGiven)
         logPath += settings.name + ".log";
@@ -400,7 +414,8 @@ int main(int argc, char **argv)
     shared.localEndpoint = localEndpoint;
     shared.remoteEndpoint = remoteEndpoint;
     if (agentsGiven) {
-        if (!localEndpoint.empty())
+        // --local given, even empty (which starts no local side): the list is the local side's
+        if (localGiven)
             local_setAgentsFilter(agentsList.c_str());
         else if (!httpUrl.empty())
             http_setAgents(agentsList.c_str());

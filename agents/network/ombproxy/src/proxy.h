@@ -133,7 +133,9 @@ std::optional<Value> readValue(omb_io_value_type_t type, zframe_t *frame);
 // The frame of a value as the library hands it over (strings with their zero byte).
 zframe_t *valueFrame(omb_io_value_type_t type, const void *value, size_t size);
 
-// The server settings of a --ws or --http url: "scheme://host:port".
+// The server settings of a --ws or --http url: "scheme://host:port", read as "scheme //host port"
+// once every ":" is a blank; what follows the port's digits is passed over. None without the
+// three, or with a port outside 1-65535.
 struct ServerUrl {
     std::string scheme;
     std::string host;

@@ -412,6 +412,23 @@ TEST_F(HttpSide, AgentListTokenAndAddress)
     EXPECT_EQ(elsewhere.curlStatus, 7) << "connection refused";
 }
 
+// The --http url is read up to the digits of its port ("/rest/v1" after it is passed over), and
+// the answers carry the status line and the common headers only.
+TEST_F(HttpSide, TheUrlIsReadUpToItsPortAndAnswersCarryTheCommonHeaders)
+{
+    const std::string served = base;
+    base += "/rest/v1";
+    startProxy();
+    Answer ghost = request(served + "/call?agent=ghost&service=x");
+    EXPECT_EQ(ghost.status, 400) << proxy.dump();
+    EXPECT_EQ(ghost.body, "Agent ghost is not in our platform");
+    RunResult heads = runProgram(kCurl, {"-s", "-D", "-", "-o", "/dev/null", served + "/call?agent=ghost&service=x"});
+    EXPECT_NE(heads.out.find("content-length:"), std::string::npos) << heads.out;
+    for (const char *added : {"content-security-policy", "x-content-type-options", "x-xss-protection",
+                              "x-frame-options", "referrer-policy"})
+        EXPECT_EQ(heads.out.find(added), std::string::npos) << added << "\n" << heads.out;
+}
+
 // With --httpCert and --httpPrivateKey the server speaks TLS only.
 TEST_F(HttpSide, ServesOverTls)
 {

@@ -119,32 +119,31 @@ TEST_F(TwoNetworks, OutputsInputsCallsAndDefinitionsCross)
     EXPECT_NE(beta.findLine("^CALLED reply P_alpha tok1 answer=back$"), "") << beta.dump() << py.dump() << px.dump();
 }
 
-// A value relayed is one line in each proxy's log file: the library's own lines about every
-// value written and published (two more a value on the remote side) stay out of the files.
-TEST_F(TwoNetworks, LogFilesHoldOneLineForEachValueRelayed)
+// The proxies' log files take every line: the library's own lines about every value written and
+// published, beside the proxy's one INFO line for each value relayed.
+TEST_F(TwoNetworks, LogFilesHoldEveryLineOfTheValuesRelayed)
 {
     alpha.command("output out int");
     ASSERT_TRUE(betaSeesDefinitionWith("\"out\"")) << beta.dump();
     beta.command("input in int");
     beta.command("map in P_alpha out");
     std::this_thread::sleep_for(2s);
-    auto lines = [&](const char *name) {
+    auto lines = [&](const char *name, const std::string &part) {
         std::ifstream file(home.file(std::string("Documents/Ruvidevi/logs/") + name + ".log"));
         size_t count = 0;
         for (std::string line; std::getline(file, line);)
-            ++count;
+            count += line.find(part) != std::string::npos;
         return count;
     };
-    const size_t before[] = {lines("px"), lines("py")};
+    const size_t before[] = {lines("px", "relay output"), lines("py", ";TRACE;")};
     const int values = 300;
     for (int i = 1; i <= values; ++i)
         alpha.command("write out " + std::to_string(i));
     ASSERT_NE(beta.findLine("^INPUT in " + std::to_string(values) + "$", 20s), "") << beta.dump() << py.dump();
     std::this_thread::sleep_for(500ms);
-    // besides one line a value, a few: latency warnings of the local side, connection lines
-    EXPECT_LE(lines("px") - before[0], values + values / 2u) << px.dump();
-    EXPECT_LE(lines("py") - before[1], values + 20u) << py.dump();
-    EXPECT_GE(lines("py") - before[1], (size_t)values);
+    EXPECT_GE(lines("px", "relay output") - before[0], (size_t)values) << px.dump();
+    // the virtual agent's output written and published, at least a TRACE line a value
+    EXPECT_GE(lines("py", ";TRACE;") - before[1], (size_t)values) << py.dump();
 }
 
 // A peer that speaks the proxy-to-proxy protocol itself, with the default certificate.

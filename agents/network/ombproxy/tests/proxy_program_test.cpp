@@ -21,13 +21,13 @@ TEST(ProxyCommandLine, VersionUsageAndFileChecks)
     } cases[] = {
         {"version", {"--version"}, 0, "^1\\.6\\.6\n$"},
         {"help", {"--help"}, 0, "^ombProxy - v1\\.6\\.6\nUsage examples:\n"},
-        // the socket test options are listed under their heading
+        // the socket test's heading and its two lines, the security options next
         {"help of the socket test",
          {"--help"},
          0,
-         "\nombProxy simple socket testing options\\. WARNING: [^\n]*\n[^\n]*\n"
-         "--tcpBind endpoint : server socket bound on this endpoint \\(tcp://ip_address_or_name:port\\)\n"
-         "--tcpConnect endpoint : client socket connected to this endpoint \\(tcp://ip_address_or_name:port\\)\n\n"},
+         "\nombProxy simple socket testing options\\. WARNING: [^\n]*\n[^\n]*\n\nSecurity:\n"},
+        // the usage text ends with the security options
+        {"end of the help", {"--help"}, 0, "--tokenFile filePath : [^\n]*\n$"},
         {"network certificate", {"--ombCert", missing}, 255, "could not find Ruvidevi certificate file '.*missing': exiting"},
         {"local certificate", {"--localCert", missing}, 255, "local certificate file '.*missing' does not exist: exiting"},
         {"remote certificate", {"--remoteCert", missing}, 255, "remote certificate file '.*missing' does not exist: exiting"},
@@ -43,7 +43,8 @@ TEST(ProxyCommandLine, VersionUsageAndFileChecks)
         // paths are used as given: "~" is not the home folder here
         {"home in a path", {"--localCert", "~/present"}, 255, "local certificate file '~/present' does not exist"},
         {"unreadable token file", {"--tokenFile", missing}, 255, "token file '.*missing' cannot be read"},
-        {"unknown option", {"--unknownOption"}, 1, "ombProxy: unknown option '--unknownOption'\n"},
+        // passed over: options not in the table, single-letter ones, stray words
+        {"unknown option", {"--unknownOption", "-x", "stray", "--version"}, 0, "^1\\.6\\.6\n$"},
     };
     for (const Case &c : cases) {
         std::vector<std::string> args{"--device", "lo", "--logDisabled"};
@@ -66,6 +67,7 @@ TEST(ProxyCommandLine, WhatCannotStartEndsWithAFailure)
     ASSERT_GT(busy, 0);
     const std::string busyUrl = "http://127.0.0.1:" + std::to_string(busy);
     const std::string expected = "': a number from 1 to 65535 is expected after the last ':'";
+    const std::string serverExpected = ": scheme://host:port with a port from 1 to 65535 is expected";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -73,10 +75,12 @@ TEST(ProxyCommandLine, WhatCannotStartEndsWithAFailure)
     } cases[] = {
         {{"--local", "tcp://127.0.0.1:70000"}, 1, "--local: invalid port in 'tcp://127\\.0\\.0\\.1:70000" + expected},
         {{"--remote", "tcp://127.0.0.1:0"}, 1, "--remote: invalid port in 'tcp://127\\.0\\.0\\.1:0" + expected},
-        {{"--ws", "ws://127.0.0.1:70000"}, 1, "--ws: invalid port in 'ws://127\\.0\\.0\\.1:70000" + expected},
-        {{"--http", "http://127.0.0.1"}, 1, "--http: invalid port in 'http://127\\.0\\.0\\.1" + expected},
+        {{"--ws", "ws://127.0.0.1:70000"}, 1, "--ws: invalid url 'ws://127\\.0\\.0\\.1:70000'" + serverExpected},
+        {{"--http", "http://127.0.0.1"}, 1, "--http: invalid url 'http://127\\.0\\.0\\.1'" + serverExpected},
+        {{"--ws", "ws//127.0.0.1:5000"}, 1, "--ws: invalid url 'ws//127\\.0\\.0\\.1:5000'" + serverExpected},
         {{"--tcpBind", "tcp://*:65536"}, 1, "--tcpBind: invalid port in 'tcp://\\*:65536" + expected},
-        {{"--ws", "ws//127.0.0.1:5000"}, 1, "Could not create websocket server on ws//127\\.0\\.0\\.1:5000 : our agent will STOP"},
+        {{"--ws", "ws://127.0.0.1:" + std::to_string(busy)}, 1,
+         "Could not create websocket server on ws://127\\.0\\.0\\.1:" + std::to_string(busy) + " : our agent will STOP"},
         {{"--http", busyUrl}, 1, "Could not create http server on " + busyUrl + " : our agent will STOP"},
         {{"--device", "no-such-device"}, 1, "could not start on device 'no-such-device'"},
     };
@@ -130,17 +134,20 @@ TEST(ProxyCommandLine, OptionsWithoutTheirSideAreWarnedAbout)
     TempDir home;
     AgentProcess proxy;
     proxy.start(kProxy, {"--device", "lo", "--port", std::to_string(freePort(SOCK_DGRAM)), "--readOnly", "--prefix",
-                         "X_", "--agents", "a,b", "--local", "", "--logDisabled"},
+                         "X_", "--agents", "a,b", "--local", "", "--logDisabled", "--verbose"},
                 {{"HOME", home.path()}});
-    // an empty --local starts no side, yet counts as given for --readOnly
+    // an empty --local starts no side, yet counts as given for --readOnly and takes --agents
     EXPECT_NE(proxy.findLine("WARNING;main;--prefix option is valid only when a remote endpoint is specified$"), "")
         << proxy.dump();
-    EXPECT_NE(proxy.findLine("WARNING;main;--agents option is valid only when a local or http endpoint is specified$"),
-              "");
-    EXPECT_EQ(proxy.count("--readOnly option"), 0u) << proxy.dump();
+    EXPECT_NE(proxy.findLine("INFO;s_start;Starting with ip address"), "") << proxy.dump();
+    EXPECT_EQ(proxy.count("--(readOnly|agents) option is valid only"), 0u) << proxy.dump();
+    EXPECT_NE(proxy.findLine("local proxy is configured to expose 2 agents", 0ms), "");
     EXPECT_EQ(proxy.count("local proxy started"), 0u);
-    proxy.stop();
+    // a stop signal ends the network's loop, and the proxy ends on the "LOOP_STOPPED" that follows
+    proxy.sendSignal(SIGINT);
     EXPECT_EQ(proxy.waitExit(), 0) << proxy.dump();
+    EXPECT_NE(proxy.findLine("INFO;ruvideviSentMessage;LOOP_STOPPED received in main app$", 0ms), "") << proxy.dump();
+    EXPECT_EQ(proxy.count("SIGINT"), 0u) << proxy.dump();
 }
 
 TEST(ProxyCommandLine, SocketTestMode)

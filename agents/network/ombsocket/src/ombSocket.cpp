@@ -107,17 +107,15 @@ void s_write_output(const SocketRecord &record, const void *bytes, size_t size)
     }
 }
 
-void s_send_tcp(SocketRecord &record, const std::string &input, const char *bytes, size_t size)
+// A value that cannot be sent to a connection is dropped without a word.
+void s_send_tcp(SocketRecord &record, const char *bytes, size_t size)
 {
     if (size == 0)
         return; // an empty message would close the connection
     void *socket = zsock_resolve(record.stream);
-    for (const std::string &identity : record.connections) {
-        if (zmq_send(socket, identity.data(), identity.size(), ZMQ_SNDMORE | ZMQ_DONTWAIT) < 0
-            || zmq_send(socket, bytes, size, ZMQ_DONTWAIT) < 0)
-            omb_error("could not send data on socket from input %s to one of its connections (error: %s)",
-                      input.c_str(), zmq_strerror(zmq_errno()));
-    }
+    for (const std::string &identity : record.connections)
+        if (zmq_send(socket, identity.data(), identity.size(), ZMQ_SNDMORE | ZMQ_DONTWAIT) >= 0)
+            zmq_send(socket, bytes, size, ZMQ_DONTWAIT);
 }
 
 void s_send_udp(SocketRecord &record, const std::string &input, const char *bytes, size_t size)
@@ -147,7 +145,7 @@ int s_manage_values(zloop_t *, zsock_t *reader, void *arg)
                 // a text leaves without its terminating zero
                 if (*zframe_data(type) == OMB_STRING_T)
                     size = strnlen(bytes, size);
-                s_send_tcp(record, name, bytes, size);
+                s_send_tcp(record, bytes, size);
             } else if (record.kind == SOCKET_UDP_SENDER) {
                 s_send_udp(record, name, bytes, size);
             }

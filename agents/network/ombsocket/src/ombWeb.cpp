@@ -610,9 +610,8 @@ ombWeb_t *ombWeb_new(const char *certPath, const char *keyPath)
     auto *self = new ombWeb_t();
     self->certPath = certPath ? certPath : "";
     self->keyPath = keyPath ? keyPath : "";
-    // the levels of a release build of libwebsockets: Debian's keeps its debugging levels too,
-    // some ten lines for each message received
-    lws_set_log_level(LLL_ERR | LLL_WARN | LLL_NOTICE | LLL_USER, log_emit_function);
+    // every level libwebsockets has (the debugging ones as DEBUG lines)
+    lws_set_log_level((1 << LLL_COUNT) - 1, log_emit_function);
     self->actor = zactor_new(s_command_actor, self);
     return self;
 }
