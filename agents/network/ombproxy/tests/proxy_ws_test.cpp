@@ -5,7 +5,9 @@
 
 #include <util.h>
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 using namespace proxy_test;
 
@@ -137,6 +139,12 @@ TEST_F(WsSide, PseudoAgentsLiveTheirLifeThroughJson)
     client.writeLine("exit");
     EXPECT_NE(alpha.findLine("^AGENT_EXITED pseudo$", 15s), "") << alpha.dump() << proxy.dump();
     EXPECT_NE(alpha.findLine("^AGENT_EXITED binary$", 15s), "") << alpha.dump();
+
+    // libwebsockets' lines of every level are in the log file, its debugging ones as DEBUG
+    std::ifstream log(home.file("Documents/Ruvidevi/logs/pws.log"));
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find(";DEBUG;log_emit_function;[LWS] (log level : 16) : "), std::string::npos);
 }
 
 TEST_F(WsSide, BadMessagesAreRefusedAndTheConnectionServesOn)

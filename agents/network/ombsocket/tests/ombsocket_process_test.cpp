@@ -5,6 +5,10 @@
 
 #include <ruvidevi.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 using namespace socket_test;
 
 namespace {
@@ -292,6 +296,12 @@ TEST_F(SocketRun, WebSocketsAndSharedNames)
     EXPECT_TRUE(definitionWith({}, {})) << probe.dump();
     EXPECT_NE(wsClient.findLine("^DISCONNECTED 0"), "");
     EXPECT_TRUE(tcpClient.waitExit(10s));
+
+    // libwebsockets' lines of every level are in the log file, its debugging ones as DEBUG
+    std::stringstream text;
+    for (const auto &file : std::filesystem::directory_iterator(home.path() + "/Documents/Ruvidevi/logs"))
+        text << std::ifstream(file.path()).rdbuf();
+    EXPECT_NE(text.str().find(";DEBUG;log_emit_function;[LWS] (log level : 16) : "), std::string::npos);
 }
 
 TEST_F(SocketRun, WebSocketClient)
