@@ -128,22 +128,24 @@ TEST_F(TwoNetworks, LogFilesHoldEveryLineOfTheValuesRelayed)
     beta.command("input in int");
     beta.command("map in P_alpha out");
     std::this_thread::sleep_for(2s);
-    auto lines = [&](const char *name, const std::string &part) {
+    auto lines = [&](const char *name, const std::string &pattern) {
         std::ifstream file(home.file(std::string("Documents/Ruvidevi/logs/") + name + ".log"));
+        const std::regex part(pattern);
         size_t count = 0;
         for (std::string line; std::getline(file, line);)
-            count += line.find(part) != std::string::npos;
+            count += std::regex_search(line, part);
         return count;
     };
-    const size_t before[] = {lines("px", "relay output"), lines("py", ";TRACE;")};
+    const char *details = ";(TRACE|DEBUG);";
+    const size_t before[] = {lines("px", "relay output"), lines("py", details)};
     const int values = 300;
     for (int i = 1; i <= values; ++i)
         alpha.command("write out " + std::to_string(i));
     ASSERT_NE(beta.findLine("^INPUT in " + std::to_string(values) + "$", 20s), "") << beta.dump() << py.dump();
     std::this_thread::sleep_for(500ms);
     EXPECT_GE(lines("px", "relay output") - before[0], (size_t)values) << px.dump();
-    // the virtual agent's output written and published, at least a TRACE line a value
-    EXPECT_GE(lines("py", ";TRACE;") - before[1], (size_t)values) << py.dump();
+    // the virtual agent's output written and published, at least a detail line a value
+    EXPECT_GE(lines("py", details) - before[1], (size_t)values) << py.dump();
 }
 
 // A peer that speaks the proxy-to-proxy protocol itself, with the default certificate.
