@@ -31,6 +31,40 @@ private:
     std::vector<char *> argv_;
 };
 
+// The options of `settings` (and --help, --version) parsed from `words` under `rules`: the status,
+// standard error and the times the usage text was printed.
+struct Parsed {
+    ExitStatus status;
+    std::string err;
+    int usages = 0;
+};
+Parsed parseWords(FrameSettings &settings, std::initializer_list<CommonOption> which, std::vector<std::string> words,
+                  const OptionRules &rules = kStopOnBadOptions)
+{
+    Parsed parsed;
+    auto usage = [&] { ++parsed.usages; };
+    std::vector<Option> options = commonOptions(settings, which);
+    options.push_back(helpOption(usage));
+    options.push_back(versionOption("9.9"));
+    Args args(std::move(words));
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    parsed.status = parseOptions(args.argc(), args.argv(), options, usage, rules);
+    testing::internal::GetCapturedStdout();
+    parsed.err = testing::internal::GetCapturedStderr();
+    return parsed;
+}
+
+// `text` within standard error, or "" for none at all.
+void expectStderr(const std::string &err, const char *text, const char *what)
+{
+    if (*text) {
+        EXPECT_NE(err.find(text), std::string::npos) << what << ": " << err;
+    } else {
+        EXPECT_EQ(err, "") << what;
+    }
+}
+
 struct ParseCase {
     const char *what;
     std::vector<std::string> words;
@@ -73,27 +107,12 @@ TEST(FrameOptions, AppliesOptionsAndReportsBadOnes)
     };
     for (const ParseCase &c : cases) {
         FrameSettings settings;
-        int usages = 0;
-        auto usage = [&] { ++usages; };
-        std::vector<Option> options = commonOptions(
-            settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port, CommonOption::Name,
-                       CommonOption::Log});
-        options.push_back(helpOption(usage));
-        options.push_back(versionOption("9.9"));
-        Args args(c.words);
-        testing::internal::CaptureStderr();
-        testing::internal::CaptureStdout();
-        ExitStatus status = parseOptions(args.argc(), args.argv(), options, usage);
-        std::string out = testing::internal::GetCapturedStdout();
-        std::string err = testing::internal::GetCapturedStderr();
-
-        EXPECT_EQ(status, c.status) << c.what;
-        if (*c.stderrText) {
-            EXPECT_NE(err.find(c.stderrText), std::string::npos) << c.what << ": " << err;
-        } else {
-            EXPECT_EQ(err, "") << c.what;
-        }
-        EXPECT_EQ(usages, c.usages) << c.what;
+        Parsed parsed = parseWords(settings, {CommonOption::Verbose, CommonOption::Device, CommonOption::Port,
+                                              CommonOption::Name, CommonOption::Log},
+                                   c.words);
+        EXPECT_EQ(parsed.status, c.status) << c.what;
+        expectStderr(parsed.err, c.stderrText, c.what);
+        EXPECT_EQ(parsed.usages, c.usages) << c.what;
         EXPECT_EQ(settings.device, c.device) << c.what;
         EXPECT_EQ(settings.port, c.port) << c.what;
         EXPECT_EQ(settings.verbose, c.verbose) << c.what;
@@ -133,21 +152,11 @@ TEST(FrameOptions, BadOptionsFollowTheProgramsRules)
     };
     for (const auto &c : cases) {
         FrameSettings settings;
-        int usages = 0;
-        auto usage = [&] { ++usages; };
-        std::vector<Option> options =
-            commonOptions(settings, {CommonOption::Device, CommonOption::Port, CommonOption::Name});
-        Args args(c.words);
-        testing::internal::CaptureStderr();
-        ExitStatus status = parseOptions(args.argc(), args.argv(), options, usage, c.rules);
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(status, c.status) << c.what;
-        if (*c.stderrText) {
-            EXPECT_NE(err.find(c.stderrText), std::string::npos) << c.what << ": " << err;
-        } else {
-            EXPECT_EQ(err, "") << c.what;
-        }
-        EXPECT_EQ(usages, c.usages) << c.what;
+        Parsed parsed =
+            parseWords(settings, {CommonOption::Device, CommonOption::Port, CommonOption::Name}, c.words, c.rules);
+        EXPECT_EQ(parsed.status, c.status) << c.what;
+        expectStderr(parsed.err, c.stderrText, c.what);
+        EXPECT_EQ(parsed.usages, c.usages) << c.what;
         EXPECT_EQ(settings.device, c.device) << c.what;
     }
 }
