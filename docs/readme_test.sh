@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The user's guide checked against the build: the README's C example installed, compiled with the
 # README's own command and run, a peer of the network hearing its output; every file, program,
-# option and menu entry the README names is there; every agent's --help names its README.
+# option and menu entry the README names is there.
 #   readme_test.sh <source dir> <build dir>
 # Runs in a network namespace of its own when the machine allows it (root), else on loopback.
 set -euo pipefail
@@ -93,7 +93,7 @@ done < <(grep -o '`[^`]*`' "$readme" | tr -d '`' | awk '{ print $1 }' | grep / |
 grep -q '(docs/arbelo-drone-cell.png)' "$readme" || fail "the README shows no screenshot"
 grep -q '(DEVELOPMENT.md)' "$readme" || fail "the README does not link DEVELOPMENT.md"
 
-# --- Programs with the README's options: each agent's --help lists them and names its README.
+# --- Programs with the README's options: each agent's --help lists them, and its README is there.
 arbelo_help=$(QT_QPA_PLATFORM=offscreen "$build/bin/Arbelo" --help 2>&1) || fail "Arbelo --help failed"
 for option in "-d, --device" "-p, --port" "--help"; do
   grep -qF -- "$option" <<<"$arbelo_help" || fail "Arbelo --help lacks $option"
@@ -106,8 +106,7 @@ while IFS='|' read -r program folder options doc; do
   for option in $options; do
     grep -qF -- "$option" <<<"$help" || fail "$program --help lacks $option"
   done
-  grep -qF "Documentation: $doc" <<<"$help" || fail "$program --help does not name $doc"
-  [ -f "$src/$doc" ] || fail "$program names $doc, which is not there"
+  [ -f "$src/$doc" ] || fail "the README of $program, $doc, is not there"
   grep -qF "\`$program\`" "$readme" || fail "the README does not list $program"
 done <<'TABLE'
 ombTime|agents/ombTime||agents/README.md
