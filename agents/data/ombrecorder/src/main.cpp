@@ -874,9 +874,10 @@ void agentEventObserver(omb_agent_event_t event, const char *uuid, const char *n
         arm = !deferredHandOverArmed;
         deferredHandOverArmed = true;
     }
-    // Without a running network (at the stop) they wait for the main thread, which hands them
-    // over once the replay's threads have ended.
-    if (arm && omb_timer_start(0, 1, deferredHandOver, nullptr) <= 0) {
+    // Without a running network (at the stop, where the replay is unloaded once the network has
+    // stopped) they wait for the main thread, which hands them over once the replay's threads
+    // have ended: no timer is asked of a stopped network.
+    if (arm && (!omb_is_started() || omb_timer_start(0, 1, deferredHandOver, nullptr) <= 0)) {
         std::lock_guard<std::mutex> lock(deferredMutex);
         deferredHandOverArmed = false;
     }

@@ -689,20 +689,44 @@ void Replayer::initiateAgents(Replay &r)
             }
         }
     }
-    if (!r.firstSnapshot) {
+    if (!r.firstSnapshot)
         omb_log(OMB_LOG_WARN, kLoadFunction, "No snapshot found at the beginning of the record to initiate agents context");
-        return;
-    }
-    omb_log(OMB_LOG_INFO, kLoadFunction, "Replaying the first snapshot to initiate agents context");
-    const Snapshot &s = r.snapshots[*r.firstSnapshot];
-    if (s.first != 0) {
-        omb_log(OMB_LOG_WARN, kLoadFunction, "No snapshot found at the beginning of the record");
-        return;
-    }
-    const size_t last = s.last.value_or(r.events.size() - 1);
-    playInterval(r, s.first, last, false);
-    r.cursor = last + 1;
+    else
+        omb_log(OMB_LOG_INFO, kLoadFunction, "Replaying the first snapshot to initiate agents context");
+    r.cursor = makeAgents(r);
     r.insideSnapshot = false;
+}
+
+size_t Replayer::makeAgents(Replay &r)
+{
+    size_t after = 0;
+    std::set<std::string> inSnapshot;
+    if (r.firstSnapshot) {
+        const Snapshot &s = r.snapshots[*r.firstSnapshot];
+        if (s.first != 0) {
+            omb_log(OMB_LOG_WARN, kLoadFunction, "No snapshot found at the beginning of the record");
+        } else {
+            const size_t last = s.last.value_or(r.events.size() - 1);
+            playInterval(r, s.first, last, false);
+            after = last + 1;
+            for (size_t i = s.first; i < after && i < r.events.size(); ++i)
+                if (r.events[i].kind == kDefinition || r.events[i].kind == kMapping)
+                    inSnapshot.insert(r.events[i].agent);
+        }
+    }
+    // An agent that joined after the record began is made now too, with its first definition and
+    // mapping: the agents running at load time know it before its first value is played, where
+    // made at its time it published its first values before anyone had subscribed to them.
+    std::set<std::string> definitionMade, mappingMade;
+    std::lock_guard<std::recursive_mutex> emitGuard(m_emit);
+    for (size_t i = after; i < r.events.size(); ++i) {
+        const Event &e = r.events[i];
+        if (inSnapshot.count(e.agent) || (e.kind != kDefinition && e.kind != kMapping))
+            continue;
+        if ((e.kind == kDefinition ? definitionMade : mappingMade).insert(e.agent).second)
+            emit(r, e, valueOf(r, e));
+    }
+    return after;
 }
 
 void Replayer::doAcknowledge(const std::string &running, const std::string &recreated)
@@ -937,11 +961,7 @@ void Replayer::doFilter(std::optional<std::vector<std::string>> filter, std::str
         for (auto &[name, agent] : r->recreated)
             if (ombagent_is_activated(agent))
                 ombagent_deactivate(agent);
-        if (r->firstSnapshot && r->snapshots[*r->firstSnapshot].first == 0) {
-            const Snapshot &s = r->snapshots[*r->firstSnapshot];
-            playInterval(*r, s.first, s.last.value_or(r->events.size() - 1), false);
-        }
-        r->cursor = r->firstSnapshot ? r->snapshots[*r->firstSnapshot].last.value_or(r->events.size() - 1) + 1 : 0;
+        r->cursor = makeAgents(*r);
         r->insideSnapshot = false;
         r->endReached = false;
         fill(*r);

@@ -331,6 +331,41 @@ CsvFile millRecord(int32_t values, int64_t stepUs)
     return file;
 }
 
+// An agent that joined the network after the record began (its definition and mapping a second
+// into the record, its first value 100 ms after them) is replayed from its first value at speed 2
+// to an agent mapped to it before the load; then a plain stop of the recorder, its replay still
+// loaded, logs no error.
+TEST_F(ReplayRun, AnAgentThatJoinedLaterIsReplayedFromItsFirstValue)
+{
+    CsvFile file;
+    file.line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
+    file.line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
+    file.line(1000000, "late", "ENTERED", 15, CsvFile::text("0123456789abcdef0123456789abcdef"));
+    file.line(1000000, "late", "DEFINITION", 17,
+              CsvFile::text(R"({"definition": {"name": "late", "outputs": [{"name": "count", "type": "INTEGER"}]}})"));
+    file.line(1000000, "late", "MAPPING", 8, CsvFile::text(R"({"mappings": []})"));
+    for (int32_t i = 1; i <= 6; ++i) {
+        Blob v(4);
+        memcpy(v.data(), &i, 4);
+        file.line(1000000 + i * 100000, "late", "count", 1, v);
+    }
+    home.write("late.csv", file.content);
+
+    startRecorder(recorder, "Offline", {"--csv_folder", home.path()});
+    ctl.writeLine("input got int");
+    ctl.writeLine("map got late count");
+    ASSERT_NE(ask("Offline load_file l1 string:late.csv", "^CALLED loaded Offline l1 record_uuid=late.csv .* agents_list=\\[\"late\"\\]", 20s),
+              "") << recorder.dump();
+    ctl.writeLine("callargs Offline speed - double:2");
+    ctl.writeLine("callargs Offline play -");
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_NE(ctl.findLine("^INPUT got " + std::to_string(i) + "$", 5s, &from), "") << i << ctl.dump() << recorder.dump();
+    ASSERT_NE(ctl.findLine("^CALLED replay_ended Offline -", 10s), "") << recorder.dump();
+
+    stop(recorder);
+    EXPECT_EQ(recorder.count("ERROR"), 0u) << recorder.dump();
+}
+
 // A stop order for an agent the recorder replays stops that agent, not the recorder: the replay
 // and the recorder's services go on.
 TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
