@@ -77,6 +77,7 @@ struct Replayer::Replay
     std::string startDate;
     FILE *file = nullptr;
     std::string path;
+    bool timestampColumn = false;          // the file's lines hold the library timestamp (field 5)
     bool waitingForAgents = false;
     std::chrono::steady_clock::time_point loadedAt = std::chrono::steady_clock::now();
     std::vector<Event> events;
@@ -594,38 +595,48 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
         fail(reason);
         return;
     }
-    // The first line is the header; a first line holding an event (an export without its header)
-    // is read as an event. Lines are read by import's rules.
-    long offset = 0;
-    const bool headerIsEvent = std::holds_alternative<csv::LineEvent>(csv::readEvent(*header));
-    if (!headerIsEvent)
-        offset = ftell(r->file);
-    else
+    // The first line is the header, which tells whether the file has the timestamp column (six
+    // ";"); a first line holding an event (the format's header is optional) is read as an event,
+    // the timestamp column there when it has seven fields or more.
+    long offset = ftell(r->file);
+    const auto headerFields = csv::fields(*header);
+    const bool headerIsEvent = headerFields.size() >= 5 && csv::recordUuid(headerFields[0]);
+    r->timestampColumn = headerIsEvent ? headerFields.size() >= 7 : csv::headerHasTimestamp(*header);
+    if (headerIsEvent) {
         rewind(r->file);
-    std::optional<int64_t> referenceMs;
+        offset = 0;
+    }
+    std::optional<int64_t> referenceMs, endUs;
     int64_t startMs = 0, lastAt = 0;
     double lastReported = -1;
-    size_t number = headerIsEvent ? 0 : 1;
     std::string firstWrongLine;   // where the file first departs from the format, to tell the caller
     while (auto line = csv::readLine(r->file)) {
         const long next = ftell(r->file);
-        ++number;
-        auto event = csv::readEvent(*line);
-        auto *read = std::get_if<csv::LineEvent>(&event);
+        const double fraction = size > 0 ? static_cast<double>(next) / static_cast<double>(size) : 1.0;
+        if (lastReported < 0 || fraction > lastReported + 0.05) {
+            lastReported = fraction;
+            omb_service_arg_t *args = nullptr;
+            omb_service_args_add_double(&args, fraction);
+            reply(caller, "loading", args, token);
+        }
+        auto read = csv::fileEvent(*line, r->timestampColumn);
         if (!read) {
-            if (!line->empty()) {
-                const std::string wrong =
-                    "Wrong CSV format at position " + std::to_string(offset) + " (line #" + std::to_string(number) + ")";
-                omb_log(OMB_LOG_WARN, function, "%s", wrong.c_str());
-                if (firstWrongLine.empty())
-                    firstWrongLine = wrong;
-            }
+            const std::string wrong = "Wrong CSV format at position " + std::to_string(offset);
+            omb_log(OMB_LOG_WARN, function, "%s", wrong.c_str());
+            if (firstWrongLine.empty())
+                firstWrongLine = wrong;
+            offset = next;
+            continue;
+        }
+        if (read->kind == kRecordEnd) {
+            // An export's last line: the record's end, no event.
+            endUs = read->timeUs;
             offset = next;
             continue;
         }
         Event e;
         e.offset = offset;
-        e.id = read->id;
+        e.id = read->id.value_or(Uuid{});
         const int64_t timeUs = read->timeUs;
         e.agent = std::move(read->agent);
         e.source = std::move(read->source);
@@ -633,7 +644,7 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
         e.timestamp = read->timestamp;
         if (!m_timestamped) {
             e.at = timeUs;
-            const int64_t ms = ombstorage::uuidMilliseconds(e.id);
+            const int64_t ms = read->id ? ombstorage::uuidMilliseconds(*read->id) : 0;
             if (!startMs && ms > 0)
                 startMs = ms;
         } else if (e.timestamp) {
@@ -648,13 +659,6 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
             e.at = lastAt;
         }
         appendEvent(*r, std::move(e));
-        const double fraction = size > 0 ? static_cast<double>(next) / static_cast<double>(size) : 1.0;
-        if (lastReported < 0 || fraction > lastReported + 0.05) {
-            lastReported = fraction;
-            omb_service_arg_t *args = nullptr;
-            omb_service_args_add_double(&args, fraction);
-            reply(caller, "loading", args, token);
-        }
         offset = next;
     }
     omb_log(OMB_LOG_DEBUG, function, "%zu elements to replay", r->events.size());
@@ -667,7 +671,8 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
              + (firstWrongLine.empty() ? std::string("Is the record empty ?") : firstWrongLine));
         return;
     }
-    r->durationUs = r->events.back().at;
+    // An export ends with the record's end, which may come after its last event.
+    r->durationUs = std::max(r->events.back().at, !m_timestamped && endUs ? *endUs : 0);
     r->waitingForAgents = true;
     Replay &ref = *r;
     install(std::move(r));
@@ -811,7 +816,7 @@ std::optional<Blob> Replayer::valueOf(Replay &r, const Event &e)
             return std::nullopt;
         }
     }
-    return csv::fileValue(r.file, e.offset, e.kind);
+    return csv::fileValue(r.file, e.offset, e.kind, r.timestampColumn);
 }
 
 void Replayer::playInterval(Replay &r, size_t from, size_t to, bool withProgress)
