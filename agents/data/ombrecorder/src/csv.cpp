@@ -1,5 +1,6 @@
 #include "csv.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdlib>
@@ -198,6 +199,12 @@ std::string eventLine(const ombstorage::Uuid &id, int64_t timeUs, const std::str
     return line;
 }
 
+std::string recordEndLine(int64_t endMs, int64_t durationUs, const std::string &name)
+{
+    const ombstorage::Blob text(name.begin(), name.end());
+    return eventLine(ombstorage::minTimeUuid(endMs), durationUs, "RECORD", "RECORD_END", 18, std::nullopt, text, true);
+}
+
 namespace {
 ombstorage::Blob intBytes(std::string_view field)
 {
@@ -304,18 +311,39 @@ std::variant<LineEvent, LineFault> readEvent(std::string_view line)
     return e;
 }
 
-std::optional<ombstorage::Blob> fileValue(FILE *file, long offset, int kind)
+std::optional<FileEvent> fileEvent(std::string_view line, bool timestampColumn)
+{
+    const auto f = fields(line);
+    if (f.size() < 5)
+        return std::nullopt;
+    FileEvent e;
+    e.id = ombstorage::Uuid::parse(std::string(f[0]));
+    e.timeUs = strtoll(std::string(f[1]).c_str(), nullptr, 10);
+    e.agent = std::string(f[2]);
+    e.source = std::string(f[3]);
+    e.kind = static_cast<int>(strtol(std::string(f[4]).c_str(), nullptr, 10));
+    if (timestampColumn && f.size() > 5)
+        e.timestamp = timestampMicroseconds(f[5]);
+    return e;
+}
+
+bool headerHasTimestamp(std::string_view header)
+{
+    return std::count(header.begin(), header.end(), ';') == 6;
+}
+
+std::optional<ombstorage::Blob> fileValue(FILE *file, long offset, int kind, bool timestampColumn)
 {
     if (!file || fseek(file, offset, SEEK_SET) != 0)
         return std::nullopt;
     const auto line = readLine(file);
     if (!line)
         return std::nullopt;
-    const auto event = readEvent(*line);
-    const auto *e = std::get_if<LineEvent>(&event);
-    if (!e || !e->value)
+    const auto f = fields(*line);
+    const size_t at = timestampColumn ? 6 : 5;
+    if (f.size() <= at)
         return std::nullopt;
-    return replayedValue(kind, *e->value);
+    return replayedValue(kind, f[at]);
 }
 
 std::string jsonString(std::string_view text)

@@ -55,6 +55,13 @@ std::string valueField(int kind, const std::optional<ombstorage::Blob> &value, b
 std::string eventLine(const ombstorage::Uuid &id, int64_t timeUs, const std::string &agent, const std::string &source, int kind,
                       const std::optional<int64_t> &timestamp, const std::optional<ombstorage::Blob> &value, bool withData);
 
+// The line that ends an export, after the record's events: its uuid dates the record's end
+// (milliseconds since the epoch), its time is the record's duration, its value the record's name
+// ("RECORD;RECORD_END", kind 18). Import and the replay of files take it as the record's end and
+// name, not as an event; a reader that knows nothing of it keeps an event without value, of a kind
+// nothing replays, at the record's end.
+std::string recordEndLine(int64_t endMs, int64_t durationUs, const std::string &name);
+
 // The payload an imported value field gives for a kind (nullopt: null).
 std::optional<ombstorage::Blob> importedValue(int kind, std::string_view field);
 // The payload a replayed value field gives for a kind (nullopt: none).
@@ -82,9 +89,23 @@ struct LineEvent
 };
 enum class LineFault { Format, Uuid };
 std::variant<LineEvent, LineFault> readEvent(std::string_view line);
-// The value of the event whose line starts at `offset` of a file, as replayed; nullopt when the
-// line is no event or has no value field.
-std::optional<ombstorage::Blob> fileValue(FILE *file, long offset, int kind);
+// One line of a file as its replay reads it: every line of five fields or more (uuid,
+// relative_time_us, agent, source, type) is an event, whatever its kind and its uuid; the library
+// timestamp is field 5 when the file has that column. nullopt for fewer than five fields.
+struct FileEvent
+{
+    std::optional<ombstorage::Uuid> id;   // when field 0 is a uuid
+    int64_t timeUs = 0;
+    std::string agent, source;
+    int kind = 0;
+    std::optional<int64_t> timestamp;
+};
+std::optional<FileEvent> fileEvent(std::string_view line, bool timestampColumn);
+// Whether the header line of a file announces the omb_timestamp column: it holds exactly six ";".
+bool headerHasTimestamp(std::string_view header);
+// The value of the event whose line starts at `offset` of a file, as replayed: field 6 when the
+// file has the timestamp column, field 5 otherwise; nullopt when that field is missing or empty.
+std::optional<ombstorage::Blob> fileValue(FILE *file, long offset, int kind, bool timestampColumn);
 
 // A text as a JSON string (quoted, escaped).
 std::string jsonString(std::string_view text);

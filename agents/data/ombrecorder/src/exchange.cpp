@@ -24,12 +24,15 @@ int64_t nowMs()
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-// An instant in milliseconds since the epoch as "%F %T.mmm", UTC.
-std::string formatMs(int64_t ms)
+// An instant in milliseconds since the epoch as "%F %T.mmm", UTC or local time.
+std::string formatMs(int64_t ms, bool local = false)
 {
     const time_t seconds = static_cast<time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
     struct tm tm;
-    gmtime_r(&seconds, &tm);
+    if (local)
+        localtime_r(&seconds, &tm);
+    else
+        gmtime_r(&seconds, &tm);
     char buffer[64];
     strftime(buffer, sizeof buffer, "%F %T", &tm);
     char out[96];
@@ -143,7 +146,7 @@ ExportPage RecordExchange::exportRecord(const std::string &recordText, int32_t f
                   cType = r.column("type"), cValue = r.column("value"), cTs = r.column("omb_timestamp");
         for (const auto &row : r.rows) {
             const int kind = valueOr<int8_t>(row[cType]);
-            if (kind == kBlobStored)
+            if (kind == kBlobStored || kind == kRecordEnd)
                 continue;
             const Uuid id = valueOr<Uuid>(row[cId]);
             const int64_t timeUs = valueOr<int64_t>(row[cTime]);
@@ -172,6 +175,18 @@ ExportPage RecordExchange::exportRecord(const std::string &recordText, int32_t f
     }
     if (!readBucket)
         page.nextBucket = 0;
+    // The last page ends with the record's end and name, which none of its events carries: the
+    // record imported again lasts as long and is named alike.
+    if (record && page.nextUuid.empty()) {
+        try {
+            const Result r = session.execute(Statement(StatementId::RecSelectRecordForAppend, {*record}, ks));
+            if (!r.rows.empty() && std::holds_alternative<Date>(r.at(0, "end_date")) && std::holds_alternative<int64_t>(r.at(0, "duration_us")))
+                lines.push_back(csv::recordEndLine(instantMs(r.at(0, "end_date"), r.at(0, "end_time")),
+                                                   valueOr<int64_t>(r.at(0, "duration_us")), valueOr<std::string>(r.at(0, "name"))));
+        } catch (const StorageError &e) {
+            omb_log(OMB_LOG_ERROR, kExportFunction, "Cassandra error %s", e.what());
+        }
+    }
     omb_log(OMB_LOG_INFO, kExportFunction, "%zu lines in %lldms", lines.size(), elapsedMs());
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i)
@@ -189,6 +204,7 @@ RecordExchange::ImportResult RecordExchange::importEvents(const Uuid &record, co
 {
     const char *function = "s_import_events";
     ImportResult result;
+    result.lastBucket = bucket;
     auto &session = m_store.session();
     const std::string &ks = m_store.keyspace();
     int64_t existing = 0;
@@ -208,14 +224,11 @@ RecordExchange::ImportResult RecordExchange::importEvents(const Uuid &record, co
     auto flush = [&] {
         if (window.empty())
             return;
-        std::map<std::string, size_t> failures;   // reason -> rows (an outage fails the rest of a window)
         for (const auto &outcome : session.executeEach(window, kImportWindow))
             if (outcome) {
-                ++failures[outcome->what()];
+                omb_log(OMB_LOG_ERROR, function, "Insert failed: %s", outcome->what());
                 ++result.failed;
             }
-        for (const auto &[reason, rows] : failures)
-            omb_log(OMB_LOG_ERROR, function, "Insert failed: %s (%zu row%s)", reason.c_str(), rows, rows == 1 ? "" : "s");
         window.clear();
     };
 
@@ -242,6 +255,15 @@ RecordExchange::ImportResult RecordExchange::importEvents(const Uuid &record, co
             continue;
         }
         const csv::LineEvent &e = std::get<csv::LineEvent>(read);
+        if (e.kind == kRecordEnd) {
+            // The end and name of the exported record: no event.
+            last = e.id;
+            result.durationUs = e.timeUs;
+            result.ended = true;
+            if (e.value && !e.value->empty())
+                result.name = csv::decodeValue(*e.value);
+            continue;
+        }
         EventRow row;
         row.section = kMainSection;
         row.id = e.id;
@@ -268,9 +290,12 @@ RecordExchange::ImportResult RecordExchange::importEvents(const Uuid &record, co
     }
     flush();
     if (result.accepted) {
-        const csv::DayTime s = csv::dayTimeOf(first), e = csv::dayTimeOf(last);
+        const csv::DayTime s = csv::dayTimeOf(first);
         result.startDate = s.date;
         result.startTimeNs = s.timeNs;
+    }
+    if (result.accepted || result.ended) {
+        const csv::DayTime e = csv::dayTimeOf(last);
         result.endDate = e.date;
         result.endTimeNs = e.timeNs;
     }
@@ -287,9 +312,11 @@ std::string RecordExchange::importRecord(const std::string &name, bool isRaw, co
     const ImportResult result = importEvents(id, content, 0);
     if (!result.accepted)
         return "";
+    // An export names its record in its last line.
+    const std::string recordName = result.name.value_or(name);
     if (result.failed) {
         // A record missing some of its lines is not reported as imported: what was stored goes.
-        omb_log(OMB_LOG_ERROR, function, "Import of \"%s\" refused: %zu of its %zu lines could not be stored", name.c_str(),
+        omb_log(OMB_LOG_ERROR, function, "Import of \"%s\" refused: %zu of its %zu lines could not be stored", recordName.c_str(),
                 result.failed, result.accepted);
         for (int32_t b = 0; b <= result.lastBucket; ++b) {
             try {
@@ -299,7 +326,7 @@ std::string RecordExchange::importRecord(const std::string &name, bool isRaw, co
         }
         return "";
     }
-    omb_log(OMB_LOG_INFO, function, "Importing new record \"%s\" (%s)", name.c_str(), id.text().c_str());
+    omb_log(OMB_LOG_INFO, function, "Importing new record \"%s\" (%s)", recordName.c_str(), id.text().c_str());
     omb_log(OMB_LOG_INFO, function, "Creating record starting at date time : %s",
             formatMs(static_cast<int64_t>(result.startDate) * 86400000 + result.startTimeNs / 1000000).c_str());
     omb_log(OMB_LOG_INFO, function, "Creating record ending at date time: %s",
@@ -308,7 +335,7 @@ std::string RecordExchange::importRecord(const std::string &name, bool isRaw, co
     try {
         m_store.session().execute(Statement(StatementId::RecImportRecord,
                                             {id, Date{result.startDate}, TimeOfDay{result.startTimeNs}, Date{result.endDate},
-                                             TimeOfDay{result.endTimeNs}, result.durationUs, m_bucketSize, result.lastBucket, name,
+                                             TimeOfDay{result.endTimeNs}, result.durationUs, m_bucketSize, result.lastBucket, recordName,
                                              false, isRaw, tag},
                                             m_store.keyspace()));
     } catch (const StorageError &e) {
@@ -347,8 +374,10 @@ std::string RecordExchange::append(const std::string &recordText, const std::str
                 result.failed, result.accepted);
         return "";
     }
-    if (!result.accepted)
+    if (!result.accepted && !result.ended)
         return id->text();
+    if (result.name && !m_store.rename(*id, *result.name))
+        return "";
     int32_t startDate = valueOr<Date>(row.at(0, "start_date")).days, endDate = valueOr<Date>(row.at(0, "end_date")).days;
     int64_t startTime = valueOr<TimeOfDay>(row.at(0, "start_time")).nanoseconds,
             endTime = valueOr<TimeOfDay>(row.at(0, "end_time")).nanoseconds;
@@ -500,7 +529,7 @@ std::string RecordExchange::blobList(const std::string &name, const std::string 
         json += first ? "{" : ",{";
         first = false;
         json += "\"name\":" + csv::jsonString(valueOr<std::string>(r.at(i, "name")));
-        json += ",\"date\":" + csv::jsonString(formatMs(instantMs(r.at(i, "date"), r.at(i, "time"))));
+        json += ",\"date\":" + csv::jsonString(formatMs(instantMs(r.at(i, "date"), r.at(i, "time")), true));
         json += ",\"record_id\":" + csv::jsonString(hasRecord ? std::get<Uuid>(rid).text() : std::string()) + "}";
     }
     return json + "]";
@@ -515,8 +544,8 @@ Worker::Worker(std::string name) : m_name(std::move(name))
         std::unique_lock<std::mutex> lock(m_mutex);
         while (true) {
             m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-            if (m_stop)
-                break;
+            if (m_jobs.empty())
+                break;   // stopped, every job posted before done
             auto job = std::move(m_jobs.front());
             m_jobs.pop_front();
             lock.unlock();

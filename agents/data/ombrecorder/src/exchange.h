@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -66,6 +67,8 @@ private:
         int32_t lastBucket = 0;
         size_t accepted = 0;
         size_t failed = 0;      // accepted lines the store refused
+        bool ended = false;     // the chunk ends with the record's end line
+        std::optional<std::string> name;   // the name that line gives
     };
     ImportResult importEvents(const Uuid &record, const std::string &content, int32_t bucket);
 
@@ -79,8 +82,10 @@ class Worker
 {
 public:
     explicit Worker(std::string name);
-    ~Worker();   // ends after the job running, drops the others
+    ~Worker();   // stop()
+    // Refused once stopped.
     void post(std::function<void()> job);
+    // Ends once the jobs posted before are done.
     void stop();
 
 private:

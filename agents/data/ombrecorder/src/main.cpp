@@ -90,7 +90,6 @@ void print_usage()
     printf("\nAdvanced settings :\n");
     printf("--record_bucket_size : size of the record bucket (default : %d)\n", kDefaultBucketSize);
     printf("--hwm : high water marks (HWM) for the publish/subscribe sockets (default : %d)\n", kDefaultHwm);
-    printf("Documentation: agents/data/ombrecorder/README.md in the Ruvidevi sources\n");
 }
 
 // The command line as logged: the value of --cassandra_password masked.
@@ -127,6 +126,7 @@ constexpr const char *kPermanentTag = "RAW";
 bool redundancy = false, permanent = false, timestampedReplay = false;
 int permanentHour = 0, permanentMinute = 0;
 std::string snmpPath, csvFolder;
+bool snmpGiven = false;
 ElectionStatus status = ElectionUndef;
 int electionTimer = 0, contextTimer = 0, permanentTimer = 0, heartbeatTimer = 0;
 bool contextInitiated = false;
@@ -568,7 +568,6 @@ void electionEvent(bool won)
         }
         stopTimer(permanentTimer);
         status = ElectionLoser;
-        handleQueue();
     }
 }
 
@@ -604,22 +603,14 @@ void contextReceived(zmsg_t *msg)
 }
 
 // The status file: one entry ("version" or "signe_de_vie") rewritten; false when the file can
-// be neither read nor written, and `failure` the reason (also when the entry is not there). The
-// file is replaced whole at once (a new file renamed over it), so that a failed write never
-// leaves it missing or cut. Its errors are logged at `level`.
-bool snmpUpdate(const std::string &path, const std::string &entry, std::string *failure = nullptr,
-                omb_log_level_t level = OMB_LOG_ERROR)
+// be neither read nor written. The file is replaced whole at once (a new file renamed over it), so
+// that a failed write never leaves it missing or cut.
+bool snmpUpdate(const std::string &path, const std::string &entry)
 {
     const char *function = "snmp_update";
-    const auto fail = [&](const std::string &why) {
-        if (failure)
-            *failure = why;
-    };
     FILE *file = fopen(path.c_str(), "rb");
-    if (!file) {
-        fail(strerror(errno));
+    if (!file)
         return false;
-    }
     std::string content;
     char buffer[4096];
     size_t n;
@@ -628,15 +619,13 @@ bool snmpUpdate(const std::string &path, const std::string &entry, std::string *
     fclose(file);
     omb_json_node_t *root = omb_json_node_parse_from_str(content.c_str());
     if (!root) {
-        omb_log(level, function, "JSON invalide dans le fichier %s", path.c_str());
-        fail("invalid JSON");
+        omb_log(OMB_LOG_ERROR, function, "JSON invalide dans le fichier %s", path.c_str());
         return true;
     }
     const char *at[] = {entry.c_str(), "value", nullptr};
     omb_json_node_t *node = omb_json_node_find(root, at);
     if (!node) {
-        omb_log(level, function, "La donnée %s n'existe pas dans le fichier %s", entry.c_str(), path.c_str());
-        fail("no entry " + entry);
+        omb_log(OMB_LOG_ERROR, function, "La donnée %s n'existe pas dans le fichier %s", entry.c_str(), path.c_str());
         omb_json_node_destroy(&root);
         return true;
     }
@@ -664,8 +653,7 @@ bool snmpUpdate(const std::string &path, const std::string &entry, std::string *
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string why = strerror(errno);
         remove(temporary.c_str());
-        omb_log(level, function, "Could not write the file %s: %s", path.c_str(), why.c_str());
-        fail(why);
+        omb_log(OMB_LOG_ERROR, function, "Could not write the file %s: %s", path.c_str(), why.c_str());
         return false;
     }
     return true;
@@ -703,19 +691,12 @@ void snmpUpdateWithRetries(const std::string &path, const std::string &entry)
     omb_timer_start(1000, 1, snmpRetryTimer, retry);
 }
 
-// Every second: a failure is told when it begins, then traced while it lasts, and its end is
-// told; a line a second would fill the log.
+// Every second; a failed one is told each time, and tried again at the next.
 void heartbeat(int, void *)
 {
-    static bool failing = false;
-    std::string why;
-    const bool written = snmpUpdate(snmpPath, "signe_de_vie", &why, failing ? OMB_LOG_TRACE : OMB_LOG_ERROR);
-    if (!written)
-        omb_log(failing ? OMB_LOG_TRACE : OMB_LOG_INFO, "recorder_update_signe_de_vie",
-                "Impossible d'écrire la donnée 'signe_de_vie' dans le fichier snmp %s", snmpPath.c_str());
-    if (why.empty() && failing)
-        omb_log(OMB_LOG_INFO, "recorder_update_signe_de_vie", "the status file %s takes the heartbeat again", snmpPath.c_str());
-    failing = !why.empty();
+    if (!snmpUpdate(snmpPath, "signe_de_vie"))
+        omb_log(OMB_LOG_INFO, "recorder_update_signe_de_vie", "Impossible d'écrire la donnée 'signe_de_vie' dans le fichier snmp %s",
+                snmpPath.c_str());
 }
 
 struct ArgSpec
@@ -874,9 +855,10 @@ void agentEventObserver(omb_agent_event_t event, const char *uuid, const char *n
         arm = !deferredHandOverArmed;
         deferredHandOverArmed = true;
     }
-    // Without a running network (at the stop) they wait for the main thread, which hands them
-    // over once the replay's threads have ended.
-    if (arm && omb_timer_start(0, 1, deferredHandOver, nullptr) <= 0) {
+    // Without a running network (at the stop, where the replay is unloaded once the network has
+    // stopped) they wait for the main thread, which hands them over once the replay's threads
+    // have ended: no timer is asked of a stopped network.
+    if (arm && (!omb_is_started() || omb_timer_start(0, 1, deferredHandOver, nullptr) <= 0)) {
         std::lock_guard<std::mutex> lock(deferredMutex);
         deferredHandOverArmed = false;
     }
@@ -1004,19 +986,29 @@ int main(int argc, char **argv)
     options.push_back(flagOption("redondance", redundancy));
     options.push_back(flagOption("timestamped_replay", timestampedReplay));
     options.push_back({"permanent", true, [](const char *v) -> ExitStatus {
-                           int h = -1, m = -1;
-                           char extra = 0;
-                           if (sscanf(v, "%d:%d%c", &h, &m, &extra) != 2 || h < 0 || h > 23 || m < 0 || m > 59) {
+                           // HH:MM, each part read as a decimal number from its start
+                           std::vector<std::string> parts;
+                           for (const char *p = v; *p;) {
+                               const size_t n = strcspn(p, ":");
+                               if (n)
+                                   parts.emplace_back(p, n);
+                               p += n + (p[n] == ':');
+                           }
+                           if (parts.size() < 2) {
                                omb_log(OMB_LOG_FATAL, "main", "Could not parse end of exploitation hour, aborting ...");
                                fprintf(stderr, "Could not parse end of exploitation hour, aborting ...\n");
                                return 1;
                            }
                            permanent = true;
-                           permanentHour = h;
-                           permanentMinute = m;
+                           permanentHour = atoi(parts[0].c_str());
+                           permanentMinute = atoi(parts[1].c_str());
                            return {};
                        }});
-    options.push_back(homePathOption("snmp", snmpPath));
+    options.push_back({"snmp", true, [](const char *v) -> ExitStatus {
+                           snmpGiven = true;
+                           snmpPath = std::string(v).substr(0, 4095);
+                           return {};
+                       }});
     options.push_back(homePathOption("csv_folder", csvFolder));
     options.push_back({"test", false, [](const char *) -> ExitStatus {
                            printf("Self test mode\n");
@@ -1041,10 +1033,8 @@ int main(int argc, char **argv)
 
     setIdentity(settings.name, {"ruvidevi::data", "Recorder", kRecorderFamily, kVersion});
     startLogging(settings, OMB_LOG_TRACE, OMB_LOG_INFO);
-    // The recorder logs to the console and its file only, and its file takes the lines of every
-    // value only with --verbose: a line a value would cost more than recording it.
+    // The recorder logs to the console and its file only (its file at the library's level).
     omb_log_set_stream(false);
-    omb_log_set_file_level(settings.verbose ? OMB_LOG_TRACE : OMB_LOG_INFO);
     omb_log(OMB_LOG_INFO, "main", "Command line: %s", maskedCommandLine(argc, argv).c_str());
     if (timeToLiveGiven && timeToLive == 0)
         omb_log(OMB_LOG_WARN, "main",
@@ -1066,7 +1056,7 @@ int main(int argc, char **argv)
     logVersion();
     omb_observe_channels(channelObserver, nullptr);
 
-    if (!snmpPath.empty() && access(snmpPath.c_str(), F_OK) != 0) {
+    if (snmpGiven && access(snmpPath.c_str(), F_OK) != 0) {
         omb_log(OMB_LOG_ERROR, "main", "SNMP file '%s' does not exist: exiting.", snmpPath.c_str());
         return 255;
     }
@@ -1075,11 +1065,8 @@ int main(int argc, char **argv)
 
     filters.clear();
     if (*filtersPath) {
-        // Filters that cannot be read would record everything: a bad option.
-        if (!filters.parseFile(filtersPath)) {
-            frameError("main", "Could not read the filters file '%s': exiting", filtersPath);
-            return 1;
-        }
+        // A file that cannot be read is no filter: everything is recorded into "main".
+        filters.parseFile(filtersPath);
         for (const std::string &line : filters.describe())
             omb_log(OMB_LOG_INFO, "filters_log_filters", "%s", line.c_str());
     }
@@ -1132,7 +1119,7 @@ int main(int argc, char **argv)
         return *status;
     }
     recorder->joinFilterChannels();
-    if (!snmpPath.empty()) {
+    if (snmpGiven) {
         snmpUpdateWithRetries(snmpPath, "version");
         heartbeatTimer = omb_timer_start(1000, 0, heartbeat, nullptr);
     }

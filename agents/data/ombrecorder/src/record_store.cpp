@@ -465,16 +465,14 @@ void DatabaseActor::run()
 void DatabaseActor::flushNow()
 {
     const char *function = "flushFifoNow";
-    // Once a second while a record runs: these lines are traces.
     if (m_fifo.empty()) {
-        omb_log(OMB_LOG_TRACE, function, "FIFO is empty. Nothing to flush");
+        omb_log(OMB_LOG_INFO, function, "FIFO is empty. Nothing to flush");
     } else {
-        omb_log(OMB_LOG_TRACE, function, "Flushing FIFO now. %zu elements to write", m_fifo.size());
+        omb_log(OMB_LOG_INFO, function, "Flushing FIFO now. %zu elements to write", m_fifo.size());
         const auto started = std::chrono::steady_clock::now();
         uint64_t written = 0, failed = 0;
         size_t doneBytes = 0;
         std::optional<StorageError> outage;
-        std::map<std::string, size_t> refused;   // reason -> rows
         while (!m_fifo.empty() && !outage) {
             const size_t n = std::min(m_window, m_fifo.size());
             std::vector<Statement> window(std::make_move_iterator(m_fifo.begin()),
@@ -493,7 +491,7 @@ void DatabaseActor::flushNow()
                 }
                 doneBytes += footprint(window[i]);
                 if (outcome) {
-                    ++refused[outcome->what()];
+                    omb_log(OMB_LOG_WARN, function, "Insert failed: %s", outcome->what());
                     ++failed;
                 } else {
                     ++written;
@@ -501,9 +499,6 @@ void DatabaseActor::flushNow()
             }
             m_fifo.insert(m_fifo.begin(), std::make_move_iterator(kept.begin()), std::make_move_iterator(kept.end()));
         }
-        for (const auto &[reason, rows] : refused)
-            omb_log(OMB_LOG_WARN, function, "Insert failed: %s (%zu row%s refused by the store and dropped)", reason.c_str(),
-                    rows, rows == 1 ? "" : "s");
         omb_log(OMB_LOG_TRACE, function, "%llu rows written in %lld ms", static_cast<unsigned long long>(written),
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
         uint64_t lost = 0;

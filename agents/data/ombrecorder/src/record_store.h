@@ -35,6 +35,8 @@ using ombstorage::valueOr;
 enum EventType : int8_t {
     kSnapshot = 0, kMapping = 8, kChannelPresence = 11, kChannelString = 12, kChannelData = 13,
     kServiceCall = 14, kAgentPresence = 15, kBlobStored = 16, kDefinition = 17,
+    // Not stored: the last line of an export, the record's end and name (csv::recordEndLine).
+    kRecordEnd = 18,
 };
 
 // One event row: where it goes (its filter section) and its columns.
@@ -104,7 +106,7 @@ private:
 // The database actor. Producers (the network thread) only append rows; the actor writes them
 // every `periodMs` while a record runs, at the end of a record and on FLUSH and KILL, in windows of
 // `window` rows: each row is its own insert, the whole window in flight at once. A row the store
-// refuses is dropped and counted as failed, with one warning per reason and flush. Rows not
+// refuses is dropped and counted as failed, each with its warning ("Insert failed: %s"). Rows not
 // written because the store could not be reached stay queued, in order, and are written again at
 // the next flushes (the flush timer runs on while they wait). At most `maxPendingBytes` of rows
 // wait; a row appended beyond that is dropped and counted as lost, with a warning at the first

@@ -1,6 +1,7 @@
 #include "recording.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -211,11 +212,12 @@ std::string encodedMessageHex(zmsg_t *msg)
 
 int rotationDelaySeconds(int hour, int minute, int nowSeconds)
 {
-    const int target = hour * 3600 + minute * 60;
-    int delay = target - nowSeconds;
+    // (in 64 bits: the hour and minute of the command line are any numbers)
+    const long long target = static_cast<long long>(hour) * 3600 + static_cast<long long>(minute) * 60;
+    long long delay = target - nowSeconds;
     if (target < nowSeconds)
         delay += 86400;
-    return delay < 1 ? 86400 : delay;
+    return delay < 1 ? 86400 : static_cast<int>(std::min<long long>(delay, INT_MAX));
 }
 
 // ---- recorder -----------------------------------------------------------------------------------
@@ -359,6 +361,11 @@ void Recorder::agentEvent(omb_agent_event_t event, const char *uuidText, const c
             saveMapping(name, std::move(mapping));
         break;
     }
+    case OMB_PEER_EXITED:
+        // The editor or recorder that left is one no more.
+        m_editors.erase(uuid);
+        m_recorders.erase(uuid);
+        break;
     case OMB_AGENT_EXITED:
         m_present.erase(uuid);
         if (m_recording) {
@@ -445,7 +452,7 @@ void Recorder::channelEvent(const char *eventText, const char *peerIdText, const
         else if (!isExcludedChannel(channel) && m_filters.isChannelRecorded(channel))
             omb_channel_join(channel.c_str());
     } else if (event == "EXIT") {
-        omb_log(OMB_LOG_DEBUG, "zyreIncoming", "<-%s exited", peer.c_str());
+        omb_log(OMB_LOG_DEBUG, "zyreIncoming", "<-%s exited\n", peer.c_str());
     }
 
     char *own = omb_agent_name();

@@ -77,6 +77,7 @@ struct Replayer::Replay
     std::string startDate;
     FILE *file = nullptr;
     std::string path;
+    bool timestampColumn = false;          // the file's lines hold the library timestamp (field 5)
     bool waitingForAgents = false;
     std::chrono::steady_clock::time_point loadedAt = std::chrono::steady_clock::now();
     std::vector<Event> events;
@@ -594,38 +595,48 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
         fail(reason);
         return;
     }
-    // The first line is the header; a first line holding an event (an export without its header)
-    // is read as an event. Lines are read by import's rules.
-    long offset = 0;
-    const bool headerIsEvent = std::holds_alternative<csv::LineEvent>(csv::readEvent(*header));
-    if (!headerIsEvent)
-        offset = ftell(r->file);
-    else
+    // The first line is the header, which tells whether the file has the timestamp column (six
+    // ";"); a first line holding an event (the format's header is optional) is read as an event,
+    // the timestamp column there when it has seven fields or more.
+    long offset = ftell(r->file);
+    const auto headerFields = csv::fields(*header);
+    const bool headerIsEvent = headerFields.size() >= 5 && csv::recordUuid(headerFields[0]);
+    r->timestampColumn = headerIsEvent ? headerFields.size() >= 7 : csv::headerHasTimestamp(*header);
+    if (headerIsEvent) {
         rewind(r->file);
-    std::optional<int64_t> referenceMs;
+        offset = 0;
+    }
+    std::optional<int64_t> referenceMs, endUs;
     int64_t startMs = 0, lastAt = 0;
     double lastReported = -1;
-    size_t number = headerIsEvent ? 0 : 1;
     std::string firstWrongLine;   // where the file first departs from the format, to tell the caller
     while (auto line = csv::readLine(r->file)) {
         const long next = ftell(r->file);
-        ++number;
-        auto event = csv::readEvent(*line);
-        auto *read = std::get_if<csv::LineEvent>(&event);
+        const double fraction = size > 0 ? static_cast<double>(next) / static_cast<double>(size) : 1.0;
+        if (lastReported < 0 || fraction > lastReported + 0.05) {
+            lastReported = fraction;
+            omb_service_arg_t *args = nullptr;
+            omb_service_args_add_double(&args, fraction);
+            reply(caller, "loading", args, token);
+        }
+        auto read = csv::fileEvent(*line, r->timestampColumn);
         if (!read) {
-            if (!line->empty()) {
-                const std::string wrong =
-                    "Wrong CSV format at position " + std::to_string(offset) + " (line #" + std::to_string(number) + ")";
-                omb_log(OMB_LOG_WARN, function, "%s", wrong.c_str());
-                if (firstWrongLine.empty())
-                    firstWrongLine = wrong;
-            }
+            const std::string wrong = "Wrong CSV format at position " + std::to_string(offset);
+            omb_log(OMB_LOG_WARN, function, "%s", wrong.c_str());
+            if (firstWrongLine.empty())
+                firstWrongLine = wrong;
+            offset = next;
+            continue;
+        }
+        if (read->kind == kRecordEnd) {
+            // An export's last line: the record's end, no event.
+            endUs = read->timeUs;
             offset = next;
             continue;
         }
         Event e;
         e.offset = offset;
-        e.id = read->id;
+        e.id = read->id.value_or(Uuid{});
         const int64_t timeUs = read->timeUs;
         e.agent = std::move(read->agent);
         e.source = std::move(read->source);
@@ -633,7 +644,7 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
         e.timestamp = read->timestamp;
         if (!m_timestamped) {
             e.at = timeUs;
-            const int64_t ms = ombstorage::uuidMilliseconds(e.id);
+            const int64_t ms = read->id ? ombstorage::uuidMilliseconds(*read->id) : 0;
             if (!startMs && ms > 0)
                 startMs = ms;
         } else if (e.timestamp) {
@@ -648,13 +659,6 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
             e.at = lastAt;
         }
         appendEvent(*r, std::move(e));
-        const double fraction = size > 0 ? static_cast<double>(next) / static_cast<double>(size) : 1.0;
-        if (lastReported < 0 || fraction > lastReported + 0.05) {
-            lastReported = fraction;
-            omb_service_arg_t *args = nullptr;
-            omb_service_args_add_double(&args, fraction);
-            reply(caller, "loading", args, token);
-        }
         offset = next;
     }
     omb_log(OMB_LOG_DEBUG, function, "%zu elements to replay", r->events.size());
@@ -667,7 +671,8 @@ void Replayer::doLoadFile(std::string path, std::string caller, std::string toke
              + (firstWrongLine.empty() ? std::string("Is the record empty ?") : firstWrongLine));
         return;
     }
-    r->durationUs = r->events.back().at;
+    // An export ends with the record's end, which may come after its last event.
+    r->durationUs = std::max(r->events.back().at, !m_timestamped && endUs ? *endUs : 0);
     r->waitingForAgents = true;
     Replay &ref = *r;
     install(std::move(r));
@@ -689,20 +694,44 @@ void Replayer::initiateAgents(Replay &r)
             }
         }
     }
-    if (!r.firstSnapshot) {
+    if (!r.firstSnapshot)
         omb_log(OMB_LOG_WARN, kLoadFunction, "No snapshot found at the beginning of the record to initiate agents context");
-        return;
-    }
-    omb_log(OMB_LOG_INFO, kLoadFunction, "Replaying the first snapshot to initiate agents context");
-    const Snapshot &s = r.snapshots[*r.firstSnapshot];
-    if (s.first != 0) {
-        omb_log(OMB_LOG_WARN, kLoadFunction, "No snapshot found at the beginning of the record");
-        return;
-    }
-    const size_t last = s.last.value_or(r.events.size() - 1);
-    playInterval(r, s.first, last, false);
-    r.cursor = last + 1;
+    else
+        omb_log(OMB_LOG_INFO, kLoadFunction, "Replaying the first snapshot to initiate agents context");
+    r.cursor = makeAgents(r);
     r.insideSnapshot = false;
+}
+
+size_t Replayer::makeAgents(Replay &r)
+{
+    size_t after = 0;
+    std::set<std::string> inSnapshot;
+    if (r.firstSnapshot) {
+        const Snapshot &s = r.snapshots[*r.firstSnapshot];
+        if (s.first != 0) {
+            omb_log(OMB_LOG_WARN, kLoadFunction, "No snapshot found at the beginning of the record");
+        } else {
+            const size_t last = s.last.value_or(r.events.size() - 1);
+            playInterval(r, s.first, last, false);
+            after = last + 1;
+            for (size_t i = s.first; i < after && i < r.events.size(); ++i)
+                if (r.events[i].kind == kDefinition || r.events[i].kind == kMapping)
+                    inSnapshot.insert(r.events[i].agent);
+        }
+    }
+    // An agent that joined after the record began is made now too, with its first definition and
+    // mapping: the agents running at load time know it before its first value is played, where
+    // made at its time it published its first values before anyone had subscribed to them.
+    std::set<std::string> definitionMade, mappingMade;
+    std::lock_guard<std::recursive_mutex> emitGuard(m_emit);
+    for (size_t i = after; i < r.events.size(); ++i) {
+        const Event &e = r.events[i];
+        if (inSnapshot.count(e.agent) || (e.kind != kDefinition && e.kind != kMapping))
+            continue;
+        if ((e.kind == kDefinition ? definitionMade : mappingMade).insert(e.agent).second)
+            emit(r, e, valueOf(r, e));
+    }
+    return after;
 }
 
 void Replayer::doAcknowledge(const std::string &running, const std::string &recreated)
@@ -787,7 +816,7 @@ std::optional<Blob> Replayer::valueOf(Replay &r, const Event &e)
             return std::nullopt;
         }
     }
-    return csv::fileValue(r.file, e.offset, e.kind);
+    return csv::fileValue(r.file, e.offset, e.kind, r.timestampColumn);
 }
 
 void Replayer::playInterval(Replay &r, size_t from, size_t to, bool withProgress)
@@ -937,11 +966,7 @@ void Replayer::doFilter(std::optional<std::vector<std::string>> filter, std::str
         for (auto &[name, agent] : r->recreated)
             if (ombagent_is_activated(agent))
                 ombagent_deactivate(agent);
-        if (r->firstSnapshot && r->snapshots[*r->firstSnapshot].first == 0) {
-            const Snapshot &s = r->snapshots[*r->firstSnapshot];
-            playInterval(*r, s.first, s.last.value_or(r->events.size() - 1), false);
-        }
-        r->cursor = r->firstSnapshot ? r->snapshots[*r->firstSnapshot].last.value_or(r->events.size() - 1) + 1 : 0;
+        r->cursor = makeAgents(*r);
         r->insideSnapshot = false;
         r->endReached = false;
         fill(*r);

@@ -121,6 +121,9 @@ private:
     void destroyReplay();
     void appendEvent(Replay &r, Event event);
     void initiateAgents(Replay &r);
+    // Plays the record's first snapshot (when the record starts with it) and makes every agent
+    // that joins later; the position after that snapshot.
+    size_t makeAgents(Replay &r);
     void checkAcknowledged(bool force = false);
     std::optional<Blob> valueOf(Replay &r, const Event &e);
     void playInterval(Replay &r, size_t from, size_t to, bool withProgress);

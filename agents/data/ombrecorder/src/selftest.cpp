@@ -145,13 +145,11 @@ void replayFile(Checker &check)
     rewind(file);
 
     const auto header = csv::readLine(file);
-    check(header == std::string(csv::kHeader) && std::holds_alternative<csv::LineFault>(csv::readEvent(*header)),
-          "header of the replayed file");
-    std::vector<std::pair<csv::LineEvent, long>> read;
+    check(header == std::string(csv::kHeader) && csv::headerHasTimestamp(*header), "header of the replayed file");
+    std::vector<std::pair<csv::FileEvent, long>> read;
     long offset = ftell(file);
     while (auto line = csv::readLine(file)) {
-        const auto event = csv::readEvent(*line);
-        if (const auto *e = std::get_if<csv::LineEvent>(&event))
+        if (const auto e = csv::fileEvent(*line, true))
             read.emplace_back(*e, offset);   // (its value is read again from the file below)
         offset = ftell(file);
     }
@@ -165,7 +163,7 @@ void replayFile(Checker &check)
                   name);
             check(e.timestamp == csv::timestampMicroseconds(want.timestamp) && e.timestamp.has_value() == (*want.timestamp != 0),
                   name + " timestamp");
-            check(csv::fileValue(file, read[i].second, want.kind) == want.value, name + " value");
+            check(csv::fileValue(file, read[i].second, want.kind, true) == want.value, name + " value");
         }
     }
     fclose(file);

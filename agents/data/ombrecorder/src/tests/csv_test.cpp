@@ -148,4 +148,50 @@ TEST(RecordCsv, ValueFieldsByKindBothWays)
     EXPECT_EQ(csv::jsonString("a\"b\\c\n"), "\"a\\\"b\\\\c\\n\"");
 }
 
+// A file's lines as its replay reads them: five fields make an event, whatever its uuid, kind and
+// value; the timestamp and the value are found by the header's column count, not by the line's.
+TEST(RecordCsv, FileLinesAsTheReplayReadsThem)
+{
+    const std::string u = "f4e148c0-b412-11ee-8ec9-2b8b1bdd84d4";
+    EXPECT_TRUE(csv::headerHasTimestamp(csv::kHeader));
+    EXPECT_FALSE(csv::headerHasTimestamp("uuid;relative_time_us;agent;source;type;value"));
+    EXPECT_FALSE(csv::headerHasTimestamp("a;b;c;d;e;f;g;h"));
+    const struct
+    {
+        std::string line;
+        bool column;
+        bool event, uuid;
+        int64_t timeUs;
+        int kind;
+        std::optional<int64_t> timestamp;
+        std::optional<std::string> value;   // of kind 3
+    } cases[] = {
+        {u + ";10;a;b;3;1.5;\"x;y\"", true, true, true, 10, 3, 1500000, "x;y"},
+        {u + ";10;a;b;3;1.5;\"x;y\"", false, true, true, 10, 3, std::nullopt, "1.5"},
+        {u + ";10;a;b;3;1.5", true, true, true, 10, 3, 1500000, std::nullopt},
+        {u + ";10;a;b;3;;", true, true, true, 10, 3, std::nullopt, std::nullopt},
+        {"not-a-uuid;5;a;b;3", false, true, false, 5, 3, std::nullopt, std::nullopt},
+        {u + ";x;a;b;y;;v", true, true, true, 0, 0, std::nullopt, "v"},
+        {u + ";1;a;b", true, false, false, 0, 0, std::nullopt, std::nullopt},
+        {"", false, false, false, 0, 0, std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const auto e = csv::fileEvent(c.line, c.column);
+        ASSERT_EQ(e.has_value(), c.event) << c.line;
+        if (!e)
+            continue;
+        EXPECT_EQ(e->id.has_value(), c.uuid) << c.line;
+        EXPECT_EQ(e->timeUs, c.timeUs) << c.line;
+        EXPECT_EQ(e->agent, "a");
+        EXPECT_EQ(e->kind, c.kind) << c.line;
+        EXPECT_EQ(e->timestamp, c.timestamp) << c.line;
+        FILE *file = tmpfile();
+        ASSERT_NE(file, nullptr);
+        fprintf(file, "header\n%s\n", c.line.c_str());
+        const auto value = csv::fileValue(file, 7, 3, c.column);
+        fclose(file);
+        EXPECT_EQ(value, c.value ? std::optional<Blob>(Blob(c.value->begin(), c.value->end())) : std::nullopt) << c.line;
+    }
+}
+
 } // namespace

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 using namespace ombrecorder;
 using namespace ombstorage;
@@ -136,8 +138,9 @@ TEST_F(Exchange, ExportPagesImportAndExportAgain)
     const Uuid id = makeRecord(24998, 7000);   // 25000 events with the snapshot, over four buckets
     std::vector<size_t> pages;
     const auto lines = exportAll(id, true, &pages);
-    EXPECT_EQ(pages, (std::vector<size_t>{10000, 10000, 5000}));
-    ASSERT_EQ(lines.size(), 25000u);
+    // (the last page ends with the record's end line)
+    EXPECT_EQ(pages, (std::vector<size_t>{10000, 10000, 5001}));
+    ASSERT_EQ(lines.size(), 25001u);
     EXPECT_EQ(lines[2].substr(36), ";10;gen;n;1;1.000000;0");
     EXPECT_EQ(lines[3].substr(36), ";11;gen;s;3;;\"a;\"\"\n" "b\"");
     EXPECT_EQ(lines[4].substr(36), ";12;gen;d;6;;02ff");
@@ -164,8 +167,50 @@ TEST_F(Exchange, ExportPagesImportAndExportAgain)
     const std::string some = exchange->records("RAW,demo");
     EXPECT_NE(all.find("\"tag\":\"other\""), std::string::npos);
     EXPECT_EQ(some.find("\"tag\":\"other\""), std::string::npos) << some;
-    EXPECT_NE(some.find("{\"uuid\":\"" + imported + "\",\"name\":\"copy\",\"start_date\":\""), std::string::npos) << some;
+    EXPECT_NE(some.find("{\"uuid\":\"" + imported + "\",\"name\":\"rec\",\"start_date\":\""), std::string::npos) << some;
     EXPECT_NE(some.find("\"end_date\":\"2024-10-04 00:00:00.000\",\"duration_us\":24998,\"tag\":\"RAW\"}"), std::string::npos) << some;
+}
+
+// A record that ran on after its last event, exported and imported again (whole, or as an import
+// and appends, as the editor sends a file), keeps its duration, its end and its name, whatever the
+// name the import was given; a CSV text without the record's end line is named and ended as before.
+TEST_F(Exchange, AnExportImportedAgainKeepsTheRecordsDurationAndName)
+{
+    const Uuid id = makeRecord(30, 100);   // events up to 39 us, then 12.483 s long, ending in 2052
+    const std::string name = "Morning run: 12/05 \"a;b\"";
+    ASSERT_TRUE(store->rename(id, name));
+    store->session().execute(Statement(StatementId::RecUpdateRecordForAppend,
+                                       {Date{20000}, TimeOfDay{1000}, Date{30000}, TimeOfDay{3723456000000}, 0, int64_t(12483000), id},
+                                       "ruvidevi"));
+    std::string content = csv::kHeader;
+    for (const auto &l : exportAll(id, true))
+        content += "\n" + l;
+    const auto row = [&](const std::string &record) {
+        return store->session().execute(Statement(StatementId::RecSelectRecordForAppend, {*Uuid::parse(record)}, "ruvidevi"));
+    };
+    const auto expectKept = [&](const std::string &record, const char *how) {
+        ASSERT_TRUE(Uuid::parse(record)) << how;
+        const Result r = row(record);
+        EXPECT_EQ(valueOr<std::string>(r.at(0, "name")), name) << how;
+        EXPECT_EQ(valueOr<int64_t>(r.at(0, "duration_us")), 12483000) << how;
+        EXPECT_EQ(valueOr<Date>(r.at(0, "end_date")).days, 30000) << how;
+        EXPECT_EQ(valueOr<TimeOfDay>(r.at(0, "end_time")).nanoseconds, 3723456000000) << how;
+        EXPECT_EQ(valueOr<int32_t>(r.at(0, "max_bucket")), 0) << how;
+    };
+    expectKept(exchange->importRecord("the file", true, "", content), "imported whole");
+
+    // The editor's blocks: the first lines imported, the others appended, the end line alone last.
+    const size_t cut = content.find('\n', content.size() / 2), endLine = content.rfind('\n');
+    const std::string first = exchange->importRecord("the file", true, "", content.substr(0, cut));
+    EXPECT_EQ(valueOr<std::string>(row(first).at(0, "name")), "the file");
+    EXPECT_EQ(exchange->append(first, content.substr(cut + 1, endLine - cut - 1)), first);
+    EXPECT_EQ(exchange->append(first, content.substr(endLine + 1) + "\n"), first);
+    expectKept(first, "imported and appended");
+
+    // Without its end line: the name given, the end and duration of the last event.
+    const std::string bare = exchange->importRecord("the file", true, "", content.substr(0, endLine));
+    EXPECT_EQ(valueOr<std::string>(row(bare).at(0, "name")), "the file");
+    EXPECT_EQ(valueOr<int64_t>(row(bare).at(0, "duration_us")), 39);
 }
 
 TEST_F(Exchange, ExportFromATimeStartsAtTheSnapshotBefore)
@@ -218,6 +263,46 @@ TEST_F(Exchange, ImportAndAppendCheckTheirLines)
     EXPECT_EQ(exchange->importRecord("partial", true, "t", refused), "");
     EXPECT_EQ(exchange->records("").find("partial"), std::string::npos);
     EXPECT_EQ(exchange->append(id, refused), "");
+}
+
+// The blob list tells a blob's storage instant in local time; the record list its UTC wall clock.
+TEST_F(Exchange, BlobDatesAreLocalTimeRecordDatesUtc)
+{
+    const char *zone = getenv("TZ");
+    const std::optional<std::string> before = zone ? std::optional<std::string>(zone) : std::nullopt;
+    setenv("TZ", "XST-02:00", 1);   // two hours east of UTC
+    tzset();
+    std::string error;
+    ASSERT_TRUE(store->insertBlob("map", 20000, 5'000'000'000, "a", Blob{1}, std::nullopt, std::nullopt, error)) << error;
+    const Uuid id = makeRecord(1, 100);
+    const std::string blobs = exchange->blobList("map", ""), records = exchange->records("");
+    if (before)
+        setenv("TZ", before->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(blobs, "[{\"name\":\"map\",\"date\":\"2024-10-04 02:00:05.000\",\"record_id\":\"\"}]");
+    EXPECT_NE(records.find("{\"uuid\":\"" + id.text() + "\",\"name\":\"rec\",\"start_date\":\"2024-10-04 00:00:00.000\""),
+              std::string::npos) << records;
+}
+
+// The export actor stopped ends once the requests posted before are done (an import asked for just
+// before the stop is stored); nothing posted after is run.
+TEST(ExchangeWorker, StopsOnceTheJobsPostedBeforeAreDone)
+{
+    Worker worker("Export actor");
+    std::atomic<int> done{0};
+    worker.post([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ++done;
+    });
+    for (int i = 0; i < 2; ++i)
+        worker.post([&] { ++done; });
+    worker.stop();
+    EXPECT_EQ(done, 3);
+    worker.post([&] { ++done; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(done, 3);
 }
 
 TEST(ExchangeChecks, OnTheEmbeddedStore)

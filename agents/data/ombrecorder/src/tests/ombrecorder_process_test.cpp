@@ -40,17 +40,20 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
         {{"-n", "rec"}, 1, "Usage example: ombRecorder --verbose --device en0 --port 31520 --cassandra "},
         {{"--nosuch"}, 1, "To white-list an output add in file +agent_name.output_name"},
         {{"--name"}, 1, "\nCassandra options\n"},
-        {{"--permanent", "10:00"}, 1, ""},
-        {{"--permanent", "10"}, 1, ""},
-        {{"--device", "lo", "--permanent", "10:00"}, 1, ""},   // needs a store
-        // filters that cannot be read end the program (they would record everything); no time to
-        // live given is no warning, a time to live of 0 is one
-        {{"--device", "lo", "--database", home.file("db"), "--filters", home.file("missing.txt")}, 1,
-         "ERROR;main;Could not read the filters file '" + home.file("missing.txt") + "': exiting", "time_to_live is disable"},
-        {{"--device", "lo", "--database", home.file("db"), "--filters", home.path()}, 1, "Could not read the filters file"},
+        // --permanent is refused only when a part is missing; it needs a store (no time to live
+        // given is no warning, a time to live of 0 is one)
+        {{"--permanent", "10"}, 1, "Could not parse end of exploitation hour, aborting ..."},
+        {{"--permanent", "10:"}, 1, "Could not parse end of exploitation hour, aborting ..."},
+        {{"--device", "lo", "--permanent", "10:00"}, 1, "--cassandra is mandatory when using --permanent",
+         "time_to_live is disable"},
+        {{"--device", "lo", "--permanent", "25:99"}, 1, "--cassandra is mandatory when using --permanent"},
+        {{"--device", "lo", "--permanent", "10:30pm"}, 1, "--cassandra is mandatory when using --permanent"},
         {{"--device", "lo", "--permanent", "10:00", "--time_to_live", "0"}, 1,
          "Either time_to_live was set to 0 or time_to_live could not be determined, time_to_live is disable"},
         {{"--device", "lo", "--snmp", home.file("missing.json")}, 255, ""},
+        // the status file is taken as written: "~" is no home folder there, an empty path no file
+        {{"--device", "lo", "--snmp", "~/status.json"}, 255, "SNMP file '~/status.json' does not exist: exiting."},
+        {{"--device", "lo", "--snmp", ""}, 255, "SNMP file '' does not exist: exiting."},
         // the status file is checked before the certificate
         {{"--device", "lo", "--snmp", home.file("missing.json"), "--ombCert", home.file("missing.cert")}, 255,
          "ERROR;main;SNMP file '" + home.file("missing.json") + "' does not exist: exiting.", "certificate"},
@@ -60,6 +63,7 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
         {{"--device", "lo", "--database", "~/records", "--filters", home.write("f3", "[bad name]\n")}, 1,
          "INFO;db_actor_new;Connected to the record store in " + home.path() + "/records."},
         {{"--device", "lo", "--database", ""}, 1, "option '--database' needs a path"},
+        {{"--help"}, 1, "", "Documentation"},
         {{"--device", "lo", "--database"}, 1, "ombRecorder: option '--database' needs a value"},
     };
     for (const Case &c : cases) {
@@ -358,12 +362,38 @@ TEST_F(RecorderRun, StopsInOrderWhileARecordRuns)
     }
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << recorder.dump();
     EXPECT_EQ(recorder.count(";ERROR;"), 0u) << recorder.dump();   // nothing asked of the stopped network
-    // the lines of every flush are traces
-    EXPECT_GE(recorder.count(";TRACE;flushFifoNow;Flushing FIFO now\\. [0-9]+ elements to write$"), 1u) << recorder.dump();
-    EXPECT_EQ(recorder.count(";INFO;flushFifoNow;(Flushing|FIFO is empty|[0-9]+ rows written)"), 0u);
+    // every flush is told
+    EXPECT_GE(recorder.count(";INFO;flushFifoNow;Flushing FIFO now\\. [0-9]+ elements to write$"), 1u) << recorder.dump();
     const Result records = recordRows();
     ASSERT_EQ(records.rows.size(), 1u);
     EXPECT_FALSE(std::holds_alternative<std::monostate>(records.at(0, "end_date")));
+}
+
+// A filters file that cannot be read is no filter: the recorder starts and records everything
+// into "main". Its log file takes every line at the library's level, debug lines among them.
+TEST_F(RecorderRun, AFiltersFileThatCannotBeReadRecordsEverything)
+{
+    startProbes();
+    recorder.start(kRecorder, {"--device", "lo", "--port", port, "--database", home.file("db"), "--filters", home.file("missing.txt"),
+                               "--log", home.file("recorder.log")}, env());
+    ASSERT_NE(ctl.findLine("^AGENT_ENTERED Recorder", 10s), "") << recorder.dump();
+    EXPECT_NE(recorder.findLine("INFO;filters_log_filters;In BLACKLIST mode$"), "") << recorder.dump();
+    std::this_thread::sleep_for(2500ms);   // the recorder maps the plant and subscribes to it
+    const std::string started = ask("record t1 string:all string:p string:t", "^CALLED record_uuid Recorder t1 uuid=");
+    ASSERT_NE(started, "") << recorder.dump();
+    std::this_thread::sleep_for(300ms);
+    plant.writeLine("write count 7");
+    std::this_thread::sleep_for(500ms);
+    ASSERT_NE(ask("stop_recording t2", "^CALLED recording_stopped Recorder t2"), "");
+    stopRecorder();
+    EXPECT_EQ(recorder.count(";ERROR;"), 0u) << recorder.dump();
+    bool recorded = false;
+    for (const Row &r : rows(*Uuid::parse(started.substr(started.find("uuid=") + 5)), 0))
+        recorded |= r.agent == "plant" && r.source == "count";
+    EXPECT_TRUE(recorded);
+    std::ifstream log(home.file("recorder.log"));
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(";DEBUG;main;Agent stopping..."), std::string::npos) << text.substr(0, 2000);
 }
 
 // A store that refuses the rows for a lasting reason during a record (its event table dropped by
@@ -381,8 +411,7 @@ TEST_F(RecorderRun, ARecordWhoseRowsTheStoreRefusesStillEnds)
     for (int i = 2; i <= 50; ++i)
         plant.writeLine("write count " + std::to_string(i));
     size_t seen = 0;
-    EXPECT_NE(recorder.findLine("WARNING;flushFifoNow;Insert failed: no such table: event \\([0-9]+ rows? refused by the store and dropped\\)",
-                                10s, &seen), "") << recorder.dump();
+    EXPECT_NE(recorder.findLine("WARNING;flushFifoNow;Insert failed: no such table: event$", 10s, &seen), "") << recorder.dump();
     ASSERT_NE(ask("stop_recording t2", "^CALLED recording_stopped Recorder t2"), "") << recorder.dump();
     EXPECT_EQ(recorder.findLine("rows wait for the store", 0ms), "") << recorder.dump();
     // Stopped through its library, it says so and stops its actors in order.
@@ -395,6 +424,9 @@ TEST_F(RecorderRun, ARecordWhoseRowsTheStoreRefusesStillEnds)
         EXPECT_NE(recorder.findLine(line, 0ms, &at), "") << line << "\n" << recorder.dump();
     const std::string counts = recorder.findLine("rows written, [1-9][0-9]* failed, 0 lost", 0ms);
     EXPECT_NE(counts, "") << recorder.dump();
+    // each refused row is told
+    const size_t failed = std::stoul(counts.substr(counts.find("written, ") + 9));
+    EXPECT_EQ(recorder.count("WARNING;flushFifoNow;Insert failed: "), failed) << counts;
     const Result records = recordRows();
     ASSERT_EQ(records.rows.size(), 1u);
     EXPECT_EQ(valueOr<std::string>(records.at(0, "name")), "doomed");
@@ -544,11 +576,13 @@ TEST_F(RecorderRun, StatusFileAndPermanentRecord)
     const size_t at = text.find("\"signe_de_vie\":{\"value\":");
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_GE(text.substr(at + 26, before.size()), before) << text;
-    // The heartbeat's failure is told once, not every second, and its end is told.
-    EXPECT_EQ(other.count("La donnée signe_de_vie n'existe pas"), 1u) << other.dump();
-    home.write("partial.json", "{\"version\":{\"value\":\"\"},\"signe_de_vie\":{\"value\":0}}");
-    EXPECT_NE(other.findLine("INFO;recorder_update_signe_de_vie;the status file " + partial + " takes the heartbeat again$", 5s), "")
-        << other.dump();
+    // The missing entry is told at every heartbeat, a second apart; so is a file of no JSON.
+    EXPECT_GE(other.count("ERROR;snmp_update;La donnée signe_de_vie n'existe pas dans le fichier " + partial + "$"), 2u) << other.dump();
+    home.write("partial.json", "not json");
+    size_t invalid = 0;
+    EXPECT_NE(other.findLine("ERROR;snmp_update;JSON invalide dans le fichier " + partial + "$", 5s, &invalid), "") << other.dump();
+    ++invalid;
+    EXPECT_NE(other.findLine("ERROR;snmp_update;JSON invalide dans le fichier " + partial + "$", 5s, &invalid), "") << other.dump();
     // In permanent mode the record runs from the start and cannot be stopped.
     ctl.writeLine("callargs Recorder stop_recording t1");
     EXPECT_NE(recorder.findLine("It is forbidden to stop the current record while in 'permanent' mode"), "");

@@ -57,6 +57,15 @@ std::vector<Value1> countValues(const std::string &folder, const std::string &re
     return out;
 }
 
+// The duration of a record as its row says it.
+int64_t recordDurationUs(const std::string &folder, const std::string &record)
+{
+    auto session = openSqliteSession(folder);
+    session->execute(Statement(StatementId::RecUse, {}, "ruvidevi"));
+    const Result r = session->execute(Statement(StatementId::RecSelectRecordTimes, {*Uuid::parse(record)}, "ruvidevi"));
+    return r.rows.empty() ? -1 : valueOr<int64_t>(r.at(0, "duration_us"));
+}
+
 // The agent and source of every row of a record of a store, in the store's order.
 std::vector<std::pair<std::string, std::string>> recordRows(const std::string &folder, const std::string &record)
 {
@@ -159,6 +168,8 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
     ASSERT_NE(ask("Recorder stop_recording t2", "^CALLED recording_stopped Recorder t2"), "");
     const auto original = countValues(home.file("db"), record);
     ASSERT_EQ(original.size(), 8u);
+    const int64_t durationUs = recordDurationUs(home.file("db"), record);
+    ASSERT_GT(durationUs, original.back().time);
 
     // Exported through the service: the same text as the export of the store (the probe shows
     // line feeds as spaces).
@@ -179,7 +190,7 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
     EXPECT_NE(exported.find("next_uuid= content=" + oneLine), std::string::npos) << exported << "\n" << oneLine;
     const std::string csvFile = home.write("record.csv", content);
 
-    // Imported as a new record: the same values at the same times.
+    // Imported as a new record: the same values at the same times, the same duration and name.
     const std::string imported = ask("Recorder import t4 string:copy bool:true string:demo file:" + csvFile,
                                      "^CALLED record_uuid Recorder t4 uuid=");
     const std::string copy = after(imported, "uuid=");
@@ -188,11 +199,14 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
     ASSERT_EQ(copied.size(), 8u);
     for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ(copied[i].time, original[i].time);
-    EXPECT_NE(ask("Recorder get_records t5 string:demo", "^CALLED records Recorder t5 records_list=.*\"name\":\"copy\""), "");
+    EXPECT_NE(ask("Recorder get_records t5 string:demo", "^CALLED records Recorder t5 records_list=.*\"uuid\":\"" + copy + "\",\"name\":\"source\""), "");
+    EXPECT_EQ(recordDurationUs(home.file("db"), copy), durationUs);
 
     // The real plant leaves: what the watcher records now comes from the replayed one.
     plant.writeLine("exit");
     ASSERT_NE(ctl.findLine("^AGENT_EXITED plant", 20s), "");
+    // (the line of its peer's exit ends with a line feed, written out as it comes from a peer)
+    EXPECT_NE(recorder.findLine("DEBUG;zyreIncoming;<-plant exited\\\\n$", 10s), "") << recorder.dump();
 
     for (const double speed : {1.0, 4.0}) {
         const std::string token = "s" + std::to_string(static_cast<int>(speed));
@@ -266,9 +280,9 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
     home.write("bad.csv", header + "\nnot;an;event\n");
     const char noise[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\x80\x08\x06\xf4\x78\xd4\xfa\n\xa7\x13";
     home.write("noise.csv", std::string(noise, sizeof noise - 1));
-    // Lines that import refuses (no uuid, no value) are refused alike.
+    // Lines of five fields are events, a uuid or a value missing (which import refuses).
     home.write("nouuid.csv", header + "\nnot-a-uuid;0;2;count;1;;5\n");
-    home.write("novalue.csv", header + "\n" + makeTimeUuid().text() + ";0;mill;count;1\n");
+    home.write("novalue.csv", header + "\n" + makeTimeUuid().text() + ";250000;mill;count;1\n");
     const struct
     {
         std::string path, reason;   // the reason as a pattern
@@ -279,12 +293,8 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
         {"empty.csv", "Fail reading file empty\\.csv\\. It is empty$"},
         {"header.csv", "Nothing has been loaded from file header\\.csv\\. Is the record empty \\?$"},
         {"bad.csv", "Nothing has been loaded from file bad\\.csv\\. Wrong CSV format at position "
-                        + std::to_string(header.size() + 1) + " \\(line #2\\)$"},
-        {"noise.csv", "Nothing has been loaded from file noise\\.csv\\. Wrong CSV format at position 6 \\(line #2\\)$"},
-        {"nouuid.csv", "Nothing has been loaded from file nouuid\\.csv\\. Wrong CSV format at position "
-                           + std::to_string(header.size() + 1) + " \\(line #2\\)$"},
-        {"novalue.csv", "Nothing has been loaded from file novalue\\.csv\\. Wrong CSV format at position "
-                            + std::to_string(header.size() + 1) + " \\(line #2\\)$"},
+                        + std::to_string(header.size() + 1) + "$"},
+        {"noise.csv", "Nothing has been loaded from file noise\\.csv\\. Wrong CSV format at position 6$"},
     };
     for (const auto &refused : refusals) {
         EXPECT_NE(ask("Offline load_file c2 string:" + refused.path,
@@ -292,7 +302,15 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
             << refused.path << offline.dump();
         EXPECT_NE(ask("Offline get_context c2", "^CALLED context Offline c2 id= start= "), "") << refused.path;
     }
-    ASSERT_NE(ask("Offline load_file c3 string:record.csv", "^CALLED loaded Offline c3 record_uuid=record.csv ", 20s), "") << offline.dump();
+    for (const auto &[file, loaded] : {std::pair<std::string, std::string>{"nouuid.csv", "duration=0(\\.0+)? agents_list=\\[\"2\"\\]"},
+                                       {"novalue.csv", "duration=0\\.250* agents_list=\\[\"mill\"\\]"}})
+        EXPECT_NE(ask("Offline load_file c2 string:" + file, "^CALLED loaded Offline c2 record_uuid=" + file + " .*" + loaded), "")
+            << file << offline.dump();
+    // The export's own file lasts as long as the record, after its last value too.
+    const std::string fileLoaded = ask("Offline load_file c3 string:record.csv", "^CALLED loaded Offline c3 record_uuid=record.csv ", 20s);
+    ASSERT_NE(fileLoaded, "") << offline.dump();
+    EXPECT_NEAR(std::stod(after(fileLoaded, "duration=")), static_cast<double>(durationUs) / 1e6, 0.002)
+        << fileLoaded;
     std::this_thread::sleep_for(1500ms);
     ctl.writeLine("callargs Offline speed - double:2");
     ctl.writeLine("callargs Offline play -");
@@ -329,6 +347,41 @@ CsvFile millRecord(int32_t values, int64_t stepUs)
         file.line(i * stepUs, "mill", "count", 1, v);
     }
     return file;
+}
+
+// An agent that joined the network after the record began (its definition and mapping a second
+// into the record, its first value 100 ms after them) is replayed from its first value at speed 2
+// to an agent mapped to it before the load; then a plain stop of the recorder, its replay still
+// loaded, logs no error.
+TEST_F(ReplayRun, AnAgentThatJoinedLaterIsReplayedFromItsFirstValue)
+{
+    CsvFile file;
+    file.line(0, "SNAPSHOT", "SNAPSHOT_BEGIN", 0, std::nullopt);
+    file.line(0, "SNAPSHOT", "SNAPSHOT_END", 0, std::nullopt);
+    file.line(1000000, "late", "ENTERED", 15, CsvFile::text("0123456789abcdef0123456789abcdef"));
+    file.line(1000000, "late", "DEFINITION", 17,
+              CsvFile::text(R"({"definition": {"name": "late", "outputs": [{"name": "count", "type": "INTEGER"}]}})"));
+    file.line(1000000, "late", "MAPPING", 8, CsvFile::text(R"({"mappings": []})"));
+    for (int32_t i = 1; i <= 6; ++i) {
+        Blob v(4);
+        memcpy(v.data(), &i, 4);
+        file.line(1000000 + i * 100000, "late", "count", 1, v);
+    }
+    home.write("late.csv", file.content);
+
+    startRecorder(recorder, "Offline", {"--csv_folder", home.path()});
+    ctl.writeLine("input got int");
+    ctl.writeLine("map got late count");
+    ASSERT_NE(ask("Offline load_file l1 string:late.csv", "^CALLED loaded Offline l1 record_uuid=late.csv .* agents_list=\\[\"late\"\\]", 20s),
+              "") << recorder.dump();
+    ctl.writeLine("callargs Offline speed - double:2");
+    ctl.writeLine("callargs Offline play -");
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_NE(ctl.findLine("^INPUT got " + std::to_string(i) + "$", 5s, &from), "") << i << ctl.dump() << recorder.dump();
+    ASSERT_NE(ctl.findLine("^CALLED replay_ended Offline -", 10s), "") << recorder.dump();
+
+    stop(recorder);
+    EXPECT_EQ(recorder.count("ERROR"), 0u) << recorder.dump();
 }
 
 // A stop order for an agent the recorder replays stops that agent, not the recorder: the replay
@@ -556,6 +609,40 @@ TEST_F(ReplayRun, RedundantRecorderTakesOver)
         values.push_back(v.value);
     // The value before the kill was written by both; the one after by the new leader.
     EXPECT_EQ(values, (std::vector<int32_t>{1, 1, 2}));
+}
+
+// A recorder that loses the election handles what waited for its role only once the leader's
+// context reaches it, not as it loses. (The lowest peer id wins: a second recorder is started again
+// until it is the one that loses.)
+TEST_F(ReplayRun, ARecorderThatLosesWaitsForTheLeadersContext)
+{
+    AgentProcess a;
+    startRecorder(a, "Recorder", {"--database", home.file("db"), "--redundancy"});
+    ASSERT_NE(a.findLine("Context is initiated", 15s), "") << a.dump();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        AgentProcess b;
+        b.start(kRecorder, {"--device", "lo", "--port", port, "--name", "Recorder", "--verbose", "--database", home.file("db"),
+                            "--redundancy"}, env());
+        size_t lost = 0;
+        const std::string loss = b.findLine("Agent has lost election and is now looser|Agent has won election", 15s, &lost);
+        ASSERT_NE(loss, "") << b.dump();
+        if (loss.find("lost") == std::string::npos) {
+            stop(b);
+            ASSERT_NE(a.findLine("Agent has won election and is now leader", 15s), "") << a.dump();
+            continue;
+        }
+        // The leader shouts its context as it starts a record, if it has not already.
+        ASSERT_NE(ask("Recorder record t" + std::to_string(attempt) + " string:r string:p string:t",
+                      "^CALLED record_uuid Recorder t" + std::to_string(attempt) + " uuid="), "");
+        size_t initiated = lost, received = lost;
+        ASSERT_NE(b.findLine("Context is initiated", 10s, &initiated), "") << b.dump();
+        ASSERT_NE(b.findLine("Context received", 0ms, &received), "") << b.dump();
+        EXPECT_LT(received, initiated) << b.dump();
+        stop(b);
+        stop(a);
+        return;
+    }
+    GTEST_SKIP() << "the second recorder won every election";
 }
 
 // A recorder that follows the leader's record and stops leaves that record running: its row is not

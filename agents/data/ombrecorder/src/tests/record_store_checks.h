@@ -2,6 +2,7 @@
 // record_store_test.cpp and on a live Cassandra server by record_store_cassandra_live_test.cpp.
 #pragma once
 
+#include "csv.h"
 #include "filters.h"
 #include "exchange.h"
 #include "record_store.h"
@@ -145,7 +146,9 @@ inline void checkExchange(const std::function<std::unique_ptr<Session>()> &open,
                               + ";310;gen;raw;6;;0a0b";
     const std::string id = exchange.importRecord("imported", true, "live", lines);
     ASSERT_TRUE(Uuid::parse(id));
-    EXPECT_EQ(exchange.exportRecord(id, 0, "", -1, false, true).content, lines);
+    // (an export ends with the record's end line)
+    EXPECT_EQ(exchange.exportRecord(id, 0, "", -1, false, true).content,
+              lines + "\n" + csv::recordEndLine(uuidMilliseconds(*Uuid::parse(ids[4])), 310, "imported"));
     EXPECT_NE(exchange.records("live").find("\"uuid\":\"" + id + "\",\"name\":\"imported\""), std::string::npos);
 
     const Uuid r1 = makeTimeUuid(), r2 = makeTimeUuid();

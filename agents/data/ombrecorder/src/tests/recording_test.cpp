@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -116,6 +117,10 @@ TEST(PermanentRotation, DelayToTheNextDay)
         {10, 0, 9 * 3600, 3600},
         {10, 0, 11 * 3600, 23 * 3600},
         {10, 30, 10 * 3600 + 30 * 60 - 1, 1},
+        // the command line takes any numbers
+        {25, 99, 0, 25 * 3600 + 99 * 60},
+        {-1, 0, 0, 86400 - 3600},
+        {2000000000, 0, 0, INT_MAX},
     };
     for (const auto &c : cases)
         EXPECT_EQ(rotationDelaySeconds(c.hour, c.minute, c.now), c.delay) << c.hour << ":" << c.minute << " at " << c.now;
@@ -223,4 +228,25 @@ TEST(Recording, AgentsEnteringAndLeavingAreRowsAtTheRecordTime)
     EXPECT_GE(times[0], 120000);
     EXPECT_EQ(times[2], times[1]);   // paused: the time stood still
     EXPECT_GE(times[3], times[2] + 60000);
+}
+
+// An editor (or recorder) whose peer has left is one no more: its mappings are recorded like any
+// agent's, where those of an editor present are not.
+TEST(Recording, APeerThatLeftIsNoLongerAnEditor)
+{
+    RecorderOnStore on("peers");
+    Recorder &recorder = *on.recorder;
+    const std::string editor = std::string(R"({"definition": {"name": "editor", "family": ")") + kEditorFamily + R"("}})";
+    const char *mapping = R"({"mappings": [{"fromInput": "in", "toAgent": "plant", "toOutput": "out"}]})";
+    const Uuid record = recorder.startRecord("peers", "t");
+    recorder.agentEvent(OMB_AGENT_ENTERED, "E1", "editor", editor.c_str());
+    recorder.agentEvent(OMB_AGENT_UPDATED_MAPPING, "E1", "editor", mapping);
+    recorder.agentEvent(OMB_PEER_EXITED, "E1", "editor", nullptr);
+    recorder.agentEvent(OMB_AGENT_UPDATED_MAPPING, "E1", "editor", mapping);
+    recorder.stopRecord(std::nullopt, std::nullopt);
+    const Result rows = on.rows(record);
+    std::vector<std::string> sources;   // after the snapshot
+    for (size_t i = 2; i < rows.rows.size(); ++i)
+        sources.push_back(valueOr<std::string>(rows.at(i, "source")));
+    EXPECT_EQ(sources, (std::vector<std::string>{"ENTERED", "MAPPING"}));
 }

@@ -1165,7 +1165,14 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
     ASSERT_TRUE(waitUntil([&] { return !recorder->isDownloadingRecord(); }, 60000));
     EXPECT_EQ(chunks.count(), 3);
     EXPECT_EQ(recorder->exportingProgress(), 100);
-    EXPECT_EQ(RecorderTest::csvLines(readAll(exported)), RecorderTest::csvLines(content));
+    // The file's lines, then the recorder's line of the record's end (its duration and name).
+    QList<QByteArray> exportedLines = RecorderTest::csvLines(content);
+    const QList<QByteArray> written = RecorderTest::csvLines(readAll(exported));
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_TRUE(written.last().endsWith(";" + QByteArray::number(1000 + 24996 * 40) + ";RECORD;RECORD_END;18;;big"))
+        << written.last().toStdString();
+    exportedLines << written.last();
+    EXPECT_EQ(written, exportedLines);
 
     // A chunk without record uuid (forged) ends the export with its warning, the file kept.
     {
@@ -1180,14 +1187,14 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
                                                      "const QString &) recordUuid is empty, closing file")))
             << warnings.join(QLatin1Char('|')).toStdString();
         QTest::qWait(500); // the recorder's own first chunk comes and is dropped
-        EXPECT_EQ(RecorderTest::csvLines(readAll(exported)), RecorderTest::csvLines(content));
+        EXPECT_EQ(RecorderTest::csvLines(readAll(exported)), exportedLines);
     }
 
     // A cancelled export keeps the file that was there, and leaves no partial one beside it.
     recorder->downloadRecordTo(big, exported);
     recorder->stopExport();
     ASSERT_TRUE(waitUntil([&] { return !recorder->isDownloadingRecord(); }, 60000));
-    EXPECT_EQ(RecorderTest::csvLines(readAll(exported)), RecorderTest::csvLines(content));
+    EXPECT_EQ(RecorderTest::csvLines(readAll(exported)), exportedLines);
     EXPECT_EQ(QDir(folder.filePath("out")).entryList(QDir::Files), QStringList({"export.csv"}));
 
     // Replay of the first record at speeds 1 and 4 to a listener, values in order, faster at 4.
@@ -2418,9 +2425,9 @@ TEST_F(RecorderDocument, TheFileTabShowsTheLoadedFileOrTellsWhyItCannotBeLoaded)
         {"empty.csv", QByteArray(), QStringLiteral("Fail reading file %1. It is empty")},
         {"header.csv", header, QStringLiteral("Nothing has been loaded from file %1. Is the record empty ?")},
         {"bad.csv", "time;agent\n0;sensor\n",
-         QStringLiteral("Nothing has been loaded from file %1. Wrong CSV format at position 11 (line #2)")},
+         QStringLiteral("Nothing has been loaded from file %1. Wrong CSV format at position 11")},
         {"noise.csv", QByteArray(noise, sizeof noise - 1),
-         QStringLiteral("Nothing has been loaded from file %1. Wrong CSV format at position 6 (line #2)")},
+         QStringLiteral("Nothing has been loaded from file %1. Wrong CSV format at position 6")},
     };
     for (const auto& file : files) {
         QFile out(QDir(csv).filePath(QString::fromLatin1(file.name)));
