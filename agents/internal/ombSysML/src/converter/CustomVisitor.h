@@ -180,6 +180,7 @@ class CustomVisitor : public SysMLBaseVisitor {
   OMBSYSML_VISIT(RuleRequirementUsage);
   OMBSYSML_VISIT(RuleRequirementConstraintMember);
   OMBSYSML_VISIT(RuleRequirementConstraintKind);
+  OMBSYSML_VISIT(RuleEqualityExpression);
   OMBSYSML_VISIT(RuleRelationalExpression);
   OMBSYSML_VISIT(RuleRelationalOperator);
   OMBSYSML_VISIT(RulePrimaryExpression);
@@ -490,6 +491,11 @@ class CustomVisitor : public SysMLBaseVisitor {
   void finishBehaviourUsage(const antlr4::ParserRuleContext* ctx, const Registration& how,
                             bool keep);
 
+  // The text of the comparison of a requirement's constraint.
+  static antlr4::tree::ParseTree* expressionAround(antlr4::tree::ParseTree* ctx);
+  static std::string comparisonText(antlr4::tree::ParseTree* expression);
+  void noteComparison(antlr4::tree::ParseTree* ctx);
+
   // Opens the record of an entry, do or exit action of a state.
   void openStateAction(const antlr4::tree::ParseTree* owner, const char* kind);
   // Files a flow connection record in the "flowConnections" of a node.
@@ -603,6 +609,11 @@ class CustomVisitor : public SysMLBaseVisitor {
   omb_json_node_t* interfaceRecord_ = nullptr;
   omb_json_node_t* usageEnd_ = nullptr;
   NodeStack* usageEndStack_ = nullptr;
+  // The comparison maps of the relational expressions being visited inside a
+  // requirement definition, and whether a comparison was met inside the
+  // innermost of them (its text is then that of the whole expression).
+  size_t openComparisons_ = 0;
+  bool comparisonInside_ = false;
   // Where the records of the last walk live (the results among them): made
   // by each walk, released with the visitor or by the next walk.
   std::unique_ptr<SysMLUtils::NodeArena> arena_;

@@ -107,24 +107,120 @@ antlrcpp::Any CustomVisitor::visitRuleRequirementConstraintKind(
 
 // ---- Comparisons ----
 
+namespace {
+
+bool isExpressionRule(const antlr4::tree::ParseTree* node) {
+  const auto* rule = dynamic_cast<const antlr4::ParserRuleContext*>(node);
+  if (rule == nullptr) return false;
+  const size_t index = rule->getRuleIndex();
+  return index >= SysMLParser::RuleRuleOwnedExpressionMember &&
+         index <= SysMLParser::RuleRuleLiteralInfinity;
+}
+
+bool isComparisonOperator(const antlr4::tree::ParseTree* node) {
+  const auto* rule = dynamic_cast<const antlr4::ParserRuleContext*>(node);
+  return rule != nullptr && (rule->getRuleIndex() == SysMLParser::RuleRuleRelationalOperator ||
+                             rule->getRuleIndex() == SysMLParser::RuleRuleEqualityOperator);
+}
+
+bool hasComparisonOperator(const antlr4::ParserRuleContext* ctx) {
+  for (const antlr4::tree::ParseTree* child : ctx->children)
+    if (isComparisonOperator(child)) return true;
+  return false;
+}
+
+void collectTokens(antlr4::tree::ParseTree* node,
+                   std::vector<std::pair<antlr4::Token*, bool>>& tokens) {
+  if (auto* leaf = dynamic_cast<antlr4::tree::TerminalNode*>(node)) {
+    antlr4::Token* token = leaf->getSymbol();
+    if (token != nullptr && token->getType() != antlr4::Token::EOF)
+      tokens.emplace_back(token, isComparisonOperator(node->parent));
+    return;
+  }
+  for (antlr4::tree::ParseTree* child : node->children)
+    if (child != nullptr) collectTokens(child, tokens);
+}
+
+}  // namespace
+
+// The whole expression around a comparison: the outermost expression rule
+// above it (a comparison inside an argument or between brackets belongs to
+// the expression that holds them, two comparisons joined by "and" to one
+// text).
+antlr4::tree::ParseTree* CustomVisitor::expressionAround(antlr4::tree::ParseTree* ctx) {
+  antlr4::tree::ParseTree* root = ctx;
+  while (root->parent != nullptr && isExpressionRule(root->parent))
+    root = root->parent;
+  return root;
+}
+
+// An expression as written: its tokens, one blank where the text has space
+// or a comment between two of them and on both sides of each comparison
+// operator, names between quotes without them (as the names of features
+// are given everywhere else), "<=" and ">=" as "&lt;=" and "&gt;=".
+std::string CustomVisitor::comparisonText(antlr4::tree::ParseTree* expression) {
+  std::vector<std::pair<antlr4::Token*, bool>> tokens;
+  collectTokens(expression, tokens);
+  std::string text;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    antlr4::Token* token = tokens[i].first;
+    const bool isOperator = tokens[i].second;
+    if (i > 0) {
+      antlr4::Token* before = tokens[i - 1].first;
+      const bool apart = token->getStartIndex() > before->getStopIndex() + 1;
+      if (apart || isOperator || tokens[i - 1].second) text += ' ';
+    }
+    std::string written = token->getText();
+    if (token->getType() == SysMLParser::RULE_UNRESTRICTED_NAME && !written.empty()) {
+      written = processQuotedString(written);
+    } else if (isOperator && written == "<=") {
+      written = "&lt;=";
+    } else if (isOperator && written == ">=") {
+      written = "&gt;=";
+    }
+    text += written;
+  }
+  return text;
+}
+
+// A comparison met inside a requirement definition: the element around the
+// outermost comparison map takes the text of the whole expression as its
+// "expression"; one inside an operand of another marks that one.
+void CustomVisitor::noteComparison(antlr4::tree::ParseTree* ctx) {
+  if (openComparisons_ > 0) {
+    comparisonInside_ = true;
+    return;
+  }
+  setText(elementStack.top(), "expression", comparisonText(expressionAround(ctx)));
+}
+
+antlrcpp::Any CustomVisitor::visitRuleEqualityExpression(
+    SysMLParser::RuleEqualityExpressionContext* ctx) {
+  VisitTrace trace(*this, ctx);
+  antlrcpp::Any result = walk(ctx);
+  if (inRequirementDefinition && hasComparisonOperator(ctx)) noteComparison(ctx);
+  return result;
+}
+
 antlrcpp::Any CustomVisitor::visitRuleRelationalExpression(
     SysMLParser::RuleRelationalExpressionContext* ctx) {
   VisitTrace trace(*this, ctx);
   const bool comparing = inRequirementDefinition;
   const size_t mark = comparing ? pushWork(elementStack, jsonMapNode(), ctx) : 0;
+  const bool insideBefore = comparisonInside_;
+  if (comparing) {
+    ++openComparisons_;
+    comparisonInside_ = false;
+  }
   relationalOperatorSeen = false;
   antlrcpp::Any result = walk(ctx);
   if (!comparing) return result;
   omb_json_node_t* comparison = takeWork(elementStack, mark).node;
-  if (comparison != nullptr && member(comparison, "preOperatorMember") != nullptr &&
-      member(comparison, "operator") != nullptr &&
-      member(comparison, "postOperatorMember") != nullptr) {
-    setText(elementStack.top(), "expression",
-            stringMember(comparison, "preOperatorMember") + " " +
-                stringMember(comparison, "operator") + " " +
-                stringMember(comparison, "postOperatorMember"));
-  }
   destroyNode(&comparison);
+  --openComparisons_;
+  const bool compares = hasComparisonOperator(ctx) || comparisonInside_;
+  comparisonInside_ = insideBefore;
+  if (compares) noteComparison(ctx);
   return result;
 }
 

@@ -332,11 +332,9 @@ TEST(Semantics, RequirementsWithTheTextsOfTheirComparisons) {
     std::vector<std::pair<std::string, std::string>> constraints;  // kind, expression
   } rows[] = {
       {"MassRequirement", {{"require", "massActual &lt;= massReqd"}}},
-      // A literal right operand leaves the text after the operator empty.
-      {"SpeedRequirement", {{"assume", "speed &gt;= "}, {"require", "speed < "}}},
+      {"SpeedRequirement", {{"assume", "speed &gt;= 10"}, {"require", "speed < 120"}}},
       {"braking", {}},
-      // Chains are joined with "."; equality is not a comparison.
-      {"Comfort", {{"require", "vehicle.noise > limit"}, {"require", ""}}},
+      {"Comfort", {{"require", "vehicle.noise > limit"}, {"require", "a == b"}}},
   };
   for (size_t r = 0; r < 4; ++r) {
     SCOPED_TRACE(rows[r].name);
@@ -361,6 +359,47 @@ TEST(Semantics, RequirementsWithTheTextsOfTheirComparisons) {
   ASSERT_NE(derived, nullptr);
   EXPECT_EQ(stringMember(reqs->u.array.values[1], "uuid"),
             jsonStringNode_valueAsStdString(jsonArrayNode_first(derived)));
+}
+
+// The comparison of a constraint is kept whole, as written: literal and
+// computed operands, equalities, several comparisons in one expression.
+TEST(Semantics, AConstraintKeepsItsWholeComparison) {
+  const struct {
+    const char* constraint;
+    const char* expression;  // null: the entry has none
+  } rows[] = {
+      {"t <= 0.1", "t &lt;= 0.1"},
+      {"2 * t <= 5", "2 * t &lt;= 5"},
+      {"t == 3", "t == 3"},
+      {"t != limit", "t != limit"},
+      {"t<=5", "t &lt;= 5"},
+      {"x < (a + b)", "x < (a + b)"},
+      {"a < b and c >= d", "a < b and c &gt;= d"},
+      {"vehicle.mass > 2*limit", "vehicle.mass > 2*limit"},
+      {"'max mass' >= m // kg\n", "max mass &gt;= m"},
+      {"f(a <= b)", "f(a &lt;= b)"},
+      {"massActual <= massReqd", "massActual &lt;= massReqd"},
+      {"not a", nullptr},
+      {"a + b", nullptr},
+  };
+  std::string text = "package P { requirement def R {\n";
+  for (const auto& row : rows)
+    text += std::string("  require constraint { ") + row.constraint + " }\n";
+  text += "} }\n";
+  Doc doc(text);
+  const omb_json_node_t* constraints =
+      memberAt(jsonArrayNode_first(doc.requirements()), {"sysmlDefinition", "constraints"});
+  ASSERT_EQ(jsonArrayNode_count(constraints), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].constraint);
+    const omb_json_node_t* expression = member(constraints->u.array.values[i], "expression");
+    if (rows[i].expression == nullptr) {
+      EXPECT_EQ(expression, nullptr);
+    } else {
+      ASSERT_NE(expression, nullptr);
+      EXPECT_EQ(jsonStringNode_valueAsStdString(expression), rows[i].expression);
+    }
+  }
 }
 
 TEST(Semantics, LayoutWithoutOverlapsInsideEachViewport) {
