@@ -156,6 +156,9 @@ void CustomVisitor::releaseWalkState() {
   portDefinitionIndex_.clear();
   recordLines_.clear();
   classIndex_.clear();
+  definitionInstances_.clear();
+  inFlightTypes_.clear();
+  endPaths_.clear();
 }
 
 // ---- Trace ----

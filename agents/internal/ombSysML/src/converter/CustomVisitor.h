@@ -522,6 +522,12 @@ class CustomVisitor : public SysMLBaseVisitor {
   void _postProcessing_Library_Class_IOA(
       const SysMLUtils::TextMap<std::string>& detailedTypeUuidsToReplace,
       omb_json_node_t* ioaNode);
+  // Gives every instance typed by a part or item definition copies of that
+  // definition's parts (the instance's own parts of the same names stand).
+  void _expandTypedInstances(omb_json_node_t* view);
+  void expandInstance(omb_json_node_t* node,
+                      const SysMLUtils::TextMap<const omb_json_node_t*>& definitions,
+                      std::vector<std::string>& within, size_t& budget);
   void _postProcessing_SystemView(
       omb_json_node_t* view,
       const SysMLUtils::TextMap<std::string>& classUuidsToReplace,
@@ -543,9 +549,13 @@ class CustomVisitor : public SysMLBaseVisitor {
  private:
   antlrcpp::Any visitRoot(SysMLParser::RuleRootNamespaceContext* ctx);
   void releaseWalkState();
+  // `scope` is the instance that holds the records (or whose class does):
+  // an end is looked up by its chain of names among its parts first, then
+  // by its instance's name in `instances`.
   void linkRecords(omb_json_node_t* others, const omb_json_node_t* records, const char* arrayPath,
                    const SysMLUtils::TextMap<omb_json_node_t*>& instances,
-                   const SysMLUtils::TextMap<omb_json_node_t*>& classesByUuuid);
+                   const SysMLUtils::TextMap<omb_json_node_t*>& classesByUuuid,
+                   const omb_json_node_t* scope);
   void linkTree(omb_json_node_t* others, const omb_json_node_t* node,
                 const SysMLUtils::TextMap<omb_json_node_t*>& instances,
                 const SysMLUtils::TextMap<omb_json_node_t*>& classesByUuuid);
@@ -595,6 +605,10 @@ class CustomVisitor : public SysMLBaseVisitor {
   // The line of each connection record (by its "uuid"), for the link
   // step's warnings.
   SysMLUtils::TextMap<size_t> recordLines_;
+  // The instances placed for part and item definitions (by "uuid"), and the
+  // type's class of each class made for a usage that adds ports.
+  SysMLUtils::TextMap<bool> definitionInstances_;
+  SysMLUtils::TextMap<std::string> inFlightTypes_;
   // Records by "uuid" in classesRoot (the first of each), for the instance
   // step.
   SysMLUtils::TextMap<omb_json_node_t*> classIndex_;
@@ -609,6 +623,15 @@ class CustomVisitor : public SysMLBaseVisitor {
   omb_json_node_t* interfaceRecord_ = nullptr;
   omb_json_node_t* usageEnd_ = nullptr;
   NodeStack* usageEndStack_ = nullptr;
+  // The names of the instances that the end being visited goes through
+  // (head and camera in head.camera.img), those of each end of the
+  // connection or flow being visited, and those of every record filed (by
+  // its "uuid"), for the link step.
+  using EndPath = std::vector<std::string>;
+  EndPath endPath_;
+  bool inFlowEndSubsetting_ = false;
+  std::vector<EndPath> recordEndPaths_;
+  SysMLUtils::TextMap<std::vector<EndPath>> endPaths_;
   // The comparison maps of the relational expressions being visited inside a
   // requirement definition, and whether a comparison was met inside the
   // innermost of them (its text is then that of the whole expression).

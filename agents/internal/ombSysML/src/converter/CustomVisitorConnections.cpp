@@ -39,6 +39,13 @@ antlrcpp::Any CustomVisitor::visitRuleConnectionUsage(SysMLParser::RuleConnectio
   VisitTrace trace(*this, ctx);
   Keep keep(connectionRecord_);
   Keep keepStack(connectionRecordStack_);
+  std::vector<EndPath> outerPaths;
+  outerPaths.swap(recordEndPaths_);
+  struct Restore {
+    std::vector<EndPath>& slot;
+    std::vector<EndPath>& saved;
+    ~Restore() { slot.swap(saved); }
+  } restore{recordEndPaths_, outerPaths};
   const bool own = ownsFrame(ctx) && ownElements() > 0;
   NodeStack* instances = own ? ownInstanceStack() : nullptr;
   // The node its member placed for it receives its ends (on the stack of the mode).
@@ -55,6 +62,7 @@ antlrcpp::Any CustomVisitor::visitRuleConnectionUsage(SysMLParser::RuleConnectio
   if (record == nullptr) return result;
   if (member(record, "uuid") == nullptr) setText(record, "uuid", generateUuid());
   recordLines_[stringMember(record, "uuid")] = lineOf(ctx);
+  endPaths_[stringMember(record, "uuid")] = recordEndPaths_;
   // In usage mode the record goes to the instance of the enclosing usage; inside a definition, to
   // the definition's class record, whose every instance joins its own parts by it.
   omb_json_node_t* owner = usageMode ? instances->top() : elementStack.top();
@@ -70,6 +78,8 @@ antlrcpp::Any CustomVisitor::visitRuleConnectorEnd(SysMLParser::RuleConnectorEnd
   VisitTrace trace(*this, ctx);
   Keep keep(usageEnd_);
   Keep keepStack(usageEndStack_);
+  EndPath outerPath;
+  outerPath.swap(endPath_);
   ensureEnds(elementStack.top());
   const size_t elementMark = pushWork(elementStack, jsonMapNode(), ctx,
                                       usageMode ? InstanceSide::None : InstanceSide::Definitions);
@@ -98,6 +108,13 @@ antlrcpp::Any CustomVisitor::visitRuleConnectorEnd(SysMLParser::RuleConnectorEnd
   inConnectorEnd = true;
   antlrcpp::Any result = walk(ctx);
   inConnectorEnd = false;
+  // The end map that took the names goes to the record: so does the path of its instance (the
+  // names before the port's).
+  if (usageEnd_ != nullptr) {
+    if (!endPath_.empty()) endPath_.pop_back();
+    recordEndPaths_.push_back(endPath_);
+  }
+  endPath_.swap(outerPath);
   if (usageMode) {
     debugLine("connector end filed");
     omb_json_node_t* end = takeWork(elementStack, elementMark).node;
@@ -146,7 +163,9 @@ antlrcpp::Any CustomVisitor::visitRuleOwnedFeatureChaining(
                                  usageEndStack_->top() == usageEnd_ && inConnectionUsage
                              ? usageEnd_
                              : nullptr;
+  if (inFlowEndSubsetting_) endPath_.push_back(currentName);
   if (end == nullptr) return result;
+  endPath_.push_back(currentName);
   if (chainNamesLeft == 0) {
     setText(end, "name", currentName);
   } else if (chainNamesLeft == 1) {
@@ -176,6 +195,13 @@ antlrcpp::Any CustomVisitor::visitRuleFlowConnectionUsage(
     SysMLParser::RuleFlowConnectionUsageContext* ctx) {
   VisitTrace trace(*this, ctx);
   Keep keep(flowRecord_);
+  std::vector<EndPath> outerPaths;
+  outerPaths.swap(recordEndPaths_);
+  struct Restore {
+    std::vector<EndPath>& slot;
+    std::vector<EndPath>& saved;
+    ~Restore() { slot.swap(saved); }
+  } restore{recordEndPaths_, outerPaths};
   const bool own = ownsFrame(ctx) && ownElements() > 0;
   NodeStack* instances = own ? ownInstanceStack() : nullptr;
   flowRecord_ = instances == &usageInstanceStack ? usageInstanceStack.top() : nullptr;
@@ -193,6 +219,7 @@ antlrcpp::Any CustomVisitor::visitRuleFlowConnectionUsage(
     if (record == nullptr) return result;
     if (member(record, "uuid") == nullptr) setText(record, "uuid", generateUuid());
     recordLines_[stringMember(record, "uuid")] = lineOf(ctx);
+    endPaths_[stringMember(record, "uuid")] = recordEndPaths_;
     fileFlow(instances->top(), &record);
   } else {
     if (instances != nullptr) {
@@ -203,6 +230,7 @@ antlrcpp::Any CustomVisitor::visitRuleFlowConnectionUsage(
     if (record == nullptr) return result;
     if (member(record, "uuid") == nullptr) setText(record, "uuid", generateUuid());
     recordLines_[stringMember(record, "uuid")] = lineOf(ctx);
+    endPaths_[stringMember(record, "uuid")] = recordEndPaths_;
     fileFlow(elementStack.top(), &record);
   }
   return result;
@@ -227,6 +255,8 @@ antlrcpp::Any CustomVisitor::visitRuleFlowConnectionDeclaration(
 antlrcpp::Any CustomVisitor::visitRuleFlowEnd(SysMLParser::RuleFlowEndContext* ctx) {
   VisitTrace trace(*this, ctx);
   Keep keep(usageEnd_);
+  EndPath outerPath;
+  outerPath.swap(endPath_);
   ensureEnds(elementStack.top());
   const size_t elementMark = pushWork(elementStack, jsonMapNode(), ctx);
   size_t usageMark = 0;
@@ -240,6 +270,9 @@ antlrcpp::Any CustomVisitor::visitRuleFlowEnd(SysMLParser::RuleFlowEndContext* c
   inFlowEnd = true;
   antlrcpp::Any result = walk(ctx);
   inFlowEnd = false;
+  // Inside a definition the element's end map is the record's; in usage mode the usage-side one.
+  if (!usageMode || usageEnd_ != nullptr) recordEndPaths_.push_back(endPath_);
+  endPath_.swap(outerPath);
   debugLine("flow end filed");
   omb_json_node_t* end = takeWork(elementStack, elementMark).node;
   appendEnd(elementStack.top(), &end);
@@ -255,7 +288,12 @@ antlrcpp::Any CustomVisitor::visitRuleFlowEndSubsetting(
   VisitTrace trace(*this, ctx);
   omb_json_node_t* end = elementStack.top();
   currentName.clear();
+  endPath_.clear();
+  inFlowEndSubsetting_ = true;
   antlrcpp::Any result = walk(ctx);
+  inFlowEndSubsetting_ = false;
+  // A qualified name (no chain of features) names the instance alone.
+  if (endPath_.empty() && !currentName.empty()) endPath_.push_back(currentName);
   if (usageMode && inFlowConnectionUsage && usageEnd_ != nullptr &&
       usageInstanceStack.top() == usageEnd_) {
     end = usageEnd_;

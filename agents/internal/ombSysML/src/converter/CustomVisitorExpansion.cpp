@@ -2,6 +2,9 @@
 // made for part usages that add ports, and the child instances that a
 // specialising definition inherits.  Port definitions and base classes are
 // those finished earlier in the walk, found by name (first match).
+#include <algorithm>
+#include <cstring>
+
 #include "CustomVisitor.h"
 
 using namespace SysMLUtils;
@@ -235,4 +238,121 @@ omb_json_node_t* CustomVisitor::_generalizedRuvideviClass(
     }
   }
   return result;
+}
+
+// ---- The parts of typed usages ----
+
+namespace {
+
+// More copies than this in one view stop the expansion (a deep hierarchy of
+// definitions multiplies its parts at every level).
+constexpr size_t kMaxPartCopies = 200000;
+
+omb_json_node_t* childrenOf(const omb_json_node_t* node) {
+  omb_json_node_t* children = member(node, "children");
+  return children != nullptr && children->type == OMB_JSON_ARRAY ? children : nullptr;
+}
+
+// A copy of a part's instance tree for another place: fresh identifiers, and
+// none of the connection records of the nodes (those of the place are its own).
+size_t renew(omb_json_node_t* node) {
+  setText(node, "uuid", generateUuid());
+  if (omb_json_node_t* facts = member(node, "sysmlDefinition");
+      facts != nullptr && facts->type == OMB_JSON_MAP) {
+    for (size_t i = 0; i < facts->u.object.len; ++i) {
+      const char* key = facts->u.object.keys[i];
+      if (key != nullptr &&
+          (std::strcmp(key, "connections") == 0 || std::strcmp(key, "flowConnections") == 0)) {
+        omb_json_node_t* empty = jsonArrayNode();
+        moveInto(facts, key, &empty);
+      }
+    }
+  }
+  size_t count = 1;
+  if (const omb_json_node_t* children = childrenOf(node)) {
+    for (size_t i = 0; i < jsonArrayNode_count(children); ++i) {
+      omb_json_node_t* child = children->u.array.values[i];
+      if (child != nullptr && child->type == OMB_JSON_MAP) count += renew(child);
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+void CustomVisitor::_expandTypedInstances(omb_json_node_t* view) {
+  OMBSYSML_REQUIRE(view);
+  // The instance of each definition, by its class.
+  TextMap<const omb_json_node_t*> definitions;
+  std::vector<const omb_json_node_t*> pending{view};
+  while (!pending.empty()) {
+    const omb_json_node_t* node = pending.back();
+    pending.pop_back();
+    if (definitionInstances_.count(stringMemberView(node, "uuid")) != 0) {
+      const std::string_view classUuid = stringMemberView(node, "class");
+      if (!classUuid.empty()) definitions.emplace(classUuid, node);
+    }
+    if (const omb_json_node_t* children = childrenOf(node)) {
+      for (size_t i = jsonArrayNode_count(children); i-- > 0;) {
+        const omb_json_node_t* child = children->u.array.values[i];
+        if (child != nullptr && child->type == OMB_JSON_MAP) pending.push_back(child);
+      }
+    }
+  }
+  if (definitions.empty()) return;
+  std::vector<std::string> within;  // the classes of the instances around the one expanded
+  size_t budget = kMaxPartCopies;
+  expandInstance(view, definitions, within, budget);
+  if (budget == 0) {
+    out() << "the parts of typed usages are not all shown: more than " << kMaxPartCopies
+          << " copies\n";
+    warn("_postProcessing_SystemView", 0,
+         "the view would hold more than " + std::to_string(kMaxPartCopies) +
+             " copies of the parts of typed usages: the deeper ones are left out");
+  }
+}
+
+void CustomVisitor::expandInstance(omb_json_node_t* node,
+                                   const TextMap<const omb_json_node_t*>& definitions,
+                                   std::vector<std::string>& within, size_t& budget) {
+  std::string classUuid(stringMemberView(node, "class"));
+  bool entered = false;
+  if (!classUuid.empty()) {
+    // A class made for a usage that adds ports has the parts of its type.
+    std::string source = classUuid;
+    if (auto typed = inFlightTypes_.find(classUuid); typed != inFlightTypes_.end())
+      source = typed->second;
+    const bool recursive = std::find(within.begin(), within.end(), source) != within.end();
+    auto definition = definitions.find(source);
+    if (!recursive && definition != definitions.end() && definition->second != node &&
+        definitionInstances_.count(stringMemberView(node, "uuid")) == 0) {
+      const omb_json_node_t* parts = childrenOf(definition->second);
+      for (size_t i = 0; parts != nullptr && i < jsonArrayNode_count(parts) && budget > 0; ++i) {
+        const omb_json_node_t* part = parts->u.array.values[i];
+        if (part == nullptr || part->type != OMB_JSON_MAP) continue;
+        // What the usage declares of its own stands in place of the part of that name.
+        const std::string name = stringMember(part, "name");
+        bool own = false;
+        if (const omb_json_node_t* children = childrenOf(node); children != nullptr && !name.empty()) {
+          for (size_t c = 0; c < jsonArrayNode_count(children) && !own; ++c)
+            own = stringMember(children->u.array.values[c], "name") == name;
+        }
+        if (own) continue;
+        omb_json_node_t* copy = copyNode(part);
+        const size_t made = renew(copy);
+        budget = made < budget ? budget - made : 0;
+        moveInto(arrayMember(node, "children"), nullptr, &copy);
+      }
+    }
+    within.push_back(source);
+    entered = true;
+  }
+  if (omb_json_node_t* children = childrenOf(node)) {
+    for (size_t i = 0; i < jsonArrayNode_count(children); ++i) {
+      omb_json_node_t* child = children->u.array.values[i];
+      if (child != nullptr && child->type == OMB_JSON_MAP)
+        expandInstance(child, definitions, within, budget);
+    }
+  }
+  if (entered) within.pop_back();
 }

@@ -139,6 +139,7 @@ void CustomVisitor::_postProcessing_SystemView(
     if (uuid != nullptr && uuid->type == OMB_JSON_STRING)
       classIndex_.emplace(jsonStringNode_valueAsStdString(uuid), record);
   }
+  _expandTypedInstances(view);
   _postProcessing_SystemView_Instance(view, true, classUuidsToReplace);
   if (definitionsContainer != nullptr)
     _postProcessing_SystemView_Links(view, definitionsContainer, classesByUuuid);

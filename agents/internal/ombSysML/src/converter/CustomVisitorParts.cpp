@@ -81,7 +81,10 @@ antlrcpp::Any CustomVisitor::visitRuleItemDefinition(SysMLParser::RuleItemDefini
     addKnownClass(&item);
   }
   omb_json_node_t* instance = takeOwnInstance(definitionInstanceStack);
-  if (instance != nullptr) placeUnderTop(definitionInstanceStack, &instance);
+  if (instance != nullptr) {
+    definitionInstances_.emplace(stringMemberView(instance, "uuid"), true);
+    placeUnderTop(definitionInstanceStack, &instance);
+  }
   return result;
 }
 
@@ -143,7 +146,10 @@ antlrcpp::Any CustomVisitor::visitRulePartDefinition(SysMLParser::RulePartDefini
   debugLine("known class " + nameOf(expanded) + ", " + std::to_string(knownClasses.size() + 1) +
             " known");
   addKnownClass(&expanded);
-  if (instance != nullptr) placeUnderTop(definitionInstanceStack, &instance);
+  if (instance != nullptr) {
+    definitionInstances_.emplace(stringMemberView(instance, "uuid"), true);
+    placeUnderTop(definitionInstanceStack, &instance);
+  }
   return result;
 }
 
@@ -164,6 +170,8 @@ antlrcpp::Any CustomVisitor::visitRulePartUsage(SysMLParser::RulePartUsageContex
         added != nullptr && added->type == OMB_JSON_ARRAY) {
       debugLine(std::to_string(jsonArrayNode_count(added)) + " added ports");
       omb_json_node_t* inFlight = _createInFlightRuvideviClass(usage);
+      if (auto type = classUuids.find(stringMember(usage, "type")); type != classUuids.end())
+        inFlightTypes_.emplace(stringMemberView(inFlight, "uuid"), type->second);
       destroyNode(&usage);
       usage = inFlight;
       addsPorts = true;

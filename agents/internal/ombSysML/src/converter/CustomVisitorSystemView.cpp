@@ -4,6 +4,7 @@
 // the connection records become links between the IOs of instances.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 #include "CustomVisitor.h"
@@ -334,6 +335,35 @@ std::string ioNames(const omb_json_node_t* instance,
   return text;
 }
 
+// The part reached from `scope` by a chain of names, each the nearest part of that name below
+// the one before (breadth first); null when one is missing.
+omb_json_node_t* partByPath(const omb_json_node_t* scope, const std::vector<std::string>& path) {
+  if (scope == nullptr || path.empty()) return nullptr;
+  const omb_json_node_t* at = scope;
+  for (const std::string& name : path) {
+    const omb_json_node_t* found = nullptr;
+    std::deque<const omb_json_node_t*> pending{at};
+    while (!pending.empty() && found == nullptr) {
+      const omb_json_node_t* node = pending.front();
+      pending.pop_front();
+      const omb_json_node_t* children = member(node, "children");
+      if (children == nullptr || children->type != OMB_JSON_ARRAY) continue;
+      for (size_t i = 0; i < jsonArrayNode_count(children) && found == nullptr; ++i) {
+        const omb_json_node_t* child = children->u.array.values[i];
+        if (child == nullptr || child->type != OMB_JSON_MAP) continue;
+        if (stringMemberView(child, "name") == name) {
+          found = child;
+        } else {
+          pending.push_back(child);
+        }
+      }
+    }
+    if (found == nullptr) return nullptr;
+    at = found;
+  }
+  return const_cast<omb_json_node_t*>(at);
+}
+
 // Whether an end of these connection records names an instance of the table: an instance that
 // holds none of the parts they join (that of a usage of the definition) carries none of their
 // links, and is not warned about them.
@@ -379,9 +409,9 @@ void CustomVisitor::linkTree(omb_json_node_t* others, const omb_json_node_t* nod
                              const Instances& instances,
                              const TextMap<omb_json_node_t*>& classes) {
   if (const omb_json_node_t* flows = memberAt(node, {"sysmlDefinition", "flowConnections"}))
-    linkRecords(others, flows, "sysmlDefinition.flowConnections", instances, classes);
+    linkRecords(others, flows, "sysmlDefinition.flowConnections", instances, classes, node);
   if (const omb_json_node_t* connections = memberAt(node, {"sysmlDefinition", "connections"}))
-    linkRecords(others, connections, "sysmlDefinition.connections", instances, classes);
+    linkRecords(others, connections, "sysmlDefinition.connections", instances, classes, node);
   const std::string_view classUuid = stringMemberView(node, "class");
   if (!classUuid.empty()) {
     auto found = classes.find(classUuid);
@@ -389,14 +419,15 @@ void CustomVisitor::linkTree(omb_json_node_t* others, const omb_json_node_t* nod
       out() << "Uknown class with UUID '" << classUuid << "'\n";
     } else {
       if (const omb_json_node_t* flows = memberAt(found->second, {"sysmlDefinition", "flowConnections"}))
-        linkRecords(others, flows, "Class sysmlDefinition.flowConnections", instances, classes);
+        linkRecords(others, flows, "Class sysmlDefinition.flowConnections", instances, classes,
+                    node);
       // The connections of a definition join the parts of each of its instances that holds
       // them (the instance placed for the definition, with its parts inside).
       if (const omb_json_node_t* connections = memberAt(found->second, {"sysmlDefinition", "connections"})) {
         Instances own;
         indexInstances(const_cast<omb_json_node_t*>(node), own);
         if (holdsAnEnd(connections, own))
-          linkRecords(others, connections, "Class sysmlDefinition.connections", own, classes);
+          linkRecords(others, connections, "Class sysmlDefinition.connections", own, classes, node);
       }
     }
   }
@@ -410,7 +441,8 @@ void CustomVisitor::linkTree(omb_json_node_t* others, const omb_json_node_t* nod
 
 void CustomVisitor::linkRecords(omb_json_node_t* others, const omb_json_node_t* records,
                                 const char* arrayPath, const Instances& instances,
-                                const TextMap<omb_json_node_t*>& classes) {
+                                const TextMap<omb_json_node_t*>& classes,
+                                const omb_json_node_t* scope) {
   if (records->type != OMB_JSON_ARRAY) return;
   const bool flow = std::string(arrayPath).find("flow") != std::string::npos;
   for (size_t r = 0; r < jsonArrayNode_count(records); ++r) {
@@ -449,21 +481,31 @@ void CustomVisitor::linkRecords(omb_json_node_t* others, const omb_json_node_t* 
       skip("each end must name an instance and its port (as in a.p)");
       continue;
     }
-    auto source = instances.find(sourceNameValue);
-    auto destination = instances.find(destinationNameValue);
-    if (source == instances.end() || destination == instances.end()) {
-      if (source == instances.end()) {
+    // Through the parts of the holder by the end's chain of names, else by its name anywhere in
+    // the container.
+    auto paths = endPaths_.find(stringMemberView(itemNode, "uuid"));
+    auto resolve = [&](size_t end, const std::string& name) -> omb_json_node_t* {
+      if (paths != endPaths_.end() && end < paths->second.size())
+        if (omb_json_node_t* found = partByPath(scope, paths->second[end])) return found;
+      auto byName = instances.find(name);
+      return byName != instances.end() ? byName->second : nullptr;
+    };
+    const size_t lastEnd = count - 1;
+    const omb_json_node_t* const source = resolve(0, sourceNameValue);
+    const omb_json_node_t* const destination = resolve(lastEnd, destinationNameValue);
+    if (source == nullptr || destination == nullptr) {
+      if (source == nullptr) {
         out() << arrayPath << ": unknwown source instance '" << sourceNameValue << "'\n";
         skip("no instance named '" + sourceNameValue + "' in its container");
       }
-      if (destination == instances.end()) {
+      if (destination == nullptr) {
         out() << arrayPath << ": unknwown destinationinstance '" << destinationNameValue << "'\n";
         skip("no instance named '" + destinationNameValue + "' in its container");
       }
       continue;
     }
-    const std::string sourceInstanceUuid = stringMember(source->second, "uuid");
-    const std::string destinationInstanceUuid = stringMember(destination->second, "uuid");
+    const std::string sourceInstanceUuid = stringMember(source, "uuid");
+    const std::string destinationInstanceUuid = stringMember(destination, "uuid");
     auto ioInfo = [&](const omb_json_node_t* instance, const std::string& ioName,
                       IOKind& kind) -> bool {
       const std::string_view classUuid = stringMemberView(instance, "class");
@@ -485,19 +527,19 @@ void CustomVisitor::linkRecords(omb_json_node_t* others, const omb_json_node_t* 
     };
     IOKind sourceKind = IOKind::Output;
     IOKind destinationKind = IOKind::Input;
-    const bool sourceFound = ioInfo(source->second, sourcePortValue, sourceKind);
-    const bool destinationFound = ioInfo(destination->second, destinationPortValue, destinationKind);
+    const bool sourceFound = ioInfo(source, sourcePortValue, sourceKind);
+    const bool destinationFound = ioInfo(destination, destinationPortValue, destinationKind);
     if (!sourceFound) {
       out() << arrayPath << ": source instance '" << sourceNameValue
             << "' does not have an IO named '" << sourcePortValue << "'\n";
       skip("instance '" + sourceNameValue + "' has no input or output named '" + sourcePortValue +
-           "' (it has: " + ioNames(source->second, classes) + ")");
+           "' (it has: " + ioNames(source, classes) + ")");
     }
     if (!destinationFound) {
       out() << arrayPath << ": destination instance '" << destinationNameValue
             << "' does not have an IO named '" << destinationPortValue << "'\n";
       skip("instance '" + destinationNameValue + "' has no input or output named '" +
-           destinationPortValue + "' (it has: " + ioNames(destination->second, classes) + ")");
+           destinationPortValue + "' (it has: " + ioNames(destination, classes) + ")");
     }
     if (!sourceFound || !destinationFound) continue;
     if (sourceInstanceUuid.empty() || destinationInstanceUuid.empty()) {
@@ -505,9 +547,9 @@ void CustomVisitor::linkRecords(omb_json_node_t* others, const omb_json_node_t* 
       continue;
     }
     if (sourceKind == IOKind::InOut || destinationKind == IOKind::InOut) {
-      const bool destinationWithin = containsInstance(source->second, destinationInstanceUuid);
+      const bool destinationWithin = containsInstance(source, destinationInstanceUuid);
       const bool sourceWithin =
-          !destinationWithin && containsInstance(destination->second, sourceInstanceUuid);
+          !destinationWithin && containsInstance(destination, sourceInstanceUuid);
       if (destinationWithin || sourceWithin) {
         // One holds the other: the flow passes on with the same kind.
         IOKind settled = sourceKind != IOKind::InOut ? sourceKind : destinationKind;

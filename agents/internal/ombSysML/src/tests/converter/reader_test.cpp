@@ -1,6 +1,7 @@
 // The converted documents as the editor reads them: every fixture, and models
 // written for what the reader checks (packages opened twice and nested, names
-// used twice, parts of parts, ports, requirements across packages), converts
+// used twice, parts of parts, typed parts that hold their definitions' parts, ports,
+// requirements across packages), converts
 // to a document that the framework's document reader loads without a single
 // problem and with the counts the converter announced.
 //
@@ -111,6 +112,17 @@ TEST(Reader, ModelsOfWhatTheReaderChecksLoadWithoutProblems) {
                            flow of Fuel from tank.out1.fuel to engine.in1.fuel;
                            connect tank.nothing to engine.in1; }
             part car : Car { port extra : FuelPort; }
+          })"},
+      {"typed parts holding the parts of their definitions, connected through them",
+       R"(package Robot {
+            port def ImgOut { out attribute img : Real; }
+            part def Camera { port img : ImgOut; port back : ~ImgOut; }
+            part def Head { part camera : Camera; part spare : Camera; }
+            part def Loop { part inner : Loop; part cam : Camera; }
+            part def Sys { part head : Head; part head2 : Head;
+                           flow from head.camera.img to head2.spare.back; }
+            part system { part s1 : Sys; part s2 : Sys { part head : Head; port p : ImgOut; }
+                          part lp : Loop; connect s1.head.camera.img to s2.head2.camera.back; }
           })"},
       {"requirements across packages, of one name, derived and documented",
        R"(package R1 { requirement def Mass { doc /* light */ attribute limit : Real; require constraint { limit <= 10 } }

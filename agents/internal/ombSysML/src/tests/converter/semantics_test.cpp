@@ -168,10 +168,15 @@ TEST(Semantics, PortsAndDirectedFeaturesGiveInputsAndOutputs) {
 
 // The links of a view as "source.IO(TYPE)->destination.IO(TYPE)", instances
 // named by their "name".
-std::vector<std::string> linksOf(const Doc& doc) {
+// The links of the view, each end as instance.io(KIND); with `paths`, the
+// instance as the names of the nodes from its container down to it.
+std::vector<std::string> linksOf(const Doc& doc, bool paths = false) {
   std::map<std::string, std::string> names;
-  eachNode(doc.view(), nullptr, [&](const omb_json_node_t* node, const omb_json_node_t*) {
-    names[stringMember(node, "uuid")] = stringMember(node, "name");
+  std::map<const omb_json_node_t*, std::string> pathOf;
+  eachNode(doc.view(), nullptr, [&](const omb_json_node_t* node, const omb_json_node_t* parent) {
+    const std::string above = parent != nullptr ? pathOf[parent] : std::string();
+    pathOf[node] = parent == nullptr ? "" : (above.empty() ? "" : above + "/") + stringMember(node, "name");
+    names[stringMember(node, "uuid")] = paths ? pathOf[node] : stringMember(node, "name");
   });
   std::vector<std::string> out;
   const omb_json_node_t* others = memberAt(doc.view(), {"links", "others"});
@@ -214,9 +219,10 @@ TEST(Semantics, OneLinkPerConnectionOrFlowThatResolves) {
   }
 }
 
-// A connection inside a part definition joins the parts of the definition's own instance (not
-// those of its usages, which hold no parts); a port whose definition's attributes all flow one
-// way is an input or an output (conjugated: the other one), both when they flow both ways.
+// A connection inside a part definition joins the parts of the definition's own instance and
+// those of each of its usages, which hold copies of them; a port whose definition's attributes
+// all flow one way is an input or an output (conjugated: the other one), both when they flow
+// both ways.
 TEST(Semantics, ConnectionsOfADefinitionJoinItsPartsAndPortsTakeTheirAttributesWay) {
   testing::internal::CaptureStderr();
   omb_log_set_console(true);
@@ -251,11 +257,85 @@ TEST(Semantics, ConnectionsOfADefinitionJoinItsPartsAndPortsTakeTheirAttributesW
     EXPECT_EQ(ioNames(c, "inputs"), row.inputs);
     EXPECT_EQ(ioNames(c, "outputs"), row.outputs);
   }
-  EXPECT_EQ(linksOf(doc), (std::vector<std::string>{"tank.fuelOut(OUTPUT)->engine.fuelIn(INPUT)"}));
-  // Said once, for the definition's instance: the usage "car" holds no parts.
+  EXPECT_EQ(linksOf(doc, true),
+            (std::vector<std::string>{
+                "Definitions//Car/tank.fuelOut(OUTPUT)->Definitions//Car/engine.fuelIn(INPUT)",
+                "Usages//car/tank.fuelOut(OUTPUT)->Usages//car/engine.fuelIn(INPUT)"}));
+  // Said once.
   const std::string unknown = "line 10: connection: no instance named 'motor'";
   ASSERT_NE(err.find(unknown), std::string::npos) << err;
   EXPECT_EQ(err.find(unknown, err.find(unknown) + 1), std::string::npos) << err;
+}
+
+// A part typed by a definition holds copies of that definition's parts (its own parts stand in
+// place of those of the same names; a definition that holds itself gives it no copy), and a
+// connection or flow reaches them through the chain of names of its ends, each among the parts
+// of the one before, from the element that holds it.
+TEST(Semantics, TypedPartsHoldTheirDefinitionsPartsThatConnectionsReach) {
+  testing::internal::CaptureStderr();
+  omb_log_set_console(true);
+  Doc doc(R"(package Robot {
+  port def ImgOut { out attribute img : Real; }
+  port def ImgIn { in attribute img : Real; }
+  part def Camera { port img : ImgOut; }
+  part def Planner { port img : ImgIn; }
+  part def SensorHead { part camera : Camera; part spare : Camera; }
+  part def Brain { part planner : Planner; }
+  part def Sys {
+    part head : SensorHead;
+    part brain : Brain;
+    flow from head.camera.img to brain.planner.img;
+  }
+  part def Loop { part inner : Loop; part cam : Camera; }
+  part system {
+    part head1 : SensorHead;
+    part head2 : SensorHead { part spare : Planner; }
+    part brain : Brain;
+    connect head2.camera.img to brain.planner.img;
+    part sys1 : Sys;
+    part sys2 : Sys;
+    part lp : Loop;
+  }
+}
+)");
+  omb_log_set_console(false);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
+
+  // Path (the names of the nodes down from the view; a package's node has none) -> names of
+  // the node's children.
+  std::map<std::string, std::vector<std::string>> parts;
+  std::map<const omb_json_node_t*, std::string> pathOf;
+  eachNode(doc.view(), nullptr, [&](const omb_json_node_t* node, const omb_json_node_t* parent) {
+    pathOf[node] = parent == nullptr ? "" : pathOf[parent] + "/" + stringMember(node, "name");
+    if (parent != nullptr) parts[pathOf[parent]].push_back(stringMember(node, "name"));
+  });
+  const struct {
+    const char* path;
+    std::vector<std::string> children;
+  } rows[] = {
+      {"/Usages//system/head1", {"camera", "spare"}},
+      {"/Usages//system/head2", {"spare", "camera"}},
+      {"/Usages//system/sys1/head", {"camera", "spare"}},
+      {"/Usages//system/lp", {"inner", "cam"}},
+      {"/Usages//system/lp/inner", {}},
+      {"/Definitions//Sys/brain", {"planner"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(parts[row.path], row.children);
+  }
+  EXPECT_EQ(linksOf(doc, true),
+            (std::vector<std::string>{
+                "Definitions//Sys/head/camera.img(OUTPUT)->"
+                "Definitions//Sys/brain/planner.img(INPUT)",
+                "Usages//system/head2/camera.img(OUTPUT)->"
+                "Usages//system/brain/planner.img(INPUT)",
+                "Usages//system/sys1/head/camera.img(OUTPUT)->"
+                "Usages//system/sys1/brain/planner.img(INPUT)",
+                "Usages//system/sys2/head/camera.img(OUTPUT)->"
+                "Usages//system/sys2/brain/planner.img(INPUT)",
+            }));
 }
 
 TEST(Semantics, InoutPortsTakeTheKindTheirPlaceGives) {
