@@ -438,7 +438,7 @@ struct TooManyErrors {};
 struct TooLarge {};
 
 std::string clip(const std::string& text, size_t limit) {
-  if (text.size() <= limit) return text;
+  if (limit == 0 || text.size() <= limit) return text;
   size_t cut = limit;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
     --cut;
@@ -491,42 +491,51 @@ void decodeUtf8(std::string_view bytes, Out&& out) {
   }
 }
 
-// The input of the lexer, filled with code points decoded here in one pass
-// (the runtime's own decoder grows its buffer one code point at a time).
-class CodePointStream : public antlr4::ANTLRInputStream {
- public:
-  explicit CodePointStream(std::u32string codePoints) {
-    _data = std::move(codePoints);
-    p = 0;
-  }
-
-  // The text of an interval, encoded here: the runtime converts it through
-  // a codecvt facet, at a high cost per call for a token's few characters.
-  // The same bytes (every code point is a scalar value, see decodeUtf8) and
-  // the same bounds as the runtime's.
-  std::string getText(const antlr4::misc::Interval& interval) override {
-    if (interval.a < 0 || interval.b < 0) return "";
-    const size_t size = _data.size();
-    const size_t start = static_cast<size_t>(interval.a);
-    if (start >= size) return "";
-    size_t stop = static_cast<size_t>(interval.b);
-    if (stop >= size) stop = size - 1;
-    const size_t count = std::min(stop - start + 1, size - start);
-    std::string out;
-    out.reserve(count);
-    const char32_t* c = _data.data() + start;
-    for (const char32_t* end = c + count; c != end; ++c) {
-      if (*c < 0x80) {
-        out.push_back(static_cast<char>(*c));
-      } else {
-        appendUtf8(out, *c);
-      }
-    }
-    return out;
-  }
-};
-
 }  // namespace
+
+InputStream::InputStream(std::string_view bytes) {
+  // Decoded here in one pass: the runtime's own decoder grows its buffer one
+  // code point at a time.
+  std::u32string codePoints(bytes.size(), U'\0');
+  size_t count = 0;
+  bool star = false;
+  decodeUtf8(bytes, [&](char32_t c, size_t, size_t) {
+    if (star && c == U'/') {
+      hasCommentClose_ = true;
+      lastCommentClose_ = count - 1;
+    }
+    star = c == U'*';
+    codePoints[count++] = c;
+  });
+  codePoints.resize(count);
+  _data = std::move(codePoints);
+  p = 0;
+}
+
+// The text of an interval, encoded here: the runtime converts it through a
+// codecvt facet, at a high cost per call for a token's few characters.  The
+// same bytes (every code point is a scalar value, see decodeUtf8) and the same
+// bounds as the runtime's.
+std::string InputStream::getText(const antlr4::misc::Interval& interval) {
+  if (interval.a < 0 || interval.b < 0) return "";
+  const size_t size = _data.size();
+  const size_t start = static_cast<size_t>(interval.a);
+  if (start >= size) return "";
+  size_t stop = static_cast<size_t>(interval.b);
+  if (stop >= size) stop = size - 1;
+  const size_t count = std::min(stop - start + 1, size - start);
+  std::string out;
+  out.reserve(count);
+  const char32_t* c = _data.data() + start;
+  for (const char32_t* end = c + count; c != end; ++c) {
+    if (*c < 0x80) {
+      out.push_back(static_cast<char>(*c));
+    } else {
+      appendUtf8(out, *c);
+    }
+  }
+  return out;
+}
 
 std::string sanitizeUtf8(std::string_view bytes) {
   std::string out;
@@ -634,26 +643,31 @@ class Document::Listener : public antlr4::BaseErrorListener,
 };
 
 Document::Document(std::string_view text, const ParseOptions& options)
-    : buildTree_(options.buildTree) {
-  std::u32string codePoints(text.size(), U'\0');
-  size_t count = 0;
-  // Index, in code points, of the last "*/" of the input.
-  bool star = false;
-  decodeUtf8(text, [&](char32_t c, size_t, size_t) {
-    if (star && c == U'/') {
-      hasCommentClose_ = true;
-      lastCommentClose_ = count - 1;
-    }
-    star = c == U'*';
-    codePoints[count++] = c;
-  });
-  codePoints.resize(count);
+    : ownedInput_(std::make_unique<InputStream>(text)), buildTree_(options.buildTree) {
+  input_ = ownedInput_.get();
+  start(options);
+}
 
-  input_ = std::make_unique<CodePointStream>(std::move(codePoints));
+Document::Document(antlr4::CharStream& input, const ParseOptions& options)
+    : buildTree_(options.buildTree) {
+  input_ = dynamic_cast<InputStream*>(&input);
+  if (input_ == nullptr) {
+    // Another kind of stream: its text, decoded as ours.
+    const size_t size = input.size();
+    ownedInput_ = std::make_unique<InputStream>(
+        size == 0 ? std::string()
+                  : input.getText(antlr4::misc::Interval(size_t(0), size - 1)));
+    input_ = ownedInput_.get();
+  }
+  start(options);
+}
+
+void Document::start(const ParseOptions& options) {
   tokenArena_ = std::make_unique<detail::TokenArena>();
-  lexer_ = std::make_unique<GuardedLexer>(input_.get(), hasCommentClose_, lastCommentClose_,
-                                          &lexerStopped_, options.maxTokens, tokenArena_.get());
-  tokenArena_->origin = {lexer_.get(), input_.get()};
+  lexer_ = std::make_unique<GuardedLexer>(input_, input_->hasCommentClose(),
+                                          input_->lastCommentClose(), &lexerStopped_,
+                                          options.maxTokens, tokenArena_.get());
+  tokenArena_->origin = {lexer_.get(), input_};
   tokens_ = std::make_unique<antlr4::CommonTokenStream>(lexer_.get());
   parser_ = std::make_unique<GuardedParser>(tokens_.get());
   parser_->setBuildParseTree(options.buildTree);
@@ -777,7 +791,7 @@ Document::~Document() {
   parser_.reset();
   tokens_.reset();
   lexer_.reset();
-  input_.reset();
+  ownedInput_.reset();
 }
 
 size_t Document::syntaxErrors() const {

@@ -39,7 +39,8 @@ struct ParseOptions {
   // Stack given to the thread that runs the parse (the depth limit above
   // needs about 16 MB; only the pages touched are used).
   size_t stackBytes = size_t(64) << 20;
-  // Longest message text kept per diagnostic (token texts can be huge).
+  // Longest message text kept per diagnostic (token texts can be huge); 0
+  // keeps each message whole.
   size_t maxMessageBytes = 240;
   // The parse stops after this many syntax errors, and lexing after this many
   // token recognition errors, with one more syntax error that says so; the
@@ -73,9 +74,28 @@ struct ParseOptions {
 // becomes U+FFFD.  The result is well-formed UTF-8.
 std::string sanitizeUtf8(std::string_view bytes);
 
+// The input of the lexer: the code points of a text decoded leniently (see
+// sanitizeUtf8), whose intervals are encoded back to UTF-8 from them.
+class InputStream : public antlr4::ANTLRInputStream {
+ public:
+  explicit InputStream(std::string_view bytes);
+  std::string getText(const antlr4::misc::Interval& interval) override;
+  // Whether the text holds "*/", and the index (in code points) of the last
+  // one's "*".
+  bool hasCommentClose() const { return hasCommentClose_; }
+  size_t lastCommentClose() const { return lastCommentClose_; }
+
+ private:
+  bool hasCommentClose_ = false;
+  size_t lastCommentClose_ = 0;
+};
+
 class Document {
  public:
   explicit Document(std::string_view text, const ParseOptions& options = {});
+  // Over the caller's stream, which must outlive the document (a stream of
+  // another kind than InputStream is copied).
+  explicit Document(antlr4::CharStream& input, const ParseOptions& options = {});
   ~Document();
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
@@ -115,10 +135,12 @@ class Document {
 
  private:
   class Listener;
+  void start(const ParseOptions& options);
   void run(const ParseOptions& options);
 
+  std::unique_ptr<InputStream> ownedInput_;
+  InputStream* input_ = nullptr;
   std::unique_ptr<detail::TokenArena> tokenArena_;
-  std::unique_ptr<antlr4::ANTLRInputStream> input_;
   std::unique_ptr<SysMLLexer> lexer_;
   std::unique_ptr<antlr4::CommonTokenStream> tokens_;
   std::unique_ptr<SysMLParser> parser_;
@@ -128,8 +150,6 @@ class Document {
   std::vector<Diagnostic> diagnostics_;
   size_t lexerErrors_ = 0;
   size_t extraSyntaxErrors_ = 0;
-  size_t lastCommentClose_ = 0;
-  bool hasCommentClose_ = false;
   bool depthLimitHit_ = false;
   bool errorLimitHit_ = false;
   bool sizeLimitHit_ = false;

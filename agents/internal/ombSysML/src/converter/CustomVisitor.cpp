@@ -229,6 +229,10 @@ void CustomVisitor::warn(const char* function, size_t line, const std::string& t
   omb_log(OMB_LOG_WARN, function, "%s", message.c_str());
 }
 
+void CustomVisitor::traceNote(size_t line, const std::string& text) {
+  debugLine((line != 0 ? "line " + std::to_string(line) + ": " : std::string()) + text);
+}
+
 antlrcpp::Any CustomVisitor::walk(antlr4::tree::ParseTree* node) {
   // The children in order, for their effects: no visit returns a result,
   // so none is copied from child to child (each copy of a result would be

@@ -378,8 +378,11 @@ class CustomVisitor : public SysMLBaseVisitor {
   std::ostream& out() { return traceOut_; }
   void debugLine(const std::string& text);
   std::string visitName(size_t ruleIndex) const;
-  // A fault of the model: kept in `warnings` and logged with the line.
+  // A connection or flow that gives no link (or a cut of the view): kept in
+  // `warnings` and logged with the line, once.
   void warn(const char* function, size_t line, const std::string& text);
+  // A name that resolves to nothing: a trace line with the line.
+  void traceNote(size_t line, const std::string& text);
   static size_t lineOf(const antlr4::tree::ParseTree* ctx);
 
   // ---- Member frames ----
@@ -461,11 +464,11 @@ class CustomVisitor : public SysMLBaseVisitor {
   const omb_json_node_t* knownClassNamed(const std::string& name) const;
   const omb_json_node_t* portDefinitionNamed(const std::string& name) const;
 
-  // Warnings for a usage typed by a name that no earlier definition bears,
-  // and for specialised definitions that are not known.
-  void warnUnresolvedType(const omb_json_node_t* usage, const char* kind,
+  // Trace lines for a usage typed by a name that no earlier definition
+  // bears, and for specialised definitions that are not known.
+  void traceUnresolvedType(const omb_json_node_t* usage, const char* kind,
                           const antlr4::tree::ParseTree* ctx);
-  void warnUnresolvedSpecialisations(const omb_json_node_t* definition,
+  void traceUnresolvedSpecialisations(const omb_json_node_t* definition,
                                      const antlr4::tree::ParseTree* ctx);
 
   // ---- Finishing usages (shared by parts, items, references, actions, states) ----

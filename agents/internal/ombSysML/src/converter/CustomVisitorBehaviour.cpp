@@ -88,7 +88,7 @@ antlrcpp::Any CustomVisitor::visitRuleStateDefinition(SysMLParser::RuleStateDefi
   description = _buildDescription(definition);
   setText(definition, "description", description);
   if (memberAt(definition, {"sysmlDefinition", "specializes"}) != nullptr && instance != nullptr) {
-    warnUnresolvedSpecialisations(definition, ctx);
+    traceUnresolvedSpecialisations(definition, ctx);
     omb_json_node_t* generalised = _generalizedRuvideviClass(knownClasses, definition, instance);
     destroyNode(&instance);
     instance = generalised;

@@ -39,20 +39,6 @@ const omb_json_node_t* arrayAt(const omb_json_node_t* map,
   return node != nullptr && node->type == OMB_JSON_ARRAY ? node : nullptr;
 }
 
-// The one way the attributes of a port definition flow ("in" or "out": `out attribute rate`),
-// empty when none is directed, when they flow both ways or one is "inout".
-std::string attributesWay(const omb_json_node_t* portDefinition) {
-  const omb_json_node_t* attributes = arrayAt(portDefinition, {"sysmlDefinition", "attributes"});
-  std::string way;
-  for (size_t i = 0; attributes != nullptr && i < jsonArrayNode_count(attributes); ++i) {
-    const std::string direction = stringMember(attributes->u.array.values[i], "direction");
-    if (direction.empty()) continue;
-    if (direction == "inout" || (!way.empty() && direction != way)) return {};
-    way = direction;
-  }
-  return way == "in" || way == "out" ? way : std::string();
-}
-
 }  // namespace
 
 omb_json_node_t* CustomVisitor::_instantiateSysMLV2port(
@@ -74,30 +60,17 @@ omb_json_node_t* CustomVisitor::_instantiateSysMLV2port(
     const omb_json_node_t* definition =
         ownList ? portDefinitionNamed(type) : firstNamed(portDefinitions, type);
     if (definition == nullptr) {
-      auto line = recordLines_.find(stringMember(port, "uuid"));
-      warn("CustomVisitor", line != recordLines_.end() ? line->second : 0,
-           "port '" + stringMember(port, member(port, "name") != nullptr ? "name" : "className") +
-               "' is typed by '" + type +
-               "', which no port definition before it declares: it gives no input or output");
+      debugLine("no port definition named " + type + " before it: no input or output");
       continue;
     }
     const omb_json_node_t* features = arrayAt(definition, {"sysmlDefinition", "directedFeatures"});
     const size_t count = features != nullptr ? jsonArrayNode_count(features) : 0;
     debugLine(std::to_string(count) + " directed features");
     if (count != 1 && named) {
-      // Its attributes may all flow one way: the port is then an input or an output (the
-      // other one when conjugated), shown once on its side; otherwise it is both.
-      const std::string way = count == 0 ? attributesWay(definition) : std::string();
-      const bool in = way.empty() || (way == "in") != conjugated;
-      const bool out = way.empty() || (way == "out") != conjugated;
-      if (in) {
-        omb_json_node_t* input = _createRuvideviSimplePortIO(port, detailedTypeUuids, definition);
-        moveInto(inputs, nullptr, &input);
-      }
-      if (out) {
-        omb_json_node_t* output = _createRuvideviSimplePortIO(port, detailedTypeUuids, definition);
-        moveInto(outputs, nullptr, &output);
-      }
+      omb_json_node_t* input = _createRuvideviSimplePortIO(port, detailedTypeUuids, definition);
+      moveInto(inputs, nullptr, &input);
+      omb_json_node_t* output = _createRuvideviSimplePortIO(port, detailedTypeUuids, definition);
+      moveInto(outputs, nullptr, &output);
     }
     for (size_t f = 0; f < count; ++f) {
       const omb_json_node_t* feature = features->u.array.values[f];

@@ -18,17 +18,16 @@ std::string nameOf(const omb_json_node_t* record) {
 
 }  // namespace
 
-void CustomVisitor::warnUnresolvedType(const omb_json_node_t* usage, const char* kind,
+void CustomVisitor::traceUnresolvedType(const omb_json_node_t* usage, const char* kind,
                                        const antlr4::tree::ParseTree* ctx) {
   if (usage == nullptr || member(usage, "type") == nullptr) return;
   const std::string type = stringMember(usage, "type");
   if (classUuids.count(type) != 0 || detailedTypeUuids.count(type) != 0) return;
-  warn("CustomVisitor", lineOf(ctx),
-       std::string(kind) + " '" + nameOf(usage) + "' is typed by '" + type +
-           "', which no definition before it declares");
+  traceNote(lineOf(ctx), std::string(kind) + " '" + nameOf(usage) + "' is typed by '" + type +
+                            "', which no definition before it declares");
 }
 
-void CustomVisitor::warnUnresolvedSpecialisations(const omb_json_node_t* definition,
+void CustomVisitor::traceUnresolvedSpecialisations(const omb_json_node_t* definition,
                                                   const antlr4::tree::ParseTree* ctx) {
   const omb_json_node_t* specializes = memberAt(definition, {"sysmlDefinition", "specializes"});
   if (specializes == nullptr || specializes->type != OMB_JSON_ARRAY) return;
@@ -38,7 +37,7 @@ void CustomVisitor::warnUnresolvedSpecialisations(const omb_json_node_t* definit
     if (name == nullptr || name->type != OMB_JSON_STRING) continue;
     const std::string base = jsonStringNode_valueAsStdString(name);
     if (knownClassNamed(base) != nullptr) continue;
-    warn("CustomVisitor", lineOf(ctx),
+    traceNote(lineOf(ctx),
          "'" + self + "' specialises '" + base + "', " +
              (base == self ? std::string("itself")
                            : std::string("which no definition before it declares")) +
@@ -103,7 +102,7 @@ antlrcpp::Any CustomVisitor::visitRuleItemUsage(SysMLParser::RuleItemUsageContex
   if (directed) {
     fileInOwner("directedFeatures", &usage);
   } else {
-    warnUnresolvedType(usage, "item", ctx);
+    traceUnresolvedType(usage, "item", ctx);
     if (isInstanceOfItsType(usage)) {
       destroyNode(&usage);
     } else {
@@ -136,7 +135,7 @@ antlrcpp::Any CustomVisitor::visitRulePartDefinition(SysMLParser::RulePartDefini
   description = _buildDescription(definition);
   setText(definition, "description", description);
   if (memberAt(definition, {"sysmlDefinition", "specializes"}) != nullptr && instance != nullptr) {
-    warnUnresolvedSpecialisations(definition, ctx);
+    traceUnresolvedSpecialisations(definition, ctx);
     omb_json_node_t* generalised = _generalizedRuvideviClass(knownClasses, definition, instance);
     destroyNode(&instance);
     instance = generalised;
@@ -182,7 +181,7 @@ antlrcpp::Any CustomVisitor::visitRulePartUsage(SysMLParser::RulePartUsageContex
       }
       if (instances != nullptr) setText(instances->top(), "class", stringMember(usage, "uuid"));
     } else {
-      warnUnresolvedType(usage, "part", ctx);
+      traceUnresolvedType(usage, "part", ctx);
     }
     Registration how;
     how.classLook = true;
@@ -194,7 +193,7 @@ antlrcpp::Any CustomVisitor::visitRulePartUsage(SysMLParser::RulePartUsageContex
   } else if (featureDirectionSeen) {
     fileInOwner("directedFeatures", &usage);
   } else {
-    warnUnresolvedType(usage, "part", ctx);
+    traceUnresolvedType(usage, "part", ctx);
     if (isInstanceOfItsType(usage)) {
       destroyNode(&usage);
     } else {
@@ -274,7 +273,6 @@ antlrcpp::Any CustomVisitor::visitRulePortUsage(SysMLParser::RulePortUsageContex
     destroyNode(&port);
   }
   if (port != nullptr) {
-    if (member(port, "uuid") != nullptr) recordLines_[stringMember(port, "uuid")] = lineOf(ctx);
     if (usageMode) {
       fileInOwner("addedPorts", &port);
     } else {

@@ -85,7 +85,7 @@ void CustomVisitor::finishBehaviourUsage(const antlr4::ParserRuleContext* ctx,
   NodeStack::Entry element = takeOwnElement();
   if (element.node != nullptr) {
     std::string kind = stringMember(element.node, "sysmlType");
-    warnUnresolvedType(element.node, kind.empty() ? "usage" : kind.c_str(), ctx);
+    traceUnresolvedType(element.node, kind.empty() ? "usage" : kind.c_str(), ctx);
     if (isInstanceOfItsType(element.node)) {
       if (keep) {
         fileInOwner(how.list, &element.node);

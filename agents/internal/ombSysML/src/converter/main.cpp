@@ -1,6 +1,6 @@
 // ombSysML: converts SysML v2 text files into system documents.
 //
-//   ombSysML --in FILE [--in FILE ...] --out FILE [--verbose] [--version] [--help]
+//   ombSysML --in FILE [--in FILE ...] [--out FILE] [--verbose] [--version] [--help]
 //
 // Each input that converts appends its document to the output file; exit
 // status 0 when any input converted, 255 when none did, 1 for usage errors
@@ -40,7 +40,6 @@ void printUsage() {
   std::printf("--out : path to the generated Ruvidevi file\n");
   std::printf("--verbose : enable verbose mode in the application\n");
   std::printf("--version : display application version\n");
-  std::printf("Documentation: agents/internal/ombSysML/README.md in the Ruvidevi sources\n");
 }
 
 // The output: documents go to a temporary file in the output's folder, which
@@ -50,10 +49,32 @@ class Output {
   explicit Output(std::string path) : path_(std::move(path)) {}
   ~Output() { abandon(); }
 
-  // Appends one document; false when the file cannot be made or written
-  // (errno tells why); the documents written before stay whole.
+  // Makes the temporary file (and the output's missing folders) unless it is
+  // made already; false when that fails.
+  bool open() {
+    if (fd_ >= 0) return true;
+    std::error_code ec;
+    const std::filesystem::path target(path_);
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::filesystem::create_directories(folder, ec);
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) return false;
+    temporary_ = name.data();
+    // The permissions a newly created output would get.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd_, 0666 & ~mask);
+    return true;
+  }
+
+  // Appends one document to the opened file; false when it cannot be
+  // written (errno tells why); the documents written before stay whole.
   bool append(const char* text) {
-    if (fd_ < 0 && !open()) return false;
+    if (fd_ < 0) return false;
     const size_t length = std::strlen(text);
     size_t done = 0;
     while (done < length) {
@@ -92,25 +113,6 @@ class Output {
   }
 
  private:
-  bool open() {
-    std::error_code ec;
-    const std::filesystem::path target(path_);
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::filesystem::create_directories(folder, ec);
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) return false;
-    temporary_ = name.data();
-    // The permissions a newly created output would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
-    return true;
-  }
-
   void abandon() {
     if (fd_ >= 0) {
       ::close(fd_);
@@ -179,9 +181,6 @@ int main(int argc, char** argv) {
     omb_log(OMB_LOG_ERROR, "main", "no SysML file provided, aborting.");
     return 1;
   }
-  // A check of the inputs only: said, since nothing will be written.
-  if (out.empty())
-    omb_log(OMB_LOG_WARN, "main", "no --out given: the inputs are converted and nothing is written.");
   // The output of an earlier run goes first: after this run the output holds
   // this run's documents, or does not exist when none converted.
   if (!out.empty()) {
@@ -208,24 +207,28 @@ int main(int argc, char** argv) {
       std::free(text);
       continue;
     }
+    if (!output.open()) {
+      omb_log(OMB_LOG_ERROR, "main",
+              "target file '%s' could not be created or opened for writing, aborting.",
+              out.c_str());
+      std::free(text);
+      return 1;
+    }
     omb_log(OMB_LOG_INFO, "main", "writing JSON result to %s", out.c_str());
     const bool written = output.append(text);
     std::free(text);
     if (!written) {
       const int saved = errno;
-      omb_log(OMB_LOG_ERROR, "main",
-              "target file '%s' could not be created or opened for writing, aborting.",
-              out.c_str());
-      omb_log(OMB_LOG_ERROR, "main", "writing '%s' failed: %s", out.c_str(), std::strerror(saved));
+      omb_log(OMB_LOG_ERROR, "main", "writing '%s' failed: %s, aborting.", out.c_str(),
+              std::strerror(saved));
       output.commit();
       return 1;
     }
   }
   if (!output.commit()) {
     const int saved = errno;
-    omb_log(OMB_LOG_ERROR, "main",
-            "target file '%s' could not be created or opened for writing, aborting.", out.c_str());
-    omb_log(OMB_LOG_ERROR, "main", "writing '%s' failed: %s", out.c_str(), std::strerror(saved));
+    omb_log(OMB_LOG_ERROR, "main", "writing '%s' failed: %s, aborting.", out.c_str(),
+            std::strerror(saved));
     return 1;
   }
   return anyConverted ? 0 : -1;

@@ -119,10 +119,12 @@ constexpr size_t kMaxNesting = 127;
 
 }  // namespace
 
-char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* filePath,
-                                       bool* converted, bool /*verbose*/, OmbsysmlCounts* counts) {
+char* ombsysml::convertStream(antlr4::CharStream& input, const char* filePath, bool* converted,
+                              OmbsysmlCounts* counts) {
   ombsysml::ParseOptions options;
+  // Each error on standard error as the runtime gives it, whole.
   options.echoToStderr = true;
+  options.maxMessageBytes = 0;
   auto doc = std::make_unique<ombsysml::Document>(input, options);
   if (doc->syntaxErrors() != 0) {
     if (filePath != nullptr) {
@@ -182,20 +184,20 @@ char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* fileP
   }
   char* text = json.release();
   setConverted(converted, text != nullptr);
-  if (text != nullptr) {
-    const OmbsysmlCounts made = countDocument(visitor);
-    omb_log(OMB_LOG_INFO, "_ombsysml_convert_to_arbelo_json",
-            "%s: %zu classes, %zu packages, %zu requirements, %zu detailed types, %zu instances, "
-            "%zu containers, %zu links",
-            filePath != nullptr ? filePath : "the string", made.classes, made.packages,
-            made.requirements, made.detailedTypes, made.instances, made.containers, made.links);
-    if (counts != nullptr) *counts = made;
-  }
+  if (text != nullptr && counts != nullptr) *counts = countDocument(visitor);
   return text;
 }
 
+char* _ombsysml_convert_to_arbelo_json(antlr4::CharStream* input, const char* filePath,
+                                       bool* converted, bool /*verbose*/) {
+  OMBSYSML_REQUIRE(input);
+  return ombsysml::convertStream(*input, filePath, converted, nullptr);
+}
+
 char* ombsysml_convert_content_to_arbelo_json(const char* content, bool* converted, bool verbose) {
-  return _ombsysml_convert_to_arbelo_json(std::string_view(content), nullptr, converted, verbose);
+  OMBSYSML_REQUIRE(content);
+  ombsysml::InputStream input{std::string_view(content)};
+  return _ombsysml_convert_to_arbelo_json(&input, nullptr, converted, verbose);
 }
 
 char* ombsysml_convert_file_to_arbelo_json(const char* filePath, bool* converted, bool verbose) {
@@ -234,7 +236,7 @@ char* ombsysml_convert_file_to_arbelo_json(const char* filePath, bool* converted
     return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
   file.reset();
   if (text.find('\0') != std::string::npos) return refuse("is not a text file");
-  if (text.empty())
-    omb_log(OMB_LOG_WARN, kFunction, "file '%s' is empty: its document is empty", filePath);
-  return _ombsysml_convert_to_arbelo_json(text, filePath, converted, verbose);
+  ombsysml::InputStream input{std::string_view(text)};
+  text = std::string();
+  return _ombsysml_convert_to_arbelo_json(&input, filePath, converted, verbose);
 }

@@ -9,7 +9,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
+
+namespace antlr4 {
+class CharStream;
+}
 
 // Files larger than this are refused without being read.
 inline constexpr size_t kOmbsysmlMaxInputBytes = size_t(64) << 20;
@@ -29,10 +32,14 @@ struct OmbsysmlCounts {
 
 char* ombsysml_convert_file_to_arbelo_json(const char* filePath, bool* converted, bool verbose);
 char* ombsysml_convert_content_to_arbelo_json(const char* content, bool* converted, bool verbose);
-// The common core; `filePath` names the text in messages (null for text
-// from memory).
-// from memory).  Each converted document is announced with its counts
-// (INFO), which `counts` receives when given.
-char* _ombsysml_convert_to_arbelo_json(std::string_view input, const char* filePath,
-                                       bool* converted, bool verbose,
-                                       OmbsysmlCounts* counts = nullptr);
+// The common core over a character stream, which stays the caller's (an
+// ombsysml::InputStream is read in place, any other stream copied);
+// `filePath` names the text in messages (null for text from memory).
+char* _ombsysml_convert_to_arbelo_json(antlr4::CharStream* input, const char* filePath,
+                                       bool* converted, bool verbose);
+
+namespace ombsysml {
+// The core, with what the converted document holds.
+char* convertStream(antlr4::CharStream& input, const char* filePath, bool* converted,
+                    OmbsysmlCounts* counts);
+}  // namespace ombsysml

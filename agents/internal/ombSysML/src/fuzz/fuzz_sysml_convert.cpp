@@ -2,7 +2,7 @@
 // post-processing, the document's text).  A text that parses must give a
 // document that the library's JSON parser reads back, and (when the fuzz
 // build carries the editor's framework) that the framework's document reader
-// loads without a single problem, holding what the conversion announced;
+// loads without a single problem, holding what the conversion counted;
 // without the framework the document's structure is checked here instead.
 // Nothing may crash.
 #include <cstddef>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SysMLDocument.h"
 #include "ombsysml.h"
 #include "ruvidevi.h"
 
@@ -127,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (input.find('\0') != std::string::npos) return 0;
   bool converted = false;
   OmbsysmlCounts counts;
-  char* document = _ombsysml_convert_to_arbelo_json(input, nullptr, &converted, false, &counts);
+  ombsysml::InputStream stream{std::string_view(input)};
+  char* document = ombsysml::convertStream(stream, nullptr, &converted, &counts);
   if (converted != (document != nullptr)) __builtin_trap();
   if (document != nullptr) {
     omb_json_node_t* tree = omb_json_node_parse_from_str(document);

@@ -95,8 +95,7 @@ TEST_F(Cli, UsageVersionAndHelp) {
       "files)\n"
       "--out : path to the generated Ruvidevi file\n"
       "--verbose : enable verbose mode in the application\n"
-      "--version : display application version\n"
-      "Documentation: agents/internal/ombSysML/README.md in the Ruvidevi sources\n";
+      "--version : display application version\n";
   const struct {
     std::vector<std::string> args;
     int status;
@@ -157,21 +156,27 @@ TEST_F(Cli, InputsAndExitStatus) {
   EXPECT_NE(mixed.err.find("line 2:0"), std::string::npos) << mixed.err;
   EXPECT_EQ(documentOf("mixed.json"), document);
 
+  // Each error is printed whole, however long (line ends shown as \n, as the parser writes them).
+  const std::string longText(300, 'x');
+  writeFile(dir_ / "long.sysml", "package P { attribute a = \"" + longText + "\n}\n");
+  Outcome longError = run({"--in", "long.sysml"});
+  EXPECT_EQ(longError.status, 255);
+  EXPECT_NE(longError.err.find("line 1:26 token recognition error at: '\"" + longText + "\\n}\\n'\n"),
+            std::string::npos)
+      << longError.err;
+
   // Only bad inputs: 255, and no output file, not even an earlier one.
   writeFile(dir_ / "stale.json", "earlier run");
   Outcome bad = run({"--in", "bad.sysml", "--in", "missing.sysml", "--out", "stale.json"});
   EXPECT_EQ(bad.status, 255);
   EXPECT_FALSE(fs::exists(dir_ / "stale.json"));
 
-  // No --out: converted, nothing written, and the user is told.
+  // No --out: converted, nothing written, nothing said of it.
   Outcome noOut = run({"--in", "good.sysml"});
   EXPECT_EQ(noOut.status, 0);
   EXPECT_NE(noOut.out.find("Début du parsing du projet"), std::string::npos);
   EXPECT_EQ(noOut.out.find("writing JSON result"), std::string::npos);
-  EXPECT_NE(noOut.err.find("ombSysML;WARNING;main;no --out given: the inputs are converted and nothing is written."),
-            std::string::npos)
-      << noOut.err;
-  EXPECT_EQ(one.err.find("no --out given"), std::string::npos);
+  EXPECT_EQ(noOut.err, "");
 
   // --verbose changes nothing.
   Outcome verbose = run({"--in", "good.sysml", "--out", "verbose.json", "--verbose"});
@@ -201,14 +206,12 @@ TEST_F(Cli, HomeExpansion) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(dir_ / "home/m.json"));
 
-  // Without HOME "~" stays as it is, with an error, and the input is reported missing.
+  // Without HOME, "~" stays as it is, said, and the input is reported missing.
   Outcome unset = run({"--in", "~/models/m.sysml", "--out", "m.json"}, nullptr);
   EXPECT_EQ(unset.status, 255);
-  EXPECT_NE(unset.err.find("ombSysML;ERROR;resolveUserPathIn;could not find path for home directory"),
-            std::string::npos)
-      << unset.err;
-  EXPECT_NE(unset.err.find("file '~/models/m.sysml' does not exist, ignoring."), std::string::npos)
-      << unset.err;
+  EXPECT_EQ(unset.err,
+            "ombSysML;ERROR;resolveUserPathIn;could not find path for home directory\n"
+            "ombSysML;ERROR;main;file '~/models/m.sysml' does not exist, ignoring.\n");
 }
 
 TEST_F(Cli, InputsThatAreNoModels) {
@@ -231,25 +234,25 @@ TEST_F(Cli, InputsThatAreNoModels) {
   EXPECT_NE(r.err.find("file 'huge.sysml' is too large"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "o.json"));
 
-  // An empty file is an empty model: said, and converted.
+  // An empty file is an empty model, converted without a word.
   Outcome empty = run({"--in", "empty.sysml", "--out", "e.json"});
   EXPECT_EQ(empty.status, 0);
-  EXPECT_NE(empty.err.find("file 'empty.sysml' is empty"), std::string::npos) << empty.err;
+  EXPECT_EQ(empty.err, "");
   Owned tree(json(readFile(dir_ / "e.json")));
   ASSERT_NE(tree.node, nullptr);
   EXPECT_EQ(compact(SysMLUtils::memberAt(tree.node, {"library", "classes"})), "[]");
 }
 
 TEST_F(Cli, OutputFailures) {
-  // The output cannot be made: status 1, nothing left behind.
+  // The output cannot be made: status 1, one error, nothing written (nor said to be).
   writeFile(dir_ / "file", "x");
   Outcome blocked = run({"--in", "good.sysml", "--out", "file/out.json"});
   EXPECT_EQ(blocked.status, 1);
-  EXPECT_NE(
-      blocked.err.find(
-          "target file 'file/out.json' could not be created or opened for writing, aborting."),
-      std::string::npos)
-      << blocked.err;
+  EXPECT_EQ(blocked.err,
+            "ombSysML;ERROR;main;target file 'file/out.json' could not be created or opened for "
+            "writing, aborting.\n");
+  EXPECT_EQ(blocked.out.find("writing JSON result"), std::string::npos);
+  EXPECT_NE(blocked.out.find("Post-processing finished"), std::string::npos);
 
   // A write that fails half-way: the output holds the whole documents
   // written before it, and no part of the failed one.
@@ -259,7 +262,8 @@ TEST_F(Cli, OutputFailures) {
   Outcome cut = run({"--in", "good.sysml", "--in", "good.sysml", "--out", "cut.json"},
                     "/nonexistent-home", rlim_t(one + one / 2));
   EXPECT_EQ(cut.status, 1);
-  EXPECT_NE(cut.err.find("could not be created or opened for writing"), std::string::npos)
+  EXPECT_NE(cut.err.find("ombSysML;ERROR;main;writing 'cut.json' failed: File too large, aborting."),
+            std::string::npos)
       << cut.err;
   ASSERT_TRUE(fs::exists(dir_ / "cut.json"));
   EXPECT_EQ(fs::file_size(dir_ / "cut.json"), one);
@@ -301,10 +305,13 @@ TEST_F(Cli, ModelFilesEndToEnd) {
               readFile(fixtures / (inputs[i] + ".json")));
   }
 
-  // What the vehicle model does not resolve, each with its line.
+  // A name the vehicle model does not resolve is a line of the trace; a connection or flow that
+  // gives no link a warning, each with its line.
+  EXPECT_NE(r.out.find("line 35: exhibited state 'engineStates' is typed by 'EngineStates', which "
+                       "no definition before it declares"),
+            std::string::npos);
+  EXPECT_EQ(r.err.find("engineStates"), std::string::npos) << r.err;
   for (const char* warning : {
-           "ombSysML;WARNING;CustomVisitor;line 35: exhibited state 'engineStates' is typed by "
-           "'EngineStates', which no definition before it declares",
            "ombSysML;WARNING;_postProcessing_SystemView_Links;line 53: flow: no instance named "
            "'fuelOut' in its container; no link is made for it",
            "ombSysML;WARNING;_postProcessing_SystemView_Links;line 112: connection: instance "

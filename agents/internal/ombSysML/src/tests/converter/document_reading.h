@@ -56,7 +56,7 @@ struct Read {
   QStringList errors;
   qsizetype classes = 0, packages = 0, requirements = 0, detailedTypes = 0, instances = 0, links = 0;
 
-  // What the read document holds differs from what the converter announced.
+  // What the read document holds differs from what the conversion counted.
   bool differsFrom(const OmbsysmlCounts& counts) const {
     return classes != qsizetype(counts.classes) || packages != qsizetype(counts.packages) ||
            requirements != qsizetype(counts.requirements) ||

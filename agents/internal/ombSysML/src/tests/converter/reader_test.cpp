@@ -3,7 +3,7 @@
 // used twice, parts of parts, typed parts that hold their definitions' parts, ports,
 // requirements across packages), converts
 // to a document that the framework's document reader loads without a single
-// problem and with the counts the converter announced.
+// problem and with the counts the conversion gives.
 //
 // (Containers give way to their children before reading: see
 // document_reading.h.)
@@ -17,6 +17,7 @@
 #include <string>
 
 #include "document_reading.h"
+#include "SysMLDocument.h"
 #include "ombsysml.h"
 
 namespace {
@@ -45,7 +46,8 @@ void expectReadAsAnnounced(const std::string& what, const std::string& model) {
   {
     // The walk's trace and messages go to standard output.
     testing::internal::CaptureStdout();
-    char* document = _ombsysml_convert_to_arbelo_json(model, nullptr, &converted, false, &counts);
+    ombsysml::InputStream input{std::string_view(model)};
+    char* document = ombsysml::convertStream(input, nullptr, &converted, &counts);
     testing::internal::GetCapturedStdout();
     if (document != nullptr) text = document;
     std::free(document);

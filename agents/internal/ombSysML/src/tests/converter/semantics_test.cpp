@@ -220,10 +220,9 @@ TEST(Semantics, OneLinkPerConnectionOrFlowThatResolves) {
 }
 
 // A connection inside a part definition joins the parts of the definition's own instance and
-// those of each of its usages, which hold copies of them; a port whose definition's attributes
-// all flow one way is an input or an output (conjugated: the other one), both when they flow
-// both ways.
-TEST(Semantics, ConnectionsOfADefinitionJoinItsPartsAndPortsTakeTheirAttributesWay) {
+// those of each of its usages, which hold copies of them; a named port whose definition has no
+// directed feature is an input and an output of its name, whichever way its attributes flow.
+TEST(Semantics, ConnectionsOfADefinitionJoinItsPartsAndPortsWithoutDirectedFeaturesGoBothWays) {
   testing::internal::CaptureStderr();
   omb_log_set_console(true);
   Doc doc(R"(package Demo {
@@ -247,8 +246,8 @@ TEST(Semantics, ConnectionsOfADefinitionJoinItsPartsAndPortsTakeTheirAttributesW
     std::vector<std::string> inputs;
     std::vector<std::string> outputs;
   } rows[] = {
-      {"Engine", {"fuelIn", "valve"}, {"valve"}},
-      {"Tank", {}, {"fuelOut"}},
+      {"Engine", {"fuelIn", "valve"}, {"fuelIn", "valve"}},
+      {"Tank", {"fuelOut"}, {"fuelOut"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.klass);
@@ -557,28 +556,39 @@ TEST(Semantics, LibraryIdentifiersComeBackOnEveryConversion) {
             generateUuidV5("class", "Ports", "Tank"));
 }
 
+// A name that resolves to nothing is a line of the trace (with its line in the text); a
+// connection that gives no link for it is a warning. Each text converts all the same.
 TEST(Semantics, NamesThatResolveNowhereAreReportedAndPassedOver) {
-  // Each text converts; its warnings name the element and its line.
   const struct {
     const char* text;
+    std::vector<std::string> traced;
     std::vector<std::string> warnings;
   } rows[] = {
       {"package P {\n  part def A :> Missing;\n}",
-       {"line 2: 'A' specialises 'Missing', which no definition before it declares"}},
+       {"line 2: 'A' specialises 'Missing', which no definition before it declares"},
+       {}},
       {"package P {\n  part def A :> B;\n  part def B :> A;\n}",
-       {"line 2: 'A' specialises 'B', which no definition before it declares"}},
-      {"package P {\n  part def A :> A;\n}", {"line 2: 'A' specialises 'A', itself"}},
+       {"line 2: 'A' specialises 'B', which no definition before it declares"},
+       {}},
+      {"package P {\n  part def A :> A;\n}", {"line 2: 'A' specialises 'A', itself"}, {}},
       {"package P {\n  part def A {\n    part x : Nowhere;\n  }\n}",
-       {"line 3: part 'x' is typed by 'Nowhere', which no definition before it declares"}},
+       {"line 3: part 'x' is typed by 'Nowhere', which no definition before it declares"},
+       {}},
       {"package P {\n  part def A { port p : Later; }\n  port def Later;\n}",
-       {"line 2: port 'p' is typed by 'Later', which no port definition before it declares"}},
+       {"no port definition named Later before it: no input or output"},
+       {}},
       {"package P {\n  part s {\n    connect a.p to b.q;\n  }\n}",
+       {"sysmlDefinition.connections: unknwown source instance 'a'"},
        {"line 3: connection: no instance named 'a' in its container",
         "line 3: connection: no instance named 'b' in its container"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
     Walk w(row.text);
+    const std::string trace = w.trace.str();
+    for (const std::string& expected : row.traced)
+      EXPECT_NE(trace.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(w.v().warnings.size(), row.warnings.size());
     for (const std::string& expected : row.warnings) {
       const bool found = std::any_of(w.v().warnings.begin(), w.v().warnings.end(),
                                      [&](const std::string& got) {
