@@ -87,6 +87,18 @@ TEST(Golden, ConversionsAreRepeatableAndVerboseChangesNothing) {
     EXPECT_EQ(normaliseUuids(captured.str()), normaliseUuids(out1));
     std::free(result);
   }
+
+  // The core reads any character stream: the runtime's own gives the same document.
+  antlr4::ANTLRInputStream runtimeStream(text);
+  bool converted = false;
+  std::ostringstream captured;
+  std::streambuf* saved = std::cout.rdbuf(captured.rdbuf());
+  char* result = _ombsysml_convert_to_arbelo_json(&runtimeStream, nullptr, &converted, true);
+  std::cout.rdbuf(saved);
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(converted);
+  EXPECT_EQ(normaliseUuids(result), normaliseUuids(first));
+  std::free(result);
 }
 
 TEST(Golden, TextsWithSyntaxErrorsAreRefused) {
