@@ -31,6 +31,15 @@ struct Keep {
   T* saved_;
 };
 
+// Empties a list for the time of a visit, and gives it back when the visit ends.
+template <typename T>
+struct Aside {
+  explicit Aside(T& slot) : slot_(slot) { slot_.swap(saved_); }
+  ~Aside() { slot_.swap(saved_); }
+  T& slot_;
+  T saved_;
+};
+
 }  // namespace
 
 // ---- Connection usages and their ends ----
@@ -39,13 +48,7 @@ antlrcpp::Any CustomVisitor::visitRuleConnectionUsage(SysMLParser::RuleConnectio
   VisitTrace trace(*this, ctx);
   Keep keep(connectionRecord_);
   Keep keepStack(connectionRecordStack_);
-  std::vector<EndPath> outerPaths;
-  outerPaths.swap(recordEndPaths_);
-  struct Restore {
-    std::vector<EndPath>& slot;
-    std::vector<EndPath>& saved;
-    ~Restore() { slot.swap(saved); }
-  } restore{recordEndPaths_, outerPaths};
+  Aside paths(recordEndPaths_);
   const bool own = ownsFrame(ctx) && ownElements() > 0;
   NodeStack* instances = own ? ownInstanceStack() : nullptr;
   // The node its member placed for it receives its ends (on the stack of the mode).
@@ -78,8 +81,7 @@ antlrcpp::Any CustomVisitor::visitRuleConnectorEnd(SysMLParser::RuleConnectorEnd
   VisitTrace trace(*this, ctx);
   Keep keep(usageEnd_);
   Keep keepStack(usageEndStack_);
-  EndPath outerPath;
-  outerPath.swap(endPath_);
+  Aside path(endPath_);
   ensureEnds(elementStack.top());
   const size_t elementMark = pushWork(elementStack, jsonMapNode(), ctx,
                                       usageMode ? InstanceSide::None : InstanceSide::Definitions);
@@ -114,7 +116,6 @@ antlrcpp::Any CustomVisitor::visitRuleConnectorEnd(SysMLParser::RuleConnectorEnd
     if (!endPath_.empty()) endPath_.pop_back();
     recordEndPaths_.push_back(endPath_);
   }
-  endPath_.swap(outerPath);
   if (usageMode) {
     debugLine("connector end filed");
     omb_json_node_t* end = takeWork(elementStack, elementMark).node;
@@ -195,13 +196,7 @@ antlrcpp::Any CustomVisitor::visitRuleFlowConnectionUsage(
     SysMLParser::RuleFlowConnectionUsageContext* ctx) {
   VisitTrace trace(*this, ctx);
   Keep keep(flowRecord_);
-  std::vector<EndPath> outerPaths;
-  outerPaths.swap(recordEndPaths_);
-  struct Restore {
-    std::vector<EndPath>& slot;
-    std::vector<EndPath>& saved;
-    ~Restore() { slot.swap(saved); }
-  } restore{recordEndPaths_, outerPaths};
+  Aside paths(recordEndPaths_);
   const bool own = ownsFrame(ctx) && ownElements() > 0;
   NodeStack* instances = own ? ownInstanceStack() : nullptr;
   flowRecord_ = instances == &usageInstanceStack ? usageInstanceStack.top() : nullptr;
@@ -255,8 +250,7 @@ antlrcpp::Any CustomVisitor::visitRuleFlowConnectionDeclaration(
 antlrcpp::Any CustomVisitor::visitRuleFlowEnd(SysMLParser::RuleFlowEndContext* ctx) {
   VisitTrace trace(*this, ctx);
   Keep keep(usageEnd_);
-  EndPath outerPath;
-  outerPath.swap(endPath_);
+  Aside path(endPath_);
   ensureEnds(elementStack.top());
   const size_t elementMark = pushWork(elementStack, jsonMapNode(), ctx);
   size_t usageMark = 0;
@@ -272,7 +266,6 @@ antlrcpp::Any CustomVisitor::visitRuleFlowEnd(SysMLParser::RuleFlowEndContext* c
   inFlowEnd = false;
   // Inside a definition the element's end map is the record's; in usage mode the usage-side one.
   if (!usageMode || usageEnd_ != nullptr) recordEndPaths_.push_back(endPath_);
-  endPath_.swap(outerPath);
   debugLine("flow end filed");
   omb_json_node_t* end = takeWork(elementStack, elementMark).node;
   appendEnd(elementStack.top(), &end);
