@@ -605,8 +605,8 @@ class CustomVisitor : public SysMLBaseVisitor {
   std::vector<MemberFrame> members_;
   SysMLUtils::TextMap<size_t> knownClassIndex_;
   SysMLUtils::TextMap<size_t> portDefinitionIndex_;
-  // The line of each connection record (by its "uuid"), for the link
-  // step's warnings.
+  // The line of each connection record and port (by its "uuid"), for the
+  // link step's warnings and the port expansion's trace.
   SysMLUtils::TextMap<size_t> recordLines_;
   // The instances placed for part and item definitions (by "uuid"), and the
   // type's class of each class made for a usage that adds ports.

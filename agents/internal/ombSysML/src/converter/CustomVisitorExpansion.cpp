@@ -60,7 +60,12 @@ omb_json_node_t* CustomVisitor::_instantiateSysMLV2port(
     const omb_json_node_t* definition =
         ownList ? portDefinitionNamed(type) : firstNamed(portDefinitions, type);
     if (definition == nullptr) {
-      debugLine("no port definition named " + type + " before it: no input or output");
+      auto line = recordLines_.find(stringMember(port, "uuid"));
+      traceNote(line != recordLines_.end() ? line->second : 0,
+                "port '" +
+                    stringMember(port, member(port, "name") != nullptr ? "name" : "className") +
+                    "' is typed by '" + type +
+                    "', which no port definition before it declares: it gives no input or output");
       continue;
     }
     const omb_json_node_t* features = arrayAt(definition, {"sysmlDefinition", "directedFeatures"});

@@ -273,6 +273,7 @@ antlrcpp::Any CustomVisitor::visitRulePortUsage(SysMLParser::RulePortUsageContex
     destroyNode(&port);
   }
   if (port != nullptr) {
+    if (member(port, "uuid") != nullptr) recordLines_[stringMember(port, "uuid")] = lineOf(ctx);
     if (usageMode) {
       fileInOwner("addedPorts", &port);
     } else {

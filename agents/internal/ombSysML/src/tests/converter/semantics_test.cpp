@@ -575,7 +575,7 @@ TEST(Semantics, NamesThatResolveNowhereAreReportedAndPassedOver) {
        {"line 3: part 'x' is typed by 'Nowhere', which no definition before it declares"},
        {}},
       {"package P {\n  part def A { port p : Later; }\n  port def Later;\n}",
-       {"no port definition named Later before it: no input or output"},
+       {"line 2: port 'p' is typed by 'Later', which no port definition before it declares"},
        {}},
       {"package P {\n  part s {\n    connect a.p to b.q;\n  }\n}",
        {"sysmlDefinition.connections: unknwown source instance 'a'"},
