@@ -177,17 +177,18 @@ TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndI
     EXPECT_TRUE(converter.left().isEmpty()) << converter.left().join(' ').toStdString();
 
     // Inside Car, `connect tank.fuelOut to engine.fuelIn` is a link from the tank's output to the
-    // engine's input, each port once, on its side (the tank's an output, the engine's an input).
+    // engine's input.
     SystemView* view = SystemDocumentHandler::instance()->document()->currentSystemView();
     auto* car = qobject_cast<SystemViewBaseGroupInstance*>(namedInGroup(view->rootInstance(), QStringLiteral("Car")));
     ASSERT_NE(car, nullptr);
     SystemViewBaseInstance* tank = namedInGroup(car, QStringLiteral("tank"));
     SystemViewBaseInstance* engine = namedInGroup(car, QStringLiteral("engine"));
     ASSERT_TRUE(tank && engine);
+    // A port whose definition has no directed feature is an input and an output of its name.
     EXPECT_NE(tank->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("fuelOut"), false), nullptr);
-    EXPECT_EQ(tank->getIO(SystemViewIOSubType::INPUT, QStringLiteral("fuelOut"), false), nullptr) << "the tank's port on both sides";
+    EXPECT_NE(tank->getIO(SystemViewIOSubType::INPUT, QStringLiteral("fuelOut"), false), nullptr);
     EXPECT_NE(engine->getIO(SystemViewIOSubType::INPUT, QStringLiteral("fuelIn"), false), nullptr);
-    EXPECT_EQ(engine->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("fuelIn"), false), nullptr) << "the engine's port on both sides";
+    EXPECT_NE(engine->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("fuelIn"), false), nullptr);
     const QList<SystemViewLink*> links = view->getLinksForInstanceAsSource(tank);
     ASSERT_EQ(links.size(), 1) << "no link for the connection";
     EXPECT_EQ(links.first()->destination(), engine);

@@ -286,7 +286,7 @@ void CustomVisitor::_expandTypedInstances(omb_json_node_t* view) {
           << " copies\n";
     warn("_postProcessing_SystemView", 0,
          "the view would hold more than " + std::to_string(kMaxPartCopies) +
-             " copies of the parts of typed usages: the deeper ones are left out");
+             " copies of the parts of typed usages: the rest are left out");
   }
 }
 
