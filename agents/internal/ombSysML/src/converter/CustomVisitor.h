@@ -526,7 +526,8 @@ class CustomVisitor : public SysMLBaseVisitor {
       const SysMLUtils::TextMap<std::string>& detailedTypeUuidsToReplace,
       omb_json_node_t* ioaNode);
   // Gives every instance typed by a part or item definition copies of that
-  // definition's parts (the instance's own parts of the same names stand).
+  // definition's parts (the instance's own parts of the same names stand), at
+  // most kMaxPartCopies nodes in one view.
   void _expandTypedInstances(omb_json_node_t* view);
   void expandInstance(omb_json_node_t* node,
                       const SysMLUtils::TextMap<const omb_json_node_t*>& definitions,
@@ -543,6 +544,9 @@ class CustomVisitor : public SysMLBaseVisitor {
       const SysMLUtils::TextMap<omb_json_node_t*>& classesByUuuid);
 
  public:
+  // The most copies of parts that one view receives (a deep hierarchy of
+  // definitions multiplies its parts at every level).
+  static constexpr size_t kMaxPartCopies = 100000;
   // Places the children of a system-view node in its children viewport and
   // returns the size of the area they need.
   std::pair<double, double> _layoutSystemViewInstances(omb_json_node_t* arrayNode,

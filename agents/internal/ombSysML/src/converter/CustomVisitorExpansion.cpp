@@ -222,18 +222,25 @@ omb_json_node_t* CustomVisitor::_generalizedRuvideviClass(
 
 namespace {
 
-// More copies than this in one view stop the expansion (a deep hierarchy of
-// definitions multiplies its parts at every level).
-constexpr size_t kMaxPartCopies = 200000;
-
 omb_json_node_t* childrenOf(const omb_json_node_t* node) {
   omb_json_node_t* children = member(node, "children");
   return children != nullptr && children->type == OMB_JSON_ARRAY ? children : nullptr;
 }
 
+size_t countNodes(const omb_json_node_t* node) {
+  size_t count = 1;
+  if (const omb_json_node_t* children = childrenOf(node)) {
+    for (size_t i = 0; i < jsonArrayNode_count(children); ++i) {
+      const omb_json_node_t* child = children->u.array.values[i];
+      if (child != nullptr && child->type == OMB_JSON_MAP) count += countNodes(child);
+    }
+  }
+  return count;
+}
+
 // A copy of a part's instance tree for another place: fresh identifiers, and
 // none of the connection records of the nodes (those of the place are its own).
-size_t renew(omb_json_node_t* node) {
+void renew(omb_json_node_t* node) {
   setText(node, "uuid", generateUuid());
   if (omb_json_node_t* facts = member(node, "sysmlDefinition");
       facts != nullptr && facts->type == OMB_JSON_MAP) {
@@ -246,14 +253,12 @@ size_t renew(omb_json_node_t* node) {
       }
     }
   }
-  size_t count = 1;
   if (const omb_json_node_t* children = childrenOf(node)) {
     for (size_t i = 0; i < jsonArrayNode_count(children); ++i) {
       omb_json_node_t* child = children->u.array.values[i];
-      if (child != nullptr && child->type == OMB_JSON_MAP) count += renew(child);
+      if (child != nullptr && child->type == OMB_JSON_MAP) renew(child);
     }
   }
-  return count;
 }
 
 }  // namespace
@@ -316,9 +321,14 @@ void CustomVisitor::expandInstance(omb_json_node_t* node,
             own = stringMember(children->u.array.values[c], "name") == name;
         }
         if (own) continue;
+        const size_t size = countNodes(part);
+        if (size > budget) {
+          budget = 0;
+          break;
+        }
+        budget -= size;
         omb_json_node_t* copy = copyNode(part);
-        const size_t made = renew(copy);
-        budget = made < budget ? budget - made : 0;
+        renew(copy);
         moveInto(arrayMember(node, "children"), nullptr, &copy);
       }
     }

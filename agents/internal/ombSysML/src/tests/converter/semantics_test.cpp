@@ -337,6 +337,29 @@ TEST(Semantics, TypedPartsHoldTheirDefinitionsPartsThatConnectionsReach) {
             }));
 }
 
+// A hierarchy whose parts multiply at every level gets no more copies than the bound, and says so.
+TEST(Semantics, CopiesOfPartsStopAtTheirBound) {
+  std::string text = "package Deep {\n  part def L0;\n";
+  for (int level = 1; level <= 5; ++level) {
+    text += "  part def L" + std::to_string(level) + " {";
+    for (int k = 0; k < 12; ++k)
+      text += " part p" + std::to_string(k) + " : L" + std::to_string(level - 1) + ";";
+    text += " }\n";
+  }
+  text += "  part top : L5;\n}\n";
+  Walk w(text);
+  ASSERT_EQ(w.v().warnings.size(), 1u);
+  EXPECT_NE(w.v().warnings[0].find("copies of the parts of typed usages: the rest are left out"),
+            std::string::npos);
+  size_t nodes = 0;
+  eachNode(w.v().systemView, nullptr, [&](const omb_json_node_t*, const omb_json_node_t*) { ++nodes; });
+  // The model's own nodes: the view, its two containers, the package in each, L0's instance,
+  // those of L1..L5 with their 12 parts each, and top.
+  const size_t own = 1 + 2 + 2 + 1 + 5 * 13 + 1;
+  EXPECT_LE(nodes, own + CustomVisitor::kMaxPartCopies);
+  EXPECT_GT(nodes, CustomVisitor::kMaxPartCopies / 2);
+}
+
 TEST(Semantics, InoutPortsTakeTheKindTheirPlaceGives) {
   Doc doc(R"(package L {
   port def Wire;
