@@ -44,6 +44,8 @@ ArbeloModuleItem {
     }
 
     focus: true
+    // The window's keys reach the root from the start, before anything in it was clicked.
+    Component.onCompleted: forceActiveFocus()
     Keys.onDeletePressed: if (!running && timeline) EventsTimeline.deleteSelectedTimelineItemInstances(timeline)
     // Escape deselects (and is taken: the window stays open). Other keys (the document's) are left
     // to the application.
@@ -51,6 +53,7 @@ ArbeloModuleItem {
         if (event.key === Qt.Key_Backspace && !running && timeline)
             EventsTimeline.deleteSelectedTimelineItemInstances(timeline)
         else if (event.matches(StandardKey.Cancel) || event.key === Qt.Key_Escape) {
+            event.accepted = true
             if (view)
                 view.deselectAllInstances()
         } else
