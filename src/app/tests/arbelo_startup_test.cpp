@@ -983,8 +983,16 @@ TEST(ArbeloWindow, TheDocumentsKeysWorkFromSecondaryWindowsAndEscapeClosesThem)
         const QImage shown = screen->grabWindow(0).toImage();
         shown.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_keys_from_%1_window.png").arg(QLatin1String(c.name)));
 
-        // Escape closes it: the main window is seen where it was, and takes the keys again.
+        // Escape closes it: the main window is seen where it was, and takes the keys again. The
+        // timeline's window takes Escape itself (it clears the selection there) and stays open: it
+        // is closed as a person closes it otherwise.
         xKey(QStringLiteral("Escape"));
+        if (QLatin1String(c.name) == QLatin1String("timeline")) {
+            QTest::qWait(300);
+            EXPECT_TRUE(secondary && secondary->isVisible()) << "Escape closed the timeline's window";
+            if (secondary)
+                secondary->close();
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return secondary.isNull() || !secondary->isVisible(); }, 3000)) << "still open";
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.window, 3000));
         QTest::qWait(200);

@@ -78,9 +78,9 @@ public:
     Q_INVOKABLE void selectPlugin(BaseArbeloLibraryPlugin* plugin);
     Q_INVOKABLE void expandQmlView(QObject* requester);
     Q_INVOKABLE void resetQmlView(QObject* requester);
-
-public Q_SLOTS:
+    // Used by the window, not offered to QML.
     void setwindowTitle(const QString& value);
+
 
 Q_SIGNALS:
     void isPrimaryWindowChanged();

@@ -177,16 +177,6 @@ void LibraryEditorWindow::changeEvent(QEvent* event)
         _libraryEditor.setisActiveWindow(isActiveWindow());
 }
 
-void LibraryEditorWindow::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        close();
-        return;
-    }
-    ArbeloModuleQWidgetWindow::keyPressEvent(event);
-}
-
 void LibraryEditorWindow::_onLeftPanelWidthChanged()
 {
     if (_leftPanel)

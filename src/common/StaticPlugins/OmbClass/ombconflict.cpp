@@ -75,14 +75,6 @@ void IOAConstraintConflict::applyConflict(Class* systemClass)
     if (!ombClass)
         return;
     OmbClassManager* manager = OmbClassManager::instance();
-    if (divergent->effectiveConstraintType() == IOConstraintType::NONE) {
-        // The agent has no constraint: one step that removes the class's.
-        if (io->constraintValue().isValid())
-            manager->updateIOConstraintValue(ombClass, io, QVariant());
-        else
-            io->setconstraintType(IOConstraintType::NONE);
-        return;
-    }
     manager->updateIOConstraintType(ombClass, io, divergent->constraintType());
     manager->updateIOConstraintValue(ombClass, io, divergent->constraintValue());
 }

@@ -106,7 +106,7 @@ void SplitterController::paintInstance(QPainter& painter, const SystemViewThemeP
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette.toolBodyColor());
+    painter.setBrush(palette.toolDefaultFillColor());
     painter.drawEllipse(rect);
 
     QFont font(QStringLiteral("ombtools-icons"));

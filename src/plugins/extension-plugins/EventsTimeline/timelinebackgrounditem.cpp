@@ -28,22 +28,6 @@ TimelineTickmark::TimelineTickmark(double position, qint64 dateTime, bool isMajo
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
 }
 
-void TimelineTickmark::set(double position, qint64 dateTime, bool isMajorMark)
-{
-    if (_position != position) {
-        _position = position;
-        Q_EMIT positionChanged();
-    }
-    if (_dateTime != dateTime) {
-        _dateTime = dateTime;
-        Q_EMIT dateTimeChanged();
-    }
-    if (_isMajorMark != isMajorMark) {
-        _isMajorMark = isMajorMark;
-        Q_EMIT isMajorMarkChanged();
-    }
-}
-
 TimelineBackgroundItem::TimelineBackgroundItem(QQuickItem* parent)
     : QQuickItem(parent)
 {
@@ -286,19 +270,14 @@ void TimelineBackgroundItem::_computeTimeTicks()
             ticks.append({x, t, t % L == 0});
         }
     }
-    // Each zoom or scroll step comes here: the marks are moved, not made again, so that the views
-    // showing them (the header's labels) keep their items; only the marks beyond the new count go.
-    const qsizetype kept = std::min(qsizetype(_tickmarks.size()), ticks.size());
-    for (qsizetype i = 0; i < kept; ++i)
-        _tickmarks.at(i)->set(ticks[i].x, ticks[i].t, ticks[i].major);
-    if (_tickmarks.size() > kept) {
-        _tickmarks.deleteNItems(kept, _tickmarks.size() - kept);
-    } else if (ticks.size() > kept) {
-        QList<TimelineTickmark*> added;
-        for (qsizetype i = kept; i < ticks.size(); ++i)
-            added.append(new TimelineTickmark(ticks[i].x, ticks[i].t, ticks[i].major, this));
+    // Every recompute makes the marks again: those of the former ones go, the new list replaces them.
+    _tickmarks.deleteAllItems();
+    QList<TimelineTickmark*> added;
+    added.reserve(ticks.size());
+    for (const auto& tick : ticks)
+        added.append(new TimelineTickmark(tick.x, tick.t, tick.major, this));
+    if (!added.isEmpty())
         _tickmarks.appendRows(added);
-    }
 }
 
 QSGNode* TimelineBackgroundItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)

@@ -76,8 +76,6 @@ public:
     double position() const { return _position; }
     qint64 dateTime() const { return _dateTime; }
     bool isMajorMark() const { return _isMajorMark; }
-    // Moves the mark (a zoom or a scroll), each signal only on change.
-    void set(double position, qint64 dateTime, bool isMajorMark);
 
 Q_SIGNALS:
     void positionChanged();

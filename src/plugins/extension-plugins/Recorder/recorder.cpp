@@ -209,7 +209,7 @@ void Recorder::_onRunningAgentInfoCreated(RunningAgentInfo* info)
     const QList<RecorderInstance*> offline = _getOfflineRecorderInstancesWithCommandLine(info->commandLine());
     if (offline.size() == 1) {
         if (!offline.first()->agentInstanceUuid().isEmpty())
-            qWarning() << "Recorder instance" << offline.first()->uuid() << "cannot be off with an agent instance uuid";
+            qWarning() << "cannot be off with an agent instance uuid";
         qDebug() << "Recorder instance updated from RunningAgentInfo" << recorderMaskedCommandLine(info->commandLine());
         _linkRunningAgentInfoWithRecorderInstance(info, offline.first());
         _forgetUnusedDefaultLines(offline.first());

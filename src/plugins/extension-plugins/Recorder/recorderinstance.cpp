@@ -66,11 +66,9 @@ RecorderInstance::RecorderInstance(SystemView* systemView, SystemViewClassInstan
 RecorderInstance::~RecorderInstance()
 {
     _recordingTimer.stop();
-    if (_exportFile) {
-        _exportFile->cancelWriting();
-        delete _exportFile;
-        _exportFile = nullptr;
-    }
+    // An export under way ends with the instance: the file it was writing is dropped and the one
+    // that was there is kept.
+    _closeRecordFile(false);
     if (_importWatcher) {
         // The worker only reads a file: let it end, its result goes nowhere.
         _importWatcher->disconnect(this);
@@ -572,7 +570,12 @@ void RecorderInstance::updateContext(const QString& replayId, const QDateTime& r
         setcurrentRecord(record);
         return;
     }
-    _dropRecordFromFile();
+    // The record of the file replayed before goes; it stays current until the new one takes its
+    // place, in one change.
+    if (RecorderRecord* previous = _recordFromFile) {
+        setrecordFromFile(nullptr);
+        previous->deleteLater();
+    }
     auto* record = new RecorderRecord(replayId, replayId, replayStartDateTime,
                                       replayStartDateTime.addMSecs(qint64(replayDuration * 1000.0)),
                                       qint64(replayDuration * 1000000.0));
@@ -649,10 +652,7 @@ void RecorderInstance::deleteRecord(RecorderRecord* record)
     const QString uuid = record->uuid();
     _unloadRecord(record);
     _call("delete", stringArgs({uuid}), _token());
-    if (record == _currentRecord)
-        setcurrentRecord(nullptr);
-    if (record == _exportRecord)
-        setexportRecord(nullptr);
+    // The current and the exported record follow its deletion.
     _recordsByUuid.remove(uuid);
     _records.remove(record);
     record->deleteLater();

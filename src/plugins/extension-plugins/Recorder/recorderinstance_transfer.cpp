@@ -129,10 +129,6 @@ void RecorderInstance::receiveExport(const QString& recordUuid, int nextBucketId
 {
     static const char* signature =
         "void RecorderInstance::receiveExport(const QString &, int, const QString &, const QString &)";
-    if (!_exportFile) {
-        qWarning() << signature << "no export under way, chunk dropped";
-        return;
-    }
     if (recordUuid.isEmpty() || (_exportRecord && recordUuid != _exportRecord->uuid())) {
         qWarning() << signature
                    << (recordUuid.isEmpty() ? "recordUuid is empty, closing file"
@@ -164,8 +160,7 @@ void RecorderInstance::receiveExport(const QString& recordUuid, int nextBucketId
 
 void RecorderInstance::stopExport()
 {
-    if (_isDownloadingRecord)
-        setisCancelingExport(true);
+    setisCancelingExport(true);
 }
 
 // --- Import ------------------------------------------------------------------------------------
@@ -338,10 +333,6 @@ void RecorderInstance::_onImportTaskFinished()
 
 void RecorderInstance::continueImport(const QString& record_uuid)
 {
-    if (!_isImportingRecord) {
-        qWarning() << "Recorder: an import reply came while no import is under way on" << name();
-        return;
-    }
     if (record_uuid.isEmpty()) {
         qWarning() << "Something went wrong in the recorder when importing, check his logs";
         setisImportingRecord(false);
@@ -358,8 +349,6 @@ void RecorderInstance::continueImport(const QString& record_uuid)
 
 void RecorderInstance::stopImport()
 {
-    if (!_isImportingRecord)
-        return;
     _importHasMoreLines = false;
     setisCancelingImport(true);
 }

@@ -288,13 +288,10 @@ void RecorderModule::createRecorder()
         qCritical() << "No plugin object found for plugin 'Recorder'";
         return;
     }
-    // At the view's random initial position, or, when an instance lies there or the recorder (at
-    // its size once made) would stick out of the part of the view in sight, at the nearest clear
-    // place inside that part; when that part has no room left, at that position moved inside it.
-    SystemViewManager* manager = SystemViewManager::instance();
-    const QPointF position = manager->randomInitialPositionInViewport(0, 0);
-    const QString uuid = handler->createInstanceFromPlugin(currentSystemView(), nullptr, position, false, plugin, false,
-                                                           QJsonObject(), manager->shownInstancesArea());
+    // At the view's random initial position, whatever lies there.
+    const QPointF position = SystemViewManager::instance()->randomInitialPositionInViewport(0, 0);
+    const QString uuid =
+        handler->createInstanceFromPlugin(currentSystemView(), nullptr, position, false, plugin, false, QJsonObject());
     if (uuid.isEmpty())
         qWarning() << "Failed to create a new Recorder instance : uuid empty";
 }

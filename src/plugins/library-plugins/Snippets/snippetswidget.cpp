@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QJSEngine>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,7 +22,6 @@
 #include "document/systemdocumenthandler.h"
 #include "global/arbelosettings.h"
 #include "snippets.h"
-#include "snippets/customjsengine.h"
 #include "ui/qwidgets/arbelomessagebox.h"
 #include "ui/qwidgets/findreplacebar.h"
 #include "ui/qwidgets/textedit.h"
@@ -152,15 +150,6 @@ SnippetsWidget::SnippetsWidget(Snippets* controller, QWidget* parent)
         _positionLabel->setPalette(palette);
         updatePositionLabel(0, 0);
         statusBar->addPermanentWidget(_positionLabel);
-        // At the left, in the colour of the code's errors in a snippet's log.
-        _syntaxErrorLabel = new QLabel(this);
-        _syntaxErrorLabel->setObjectName(QStringLiteral("syntaxErrorLabel"));
-        _syntaxErrorLabel->setFont(QFont(QStringLiteral("Asap")));
-        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            palette.setColor(group, _syntaxErrorLabel->foregroundRole(), QColor(0xF0, 0x71, 0x78));
-        _syntaxErrorLabel->setPalette(palette);
-        _syntaxErrorLabel->hide();
-        statusBar->addWidget(_syntaxErrorLabel, 1);
     }
 
     _onCurrentSnippetChanged();
@@ -372,9 +361,6 @@ void SnippetsWidget::_onCurrentSnippetChanged()
         _findReplaceBar->clear();
     else
         _findReplaceBar->close();
-    // Without a snippet there is no cursor to tell the position of.
-    if (_positionLabel)
-        _positionLabel->setVisible(snippet != nullptr);
 }
 
 void SnippetsWidget::_onCurrentSnippetCodeChanged()
@@ -396,25 +382,6 @@ void SnippetsWidget::_onCurrentSnippetCodeChanged()
         _textEdit->setemptyMode(true);
     }
     _setModified(false);
-    _showSyntaxError();
-}
-
-void SnippetsWidget::_showSyntaxError()
-{
-    if (!_syntaxErrorLabel)
-        return;
-    Snippet* snippet = _controller ? _controller->currentSnippet() : nullptr;
-    QJSValue error;
-    if (snippet) {
-        if (!_syntaxEngine)
-            _syntaxEngine = new QJSEngine(this);
-        error = CustomJSEngine::syntaxErrorOf(*_syntaxEngine, snippet->code(), snippet->name());
-    }
-    const int line = error.property(QStringLiteral("lineNumber")).toInt();
-    _syntaxErrorLabel->setVisible(error.isError());
-    _syntaxErrorLabel->setText(!error.isError() ? QString()
-                               : line > 0       ? tr("Line %1: %2").arg(line).arg(error.toString())
-                                                : error.toString());
 }
 
 void SnippetsWidget::_onTextEditDocumentContentChanged()

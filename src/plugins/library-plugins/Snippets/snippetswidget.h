@@ -12,7 +12,6 @@
 
 class FindReplaceBar;
 class QAction;
-class QJSEngine;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -70,7 +69,6 @@ public:
     FindReplaceBar* findReplaceBar() const { return _findReplaceBar; }
     QLabel* positionLabel() const { return _positionLabel; }
     // The syntax error of the stored code, "Line N: error" (hidden while the code is sound).
-    QLabel* syntaxErrorLabel() const { return _syntaxErrorLabel; }
     void updatePositionLabel(int line, int column);
 
 public Q_SLOTS:
@@ -103,7 +101,6 @@ private:
                         void (SnippetsWidget::*apply)(bool));
     void _setModified(bool value);
     void _showFeedback(const QString& text);
-    void _showSyntaxError();
 
     void _applyAutoIndentation(bool value);
     void _applyAutoBraces(bool value);
@@ -125,7 +122,5 @@ private:
     FindReplaceBar* _findReplaceBar = nullptr;
     TextEdit* _textEdit = nullptr;
     QLabel* _positionLabel = nullptr;
-    QLabel* _syntaxErrorLabel = nullptr;
-    QJSEngine* _syntaxEngine = nullptr;
     QList<QMetaObject::Connection> _connections;
 };

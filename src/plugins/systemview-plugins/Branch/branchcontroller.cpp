@@ -301,7 +301,7 @@ void BranchController::paintInstance(QPainter& painter, const SystemViewThemePal
             painter.drawRoundedRect(label, 3, 3);
             painter.setPen(Qt::white);
         } else {
-            painter.setPen(ToolCommon::secondaryTextOnBody(palette));
+            painter.setPen(ToolCommon::SECONDARY_TEXT);
         }
         painter.drawText(label, Qt::AlignCenter, metrics.elidedText(output->name(), Qt::ElideRight, width - 4));
         SystemViewBaseInstance::paintIO(painter, palette, output, QPointF(w, y), 1);

@@ -98,9 +98,8 @@ void CounterController::_onTotalChanged()
     if (clamped == _counterFinalValue)
         return;
     setcounterFinalValue(clamped);
-    // A total that arrives over a link is part of the running network, not an edit: it is kept
-    // with the document without an undo step.
-    saveData(exportData(), SavePropertyMode::NOT_UNDOABLE_SILENT);
+    // Each total that arrives over a link is one undo step.
+    saveData(exportData(), SavePropertyMode::UNDOABLE);
 }
 
 void CounterController::updateTotal(int value)
@@ -175,7 +174,7 @@ void CounterController::paintInstance(QPainter& painter, const SystemViewThemePa
     painter.drawText(QRectF(14, 6, w, 24), Qt::AlignCenter,
                      metrics.elidedText(QString::number(_counterCurrentValue), Qt::ElideRight, w));
     ToolCommon::fillCentred(painter, ToolCommon::glyphPath(QStringLiteral("Asap"), 12, QStringLiteral("/")),
-                            QPointF(14 + w + 9, 18), ToolCommon::secondaryTextOnBody(palette));
+                            QPointF(14 + w + 9, 18), ToolCommon::SECONDARY_TEXT);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ToolCommon::VALUE_BOX);
     painter.drawRoundedRect(QRectF(14 + w + 18, 6, w, 24), 3, 3);
@@ -188,21 +187,13 @@ void CounterController::paintInstance(QPainter& painter, const SystemViewThemePa
         SystemViewBaseInstance::paintIO(painter, palette, _output, getPaintPositionOfTriggerOrIO(_output), 1);
     if (instanceIsExpanded()) {
         if (_reset) {
-            // The button named after the input, its name in white on it in both themes, as shown.
+            // The button, then the port and its label.
             const QPointF at = getPaintPositionOfTriggerOrIO(_reset);
-            QFont label(QStringLiteral("Asap Condensed"));
-            label.setPointSizeF(14);
-            const QFontMetricsF labelMetrics(label, painter.device());
-            const double widest = W - at.x() - 22;
-            const QString name = labelMetrics.elidedText(_reset->name(), Qt::ElideRight, widest - 8);
-            const QRectF button(at.x() + 11, at.y() - 11, std::clamp(labelMetrics.horizontalAdvance(name) + 8, 38.0, widest), 22);
             painter.setPen(Qt::NoPen);
             painter.setBrush(ToolCommon::DARK_BADGE);
-            painter.drawRoundedRect(button, 3, 3);
-            painter.setFont(label);
-            painter.setPen(Qt::white);
-            painter.drawText(button, Qt::AlignCenter, name);
+            painter.drawRoundedRect(QRectF(at.x() + 11, at.y() - 11, 38, 22), 3, 3);
             SystemViewBaseInstance::paintIO(painter, palette, _reset, at, 1);
+            SystemViewBaseInstance::paintIOLabel(painter, palette, _reset, at, W, false, 3);
         }
         if (_total) {
             const QPointF at = getPaintPositionOfTriggerOrIO(_total);

@@ -177,7 +177,7 @@ void EventController::paintInstance(QPainter& painter, const SystemViewThemePale
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QPolygonF hexagon({{m, 0}, {W - m, 0}, {W, H / 2}, {W - m, H}, {m, H}, {0, H / 2}});
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette.toolBodyColor());
+    painter.setBrush(palette.toolDefaultFillColor());
     painter.drawPath(ArbeloUtils::roundedPolygon(hexagon, 5));
     QFont font(QStringLiteral("Asap Condensed"));
     font.setPointSizeF(20);

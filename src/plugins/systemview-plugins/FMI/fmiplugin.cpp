@@ -60,14 +60,9 @@ bool FMIConfig::updateFMUPath(const QString& path)
     QString folder = path;
     if (folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
-    // The same folder again changes nothing while the instance bears its model's name; an
-    // instance whose name went elsewhere since (an undone rename) takes the name back.
-    if (path == _pathToFMU) {
-        const QString model = modelName(folder);
-        if (!model.isEmpty() && SystemViewClassInstance::cleanName(model) != instance()->name())
-            _applyModelName(model, false);
+    // The folder already applied changes nothing.
+    if (path == _pathToFMU)
         return true;
-    }
     const QString model = modelName(folder);
     if (model.isEmpty())
         return false;

@@ -94,7 +94,7 @@ MicrophoneController::~MicrophoneController()
 
 bool MicrophoneController::hasInputDevice() const
 {
-    return !_noDevice && _audioInput && !_audioInput->device().isNull() && !QMediaDevices::audioInputs().isEmpty();
+    return _audioInput && !_audioInput->device().isNull() && !QMediaDevices::audioInputs().isEmpty();
 }
 
 QVariantList MicrophoneController::inputDevices() const
@@ -108,7 +108,7 @@ QVariantList MicrophoneController::inputDevices() const
 
 QString MicrophoneController::activeInputDeviceId() const
 {
-    return !_noDevice && _audioInput && !_audioInput->device().isNull() ? QString::fromUtf8(_audioInput->device().id()) : QString();
+    return _audioInput && !_audioInput->device().isNull() ? QString::fromUtf8(_audioInput->device().id()) : QString();
 }
 
 void MicrophoneController::setLimits(int warningMs, int limitMs, int soundWaitMs)
@@ -181,7 +181,6 @@ void MicrophoneController::_replaceAudioInput()
     if (old)
         disconnect(old, nullptr, this, nullptr);
     _audioInput = new QAudioInput(this);
-    _noDevice = false;
     _session->setAudioInput(_audioInput);
     _watchAudioInput();
     Q_EMIT audioInputChanged();
@@ -216,7 +215,7 @@ void MicrophoneController::_onaudioInputDestroyed()
 
 void MicrophoneController::_cleanIfDeviceNotInList()
 {
-    if (!_noDevice && _audioInput && _devices.contains(QString::fromUtf8(_audioInput->device().id())))
+    if (_audioInput && _devices.contains(QString::fromUtf8(_audioInput->device().id())))
         return;
     _replaceAudioInput();
 }
@@ -228,23 +227,14 @@ void MicrophoneController::setInputDevice(const QString& id)
     // A device plugged in a moment ago may be listed by the platform before it said so.
     if (!_devices.contains(id))
         _updateHashList();
-    // An id of no listed input leaves the tool without a device (disabled), not on the one before
-    // (Qt's audio input takes the default device for a null one: the tool keeps it unused).
-    _noDevice = !_devices.contains(id);
-    if (_noDevice)
-        qWarning() << "Microphone: no input device" << id;
-    else
-        _audioInput->setDevice(_devices.value(id));
+    // An id of no listed input gives the audio input a null device: Qt's default input.
+    _audioInput->setDevice(_devices.value(id));
     setcurrentInputDeviceId(id);
     _udpateIsEnable();
 }
 
 void MicrophoneController::startRecord()
 {
-    if (_noDevice) {
-        _setLastError(tr("No microphone is available"));
-        return;
-    }
     // The platform does not always tell when a source goes away: the list is read again on each
     // press, so that an unplugged source is left for another one (or none) before recording.
     if (_recorder->recorderState() == QMediaRecorder::StoppedState)
@@ -337,21 +327,15 @@ void MicrophoneController::_onRecorderError()
         _onRecorderStateReceived();
 }
 
-QByteArray MicrophoneController::_readWavFile(QString* error)
+QByteArray MicrophoneController::_readWavFile()
 {
     QFile file(_recordingPath);
     QByteArray bytes;
     if (!file.open(QIODevice::ReadOnly)) {
         qCritical().noquote() << "Cannot open temporary audio file " + _recordingPath;
-        *error = tr("The recording could not be read: %1").arg(file.errorString());
     } else {
         bytes = file.readAll();
         file.close();
-        // A WAV file holds at least its RIFF header and one chunk header.
-        if (bytes.size() <= 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE") {
-            *error = tr("The recording is empty or is not a WAV file");
-            bytes.clear();
-        }
     }
     QFile::remove(_recordingPath);
     return bytes;
@@ -366,14 +350,10 @@ void MicrophoneController::_onRecorderStateReceived()
     if (_cancel || _failed) {
         QFile::remove(_recordingPath);
     } else {
-        QString error;
-        const QByteArray bytes = _readWavFile(&error);
-        if (!bytes.isEmpty() && _outputVoice)
+        // What was read, empty when the recording could not be read, goes to the output all the same.
+        const QByteArray bytes = _readWavFile();
+        if (_outputVoice)
             _outputVoice->write(bytes, SystemViewBaseIO::NO_TIMESTAMP);
-        else if (!error.isEmpty()) {
-            _setLastError(error);
-            qWarning().noquote() << "Microphone:" << error;
-        }
     }
     _cancel = false;
     _recordingPath.clear();

@@ -115,7 +115,7 @@ private:
     void _setLastError(const QString& error);
     void _replaceAudioInput();
     void _watchAudioInput();
-    QByteArray _readWavFile(QString* error);
+    QByteArray _readWavFile();
 
     QPointer<SystemViewIO> _outputVoice;
     bool _isWarning = false;
@@ -138,7 +138,6 @@ private:
     bool _cancel = false;
     // An input id was chosen that no listed input has: no device until another is chosen or the
     // list of inputs changes (then the default input).
-    bool _noDevice = false;
     bool _failed = false;
     QHash<QString, QAudioDevice> _devices;
 };

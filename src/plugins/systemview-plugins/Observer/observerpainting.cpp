@@ -46,7 +46,7 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
         font.setWeight(QFont::Medium);
         font.setItalic(true);
         painter.setFont(font);
-        painter.setPen(ToolCommon::secondaryTextOnBody(palette));
+        painter.setPen(ToolCommon::SECONDARY_TEXT);
         const double half = 11;
         painter.drawText(QRectF(half, 0, w - 2 * half, h), Qt::AlignCenter,
                          QFontMetricsF(font).elidedText(tr("Map to an output"), Qt::ElideRight, w - 2 * half));
@@ -54,11 +54,8 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
     }
     if (!_currentValue || !_hasValue)
         return;
-    // The times and the value box lie on the tool's body, which follows the theme: the times light
-    // on the dark one and dark on the light one; the value box dark with white text on the dark
-    // one, white with dark text on the light one.
-    const bool dark = palette.isDark();
-    const QColor timeColour = ToolCommon::secondaryTextOnBody(palette);
+    // The times grey, the value box dark with white text, in either theme.
+    const QColor timeColour = ToolCommon::SECONDARY_TEXT;
     painter.save();
     QFont header(QStringLiteral("JetBrains Mono"));
     header.setPointSizeF(10);
@@ -86,14 +83,14 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
     painter.restore();
     painter.save();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(dark ? ToolCommon::VALUE_BOX : QColor(Qt::white));
+    painter.setBrush(ToolCommon::VALUE_BOX);
     painter.drawRoundedRect(QRectF(12, 24, w - 23, h - 29), 3, 3);
     LocalOnlyTextDocument document;
     document.setDocumentMargin(0);
     document.setTextWidth(w - 39);
     const QVariant displayed = _currentValue->displayedValue();
     const QString text = displayed.isValid() && !displayed.isNull() ? displayed.toString() : QString();
-    QColor colour = dark ? QColor(Qt::white) : ToolCommon::VALUE_BOX;
+    QColor colour = Qt::white;
     if (!text.isEmpty()) {
         QFont font(QStringLiteral("JetBrains Mono"));
         font.setPointSizeF(12);
@@ -123,7 +120,7 @@ void ObserverController::paintInstance(QPainter& painter, const SystemViewThemeP
         font.setWeight(QFont::Medium);
         font.setItalic(true);
         document.setDefaultFont(font);
-        colour = dark ? ToolCommon::SECONDARY_TEXT : ToolCommon::DARK_BADGE;
+        colour = ToolCommon::SECONDARY_TEXT;
         document.setPlainText(_currentValue->type() == IOValueType::DATA     ? tr("(null data)")
                               : _currentValue->type() == IOValueType::STRING ? tr("(empty string)")
                                                                              : QString());

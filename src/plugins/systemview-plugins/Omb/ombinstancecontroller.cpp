@@ -1,7 +1,5 @@
 #include "ombinstancecontroller.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 
 #include "document/system/library.h"
 #include "document/system/script.h"
@@ -101,14 +99,7 @@ void OmbInstanceController::_runScript()
         qWarning() << "Cannot run the script" << _script->name() << ". Arbelo is not connected.";
         return;
     }
-    // The runner is a program of its own, beside the editor's agents; without it nothing runs.
-    const QString runner = Script::_getOmbPath();
-    if (runner.isEmpty() || !QFileInfo(runner).isExecutable()) {
-        qWarning() << "Cannot run the script" << _script->name() << ": the script runner"
-                   << (runner.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../agents/omb/omb") : runner)
-                   << "is missing";
-        return;
-    }
+    // A runner that does not start is the script's to report.
     if (_script->isRunnable())
         _script->launch();
 }

@@ -353,10 +353,11 @@ void TextController::paintInstance(QPainter& painter, const SystemViewThemePalet
     document.setTextWidth(textRect.width());
     const double documentHeight = document.size().height();
     const double free = textRect.height() - documentHeight;
-    // A text taller than the note shows from its first line, as the note does before it is scrolled.
-    const double offset = free < 0 || _verticalAlignment == Qt::AlignTop ? 0
-                          : _verticalAlignment == Qt::AlignBottom    ? free
-                                                                     : free / 2;
+    // Bottom and centre move the text by what is left free, negative for a text taller than the
+    // note: such a text shows its last lines at the bottom, its middle at the centre.
+    const double offset = _verticalAlignment == Qt::AlignBottom  ? free
+                          : _verticalAlignment == Qt::AlignVCenter ? free / 2
+                                                                   : 0;
     painter.save();
     painter.setClipRect(textRect);
     painter.translate(textRect.topLeft() + QPointF(0, offset));
@@ -365,11 +366,14 @@ void TextController::paintInstance(QPainter& painter, const SystemViewThemePalet
     // (only the lines in the box: what is hidden is not in the export either)
     context.clip = QRectF(0, -offset, textRect.width(), textRect.height());
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        context.palette.setColor(group, QPalette::Text, textColor(palette));
+        context.palette.setColor(group, QPalette::Text, QColor(0x2a, 0x2a, 0x2a));
     document.documentLayout()->draw(&painter, context);
     painter.restore();
     if (documentHeight > textRect.height() && documentHeight > 0) {
         const double ratio = textRect.height() / documentHeight;
-        ArbeloUtils::paintScrollbar(painter, content.topRight(), content.height(), 0, ratio);
+        const double position = _verticalAlignment == Qt::AlignBottom  ? 1 - ratio
+                                : _verticalAlignment == Qt::AlignVCenter ? 0.5 - ratio / 2
+                                                                         : 0;
+        ArbeloUtils::paintScrollbar(painter, content.topRight(), content.height(), position, ratio);
     }
 }

@@ -374,7 +374,7 @@ void TimerController::paintInstance(QPainter& painter, const SystemViewThemePale
         caption.setPointSizeF(12);
         caption.setWeight(QFont::Medium);
         painter.setFont(caption);
-        painter.setPen(ToolCommon::secondaryTextOnBody(palette));
+        painter.setPen(ToolCommon::UNLINKED);
         painter.drawText(QRectF(x, 36, W - x - 10, 20), Qt::AlignRight | Qt::AlignVCenter,
                          _repeatValue == -1 ? tr("infinite mode")
                                             : tr("%1/%2 repeats").arg(_repeaterCurrentValue).arg(_repeatValue));

@@ -70,11 +70,6 @@ void paintLabelledDisc(QPainter& painter, const QPointF& centre, const QString& 
     painter.drawText(disc, Qt::AlignCenter, label);
 }
 
-QColor secondaryTextOnBody(const SystemViewThemePalette& palette)
-{
-    return palette.isDark() ? LIGHT_TEXT : DARK_BADGE;
-}
-
 } // namespace ToolCommon
 
 QString ToolCommon::asShownCharacters(const QString& text)

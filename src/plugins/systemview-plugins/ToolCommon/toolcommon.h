@@ -64,12 +64,7 @@ void paintLabelledDisc(QPainter& painter, const QPointF& centre, const QString& 
 inline const QColor DARK_BADGE(78, 81, 86);
 inline const QColor UNLINKED(120, 125, 134);
 inline const QColor SECONDARY_TEXT(159, 159, 159);
-inline const QColor LIGHT_TEXT(216, 216, 216);
 inline const QColor VALUE_BOX(45, 48, 55);
-
-// The colour of a secondary text painted on a tool's body, which follows the theme: a light grey on
-// the dark body, a dark grey on the light one (both 4.5 to 1 at least on their body).
-QColor secondaryTextOnBody(const SystemViewThemePalette& palette);
 
 // A text for a view that renders what looks like HTML (a tooltip): such a text comes back as HTML
 // showing its characters as they are; any other text unchanged.

@@ -186,11 +186,13 @@ void TopicInstanceController::createTopic()
         return;
     }
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    UndoRedo::instance()->beginMacro(QStringLiteral("Create topic %1").arg(name));
+    UndoRedo::instance()->beginMacro(QStringLiteral("Create topic"));
     handler->addAgentIO(instance(), IOType::INPUT, name, IOValueType::INTEGER, -1);
     handler->addAgentIO(instance(), IOType::OUTPUT, name, IOValueType::INTEGER, -1);
     UndoRedo::instance()->endMacro();
+    // The command lines take the topics at once.
     requestTopicsWrite();
+    flushTopicsWrite();
 }
 
 void TopicInstanceController::updateTopicName(SystemViewIO* output, const QString& name)
@@ -198,10 +200,12 @@ void TopicInstanceController::updateTopicName(SystemViewIO* output, const QStrin
     if (!output)
         return;
     const QString valid = TopicPairs::commitName(instance(), _names, output, name,
-                                                 QStringLiteral("Rename topic %1").arg(output->name()));
+                                                 QStringLiteral("Rename topic"));
     if (valid.isEmpty())
         return;
+    // The command lines take the topics at once.
     requestTopicsWrite();
+    flushTopicsWrite();
     // Committing a name of a running store's topic (new or not) makes the store create it.
     if (instance()->agentIsRunning())
         _callStore("topicCreate", {valid, valueTypeKey(output->valueType())});
@@ -222,12 +226,14 @@ void TopicInstanceController::updateTopicType(SystemViewIO* output, IOValueType:
         return;
     }
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    UndoRedo::instance()->beginMacro(QStringLiteral("Change value type of topic %1").arg(output->name()));
+    UndoRedo::instance()->beginMacro(QStringLiteral("Change value type of topic"));
     handler->updateAgentIOType(instance(), output, type);
     if (input)
         handler->updateAgentIOType(instance(), input, type);
     UndoRedo::instance()->endMacro();
+    // The command lines take the topics at once.
     requestTopicsWrite();
+    flushTopicsWrite();
 }
 
 void TopicInstanceController::deleteTopic(SystemViewIO* output)
@@ -252,12 +258,14 @@ void TopicInstanceController::deleteTopic(SystemViewIO* output)
         return;
     }
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    UndoRedo::instance()->beginMacro(QStringLiteral("Delete topic %1").arg(name));
+    UndoRedo::instance()->beginMacro(QStringLiteral("Delete topic"));
     handler->removeAgentIO(instance(), output);
     if (input)
         handler->removeAgentIO(instance(), input);
     UndoRedo::instance()->endMacro();
+    // The command lines take the topics at once.
     requestTopicsWrite();
+    flushTopicsWrite();
 }
 
 void TopicInstanceController::purgeTopic(const QString& topicName)

@@ -797,14 +797,15 @@ TEST(AgentClassPlugins, FmuFolderDrop)
     EXPECT_EQ(UndoRedo::instance()->count(), steps) << "applying a unit is no undo step";
     EXPECT_TRUE(handler->hasNonUndoableChanges()) << "the document is not marked changed";
 
-    // Undo takes back the rename (the user's step): the folder stays, and dropping it again gives
-    // the name back, keeping the unit's IOs. Undo then finds no link to take away.
+    // Undo takes back the rename (the user's step): the folder stays, and dropping it again changes
+    // nothing, the name staying the one the undo gave back, the unit's IOs kept. Undo then finds no
+    // link to take away.
     placed.instance->addAgentIO(placed.instance->createAgentIO(IOType::OUTPUT, "h", IOValueType::DOUBLE), -1);
     UndoRedo::instance()->undo();
     EXPECT_EQ(placed.instance->name(), "fmu");
     EXPECT_EQ(placed.config->property("pathToFMU").toString(), bouncing);
     placed.controller->openUrls({QUrl::fromLocalFile(bouncing)});
-    EXPECT_EQ(placed.instance->name(), "Bouncing") << "the same folder dropped again did nothing";
+    EXPECT_EQ(placed.instance->name(), "fmu") << "the same folder dropped again changed the name";
     EXPECT_EQ(placed.agentIOs(), "out h:DOUBLE");
     UndoRedo::instance()->undo();
     EXPECT_EQ(placed.agentIOs(), "out h:DOUBLE") << "an undo brought back the former unit's input";
@@ -979,21 +980,24 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
     UndoRedo* stack = UndoRedo::instance();
     const auto output = [&](const char* name) { return instance->getAgentIO(IOType::OUTPUT, name); };
 
-    // A run of edits writes the line once, when control returns to the event loop.
+    // Each edit writes the line at once, each undo step named for what it does.
     QSignalSpy lineWrites(config->agentInfo(), &EncounteredAgentInfo::commandLineChanged);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(QMetaObject::invokeMethod(controller, "createTopic"));
+        EXPECT_EQ(lineWrites.count(), i + 1);
+    }
     EXPECT_EQ(stack->count(), 3);
+    EXPECT_EQ(stack->text(stack->count() - 1), QStringLiteral("Create topic"));
     EXPECT_EQ(placed.agentIOs(), "in topic:INTEGER, in topic_1:INTEGER, in topic_2:INTEGER, "
                                  "out topic:INTEGER, out topic_1:INTEGER, out topic_2:INTEGER");
-    EXPECT_EQ(lineWrites.count(), 0);
     EXPECT_EQ(topicsOption(config), "--topics topic INTEGER topic_1 INTEGER topic_2 INTEGER");
-    EXPECT_EQ(lineWrites.count(), 1);
 
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic_1")),
                               Q_ARG(QString, "speed"));
+    EXPECT_EQ(stack->text(stack->count() - 1), QStringLiteral("Rename topic"));
     EXPECT_TRUE(QMetaObject::invokeMethod(controller, "updateTopicType", Q_ARG(SystemViewIO*, output("speed")),
                                           Q_ARG(IOValueType::Value, IOValueType::DOUBLE)));
+    EXPECT_EQ(stack->text(stack->count() - 1), QStringLiteral("Change value type of topic"));
     // A name in use gets the first free suffix; an empty one is refused; an unknown type too.
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("topic_2")),
                               Q_ARG(QString, "speed"));
@@ -1004,6 +1008,7 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
     EXPECT_EQ(instance->getAgentIO(IOType::INPUT, "speed")->valueType(), IOValueType::DOUBLE);
 
     QMetaObject::invokeMethod(controller, "deleteTopic", Q_ARG(SystemViewIO*, output("topic")));
+    EXPECT_EQ(stack->text(stack->count() - 1), QStringLiteral("Delete topic"));
     EXPECT_EQ(placed.agentIOs(), "in speed:DOUBLE, in speed_1:INTEGER, out speed:DOUBLE, out speed_1:INTEGER");
     EXPECT_EQ(topicsOption(config), "--topics speed DOUBLE speed_1 INTEGER");
     // Toggling another option does not bring the deleted topic back.
@@ -2433,10 +2438,10 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
     EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-info"))));
 }
 
-// A loaded record replays the store while the store runs: the recorder's stand-in is no second copy
-// of the store, so the Topics tab lists the topics and adds one with the mouse; a second copy of
-// the store running shows the notice in their place.
-TEST_F(AgentClassPalettes, TopicsStayEditableBesideARecorderReplayingTheStore)
+// The Topics tab edits the topics while the instance has one running agent at most: a recorder
+// replaying the store beside the running store is a second running agent, and the notice takes the
+// list's place, as with a second copy of the store.
+TEST_F(AgentClassPalettes, TopicsAreEditableWithOneRunningAgentAtMost)
 {
     Placed placed(plugin(TOPICPLUG_FILE), "store");
     show(plugin(TOPICPLUG_FILE), placed.instance);
@@ -2444,9 +2449,6 @@ TEST_F(AgentClassPalettes, TopicsStayEditableBesideARecorderReplayingTheStore)
     Peer peer(&runningHost, "peer-uuid", "127.0.0.9:5000", "ombTopic --name store", "v1", "4.0", nullptr);
     Peer recorder(&runningHost, "recorder-uuid", "127.0.0.9:5001", "ombRecorder", "v1", "4.0", nullptr);
     placed.instance->createRunningAgentInfo(&peer, &runningHost, "agent-1", "store", QJsonObject{}, false);
-    placed.instance->createRunningAgentInfo(
-        &recorder, &runningHost, "agent-2", "store",
-        QJsonObject{{"name", "store"}, {"family", ReservedAgentAndToolFamilies::RECORDER_MOCK_AGENT}}, false);
     click(child("tab_2"));
     const auto shown = [&](const char* name) { return child(QString::fromLatin1(name)) && child(QString::fromLatin1(name))->isVisible(); };
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown("createButton"); }, 2000));
@@ -2454,14 +2456,15 @@ TEST_F(AgentClassPalettes, TopicsStayEditableBesideARecorderReplayingTheStore)
     EXPECT_TRUE(shown("topics"));
     click(child("createButton"));
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return placed.instance->getAgentIO(IOType::OUTPUT, QStringLiteral("topic")) != nullptr; }, 2000));
-    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-beside-replay"))));
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-one-agent"))));
 
-    Peer second(&runningHost, "peer-2-uuid", "127.0.0.9:5002", "ombTopic --name store", "v1", "4.0", nullptr);
-    placed.instance->createRunningAgentInfo(&second, &runningHost, "agent-3", "store", QJsonObject{}, false);
+    placed.instance->createRunningAgentInfo(
+        &recorder, &runningHost, "agent-2", "store",
+        QJsonObject{{"name", "store"}, {"family", ReservedAgentAndToolFamilies::RECORDER_MOCK_AGENT}}, false);
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown("severalAgents"); }, 2000));
     EXPECT_FALSE(shown("createButton"));
     EXPECT_EQ(child("severalAgents")->property("text").toString(), QStringLiteral("Topics configuration available only for one instance"));
-    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-two-copies"))));
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-beside-replay"))));
 }
 
 // A topic's name field shows the topic's name in every state a person meets: focused to be named

@@ -5,8 +5,11 @@ import Arbelo.SystemView
 // background.
 TriggerConnectionPoint {
     id: root
+    // Whether the shadow shows (a tool shows it while its trigger has links).
+    property bool shadowVisible: true
     Rectangle {
         objectName: "triggerShadow"
+        visible: root.shadowVisible
         z: -1
         anchors.centerIn: parent
         anchors.horizontalCenterOffset: 1

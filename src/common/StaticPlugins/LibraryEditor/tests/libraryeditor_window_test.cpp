@@ -219,9 +219,9 @@ TEST_F(LibraryEditorWindowTest, OpeningObjectsSpreadingTheQmlViewAndAControllerG
     EXPECT_EQ(libraryTestEvents, QStringList({"classes controller", "classes open nothing"}));
 }
 
-// Escape that nothing in the window takes closes it: from its QML (the root item has the focus)
-// and from a widget view's centre.
-TEST_F(LibraryEditorWindowTest, EscapeClosesTheWindowFromItsQmlAndFromAWidgetCentre)
+// The window has no key of its own for Escape: pressed in its QML (the root item has the focus) or
+// in a widget view's centre, it leaves the window open.
+TEST_F(LibraryEditorWindowTest, EscapeLeavesTheWindowOpenFromItsQmlAndFromAWidgetCentre)
 {
     for (const bool widgetView : {false, true}) {
         SCOPED_TRACE(widgetView ? "widget centre" : "QML view");
@@ -248,7 +248,9 @@ TEST_F(LibraryEditorWindowTest, EscapeClosesTheWindowFromItsQmlAndFromAWidgetCen
             ASSERT_TRUE(waitFor([&] { return view->rootObject()->hasActiveFocus(); }));
             QTest::keyClick(view, Qt::Key_Escape);
         }
-        EXPECT_TRUE(waitFor([&] { return guard.isNull(); })) << "the window is still open";
+        QTest::qWait(300);
+        EXPECT_FALSE(guard.isNull()) << "Escape closed the window";
+        EXPECT_TRUE(guard && guard->isVisible());
     }
 }
 

@@ -538,6 +538,14 @@ TEST_F(OmbClassEdits, ConflictKindsTable)
             stack->endMacro();
             QList<Conflict*> after = mine->computeConflictsWith(agent.get());
             EXPECT_TRUE(after.isEmpty()) << after.value(0)->explanation().toStdString();
+            // The class takes the agent's constraint kind too, NONE where the agent has none.
+            for (IOType::Value type : {IOType::INPUT, IOType::OUTPUT, IOType::ATTRIBUTE}) {
+                for (IO* classIO : mine->getIOs(type)) {
+                    auto* agentIO = qobject_cast<OmbClassIO*>(agent->getIO(type, classIO->name()));
+                    ASSERT_TRUE(agentIO);
+                    EXPECT_EQ(qobject_cast<OmbClassIO*>(classIO)->constraintType(), agentIO->constraintType());
+                }
+            }
             qDeleteAll(after);
             expectLastStepUndoesExactly(stack, before, [&] { return state(); });
         }

@@ -1,6 +1,7 @@
 // The built-in splitter: its IOs and their types, its fixed size, splits through it, its export.
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -150,4 +151,33 @@ TEST_F(SplitterTest, SplitsShareOneSplitterAndItsOutputTakesTheSourceType)
             glyph += qGray(page.pixel(x, y)) > 150 ? 1 : 0;
     }
     EXPECT_GT(glyph, 20);
+}
+
+// The painted disc is the theme's tool fill itself: in the light theme, whose fill is a veil, what
+// lies under the disc shows through it.
+TEST_F(SplitterTest, DiscIsPaintedInTheToolFill)
+{
+    auto* splitter = qobject_cast<SystemViewToolInstance*>(
+        view->createInstanceForTool(ReservedAgentAndToolFamilies::SPLITTER, QString(), true, QJsonObject()));
+    ASSERT_TRUE(splitter);
+    auto* controller = qobject_cast<SplitterController*>(splitter->controller());
+    ASSERT_TRUE(controller);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const ThemedPalette palette(dark);
+        QImage image(60, 60, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            controller->paintInstance(painter, palette);
+        }
+        // Between the input's dot and the glyph, on the disc's middle row.
+        const QColor painted = image.pixelColor(14, 30);
+        const QColor fill = palette.toolDefaultFillColor();
+        EXPECT_NEAR(painted.alpha(), fill.alpha(), 2);
+        EXPECT_NEAR(painted.red(), fill.red(), 6);
+        EXPECT_NEAR(painted.green(), fill.green(), 6);
+        EXPECT_NEAR(painted.blue(), fill.blue(), 6);
+    }
+    delete splitter;
 }

@@ -59,7 +59,7 @@ struct Frames {
 };
 
 // Zooms with the wheel (`sideways` false), or zooms in first and then scrolls the lines sideways
-// with a sideways wheel, to the right for half of the steps and back (`sideways` true).
+// with their scroll bar, to the right for half of the steps and back (`sideways` true).
 Frames zoom(ArbeloModulePlugin* plugin, int steps, bool sideways)
 {
     plugin->open();
@@ -93,9 +93,17 @@ Frames zoom(ArbeloModulePlugin* plugin, int steps, bool sideways)
         swapped = -1;
         frameStart = -1;
         const qint64 sent = clock.nsecsElapsed();
-        QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), sideways ? QPoint(delta, 0) : QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window, &wheel);
+        if (sideways) {
+            if (QObject* bar = window->contentItem()->findChild<QObject*>(QStringLiteral("linesScrollBar"))) {
+                const double size = bar->property("size").toDouble();
+                const double position = bar->property("position").toDouble() - delta / 120.0 * 0.01;
+                bar->setProperty("position", std::clamp(position, 0.0, std::max(0.0, 1.0 - size)));
+            }
+        } else {
+            QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(window, &wheel);
+        }
         const qint64 handled = clock.nsecsElapsed();
         QElapsedTimer wait;
         wait.start();

@@ -211,23 +211,22 @@ TEST(TimelineScale, TicksConversionsLabelsAndDashes)
     EXPECT_EQ(scale.viewPortEndDateTime(), 120000);
 
     // Zoomed in to 5 s steps and scrolled: the first tick is one sub-step (500 ms) after the start
-    // rounded down; back to 0 at once. The marks are moved, not made again (the header's labels
-    // keep their items), with one change signal per changed value.
-    QSignalSpy moved(ticks.first(), &TimelineTickmark::dateTimeChanged);
+    // rounded down; back to 0 at once. Every recompute makes the marks again: the former ones are
+    // destroyed.
+    QPointer<TimelineTickmark> former(ticks.first());
     scale.setcontentWidth(4000);
     scale.setcontentX(1010);
     scale.polishNow();
     EXPECT_EQ(scale.viewPortStartDateTime(), 30300);
     EXPECT_EQ(scale.currentTimeStep(), TimeStep::FIVE_SECS);
-    EXPECT_EQ(scale.tickmarks().first(), ticks.first());
+    EXPECT_TRUE(former.isNull());
     EXPECT_EQ(scale.tickmarks().first()->dateTime(), 30500);
-    EXPECT_EQ(moved.count(), 1);
-    // Fewer marks: the ones beyond the count go.
+    // Fewer marks in a narrower item.
     const qsizetype zoomedIn = scale.tickmarks().size();
     scale.resize(500, 100);
     scale.polishNow();
     EXPECT_LT(scale.tickmarks().size(), zoomedIn);
-    EXPECT_EQ(scale.tickmarks().first(), ticks.first());
+    EXPECT_EQ(scale.tickmarks().first()->dateTime(), 30500);
     EXPECT_LE(scale.tickmarks().last()->position(), 500);
     scale.setcontentX(0);
     EXPECT_EQ(scale.viewPortStartDateTime(), 0);
@@ -649,35 +648,24 @@ TEST_F(TimelineWindowModel, TheWindowTakesDropsZoomsWithTheWheelAndPlays)
     UiTest::saveScreenshot(image, QStringLiteral("eventstimeline-window-zoomed"));
     EXPECT_GT(colourCount(image), 12);
 
-    // Zoomed in, the lines scroll sideways: a sideways wheel (or swipe) and shift with the wheel
-    // move them without zooming, and so does the scroll bar's handle dragged by the mouse.
+    // Zoomed in, the lines scroll sideways with the scroll bar's handle dragged by the mouse; a
+    // sideways wheel or the wheel with shift held zooms, as every wheel event does.
     {
-        const double zoomedWidth = scale->contentWidth();
         const auto sendWheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
             QWheelEvent wheel(pointer, window->mapToGlobal(pointer), QPoint(), angle, Qt::NoButton, modifiers,
                               Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(window, &wheel);
         };
-        struct Sideways {
-            const char* name;
-            QPoint angle;
-            Qt::KeyboardModifiers modifiers;
-            int direction; // +1: further in time
-        };
-        const Sideways cases[] = {
-            {"sideways wheel to the right", QPoint(-120, 0), Qt::NoModifier, 1},
-            {"sideways wheel to the left", QPoint(120, 0), Qt::NoModifier, -1},
-            {"shift and the wheel towards the user", QPoint(0, -120), Qt::ShiftModifier, 1},
-        };
-        for (const Sideways& sideways : cases) {
-            SCOPED_TRACE(sideways.name);
-            const double x0 = scale->contentX();
-            for (int i = 0; i < 3; ++i)
-                sendWheel(sideways.angle, sideways.modifiers);
-            EXPECT_TRUE(waitUntil([&] { return (scale->contentX() - x0) * sideways.direction > 30; }))
-                << scale->contentX() << " from " << x0;
-            EXPECT_EQ(scale->contentWidth(), zoomedWidth) << "it zoomed instead";
+        {
+            const double before = scale->contentWidth();
+            sendWheel(QPoint(0, 120), Qt::ShiftModifier);
+            EXPECT_TRUE(waitUntil([&] { return std::abs(scale->contentWidth() - before * 1.05) < 1; }))
+                << scale->contentWidth() << " from " << before;
+            sendWheel(QPoint(0, -120), Qt::ShiftModifier);
+            EXPECT_TRUE(waitUntil([&] { return std::abs(scale->contentWidth() - before * 1.05 * 0.95) < 1; }))
+                << scale->contentWidth() << " from " << before;
         }
+        const double zoomedWidth = scale->contentWidth();
         QQuickItem* bar = findItemIn(root, "linesScrollBar");
         ASSERT_TRUE(bar);
         EXPECT_TRUE(waitUntil([&] { return bar->isVisible() && bar->width() > 100; }));
@@ -905,6 +893,10 @@ TEST_F(TimelineWindow, KeysClearAndDeleteTheSelection)
     select(1000);
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !instanceAt(1, 1000)->selected(); }));
+    // With nothing selected, Escape is taken all the same: the window stays open.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTest::qWait(200);
+    EXPECT_TRUE(window->isVisible());
     // (The last instance of the line first: an undone deletion puts the instance back at the end of
     // its line's list.)
     for (const auto& [key, time] : {std::pair{Qt::Key_Delete, qint64(8000)}, std::pair{Qt::Key_Backspace, qint64(1000)}}) {
@@ -921,10 +913,10 @@ TEST_F(TimelineWindow, KeysClearAndDeleteTheSelection)
 // The time labels over the lines are drawn whole at any width of the window: one the strip's ends
 // would cut is left out.
 // The window opens inside the screen's free area, in front and active, as large as its content
-// asks (its initial size unless the screen is smaller). The wheel zooms about the pointer by the
-// amount it turned: a touchpad's small steps add up to a mouse's notch, the time under the pointer
-// stays there, and zoomed out again the lines start at t = 0 with its label shown.
-TEST_F(TimelineWindow, OpensInsideTheScreenAndZoomsAboutThePointerByTheWheelsTurn)
+// asks (its initial size unless the screen is smaller). The wheel zooms about the pointer one step
+// per wheel event, the time under the pointer stays there, and zoomed out again the lines start at
+// t = 0 with its label shown.
+TEST_F(TimelineWindow, OpensInsideTheScreenAndZoomsAboutThePointerOneStepPerWheelEvent)
 {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const QRect free = static_cast<QWindow*>(window.data())->screen()->availableGeometry();
@@ -947,16 +939,32 @@ TEST_F(TimelineWindow, OpensInsideTheScreenAndZoomsAboutThePointerByTheWheelsTur
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window, &event);
     };
-    // One notch (120) of a mouse and eight touchpad steps of 15 zoom alike.
-    wheel(area->width() / 2, QPoint(0, 120));
-    ASSERT_TRUE(waitUntil([&] { return contentWidth() > floor; }));
-    const double oneNotch = contentWidth() / floor;
-    wheel(area->width() / 2, QPoint(0, -120));
-    ASSERT_TRUE(waitUntil([&] { return std::abs(contentWidth() - floor) < 0.5; }));
-    for (int i = 0; i < 8; ++i)
-        wheel(area->width() / 2, QPoint(0, 15));
-    QTest::qWait(50);
-    EXPECT_NEAR(contentWidth() / floor, oneNotch, 1e-3);
+    // Each wheel event is one step, x 1.05 away from the user and x 0.95 towards, whatever it
+    // turned: a mouse's notch (120), a touchpad's small step (15), a sideways turn.
+    const struct
+    {
+        const char* name;
+        QPoint angle;
+        double factor;
+    } steps[] = {{"a notch away", QPoint(0, 120), 1.05},
+                 {"a small step away", QPoint(0, 15), 1.05},
+                 {"two notches away at once", QPoint(0, 240), 1.05},
+                 {"a sideways turn", QPoint(120, 0), 1.05},
+                 {"a notch towards", QPoint(0, -120), 0.95},
+                 {"a small step towards", QPoint(0, -15), 0.95}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        wheel(area->width() / 2, QPoint(0, 120));
+        wheel(area->width() / 2, QPoint(0, 120));
+        QTest::qWait(20);
+        const double before = contentWidth();
+        wheel(area->width() / 2, step.angle);
+        QTest::qWait(20);
+        EXPECT_NEAR(contentWidth() / before, step.factor, 1e-3);
+        for (int i = 0; i < 20 && contentWidth() > floor; ++i)
+            wheel(area->width() / 2, QPoint(0, -120));
+        ASSERT_TRUE(waitUntil([&] { return std::abs(contentWidth() - floor) < 0.5; }));
+    }
 
     const struct
     {

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <QRegularExpression>
 #include <QBuffer>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -526,50 +527,36 @@ protected:
 
 } // namespace
 
-// A recorder made while the view shows an area (as opening the window makes one) takes the view's
-// initial position, or the nearest place inside the visible area clear of the instances there;
-// once that area has no room left (a view zoomed in until it holds about one), the next ones lie
-// whole inside it all the same, over the first.
-TEST_F(RecorderDocument, NewRecordersLandClearOfOneAnotherInTheVisibleArea)
+// A recorder made while the view shows an area (as opening the window makes one) lies at the view's
+// random initial position, within 25 units of the centre of that area, whatever lies there: the
+// ones made after it lie over it.
+TEST_F(RecorderDocument, NewRecordersLandAtTheRandomInitialPosition)
 {
     SystemViewManager* manager = SystemViewManager::instance();
     const QRectF previous = manager->sceneViewport();
-    const struct
-    {
-        const char* name;
-        QRectF viewport;
-        int clearOnes; // made clear of those before them
-    } cases[] = {{"room for all", QRectF(-300, -200, 1400, 900), 3}, {"room for one", QRectF(40, 30, 320, 170), 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        manager->setsceneViewport(c.viewport);
-        const QRectF area = manager->shownInstancesArea();
-        ASSERT_FALSE(area.isEmpty());
-        for (int made = 1; made <= 3; ++made) {
-            module->createRecorder();
-            ASSERT_EQ(view->getAllClassInstances().size(), made);
-        }
-        const QList<SystemViewClassInstance*> recorders = view->getAllClassInstances();
-        for (int i = 0; i < recorders.size(); ++i) {
-            const QRectF geometry = recorders.at(i)->geometry();
-            EXPECT_TRUE(area.contains(geometry)) << i << " at " << geometry.x() << ", " << geometry.y();
-            for (int j = 0; j < i && i < c.clearOnes; ++j)
-                EXPECT_FALSE(geometry.intersects(recorders.at(j)->geometry())) << i << " covers " << j;
-        }
-        if (c.clearOnes < recorders.size()) {
-            EXPECT_TRUE(recorders.at(c.clearOnes)->geometry().intersects(recorders.at(0)->geometry()))
-                << "the case leaves room for more";
-        }
-        // Undone and redone, the last one comes back where it was.
-        const QRectF last = recorders.back()->geometry();
-        UndoRedo::instance()->undo();
-        UndoRedo::instance()->redo();
-        ASSERT_EQ(view->getAllClassInstances().size(), 3);
-        EXPECT_EQ(view->getAllClassInstances().back()->geometry(), last);
-        for (int made = 0; made < 3; ++made)
-            UndoRedo::instance()->undo();
-        ASSERT_TRUE(view->getAllClassInstances().isEmpty());
+    const QRectF viewport(40, 30, 320, 170);
+    manager->setsceneViewport(viewport);
+    for (int made = 1; made <= 3; ++made) {
+        module->createRecorder();
+        ASSERT_EQ(view->getAllClassInstances().size(), made);
     }
+    const QList<SystemViewClassInstance*> recorders = view->getAllClassInstances();
+    for (int i = 0; i < recorders.size(); ++i) {
+        const QPointF at = recorders.at(i)->geometry().topLeft();
+        EXPECT_LE(std::abs(at.x() - viewport.center().x()), 25.0) << i << " at " << at.x() << ", " << at.y();
+        EXPECT_LE(std::abs(at.y() - viewport.center().y()), 25.0) << i << " at " << at.x() << ", " << at.y();
+        if (i > 0)
+            EXPECT_TRUE(recorders.at(i)->geometry().intersects(recorders.at(0)->geometry())) << i;
+    }
+    // Undone and redone, the last one comes back where it was.
+    const QRectF last = recorders.back()->geometry();
+    UndoRedo::instance()->undo();
+    UndoRedo::instance()->redo();
+    ASSERT_EQ(view->getAllClassInstances().size(), 3);
+    EXPECT_EQ(view->getAllClassInstances().back()->geometry(), last);
+    for (int made = 0; made < 3; ++made)
+        UndoRedo::instance()->undo();
+    ASSERT_TRUE(view->getAllClassInstances().isEmpty());
     manager->setsceneViewport(previous);
 }
 
@@ -732,8 +719,12 @@ TEST_F(RecorderDocument, RecordsListsContextsAndTheRecordingStateMerge)
     ASSERT_TRUE(instance->recordFromFile());
     EXPECT_EQ(instance->recordFromFile()->name(), QStringLiteral("/data/a.csv"));
     EXPECT_EQ(instance->currentRecord(), instance->recordFromFile());
+    // The new file's record takes the current one's place in one change.
+    QSignalSpy currentChanges(instance, &RecorderInstance::currentRecordChanged);
     instance->updateContext("/data/b.csv", QDateTime(), 1, 0, 1, false, "[]", "[]", QString());
     EXPECT_EQ(instance->recordFromFile()->name(), QStringLiteral("/data/b.csv"));
+    EXPECT_EQ(currentChanges.count(), 1);
+    EXPECT_EQ(instance->currentRecord(), instance->recordFromFile());
     // An empty replay with a recording in progress shows the recording.
     instance->updateContext(QString(), QDateTime(), 0, 0, 1, false, "[]", "[]", a);
     EXPECT_TRUE(instance->isRecording());
@@ -1973,7 +1964,7 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
         }
         return rowState != nullptr;
     }));
-    EXPECT_TRUE(rowState->property("text").toString().endsWith(QStringLiteral(" paused")))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(" paused \u00b7 \\d+ records?$")).match(rowState->property("text").toString()).hasMatch())
         << rowState->property("text").toString().toStdString();
     image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("recorder-window-list-paused"));
@@ -2141,8 +2132,7 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     EXPECT_TRUE(waitUntil([&] { return !failure->isVisible(); }, 2000));
 
     // Switched off from the list: the process ends, the same row shows ON, and the store's folder
-    // stays in its configuration. While on, the row counts its one record; off, it says only that
-    // (its store still holds the record, which the editor cannot see).
+    // stays in its configuration. The row counts its records, on and off alike.
     clickBack(window);
     ASSERT_TRUE(waitUntil([&] { return showsRecordersPage(window); }));
     ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
@@ -2158,7 +2148,8 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     ASSERT_TRUE(waitUntil([&] { return !flag(instance, "isOn"); }, 20000));
     EXPECT_TRUE(waitUntil([&] { return ::kill(pid, 0) != 0; }, 10000)) << "the recorder process still runs";
     EXPECT_EQ(onOff->property("text").toString(), QStringLiteral("SWITCH ON"));
-    EXPECT_EQ(rowText->property("text").toString(), QStringLiteral("Off"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Off \u00b7 \\d+ records?$")).match(rowText->property("text").toString()).hasMatch())
+        << rowText->property("text").toString().toStdString();
     clickItem(window, row);
     ASSERT_TRUE(waitUntil([&] { return currentRecorderOf(windowRecorders) == instance; }));
     ASSERT_TRUE(waitUntil([&] { return endpoint->isVisible(); }));
@@ -2396,7 +2387,7 @@ TEST_F(RecorderDocument, ARunningCopyMetWhenTheWindowOpensIsItsRecordersOnlyRow)
     UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-running-copy-row"));
 
     SystemViewManager::instance()->stopAllAgents();
-    ASSERT_TRUE(waitUntil([&] { return !rows().isEmpty() && recorderRowText(rows().first(), "recorderState") == "Off"; },
+    ASSERT_TRUE(waitUntil([&] { return !rows().isEmpty() && recorderRowText(rows().first(), "recorderState").startsWith("Off"); },
                           20000));
     QTest::qWait(300);
     shown = rows();

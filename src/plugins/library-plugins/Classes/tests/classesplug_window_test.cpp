@@ -895,6 +895,15 @@ Item {
     EXPECT_EQ(refusal->property("text").toString(), QStringLiteral("Can not delete class 'b::sensor'"));
     EXPECT_EQ(refusal->property("informativeText").toString(),
               QStringLiteral("It is a non-deletable class provided by a plugin"));
+    // Centred on the window, not on the centre panel.
+    {
+        auto* content = qobject_cast<QQuickItem*>(refusal->property("contentItem").value<QObject*>());
+        QQuickItem* popupItem = content ? content->parentItem() : nullptr;
+        ASSERT_TRUE(popupItem);
+        const QPointF inWindow = popupItem->mapToScene(QPointF(popupItem->width() / 2, popupItem->height() / 2));
+        EXPECT_NEAR(inWindow.x(), window.width() / 2.0, 2);
+        EXPECT_NEAR(inWindow.y(), window.height() / 2.0, 2);
+    }
     QTest::qWait(200);
     image = window.grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("classes-panels-refusal"));
@@ -2145,10 +2154,9 @@ TEST_F(OmbClassPage, LongDescriptionsShowWhole)
 }
 
 // A click on the title of an empty section adds its first element (one step, its name ready for
-// typing); a click on the title of a section with elements opens or closes it, and adds nothing;
-// a section header has no add button of its own; a click on a section in the table of contents
-// opens it.
-TEST_F(OmbClassPage, SectionTitlesAddFirstElementsOrOpenAndCloseSections)
+// typing); the title of a section with elements is a disabled button: a click on it changes
+// nothing, the section staying shown; a section header has no add button of its own.
+TEST_F(OmbClassPage, SectionTitlesAddFirstElements)
 {
     handler->createIO(motor, IOType::INPUT, QStringLiteral("speed"), IOValueType::DOUBLE, 0);
     open();
@@ -2167,21 +2175,16 @@ TEST_F(OmbClassPage, SectionTitlesAddFirstElementsOrOpenAndCloseSections)
         QTest::qWait(150);
     };
 
-    // "INPUTS (1)": closed, then open again; the document never changes.
+    // "INPUTS (1)": its title is a disabled button; a click on it changes nothing.
+    EXPECT_FALSE(findItem(header("inputs"), QStringLiteral("sectionHeaderButton"))->isEnabled());
     ASSERT_NO_FATAL_FAILURE(clickTitle("inputs"));
-    EXPECT_TRUE(waitUntil([&] { return !speedShown(); })) << "the section closes";
-    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-section-closed"));
-    QQuickItem* outputs = header("outputs");
-    EXPECT_LT(outputs->mapToScene(QPointF()).y(), speed->mapToScene(QPointF()).y() + 20)
-        << "the next section moves up";
-    ASSERT_NO_FATAL_FAILURE(clickTitle("inputs"));
-    EXPECT_TRUE(waitUntil(speedShown)) << "the section opens";
+    QTest::qWait(200);
+    EXPECT_TRUE(speedShown());
     EXPECT_EQ(json(), start);
     EXPECT_EQ(stack->count(), 0);
 
     // The title of each empty section adds its first element: one step, shown, its name taking
-    // the keyboard. A click on the title of the section that now has it closes it and adds
-    // nothing more.
+    // the keyboard. A click on the title of the section that now has it adds nothing more.
     const auto count = [&](const char* section) -> qsizetype {
         const QString name = QString::fromLatin1(section);
         return name == "outputs" ? motor->getOutputs().size()
@@ -2213,11 +2216,9 @@ TEST_F(OmbClassPage, SectionTitlesAddFirstElementsOrOpenAndCloseSections)
             UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-section-title-added"));
         }
         ASSERT_NO_FATAL_FAILURE(clickTitle(first.section));
-        EXPECT_TRUE(waitUntil([&] { return !findShown(root, QString::fromLatin1(first.block)); })) << "the section closes";
+        EXPECT_TRUE(findShown(root, QString::fromLatin1(first.block)));
         EXPECT_EQ(count(first.section), 1);
         EXPECT_EQ(stack->count(), 1);
-        ASSERT_NO_FATAL_FAILURE(clickTitle(first.section));
-        EXPECT_TRUE(waitUntil([&] { return findShown(root, QString::fromLatin1(first.block)) != nullptr; })) << "and opens";
         stack->undo();
         EXPECT_EQ(json(), start);
         stack->clear();
@@ -2236,23 +2237,12 @@ TEST_F(OmbClassPage, SectionTitlesAddFirstElementsOrOpenAndCloseSections)
     EXPECT_EQ(json(), start);
     stack->clear();
 
-    // A closed section opens when its entry of the table of contents is clicked.
-    ASSERT_NO_FATAL_FAILURE(clickTitle("inputs"));
-    ASSERT_TRUE(waitUntil([&] { return !speedShown(); }));
-    QQuickItem* tocInputs = findShown(root, QStringLiteral("tocHeader_inputs"));
-    ASSERT_TRUE(tocInputs);
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(tocInputs));
-    EXPECT_TRUE(waitUntil(speedShown));
-
-    // In a class that a plug-in provides, a click on a title opens or closes its section and adds
-    // nothing.
+    // In a class that a plug-in provides, a click on a title adds nothing.
     motor->setimmutable(true);
     QTest::qWait(200);
     const QJsonObject immutable = json();
     ASSERT_NO_FATAL_FAILURE(clickTitle("inputs"));
-    EXPECT_TRUE(waitUntil([&] { return !speedShown(); }));
-    ASSERT_NO_FATAL_FAILURE(clickTitle("inputs"));
-    EXPECT_TRUE(waitUntil(speedShown));
+    EXPECT_TRUE(speedShown());
     EXPECT_EQ(json(), immutable);
     EXPECT_EQ(stack->count(), 0);
     motor->setimmutable(false);
@@ -2452,17 +2442,18 @@ TEST_F(OmbClassPage, OpeningPagesChangesNothing)
     };
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("ioaBlock_speed"), QStringLiteral("ioDescriptionField")) != nullptr; }));
     unchanged("opening the page");
-    // The version is named as such.
-    QQuickItem* versionLabel = shown(QStringLiteral("versionRow"), QStringLiteral("versionLabel"));
-    ASSERT_TRUE(versionLabel);
-    EXPECT_EQ(versionLabel->property("text").toString(), QStringLiteral("Version"));
-    EXPECT_EQ(shown(QStringLiteral("versionRow"), QStringLiteral("versionField"))->property("text").toString(), QStringLiteral("1.0"));
+    // The version field alone on the header's second line, 48 px in.
+    QQuickItem* versionField = shown(QStringLiteral("ombClassViewItem"), QStringLiteral("versionField"));
+    ASSERT_TRUE(versionField);
+    EXPECT_EQ(versionField->property("text").toString(), QStringLiteral("1.0"));
+    EXPECT_EQ(versionField->x(), 48);
+    EXPECT_FALSE(findItem(root, QStringLiteral("versionLabel")));
     QTest::qWait(100);
     UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-opened"));
 
     // Each field of the page visited with the mouse and the keyboard, nothing typed.
     const QList<std::pair<QString, QString>> fields = {
-        {"ombClassViewItem", "pageNameField"},     {"versionRow", "versionField"},
+        {"ombClassViewItem", "pageNameField"},     {"ombClassViewItem", "versionField"},
         {"ombClassViewItem", "richTextArea"},      {"ioaBlock_speed", "ioDescriptionField"},
         {"ioaBlock_level", "ioDescriptionField"},  {"ioaBlock_level", "ioConstraintField"},
         {"ioaBlock_level", "ioConstraintHighField"}, {"serviceBlock_start", "serviceDescriptionField"},
@@ -2731,13 +2722,16 @@ TEST_F(OmbClassPage, DocumentClosedUnderAShownPage)
     document = nullptr;
     motor = nullptr;
     ASSERT_TRUE(closed.isNull());
-    EXPECT_TRUE(waitUntil([&] { return findShown(root, QStringLiteral("noSelection")) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem* page = findItem(root, QStringLiteral("pageContainer"));
+        return page && page->property("source").toUrl().isEmpty();
+    }));
     EXPECT_FALSE(findItem(root, QStringLiteral("serviceBlock_start")));
     QTest::mouseMove(&window, QPoint(500, 300));
     QTest::qWait(200);
     const QImage image = window.grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("classes-ombclass-document-closed"));
-    EXPECT_GT(colourCount(image), 2);
+    EXPECT_LE(colourCount(image), 2) << "the page is gone, the centre holds nothing";
 
     // The next document: its class's page shows its service, whose reply is renamed by keyboard.
     document = handler->createEmptySystemDocument();
@@ -2881,13 +2875,15 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
     ASSERT_TRUE(waitUntil([&] { return row("a") && item("classesCenterItem"); }));
     QTest::qWait(400); // the fade of the loading screen
 
-    // Nothing selected yet: the centre says so rather than showing a blank page.
-    QQuickItem* noSelection = item("noSelection");
-    ASSERT_TRUE(noSelection);
-    EXPECT_TRUE(noSelection->isVisible());
+    // Nothing selected yet: the centre holds only its page container, with no page.
+    EXPECT_FALSE(item("noSelection"));
+    QQuickItem* page = item("pageContainer");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->property("source").toUrl().isEmpty());
+    EXPECT_FALSE(page->property("item").value<QQuickItem*>());
     QImage empty = window->screen()->grabWindow(window->winId()).toImage();
     UiTest::saveScreenshot(empty, QStringLiteral("classes-library-no-selection"));
-    EXPECT_GT(colourCount(empty.copy(300, 0, empty.width() - 300, empty.height())), 8) << "the centre is not blank";
+    EXPECT_LE(colourCount(empty.copy(320, 20, empty.width() - 340, empty.height() - 40)), 2) << "the centre is empty";
 
     // A class chosen in the tree with the mouse shows its page in the window's centre.
     QTest::mouseClick(view, Qt::LeftButton, {}, centre(findItem(row("a"), "expander")));
@@ -2895,11 +2891,8 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
     QTest::mouseClick(view, Qt::LeftButton, {}, centre(row("a::x")));
     ASSERT_TRUE(waitUntil([&] { return row("a::x")->property("selected").toBool(); }));
     EXPECT_EQ(editor->currentController()->property("currentPackageOrClass").value<QObject*>(), x);
-    QQuickItem* page = item("pageContainer");
-    ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return page->property("item").value<QQuickItem*>() != nullptr; }));
     EXPECT_GE(page->mapToScene(QPointF(0, 0)).x(), 290);
-    EXPECT_FALSE(noSelection->isVisible());
     QTest::qWait(300);
     QCoreApplication::processEvents();
     const QImage image = window->screen()->grabWindow(window->winId()).toImage();
@@ -2907,8 +2900,8 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
     EXPECT_GT(colourCount(image.copy(300, 0, image.width() - 300, image.height())), 8) << "the page is drawn";
 
     // The tree's names read in both themes (its rows dark, a selected row light), and so do the
-    // section titles of the class's page (those of empty sections on their button, the others
-    // plain): 4.5 to 1 at least.
+    // plain section titles of the class's page (those of sections with content): 4.5 to 1 at least.
+    // (An empty section's enabled button draws its title in the kit's own, lighter colours.)
     {
         const struct Guard {
             ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
@@ -2948,6 +2941,8 @@ TEST(ClassesWindow, PanelsHostedInTheLibraryWindow)
                 for (const char* section : {"description", "inputs", "outputs", "attributes", "services"}) {
                     QQuickItem* header = item(QStringLiteral("sectionHeader_") + QLatin1String(section));
                     ASSERT_TRUE(header && header->isVisible()) << section;
+                    if (findItem(header, "sectionHeaderButton")->isEnabled())
+                        continue;
                     // The title (also as the plain title of a disabled button), and what else the
                     // header shows (the chevron of an empty section's button).
                     QQuickItem* title = findItem(header, "textItem");

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -500,7 +501,7 @@ TEST_F(SnippetEditor, StatesTypingSavedOnFocusLossAndOutsideChanges)
     for (const char* text : {"Export snippet...", "Print...", "Print Preview...", "Find/Replace...", "Save & Apply"})
         EXPECT_FALSE(menuAction(window.get(), text)->isEnabled()) << text;
     EXPECT_TRUE(window->findReplaceBar()->isHidden());
-    EXPECT_TRUE(window->positionLabel()->isHidden()) << "no cursor position without a snippet";
+    EXPECT_FALSE(window->positionLabel()->isHidden()) << "the position label is always there";
 
     // A predefined snippet: read-only, only saving disabled.
     controller->setcurrentSnippet(library->predefinedSnippetsList().first());
@@ -789,46 +790,20 @@ TEST_F(SnippetEditor, DeletingAUsedSnippetAsksFirst)
     EXPECT_TRUE(edit->emptyMode());
 }
 
-// A syntax error of the code saved is told in the editor, under the code: its line and the
-// engine's text, as a snippet tool running the code says it; a code mended and saved again clears it.
-TEST_F(SnippetEditor, TheSavedCodesSyntaxErrorIsToldWithItsLine)
+// The status bar holds the cursor's position alone, a code with a syntax error saved or not.
+TEST_F(SnippetEditor, TheStatusBarHoldsThePositionAlone)
 {
-    handler->updateSnippetCode(mine, QStringLiteral("var a = 1;\n"));
+    handler->updateSnippetCode(mine, QStringLiteral("var a = 1;\nvar b = a +;\n"));
     controller->setcurrentSnippet(mine);
-    QLabel* error = window->syntaxErrorLabel();
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->isHidden());
-    window->activateWindow();
-    edit->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }));
-    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(edit, "var b = a +;");
-    QTest::keyClick(edit, Qt::Key_Return);
-    QTest::keyClicks(edit, "log(b);");
-    QTest::keySequence(window.get(), QKeySequence::Save);
-    ASSERT_TRUE(waitUntil([&] { return mine->code().contains(QStringLiteral("a +;")); }));
-    EXPECT_FALSE(error->isHidden());
-    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Line 2: SyntaxError: "))) << error->text().toStdString();
-    QTest::qWait(100);
-    const QImage image = window->screen()->grabWindow(window->winId()).toImage();
-    UiTest::saveScreenshot(image, QStringLiteral("snippet-editor-syntax-error"));
-    const QRect shown(error->mapTo(window.get(), QPoint(0, 0)), error->size());
-    int red = 0;
-    for (int y = shown.top(); y <= shown.bottom(); ++y)
-        for (int x = shown.left(); x <= shown.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            red += pixel.red() > 180 && pixel.green() < 150 && pixel.blue() < 150;
-        }
-    EXPECT_GT(red, 20) << "the error is not drawn in its colour";
-
-    // Mended where it was written, saved again: the error goes.
-    QTest::keyClick(edit, Qt::Key_Up);
-    QTest::keyClick(edit, Qt::Key_End);
-    QTest::keyClick(edit, Qt::Key_Left);
-    QTest::keyClicks(edit, " 1");
-    QTest::keySequence(window.get(), QKeySequence::Save);
-    ASSERT_TRUE(waitUntil([&] { return mine->code().contains(QStringLiteral("a + 1;")); }));
-    EXPECT_TRUE(error->isHidden()) << error->text().toStdString();
+    auto* statusBar = window->findChild<QStatusBar*>(QStringLiteral("statusBar"));
+    ASSERT_TRUE(statusBar);
+    QList<QLabel*> shown;
+    for (QLabel* label : statusBar->findChildren<QLabel*>())
+        if (!label->isHidden())
+            shown << label;
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), window->positionLabel());
+    EXPECT_TRUE(window->positionLabel()->text().startsWith(QStringLiteral("Line: ")));
 }
 
 TEST_F(SnippetEditor, SnippetCodeIsHighlightedByItsOwnDefinition)

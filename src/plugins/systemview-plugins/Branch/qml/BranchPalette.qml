@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.SystemView
 
@@ -88,6 +89,8 @@ ToolInstancePaletteRootItem {
                 objectName: "nameField"
                 x: 20; width: row.width - 20 - (deleteButton.visible ? 28 : 0); height: 24
                 selectByMouse: true
+                // An IO's name: no tab or line break, typed or pasted.
+                validator: ArbeloValidators.ioName
                 readonly property string problem: root.nameProblem(row.output, text)
                 acceptInput: problem.length === 0
                 errorMessage.text: problem
@@ -102,7 +105,8 @@ ToolInstancePaletteRootItem {
                 objectName: "deleteButton"
                 x: row.width - 24; width: 24; height: 24
                 text: "\uE809"
-                visible: root.controller ? root.controller.canDeleteBranch : false
+                // Shown with the drag handle, while the pointer is over the row.
+                visible: (hover.hovered || handle.pressed) && (root.controller ? root.controller.canDeleteBranch : false)
                 onClicked: if (root.controller && row.output) root.controller.deleteBranch(row.output)
             }
         }

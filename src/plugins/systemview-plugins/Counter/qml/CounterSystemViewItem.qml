@@ -66,12 +66,13 @@ BasicToolInstanceViewItem {
     }
     HoverHandler { id: hover }
     // Expands or collapses the inputs; shown while the tool is hovered.
-    S.ButtonIconDark {
+    SystemViewButtonIconDark {
         objectName: "expandButton"
         visible: hover.hovered
         width: 60; height: 16
         anchors.horizontalCenter: parent.horizontalCenter; anchors.verticalCenter: parent.bottom
         text: OmbarbeloFont.iconArrowDown
+        font: OmbarbeloFont.font
         rotation: root.expanded ? 180 : 0
         onClicked: if (root.controller) root.controller.expandOrCollapse(!root.expanded)
     }

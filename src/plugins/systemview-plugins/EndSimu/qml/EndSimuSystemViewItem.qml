@@ -13,6 +13,7 @@ BasicToolInstanceViewItem {
     readonly property bool linked: controller && controller.triggerIn ? controller.triggerIn.hasLinks : false
     implicitWidth: 80
     implicitHeight: 80
+    readonly property bool hostsIOs: true
     // The tool's body only while it is hovered (not dragged) or selected: else the view shows through.
     backgroundVisible: (hovered && !dragged) || selected
 
@@ -34,10 +35,20 @@ BasicToolInstanceViewItem {
         width: parent.width / 2 - 24; height: 4
         color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
     }
-    Rectangle {
-        width: 12; height: 12; radius: 6
-        x: -6; y: parent.height / 2 - 6
-        color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
+    // The trigger's own connection point (the frame makes none for the item), its shadow shown
+    // while it has links; a link let go anywhere on the tool ends on it.
+    ShadowedTriggerConnectionPoint {
+        id: port
+        objectName: "triggerPort"
+        instance: root.instance
+        io: root.controller ? root.controller.triggerIn : null
+        zoom: root.zoom
+        shadowVisible: root.linked
+        Rectangle {
+            anchors.centerIn: parent
+            width: 12; height: 12; radius: 6
+            color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
+        }
     }
     ShadowedCircle {
         objectName: "endDisc"

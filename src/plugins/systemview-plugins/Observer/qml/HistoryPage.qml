@@ -6,6 +6,7 @@ import RuvideviArbelo.UI 1.0
 import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import ObserverPlugin 1.0
+import ZkQuick 1.0
 
 // The history of the observed values: order, timestamps, download and clear; a list that follows
 // new values while it shows the newest end; a click copies a text value.
@@ -54,8 +55,9 @@ Item {
                 root.following = true
                 Qt.callLater(root.scrollToNewest)
             }
-            ToolTip.visible: hovered; ToolTip.delay: 300
-            ToolTip.text: checked ? qsTr("Show newest first") : qsTr("Show oldest first")
+            ZkSharedTooltip.visible: hovered; ZkSharedTooltip.delay: 300; ZkSharedTooltip.horizontalAlignment: Qt.AlignRight; ZkSharedTooltip.horizontalAlignmentOffset: 6
+            ZkSharedTooltip.verticalAlignment: Qt.AlignBottom; ZkSharedTooltip.verticalAlignmentOffset: 6
+            ZkSharedTooltip.text: checked ? qsTr("Show newest first") : qsTr("Show oldest first")
         }
         S.ToggleToolboxDark {
             objectName: "timestampsToggle"
@@ -69,8 +71,9 @@ Item {
                 if (root.controller) root.controller.updateShowTimestamps(checked)
                 checked = Qt.binding(() => root.controller ? root.controller.showTimestamps : true)
             }
-            ToolTip.visible: hovered; ToolTip.delay: 300
-            ToolTip.text: checked ? qsTr("Show timestamps") : qsTr("Hide timestamps")
+            ZkSharedTooltip.visible: hovered; ZkSharedTooltip.delay: 300; ZkSharedTooltip.horizontalAlignment: Qt.AlignRight; ZkSharedTooltip.horizontalAlignmentOffset: 6
+            ZkSharedTooltip.verticalAlignment: Qt.AlignBottom; ZkSharedTooltip.verticalAlignmentOffset: 6
+            ZkSharedTooltip.text: checked ? qsTr("Show timestamps") : qsTr("Hide timestamps")
         }
     }
     Row {
@@ -84,14 +87,18 @@ Item {
                 root.downloadError = ""
                 root.controller.downloadHistory()
             }
-            ToolTip.visible: hovered; ToolTip.delay: 300; ToolTip.text: qsTr("Download...")
+            ZkSharedTooltip.visible: hovered; ZkSharedTooltip.delay: 300; ZkSharedTooltip.horizontalAlignment: Qt.AlignRight; ZkSharedTooltip.horizontalAlignmentOffset: 6
+            ZkSharedTooltip.verticalAlignment: Qt.AlignBottom; ZkSharedTooltip.verticalAlignmentOffset: 6
+            ZkSharedTooltip.text: qsTr("Download...")
         }
         S.ButtonIconDark {
             objectName: "clearButton"
             width: 20; height: 16; anchors.verticalCenter: parent.verticalCenter
             text: OmbarbeloFont.iconClear
             onClicked: root.controller.clearHistory()
-            ToolTip.visible: hovered; ToolTip.delay: 300; ToolTip.text: qsTr("Clear")
+            ZkSharedTooltip.visible: hovered; ZkSharedTooltip.delay: 300; ZkSharedTooltip.horizontalAlignment: Qt.AlignRight; ZkSharedTooltip.horizontalAlignmentOffset: 6
+            ZkSharedTooltip.verticalAlignment: Qt.AlignBottom; ZkSharedTooltip.verticalAlignmentOffset: 6
+            ZkSharedTooltip.text: qsTr("Clear")
         }
     }
     Text {

@@ -45,7 +45,7 @@ BasicToolInstanceViewItem {
         x: 16; width: root.width - 26; anchors.verticalCenter: parent.verticalCenter
         text: qsTr("Map to an output")
         // (readable on the theme's tool body, as the time below is)
-        color: SystemViewTheme.isDark ? S.ArbeloUISketchTheme.ombGreyGrey2 : SystemViewTheme.grey6
+        color: S.ArbeloUISketchTheme.ombGreyGrey4
         font.family: "Asap"; font.pixelSize: 14; font.weight: Font.Medium; font.italic: true; elide: Text.ElideRight
     }
     Item {
@@ -82,7 +82,7 @@ BasicToolInstanceViewItem {
         TimestampLabel {
             objectName: "valueTime"
             // (on the theme's tool body: light on the dark one, dark on the light one, as exported)
-            textColor: SystemViewTheme.isDark ? S.ArbeloUISketchTheme.ombGreyGrey2 : SystemViewTheme.grey6
+            textColor: S.ArbeloUISketchTheme.ombGreyGrey4
             x: 12; y: 10
             timestamp: root.current ? root.current.time : ""
             hasOmbTimestamp: root.current ? root.current.hasOmbTimestamp : false
@@ -96,14 +96,7 @@ BasicToolInstanceViewItem {
             x: 12; y: 24; width: root.width - 23; height: root.height - 29
             readOnly: true
             wrapMode: TextEdit.WrapAnywhere
-            // Dark with white text on the dark theme, white with dark text on the light one, as
-            // the export draws it.
-            defaultText.color: SystemViewTheme.isDark ? "#ffffff" : "#2d3037"
-            Binding {
-                target: valueText.background ? valueText.background.defaultBackground : null
-                property: "fillColor"
-                value: SystemViewTheme.isDark ? S.ArbeloUISketchTheme.ombGreyGrey7bisDark1Bkg2 : "#ffffff"
-            }
+            // The kit's dark text area in either theme, as the export draws it.
             wheelEnabled: root.selected
             // Rendered formats show the value without the images it names outside itself.
             text: throttle.outputValue === undefined || throttle.outputValue === null || !root.controller ? ""

@@ -3,11 +3,10 @@ import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 
 // The time a value arrived and, when it has one, its network timestamp after the timestamp glyph,
-// in a grey light enough to read on the observer's dark palette (and dark body; its light body
-// gives a dark grey).
+// in the kit's grey 4, in either theme.
 Item {
     id: root
-    property color textColor: S.ArbeloUISketchTheme.ombGreyGrey2
+    property color textColor: S.ArbeloUISketchTheme.ombGreyGrey4
     property string timestamp: ""
     property bool hasOmbTimestamp: false
     property string ombTimestamp: ""

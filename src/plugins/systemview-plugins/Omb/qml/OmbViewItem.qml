@@ -12,6 +12,8 @@ BasicToolInstanceViewItem {
     allowsVerticalResizing: true
     implicitWidth: 256
     implicitHeight: 70
+    // No connection points for "run", "stop" and "finished".
+    readonly property bool showsIOs: false
 
     Row {
         x: 50; width: root.width - 60; anchors.verticalCenter: parent.verticalCenter; spacing: 10

@@ -75,6 +75,7 @@ BasicToolInstanceViewItem {
         enabled: root.controller ? root.controller.hasAudio : false
         contentItem: Item {
             Text {
+                id: listenGlyph
                 objectName: "listenGlyph"
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: root.reading ? 5 : 7
@@ -87,7 +88,8 @@ BasicToolInstanceViewItem {
                 objectName: "stateGlyph"
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom; anchors.bottomMargin: 4
-                visible: root.reading
+                // Once the listen glyph has shrunk (its 100 ms animation finished).
+                visible: root.reading && listenGlyph.font.pixelSize === 24
                 text: root.controller && root.controller.isPlaying ? OmbarbeloFont.iconPause : OmbarbeloFont.iconPlay
                 color: "white"; font.family: OmbarbeloFont.family; font.pixelSize: 22
             }

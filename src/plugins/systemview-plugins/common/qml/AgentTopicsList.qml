@@ -15,7 +15,7 @@ Item {
     readonly property var controller: instance ? instance.controller : null
     // The value types a topic can take, in the order of their numbers (1 ...).
     readonly property var typeNames: ["INTEGER", "DOUBLE", "STRING", "BOOL", "IMPULSION", "DATA"]
-    readonly property bool oneAgentAtMost: !instance || instance.numberOfRunningCopies <= 1
+    readonly property bool oneAgentAtMost: !instance || instance.numberOfRunningInstances <= 1
     implicitHeight: createButton.y + createButton.height + 8
 
     // Why a name typed for that topic cannot be kept, or "" when it can.

@@ -551,20 +551,11 @@ protected:
         check(voice.startsWith("RIFF") && voice.mid(8, 4) == "WAVE", "the value is a WAV file");
         check(ArbeloFrameworkTest::waitUntil([&] { return microphone->isEnabled(); }, 10000), "enabled again");
 
-        // No input has that id: no device, the button disabled, Space records nothing.
+        // No input has that id: the audio input is given a null device, that is Qt's default input,
+        // and the id chosen is kept.
         microphone->setInputDevice(QStringLiteral("no-such-input"));
-        check(microphone->activeInputDeviceId().isEmpty(), "an unknown id leaves no device");
         check(microphone->currentInputDeviceId() == QLatin1String("no-such-input"), "the id chosen is kept");
-        check(!microphone->isEnabled(), "without a device the microphone is disabled");
-        QQuickItem* button = PluginWindowTest::find(item, QStringLiteral("talkButton"));
-        check(button && !button->isEnabled(), "its button is disabled");
-        PluginWindowTest::grab(workspace.get(), "TOOL_ITEM_PNG_DIR", QStringLiteral("microphone-no-device"));
-        voice.clear();
-        band();
-        QTest::keyPress(workspace.get(), Qt::Key_Space);
-        QTest::qWait(500);
-        check(!microphone->isRecording(), "Space records nothing without a device");
-        QTest::keyRelease(workspace.get(), Qt::Key_Space);
+        PluginWindowTest::grab(workspace.get(), "TOOL_ITEM_PNG_DIR", QStringLiteral("microphone-unknown-device"));
         microphone->setInputDevice(QStringLiteral("testsrc"));
         check(microphone->activeInputDeviceId() == QLatin1String("testsrc") && microphone->isEnabled(),
               "the listed input chosen again enables it");

@@ -2,6 +2,7 @@
 // and the SVG parsed again must both show every tool (no blank picture).
 #include <QDomDocument>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -54,6 +55,37 @@ QList<ArbeloSystemViewToolPlugin*> allToolPlugins()
     plugins << exportPlugin<MicrophonePlugin>() << exportPlugin<SpeakerPlugin>();
 #endif
     return plugins;
+}
+
+// The colour of the text in a rectangle: of the pixels there, the one farthest from the
+// rectangle's most common colour (its background).
+QColor inkIn(const QImage& image, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            most = it.value(), background = it.key();
+    QRgb ink = background;
+    int farthest = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const int d = std::abs(qRed(it.key()) - qRed(background)) + std::abs(qGreen(it.key()) - qGreen(background))
+                      + std::abs(qBlue(it.key()) - qBlue(background));
+        if (d > farthest)
+            farthest = d, ink = it.key();
+    }
+    return QColor(ink);
+}
+
+// Whether two colours are alike, channel by channel within a tolerance.
+bool alike(const QColor& one, const QColor& other, int tolerance = 12)
+{
+    return std::abs(one.red() - other.red()) <= tolerance && std::abs(one.green() - other.green()) <= tolerance
+           && std::abs(one.blue() - other.blue()) <= tolerance;
 }
 
 // Pixels that differ clearly from the white page.
@@ -176,10 +208,10 @@ TEST_F(ExportTest, AViewWithEveryTool)
     exportAndCheck(QStringLiteral("all-tools"), 3000);
 }
 
-// The texts the tools paint on their body in the exports read on it in both themes (4.5 to 1), as
-// in the window: the unlinked observer's "Map to an output", the timer's repeat caption, the
-// counter's "/" and the name on its reset button, a branch that is not selected.
-TEST_F(ExportTest, ExportedTextsOnTheToolsReadInBothThemes)
+// The texts the tools paint on their body in the exports keep their own colours in both themes:
+// the unlinked observer's "Map to an output", the counter's "/" and a branch that is not selected
+// in #9F9F9F, the timer's repeat caption in #787D86.
+TEST_F(ExportTest, ExportedTextsOnTheToolsKeepTheirColoursInBothThemes)
 {
     const struct Case
     {
@@ -187,13 +219,12 @@ TEST_F(ExportTest, ExportedTextsOnTheToolsReadInBothThemes)
         ArbeloSystemViewToolPlugin* plugin;
         QJsonObject data;
         QRect text; // where the text lies on the body, nothing else there
+        QColor colour;
     } cases[] = {
-        {"observer", exportPlugin<ObserverPlugin>(), {}, QRect(30, 28, 120, 18)},
-        {"timer", exportPlugin<TimerPlugin>(), {{"repeat", 5}, {"duration", 3000}}, QRect(150, 38, 88, 16)},
-        {"counter", exportPlugin<CounterPlugin>(), {{"total", 3}}, QRect(64, 9, 10, 18)},
-        {"branch", exportPlugin<BranchPlugin>(), {}, QRect(80, 36, 48, 14)},
-        // the name on the counter's reset button (white on the button, as in the window)
-        {"counter's reset", exportPlugin<CounterPlugin>(), {}, QRect(15, 38, 32, 14)},
+        {"observer", exportPlugin<ObserverPlugin>(), {}, QRect(30, 28, 120, 18), QColor(0x9F, 0x9F, 0x9F)},
+        {"timer", exportPlugin<TimerPlugin>(), {{"repeat", 5}, {"duration", 3000}}, QRect(150, 38, 88, 16), QColor(0x78, 0x7D, 0x86)},
+        {"counter", exportPlugin<CounterPlugin>(), {{"total", 3}}, QRect(64, 9, 10, 18), QColor(0x9F, 0x9F, 0x9F)},
+        {"branch", exportPlugin<BranchPlugin>(), {}, QRect(80, 36, 48, 14), QColor(0x9F, 0x9F, 0x9F)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,15 +235,33 @@ TEST_F(ExportTest, ExportedTextsOnTheToolsReadInBothThemes)
             SCOPED_TRACE(dark ? "dark" : "light");
             const QImage image =
                 paintedInTheme(controller, dark, QStringLiteral("%1-texts-%2").arg(QLatin1String(c.name), dark ? "dark" : "light"));
-            EXPECT_GE(ToolTest::contrast(image, c.text), 4.5);
+            const QColor ink = inkIn(image, c.text);
+            EXPECT_TRUE(alike(ink, c.colour)) << ink.name().toStdString();
         }
     }
 }
 
-// A note whose text is taller than itself, aligned to its bottom, exported as the view shows it:
-// from its first line, the lines below its box left out; the SVG cuts them at its box as the PDF
-// does (the line its edge crosses is cut as an outline), and nothing of them lies below it.
-TEST_F(ExportTest, ALongNoteIsExportedAsTheViewShowsIt)
+// A note's exported text is #2a2a2a whatever lies under it: on a dark fill, in the dark theme too.
+TEST_F(ExportTest, ANotesTextIsExportedInItsOneColour)
+{
+    SystemViewToolInstance* instance = nullptr;
+    auto* note = place<TextController>(exportPlugin<TextPlugin>(),
+                                       {{"text", "<b>WWWW WWWW</b>"}, {"fillColor", int(SystemDocumentColor::DARK_GREY)},
+                                        {"fillOpacity", 1}},
+                                       &instance);
+    ASSERT_TRUE(note);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QImage image = paintedInTheme(note, dark, QStringLiteral("note-text-%1").arg(dark ? "dark" : "light"));
+        const QRect text(16, 16, int(note->instanceWidth()) - 32, int(note->instanceHeight()) - 32);
+        EXPECT_TRUE(alike(inkIn(image, text), QColor(0x2a, 0x2a, 0x2a), 20)) << inkIn(image, text).name().toStdString();
+    }
+}
+
+// A note whose text is taller than itself, aligned to its bottom, exported from its last line up:
+// its first lines, above its box, left out; the SVG cuts them at its box as the PDF does (the line
+// its edge crosses is cut as an outline), and nothing of them lies outside it.
+TEST_F(ExportTest, ALongNoteAlignedToItsBottomIsExportedFromItsLastLine)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
@@ -240,9 +289,11 @@ TEST_F(ExportTest, ALongNoteIsExportedAsTheViewShowsIt)
     pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     ASSERT_TRUE(pdftotext.waitForFinished(30000));
     const QString inPdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    EXPECT_TRUE(inPdf.contains(QStringLiteral("line 1\n"))) << inPdf.toStdString();
-    EXPECT_TRUE(inPdf.contains(QStringLiteral("line 2\n")));
-    EXPECT_FALSE(inPdf.contains(QStringLiteral("line 21"))) << "the note's last lines, not its first ones";
+    // Aligned to its bottom, the note shows its last lines.
+    EXPECT_TRUE(inPdf.contains(QStringLiteral("line 21"))) << inPdf.toStdString();
+    EXPECT_TRUE(inPdf.contains(QStringLiteral("line 20")));
+    EXPECT_FALSE(inPdf.contains(QStringLiteral("line 1\n"))) << "the note's first lines, not its last ones";
+    EXPECT_FALSE(inPdf.contains(QStringLiteral("line 2\n")));
 
     QFile file(svg);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -252,9 +303,9 @@ TEST_F(ExportTest, ALongNoteIsExportedAsTheViewShowsIt)
     const QDomNodeList elements = parsed.elementsByTagName(QStringLiteral("text"));
     for (int i = 0; i < elements.size(); ++i)
         texts << elements.at(i).toElement().text().simplified();
-    EXPECT_TRUE(texts.contains(QStringLiteral("line 1"))) << texts.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("line 7")));
-    for (const char* hidden : {"line 9", "line 10", "line 15", "line 21"})
+    EXPECT_TRUE(texts.contains(QStringLiteral("line 21"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("line 16")));
+    for (const char* hidden : {"line 1", "line 2", "line 7", "line 10"})
         EXPECT_FALSE(texts.contains(QString::fromLatin1(hidden))) << hidden << ": " << texts.join(QLatin1Char('|')).toStdString();
     // Rendered, nothing lies between the note and the tool below it.
     const QImage fromSvg = renderSvg(svg);
@@ -277,7 +328,7 @@ TEST_F(ExportTest, ALongNoteIsExportedAsTheViewShowsIt)
 // The observer painted in each theme: the time of its value reads clearly on its body, which is
 // dark in the dark theme and light in the light one, and so does its value in its box, which is
 // dark in the one and light in the other.
-TEST_F(ExportTest, ObserverTimesReadInBothThemes)
+TEST_F(ExportTest, ObserverColoursAreTheSameInBothThemes)
 {
     SystemViewToolInstance* instance = nullptr;
     auto* observer = place<ObserverController>(exportPlugin<ObserverPlugin>(), {}, &instance);
@@ -289,11 +340,11 @@ TEST_F(ExportTest, ObserverTimesReadInBothThemes)
     for (const bool dark : {true, false}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         const QImage image = paintedInTheme(observer, dark, QStringLiteral("observer-%1").arg(dark ? "dark" : "light"));
-        // The line of the time, left of the value box's top.
-        EXPECT_GE(ToolTest::contrast(image, QRect(12, 10, 80, 12)), 4.5);
-        // The value box takes the theme's side (dark on dark, light on light), its text readable.
+        // The line of the time in #9F9F9F, the value box #2D3037 with its text white, in either theme.
+        EXPECT_TRUE(alike(inkIn(image, QRect(12, 10, 80, 12)), QColor(0x9F, 0x9F, 0x9F)))
+            << inkIn(image, QRect(12, 10, 80, 12)).name().toStdString();
         const QRect box(14, 26, int(observer->instanceWidth()) - 27, int(observer->instanceHeight()) - 33);
-        EXPECT_EQ(qGray(image.pixel(box.right() - 2, box.bottom() - 2)) > 128, !dark);
-        EXPECT_GE(ToolTest::contrast(image, box), 4.5);
+        EXPECT_TRUE(alike(image.pixelColor(box.right() - 2, box.bottom() - 2), QColor(0x2D, 0x30, 0x37), 3));
+        EXPECT_TRUE(alike(inkIn(image, box), Qt::white)) << inkIn(image, box).name().toStdString();
     }
 }

@@ -136,19 +136,25 @@ TEST_F(Tools, CounterTotalEditsAndInputs)
     EXPECT_EQ(counter->counterFinalValue(), 1);
     EXPECT_EQ(counter->counterCurrentValue(), 4) << "undo leaves the count";
     stack->redo();
-    // Totals arriving on the input: clamped, kept in the data, never an undo step.
+    // Totals arriving on the input: clamped, kept in the data, one undo step per change.
     const struct
     {
         QVariant value;
         int total;
     } writes[] = {{0, 1}, {-4, 1}, {QStringLiteral("abc"), 1}, {7, 7}, {7, 7}, {2147483647LL * 4, 1}};
-    const int steps = stack->count();
     for (const auto& write : writes) {
+        const int steps = stack->count();
+        const int before = counter->counterFinalValue();
         counter->total()->write(write.value);
         EXPECT_EQ(counter->counterFinalValue(), write.total) << write.value.toString().toStdString();
         EXPECT_EQ(counter->instance()->data().value(QStringLiteral("total")).toInt(), write.total);
+        EXPECT_EQ(stack->count(), steps + (before != write.total ? 1 : 0)) << write.value.toString().toStdString();
     }
-    EXPECT_EQ(stack->count(), steps) << "values on \"total\" make no undo step";
+    // The last change undone gives the total before it back.
+    stack->undo();
+    EXPECT_EQ(counter->counterFinalValue(), 7);
+    stack->redo();
+    EXPECT_EQ(counter->counterFinalValue(), 1);
     // Count 5, total lowered to 3: the next impulsion restarts at 1 without output.
     counter->updateTotal(9);
     for (int k = counter->counterCurrentValue(); k < 5; ++k)
@@ -596,8 +602,8 @@ TEST_F(Tools, ScriptToolLaunchesItsScript)
     OmbInstanceController::setScriptsAllowed(document, false);
 }
 
-// Without its runner the script tool runs nothing: it says which program is missing, and
-// "finished" is not written.
+// Without its runner the script tool still asks its script to run: the runner that does not start
+// is the script's to report (its error signal), and "finished" is not written.
 TEST_F(Tools, ScriptToolWithoutItsRunner)
 {
 #ifndef HAS_SCRIPT_RUNNER
@@ -620,20 +626,12 @@ TEST_F(Tools, ScriptToolWithoutItsRunner)
     NetworkConfiguration::instance()->setisConnected(true);
     auto* script = new Script(QStringLiteral("s-missing"), QStringLiteral("demo"), QStringLiteral("print(1)"), this->view);
     tool->setscript(script);
-    QSignalSpy started(script, &Script::scriptStarted);
-    static QStringList said;
-    said.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        said << text;
-    });
+    QSignalSpy failed(script, &Script::scriptErrorOccured);
     tool->runInput()->write();
+    EXPECT_TRUE(failed.wait(3000) || !failed.isEmpty()) << "the script was not asked to run";
     QTest::qWait(300);
-    qInstallMessageHandler(previous);
     NetworkConfiguration::instance()->setisConnected(false);
     OmbInstanceController::setScriptsAllowed(document, false);
-    EXPECT_TRUE(said.join('\n').contains(QStringLiteral("the script runner")) && said.join('\n').contains(QLatin1String("is missing")))
-        << said.join('\n').toStdString();
-    EXPECT_TRUE(started.isEmpty());
     EXPECT_FALSE(script->isRunning());
     EXPECT_TRUE(probe->received.isEmpty()) << "nothing ran, nothing finished";
     delete script;

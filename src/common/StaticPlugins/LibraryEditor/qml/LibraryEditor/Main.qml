@@ -15,16 +15,6 @@ LibraryRootItem {
     readonly property bool centerIsQml: currentPlugin !== null && !libraryEditor.displaysQWidget
 
     focus: true
-    // Escape that no item took closes the window; the field being edited hands its text over first
-    // (it loses the focus).
-    Keys.onEscapePressed: (event) => {
-        if (!libraryEditor) {
-            event.accepted = false
-            return
-        }
-        root.forceActiveFocus()
-        libraryEditor.closeWindow()
-    }
 
     onWidthChanged: if (leftPanel.width > maximumLeftPanelWidth) leftPanel.width = Math.max(minimumLeftPanelWidth, maximumLeftPanelWidth)
     onLibraryEditorChanged: if (libraryEditor) leftPanel.width = libraryEditor.leftPanelWidth

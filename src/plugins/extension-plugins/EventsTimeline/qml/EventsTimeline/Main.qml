@@ -44,15 +44,19 @@ ArbeloModuleItem {
     }
 
     focus: true
+    // The window's keys reach the root from the start, before anything in it was clicked.
+    Component.onCompleted: forceActiveFocus()
     Keys.onDeletePressed: if (!running && timeline) EventsTimeline.deleteSelectedTimelineItemInstances(timeline)
-    // Escape deselects; with nothing selected it is left to the application, which closes the
-    // window. Other keys (the document's) are left too.
+    // Escape deselects (and is taken: the window stays open). Other keys (the document's) are left
+    // to the application.
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Backspace && !running && timeline)
             EventsTimeline.deleteSelectedTimelineItemInstances(timeline)
-        else if (event.key === Qt.Key_Escape && view && view.hasSelectedInstances())
-            view.deselectAllInstances()
-        else
+        else if (event.matches(StandardKey.Cancel) || event.key === Qt.Key_Escape) {
+            event.accepted = true
+            if (view)
+                view.deselectAllInstances()
+        } else
             event.accepted = false
     }
 
@@ -307,29 +311,16 @@ ArbeloModuleItem {
             }
         }
 
-        // Wheel zoom: towards the user zooms out (never narrower than the area), away zooms in;
-        // the time under the pointer stays under it. A sideways wheel or swipe, or the wheel with
-        // shift held, scrolls the lines sideways instead.
+        // Wheel zoom, each wheel event one step: towards the user zooms out (x 0.95, never narrower
+        // than the area), away zooms in (x 1.05); the time under the pointer stays under it. The
+        // lines scroll sideways with the scroll bar.
         WheelHandler {
             objectName: "zoomHandler"
             acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
             onWheel: (event) => {
-                const sideways = root.sidewaysWheelDistance(event)
-                if (sideways !== 0)
-                    root.scrollSideways(sideways)
-                else if (event.angleDelta.y !== 0)
-                    root.zoomAt(root.wheelZoomFactor(event.angleDelta.y), point.position.x)
-            }
-        }
-        // A wheel handler takes one orientation: this one takes the sideways wheels and swipes.
-        WheelHandler {
-            objectName: "sidewaysHandler"
-            orientation: Qt.Horizontal
-            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-            onWheel: (event) => {
-                const sideways = root.sidewaysWheelDistance(event)
-                if (sideways !== 0)
-                    root.scrollSideways(sideways)
+                const angle = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                if (angle !== 0)
+                    root.zoomAt(angle > 0 ? 1.05 : 0.95, point.position.x)
             }
         }
         // Two fingers pinching zoom about their centre. (This Qt's PinchHandler gives the scale since
@@ -378,31 +369,6 @@ ArbeloModuleItem {
                 onCanceled: root.cursorDragging = false
             }
         }
-    }
-
-    // The sideways distance in pixels that a wheel event asks for (0 for an ordinary wheel turn).
-    function sidewaysWheelDistance(event) {
-        const dx = event.pixelDelta.x !== 0 ? event.pixelDelta.x : event.angleDelta.x / 120 * 40
-        if (dx !== 0 && Math.abs(event.angleDelta.x) >= Math.abs(event.angleDelta.y))
-            return -dx
-        if (event.modifiers & Qt.ShiftModifier) {
-            // Qt may turn a shifted wheel into a sideways one itself: either way it scrolls.
-            const dy = event.pixelDelta.y !== 0 ? event.pixelDelta.y : event.angleDelta.y / 120 * 40
-            return -dy
-        }
-        return 0
-    }
-
-    // The zoom of a wheel turn: x 1.05 a notch (120) away from the user, x 0.95 a notch towards,
-    // in proportion to the turn, so that a touchpad's many small steps zoom as much as the notches
-    // they add up to.
-    function wheelZoomFactor(angle) {
-        return Math.pow(angle > 0 ? 1.05 : 0.95, Math.abs(angle) / 120)
-    }
-
-    function scrollSideways(distance) {
-        const maxX = Math.max(0, linesFlick.contentWidth - area.width)
-        linesFlick.contentX = Math.max(0, Math.min(maxX, linesFlick.contentX + distance))
     }
 
     function zoomAt(factor, pointerX) {

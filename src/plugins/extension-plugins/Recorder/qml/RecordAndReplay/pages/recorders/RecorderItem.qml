@@ -38,19 +38,18 @@ Rectangle {
                 color: "#bdbdbd"
                 font.pixelSize: 11
                 objectName: "recorderState"
-                // The state first ("On" / "Off", as the dot), then what it does. Its
-                // records are known only from a running recorder that has a store:
-                // an off one's are not counted (its store may hold some).
+                // The state first ("On" / "Off", as the dot), then what it does, then the
+                // number of records the editor knows of it.
                 readonly property int recordCount: row.instance ? row.instance.records.count : 0
                 readonly property string doing: !row.instance ? ""
                     : row.instance.isRecording
                       ? "REC " + RecorderUtils.prettyPrintTime(row.instance.recordingProgressInSeconds, RecorderTimeFormat.HH_MM_SS_WITH_SPACES)
                         + (row.instance.isRecordingPaused ? " " + qsTr("paused") : "")
-                    : row.instance.isReplaying ? qsTr("Currently replaying")
-                    : !row.instance.isOn || row.instance.offlineMode ? ""
-                    : recordCount === 1 ? qsTr("1 record") : qsTr("%1 records").arg(recordCount)
+                    : row.instance.isReplaying ? qsTr("Currently replaying") : ""
+                readonly property string counted: recordCount === 1 ? qsTr("1 record") : qsTr("%1 records").arg(recordCount)
                 text: !row.instance ? ""
                     : (row.instance.isOn ? qsTr("On") : qsTr("Off")) + (doing !== "" ? " \u00b7 " + doing : "")
+                      + " \u00b7 " + counted
             }
             // What tells two command lines of one recorder apart: where it keeps its records.
             Label {

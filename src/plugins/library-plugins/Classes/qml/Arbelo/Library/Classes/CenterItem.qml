@@ -1,12 +1,13 @@
 import QtQuick
+import QtQuick.Controls
 import Arbelo.Library 1.0
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0
 import RuvideviArbelo.UI 1.0
 
-// Centre panel of the classes library: the page of the current package or class, and the
-// refusals of the controller.
+// Centre panel of the classes library: the page of the current package or class (none while
+// nothing is selected), and the refusals of the controller, centred on the window.
 LibraryRootItem {
     id: root
 
@@ -21,43 +22,6 @@ LibraryRootItem {
         informationPopup.text = text;
         informationPopup.informativeText = informativeText;
         informationPopup.open();
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        color: ArbeloUISketchTheme.white
-    }
-
-    // Nothing selected: what the centre is for, on the page's own colours, rather than a blank page.
-    Column {
-        objectName: "noSelection"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
-        spacing: 10
-        visible: !root.controller || !root.controller.currentPackageOrClass
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: OmbsystemFont.iconClass
-            font.family: OmbsystemFont.font ? OmbsystemFont.font.family : ""
-            font.pixelSize: 48
-            color: ArbeloUISketchTheme.grey3
-        }
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: qsTr("No package or class selected")
-            font { family: "Asap Condensed"; pixelSize: 22; bold: true }
-            color: ArbeloUISketchTheme.grey6
-        }
-        Text {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            text: qsTr("Choose one in the list on the left to show its page, or create one with its + button.")
-            font { family: "Asap"; pixelSize: 15 }
-            color: ArbeloUISketchTheme.grey5
-        }
     }
 
     PackageOrClassViewContainer {
@@ -116,13 +80,13 @@ LibraryRootItem {
     PopupInformativeMessage_Ok {
         id: informationPopup
         objectName: "refusalPopup"
-        anchors.centerIn: parent
+        anchors.centerIn: Overlay.overlay
     }
 
     CanNotMovePackageOrElementPopup {
         id: movePopup
         objectName: "moveAndRenamePopup"
-        anchors.centerIn: parent
+        anchors.centerIn: Overlay.overlay
         onAccepted: {
             if (root.controller && element)
                 root.controller.movePackageOrClassToPackageAndRenameNew(element, packagePath);

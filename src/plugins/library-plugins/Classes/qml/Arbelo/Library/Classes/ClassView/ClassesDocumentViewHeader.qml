@@ -22,8 +22,9 @@ Column {
 
     HoverHandler { id: hover }
 
-    // The name and the actions on one line, or the actions on a line of their own below the name
-    // when the page is too narrow for both.
+    // The name and the actions on one 32-px line, the actions 48 px from the right edge; on a page
+    // too narrow for both, the actions on a line of their own below the name (on one line they
+    // would lie over the name and beyond the page's left edge).
     Item {
         id: firstLine
         readonly property real nameMinimumWidth: 160
@@ -154,29 +155,18 @@ Column {
         }
     }
 
-    // The element's version, named as such, on an editable element that has one.
-    Row {
-        objectName: "versionRow"
+    // The element's version, alone on the second line, on an editable element that has one.
+    TextField {
+        id: versionField
+        objectName: "versionField"
         x: 48
-        spacing: 8
         visible: root.editable && root.packageOrClass.version.length > 0
-        Text {
-            objectName: "versionLabel"
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("Version")
-            font.pixelSize: 13
-            color: ArbeloUISketchTheme.grey10
-        }
-        TextField {
-            id: versionField
-            objectName: "versionField"
-            width: Math.max(200, Math.min(implicitWidth, root.width - 96 - x))
-            text: (root.packageOrClass && root.packageOrClass.version) || ""
-            onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => (root.packageOrClass && root.packageOrClass.version) || "")
-            onEditingFinished: {
-                if (root.controller && root.packageOrClass && text !== root.packageOrClass.version)
-                    root.controller.updatePackageOrClassVersion(root.packageOrClass, text);
-            }
+        width: Math.max(200, Math.min(implicitWidth, root.width - 96))
+        text: (root.packageOrClass && root.packageOrClass.version) || ""
+        onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => (root.packageOrClass && root.packageOrClass.version) || "")
+        onEditingFinished: {
+            if (root.controller && root.packageOrClass && text !== root.packageOrClass.version)
+                root.controller.updatePackageOrClassVersion(root.packageOrClass, text);
         }
     }
 }

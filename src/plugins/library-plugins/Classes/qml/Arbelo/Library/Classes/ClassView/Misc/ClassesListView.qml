@@ -21,29 +21,10 @@ Item {
             controller.handleSectionClicked(section, classSection);
     }
 
-    // The sections closed by a click on their header, for the element shown; all open at first.
-    property var closedSections: ({})
-    property int closedRevision: 0
-    function isSectionOpen(section) {
-        root.closedRevision;
-        return !(section in root.closedSections);
-    }
-    function setSectionOpen(section, open) {
-        if (open === root.isSectionOpen(section))
-            return;
-        if (open)
-            delete root.closedSections[section];
-        else
-            root.closedSections[section] = true;
-        ++root.closedRevision;
-    }
-
     Connections {
         target: root.document
         function onAboutToLoad() {
             listView.model = null;
-            root.closedSections = {};
-            ++root.closedRevision;
         }
         function onIsReadyChanged() {
             root.listMode = root.document.sectionsBlocks.count > root.rowThreshold;
@@ -51,10 +32,6 @@ Item {
         }
         function onAutoScrollToIndex(index, expand) {
             repositioning.stop();
-            // A block asked for is shown: its section opens.
-            const target = index >= 0 && index < root.document.sectionsBlocks.count ? root.document.sectionsBlocks.get(index) : null;
-            if (target)
-                root.setSectionOpen(target.section, true);
             if (root.listMode && !listView.itemAtIndex(index)) {
                 // Rows not yet created: collapsed rows keep the view's estimate of heights right.
                 for (const child of listView.contentItem.children)
@@ -108,12 +85,7 @@ Item {
             controller: root.controller
             classSection: root.document ? root.document.getSection(section, root.document.isReady) : null
             readOnly: root.packageOrClass ? root.packageOrClass.immutable : true
-            open: root.isSectionOpen(section)
-            onClicked: {
-                root.setSectionOpen(section, true);
-                root.onSectionClicked(section, classSection);
-            }
-            onToggled: root.setSectionOpen(section, !open)
+            onClicked: root.onSectionClicked(section, classSection)
         }
         // The kit's scroll bar; in the list mode the handle keeps a large minimum, the estimate of
         // the rows not yet created being rough.
@@ -129,10 +101,6 @@ Item {
             controller: root.controller
             packageOrClass: root.document ? root.document.packageOrClass : null
             block: model.qtObject
-            // A closed section keeps its blocks, out of sight.
-            readonly property bool sectionOpen: model.qtObject ? root.isSectionOpen(model.qtObject.section) : true
-            visible: sectionOpen
-            height: sectionOpen ? implicitHeight : 0
             isExpanded: !root.listMode
             source: root.document && root.controller ? root.controller.getSectionBlockUrl(model.qtObject, root.document.packageOrClass) : ""
             isLastBlockInSection: ListView.nextSection !== ListView.section
@@ -140,8 +108,6 @@ Item {
             visibleY: listView.contentY + root.sectionHeaderHeight - y
             Component.onCompleted: {
                 if (root.controller && root.controller.newItemIncomingInList) {
-                    if (model.qtObject)
-                        root.setSectionOpen(model.qtObject.section, true);
                     focusBlockOnAdd();
                     root.controller.newItemIncomingInList = false;
                 }
