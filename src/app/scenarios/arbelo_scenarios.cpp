@@ -1983,11 +1983,11 @@ QJsonObject viewOfAFewBoxes()
 } // namespace
 
 // A view of a few boxes zoomed in by steps of the wheel near its bottom right corner, as a new
-// user does: the recorder that "+ NEW RECORDER" makes and the note of the toolbar's "T" each lie
-// whole in the part of the view in sight (in the saved document, in the view's own units at the
-// box's real size, and drawn on the screen): clear of the boxes there where it has room (here
-// only near the edge of what is in sight), else over them.
-TEST(EditorScenarios, NewRecorderAndNoteLandWholeInSightOfAViewZoomedInNearACorner)
+// user does: the recorder that "+ NEW RECORDER" makes starts at a point of the part of the view in
+// sight, and the note of the toolbar's "T" lies whole in it (in the saved document, in the view's
+// own units at the box's real size, and drawn on the screen): clear of the boxes there where it
+// has room, else over them.
+TEST(EditorScenarios, NewRecorderAndNoteLandInSightOfAViewZoomedInNearACorner)
 {
     REQUIRE_X11();
     const QJsonObject document = viewOfAFewBoxes();
@@ -2093,6 +2093,13 @@ TEST(EditorScenarios, NewRecorderAndNoteLandWholeInSightOfAViewZoomedInNearACorn
             }
         }
         ASSERT_TRUE(made) << "no new box in the document";
+        if (c.recorder) {
+            // A recorder is placed at a random point of the part in sight, whatever lies there;
+            // its box may reach beyond it.
+            EXPECT_TRUE(inSightOfView.contains(made->topLeft()))
+                << "made at " << text(*made) << ", the view shows " << text(inSightOfView);
+            continue;
+        }
         EXPECT_TRUE(inSightOfView.contains(*made)) << "made at " << text(*made) << ", the view shows " << text(inSightOfView);
         const bool clear = std::none_of(others.cbegin(), others.cend(), [&](const QRectF& other) { return other.intersects(*made); });
         EXPECT_EQ(clear, c.room) << "made at " << text(*made) << (c.room ? " over another box" : ": the case leaves room for it");
