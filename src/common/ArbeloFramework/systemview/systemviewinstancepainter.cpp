@@ -7,6 +7,7 @@
 #include <QSGSimpleTextureNode>
 #include <cmath>
 
+#include "document/system/class.h"
 #include "document/system/systemviewbaseinstance.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewclassinstance.h"
@@ -162,6 +163,10 @@ void SystemViewInstancePainter::setinstance(SystemViewBaseInstance* instance)
                                                          metaObject()->indexOfSlot("_followController()"));
     }
     _followController();
+    if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance))
+        _instanceConnections << connect(classInstance, &SystemViewClassInstance::classObjectChanged, this,
+                                        &SystemViewInstancePainter::_followClassName);
+    _followClassName();
     update();
     Q_EMIT instanceChanged();
 }
@@ -249,6 +254,15 @@ void SystemViewInstancePainter::_followController()
     _follow(controller, _controllerConnections);
     update();
     _updatePaintsIOLabels();
+}
+
+void SystemViewInstancePainter::_followClassName()
+{
+    disconnect(_classNameConnection);
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(_instance.data());
+    if (classInstance && classInstance->classObject())
+        _classNameConnection = connect(classInstance->classObject(), &PackageOrElement::nameChanged, this,
+                                       &SystemViewInstancePainter::_repaint);
 }
 
 void SystemViewInstancePainter::_paintShownColumns(QPainter& painter, const SystemViewThemePalette& palette,

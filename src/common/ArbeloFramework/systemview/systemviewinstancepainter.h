@@ -85,6 +85,8 @@ private Q_SLOTS:
     void _repaint();
     // Follows the instance's current controller, if it has one.
     void _followController();
+    // Follows the name of a class instance's current class, which its header shows.
+    void _followClassName();
     // Once per frame of the window: the texture follows the item's scale on screen.
     void _updateTextureSize();
 
@@ -111,6 +113,7 @@ private:
     QList<QMetaObject::Connection> _instanceConnections;
     QMetaObject::Connection _paletteConnection;
     QList<QMetaObject::Connection> _controllerConnections;
+    QMetaObject::Connection _classNameConnection;
     QMetaObject::Connection _frameConnection;
     double _textureScale = 1;
     QSize _textureSize;

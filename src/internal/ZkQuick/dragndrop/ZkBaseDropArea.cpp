@@ -115,14 +115,14 @@ void ZkDropAreaEvent::_trackSource()
     }
 }
 
-const QMimeData* ZkDropAreaEvent::_mime() const
+const QMimeData* ZkDropAreaEvent::mimeData() const
 {
     return _rawEvent ? _rawEvent->mimeData() : nullptr;
 }
 
 QStringList ZkDropAreaEvent::keys() const
 {
-    return ZkBaseDropArea::_dragKeys(_mime());
+    return ZkBaseDropArea::_dragKeys(mimeData());
 }
 
 void ZkDropAreaEvent::setaction(Qt::DropAction value)
@@ -143,32 +143,32 @@ void ZkDropAreaEvent::setaccepted(bool value)
 
 bool ZkDropAreaEvent::hasText() const
 {
-    return _mime() && _mime()->hasText();
+    return mimeData() && mimeData()->hasText();
 }
 
 bool ZkDropAreaEvent::hasUrls() const
 {
-    return _mime() && _mime()->hasUrls();
+    return mimeData() && mimeData()->hasUrls();
 }
 
 QString ZkDropAreaEvent::text() const
 {
-    return _mime() ? _mime()->text() : QString();
+    return mimeData() ? mimeData()->text() : QString();
 }
 
 QList<QUrl> ZkDropAreaEvent::urls() const
 {
-    return _mime() ? _mime()->urls() : QList<QUrl>();
+    return mimeData() ? mimeData()->urls() : QList<QUrl>();
 }
 
 QStringList ZkDropAreaEvent::formats() const
 {
-    return _mime() ? _mime()->formats() : QStringList();
+    return mimeData() ? mimeData()->formats() : QStringList();
 }
 
 bool ZkDropAreaEvent::hasMimeData() const
 {
-    return _mime() && !_mime()->formats().isEmpty();
+    return mimeData() && !mimeData()->formats().isEmpty();
 }
 
 void ZkDropAreaEvent::acceptProposedAction()

@@ -107,6 +107,10 @@ public:
     QList<QUrl> urls() const;
     QStringList formats() const;
     bool hasMimeData() const;
+    // The MIME data the drag carries (owned by the raw event; null for a synthetic event).
+    const QMimeData* mimeData() const;
+    // Where the event lies, in the receiving area's coordinates.
+    QPointF position() const { return QPointF(_x, _y); }
     QDropEvent* rawEvent() const { return _rawEvent; }
 
     Q_INVOKABLE void acceptProposedAction();
@@ -126,7 +130,6 @@ Q_SIGNALS:
 
 private:
     void _trackSource();
-    const QMimeData* _mime() const;
 
     double _x = 0;
     double _y = 0;

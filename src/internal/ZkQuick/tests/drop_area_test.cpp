@@ -97,6 +97,8 @@ TEST(DropArea, EventObjects)
     EXPECT_TRUE(event.hasText());
     EXPECT_EQ(event.text(), QStringLiteral("hello"));
     EXPECT_TRUE(event.hasKey(QStringLiteral("text/plain")));
+    EXPECT_EQ(event.mimeData(), mime.get());
+    EXPECT_EQ(event.position(), QPointF(1, 2));
 
     QSignalSpy actionChanged(&event, &ZkDropAreaEvent::actionChanged);
     event.accept(QVariant(1.5)); // fractional: the action stays
@@ -119,6 +121,8 @@ TEST(DropArea, EventObjects)
     EXPECT_FALSE(synthetic.accepted());
     EXPECT_TRUE(synthetic.keys().isEmpty());
     EXPECT_FALSE(synthetic.hasMimeData());
+    EXPECT_EQ(synthetic.mimeData(), nullptr);
+    EXPECT_EQ(synthetic.position(), QPointF(3, 4));
     ZkLogCapture log;
     synthetic.ignoreRawEvent();
     EXPECT_EQ(log.count("Raw event is not defined - this is a synthetic event and not a native event"), 1);

@@ -341,6 +341,37 @@ TEST_F(SystemViewWindow, InstanceBodiesHideWhatIsBehindThem)
     EXPECT_FALSE(isBackground(*colours.begin(), palette.windowColor())) << "the body is drawn";
 }
 
+// A class renamed in the library (and the rename undone) is named at once on the headers of its
+// instances, which show it under their own names: as a view drawn anew shows them.
+TEST_F(SystemViewWindow, ARenamedClassIsNamedAtOnceOnItsInstances)
+{
+    QTest::mouseMove(window.get(), QPoint(5, 590));
+    const QRect header(int(a->x()), int(a->y()), int(a->width()), 60);
+    const auto headerOf = [&](const QImage& image) { return image.copy(header); };
+    const QImage before = headerOf(grab(QStringLiteral("systemview_class_before_rename")));
+    const QString previous = systemClass->name();
+    handler->updateClassName(systemClass, QStringLiteral("Renamed"));
+    ASSERT_EQ(systemClass->name(), QStringLiteral("Renamed"));
+    const auto shows = [&](const QImage& expected) {
+        return QTest::qWaitFor([&] { return headerOf(window->grabWindow()) == expected; }, 3000);
+    };
+    const auto redrawn = [&] {
+        openWindow();
+        QTest::mouseMove(window.get(), QPoint(5, 590));
+        return headerOf(grab(QStringLiteral("systemview_class_renamed_redrawn")));
+    };
+    // The window shown before the rename, then one made anew: the same header.
+    (void)QTest::qWaitFor([&] { return headerOf(window->grabWindow()) != before; }, 3000);
+    const QImage renamed = headerOf(grab(QStringLiteral("systemview_class_renamed")));
+    const QImage fresh = redrawn();
+    ASSERT_NE(fresh, before) << "the class's name is on the header";
+    EXPECT_EQ(renamed, fresh) << "the header named the old class until the view was drawn again";
+    UndoRedo::instance()->undo();
+    ASSERT_EQ(systemClass->name(), previous);
+    EXPECT_TRUE(shows(before)) << "the undone rename is shown at once";
+    grab(QStringLiteral("systemview_class_rename_undone"));
+}
+
 // An open palette is shown beside the view with the instance's palette item, and goes when closed.
 TEST_F(SystemViewWindow, OpenPalettesAreShown)
 {
