@@ -292,8 +292,7 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
                 if (!record) {
                     record = instance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
                     if (!record->host())
-                        instance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(
-                            _document->getOrCreateArbeloHost());
+                        instance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(_document);
                 }
             } else {
                 qDebug() << "The received instance is an external one";

@@ -110,11 +110,7 @@ std::pair<bool, QList<SystemViewClassInstance*>> SystemDocumentHandler::ancestor
             return {true, {agent}};
         break;
     }
-    QList<SystemViewClassInstance*> agents;
-    for (SystemViewBaseGroupInstance* descendant : classInstance->getAgentDescendants()) {
-        if (auto* agent = qobject_cast<SystemViewClassInstance*>(descendant))
-            agents.append(agent);
-    }
+    const QList<SystemViewClassInstance*> agents = classInstance->getAgentDescendants();
     return {!agents.isEmpty(), agents};
 }
 

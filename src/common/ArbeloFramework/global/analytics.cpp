@@ -1,7 +1,6 @@
 #include "global/analytics.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QJSEngine>
 #include <QLocale>
 #include <QPointer>
@@ -20,33 +19,11 @@
 
 namespace {
 const QRegularExpression REGEXP_HEXA(QStringLiteral("^[A-Fa-f0-9]{16,}$"));
-// The usage-analytics server's tracking endpoint, given by the build; empty unless the build sets
-// one, and then nothing is sent.
-const QUrl MATOMO_URL(QStringLiteral(ARBELO_ANALYTICS_URL), QUrl::TolerantMode);
+// The usage-analytics server's tracking endpoint, given by the build (an HTTPS address of the
+// path "/piwik.php", checked when the build is configured); empty unless the build sets one.
+const QUrl MATOMO_URL(QStringLiteral(ARBELO_ANALYTICS_URL));
 const QString DEFAULT_PAGE = QStringLiteral("default");
-const QString TRACKING_PATH = QStringLiteral("/piwik.php");
 QPointer<PiwikTracker> TRACKER;
-
-// The tracking endpoint (the settings' one in place of the build's when they hold one), when it
-// is usable: the tracking path over HTTPS (the visitor id and the machine's description never
-// travel in the clear), or over plain HTTP to a collector on this machine's loopback.
-QUrl configuredTrackingUrl()
-{
-    const ArbeloSettings* settings = ArbeloSettings::instance();
-    const QUrl url = settings->contains(ArbeloSettings::KEY_ANALYTICS_TRACKING_URL) ? settings->analyticsTrackingUrl()
-                                                                                    : MATOMO_URL;
-    if (url.isEmpty())
-        return {};
-    const QHostAddress host(url.host());
-    const bool loopback = url.host() == QLatin1String("localhost") || (!host.isNull() && host.isLoopback());
-    const bool secure = url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && loopback);
-    if (!url.isValid() || !secure || url.path() != TRACKING_PATH || url.hasQuery() || url.hasFragment()) {
-        qWarning() << "Usage analytics: the tracking address" << url.toDisplayString(QUrl::RemoveUserInfo)
-                   << "is not an HTTPS address of the tracking path" << TRACKING_PATH << "(plain HTTP only on this machine's loopback); nothing is sent";
-        return {};
-    }
-    return url;
-}
 } // namespace
 
 const QString Analytics::GENERAL_CATEGORY = QStringLiteral("General");
@@ -90,7 +67,7 @@ Analytics* Analytics::qmlSingleton(QQmlEngine*, QJSEngine*)
 void Analytics::_createTracker()
 {
     Q_ASSERT(QCoreApplication::instance());
-    const QUrl url = configuredTrackingUrl();
+    const QUrl url = _testTrackingUrl().isEmpty() ? MATOMO_URL : _testTrackingUrl();
     if (url.isEmpty())
         return;
 
@@ -112,6 +89,12 @@ void Analytics::_createTracker()
     const ZkOSUtils* system = ZkOSUtils::instance();
     TRACKER->setCustomDimension(5, cpuDescription(system->cpuName(), system->cpuCores()));
     TRACKER->setCustomDimension(6, physicalMemoryDescription(system->physicalMemory()));
+}
+
+QUrl& Analytics::_testTrackingUrl()
+{
+    static QUrl url;
+    return url;
 }
 
 QString Analytics::cpuDescription(const QString& cpuName, int cores)

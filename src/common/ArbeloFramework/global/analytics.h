@@ -3,14 +3,15 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 
 class QJSEngine;
 class QQmlEngine;
 
 // Usage analytics: turns what the user and the application do into visits, events and a
-// keep-alive ping every five minutes, sent through the process's one tracking client. Nothing
-// is sent unless a tracking server is configured: by the build, or in the settings
-// (ArbeloSettings::analyticsTrackingUrl); none by default. GUI thread only.
+// keep-alive ping every five minutes, sent through the process's one tracking client to the
+// tracking address the build gives (ARBELO_ANALYTICS_URL); a build that gives none sends nothing.
+// GUI thread only.
 class Analytics : public QObject
 {
     Q_OBJECT
@@ -65,6 +66,9 @@ private Q_SLOTS:
     void _onHeartbeatTimeout();
 
 private:
+    // The framework's tests point the tracker at a collector of theirs on loopback.
+    friend struct AnalyticsTestAccess;
+    static QUrl& _testTrackingUrl();
     void _resetHeartbeat();
     void _createTracker();
 

@@ -92,7 +92,6 @@ const QString ArbeloSettings::KEY_LAST_SYSTEMS_DIR_PATH_USED = QStringLiteral("l
 const QString ArbeloSettings::KEY_LAST_LOGS_DIR_PATH_USED = QStringLiteral("lastLogsDirPathUsed");
 const QString ArbeloSettings::KEY_LAST_IMAGES_DIR_PATH_USED = QStringLiteral("lastImagesDirPathUsed");
 const QString ArbeloSettings::KEY_LAST_EXPORT_DIR_PATH_USED = QStringLiteral("lastExportDirPathUsed");
-const QString ArbeloSettings::KEY_ANALYTICS_TRACKING_URL = QStringLiteral("analytics/trackingUrl");
 
 ArbeloSettings* ArbeloSettings::instance()
 {
@@ -470,16 +469,6 @@ QString ArbeloSettings::lastExportDirPathUsed() const
 void ArbeloSettings::setlastExportDirPathUsed(const QString& value)
 {
     _store(KEY_LAST_EXPORT_DIR_PATH_USED, lastExportDirPathUsed(), value);
-}
-
-QUrl ArbeloSettings::analyticsTrackingUrl() const
-{
-    return QUrl(value(KEY_ANALYTICS_TRACKING_URL).toString());
-}
-
-void ArbeloSettings::setanalyticsTrackingUrl(const QUrl& value)
-{
-    _store(KEY_ANALYTICS_TRACKING_URL, analyticsTrackingUrl().toString(), value.toString());
 }
 
 QString ArbeloSettings::ruvideviDirectoryPath() const

@@ -58,9 +58,6 @@ public:
     static const QString KEY_LAST_LOGS_DIR_PATH_USED;
     static const QString KEY_LAST_IMAGES_DIR_PATH_USED;
     static const QString KEY_LAST_EXPORT_DIR_PATH_USED;
-    // Address of the usage-analytics server's tracking endpoint, in place of the one the build
-    // gives (none by default); stored empty, no usage report ever leaves the machine.
-    static const QString KEY_ANALYTICS_TRACKING_URL;
 
     static ArbeloSettings* instance();
 
@@ -128,9 +125,6 @@ public:
     void setlastImagesDirPathUsed(const QString& value);
     QString lastExportDirPathUsed() const;
     void setlastExportDirPathUsed(const QString& value);
-
-    QUrl analyticsTrackingUrl() const;
-    void setanalyticsTrackingUrl(const QUrl& value);
 
     // The product folder in the user's documents, and one of its sub-folders (created with its
     // parents when asked and missing).

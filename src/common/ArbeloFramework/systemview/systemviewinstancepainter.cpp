@@ -15,8 +15,9 @@
 #include "document/system/systemviewthemepalette.h"
 
 namespace {
-// The corner radius of a class instance's body.
+// The corner radii of a class instance's body and of a tool's.
 constexpr double s_classCornerRadius = 5;
+constexpr double s_toolCornerRadius = 8;
 // The longest side of a picture's texture, in pixels (what every graphics driver takes).
 constexpr double s_maximumTextureSide = 4096;
 } // namespace
@@ -312,12 +313,18 @@ void SystemViewInstancePainter::paint(QPainter* painter)
     const SystemViewThemePalette& palette = *_palette;
     // A class instance's fill is a tint: laid on the window's colour, the body hides the grid and
     // the instances behind it, as the opaque selection fill does.
+    // So is the fill of a tool that the framework paints (tools that paint themselves take care of
+    // their own shape).
     auto* classInstance = qobject_cast<SystemViewClassInstance*>(_instance.data());
-    if (classInstance && palette.windowColor().isValid()) {
+    auto* plainTool = qobject_cast<SystemViewToolInstance*>(_instance.data());
+    if (plainTool && plainTool->controller() && plainTool->controller()->hasCustomPaint())
+        plainTool = nullptr;
+    if ((classInstance || plainTool) && palette.windowColor().isValid()) {
+        const double radius = classInstance ? s_classCornerRadius : s_toolCornerRadius;
         painter->setPen(Qt::NoPen);
         painter->setBrush(palette.windowColor());
-        painter->drawRoundedRect(QRectF(0, 0, _instance->width(), _instance->height()), s_classCornerRadius,
-                                 s_classCornerRadius, Qt::AbsoluteSize);
+        painter->drawRoundedRect(QRectF(0, 0, _instance->width(), _instance->height()), radius, radius,
+                                 Qt::AbsoluteSize);
     }
     const bool allColumns = _paintClassInputs && _paintAgentInputs && _paintClassOutputs && _paintAgentOutputs;
     if (_paintsIOLabels && (!classInstance || allColumns)) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/system/cubicbezierutils.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewbaseinstance.h"
 #include "document/system/systemviewbaseio.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-constexpr double MINIMUM_HALF = 25;
-constexpr double LOOP_THRESHOLD = 125;
-constexpr double LOOP_OFFSET = 187.5;
 constexpr double SEARCH_MINIMUM_STEP = 0.005;
 constexpr double SEARCH_MINIMUM_SQUARED_CHORD = 25;
 
@@ -201,19 +199,9 @@ QColor SystemViewLinkGeometry::linkColor(const SystemViewThemePalette& palette, 
 
 std::pair<QPointF, QPointF> SystemViewLinkGeometry::controlPoints(const QPointF& s, const QPointF& d)
 {
-    const double hx = std::max(std::abs((d.x() - s.x()) / 2), MINIMUM_HALF);
-    const double hy = std::max(std::abs((d.y() - s.y()) / 2), MINIMUM_HALF);
-    if (d.x() - s.x() >= 0)
-        return {QPointF(s.x() + hx, s.y()), QPointF(d.x() - hx, d.y())};
-    // (a backward link reaches out beyond its ends at most as far as its loop: CubicBezierUtils)
-    const double m = std::min(std::max(hx, hy), LOOP_OFFSET);
-    const double dy = d.y() - s.y();
-    if (std::abs(dy) <= LOOP_THRESHOLD) {
-        const double v = dy > 0 ? LOOP_OFFSET : -LOOP_OFFSET;
-        return {QPointF(s.x() + m, s.y() + v), QPointF(d.x() - m, d.y() + v)};
-    }
-    const double v = dy > 0 ? hy : -hy;
-    return {QPointF(s.x() + m, s.y() + v), QPointF(d.x() - m, d.y() - v)};
+    // The rule of every link curve, the exports' too.
+    const CubicBezierControlPoints points = CubicBezierUtils::computeControlPoints(s, d, true);
+    return {points.first(), points.second()};
 }
 
 QPointF SystemViewLinkGeometry::_relativePoint(SystemViewBaseInstance* instance, SystemViewBaseIO* io,

@@ -15,6 +15,7 @@
 #include "global/arbelosettings.h"
 #include "global/arbeloutils.h"
 #include "global/ioenums.h"
+#include "analytics_test_access.h"
 #include "httprecorder.h"
 #include "utils/ZkUtils.h"
 
@@ -78,11 +79,11 @@ public:
     void SetUp() override
     {
         g_recorder = new HttpRecorder();
-        ArbeloSettings::instance()->setanalyticsTrackingUrl(g_recorder->url());
+        AnalyticsTestAccess::setTrackingUrl(g_recorder->url());
     }
     void TearDown() override
     {
-        ArbeloSettings::instance()->setanalyticsTrackingUrl(QUrl());
+        AnalyticsTestAccess::setTrackingUrl(QUrl());
         delete g_recorder;
     }
 };

@@ -194,7 +194,7 @@ void Recorder::_onRunningAgentInfoCreated(RunningAgentInfo* info)
     if (info->isAttachedToArbelo()) {
         record = _classInstance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
         if (record && !record->host())
-            _classInstance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(info->host());
+            _classInstance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(document);
     } else {
         record = _classInstance->getOrCreateEncounteredAgentsOnHost(info->host());
     }

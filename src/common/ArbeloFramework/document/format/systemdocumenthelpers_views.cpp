@@ -469,10 +469,7 @@ void viewsCheckConsistency(const AgentsByName& agents, SystemViewBaseInstance* i
             if (namesOfUnmarkedAgents)
                 namesOfUnmarkedAgents->insert(other->name());
         }
-        for (SystemViewBaseGroupInstance* descendant : classInstance->getAgentDescendants()) {
-            auto* agent = qobject_cast<SystemViewClassInstance*>(descendant);
-            if (!agent)
-                continue;
+        for (SystemViewClassInstance* agent : classInstance->getAgentDescendants()) {
             agent->setisAgent(false);
             if (namesOfUnmarkedAgents)
                 namesOfUnmarkedAgents->insert(agent->name());
@@ -508,12 +505,6 @@ void SystemDocumentHelpers::checkSystemViewConsistency(SystemView* systemView, Q
 
 // --- Post-processing -----------------------------------------------------------------------------
 
-Host* s_systemdocumenthelpers_arbeloHost(SystemDocument* document, SystemViewClassInstance* instance)
-{
-    // The editor's own machine, for the copies of an agent that the editor starts itself.
-    return instance->getExistingEncounteredAgentsOnHostAttachedToArbelo() ? document->getOrCreateArbeloHost() : nullptr;
-}
-
 void s_systemdocumenthelpers_systemviewinstance_recursivepostprocessing(SystemDocument* document,
                                                                         SystemViewBaseInstance* instance)
 {
@@ -522,7 +513,7 @@ void s_systemdocumenthelpers_systemviewinstance_recursivepostprocessing(SystemDo
     if (!group)
         return;
     if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(group))
-        classInstance->updateEncounteredAgentsOnHostBackrefs(document, s_systemdocumenthelpers_arbeloHost(document, classInstance));
+        classInstance->updateEncounteredAgentsOnHostBackrefs(document);
     for (SystemViewBaseInstance* child : group->instances()) {
         Q_ASSERT(child);
         if (child && child->isGroup())
@@ -550,5 +541,5 @@ void SystemDocumentHelpers::systemViewParsingPostProcessing(SystemDocument* docu
     view->rootInstance()->onAllInstancesReady();
     view->rootInstance()->onAllLinksReady();
     for (SystemViewClassInstance* instance : view->getAllClassInstances())
-        instance->updateEncounteredAgentsOnHostBackrefs(document, s_systemdocumenthelpers_arbeloHost(document, instance));
+        instance->updateEncounteredAgentsOnHostBackrefs(document);
 }

@@ -32,9 +32,8 @@ CubicBezierControlPoints CubicBezierUtils::computeControlPoints(const QPointF& s
     const double dy = y2 - y1;
     const double ax = std::max(std::abs(dx) / 2, MINIMUM_CONTROL_DISTANCE);
     const double ay = std::max(std::abs(dy) / 2, MINIMUM_CONTROL_DISTANCE);
-    // How far a backward curve reaches out beyond its ends: half the larger distance, but never
-    // further than its loop (a link between far ends would otherwise swing out across the view).
-    const double m = std::min(std::max(ax, ay), LOOP_OFFSET);
+    // How far a backward curve reaches out beyond its ends: half the larger distance.
+    const double m = std::max(ax, ay);
     if (horizontal) {
         if (dx >= 0)
             return {{x1 + ax, y1}, {x2 - ax, y2}};

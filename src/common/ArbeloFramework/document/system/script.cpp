@@ -315,8 +315,9 @@ void ScriptReport::initFromJsonObject(const QJsonObject& json, QList<JsonDocumen
     if (json.contains(JSON_KEY_DATETIME)) {
         const QJsonValue value = json.value(JSON_KEY_DATETIME);
         if (value.isDouble()) {
-            // Milliseconds beyond what a date can hold read as invalid.
-            if (std::abs(value.toDouble()) < 1e17)
+            // Milliseconds beyond the range of a 64-bit integer have no truncation and read as
+            // invalid.
+            if (std::abs(value.toDouble()) < std::ldexp(1.0, 63))
                 read = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(value.toDouble()));
         } else if (errors)
             JsonPath::report(errors, QStringLiteral("%1 must be a double").arg(JsonPath::key(path, JSON_KEY_DATETIME)));

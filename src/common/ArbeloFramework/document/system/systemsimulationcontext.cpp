@@ -32,7 +32,7 @@ QList<SystemSimulationContext::SystemSimulationContextEntry> SystemSimulationCon
 {
     QList<SystemSimulationContextEntry> all;
     all.reserve(_entries.size() + 1);
-    all.append({_createdAt, CREATION_TEXT});
+    all.append({QDateTime::fromMSecsSinceEpoch(_createdAt), CREATION_TEXT});
     all.append(_entries);
     return all;
 }
@@ -46,7 +46,7 @@ QString SystemSimulationContext::uuid() const
 
 void SystemSimulationContext::logEntry(const QString& text)
 {
-    _entries.append({QDateTime::currentMSecsSinceEpoch(), text});
+    _entries.append({QDateTime::currentDateTime(), text});
 }
 
 QStringList SystemSimulationContext::getLogRepport() const
@@ -55,7 +55,7 @@ QStringList SystemSimulationContext::getLogRepport() const
     QStringList lines;
     lines.reserve(all.size());
     for (const SystemSimulationContextEntry& entry : all) {
-        const QString when = entry.dateTime().toString(Qt::ISODateWithMs);
+        const QString when = entry.dateTime.toString(Qt::ISODateWithMs);
         lines.append(QStringLiteral("%1 - %2 - %3").arg(uuid(), when, entry.text));
     }
     return lines;

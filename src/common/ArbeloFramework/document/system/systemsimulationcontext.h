@@ -12,11 +12,9 @@ class SystemSimulationContext
 public:
     struct SystemSimulationContextEntry
     {
-        // Milliseconds since the epoch (a local date-time is worked out only when shown: every
-        // instance logs its context's creation).
-        qint64 msecsSinceEpoch = 0;
+        // The local date and time at which the entry was logged.
+        QDateTime dateTime;
         QString text;
-        QDateTime dateTime() const { return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch); }
     };
 
     // Logs "New context initialized". The identity is drawn when first asked for, or when the
@@ -39,8 +37,8 @@ private:
     // Drawn on demand: every instance and every IO of a view holds a context, most never asked
     // for its identity.
     mutable QString _uuid;
-    // The creation's entry is its time alone (every instance and IO logs it: no list, no text),
-    // the entries logged since follow.
+    // The creation's entry is its time alone, in milliseconds since the epoch (every instance and
+    // IO logs it: no list, no text, no date-time until asked for); the entries logged since follow.
     qint64 _createdAt;
     QList<SystemSimulationContextEntry> _entries;
 };

@@ -675,6 +675,7 @@ SystemViewBaseInstance* SystemView::createInstanceFromJson(SystemDocument* docum
             if (info)
                 _registerRunningAgentInfo(classInstance, info);
         }
+        classInstance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(document);
         instance = classInstance;
     } else if (json.contains(toolKey)) {
         const QString toolPath = QStringLiteral("%1.%2").arg(path, toolKey);

@@ -161,8 +161,13 @@ bool SystemViewBaseGroupInstance::addInstancesAt(const QList<SystemViewBaseInsta
     const QPointF offset = point - box.topLeft();
     if (std::abs(offset.x()) <= GROUP_DELTA_EPSILON && std::abs(offset.y()) <= GROUP_DELTA_EPSILON)
         return true;
+    // (An instance not placed yet counts at 0 in the box, as its geometry reads it, and moves from
+    // there with the others.)
     for (SystemViewBaseInstance* instance : instances) {
-        if (instance && instance->_setPosition(instance->x() + offset.x(), instance->y() + offset.y()))
+        if (!instance)
+            continue;
+        const QPointF moved = instance->geometry().topLeft() + offset;
+        if (instance->_setPosition(moved.x(), moved.y()))
             instance->_notifyGeometryChanged();
     }
     return true;
@@ -330,15 +335,15 @@ bool SystemViewBaseGroupInstance::hasAnAgentDescendant() const
     return false;
 }
 
-QList<SystemViewBaseGroupInstance*> SystemViewBaseGroupInstance::getAgentDescendants() const
+QList<SystemViewClassInstance*> SystemViewBaseGroupInstance::getAgentDescendants() const
 {
-    QList<SystemViewBaseGroupInstance*> agents;
+    QList<SystemViewClassInstance*> agents;
     for (SystemViewBaseInstance* child : _instances.toList()) {
         Q_ASSERT(child);
         if (child->isAgent()) {
-            // Only class instances are agents that are groups; the walk stops at an agent.
-            if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(child))
-                agents.append(group);
+            // The walk stops at an agent.
+            if (auto* agent = qobject_cast<SystemViewClassInstance*>(child))
+                agents.append(agent);
         } else if (child->isGroup()) {
             agents.append(static_cast<SystemViewBaseGroupInstance*>(child)->getAgentDescendants());
         }

@@ -8,13 +8,14 @@
 #include "document/system/systemviewlazyitemlist.h"
 #include "document/system/systemviewlink.h"
 
+class SystemViewClassInstance;
+class SystemViewIO;
+
 // An instance that contains others: the root of a view, groups, group tools and agent instances
 // used as containers. It owns its children (QObject children, deleted with it), keeps their order
 // of addition, stacks them by z, answers the agent questions about its subtree and aggregates two
 // flags of it (running agents, active simulations). The content space of a plain group is its
 // own space; resizable groups and the root change the content mappings.
-class SystemViewIO;
-
 class SystemViewBaseGroupInstance : public SystemViewBaseInstance
 {
     Q_OBJECT
@@ -136,7 +137,8 @@ public:
 
     // Agents below.
     bool hasAnAgentDescendant() const override;
-    QList<SystemViewBaseGroupInstance*> getAgentDescendants() const;
+    // The class instances that are agents, depth first in children order, not searched inside.
+    QList<SystemViewClassInstance*> getAgentDescendants() const;
     SystemViewBaseGroupInstance* getSelfIfAgentOrAgentAncestor() const;
 
     // Flags of the subtree.

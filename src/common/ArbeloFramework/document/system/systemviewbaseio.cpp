@@ -186,12 +186,13 @@ QString SystemViewTriggerIO::name() const
 
 void SystemViewTriggerIO::setname(const QString& name)
 {
-    qWarning() << "Can not set the name of a SystemViewTriggerIO (value=" << name << ")";
+    qWarning().noquote().nospace() << "Can not set the name of a SystemViewTriggerIO (value=" << name << ")";
 }
 
 void SystemViewTriggerIO::setvalueType(IOValueType::Value valueType)
 {
-    qWarning() << "Can not set value type of a SystemViewTriggerIO - value=" << IOValueType::keyOf(valueType);
+    qWarning().noquote().nospace() << "Can not set value type of a SystemViewTriggerIO - value="
+                                   << IOValueType::keyOf(valueType);
 }
 
 SystemViewIOSubType::Value SystemViewTriggerIO::subType() const

@@ -266,10 +266,10 @@ public:
     void deleteEncounteredAgentsOnHost(EncounteredAgentsOnHost* record);
     void deleteEncounteredAgentsOnHost(Host* host);
     void deleteEncounteredAgentsOnHostAttachedToArbelo();
-    // Binds the records read from a document to the document's hosts; arbeloHost is the document's
-    // host of the editor's own machine (null: the record of the editor's machine is left alone).
-    void updateEncounteredAgentsOnHostBackrefs(SystemDocument* document, Host* arbeloHost);
-    void updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(Host* arbeloHost);
+    // Binds the records read from a document to the document's hosts, and the record of the
+    // editor's own machine to the document's host of that machine (getOrCreateArbeloHost).
+    void updateEncounteredAgentsOnHostBackrefs(SystemDocument* document);
+    void updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(SystemDocument* document);
     void updateHostOfEncounteredAgentsOnHost(EncounteredAgentsOnHost* record, Host* host);
     void keepOnlyThisEncounteredInfo(Host* host, const QString& commandLine);
     EncounteredAgentInfo* createEncounteredAgentInfo(EncounteredAgentsOnHost* record, const QString& commandLine);

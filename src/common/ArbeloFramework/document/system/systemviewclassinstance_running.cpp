@@ -3,6 +3,7 @@
 
 #include "document/system/io.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/systemdocument.h"
 #include "global/arbeloutils.h"
 #include "global/networkconfiguration.h"
 
@@ -263,7 +264,7 @@ void SystemViewClassInstance::updateHostOfEncounteredAgentsOnHost(EncounteredAge
     record->sethost(host);
 }
 
-void SystemViewClassInstance::updateEncounteredAgentsOnHostBackrefs(SystemDocument* document, Host* arbeloHost)
+void SystemViewClassInstance::updateEncounteredAgentsOnHostBackrefs(SystemDocument* document)
 {
     Q_ASSERT_X(document, "updateEncounteredAgentsOnHostBackrefs", "document");
     if (!document)
@@ -279,13 +280,17 @@ void SystemViewClassInstance::updateEncounteredAgentsOnHostBackrefs(SystemDocume
         }
         _registerEncounteredAgentsOnHost(record);
     }
-    updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(arbeloHost);
+    updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(document);
 }
 
-void SystemViewClassInstance::updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(Host* arbeloHost)
+void SystemViewClassInstance::updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(SystemDocument* document)
 {
+    Q_ASSERT_X(document, "updateEncounteredAgentsOnHostAttachedToArbeloBackrefs", "document");
+    if (!document)
+        return;
+    Host* arbeloHost = document->getOrCreateArbeloHost();
     EncounteredAgentsOnHost* record = _encounteredAgentsOnHostAttachedToArbelo;
-    if (!record || !arbeloHost || record->host() == arbeloHost)
+    if (!record || record->host() == arbeloHost)
         return;
     qDebug() << "Update host of encounteredAgentsOnHost attached to arbelo (backrefs) :"
              << QStringLiteral("%1 / %2").arg(arbeloHost->hostName(), arbeloHost->ipAddress()) << "for instance"

@@ -396,22 +396,19 @@ QByteArray SystemViewExport::renderPDF(const SystemViewRootInstance& root, const
                           .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
     writer.setResolution(72);
 
+    const double zoom = root.maximumZoomLevel();
     const QRectF box = root.instancesAndLinksBoundingBox(MARGIN);
     const double width = std::max(0.0, box.width());
     const double height = std::max(0.0, box.height());
 
-    // The page: the smallest paper of A4 to A0 that holds the drawing at its own size (a point per
-    // unit, as the view shows it at 100 %), turned to its shape; a larger drawing is drawn smaller
-    // on A0. (Content that groups show scaled down keeps its detail: the page is vector.)
-    const double widthMm = width * POINTS_TO_MILLIMETERS;
-    const double heightMm = height * POINTS_TO_MILLIMETERS;
-    QPageSize pageSize =
+    // The page: the paper that holds the drawing at the view's maximum zoom level (where the most
+    // scaled-down nested content is at its own size), turned to its shape.
+    const double widthMm = width * zoom * POINTS_TO_MILLIMETERS;
+    const double heightMm = height * zoom * POINTS_TO_MILLIMETERS;
+    const QPageSize pageSize =
         ArbeloUtils::findBestPaperSizeInPortraitMode(std::min(widthMm, heightMm), std::max(widthMm, heightMm),
                                                      PDF_PAGE_MARGIN)
             .first;
-    const QSizeF largest = QPageSize::size(QPageSize::A0, QPageSize::Millimeter);
-    if (pageSize.size(QPageSize::Millimeter).width() > largest.width() + 1e-6)
-        pageSize = QPageSize(QPageSize::A0);
     const QPageLayout layout(pageSize, width >= height ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(PDF_PAGE_MARGIN, PDF_PAGE_MARGIN, PDF_PAGE_MARGIN, PDF_PAGE_MARGIN),
                              QPageLayout::Point, QMarginsF(0, 0, 0, 0));
@@ -421,8 +418,8 @@ QByteArray SystemViewExport::renderPDF(const SystemViewRootInstance& root, const
     const QRect printablePoints = writer.pageLayout().paintRectPoints();
     const double widthRatio = widthMm <= 1e-12 ? 1.0 : printableMm.width() / widthMm;
     const double heightRatio = heightMm <= 1e-12 ? 1.0 : printableMm.height() / heightMm;
-    // The drawing fills the printable area.
-    const double scale = std::min(widthRatio, heightRatio);
+    // The drawing at that zoom, fitted to the printable area.
+    const double scale = zoom * std::min(widthRatio, heightRatio);
     const QPointF offset(std::ceil((printablePoints.width() - width * scale) / 2),
                          std::ceil((printablePoints.height() - height * scale) / 2));
 
@@ -577,6 +574,35 @@ QFuture<bool> SystemViewExport::exportAsSVGInBackground(const SystemViewRootInst
     return QtConcurrent::run(QThreadPool::globalInstance(), [svg, filePath] { return saveSVG(svg, filePath); });
 }
 
+// One @font-face rule with the font file's bytes in Base64; empty when the file cannot be read.
+// (Not in a header: this source's own; its test declares it.)
+QString s_systemview_createFontFace(const QString& family, const QString& fontFile, const QString& weight,
+                                    const QString& style)
+{
+    QFile file(fontFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "Could not open font file:" << fontFile;
+        return {};
+    }
+    const QByteArray base64 = file.readAll().toBase64();
+    const QString suffix = QFileInfo(fontFile).suffix().toLower();
+    QString mime = QStringLiteral("application/font-ttf");
+    QString format = QStringLiteral("truetype");
+    if (suffix == QLatin1String("otf")) {
+        mime = QStringLiteral("font/otf");
+        format = QStringLiteral("opentype");
+    } else if (suffix == QLatin1String("woff")) {
+        mime = QStringLiteral("font/woff");
+        format = QStringLiteral("woff");
+    } else if (suffix == QLatin1String("woff2")) {
+        mime = QStringLiteral("font/woff2");
+        format = QStringLiteral("woff2");
+    }
+    return QStringLiteral("@font-face { font-family: '%1'; src: url(data:%2;base64,%3) format('%4'); font-weight: %5; "
+                          "font-style: %6; }")
+        .arg(family, mime, QString::fromLatin1(base64), format, weight, style);
+}
+
 bool SystemViewExport::embedFonts(QByteArray& svg, const QString& filePathForMessages)
 {
     QDomDocument document;
@@ -590,8 +616,8 @@ bool SystemViewExport::embedFonts(QByteArray& svg, const QString& filePathForMes
     }
     QString style;
     for (const EmbeddedFont& font : EMBEDDED_FONTS) {
-        style += createFontFace(QString::fromLatin1(font.family), QString::fromLatin1(font.file),
-                                QString::fromLatin1(font.weight), QString::fromLatin1(font.style));
+        style += s_systemview_createFontFace(QString::fromLatin1(font.family), QString::fromLatin1(font.file),
+                                             QString::fromLatin1(font.weight), QString::fromLatin1(font.style));
     }
 
     QDomElement root = document.documentElement();
@@ -628,29 +654,3 @@ bool SystemViewExport::embedFonts(QByteArray& svg, const QString& filePathForMes
     return true;
 }
 
-QString SystemViewExport::createFontFace(const QString& family, const QString& fontFile, const QString& weight,
-                                         const QString& style)
-{
-    QFile file(fontFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning() << "Could not open font file:" << fontFile;
-        return {};
-    }
-    const QByteArray base64 = file.readAll().toBase64();
-    const QString suffix = QFileInfo(fontFile).suffix().toLower();
-    QString mime = QStringLiteral("application/font-ttf");
-    QString format = QStringLiteral("truetype");
-    if (suffix == QLatin1String("otf")) {
-        mime = QStringLiteral("font/otf");
-        format = QStringLiteral("opentype");
-    } else if (suffix == QLatin1String("woff")) {
-        mime = QStringLiteral("font/woff");
-        format = QStringLiteral("woff");
-    } else if (suffix == QLatin1String("woff2")) {
-        mime = QStringLiteral("font/woff2");
-        format = QStringLiteral("woff2");
-    }
-    return QStringLiteral("@font-face { font-family: '%1'; src: url(data:%2;base64,%3) format('%4'); font-weight: %5; "
-                          "font-style: %6; }")
-        .arg(family, mime, QString::fromLatin1(base64), format, weight, style);
-}

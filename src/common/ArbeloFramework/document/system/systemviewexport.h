@@ -56,8 +56,4 @@ public:
     // database once per process with the resources' other fonts (ApplicationFonts); any thread.
     // The drawing's families that could be loaded.
     static QStringList registerFonts();
-
-    // One @font-face rule with the font file's bytes in Base64; empty when the file cannot be read.
-    static QString createFontFace(const QString& family, const QString& fontFile, const QString& weight,
-                                  const QString& style);
 };

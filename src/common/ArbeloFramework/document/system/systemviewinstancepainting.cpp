@@ -76,10 +76,8 @@ void SystemViewBaseGroupInstance::_paintChildrenAndLinks(QPainter& painter, cons
         return;
     painter.save();
     _transformToContent(painter);
-    // As in the view: inside a group the links between the children go over them (a model's parts
-    // are laid out for it, and their boxes would hide the links that cross them).
-    const bool backLinksBehind = isRoot();
-    if (backLinksBehind && !_backLinks.isEmpty())
+    // The links between the children behind them, the links that leave the group over them.
+    if (!_backLinks.isEmpty())
         _paintLinks(painter, palette, true);
     for (SystemViewBaseInstance* child : instancesByZOrder(false)) {
         if (!child)
@@ -88,8 +86,6 @@ void SystemViewBaseGroupInstance::_paintChildrenAndLinks(QPainter& painter, cons
         child->renderToPainter(painter, palette);
         painter.restore();
     }
-    if (!backLinksBehind && !_backLinks.isEmpty())
-        _paintLinks(painter, palette, true);
     if (!_frontLinks.isEmpty())
         _paintLinks(painter, palette, false);
     painter.restore();
@@ -420,7 +416,7 @@ void SystemViewToolInstance::defaultPaintInstance(QPainter& painter, const Syste
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette.toolBodyColor());
+    painter.setBrush(palette.toolDefaultFillColor());
     painter.drawRoundedRect(QRectF(0, 0, w, h), 8, 8);
     if (paintName) {
         const QFont font = paintingFont(QStringLiteral("Asap Condensed"), 16, QFont::DemiBold);

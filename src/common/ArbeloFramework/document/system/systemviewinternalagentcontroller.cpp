@@ -26,14 +26,6 @@ QList<SystemViewInternalAgentController*>& liveControllers()
     static QList<SystemViewInternalAgentController*> controllers;
     return controllers;
 }
-
-// The editor's own host in the document, when the document knows it.
-Host* editorHostOf(SystemDocument* document)
-{
-    if (!document)
-        return nullptr;
-    return document->getHost(NetworkConfiguration::instance()->currentIpAddress());
-}
 } // namespace
 
 SystemViewInternalAgentController::SystemViewInternalAgentController(SystemDocument* document,
@@ -360,7 +352,7 @@ void SystemViewInternalAgentController::_attachWithDefaultCommandLine()
     if (!record)
         return;
     if (!record->host())
-        instance()->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(editorHostOf(document()));
+        instance()->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(document());
     EncounteredAgentInfo* agent = record->createEncounteredAgentInfo(commandLine, QString());
     if (!agent)
         return;
@@ -480,7 +472,7 @@ void SystemViewInternalAgentControllerWithUniqueCmdLine::_onNumberOfRunningInsta
     if (agent->isAttachedToArbelo()) {
         record = classInstance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
         if (record && !record->host())
-            classInstance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(editorHostOf(document()));
+            classInstance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(document());
     } else {
         Q_ASSERT(agent->host());
         if (!agent->host())

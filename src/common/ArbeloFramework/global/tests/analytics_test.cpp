@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "arbeloframework_test_support.h"
+#include "analytics_test_access.h"
 #include "httprecorder.h"
 #include "global/analytics.h"
 #include "global/arbelosettings.h"
@@ -38,54 +39,26 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(recorder.url().port(), 0);
-        ArbeloSettings::instance()->setanalyticsTrackingUrl(recorder.url());
+        AnalyticsTestAccess::setTrackingUrl(recorder.url());
         ArbeloSettings::instance()->setarbeloUuid("0f8fad5b-d9cb-469f-a165-70867728950e");
     }
-    void TearDown() override { ArbeloSettings::instance()->setanalyticsTrackingUrl(QUrl()); }
+    void TearDown() override { AnalyticsTestAccess::setTrackingUrl(QUrl()); }
     HttpRecorder recorder;
 };
 
 } // namespace
 
+// The default build gives no tracking address: no tracker, nothing sent.
 TEST(AnalyticsWithoutServer, NothingIsSentAndNoTrackerExists)
 {
     HttpRecorder recorder;
-    ArbeloSettings::instance()->setanalyticsTrackingUrl(QUrl());
+    AnalyticsTestAccess::setTrackingUrl(QUrl());
     Analytics analytics;
     analytics.init();
     analytics.trackEvent("General", "anything");
     analytics.trackPageView("page");
     analytics.applicationExit(0);
     EXPECT_FALSE(analytics.isTrackingPossible());
-    EXPECT_TRUE(recorder.settle().isEmpty());
-
-    // Only the tracking path over HTTPS, or over plain HTTP to this machine's loopback, is used:
-    // the visitor id and the machine's description never travel in the clear.
-    const struct
-    {
-        const char* address;
-        bool used;
-    } addresses[] = {// (Every address reaches this machine only, whatever the check decides: 0.0.0.0 and
-                     // :: are not loopback addresses, yet a connection to them stays here.)
-                     {"file:///tmp/x", false},
-                     {"http://0.0.0.0:9/piwik.php", false},
-                     {"http://[::]:9/piwik.php", false},
-                     {"https://127.0.0.1:9/collect", false},
-                     {"https://127.0.0.1:9/piwik.php?debug=1", false},
-                     {"ftp://127.0.0.1:9/piwik.php", false},
-                     {"https://127.0.0.1:9/piwik.php", true},
-                     {"http://127.0.0.1:9/piwik.php", true},
-                     {"http://localhost:9/piwik.php", true},
-                     {"http://[::1]:9/piwik.php", true}};
-    for (const auto& a : addresses) {
-        SCOPED_TRACE(a.address);
-        ArbeloSettings::instance()->setanalyticsTrackingUrl(QUrl(a.address));
-        if (!a.used)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not an HTTPS address of the tracking path"));
-        Analytics tried;
-        EXPECT_EQ(tried.isTrackingPossible(), a.used);
-    }
-    ArbeloSettings::instance()->setanalyticsTrackingUrl(QUrl());
     // (Nothing reached the recorder, whose address was never given.)
     EXPECT_TRUE(recorder.settle().isEmpty());
 }

@@ -75,7 +75,6 @@ TEST_F(Settings, DefaultsOfAbsentKeys)
     EXPECT_TRUE(settings->lastSystemsDirPathUsed().isEmpty());
     EXPECT_TRUE(settings->recentFiles().isEmpty());
     EXPECT_FALSE(settings->isBrokerActivated());
-    EXPECT_TRUE(settings->analyticsTrackingUrl().isEmpty());
 }
 
 TEST_F(Settings, SettersStoreChangedValuesOnlyAndSignalAfterwards)

@@ -41,9 +41,8 @@ TEST(LinkGeometryControlPoints, FollowTheDirectionAndHeightOfTheLink)
         {"backward, 100 lower: loops down", {100, 0}, {0, 100}, {150, 187.5}, {-50, 287.5}},
         {"backward, 200 lower: meet at mid height", {100, 0}, {0, 200}, {200, 100}, {-100, 100}},
         {"backward, 200 higher", {100, 200}, {0, 0}, {200, 100}, {-100, 100}},
-        // (a link from a tool far right of the input it feeds swung out across the whole view)
-        {"backward, far: reaches out no further than its loop", {1200, 600}, {100, 320}, {1387.5, 460}, {-87.5, 460}},
-        {"backward, far and level: loops", {1200, 300}, {100, 280}, {1387.5, 112.5}, {-87.5, 92.5}},
+        {"backward, far: reaches out by half the larger distance", {1200, 600}, {100, 320}, {1750, 460}, {-450, 460}},
+        {"backward, far and level: loops", {1200, 300}, {100, 280}, {1750, 112.5}, {-450, 92.5}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

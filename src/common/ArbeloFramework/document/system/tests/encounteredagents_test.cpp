@@ -65,6 +65,14 @@ TEST(EncounteredAgents, EquivalentCommandLines)
     EXPECT_TRUE(guard.isNull());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("EncounteredAgentInfo does not exist with uuid"));
     record.deleteEncounteredAgentInfo(QStringLiteral("unknown"));
+    // The earlier of two agents under one uuid goes: the later one, still listed, is still found
+    // (and deleted) by it.
+    EncounteredAgentInfo* older = record.createEncounteredAgentInfo("b1", "b");
+    EncounteredAgentInfo* newer = record.createEncounteredAgentInfo("b2", "b");
+    record.deleteEncounteredAgentInfo(older);
+    EXPECT_EQ(record.getExistingEncounteredAgentInfoFromUuid("b"), newer);
+    record.deleteEncounteredAgentInfo(QStringLiteral("b"));
+    EXPECT_EQ(record.agents().size(), 1);
 }
 
 TEST(EncounteredAgents, RecordsReadFromADocument)
@@ -124,6 +132,15 @@ TEST(SimulationContexts, Log)
     ASSERT_EQ(report.size(), 4);
     EXPECT_EQ(copy.uuid(), first.uuid());
     EXPECT_TRUE(report.at(2).endsWith(" - two") && report.at(3).endsWith(" - three"));
+    // Each entry holds the local date and time it was logged at, as its line shows it.
+    const auto entries = copy.entries();
+    ASSERT_EQ(entries.size(), 4);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries.at(i).dateTime.timeSpec(), Qt::LocalTime);
+        EXPECT_LE(std::abs(entries.at(i).dateTime.msecsTo(QDateTime::currentDateTime())), 60000);
+        EXPECT_EQ(report.at(i), copy.uuid() + " - " + entries.at(i).dateTime.toString(Qt::ISODateWithMs) + " - "
+                                    + entries.at(i).text);
+    }
 
     // Copies made before the identity is first asked for share it all the same.
     SystemSimulationContext fresh;

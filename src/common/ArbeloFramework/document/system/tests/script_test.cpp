@@ -149,6 +149,32 @@ TEST(ScriptTree, JsonErrorsWithTheirPaths)
         node->initFromJsonObject(object(c.json), &errors, "P");
         EXPECT_EQ(messages(errors), c.expected) << c.json << "\n" << LibraryModelTest::text(messages(errors));
     }
+    // A report's "datetime" is its milliseconds truncated to a 64-bit integer; beyond that range
+    // there is no such integer, and the date reads as invalid.
+    const struct {
+        const char* datetime;
+        qint64 expected; // 0: invalid
+    } dates[] = {
+        {"1764579907042.9", 1764579907042},
+        {"-2.5", -2},
+        {"1e17", qint64(1e17)},
+        {"3e18", qint64(3e18)},
+        {"-9e18", qint64(-9e18)},
+        {"9.3e18", 0},
+        {"-1e19", 0},
+    };
+    for (const auto& d : dates) {
+        ScriptReport report("s", QString(), QDateTime(), QString(), nullptr);
+        QList<JsonDocumentError> errors;
+        const QByteArray json = QByteArray(R"({"name":"r","datetime":)") + d.datetime + "}";
+        report.initFromJsonObject(object(json.constData()), &errors, "P");
+        if (d.expected) {
+            EXPECT_TRUE(errors.isEmpty()) << d.datetime << "\n" << LibraryModelTest::text(messages(errors));
+            EXPECT_EQ(report.dateTime().toMSecsSinceEpoch(), d.expected) << d.datetime;
+        } else {
+            EXPECT_EQ(messages(errors), QStringList{"P does not have a dateTime or it is invalid."}) << d.datetime;
+        }
+    }
     Script script("s", "s", "old", nullptr);
     QSignalSpy code(&script, &Script::codeChanged);
     script.initFromJsonObject(object(R"({"name":"s"})"), nullptr, "");

@@ -126,7 +126,7 @@ protected:
             return nullptr;
         }
         view.addInstance(classInstance);
-        classInstance->updateEncounteredAgentsOnHostBackrefs(&document, nullptr);
+        classInstance->updateEncounteredAgentsOnHostBackrefs(&document);
         return classInstance;
     }
 
@@ -321,6 +321,23 @@ TEST_F(ClassInstanceJson, ProblemsAreReportedAndTheRestIsRead)
         view.deleteInstance(silent);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The record of the copies attached to the editor is bound to the document's host of the editor's
+// machine while the instance is read, before the view is whole.
+TEST_F(ClassInstanceJson, TheEditorsCopiesAreBoundToTheEditorsHostWhileRead)
+{
+    QList<JsonDocumentError> errors;
+    std::unique_ptr<SystemViewBaseInstance> instance(view.createInstanceFromJson(
+        &document, json(R"({"uuid":"u","class":"%A","name":"a","agent":{"instances":[
+            {"isAttachedToArbelo":true,"commandLine":"x --name a"}]}})"),
+        &errors, "p"));
+    auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance.get());
+    ASSERT_TRUE(classInstance) << text(messages(errors));
+    EncounteredAgentsOnHost* own = classInstance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->agents().size(), 1);
+    EXPECT_EQ(own->host(), document.getOrCreateArbeloHost());
 }
 
 TEST_F(ClassInstanceJson, ControllerData)

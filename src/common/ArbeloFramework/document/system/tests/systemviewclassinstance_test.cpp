@@ -907,6 +907,30 @@ TEST(SystemViewClassInstanceAgents, ALineRunsWhileAnAgentRunsWithItOnItsMachine)
     network->setcurrentIpAddress(ownAddress);
 }
 
+// The agents below an instance: the class instances that are agents, depth first in children
+// order, an agent not searched inside.
+TEST(SystemViewClassInstanceAgents, AgentDescendantsAreTheClassInstancesThatAreAgents)
+{
+    ClassFixture fixture;
+    fixture.systemClass.setinstanceCanHaveChildren(true);
+    fixture.systemClass.setinstanceCanChangeIsAgent(true);
+    SystemViewClassInstance outer("outer", &fixture.systemClass);
+    auto* part = new SystemViewClassInstance("part", &fixture.systemClass);
+    auto* first = new SystemViewClassInstance("first", &fixture.systemClass);
+    auto* inside = new SystemViewClassInstance("inside", &fixture.systemClass);
+    auto* second = new SystemViewClassInstance("second", &fixture.systemClass);
+    part->setz(0);
+    second->setz(1);
+    ASSERT_TRUE(outer.addInstances({part, second}));
+    ASSERT_TRUE(part->addInstance(first));
+    ASSERT_TRUE(first->addInstance(inside));
+    for (SystemViewClassInstance* agent : {first, inside, second})
+        agent->setisAgent(true);
+    ASSERT_TRUE(first->isAgent() && inside->isAgent() && second->isAgent() && !part->isAgent());
+    EXPECT_EQ(outer.getAgentDescendants(), QList<SystemViewClassInstance*>({first, second}));
+    EXPECT_EQ(first->getAgentDescendants(), QList<SystemViewClassInstance*>({inside}));
+}
+
 TEST(SystemViewClassInstanceAgents, RecordsReadBeforeTheirHostsAreKnown)
 {
     ClassFixture fixture;
@@ -919,12 +943,15 @@ TEST(SystemViewClassInstanceAgents, RecordsReadBeforeTheirHostsAreKnown)
     EXPECT_TRUE(instance->getAllEncounteredAgentsOnHost().isEmpty());
     EncounteredAgentsOnHost* arbelo = instance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
 
-    Host* arbeloHost = document.createHost("127.0.0.1", "me");
-    instance->updateEncounteredAgentsOnHostBackrefs(&document, arbeloHost);
+    // (A host of the document with the editor's address is not the document's own record of the
+    // editor's machine.)
+    document.createHost("127.0.0.1", "me");
+    instance->updateEncounteredAgentsOnHostBackrefs(&document);
     ASSERT_TRUE(read->host());
     EXPECT_EQ(read->host()->ipAddress(), "10.0.0.9");
     EXPECT_EQ(instance->getExistingEncounteredAgentsOnHost(read->host()), read);
-    EXPECT_EQ(arbelo->host(), arbeloHost);
+    EXPECT_EQ(arbelo->host(), document.getOrCreateArbeloHost());
+    EXPECT_FALSE(document.hosts().contains(arbelo->host()));
     EXPECT_EQ(instance->getAllEncounteredAgentsOnHost(), QList<EncounteredAgentsOnHost*>({arbelo, read}));
     // A second read with the same key is a new record: the first one has left the pending map.
     EXPECT_NE(instance->getOrCreateEncounteredAgentsOnHost("10.0.0.9", "far"), read);

@@ -368,7 +368,9 @@ TEST(SystemViewInstances, AgentsInTheTree)
     EXPECT_EQ(item->getAgentAncestor(), agent);
     EXPECT_TRUE(item->isAgentOrHasAnAgentAncestor());
     EXPECT_TRUE(root.hasAnAgentDescendant());
-    EXPECT_EQ(root.getAgentDescendants(), QList<SystemViewBaseGroupInstance*>({agent}));
+    // (The agents below are class instances: an agent of another kind is skipped, its content
+    // not searched.)
+    EXPECT_TRUE(root.getAgentDescendants().isEmpty());
     EXPECT_EQ(nested->getSelfIfAgentOrAgentAncestor(), agent);
     EXPECT_TRUE(nested->canHaveAgentInstances());
     agent->running = true;
@@ -436,6 +438,28 @@ TEST(SystemViewInstances, ChildrenZOrderAndPlacement)
     EXPECT_TRUE(group.hasInstanceNamed("alpha"));
     EXPECT_FALSE(group.hasInstanceNamed("Alpha"));
     EXPECT_FALSE(group.addInstances({}));
+
+    // Instances not placed yet (as pasted JSON without "x" and "y") count at 0 in the box and move
+    // with the others: the set keeps its layout, its top left corner at the point.
+    const struct {
+        QPointF unplacedAxes; // NaN: that coordinate unset
+        QPointF placedAt;     // where the other one lands, the unplaced one being at the point
+    } unplacedCases[] = {
+        {{NaN, NaN}, {150, 130}},
+        {{NaN, 5}, {150, 125}},
+        {{8, NaN}, {142, 130}},
+    };
+    for (const auto& c : unplacedCases) {
+        Group pasted("p", true);
+        pasted.addInstance(leaf("there", QRectF(0, 0, 10, 10), 0));
+        auto* unplaced = new Leaf("unplaced");
+        unplaced->setsize(20, 20);
+        unplaced->setposition(c.unplacedAxes);
+        auto* placed = leaf("placed", QRectF(50, 30, 20, 20), 0);
+        EXPECT_TRUE(pasted.addInstancesAt({unplaced, placed}, QPointF(100, 100)));
+        EXPECT_EQ(unplaced->position(), QPointF(100, 100)) << c.unplacedAxes.x() << "," << c.unplacedAxes.y();
+        EXPECT_EQ(placed->position(), c.placedAt) << c.unplacedAxes.x() << "," << c.unplacedAxes.y();
+    }
 
     Group single("s", true);
     auto* only = leaf("only", QRectF(0, 0, 5, 5), 5);

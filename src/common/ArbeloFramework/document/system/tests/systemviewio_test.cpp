@@ -279,9 +279,9 @@ TEST(SystemViewIO, TriggersAreFixed)
     EXPECT_FALSE(out.isInput());
     EXPECT_EQ(in.valueType(), IOValueType::TRIGGER);
     QSignalSpy name(&in, &SystemViewBaseIO::nameChanged);
-    QTest::ignoreMessage(QtWarningMsg, "Can not set the name of a SystemViewTriggerIO (value= \"x\" )");
+    QTest::ignoreMessage(QtWarningMsg, "Can not set the name of a SystemViewTriggerIO (value=x)");
     in.setname("x");
-    QTest::ignoreMessage(QtWarningMsg, "Can not set value type of a SystemViewTriggerIO - value= \"INTEGER\"");
+    QTest::ignoreMessage(QtWarningMsg, "Can not set value type of a SystemViewTriggerIO - value=INTEGER");
     in.setvalueType(IOValueType::INTEGER);
     EXPECT_EQ(in.name(), "TRIGGER_IN");
     EXPECT_EQ(name.count(), 0);

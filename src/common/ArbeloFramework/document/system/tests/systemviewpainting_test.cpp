@@ -101,13 +101,13 @@ TEST(SystemViewPainting, LinkCurveControlPoints)
         {{0, 0}, {-200, 0}, true, {100, -187.5}, {-300, -187.5}}, // backward, loops upwards
         {{0, 0}, {-200, 300}, true, {150, 150}, {-350, 150}},
         {{0, 0}, {-200, -300}, true, {150, -150}, {-350, -150}},
-        // far backward: the curve reaches out beyond its ends no further than its loop
-        {{0, 0}, {-1100, -280}, true, {187.5, -140}, {-1287.5, -140}},
-        {{0, 0}, {-1100, 40}, true, {187.5, 187.5}, {-1287.5, 227.5}},
+        // far backward: the curve reaches out beyond its ends by half the larger distance
+        {{0, 0}, {-1100, -280}, true, {550, -140}, {-1650, -140}},
+        {{0, 0}, {-1100, 40}, true, {550, 187.5}, {-1650, 227.5}},
         {{0, 0}, {0, 100}, false, {0, 50}, {0, 50}},
         {{0, 0}, {50, -200}, false, {187.5, 100}, {237.5, -300}},
         {{0, 0}, {300, -200}, false, {150, 150}, {150, -350}},
-        {{0, 0}, {300, -1000}, false, {150, 187.5}, {150, -1187.5}},
+        {{0, 0}, {300, -1000}, false, {150, 500}, {150, -1500}},
     };
     for (const Case& c : cases) {
         const CubicBezierControlPoints points = CubicBezierUtils::computeControlPoints(c.start, c.end, c.horizontal);
@@ -327,10 +327,10 @@ TEST(SystemViewPainting, PdfExportReplacesTheTargetAndRendersTheDrawing)
     EXPECT_FALSE(SystemViewExport::exportAsPDF(diagram.root, "view", dir.filePath("missing/view"), palette));
 }
 
-// The page holds the drawing at its own size (a point per unit) on the smallest paper of A4 to
-// A0, whatever the groups' content scales: content nested four groups deep (shown at 1/16) does
-// not make the page 16 times larger. A drawing larger than A0 is drawn smaller on A0.
-TEST(SystemViewPainting, PdfPageFitsTheDrawingAtItsOwnSize)
+// The page holds the drawing at the view's maximum zoom level (each group shows its content at
+// half its size: content n groups deep at 1/2^n is drawn at its own size), on the paper that the
+// drawing needs with its margins, and the drawing is scaled to fill the printable area.
+TEST(SystemViewPainting, PdfPageHoldsTheDrawingAtTheMaximumZoomLevel)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -339,14 +339,15 @@ TEST(SystemViewPainting, PdfPageFitsTheDrawingAtItsOwnSize)
         const char* name;
         QSizeF outer; // the outermost instance, at (0, 0)
         int nesting;  // groups inside it, each in the one before, a leaf in the last
-        QString paper;
-        QSize points; // landscape: the wider side first
+        QString paper; // as pdfinfo names it (empty: a size it gives no name)
+        QSize points;  // landscape: the wider side first
     };
     const Case cases[] = {
         {"one box", {300, 150}, 0, "A4", {842, 595}},
-        {"content four groups deep", {600, 300}, 4, "A4", {842, 595}},
-        {"wide, three groups deep", {1400, 500}, 3, "A2", {1684, 1191}},
-        {"larger than A0", {5000, 2000}, 1, "A0", {3370, 2384}},
+        {"content one group deep", {600, 300}, 1, "A2", {1684, 1191}},
+        {"content two groups deep", {600, 300}, 2, "A0", {3370, 2384}},
+        // twice A0
+        {"content four groups deep", {300, 150}, 4, QString(), {6741, 4768}},
     };
     ThemedPalette palette;
     palette.setwindowColor(Qt::white);
@@ -379,20 +380,26 @@ TEST(SystemViewPainting, PdfPageFitsTheDrawingAtItsOwnSize)
         info.start("pdfinfo", {path});
         ASSERT_TRUE(info.waitForFinished(30000));
         const QString text = QString::fromUtf8(info.readAllStandardOutput());
-        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1 x %2 pts \\(%3\\)")
-                                                         .arg(c.points.width()).arg(c.points.height()).arg(c.paper))))
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1 x %2 pts%3")
+                                                         .arg(c.points.width())
+                                                         .arg(c.points.height())
+                                                         .arg(c.paper.isEmpty() ? QString() : " \\(" + c.paper + "\\)"))))
             << text.toStdString();
-        // The drawing fills the printable area: the outer box's outline lies a little inside the
-        // frame drawn at the page's margins (25.4 points), on both sides across (the drawings are
-        // wider than the printable area's shape). Rendered at a point per pixel.
+        // The drawing fills the printable area across (the drawings are wider than its shape),
+        // centred: the outer box's outline spans that width less the drawing's margins of 10
+        // units on each side. Rendered at most 1200 pixels across.
+        const double dpi = std::min(72.0, 72.0 * 1200 / c.points.width());
+        const double pixelsPerPoint = dpi / 72;
         QProcess render;
-        render.start("pdftoppm", {"-png", "-r", "72", "-singlefile", path, dir.filePath("page")});
+        render.start("pdftoppm", {"-png", "-r", QString::number(dpi), "-singlefile", path, dir.filePath("page")});
         ASSERT_TRUE(render.waitForFinished(30000));
         ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
         const QImage page(dir.filePath("page.png"));
-        ASSERT_EQ(page.size(), c.points);
+        ASSERT_NEAR(page.width(), c.points.width() * pixelsPerPoint, 2);
+        ASSERT_NEAR(page.height(), c.points.height() * pixelsPerPoint, 2);
+        const int frame = int(std::ceil(29 * pixelsPerPoint)); // (the frame at the page's margins left out)
         int left = page.width(), right = -1;
-        for (int x = 29; x < page.width() - 29; ++x) { // (the frame left out)
+        for (int x = frame; x < page.width() - frame; ++x) {
             for (int y = page.height() / 3; y < 2 * page.height() / 3; y += 4) {
                 if (isDark(page.pixel(x, y))) {
                     left = std::min(left, x);
@@ -400,8 +407,12 @@ TEST(SystemViewPainting, PdfPageFitsTheDrawingAtItsOwnSize)
                 }
             }
         }
-        EXPECT_LT(left, 60) << "the drawing starts at " << left << " points";
-        EXPECT_GT(right, page.width() - 60) << "the drawing ends at " << right << " points";
+        ASSERT_GT(right, left);
+        const double printableWidth = c.points.width() - 2 * 25.4;
+        const double span = (right - left) / pixelsPerPoint;
+        const double tolerance = 3 + 2 / pixelsPerPoint;
+        EXPECT_NEAR(span, printableWidth * c.outer.width() / (c.outer.width() + 20), tolerance);
+        EXPECT_NEAR(left, page.width() - 1 - right, 2) << "centred";
     }
 }
 
@@ -452,6 +463,10 @@ TEST(SystemViewPainting, SvgExportEmbedsFontsAndRendersLikeThePainter)
     EXPECT_TRUE(darkNear(image, 20, 120)); // the group's left edge
 }
 
+// The export's own rule maker (not in its header).
+QString s_systemview_createFontFace(const QString& family, const QString& fontFile, const QString& weight,
+                                    const QString& style);
+
 TEST(SystemViewPainting, SvgFontEmbedding)
 {
     QTemporaryDir dir;
@@ -463,13 +478,13 @@ TEST(SystemViewPainting, SvgFontEmbedding)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("font bytes");
     }
-    EXPECT_EQ(SystemViewExport::createFontFace("Family", font, "bold", "italic"),
+    EXPECT_EQ(s_systemview_createFontFace("Family", font, "bold", "italic"),
               "@font-face { font-family: 'Family'; src: url(data:font/woff2;base64,Zm9udCBieXRlcw==) "
               "format('woff2'); font-weight: bold; font-style: italic; }");
     QFile::rename(font, dir.filePath("face.otf"));
-    EXPECT_TRUE(SystemViewExport::createFontFace("F", dir.filePath("face.otf"), "normal", "normal")
+    EXPECT_TRUE(s_systemview_createFontFace("F", dir.filePath("face.otf"), "normal", "normal")
                     .contains("data:font/otf;base64,Zm9udCBieXRlcw==) format('opentype')"));
-    EXPECT_TRUE(SystemViewExport::createFontFace("F", dir.filePath("face.otf").replace(".otf", ".woff"), "1", "2")
+    EXPECT_TRUE(s_systemview_createFontFace("F", dir.filePath("face.otf").replace(".otf", ".woff"), "1", "2")
                     .isEmpty());
 
     // An existing style keeps its rules; the fonts follow a line feed in one CDATA section.
@@ -614,6 +629,14 @@ TEST(SystemViewPainting, ToolPortPositionsAndLook)
             labelInk += near(image.pixel(x, y), QColor(200, 200, 200)) ? 0 : 1;
     }
     EXPECT_GT(labelInk, 5);
+    // The body is the tool fill itself, laid on what lies under it (white here), whatever the
+    // window's colour.
+    {
+        ThemedPalette tint;
+        tint.setwindowColor(Qt::black);
+        tint.settoolDefaultFillColor(QColor(0, 0, 255, 128));
+        EXPECT_TRUE(near(paintedInstance(tool, tint).pixel(50 + 20, 90 + 20), QColor(127, 127, 255)));
+    }
 
     // Collapsed: every input at the middle of the side, two of them as one marker.
     tool.setisExpanded(false, true);
@@ -780,9 +803,9 @@ TEST(SystemViewPainting, LinkEndsInsideScaledGroups)
     EXPECT_TRUE(green);
 }
 
-// A link between two tools of a container that crosses a third one: at the root the tool's box
-// covers it; inside the container the link is painted over the boxes, as the view draws it.
-TEST(SystemViewPainting, LinksInsideAGroupGoOverTheBoxesTheyCross)
+// A link between two tools that crosses a third one lies behind the boxes, at the root as inside a
+// container: the tool's box covers it.
+TEST(SystemViewPainting, LinksBetweenAGroupsChildrenGoBehindTheBoxesTheyCross)
 {
     for (const bool inContainer : {false, true}) {
         SCOPED_TRACE(inContainer ? "inside a container" : "at the root");
@@ -826,10 +849,7 @@ TEST(SystemViewPainting, LinksInsideAGroupGoOverTheBoxesTheyCross)
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
                 green += qGreen(image.pixel(x, y)) > qRed(image.pixel(x, y)) + 50;
-        if (inContainer)
-            EXPECT_GT(green, box.width() / 2) << "the box hides the link";
-        else
-            EXPECT_EQ(green, 0) << "the box does not cover the link behind it";
+        EXPECT_EQ(green, 0) << "the box does not cover the link behind it";
     }
 }
 

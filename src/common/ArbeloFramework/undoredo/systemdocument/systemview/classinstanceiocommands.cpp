@@ -435,9 +435,8 @@ void DeleteEncounteredAgentsOnHost::_performAction(bool undo)
                 record->deleteEncounteredAgentInfo(agent);
         }
         _givenBack.clear();
-        Host* host = document && !_hostIpAddress.isEmpty() ? document->getHost(_hostIpAddress) : nullptr;
-        if (record && !record->host() && host)
-            instance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(host);
+        if (record && !record->host() && document)
+            instance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(document);
         return;
     }
     Host* host = document ? document->getHost(_hostIpAddress) : nullptr;
