@@ -484,9 +484,10 @@ TEST(ArbeloOpen, TheLastSessionIsStoredAsItChangesAndContinued)
 }
 
 // One file opened by three paths (with relative parts as a command line gives it, through the open
-// dialog, through a link to its folder) and saved again: File > "Recent files" lists it once, first,
-// before the other file opened meanwhile.
-TEST(ArbeloOpen, RecentFilesListEachFileOnceNewestFirst)
+// dialog, through a link to its folder) and saved again: File > "Recent files" lists each path once,
+// newest first: the path it was saved by first, then the other file opened meanwhile, then the
+// file's other path.
+TEST(ArbeloOpen, RecentFilesListEachPathOnceNewestFirst)
 {
     NEEDS_DISPLAY();
     QTemporaryDir dir;
@@ -541,11 +542,14 @@ TEST(ArbeloOpen, RecentFilesListEachFileOnceNewestFirst)
     QStringList shown;
     for (QQuickItem* entry : std::as_const(entries))
         shown << entry->property("text").toString();
-    main.grab("arbelo_recent_files_once.png");
-    EXPECT_EQ(shown, QStringList({QStringLiteral("drone_cell.ombsystem"), QStringLiteral("plant.ombsystem")}));
+    main.grab("arbelo_recent_files_per_path.png");
     const QStringList listed = ArbeloSettings::instance()->recentFiles();
-    ASSERT_EQ(listed.size(), 2);
-    EXPECT_EQ(QFileInfo(listed.first()).canonicalFilePath(), QFileInfo(document).canonicalFilePath());
+    // (The command line's path, its relative parts cleaned by the editor, is the dialog's one.)
+    EXPECT_EQ(listed, QStringList({dir.filePath(QStringLiteral("linked/drone_cell.ombsystem")), other, document}));
+    QStringList names;
+    for (const QString& path : listed)
+        names << QFileInfo(path).fileName();
+    EXPECT_EQ(shown, names);
     QTest::keyClick(main.window, Qt::Key_Escape);
     QTest::keyClick(main.window, Qt::Key_Escape);
     arbelo->clear();

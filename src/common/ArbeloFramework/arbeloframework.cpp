@@ -114,11 +114,9 @@ void ArbeloFramework::_forEachModule(Operation operation)
 
 void ArbeloFramework::init(QQmlEngine* engine)
 {
-    Q_ASSERT(engine);
-    if (engine == nullptr) {
-        qCritical() << "ArbeloFramework::init needs the application's QML engine";
-        return;
-    }
+    // (A programming error, which stops the process in every build: nothing could be registered.)
+    if (engine == nullptr)
+        qt_assert("engine", __FILE__, __LINE__);
     // Nothing a document names is fetched by the engine: its network access goes through the
     // factory before anything loads.
     LocalOnlyNetworkAccessManagerFactory::install(engine);

@@ -2,12 +2,9 @@
 
 #include <QtQml>
 
-#include "OmbClass/ombclass.h"
 #include "document/system/agentdefinition.h"
-#include "document/system/conflict.h"
 #include "document/system/encounteredagentsonhost.h"
 #include "document/system/systemviewclassinstancecontroller.h"
-#include "document/system/systemviewinternalagentconfig.h"
 #include "document/system/library.h"
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
@@ -81,12 +78,4 @@ void DocumentModule::registerQmlTypes()
     registerInternal<SystemViewWildcardIO>("SystemViewWildcardIO");
     registerInternal<SystemViewService>("SystemViewService");
     registerInternal<SystemViewBaseLink>("SystemViewBaseLink");
-    // Beside them: the bases and companions the library views and the network reach.
-    registerInternal<PackageOrElement>("PackageOrElement");
-    registerInternal<Conflict>("Conflict");
-    registerInternal<SystemViewInternalAgentConfig>("SystemViewInternalAgentConfig");
-    // The categories of the library's types (the framework registers the undo stack, the hosts
-    // and peers, and the kinds of scripts).
-    qmlRegisterSingletonType<DetailedTypeCategory>(DOCUMENT_QML_URI, 1, 0, "DetailedTypeCategory",
-                                                   &DetailedTypeCategory::qmlSingleton);
 }

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QJSEngine>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -49,14 +48,6 @@ void s_gatherGeneralGroup(QSettings& settings)
         settings.remove(readBack);
     }
     settings.sync();
-}
-
-// What tells two paths of one file apart from paths of two files.
-QString s_sameFile(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 QVariant s_generalValue(const QSettings& settings, const QString& key, const QVariant& fallback = QVariant())
@@ -170,10 +161,9 @@ void ArbeloSettings::addRecentFile(const QString& path)
                              << "warning: file '" + path + "' does not exist";
         return;
     }
-    // One entry per file, however its path was written (relative parts, links).
-    const QString file = s_sameFile(path);
+    // (The entries of that very path go; another path of the same file stays.)
     QStringList files = recentFiles();
-    files.removeIf([&](const QString& listed) { return s_sameFile(listed) == file; });
+    files.removeAll(path);
     files.prepend(path);
     if (files.size() > MAXIMUM_NUMBER_OF_RECENT_FILES)
         files.removeLast();
@@ -186,13 +176,9 @@ void ArbeloSettings::removeInvalidRecentFiles()
     if (files.isEmpty())
         return;
     QStringList kept;
-    QSet<QString> listed;
     for (const QString& file : files) {
-        // (An older list may name a file twice: its most recent entry stays.)
-        if (file.isEmpty() || !QFile::exists(file) || listed.contains(s_sameFile(file)))
-            continue;
-        listed.insert(s_sameFile(file));
-        kept.append(file);
+        if (!file.isEmpty() && QFile::exists(file))
+            kept.append(file);
     }
     setrecentFiles(kept);
 }

@@ -104,6 +104,19 @@ TEST(Framework, InitRegistersFrameworkTypesThenEachModuleInOrder)
     EXPECT_EQ(test.log, Log({"m0 extend", "m1 extend", "m2 extend"}));
 }
 
+// Without an engine nothing can be registered: the process stops on the failed assertion, in
+// every build.
+TEST(FrameworkDeathTest, InitWithoutAnEngineStopsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            TestFramework test;
+            test.framework->init(nullptr);
+        },
+        "ASSERT: \"engine\"");
+}
+
 TEST(Framework, ModulesAreDeletedInOrder)
 {
     Log log;

@@ -307,12 +307,11 @@ public:
     bool canCreateOmbSplit(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b,
                            SystemViewBaseIO* ioB) const;
     bool createSplit(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, SystemViewBaseInstance* b, SystemViewBaseIO* ioB);
-    // Splitters are tool instances; they are handed over as instances.
-    SystemViewBaseInstance* getSplitterFromSourceIO(SystemViewBaseIO* io) const;
-    SystemViewLink* getSourceLinkOfSplitter(SystemViewBaseInstance* splitter) const;
-    QList<SystemViewLink*> getDestinationLinksOfSplitter(SystemViewBaseInstance* splitter) const;
-    SystemViewLink* getDestinationLinkOfSplitter(SystemViewBaseInstance* splitter, SystemViewBaseIO* io) const;
-    bool isSplitterLinkedToInstance(SystemViewBaseInstance* splitter, SystemViewBaseInstance* instance) const;
+    SystemViewToolInstance* getSplitterFromSourceIO(SystemViewBaseIO* io) const;
+    SystemViewLink* getSourceLinkOfSplitter(SystemViewToolInstance* splitter) const;
+    QList<SystemViewLink*> getDestinationLinksOfSplitter(SystemViewToolInstance* splitter) const;
+    SystemViewLink* getDestinationLinkOfSplitter(SystemViewToolInstance* splitter, SystemViewBaseIO* io) const;
+    bool isSplitterLinkedToInstance(SystemViewToolInstance* splitter, SystemViewBaseInstance* instance) const;
     bool needToPropagateValueToIO(SystemViewBaseIO* io) const;
     void addMissingMappingsOrSplits(SystemViewLinkType::Value type, RunningAgentInfo* info);
     QList<SystemViewLink*> getExtraMappings(SystemViewClassInstance* instance, RunningAgentInfo* info) const;

@@ -7,6 +7,7 @@
 
 #include "document/system/systemview.h"
 #include "document/system/systemviewbaseio.h"
+#include "document/system/systemviewtoolinstance.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
@@ -36,6 +37,12 @@ bool viewIsSelfOrInside(const SystemViewBaseInstance* end, const SystemViewBaseI
 bool viewIsSplitter(const SystemViewBaseInstance* instance)
 {
     return ReservedAgentAndToolFamilies::isSplitter(instance);
+}
+
+// The instance as the splitter it is, or null.
+SystemViewToolInstance* viewSplitterOf(SystemViewBaseInstance* instance)
+{
+    return viewIsSplitter(instance) ? qobject_cast<SystemViewToolInstance*>(instance) : nullptr;
 }
 
 // The class instance behind an end, when it has running agents.
@@ -321,7 +328,8 @@ bool SystemView::_deleteLink(SystemViewLink* link)
     Q_ASSERT(s && sio && d && dio);
     if (s && sio && d && dio) {
         if (viewIsSplitter(d) && !viewIsSplitter(s)) {
-            for (SystemViewLink* out : _linkRequestsHeld ? QList<SystemViewLink*>() : getDestinationLinksOfSplitter(d)) {
+            for (SystemViewLink* out : _linkRequestsHeld ? QList<SystemViewLink*>()
+                                                         : getDestinationLinksOfSplitter(viewSplitterOf(d))) {
                 auto* target = qobject_cast<SystemViewClassInstance*>(out->destination());
                 if (!target || !out->destinationIO())
                     continue;
@@ -331,7 +339,7 @@ bool SystemView::_deleteLink(SystemViewLink* link)
         } else if (viewIsSplitter(s)) {
             auto* target = qobject_cast<SystemViewClassInstance*>(d);
             if (!_linkRequestsHeld && target && target->isAgent() && runningClassInstance(target)) {
-                if (SystemViewLink* sourceLink = getSourceLinkOfSplitter(s)) {
+                if (SystemViewLink* sourceLink = getSourceLinkOfSplitter(viewSplitterOf(s))) {
                     Q_ASSERT(sourceLink->source() && sourceLink->sourceIO());
                     for (RunningAgentInfo* info : runningAgentsOf(target))
                         Q_EMIT splitRequest(info, dio->name(), sourceLink->source()->name(),
@@ -502,9 +510,11 @@ void SystemView::sortLinks(QList<SystemViewLink*>& links, bool descending) const
     for (qsizetype i = 0; i < _links.size(); ++i)
         positions.insert(_links.at(i), i);
     auto position = [&positions](const SystemViewLink* link) { return positions.value(link, -1); };
+    // Null entries after every link: a comparison false both ways for them is no ordering, and the
+    // sort then put the links themselves out of order.
     std::sort(links.begin(), links.end(), [&](const SystemViewLink* a, const SystemViewLink* b) {
         if (!a || !b)
-            return false;
+            return a && !b;
         return descending ? position(a) > position(b) : position(a) < position(b);
     });
 }
@@ -667,7 +677,7 @@ void SystemView::_connectLink(SystemViewLink* link)
     SystemViewBaseIO* dio = link->destinationIO();
     if (viewIsSplitter(s)) {
         SystemViewClassInstance* target = runningClassInstance(d);
-        SystemViewLink* sourceLink = target ? getSourceLinkOfSplitter(s) : nullptr;
+        SystemViewLink* sourceLink = target ? getSourceLinkOfSplitter(viewSplitterOf(s)) : nullptr;
         if (!sourceLink)
             return;
         Q_ASSERT(qobject_cast<SystemViewClassInstance*>(sourceLink->source()) && sourceLink->sourceIO());
@@ -680,7 +690,7 @@ void SystemView::_connectLink(SystemViewLink* link)
         return;
     }
     if (viewIsSplitter(d)) {
-        for (SystemViewLink* out : getDestinationLinksOfSplitter(d)) {
+        for (SystemViewLink* out : getDestinationLinksOfSplitter(viewSplitterOf(d))) {
             SystemViewClassInstance* target = out->destinationIO() ? runningClassInstance(out->destination()) : nullptr;
             if (!target)
                 continue;
@@ -825,15 +835,15 @@ bool SystemView::canCreateSplit(SystemViewBaseInstance* a, SystemViewBaseIO* ioA
 {
     if (!canCreateLink(a, ioA, b, ioB))
         return false;
-    SystemViewBaseInstance* splitter = nullptr;
+    SystemViewToolInstance* splitter = nullptr;
     SystemViewBaseInstance* agent = nullptr;
     SystemViewBaseIO* agentIO = nullptr;
     if (viewIsSplitter(a) && qobject_cast<SystemViewClassInstance*>(b)) {
-        splitter = a;
+        splitter = viewSplitterOf(a);
         agent = b;
         agentIO = ioB;
     } else if (qobject_cast<SystemViewClassInstance*>(a) && viewIsSplitter(b)) {
-        splitter = b;
+        splitter = viewSplitterOf(b);
         agent = a;
         agentIO = ioA;
     } else {
@@ -885,15 +895,15 @@ bool SystemView::createSplit(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, S
     SystemViewBaseIO* sourceIO = aFirst ? ioA : ioB;
     SystemViewBaseInstance* destination = aFirst ? b : a;
     SystemViewBaseIO* destinationIO = aFirst ? ioB : ioA;
-    SystemViewBaseInstance* splitter = getSplitterFromSourceIO(sourceIO);
+    SystemViewToolInstance* splitter = getSplitterFromSourceIO(sourceIO);
     if (!splitter) {
         SystemViewBaseInstance* created =
             createInstanceForTool(ReservedAgentAndToolFamilies::SPLITTER, QString(), true, QJsonObject());
-        if (!created || !viewIsSplitter(created)) {
+        splitter = viewSplitterOf(created);
+        if (!splitter) {
             delete created;
             return false;
         }
-        splitter = created;
         _registerInstance(splitter);
         const QPointF position(source->x(), source->y());
         if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(source->parent()))
@@ -912,18 +922,20 @@ bool SystemView::createSplit(SystemViewBaseInstance* a, SystemViewBaseIO* ioA, S
     return true;
 }
 
-SystemViewBaseInstance* SystemView::getSplitterFromSourceIO(SystemViewBaseIO* io) const
+SystemViewToolInstance* SystemView::getSplitterFromSourceIO(SystemViewBaseIO* io) const
 {
     Q_ASSERT(io);
     for (SystemViewLink* link : _links) {
         Q_ASSERT(link);
-        if (link && link->sourceIO() == io && viewIsSplitter(link->destination()))
-            return link->destination();
+        if (!link || link->sourceIO() != io)
+            continue;
+        if (SystemViewToolInstance* splitter = viewSplitterOf(link->destination()))
+            return splitter;
     }
     return nullptr;
 }
 
-SystemViewLink* SystemView::getSourceLinkOfSplitter(SystemViewBaseInstance* splitter) const
+SystemViewLink* SystemView::getSourceLinkOfSplitter(SystemViewToolInstance* splitter) const
 {
     Q_ASSERT(splitter && viewIsSplitter(splitter));
     for (SystemViewLink* link : _links) {
@@ -933,13 +945,13 @@ SystemViewLink* SystemView::getSourceLinkOfSplitter(SystemViewBaseInstance* spli
     return nullptr;
 }
 
-QList<SystemViewLink*> SystemView::getDestinationLinksOfSplitter(SystemViewBaseInstance* splitter) const
+QList<SystemViewLink*> SystemView::getDestinationLinksOfSplitter(SystemViewToolInstance* splitter) const
 {
     Q_ASSERT(splitter && viewIsSplitter(splitter));
     return _filterLinks([splitter](SystemViewLink* link) { return link->source() == splitter; });
 }
 
-SystemViewLink* SystemView::getDestinationLinkOfSplitter(SystemViewBaseInstance* splitter, SystemViewBaseIO* io) const
+SystemViewLink* SystemView::getDestinationLinkOfSplitter(SystemViewToolInstance* splitter, SystemViewBaseIO* io) const
 {
     Q_ASSERT(splitter && viewIsSplitter(splitter) && io);
     for (SystemViewLink* link : _links) {
@@ -949,7 +961,7 @@ SystemViewLink* SystemView::getDestinationLinkOfSplitter(SystemViewBaseInstance*
     return nullptr;
 }
 
-bool SystemView::isSplitterLinkedToInstance(SystemViewBaseInstance* splitter, SystemViewBaseInstance* instance) const
+bool SystemView::isSplitterLinkedToInstance(SystemViewToolInstance* splitter, SystemViewBaseInstance* instance) const
 {
     Q_ASSERT(splitter && instance);
     return std::any_of(_links.cbegin(), _links.cend(), [splitter, instance](SystemViewLink* link) {
@@ -1031,7 +1043,7 @@ QList<QPair<SystemViewLink*, SystemViewLink*>> SystemView::getExtraSplits(System
         Q_ASSERT(viewIsSplitter(link->source()));
         if (!viewIsSplitter(link->source()))
             continue;
-        SystemViewLink* sourceLink = getSourceLinkOfSplitter(link->source());
+        SystemViewLink* sourceLink = getSourceLinkOfSplitter(viewSplitterOf(link->source()));
         if (!sourceLink || !sourceLink->source() || !sourceLink->sourceIO())
             continue;
         if (!documentHas(info->splitsJson(), sourceLink->source()->name(), sourceLink->sourceIO()->name(),

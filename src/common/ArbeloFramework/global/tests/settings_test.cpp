@@ -151,6 +151,19 @@ TEST_F(Settings, RecentFilesMostRecentFirstBoundedAndExisting)
     settings->setrecentFiles(reordered + QStringList{QString()});
     settings->removeInvalidRecentFiles();
     EXPECT_EQ(settings->recentFiles().size(), 9);
+
+    // Entries are paths as written: only the very same path (letter case counts) is taken out
+    // when it is added again; another path of the same file stays, and so does a file listed twice.
+    const QString file = files.at(3);
+    const QString otherPath = QFileInfo(file).dir().filePath(QStringLiteral("../%1/%2"))
+                                  .arg(QFileInfo(file).dir().dirName(), QFileInfo(file).fileName());
+    ASSERT_TRUE(QFile::exists(otherPath));
+    settings->setrecentFiles({file, otherPath, file.toUpper(), file});
+    settings->addRecentFile(file);
+    EXPECT_EQ(settings->recentFiles(), QStringList({file, otherPath, file.toUpper()}));
+    settings->setrecentFiles({otherPath, file, otherPath});
+    settings->removeInvalidRecentFiles();
+    EXPECT_EQ(settings->recentFiles(), QStringList({otherPath, file, otherPath}));
 }
 
 TEST_F(Settings, CheckValuesForgetsAVanishedSystemsFolder)

@@ -117,12 +117,7 @@ TEST(DocumentModule, ModelTypesReadableNotCreatable)
 {
     DocumentModule().registerQmlTypes();
     QQmlEngine engine;
-    QQmlComponent readable(&engine);
-    readable.setData("import QtQml 2.0\nimport RuvideviArbelo 1.0\nQtObject { property int json: DetailedTypeCategory.JSON }",
-                     QUrl());
-    std::unique_ptr<QObject> object(readable.create());
-    ASSERT_TRUE(object) << readable.errorString().toStdString();
-    EXPECT_EQ(object->property("json").toInt(), 1);
+    EXPECT_GE(qmlTypeId("RuvideviArbelo", 1, 0, "SystemDocumentHandler"), 0);
 
     // Every class of the document model is a type QML can name (a property of it), and create none.
     const char* const modelTypes[] = {
@@ -151,11 +146,8 @@ TEST(DocumentModule, ModelTypesReadableNotCreatable)
         EXPECT_TRUE(creating.errorString().contains("Internal class")) << type << ": " << creating.errorString().toStdString();
     }
 
-    for (const char* type : {"Conflict", "PackageOrElement", "SystemViewInternalAgentConfig"}) {
-        QQmlComponent creating(&engine);
-        creating.setData(QByteArray("import RuvideviArbelo 1.0\n") + type + " {}", QUrl());
-        std::unique_ptr<QObject> created(creating.create());
-        EXPECT_FALSE(created) << type;
-        EXPECT_TRUE(creating.errorString().contains("Internal class")) << creating.errorString().toStdString();
-    }
+    // Nothing more: the bases and companions of those classes are no types of the module, and the
+    // categories of detailed types are the class editor's ("Arbelo.Class.OmbClass").
+    for (const char* type : {"Conflict", "PackageOrElement", "SystemViewInternalAgentConfig", "DetailedTypeCategory"})
+        EXPECT_EQ(qmlTypeId("RuvideviArbelo", 1, 0, type), -1) << type;
 }

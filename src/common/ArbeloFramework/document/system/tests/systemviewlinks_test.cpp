@@ -491,6 +491,21 @@ TEST_F(LinksFixture, LookupsAndOrdering)
     EXPECT_EQ(list, QList<SystemViewLink*>({l4, l3, l2, l1, outside.get()}));
     view.sortLinks(list, false);
     EXPECT_EQ(list, QList<SystemViewLink*>({outside.get(), l1, l2, l3, l4}));
+    // Null entries among many links: the links still come in their order, the nulls after them.
+    for (const bool descending : {false, true}) {
+        QList<SystemViewLink*> mixed;
+        for (int i = 0; i < 12; ++i)
+            mixed << l2 << nullptr << l4 << nullptr << l1 << l3 << nullptr << outside.get();
+        view.sortLinks(mixed, descending);
+        ASSERT_EQ(mixed.size(), 96);
+        const QList<SystemViewLink*> order = descending ? QList<SystemViewLink*>({l4, l3, l2, l1, outside.get()})
+                                                        : QList<SystemViewLink*>({outside.get(), l1, l2, l3, l4});
+        QList<SystemViewLink*> expected;
+        for (SystemViewLink* link : order)
+            expected << QList<SystemViewLink*>(12, link);
+        expected << QList<SystemViewLink*>(36, nullptr);
+        EXPECT_EQ(mixed, expected) << (descending ? "descending" : "ascending");
+    }
 
     // A view without links answers at once.
     SystemView empty(QStringLiteral("empty"));
