@@ -77,14 +77,35 @@ TEST(Controls, ButtonStatesPickTheLook)
     for (const char* js : {"plain.checkedPressedBackgroundColor", "plain.uncheckedHoveredBorderColor", "plain.checkedDisabledBorderColor",
                            "plain.checkedDefaultBorderColor"})
         EXPECT_EQ(scene.color(js), QStringLiteral("#ff123456")) << js;
-    EXPECT_EQ(scene.color("hovered.checkedHoveredBorderColor"), QStringLiteral("#ffff0000"));
+    // every state's border colour follows the default border colour of its set, not the background
+    // of its own state
+    EXPECT_EQ(scene.color("hovered.checkedHoveredBorderColor"), QStringLiteral("#ffe4e4e4"));
     EXPECT_EQ(scene.color("hovered.uncheckedHoveredBorderColor"), QStringLiteral("#ffe4e4e4"));
+    scene.eval("hovered.checkedDefaultBorderColor = '#0000ff'");
+    for (const char* js : {"hovered.checkedHoveredBorderColor", "hovered.checkedPressedBorderColor", "hovered.checkedDisabledBorderColor"})
+        EXPECT_EQ(scene.color(js), QStringLiteral("#ff0000ff")) << js;
+    for (const char* js : {"button.hoveredBorderColor", "button.pressedBorderColor", "button.disabledBorderColor"})
+        EXPECT_EQ(scene.color(js), scene.color("button.defaultBorderColor")) << js;
+    EXPECT_EQ(scene.color("button.focusedBorderColor"), QStringLiteral("#ff000000"));
 
     // a partially checked box uses the partially properties
     scene.eval("box.checkState = Qt.PartiallyChecked");
     EXPECT_EQ(scene.eval("box.indicatorSource").toUrl(), QUrl(QStringLiteral("qrc:/p.png")));
     scene.eval("box.partiallyDefaultIndicatorSource = box.uncheckedDefaultIndicatorSource");
     EXPECT_EQ(scene.eval("box.text").toString(), QStringLiteral("CheckBox"));
+    // its text, colour and alignments have one property per state too, its label elided at the right
+    scene.eval("box.partiallyHoveredText = 'over'; box.partiallyPressedTextColor = '#00ff00'");
+    EXPECT_EQ(scene.eval("box.partiallyDisabledTextHorizontalAlignment").toInt(), int(Qt::AlignHCenter));
+    EXPECT_EQ(scene.eval("box.contentItem.elide").toInt(), int(Qt::ElideRight));
+    EXPECT_EQ(scene.eval("box.contentItem.wrapMode").toInt(), 0); // Text.NoWrap
+    scene.eval("box.x = 200; box.y = 100; box.width = 120; box.height = 30");
+    QTest::mouseMove(scene.window.get(), QPoint(260, 115));
+    QTRY_COMPARE(scene.eval("box.text").toString(), QStringLiteral("over"));
+    QTest::mousePress(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(260, 115));
+    EXPECT_EQ(scene.color("box.textColor"), QStringLiteral("#ff00ff00"));
+    EXPECT_EQ(scene.eval("box.text").toString(), QStringLiteral("CheckBox")); // pressed: the default text
+    QTest::mouseRelease(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(260, 115));
+    QTest::mouseMove(scene.window.get(), QPoint(390, 290));
     // raster push buttons have no focused state
     scene.eval("raster.forceActiveFocus(Qt.TabFocusReason)");
     EXPECT_EQ(scene.eval("raster.stateName").toString(), QStringLiteral("default"));
@@ -108,14 +129,15 @@ TEST(Controls, SwitchGeometry)
 }
 
 // A checked switch in a mirrored layout: its knob at the left, amber from the knob to the right
-// edge, and its label (Qt Quick Controls' check label) on the left of the indicator, in the colour
-// of its state.
+// edge, and its label (Qt Quick Controls' check label) on the left of the indicator, in its
+// pressed or default colour (disabled too); it shows its cursor and follows the hovering pointer.
 TEST(Controls, MirroredSwitchAndItsLabel)
 {
     ControlsScene scene(R"(
         color: "white"
         ZkSwitch { id: toggle; x: 20; y: 20; width: 140; height: 24; checked: true; text: "Wrap lines"
-            LayoutMirroring.enabled: true; defaultTextColor: "black"; disabledTextColor: "grey" })");
+            LayoutMirroring.enabled: true; defaultTextColor: "black"; pressedTextColor: "grey"
+            cursorShape: Qt.PointingHandCursor })");
     ASSERT_TRUE(scene.window);
     QTest::qWait(300); // the knob's first move
     EXPECT_EQ(scene.eval("toggle.visualPosition").toReal(), 0);
@@ -123,9 +145,17 @@ TEST(Controls, MirroredSwitchAndItsLabel)
     EXPECT_EQ(scene.eval("toggle.contentItem.rightPadding").toReal(), 40 + 6);
     EXPECT_EQ(scene.eval("toggle.contentItem.leftPadding").toReal(), 0);
     EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff000000"));
+    EXPECT_TRUE(scene.eval("toggle.hoverEnabled").toBool());
+    EXPECT_EQ(scene.eval("toggle.cursorShape").toInt(), int(Qt::PointingHandCursor));
     scene.eval("toggle.enabled = false");
-    EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff808080"));
+    EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff000000"));
     scene.eval("toggle.enabled = true");
+    QTest::mousePress(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 32));
+    EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff808080"));
+    QTest::mouseRelease(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 32));
+    QTRY_VERIFY(!scene.eval("toggle.checked").toBool());
+    scene.eval("toggle.checked = true");
+    QTest::qWait(300);
 
     // The indicator lies at the right padding: x 120 to 160, its track from 130 to 150, y 25 to 39.
     const QImage image = scene.window->grabWindow();
@@ -166,38 +196,27 @@ TEST(Controls, TextInputs)
     EXPECT_FALSE(scene.eval("closed.enabled").toBool());
 }
 
-// A scrollable area's placeholder is drawn whole: without wrapping the area is as wide as its
-// placeholder while empty (it was as wide as its paddings, so that a placeholder longer than the
-// view was elided and could not be scrolled to), and as its text once written; wrapping, it is as
-// wide as the view.
-TEST(Controls, ScrollableTextAreaWidthHoldsItsPlaceholderAndText)
+// Without wrapping, a scrollable area is as wide as its content, its text within its paddings:
+// an empty one as wide as its paddings (its placeholder does not count, and is cut at the view's
+// edge), one with a long line as wide as that line, which scrolls; wrapping, it is as wide as the
+// view.
+TEST(Controls, ScrollableTextAreaIsAsWideAsItsContent)
 {
     ControlsScene scene(R"(
         color: "white"
         ZkScrollableTextArea { id: notes; width: 200; height: 60; wrapMode: TextEdit.NoWrap
             placeholderText: "Notes about this agent, what it does and who runs it"; placeholderTextColor: "black" }
-        Text { id: reference; visible: false; text: notes.placeholderText; font: notes.placeholderTextFont }
         ZkScrollableTextArea { id: wrapping; y: 100; width: 300; height: 60 })");
     ASSERT_TRUE(scene.window);
-    const double placeholderWidth = scene.eval("reference.implicitWidth").toReal();
-    const double paddings = scene.eval("notes.leftPaddingText + notes.rightPaddingText").toReal();
-    ASSERT_GT(placeholderWidth, 250);
-    EXPECT_GE(scene.eval("notes.textArea.width").toReal(), placeholderWidth + paddings - 0.5);
-    EXPECT_GE(scene.eval("notes.contentWidth").toReal(), placeholderWidth + paddings - 0.5);
-    // Scrolled to its end, the view shows the placeholder's last word ("it", dark pixels just
-    // left of its right padding), not an ellipsis at the view's edge followed by nothing.
-    scene.eval("notes.contentItem.contentX = notes.contentWidth - notes.availableWidth");
-    QTest::qWait(50);
-    const QImage image = scene.window->grabWindow();
-    const int right = int(200 - scene.eval("notes.rightPaddingText").toReal());
-    int dark = 0;
-    for (int x = right - 12; x < right; ++x)
-        for (int y = 0; y < 40; ++y)
-            dark += qGray(image.pixel(x, y)) < 128;
-    EXPECT_GT(dark, 10) << "the end of the placeholder is not drawn";
-    image.save(QDir::temp().filePath(QStringLiteral("zkquick_scrollable_text_area_placeholder.png")));
+    const auto paddings = [&scene] { return scene.eval("notes.textArea.leftPadding + notes.textArea.rightPadding").toReal(); };
+    const auto content = [&scene] { return scene.eval("notes.textArea.contentWidth").toReal(); };
+    EXPECT_NEAR(scene.eval("notes.textArea.implicitWidth").toReal(), content() + paddings(), 0.5);
+    EXPECT_LT(scene.eval("notes.textArea.implicitWidth").toReal(), 200);
+    scene.window->grabWindow().save(QDir::temp().filePath(QStringLiteral("zkquick_scrollable_text_area_empty.png")));
     scene.eval("notes.text = 'a much longer line of notes than its placeholder holds, written by its user'");
-    EXPECT_GT(scene.eval("notes.textArea.width").toReal(), placeholderWidth + paddings);
+    ASSERT_GT(content(), 250);
+    EXPECT_NEAR(scene.eval("notes.textArea.width").toReal(), content() + paddings(), 0.5);
+    EXPECT_NEAR(scene.eval("notes.contentWidth").toReal(), content() + paddings(), 0.5);
     EXPECT_EQ(scene.eval("wrapping.textArea.width").toReal(), 300);
 }
 

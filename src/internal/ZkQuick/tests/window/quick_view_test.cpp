@@ -133,6 +133,43 @@ TEST(QuickDebug, SwitchesTheVisualisationAtTheNextFrame)
     EXPECT_EQ(ZkQuickDebug::_visualizationModeToByteArray(ZkQuickDebugVisualizationMode::Value(9)), QByteArray());
 }
 
+// The visualisation switched again and again while the GUI thread keeps making and removing items
+// and the window keeps drawing: every switch is applied, and nothing breaks.
+TEST(QuickDebug, SwitchesWhileItemsComeAndGo)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import QtQuick.Window
+        Window {
+            width: 200; height: 200; visible: true
+            Repeater {
+                id: repeater
+                model: 60
+                Rectangle {
+                    x: (index * 13) % 190; y: (index * 7) % 190; width: 10; height: 10; color: "red"
+                    NumberAnimation on rotation { from: 0; to: 360; duration: 300; loops: Animation.Infinite }
+                }
+            }
+            Timer { interval: 1; repeat: true; running: true; onTriggered: repeater.model = repeater.model === 60 ? 59 : 60 }
+        })",
+                      QUrl(QStringLiteral("file:///churn.qml")));
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ZkQuickDebug debug(window.get());
+    const QList<ZkQuickDebugVisualizationMode::Value> modes = ZkQuickDebugVisualizationMode::allValues();
+    for (int i = 1; i <= 120; ++i) {
+        const ZkQuickDebugVisualizationMode::Value mode = modes.at(i % modes.size());
+        debug.setvisualizationMode(mode);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return ZkQuickWindowShim::visualizationMode(window.get()) == ZkQuickDebug::_visualizationModeToByteArray(mode);
+        }, 3000)) << i;
+        QTest::qWait(5);
+    }
+}
+
 TEST(QuickDebug, AttachedToSomethingElseWarnsAndStaysInert)
 {
     QQmlEngine engine;

@@ -1,5 +1,6 @@
 // Script runs through the tests' own script runner (script_runner.cpp), as real child processes.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -174,6 +175,10 @@ TEST_F(ScriptRunFixture, AScriptDestroyedWhileRunningEndsItsRunner)
     script->launch();
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return script->isRunning(); }));
     const QString folder = QFileInfo(script->reportFilePath()).absolutePath();
+    // (Killed, the runner ends at once: the window waits for it no longer than that.)
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_TRUE(document.library()->removeScript(script));
+    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
