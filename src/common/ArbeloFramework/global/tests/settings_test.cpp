@@ -154,7 +154,7 @@ TEST_F(Settings, RecentFilesMostRecentFirstBoundedAndExisting)
 
     // Entries are paths as written: only the very same path (letter case counts) is taken out
     // when it is added again; another path of the same file stays, and so does a file listed twice.
-    const QString file = files.at(3);
+    const QString file = makeFile(dir, QStringLiteral("again.ombsystem"));
     const QString otherPath = QFileInfo(file).dir().filePath(QStringLiteral("../%1/%2"))
                                   .arg(QFileInfo(file).dir().dirName(), QFileInfo(file).fileName());
     ASSERT_TRUE(QFile::exists(otherPath));
