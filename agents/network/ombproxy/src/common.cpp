@@ -277,6 +277,7 @@ lws_context *makeServer(const std::string &url, const lws_protocols *protocols, 
     info.gid = -1;
     info.uid = -1;
     info.options = LWS_SERVER_OPTION_DISABLE_IPV6;
+    info.timeout_secs = kServerTimeoutSeconds;
     if (serversUseTls()) {
         info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
         info.ssl_cert_filepath = shared.httpCert.c_str();

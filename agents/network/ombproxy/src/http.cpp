@@ -413,9 +413,10 @@ void performCall(Record *record, const CallRequest &request)
         return;
     }
     omb_log(OMB_LOG_INFO, kCb, "Client waits a reply after %s service call", s);
-    // The server closes a request without an answer after 5 s: the connection waits until the
-    // reply or the time-out's answer, a little longer than the time-out (server thread).
-    lws_set_timeout(record->wsi, PENDING_TIMEOUT_HTTP_CONTENT, std::max(0, request.timeoutMs) / 1000 + 5);
+    // The server closes a request without an answer after its time-out: the connection waits
+    // until the reply or the time-out's answer, a little longer than the time-out (server thread).
+    lws_set_timeout(record->wsi, PENDING_TIMEOUT_HTTP_CONTENT,
+                    std::max(0, request.timeoutMs) / 1000 + kServerTimeoutSeconds);
     std::lock_guard<std::mutex> guard(sideMutex);
     for (ClientWaiting &client : clientsWaitingReply)
         if (client.id == waitingId)

@@ -164,6 +164,10 @@ void routeServerLog(const char *function);
 // With `ownListener` the server listens nowhere and takes the connections a RequestGate hands
 // over, with header space for kMaxRequestHead.
 lws_context *makeServer(const std::string &url, const lws_protocols *protocols, bool ownListener = false);
+// How long the servers let a connection wait on the other end (a request without its answer,
+// a handshake, a body) before closing it: libwebsockets' default, given so that a side that
+// holds a connection back can arm the same time-out.
+inline constexpr int kServerTimeoutSeconds = 5;
 // Whether the WebSocket and HTTP servers use TLS.
 bool serversUseTls();
 

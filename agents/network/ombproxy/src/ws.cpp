@@ -614,6 +614,17 @@ int protocol_callback(lws *wsi, lws_callback_reasons reason, void *user, void *i
         }
         break;
     }
+    case LWS_CALLBACK_HTTP:
+        // A plain HTTP request (no upgrade) gets no answer here. libwebsockets waits for one and
+        // reads nothing more meanwhile, yet polls for input: whatever else the client sends (a
+        // body, another request, the end of its writing) would wake the loop again and again.
+        // Not polled, the connection waits at no cost until the server's time-out closes it.
+        lws_rx_flow_control(wsi, 0);
+        break;
+    case LWS_CALLBACK_HTTP_BODY_COMPLETION:
+        // a body that came with the request ends the server's time-out: armed again
+        lws_set_timeout(wsi, PENDING_TIMEOUT_HTTP_CONTENT, kServerTimeoutSeconds);
+        break;
     case LWS_CALLBACK_RECEIVE_PONG: omb_log(OMB_LOG_INFO, kCb, "[LWS_PROTOCOL_CB] Receive PONG packets"); break;
     case LWS_CALLBACK_FILTER_HTTP_CONNECTION:
         omb_log(OMB_LOG_INFO, kCb, "[LWS_PROTOCOL_CB] Handshake has been received from a client (response is not sent yet)");

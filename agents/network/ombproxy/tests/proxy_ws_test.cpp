@@ -5,7 +5,11 @@
 
 #include <util.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -65,6 +69,61 @@ struct Client : AgentProcess {
         return findLine("^RECV .*" + pattern, timeout, &seen);
     }
 };
+
+// A raw TCP connection to 127.0.0.1:port (-1 when refused).
+int connectTo(int port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons((uint16_t)port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0) {
+        close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+// What the other end sends until it closes the connection ("" when it closes without a byte);
+// nullopt when it is still open after `timeout`.
+std::optional<std::string> readToClose(int fd, std::chrono::milliseconds timeout)
+{
+    std::string received;
+    auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+        pollfd one{fd, POLLIN, 0};
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+        if (poll(&one, 1, (int)std::max<long>(1, left.count())) <= 0)
+            continue;
+        char buffer[4096];
+        ssize_t got = recv(fd, buffer, sizeof(buffer), 0);
+        if (got <= 0)
+            return received; // closed (a reset included: input was left unread)
+        received.append(buffer, (size_t)got);
+    }
+    return std::nullopt;
+}
+
+// CPU time used so far by a process, in clock ticks (user and system, every thread).
+long cpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14)
+            ticks += std::stol(field);
+    return ticks;
+}
+
+size_t lineCount(const std::string &path)
+{
+    std::ifstream in(path);
+    return (size_t)std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+}
 
 const char *kDefinition =
     R"({"definition": {"name": "pseudo", "inputs": [{"name": "in", "type": "STRING"}, {"name": "bytes", "type": "DATA"}],)"
@@ -200,6 +259,73 @@ TEST_F(WsSide, BadMessagesAreRefusedAndTheConnectionServesOn)
     // the connection and its pseudo-agent serve on
     client.send(R"({"uuid": "c1", "event": "write_iop", "iop": {"type": 3, "name": "level", "value_type": 2, "value": 1.5}})");
     EXPECT_NE(client.next(quoted(R"("name":"level","value_type":2,"value":1.5)")), "") << client.dump() << proxy.dump();
+    client.writeLine("exit");
+    client.waitExit(10s);
+}
+
+// A plain HTTP request (no upgrade) on the WebSocket port gets no answer: its connection waits
+// without waking the server until the server's time-out closes it, whatever else the client sends
+// meanwhile. What the proxy writes to its log and the processor time it uses while such
+// connections wait are those of the same proxy idle.
+TEST_F(WsSide, PlainHttpRequestsWaitAtNoCostUntilTheServerClosesThem)
+{
+    startProxy();
+    const std::string log = home.file("Documents/Ruvidevi/logs/pws.log");
+    const std::string get = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string post = "POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 4\r\n\r\n";
+    struct Case {
+        const char *what;
+        std::string request;
+        std::string later; // sent once the request has been taken
+        bool endWriting;   // then the client ends its writing (as nc does at the end of its input)
+    } cases[] = {
+        {"left open", get, "", false},
+        {"its client's writing ended", get, "", true},
+        {"another request behind it", get, "GET /again HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", false},
+        {"its body sent later", post, "body", false},
+        {"its body with it", post + "body", "", false},
+        {"its body with it, its client's writing ended", post + "body", "", true},
+    };
+
+    auto measure = [&] {
+        size_t lines = lineCount(log);
+        long ticks = cpuTicks(proxy.pid());
+        std::this_thread::sleep_for(2s);
+        return std::pair<size_t, long>(lineCount(log) - lines, cpuTicks(proxy.pid()) - ticks);
+    };
+    auto [idleLines, idleTicks] = measure();
+
+    std::vector<int> connections;
+    for (const Case &c : cases) {
+        int fd = connectTo(wsPort);
+        ASSERT_GE(fd, 0) << c.what;
+        ASSERT_EQ(send(fd, c.request.data(), c.request.size(), MSG_NOSIGNAL), (ssize_t)c.request.size()) << c.what;
+        connections.push_back(fd);
+    }
+    std::this_thread::sleep_for(300ms);
+    for (size_t i = 0; i < connections.size(); ++i) {
+        const Case &c = cases[i];
+        if (!c.later.empty())
+            EXPECT_EQ(send(connections[i], c.later.data(), c.later.size(), MSG_NOSIGNAL), (ssize_t)c.later.size());
+        if (c.endWriting)
+            shutdown(connections[i], SHUT_WR);
+    }
+    std::this_thread::sleep_for(500ms);
+    auto [waitingLines, waitingTicks] = measure();
+    // a few lines of libwebsockets' own timers at most (a busy server writes thousands a second)
+    EXPECT_LE(waitingLines, idleLines + 50) << "lines written while the connections wait";
+    EXPECT_LE(waitingTicks, idleTicks + 25) << "processor time (clock ticks) used while the connections wait";
+
+    for (size_t i = 0; i < connections.size(); ++i) {
+        std::optional<std::string> received = readToClose(connections[i], 15s);
+        ASSERT_TRUE(received) << "a request " << cases[i].what << ": its connection was never closed";
+        EXPECT_EQ(*received, "") << "a request " << cases[i].what;
+        close(connections[i]);
+    }
+
+    // the side serves WebSocket clients on
+    Client client;
+    EXPECT_TRUE(client.open(url)) << client.dump() << proxy.dump();
     client.writeLine("exit");
     client.waitExit(10s);
 }
