@@ -22,6 +22,18 @@ grammar SysML;
 }
 @parser::members {
   ombsysml::ContextArena _tracker;
+
+  // The static tables are built when the program loads: nothing is left to
+  // build here.
+  static void initialize() {}
+  // The serialized network the parser was built from (the runtime's default
+  // throws).
+  const std::vector<uint16_t> getSerializedATN() const override { return _serializedATN; }
+}
+@lexer::members {
+  // The static tables are built when the program loads: nothing is left to
+  // build here.
+  static void initialize() {}
 }
 
 // The whole input is one namespace: a token that cannot begin a package

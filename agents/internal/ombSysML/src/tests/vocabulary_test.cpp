@@ -78,6 +78,29 @@ TEST(Vocabulary, RuleNamesInIndexOrder) {
   EXPECT_EQ(atn.maxTokenType, 176u);
 }
 
+TEST(Vocabulary, SerializedNetworksAndInitialize) {
+  // The tables exist before any lexer or parser: initialize() has nothing
+  // left to build, and may be called any time.
+  SysMLLexer::initialize();
+  SysMLParser::initialize();
+  Document doc("");
+  // Asked through the runtime's interface, as its tools do; the parser's is
+  // the network of version 3 the 4.7.2 tool writes.
+  const antlr4::Recognizer& parser = doc.parser();
+  const antlr4::Recognizer& lexer = doc.lexer();
+  const std::vector<uint16_t> network = parser.getSerializedATN();
+  ASSERT_EQ(network.size(), 33301u);
+  EXPECT_EQ(network[0], 3u);
+  EXPECT_FALSE(lexer.getSerializedATN().empty());
+  EXPECT_EQ(lexer.getSerializedATN()[0], 3u);
+  // The same network as the one the parser runs on.
+  antlr4::atn::ATNDeserializer deserializer;
+  const antlr4::atn::ATN again = deserializer.deserialize(network);
+  EXPECT_EQ(again.states.size(), doc.parser().getATN().states.size());
+  EXPECT_EQ(again.states.size(), 3979u);
+  EXPECT_EQ(again.getNumberOfDecisions(), 362u);
+}
+
 TEST(Vocabulary, ContextsReportTheirRuleIndex) {
   auto doc = parse("package P { part def A; }");
   EXPECT_EQ(doc->root()->getRuleIndex(), 0u);
