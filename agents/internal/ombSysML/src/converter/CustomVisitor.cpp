@@ -226,6 +226,9 @@ void CustomVisitor::warn(const char* function, size_t line, const std::string& t
       (line != 0 ? "line " + std::to_string(line) + ": " : std::string()) + text;
   if (!warned_.insert(message).second) return;  // said once is enough
   warnings.push_back(message);
+  // The trace so far first: where both streams go to one place, the warning
+  // stands among the trace lines where it arose.
+  flushTrace();
   omb_log(OMB_LOG_WARN, function, "%s", message.c_str());
 }
 

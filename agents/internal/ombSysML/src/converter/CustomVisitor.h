@@ -568,8 +568,9 @@ class CustomVisitor : public SysMLBaseVisitor {
                 const SysMLUtils::TextMap<omb_json_node_t*>& classesByUuuid);
 
   // The trace: lines collect in a large buffer that goes to the trace
-  // stream when full, when the walk ends and before the program stops on a
-  // broken invariant (one write per buffer instead of one per line).
+  // stream (and is flushed) when full, before each warning, when the walk
+  // ends and before the program stops on a broken invariant (one write per
+  // buffer instead of one per line).
   class TraceBuffer : public std::streambuf {
    public:
     explicit TraceBuffer(std::ostream* target);

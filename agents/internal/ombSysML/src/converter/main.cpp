@@ -53,6 +53,12 @@ class Output {
   // made already; false when that fails.
   bool open() {
     if (fd_ >= 0) return true;
+    // A folder at the path cannot be opened for writing (nor replaced).
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
     std::error_code ec;
     const std::filesystem::path target(path_);
     const std::filesystem::path folder =

@@ -112,6 +112,23 @@ OmbsysmlCounts countDocument(const CustomVisitor& visitor) {
   return counts;
 }
 
+// The line of the first string, quoted name or comment that holds a NUL
+// character, or 0 when none does (a NUL elsewhere is a character the lexer
+// reports and drops).
+size_t nulInText(ombsysml::Document& doc) {
+  antlr4::CommonTokenStream& tokens = doc.tokens();
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    antlr4::Token* token = tokens.get(i);
+    const size_t type = token->getType();
+    if (type != SysMLLexer::RULE_STRING_VALUE && type != SysMLLexer::RULE_UNRESTRICTED_NAME &&
+        type != SysMLLexer::RULE_REGULAR_COMMENT) {
+      continue;
+    }
+    if (token->getText().find('\0') != std::string::npos) return token->getLine();
+  }
+  return 0;
+}
+
 // The JSON generator keeps at most this many maps and arrays open at once;
 // a deeper document would come out broken (the text stops going deeper than
 // that, and the document is refused).
@@ -133,6 +150,24 @@ char* ombsysml::convertStream(antlr4::CharStream& input, const char* filePath, b
     } else {
       omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
               "string contains %zu errors, ignoring.", doc->syntaxErrors());
+    }
+    setConverted(converted, false);
+    return nullptr;
+  }
+
+  // A NUL character inside a string, a quoted name or a comment would cut
+  // that text where the document holds it (its texts end at a NUL).
+  if (const size_t line = nulInText(*doc); line != 0) {
+    if (filePath != nullptr) {
+      omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
+              "file '%s' has a NUL character in a string, a quoted name or a comment at line %zu, "
+              "which would cut its text, ignoring.",
+              filePath, line);
+    } else {
+      omb_log(OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
+              "string has a NUL character in a string, a quoted name or a comment at line %zu, "
+              "which would cut its text, ignoring.",
+              line);
     }
     setConverted(converted, false);
     return nullptr;
@@ -235,7 +270,6 @@ char* ombsysml_convert_file_to_arbelo_json(const char* filePath, bool* converted
   if (std::ferror(file.get()))
     return refuse(std::string("cannot be read (") + std::strerror(errno) + ")");
   file.reset();
-  if (text.find('\0') != std::string::npos) return refuse("is not a text file");
   ombsysml::InputStream input{std::string_view(text)};
   text = std::string();
   return _ombsysml_convert_to_arbelo_json(&input, filePath, converted, verbose);

@@ -45,15 +45,18 @@ class Cli : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the program in dir_ with the arguments; `home` sets HOME (unset
-  // when null); `fileLimit` caps the size of the files it writes.
+  // when null); `fileLimit` caps the size of the files it writes; with
+  // `oneStream` standard error goes where standard output goes (as with
+  // 2>&1), and all of it is in `out`.
   Outcome run(const std::vector<std::string>& args, const char* home = "/nonexistent-home",
-              rlim_t fileLimit = RLIM_INFINITY) {
+              rlim_t fileLimit = RLIM_INFINITY, bool oneStream = false) {
     const fs::path outPath = dir_ / ".stdout", errPath = dir_ / ".stderr";
     const pid_t pid = fork();
     if (pid == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(120);
       if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr))
         _exit(121);
+      if (oneStream && dup2(fileno(stdout), fileno(stderr)) < 0) _exit(121);
       if (home != nullptr) {
         setenv("HOME", home, 1);
       } else {
@@ -206,17 +209,20 @@ TEST_F(Cli, HomeExpansion) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(dir_ / "home/m.json"));
 
-  // Without HOME, "~" stays as it is, said, and the input is reported missing.
-  Outcome unset = run({"--in", "~/models/m.sysml", "--out", "m.json"}, nullptr);
-  EXPECT_EQ(unset.status, 255);
-  EXPECT_EQ(unset.err,
-            "ombSysML;ERROR;resolveUserPathIn;could not find path for home directory\n"
-            "ombSysML;ERROR;main;file '~/models/m.sysml' does not exist, ignoring.\n");
+  // Without HOME, or with an empty one, "~" stays as it is, said, and the
+  // input is reported missing.
+  for (const char* home : {static_cast<const char*>(nullptr), ""}) {
+    SCOPED_TRACE(home == nullptr ? "unset" : "empty");
+    Outcome unset = run({"--in", "~/models/m.sysml", "--out", "m.json"}, home);
+    EXPECT_EQ(unset.status, 255);
+    EXPECT_EQ(unset.err,
+              "ombSysML;ERROR;resolveUserPathIn;could not find path for home directory\n"
+              "ombSysML;ERROR;main;file '~/models/m.sysml' does not exist, ignoring.\n");
+  }
 }
 
 TEST_F(Cli, InputsThatAreNoModels) {
   writeFile(dir_ / "empty.sysml", "");
-  writeFile(dir_ / "binary.sysml", std::string("part def A;\0\x01\x02", 14));
   fs::create_directories(dir_ / "folder.sysml");
   {
     // A file beyond the input limit is refused without being read.
@@ -224,15 +230,43 @@ TEST_F(Cli, InputsThatAreNoModels) {
     huge.close();
     fs::resize_file(dir_ / "huge.sysml", kOmbsysmlMaxInputBytes + 1);
   }
-  Outcome r = run(
-      {"--in", "binary.sysml", "--in", "folder.sysml", "--in", "huge.sysml", "--out", "o.json"});
+  Outcome r = run({"--in", "folder.sysml", "--in", "huge.sysml", "--out", "o.json"});
   EXPECT_EQ(r.status, 255);
-  EXPECT_NE(r.err.find("file 'binary.sysml' is not a text file, ignoring."), std::string::npos)
-      << r.err;
   EXPECT_NE(r.err.find("file 'folder.sysml' is a directory, ignoring."), std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("file 'huge.sysml' is too large"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "o.json"));
+
+  // A NUL character is refused where it would cut a text of the document (a
+  // string, a quoted name, a comment), with its line; elsewhere the lexer
+  // reports it and drops it, like any character that begins no token.
+  const std::string nul(1, '\0');
+  const struct {
+    std::string text;
+    size_t line;  // 0: converts
+  } rows[] = {
+      {"part def A;" + nul + "\x01\x02\npart def B;\n", 0},
+      {"part def A {\n  attribute s : String = \"ab" + nul + "cd\";\n}\n", 2},
+      {"part def 'a" + nul + "b';\n", 1},
+      {"part def A {\n  doc /* a\n" + nul + " b */\n}\n", 2},
+      {"part def A; // a note" + nul + " is dropped\n", 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.text));
+    writeFile(dir_ / "nul.sysml", row.text);
+    Outcome nulRun = run({"--in", "nul.sysml", "--out", "nul.json"});
+    if (row.line == 0) {
+      EXPECT_EQ(nulRun.status, 0) << nulRun.err;
+      EXPECT_EQ(nulRun.err.find("ERROR"), std::string::npos) << nulRun.err;
+      EXPECT_TRUE(fs::exists(dir_ / "nul.json"));
+    } else {
+      EXPECT_EQ(nulRun.status, 255);
+      EXPECT_EQ(nulRun.err, "ombSysML;ERROR;_ombsysml_convert_to_arbelo_json;file 'nul.sysml' has a NUL "
+                            "character in a string, a quoted name or a comment at line " +
+                                std::to_string(row.line) + ", which would cut its text, ignoring.\n");
+      EXPECT_FALSE(fs::exists(dir_ / "nul.json"));
+    }
+  }
 
   // An empty file is an empty model, converted without a word.
   Outcome empty = run({"--in", "empty.sysml", "--out", "e.json"});
@@ -254,6 +288,21 @@ TEST_F(Cli, OutputFailures) {
   EXPECT_EQ(blocked.out.find("writing JSON result"), std::string::npos);
   EXPECT_NE(blocked.out.find("Post-processing finished"), std::string::npos);
 
+  // A folder at the output's path: the same, at the first converted input;
+  // the folder stays, and nothing is left beside it.
+  fs::create_directories(dir_ / "folder.json");
+  Outcome folder = run({"--in", "missing.sysml", "--in", "good.sysml", "--out", "folder.json"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err,
+            "ombSysML;ERROR;main;file 'missing.sysml' does not exist, ignoring.\n"
+            "ombSysML;ERROR;main;target file 'folder.json' could not be created or opened for "
+            "writing, aborting.\n");
+  EXPECT_NE(folder.out.find("parsing good.sysml"), std::string::npos);
+  EXPECT_EQ(folder.out.find("writing JSON result"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.json"));
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_NE(entry.path().filename().string().rfind(".folder.json.", 0), 0u) << entry.path();
+
   // A write that fails half-way: the output holds the whole documents
   // written before it, and no part of the failed one.
   Outcome alone = run({"--in", "good.sysml", "--out", "alone.json"});
@@ -271,6 +320,27 @@ TEST_F(Cli, OutputFailures) {
   for (const auto& entry : fs::directory_iterator(dir_)) {
     EXPECT_NE(entry.path().filename().string().rfind(".cut.json.", 0), 0u) << entry.path();
   }
+}
+
+// With both streams in one place (as the editor and `2>&1` read them), each
+// warning stands among the trace lines where it arose, not before them all.
+TEST_F(Cli, WarningsAmongTheTrace) {
+  writeFile(dir_ / "ghost.sysml", "part def A;\npart s { part a : A; connect a.p to ghost.q; }\n");
+  Outcome r = run({"--in", "ghost.sysml"}, "/nonexistent-home", RLIM_INFINITY, true);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const size_t start = r.out.find("Starting post-processing...");
+  const size_t warning = r.out.find(
+      "ombSysML;WARNING;_postProcessing_SystemView_Links;line 2: connection: no instance named "
+      "'ghost' in its container; no link is made for it\n");
+  const size_t finished = r.out.find("Post-processing finished");
+  ASSERT_NE(warning, std::string::npos) << r.out;
+  EXPECT_LT(r.out.find("Fin du parsing du projet"), start);
+  EXPECT_LT(start, warning);
+  EXPECT_LT(warning, finished);
+  // The trace line of the same record comes just before it.
+  EXPECT_LT(r.out.find("sysmlDefinition.connections: unknwown destinationinstance 'ghost'"), warning);
+  EXPECT_LT(r.out.find("--visitRuleRootNamespace END"), std::string::npos);
+  EXPECT_GT(r.out.find("--visitRuleRootNamespace END"), finished);
 }
 
 // Models as users write them, converted by the program in one run: one
