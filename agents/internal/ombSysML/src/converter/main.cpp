@@ -9,9 +9,12 @@
 // The output is written to a temporary file beside it and renamed into place
 // at the end, so a run that fails or is stopped never leaves a half-written
 // document: after a failed write the output holds the whole documents of the
-// inputs converted before it.
+// inputs converted before it.  Ctrl-C or SIGTERM ends the run at once: the
+// temporary file goes, and the program ends by that signal.
 #include <fcntl.h>
 #include <getopt.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +34,49 @@
 namespace {
 
 constexpr size_t kPathBytes = 4096;
+
+// The temporary file of the run, for the signal handler: its name is complete
+// whenever `temporaryNamed` is set.
+char temporaryName[kPathBytes + 64];
+volatile sig_atomic_t temporaryNamed = 0;
+
+// SIGINT and SIGTERM: the temporary file goes, then the signal ends the
+// process as it would have without a handler (the handler is reset on entry,
+// and the signal raised again is delivered when it returns).
+extern "C" void stopOnSignal(int signal) {
+  if (temporaryNamed != 0) ::unlink(temporaryName);
+  ::raise(signal);
+}
+
+void installStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = &stopOnSignal;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGTERM);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// Holds SIGINT and SIGTERM back for its lifetime (on this thread), so that
+// the temporary file and the handler's note of it come and go together.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, &before_);
+  }
+  ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 void printUsage() {
   std::printf("Usage example: ombSysML\n");
@@ -65,11 +111,16 @@ class Output {
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::filesystem::create_directories(folder, ec);
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (pattern.size() >= sizeof temporaryName) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    StopSignalsHeld held;
+    std::memcpy(temporaryName, pattern.c_str(), pattern.size() + 1);
+    fd_ = ::mkostemp(temporaryName, O_CLOEXEC);
     if (fd_ < 0) return false;
-    temporary_ = name.data();
+    temporary_ = temporaryName;
+    temporaryNamed = 1;
     // The permissions a newly created output would get.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -108,12 +159,14 @@ class Output {
     bool ok = ::fsync(fd_) == 0;
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
+    StopSignalsHeld held;
     if (ok && std::rename(temporary_.c_str(), path_.c_str()) != 0) ok = false;
     if (!ok) {
       const int saved = errno;
       ::unlink(temporary_.c_str());
       errno = saved;
     }
+    temporaryNamed = 0;
     temporary_.clear();
     return ok;
   }
@@ -125,7 +178,9 @@ class Output {
       fd_ = -1;
     }
     if (!temporary_.empty()) {
+      StopSignalsHeld held;
       ::unlink(temporary_.c_str());
+      temporaryNamed = 0;
       temporary_.clear();
     }
   }
@@ -148,6 +203,10 @@ std::string optionPath(const char* value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before the first call of the agent library, whose socket layer would
+  // otherwise install a handler that only notes the signal (the run would go
+  // on and write its output): the library keeps a handler installed before.
+  installStopHandlers();
   // Logging first: expanding the paths of the options may report.
   omb_log_set_console(true);
   omb_log_set_console_level(OMB_LOG_INFO);

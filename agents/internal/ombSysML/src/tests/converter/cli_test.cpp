@@ -322,6 +322,53 @@ TEST_F(Cli, OutputFailures) {
   }
 }
 
+// Ctrl-C or SIGTERM during a conversion stops the run there: no output, no
+// temporary file beside it, and the program ends by that signal.
+TEST_F(Cli, StoppedBySignal) {
+  std::string model = "port def Q { in y : Real; }\npackage Big {\n";
+  for (int i = 0; model.size() < (size_t(3) << 19); ++i) {
+    const std::string n = std::to_string(i);
+    model += "  part def D" + n + " { port p" + n + " : Q; attribute a" + n + " : Real; }\n";
+  }
+  model += "}\n";
+  writeFile(dir_ / "big.sysml", model);
+  for (int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signalNumber);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0 || !freopen("/dev/null", "w", stdout) ||
+          !freopen("/dev/null", "w", stderr))
+        _exit(121);
+      execl(OMBSYSML_PATH, OMBSYSML_PATH, "--in", "good.sysml", "--in", "big.sysml", "--out",
+            "out.json", static_cast<char*>(nullptr));
+      _exit(122);
+    }
+    // The first document is written (to the temporary file) once the first
+    // input has converted; the second takes long.
+    auto temporary = [&] {
+      for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().rfind(".out.json.", 0) == 0) return true;
+      return false;
+    };
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 2000 && !temporary(); ++i) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        ended = true;
+        break;
+      }
+      usleep(10000);
+    }
+    ASSERT_FALSE(ended) << "ended before the signal, status " << status;
+    ASSERT_TRUE(temporary());
+    kill(pid, signalNumber);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "status " << status;
+    EXPECT_FALSE(fs::exists(dir_ / "out.json"));
+    EXPECT_FALSE(temporary());
+  }
+}
+
 // With both streams in one place (as the editor and `2>&1` read them), each
 // warning stands among the trace lines where it arose, not before them all.
 TEST_F(Cli, WarningsAmongTheTrace) {
