@@ -527,11 +527,18 @@ class CustomVisitor : public SysMLBaseVisitor {
       omb_json_node_t* ioaNode);
   // Gives every instance typed by a part or item definition copies of that
   // definition's parts (the instance's own parts of the same names stand), at
-  // most kMaxPartCopies nodes in one view.
+  // most kMaxPartCopies nodes in one view, and none that would nest the
+  // document deeper than kMaxDocumentNesting.
   void _expandTypedInstances(omb_json_node_t* view);
+  struct CopyBounds {
+    size_t budget;          // nodes that may still be copied
+    bool tooDeep = false;   // a copy was left out for its depth
+  };
+  // `nesting`: the place of the node's map among the maps and arrays open
+  // in the document's text.
   void expandInstance(omb_json_node_t* node,
                       const SysMLUtils::TextMap<const omb_json_node_t*>& definitions,
-                      std::vector<std::string>& within, size_t& budget);
+                      std::vector<std::string>& within, CopyBounds& bounds, size_t nesting);
   void _postProcessing_SystemView(
       omb_json_node_t* view,
       const SysMLUtils::TextMap<std::string>& classUuidsToReplace,
@@ -547,6 +554,11 @@ class CustomVisitor : public SysMLBaseVisitor {
   // The most copies of parts that one view receives (a deep hierarchy of
   // definitions multiplies its parts at every level).
   static constexpr size_t kMaxPartCopies = 100000;
+  // The most maps and arrays that the document's text holds open at once
+  // (the JSON generator's limit); the view's map is the third of them
+  // (the document's map, "systemViews", the view).
+  static constexpr size_t kMaxDocumentNesting = 127;
+  static constexpr size_t kViewNesting = 3;
   // Places the children of a system-view node in its children viewport and
   // returns the size of the area they need.
   std::pair<double, double> _layoutSystemViewInstances(omb_json_node_t* arrayNode,

@@ -261,6 +261,31 @@ void renew(omb_json_node_t* node) {
   }
 }
 
+// Makes a node whose map would be the `nesting`-th one open in the document's
+// text fit the generator's limit: the parts below it that would nest deeper
+// go, the nearest first kept as far as they fit; the node itself goes (null)
+// when even its own map does not fit.  False when anything went.
+bool fitsNesting(omb_json_node_t*& node, size_t nesting) {
+  constexpr size_t kMax = CustomVisitor::kMaxDocumentNesting;
+  if (nesting - 1 + jsonNesting(node) <= kMax) return true;
+  if (omb_json_node_t* children = childrenOf(node); children != nullptr && nesting + 1 <= kMax) {
+    size_t kept = 0;
+    for (size_t i = 0; i < children->u.array.len; ++i) {
+      omb_json_node_t* child = children->u.array.values[i];
+      if (child != nullptr && child->type == OMB_JSON_MAP) {
+        fitsNesting(child, nesting + 2);
+      } else {
+        destroyNode(&child);
+      }
+      if (child != nullptr) children->u.array.values[kept++] = child;
+    }
+    children->u.array.len = kept;
+  }
+  // What is not a part (its facts) stays whole, or the node goes.
+  if (nesting - 1 + jsonNesting(node) > kMax) destroyNode(&node);
+  return false;
+}
+
 }  // namespace
 
 void CustomVisitor::_expandTypedInstances(omb_json_node_t* view) {
@@ -284,20 +309,29 @@ void CustomVisitor::_expandTypedInstances(omb_json_node_t* view) {
   }
   if (definitions.empty()) return;
   std::vector<std::string> within;  // the classes of the instances around the one expanded
-  size_t budget = kMaxPartCopies;
-  expandInstance(view, definitions, within, budget);
-  if (budget == 0) {
+  CopyBounds bounds{kMaxPartCopies};
+  expandInstance(view, definitions, within, bounds, kViewNesting);
+  if (bounds.budget == 0) {
     out() << "the parts of typed usages are not all shown: more than " << kMaxPartCopies
           << " copies\n";
     warn("_postProcessing_SystemView", 0,
          "the view would hold more than " + std::to_string(kMaxPartCopies) +
              " copies of the parts of typed usages: the rest are left out");
   }
+  if (bounds.tooDeep) {
+    out() << "the parts of typed usages are not all shown: the document would nest deeper "
+          << "than " << kMaxDocumentNesting << " levels\n";
+    warn("_postProcessing_SystemView", 0,
+         "copies of the parts of typed usages would nest the document deeper than it can be "
+         "written (" + std::to_string(kMaxDocumentNesting) +
+             " levels): the deeper ones are left out");
+  }
 }
 
 void CustomVisitor::expandInstance(omb_json_node_t* node,
                                    const TextMap<const omb_json_node_t*>& definitions,
-                                   std::vector<std::string>& within, size_t& budget) {
+                                   std::vector<std::string>& within, CopyBounds& bounds,
+                                   size_t nesting) {
   std::string classUuid(stringMemberView(node, "class"));
   bool entered = false;
   if (!classUuid.empty()) {
@@ -310,7 +344,8 @@ void CustomVisitor::expandInstance(omb_json_node_t* node,
     if (!recursive && definition != definitions.end() && definition->second != node &&
         definitionInstances_.count(stringMemberView(node, "uuid")) == 0) {
       const omb_json_node_t* parts = childrenOf(definition->second);
-      for (size_t i = 0; parts != nullptr && i < jsonArrayNode_count(parts) && budget > 0; ++i) {
+      for (size_t i = 0; parts != nullptr && i < jsonArrayNode_count(parts) && bounds.budget > 0;
+           ++i) {
         const omb_json_node_t* part = parts->u.array.values[i];
         if (part == nullptr || part->type != OMB_JSON_MAP) continue;
         // What the usage declares of its own stands in place of the part of that name.
@@ -322,13 +357,18 @@ void CustomVisitor::expandInstance(omb_json_node_t* node,
         }
         if (own) continue;
         const size_t size = countNodes(part);
-        if (size > budget) {
-          budget = 0;
+        if (size > bounds.budget) {
+          bounds.budget = 0;
           break;
         }
-        budget -= size;
         omb_json_node_t* copy = copyNode(part);
         renew(copy);
+        // The copy's map goes below the node's map and its "children".
+        if (!fitsNesting(copy, nesting + 2)) {
+          bounds.tooDeep = true;
+          if (copy == nullptr) continue;
+        }
+        bounds.budget -= countNodes(copy);
         moveInto(arrayMember(node, "children"), nullptr, &copy);
       }
     }
@@ -339,7 +379,7 @@ void CustomVisitor::expandInstance(omb_json_node_t* node,
     for (size_t i = 0; i < jsonArrayNode_count(children); ++i) {
       omb_json_node_t* child = children->u.array.values[i];
       if (child != nullptr && child->type == OMB_JSON_MAP)
-        expandInstance(child, definitions, within, budget);
+        expandInstance(child, definitions, within, bounds, nesting + 2);
     }
   }
   if (entered) within.pop_back();

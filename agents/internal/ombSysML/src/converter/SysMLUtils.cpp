@@ -317,6 +317,27 @@ size_t jsonArrayNode_count(const omb_json_node_t* node) {
   return node->u.array.len;
 }
 
+size_t jsonNesting(const omb_json_node_t* root) {
+  if (root == nullptr) return 0;
+  size_t deepest = 0;
+  std::vector<std::pair<const omb_json_node_t*, size_t>> stack{{root, 0}};
+  while (!stack.empty()) {
+    auto [node, above] = stack.back();
+    stack.pop_back();
+    if (node == nullptr) continue;
+    if (node->type == OMB_JSON_MAP) {
+      deepest = std::max(deepest, above + 1);
+      for (size_t i = 0; i < node->u.object.len; ++i)
+        stack.push_back({node->u.object.values[i], above + 1});
+    } else if (node->type == OMB_JSON_ARRAY) {
+      deepest = std::max(deepest, above + 1);
+      for (size_t i = 0; i < node->u.array.len; ++i)
+        stack.push_back({node->u.array.values[i], above + 1});
+    }
+  }
+  return deepest;
+}
+
 omb_json_node_t* jsonArrayNode_first(const omb_json_node_t* node) {
   OMBSYSML_REQUIRE(node);
   OMBSYSML_REQUIRE(jsonNodeIsArray(node));

@@ -129,6 +129,9 @@ bool jsonNodeIsDouble(const omb_json_node_t* node);
 bool jsonNodeIsBool(const omb_json_node_t* node);
 
 size_t jsonArrayNode_count(const omb_json_node_t* node);
+// The maps and arrays open at once at the deepest place of a tree (the node
+// itself counted when it is one; 0 for a null node).
+size_t jsonNesting(const omb_json_node_t* node);
 omb_json_node_t* jsonArrayNode_first(const omb_json_node_t* node);
 omb_json_node_t* jsonArrayNode_last(const omb_json_node_t* node);
 

@@ -62,28 +62,6 @@ void writeTree(SysMLUtils::JsonText& json, const omb_json_node_t* node) {
   }
 }
 
-// Maps and arrays open at once at the deepest place of a tree.
-size_t nesting(const omb_json_node_t* root) {
-  if (root == nullptr) return 0;
-  size_t deepest = 0;
-  std::vector<std::pair<const omb_json_node_t*, size_t>> stack{{root, 0}};
-  while (!stack.empty()) {
-    auto [node, above] = stack.back();
-    stack.pop_back();
-    if (node == nullptr) continue;
-    if (node->type == OMB_JSON_MAP) {
-      deepest = std::max(deepest, above + 1);
-      for (size_t i = 0; i < node->u.object.len; ++i)
-        stack.push_back({node->u.object.values[i], above + 1});
-    } else if (node->type == OMB_JSON_ARRAY) {
-      deepest = std::max(deepest, above + 1);
-      for (size_t i = 0; i < node->u.array.len; ++i)
-        stack.push_back({node->u.array.values[i], above + 1});
-    }
-  }
-  return deepest;
-}
-
 size_t entries(const omb_json_node_t* array) {
   return array != nullptr && array->type == OMB_JSON_ARRAY ? array->u.array.len : 0;
 }
@@ -132,7 +110,7 @@ size_t nulInText(ombsysml::Document& doc) {
 // The JSON generator keeps at most this many maps and arrays open at once;
 // a deeper document would come out broken (the text stops going deeper than
 // that, and the document is refused).
-constexpr size_t kMaxNesting = 127;
+constexpr size_t kMaxNesting = CustomVisitor::kMaxDocumentNesting;
 
 }  // namespace
 
@@ -208,8 +186,10 @@ char* ombsysml::convertStream(antlr4::CharStream& input, const char* filePath, b
     // levels above each library tree), "systemViews" (one level above the
     // view).
     const size_t depth =
-        std::max({2 + nesting(visitor.classesRoot), 2 + nesting(visitor.reqsRoot),
-                  2 + nesting(visitor.typesRoot), 2 + nesting(visitor.systemView)});
+        std::max({2 + SysMLUtils::jsonNesting(visitor.classesRoot),
+                  2 + SysMLUtils::jsonNesting(visitor.reqsRoot),
+                  2 + SysMLUtils::jsonNesting(visitor.typesRoot),
+                  2 + SysMLUtils::jsonNesting(visitor.systemView)});
     omb_log(
         OMB_LOG_ERROR, "_ombsysml_convert_to_arbelo_json",
         "the document of %s nests too deeply to be written (%zu levels, at most %zu), ignoring.",

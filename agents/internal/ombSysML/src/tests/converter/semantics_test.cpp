@@ -360,6 +360,52 @@ TEST(Semantics, CopiesOfPartsStopAtTheirBound) {
   EXPECT_GT(nodes, CustomVisitor::kMaxPartCopies / 2);
 }
 
+// Copies of parts stop where the document would nest deeper than its text can
+// be written, and say so: a long chain of typed parts still converts, its
+// copies as deep as the document allows.
+TEST(Semantics, CopiesOfPartsStopWhereTheDocumentWouldNestTooDeeply) {
+  auto chain = [](int length) {
+    std::string text = "part def L0;\n";
+    for (int i = 1; i <= length; ++i)
+      text += "part def L" + std::to_string(i) + " { part a : L" + std::to_string(i - 1) + "; }\n";
+    return text + "part top : L" + std::to_string(length) + ";\n";
+  };
+  // How many parts "a" lie one inside the other below top.
+  auto depthBelowTop = [](const omb_json_node_t* view) {
+    const omb_json_node_t* node = nullptr;
+    eachNode(view, nullptr, [&](const omb_json_node_t* n, const omb_json_node_t*) {
+      if (node == nullptr && stringMember(n, "name") == "top") node = n;
+    });
+    size_t depth = 0;
+    while (node != nullptr) {
+      const omb_json_node_t* children = member(node, "children");
+      node = children != nullptr && jsonArrayNode_count(children) > 0 ? jsonArrayNode_first(children)
+                                                                       : nullptr;
+      if (node != nullptr) ++depth;
+    }
+    return depth;
+  };
+  {
+    Walk w(chain(20));
+    EXPECT_TRUE(w.v().warnings.empty());
+    Doc doc(chain(20));
+    EXPECT_EQ(depthBelowTop(doc.view()), 20u);
+  }
+  Walk w(chain(69));
+  ASSERT_EQ(w.v().warnings.size(), 1u);
+  EXPECT_NE(w.v().warnings[0].find("copies of the parts of typed usages would nest the document "
+                                   "deeper than it can be written (127 levels): the deeper ones "
+                                   "are left out"),
+            std::string::npos)
+      << w.v().warnings[0];
+  Doc doc(chain(69));
+  ASSERT_NE(doc.tree.node, nullptr);
+  EXPECT_LE(jsonNesting(doc.tree.node), CustomVisitor::kMaxDocumentNesting);
+  // Top's map is the 7th level open; each part below it two more.
+  EXPECT_GE(depthBelowTop(doc.view()), 55u);
+  EXPECT_LT(depthBelowTop(doc.view()), 69u);
+}
+
 TEST(Semantics, InoutPortsTakeTheKindTheirPlaceGives) {
   Doc doc(R"(package L {
   port def Wire;
