@@ -159,6 +159,8 @@ void CustomVisitor::releaseWalkState() {
   definitionInstances_.clear();
   inFlightTypes_.clear();
   endPaths_.clear();
+  singleIOPorts_.clear();
+  portIOs_.clear();
 }
 
 // ---- Trace ----

@@ -629,6 +629,16 @@ class CustomVisitor : public SysMLBaseVisitor {
   // type's class of each class made for a usage that adds ports.
   SysMLUtils::TextMap<bool> definitionInstances_;
   SysMLUtils::TextMap<std::string> inFlightTypes_;
+  // The input or output that a named port whose definition has a single
+  // directed feature gives ("p_x" for the port p of the feature x), by the
+  // class's identifier while it is collected: a connection's end that names
+  // the port means that IO.  For the link step, by the final identifier
+  // ("uuid\nport").
+  struct PortIO {
+    std::string classUuid, port, io;
+  };
+  std::vector<PortIO> singleIOPorts_;
+  SysMLUtils::TextMap<std::string> portIOs_;
   // Records by "uuid" in classesRoot (the first of each), for the instance
   // step.
   SysMLUtils::TextMap<omb_json_node_t*> classIndex_;

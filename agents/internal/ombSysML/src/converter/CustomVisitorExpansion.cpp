@@ -97,6 +97,10 @@ omb_json_node_t* CustomVisitor::_instantiateSysMLV2port(
       for (omb_json_node_t* target : {first, second}) {
         if (target == nullptr) continue;
         omb_json_node_t* io = _createRuvideviIO(port, feature, detailedTypeUuids, definition);
+        if (count == 1 && target == first && member(port, "name") != nullptr) {
+          singleIOPorts_.push_back(
+              PortIO{stringMember(result, "uuid"), stringMember(port, "name"), stringMember(io, "name")});
+        }
         moveInto(target, nullptr, &io);
       }
     }

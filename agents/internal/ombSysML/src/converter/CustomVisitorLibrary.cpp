@@ -139,6 +139,12 @@ void CustomVisitor::_postProcessing_SystemView(
     if (uuid != nullptr && uuid->type == OMB_JSON_STRING)
       classIndex_.emplace(jsonStringNode_valueAsStdString(uuid), record);
   }
+  portIOs_.clear();
+  for (const PortIO& entry : singleIOPorts_) {
+    auto renamed = classUuidsToReplace.find(entry.classUuid);
+    const std::string& uuid = renamed != classUuidsToReplace.end() ? renamed->second : entry.classUuid;
+    portIOs_.emplace(uuid + "\n" + entry.port, entry.io);
+  }
   _expandTypedInstances(view);
   _postProcessing_SystemView_Instance(view, true, classUuidsToReplace);
   if (definitionsContainer != nullptr)

@@ -506,8 +506,10 @@ void CustomVisitor::linkRecords(omb_json_node_t* others, const omb_json_node_t* 
     }
     const std::string sourceInstanceUuid = stringMember(source, "uuid");
     const std::string destinationInstanceUuid = stringMember(destination, "uuid");
-    auto ioInfo = [&](const omb_json_node_t* instance, const std::string& ioName,
-                      IOKind& kind) -> bool {
+    // `ioName` becomes the name of the IO found: an end that names a port
+    // whose definition has a single directed feature means the one IO it
+    // gives (p_x for the port p).
+    auto ioInfo = [&](const omb_json_node_t* instance, std::string& ioName, IOKind& kind) -> bool {
       const std::string_view classUuid = stringMemberView(instance, "class");
       if (classUuid.empty()) {
         out() << "Instance is not a class instance";
@@ -520,15 +522,25 @@ void CustomVisitor::linkRecords(omb_json_node_t* others, const omb_json_node_t* 
       }
       const omb_json_node_t* definition = member(found->second, "definition");
       if (definition == nullptr || definition->type != OMB_JSON_MAP) return false;
-      const bool isInput = definitionHasIO(definition, "inputs", ioName);
-      const bool isOutput = definitionHasIO(definition, "outputs", ioName);
+      bool isInput = definitionHasIO(definition, "inputs", ioName);
+      bool isOutput = definitionHasIO(definition, "outputs", ioName);
+      if (!isInput && !isOutput) {
+        auto single = portIOs_.find(std::string(classUuid) + "\n" + ioName);
+        if (single != portIOs_.end()) {
+          isInput = definitionHasIO(definition, "inputs", single->second);
+          isOutput = definitionHasIO(definition, "outputs", single->second);
+          if (isInput || isOutput) ioName = single->second;
+        }
+      }
       kind = isInput && isOutput ? IOKind::InOut : isInput ? IOKind::Input : IOKind::Output;
       return isInput || isOutput;
     };
     IOKind sourceKind = IOKind::Output;
     IOKind destinationKind = IOKind::Input;
-    const bool sourceFound = ioInfo(source, sourcePortValue, sourceKind);
-    const bool destinationFound = ioInfo(destination, destinationPortValue, destinationKind);
+    std::string sourceIO = sourcePortValue;
+    std::string destinationIO = destinationPortValue;
+    const bool sourceFound = ioInfo(source, sourceIO, sourceKind);
+    const bool destinationFound = ioInfo(destination, destinationIO, destinationKind);
     if (!sourceFound) {
       out() << arrayPath << ": source instance '" << sourceNameValue
             << "' does not have an IO named '" << sourcePortValue << "'\n";
@@ -565,8 +577,8 @@ void CustomVisitor::linkRecords(omb_json_node_t* others, const omb_json_node_t* 
       }
     }
     omb_json_node_t* linkNode = createOtherLink(
-        sourceInstanceUuid, sourcePortValue, sourceKind == IOKind::Input, destinationInstanceUuid,
-        destinationPortValue, destinationKind == IOKind::Input);
+        sourceInstanceUuid, sourceIO, sourceKind == IOKind::Input, destinationInstanceUuid,
+        destinationIO, destinationKind == IOKind::Input);
     OMBSYSML_REQUIRE(linkNode);
     moveInto(others, nullptr, &linkNode);
   }

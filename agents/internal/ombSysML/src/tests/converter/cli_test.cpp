@@ -438,9 +438,10 @@ TEST_F(Cli, ModelFilesEndToEnd) {
   }
   EXPECT_EQ(r.err.find(";ERROR;"), std::string::npos) << r.err;
 
-  // The vehicle's usage side: three links between the instances of car
-  // (the connection and the flow of fuel, the drive shaft), from output
-  // to input as the ports' directions say.
+  // The vehicle's links: the connection of fuel inside the definition
+  // Vehicle (its ends name the ports, each of one directed feature), and
+  // those between the instances of car (the connection and the flow of fuel,
+  // the drive shaft), from output to input as the ports' directions say.
   Owned vehicle(json(documents[0]));
   ASSERT_NE(vehicle.node, nullptr);
   const omb_json_node_t* view =
@@ -468,6 +469,7 @@ TEST_F(Cli, ModelFilesEndToEnd) {
   }
   // The connection and the flow between the same IOs give one link.
   EXPECT_EQ(links, (std::vector<std::string>{
+                       "tank.fuelOut_fuel(OUTPUT) -> engine.fuel_fuel(INPUT)",
                        "tank.fuelOut_fuel(OUTPUT) -> engine.fuel_fuel(INPUT)",
                        "engine.drive(OUTPUT) -> pump.shaft(INPUT)",
                    }));

@@ -441,6 +441,44 @@ TEST(Semantics, InoutPortsTakeTheKindTheirPlaceGives) {
                           }));
 }
 
+// A port whose definition has a single directed feature x is the one IO p_x:
+// an end that names the port p joins that IO (the IO's own name works too).
+TEST(Semantics, AnEndNamingAPortOfOneDirectedFeatureJoinsItsIO) {
+  std::string err;
+  testing::internal::CaptureStderr();
+  omb_log_set_console(true);
+  Doc doc(R"(package S {
+  port def Out1 { out x : Real; }
+  port def In1 { in y : Real; }
+  port def Both { inout z : Real; }
+  port def Two { in a : Real; out b : Real; }
+  part def A { port p : Out1; port t : Two; }
+  part def B { port q : In1; port w : Both; port k : ~Out1; }
+  part s {
+    part a : A;
+    part b : B;
+    part c : A { port r : Out1; }
+    connect a.p to b.q;
+    connect a.p_x to b.q;
+    connect c.r to b.w;
+    connect a.p to b.k;
+    connect a.t to b.q;
+    flow from a.p to b.q;
+  }
+})");
+  omb_log_set_console(false);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(linksOf(doc), (std::vector<std::string>{
+                              // The flow, the port and the IO itself: one link.
+                              "a.p_x(OUTPUT)->b.q_y(INPUT)",
+                              "c.r_x(OUTPUT)->b.w_z(INPUT)",  // a port the usage adds; inout
+                              "a.p_x(OUTPUT)->b.k_x(INPUT)",  // conjugated
+                              "a.t(OUTPUT)->b.q_y(INPUT)",    // two features: the port's own IO
+                          }))
+      << err;
+  EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
+}
+
 // A direction keyword belongs to the usage that it prefixes: the usages
 // nested in that usage's body neither take it nor end it.
 TEST(Semantics, DirectionBelongsToTheUsageItPrefixes) {
