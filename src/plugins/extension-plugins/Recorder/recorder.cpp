@@ -7,8 +7,6 @@
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
-#include "document/system/systemviewinternalagentconfig.h"
-#include "document/system/systemviewinternalagentcontroller.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
@@ -106,9 +104,6 @@ Recorder::Recorder(SystemViewClassInstance* classInstance, const QString& execut
                     _onEncounteredAgentInfoCreated(record, agent);
             });
     _loadClassInstance();
-    // Met while it already runs (a window opened, a document opened, on a recorder started by
-    // hand), the running copy came before the line the editor made up for it.
-    _forgetUnusedDefaultLinesOfRunningCopies();
 }
 
 Recorder::~Recorder()
@@ -212,7 +207,6 @@ void Recorder::_onRunningAgentInfoCreated(RunningAgentInfo* info)
             qWarning() << "cannot be off with an agent instance uuid";
         qDebug() << "Recorder instance updated from RunningAgentInfo" << recorderMaskedCommandLine(info->commandLine());
         _linkRunningAgentInfoWithRecorderInstance(info, offline.first());
-        _forgetUnusedDefaultLines(offline.first());
     } else if (offline.isEmpty()) {
         RecorderInstance* created = _createRecorderInstance(record, agent);
         if (!created)
@@ -220,68 +214,11 @@ void Recorder::_onRunningAgentInfoCreated(RunningAgentInfo* info)
         qDebug() << "New recorder instance created from RunningAgentInfo"
                  << recorderMaskedCommandLine(info->commandLine());
         _linkRunningAgentInfoWithRecorderInstance(info, created);
-        _forgetUnusedDefaultLines(created);
     } else {
         qCritical() << "Multiple recorder instance detected with same command line. It is not supposed to be the case. "
                        "A cleanup phase should have removed duplicates command lines after a disconnection of a "
                        "recorder instance";
     }
-}
-
-bool Recorder::_isUnusedDefaultLine(RecorderInstance* instance) const
-{
-    EncounteredAgentsOnHost* record = instance ? instance->encounteredAgentsOnHost() : nullptr;
-    EncounteredAgentInfo* agent = instance ? instance->encounteredAgentInfo() : nullptr;
-    auto* controller = _classInstance ? qobject_cast<SystemViewInternalAgentController*>(_classInstance->controller())
-                                      : nullptr;
-    if (!record || !agent || !controller || instance->isOn() || !record->isAttachedToArbelo()
-        || controller->defaultExecutablePath().isEmpty())
-        return false;
-    const QString made = SystemViewInternalAgentConfig::defaultCommandLineFromExe(controller->defaultExecutablePath(),
-                                                                                  _classInstance->name(), true);
-    return ArbeloUtils::commandLinesEqual(agent->commandLine(), made);
-}
-
-void Recorder::_forgetUnusedDefaultLines(RecorderInstance* adopted)
-{
-    // Another view's recorder bearing this one's name stands beside it: this recorder keeps its own
-    // line and options, never started, instead of taking those of the other view's.
-    if (!adopted || _isUnusedDefaultLine(adopted) || _runsForAnotherView(adopted))
-        return;
-    for (RecorderInstance* instance : _instances.toList()) {
-        if (instance == adopted || !_isUnusedDefaultLine(instance))
-            continue;
-        EncounteredAgentsOnHost* record = instance->encounteredAgentsOnHost();
-        EncounteredAgentInfo* agent = instance->encounteredAgentInfo();
-        qDebug() << "The running recorder" << adopted->agentInstanceUuid() << "replaces the default command line"
-                 << recorderMaskedCommandLine(agent->commandLine());
-        deleteRecorderInstance(instance);
-        // Outside the undo history, as the running agent's own line came in.
-        record->deleteEncounteredAgentInfo(agent);
-        SystemDocumentHandler::instance()->sethasNonUndoableChanges(true);
-    }
-}
-
-bool Recorder::_runsForAnotherView(RecorderInstance* adopted) const
-{
-    RunningAgentInfo* info = adopted ? adopted->runningAgentInfo() : nullptr;
-    SystemDocument* document = SystemDocumentHandler::instance()->document();
-    if (!info || !document || !_classInstance)
-        return false;
-    const SystemView* own = _classInstance->systemView() ? _classInstance->systemView() : document->currentSystemView();
-    for (SystemView* view : document->systemViews()) {
-        if (!view || view == own)
-            continue;
-        for (SystemViewClassInstance* other : view->getAllAgentInstancesWithName(info->agentName())) {
-            for (EncounteredAgentsOnHost* record : other->getAllEncounteredAgentsOnHost()) {
-                for (EncounteredAgentInfo* agent : record->agents()) {
-                    if (ArbeloUtils::commandLinesEqual(agent->commandLine(), info->commandLine()))
-                        return true;
-                }
-            }
-        }
-    }
-    return false;
 }
 
 void Recorder::_onRunningAgentInfoRemoved(RunningAgentInfo* info)
@@ -308,21 +245,9 @@ void Recorder::_onEncounteredAgentInfoCreated(EncounteredAgentsOnHost* record, E
                  << ". A recorder instance already exists with the same command line";
         return;
     }
-    if (_createRecorderInstance(record, agent)) {
+    if (_createRecorderInstance(record, agent))
         qDebug() << "New recorder instance created from encounteredAgentInfo"
                  << recorderMaskedCommandLine(agent->commandLine());
-        // A line made up while a running copy stands for the recorder goes (once the one that
-        // announced it is done with it).
-        QMetaObject::invokeMethod(this, &Recorder::_forgetUnusedDefaultLinesOfRunningCopies, Qt::QueuedConnection);
-    }
-}
-
-void Recorder::_forgetUnusedDefaultLinesOfRunningCopies()
-{
-    for (RecorderInstance* instance : _instances.toList()) {
-        if (instance->isOn())
-            _forgetUnusedDefaultLines(instance);
-    }
 }
 
 RecorderInstance* Recorder::_createRecorderInstance(EncounteredAgentsOnHost* record, EncounteredAgentInfo* agent)

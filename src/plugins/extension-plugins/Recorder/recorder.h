@@ -63,17 +63,6 @@ private:
     void _registerRecorderInstance(RecorderInstance* recorderInstance);
     bool _unregisterRecorderInstance(RecorderInstance* recorderInstance);
     void _linkRunningAgentInfoWithRecorderInstance(RunningAgentInfo* info, RecorderInstance* recorderInstance);
-    // Whether that instance stands for nothing but the command line the editor made up for a
-    // recorder placed without any (its default line on the editor's machine), and is off.
-    bool _isUnusedDefaultLine(RecorderInstance* instance) const;
-    // A running recorder linked to `adopted` is the recorder of the class instance: the made-up
-    // line of the editor's machine goes with its instance (a second copy would start from it),
-    // unless that running recorder is another view's.
-    void _forgetUnusedDefaultLines(RecorderInstance* adopted);
-    // Whether the recorder running for `adopted` runs with a line that an agent of another view
-    // of the document records: that view's recorder, met here under the same name.
-    bool _runsForAnotherView(RecorderInstance* adopted) const;
-    void _forgetUnusedDefaultLinesOfRunningCopies();
     void _unlinkRunningAgentInfo(const QString& agentUuid);
     void _addMappingRecorderInputs(RecorderInstance* recorderInstance);
     void _removeMappingRecorderInputs(RecorderInstance* recorderInstance);

@@ -20,6 +20,9 @@ DropArea {
     property var dragKeys: [root.io && root.io.isTrigger ? "TRIGGER" : "IO"]
 
     readonly property point position: {
+        // (an item placing its points before it has its instance)
+        if (!root.instance)
+            return Qt.point(0, 0)
         // Re-evaluated when the instance's size or the IO's row changes.
         root.instance.width
         root.instance.height

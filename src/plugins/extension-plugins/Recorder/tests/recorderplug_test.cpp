@@ -2341,10 +2341,10 @@ TEST_F(RecorderDocument, RecordersRenamedBeforeTheirFirstStartCountTheirRecordin
 }
 
 // A recorder started by hand under the name of a placed one, already running when the window
-// opens (the editor started again on its document): one row stands for it, on, telling where it
-// keeps its records, and the line the editor made up for the placed one is gone. Stopped with all
-// agents, the row says off, still alone.
-TEST_F(RecorderDocument, ARunningCopyMetWhenTheWindowOpensIsItsRecordersOnlyRow)
+// opens (the editor started again on its document): it is a row of its own, on, telling where it
+// keeps its records, beside the placed recorder's row, off, which keeps the line the editor made up
+// for it, in the document too. Stopped with all agents, both rows say off.
+TEST_F(RecorderDocument, ARunningCopyMetWhenTheWindowOpensIsARowBesideThePlacedLine)
 {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
         GTEST_SKIP() << "the window test runs under its own X server (ctest)";
@@ -2353,6 +2353,7 @@ TEST_F(RecorderDocument, ARunningCopyMetWhenTheWindowOpensIsItsRecordersOnlyRow)
     ASSERT_EQ(allInstances().size(), 1);
     SystemViewClassInstance* placed = allInstances().first()->instance();
     ASSERT_TRUE(placed);
+    const QString made = commandLineOf(allInstances().first());
     module.reset(); // its window closed
     QDir(folder.path()).mkpath("db");
     QProcess byHand;
@@ -2374,24 +2375,31 @@ TEST_F(RecorderDocument, ARunningCopyMetWhenTheWindowOpensIsItsRecordersOnlyRow)
         plugin, [](ArbeloModulePlugin* open) { open->onApplicationAboutToQuit(); });
     ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
     const auto rows = [&] { return recorderRows(window); };
-    ASSERT_TRUE(waitUntil([&] { return !rows().isEmpty() && recorderRowText(rows().first(), "recorderState").startsWith("On"); },
-                          20000));
-    QTest::qWait(500); // anything made up afterwards would show by now
-    QList<QQuickItem*> shown = rows();
-    ASSERT_EQ(shown.size(), 1) << recorderRowText(shown.last(), "recorderState").toStdString();
-    EXPECT_EQ(shown.first()->objectName(), QStringLiteral("recorderRow_Recorder"));
+    const auto shownRows = [&] {
+        QStringList texts;
+        for (QQuickItem* row : rows())
+            texts << recorderRowText(row, "recorderState").section(QLatin1Char(' '), 0, 0) + " "
+                         + recorderRowText(row, "recorderStore");
+        texts.sort();
+        return texts;
+    };
+    const QStringList running{"Off no store", "On " + folder.filePath("db")};
+    ASSERT_TRUE(waitUntil([&] { return shownRows() == running; }, 20000)) << qPrintable(shownRows().join('\n'));
+    QTest::qWait(500); // anything removed or made up afterwards would show by now
+    EXPECT_EQ(shownRows(), running);
+    for (QQuickItem* row : rows())
+        EXPECT_EQ(row->objectName(), QStringLiteral("recorderRow_Recorder"));
     const QStringList lines = commandLinesOf(placed);
-    ASSERT_EQ(lines.size(), 1) << qPrintable(lines.join('\n'));
-    EXPECT_EQ(recorderRowText(shown.first(), "recorderStore"), folder.filePath("db")) << qPrintable(lines.join('\n'));
+    ASSERT_EQ(lines.size(), 2) << qPrintable(lines.join('\n'));
+    EXPECT_TRUE(lines.contains(made)) << qPrintable(lines.join('\n'));
     QTest::qWait(100);
     UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-running-copy-row"));
 
     SystemViewManager::instance()->stopAllAgents();
-    ASSERT_TRUE(waitUntil([&] { return !rows().isEmpty() && recorderRowText(rows().first(), "recorderState").startsWith("Off"); },
-                          20000));
+    const QStringList stopped{"Off " + folder.filePath("db"), "Off no store"};
+    ASSERT_TRUE(waitUntil([&] { return shownRows() == stopped; }, 20000)) << qPrintable(shownRows().join('\n'));
     QTest::qWait(300);
-    shown = rows();
-    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(shownRows(), stopped);
     UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-running-copy-stopped"));
 }
 
@@ -2825,18 +2833,21 @@ TEST(RecorderWindow, TheDropAreaTakesOneDroppedFile)
     EXPECT_FALSE(overlay->isVisible());
 }
 
-// A recorder started by hand on the network, named like the recorder the window placed, is that
-// recorder's running copy: the command line the editor made up for it is forgotten, so that one
-// row stands for it and "Start all agents" starts no second copy (without its store) beside it,
-// nor after it stopped. A recorder placed next gets a name of its own.
-TEST_F(RecorderDocument, ARecorderStartedByHandIsThePlacedRecordersRunningCopy)
+// A recorder started by hand on the network, named like the recorder the window placed, is bound
+// to that recorder as an instance of its own, with its line and store, while the line the editor
+// made up for the placed one stays, off, in its row and in the document. "Start all agents" starts
+// nothing beside the running copy; once it stopped, it starts each line the recorder holds. A
+// recorder placed next gets a name of its own.
+TEST_F(RecorderDocument, ARecorderStartedByHandIsAnInstanceBesideThePlacedLine)
 {
     connectEditor();
     module->createRecorder(); // as the window does on a view without a recorder
     ASSERT_EQ(allInstances().size(), 1);
-    SystemViewClassInstance* placed = allInstances().first()->instance();
+    RecorderInstance* own = allInstances().first();
+    SystemViewClassInstance* placed = own->instance();
     ASSERT_TRUE(placed);
     EXPECT_EQ(placed->name(), QStringLiteral("Recorder"));
+    const QString made = commandLineOf(own);
     const auto lines = [&] { return commandLinesOf(placed); };
 
     QDir(folder.path()).mkpath("db");
@@ -2848,40 +2859,50 @@ TEST_F(RecorderDocument, ARecorderStartedByHandIsThePlacedRecordersRunningCopy)
         byHand.terminate();
         byHand.waitForFinished(5000);
     });
-    ASSERT_TRUE(waitUntil([&] { return placed->numberOfRunningInstances() == 1 && allInstances().size() == 1
-                                       && allInstances().first()->isOn(); }, 20000))
+    ASSERT_TRUE(waitUntil([&] { return placed->numberOfRunningInstances() == 1 && allInstances().size() == 2; }, 20000))
         << allInstances().size() << " rows";
     QTest::qWait(300);
-    ASSERT_EQ(allInstances().size(), 1);
-    RecorderInstance* row = allInstances().first();
+    ASSERT_EQ(allInstances().size(), 2);
+    EXPECT_EQ(allInstances().first(), own);
+    RecorderInstance* row = allInstances().at(1);
     EXPECT_EQ(row->name(), QStringLiteral("Recorder"));
+    EXPECT_TRUE(row->isOn());
     EXPECT_FALSE(row->offlineMode()) << qPrintable(commandLineOf(row));
-    ASSERT_EQ(lines().size(), 1) << qPrintable(lines().join('\n'));
-    EXPECT_TRUE(lines().first().contains("--database"));
+    EXPECT_TRUE(commandLineOf(row).contains("--database")) << qPrintable(commandLineOf(row));
+    EXPECT_FALSE(own->isOn());
+    EXPECT_EQ(commandLineOf(own), made);
+    ASSERT_EQ(lines().size(), 2) << qPrintable(lines().join('\n'));
+    EXPECT_TRUE(lines().contains(made)) << qPrintable(lines().join('\n'));
 
     // While it runs, starting all agents starts no other copy.
     SystemViewManager::instance()->startAllAgents();
     QTest::qWait(3000);
     EXPECT_EQ(placed->numberOfRunningInstances(), 1);
 
-    // Once it stopped, the line it ran with starts it again, store included, and only that one.
+    // Once it stopped, each line starts: the one it ran with, store included, and the made-up one,
+    // whose program (the editor's default one) this build tree lacks.
     byHand.terminate();
     ASSERT_TRUE(byHand.waitForFinished(10000));
     ASSERT_TRUE(waitUntil([&] { return !row->isOn(); }, 20000));
+    EXPECT_EQ(allInstances().size(), 2);
+    QSignalSpy refused(placed->controller(), SIGNAL(agentStartFailed(QString,QString)));
+    ASSERT_TRUE(refused.isValid());
     SystemViewManager::instance()->startAllAgents();
     ASSERT_TRUE(waitUntil([&] { return row->isOn(); }, 20000));
-    QTest::qWait(3000);
+    QTest::qWait(1000);
     EXPECT_EQ(placed->numberOfRunningInstances(), 1);
-    EXPECT_EQ(allInstances().size(), 1);
+    EXPECT_EQ(allInstances().size(), 2);
     ASSERT_TRUE(row->runningAgentInfo());
     EXPECT_TRUE(row->runningAgentInfo()->commandLine().contains("--database"))
         << qPrintable(row->runningAgentInfo()->commandLine());
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.first().first().toString(), QProcess::splitCommand(made).value(0));
 
     // Another recorder placed is told apart by its name.
     module->createRecorder();
-    ASSERT_EQ(allInstances().size(), 2);
-    EXPECT_NE(allInstances().at(1)->name(), row->name());
-    EXPECT_FALSE(allInstances().at(1)->name().isEmpty());
+    ASSERT_EQ(allInstances().size(), 3);
+    EXPECT_NE(allInstances().at(2)->name(), row->name());
+    EXPECT_FALSE(allInstances().at(2)->name().isEmpty());
 }
 
 // Two views of one document each place their first recorder, under the same name (a view names its
@@ -2935,7 +2956,7 @@ TEST_F(RecorderDocument, AnotherViewsRecorderOfTheSameNameLeavesThisViewsRecorde
     ASSERT_EQ(allInstances().size(), 1);
     connectEditor();
     ASSERT_TRUE(waitUntil([&] { return placed->numberOfRunningInstances() == 1; }, 20000));
-    QTest::qWait(500); // what the adoption makes afterwards would show by now
+    QTest::qWait(500); // anything removed or made up afterwards would show by now
     RecorderInstance* own = nullptr;
     RecorderInstance* running = nullptr;
     for (RecorderInstance* row : allInstances())

@@ -3,14 +3,15 @@ import QtQuick.Controls
 import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.SystemView
+import Arbelo.SystemView.Palette
 
 // The branches' names: rename (a name that is not empty and not another branch's), delete (above
 // two), reorder by the handle shown on the row under the mouse, add (the new row's field gets the
 // focus).
-ToolInstancePaletteRootItem {
+ToolInstancePalette {
     id: root
     readonly property var controller: instance ? instance.controller : null
-    readonly property int headerHeight: 44
+    title: instance && instance.toolName ? instance.toolName : qsTr("Branch")
     minimumWidth: 250
     minimumHeight: 200
     implicitWidth: 330
@@ -25,31 +26,15 @@ ToolInstancePaletteRootItem {
         return ""
     }
 
-    // (dark enough for the kit's grey labels to read on it: 4.5 to 1 at least)
-    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7bisDark1Bkg2 }
     Text {
-        objectName: "title"
-        x: 12; width: closeButton.x - 20; height: root.headerHeight
-        text: root.instance && root.instance.toolName ? root.instance.toolName : qsTr("Branch")
-        color: "white"; font.family: "Asap Condensed"; font.pixelSize: 18; font.bold: true
-        verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
-    }
-    SystemViewButtonIconDark {
-        id: closeButton
-        objectName: "closeButton"
-        x: root.width - width - 10; y: (root.headerHeight - height) / 2
-        text: "\u2715"
-        onClicked: root.close()
-    }
-    Text {
-        x: 12; y: root.headerHeight
+        x: 12
         text: qsTr("Branches names")
         color: "white"; font.family: "Asap"; font.pixelSize: 14; font.weight: Font.Medium
     }
     ListView {
         id: list
         objectName: "branches"
-        x: 8; y: root.headerHeight + 22; width: root.width - 16; height: root.height - y - 40
+        x: 8; y: 22; width: root.width - 16; height: root.contentArea.height - y - 40
         spacing: 4; clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: root.controller ? root.controller.outputs : null
@@ -113,7 +98,7 @@ ToolInstancePaletteRootItem {
     }
     S.ButtonTextDark {
         objectName: "createButton"
-        x: 8; y: root.height - 32; width: root.width - 16; height: 24
+        x: 8; y: root.contentArea.height - 32; width: root.width - 16; height: 24
         text: qsTr("Add a branch")
         horizontalAlignment: Text.AlignHCenter
         onClicked: {

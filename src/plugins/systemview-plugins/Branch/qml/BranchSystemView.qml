@@ -7,18 +7,20 @@ import ZkQuick 1.0
 
 // The branch tool: one toggle per branch (the selected one checked), the branch line from the
 // "spreading" input to the selected branch and a dashed one to the branch under the mouse, and the
-// "branch" input's row. A link dragged from another instance's output and dropped anywhere on the
-// tool ends on "spreading"; a double click opens the palette.
-BaseToolInstanceViewRootItem {
+// "branch" input's row, each IO's connection point where the tool paints its port. A link dragged
+// from another instance's output and dropped anywhere on the tool ends on "spreading"; a double
+// click opens the palette.
+ToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
+    cornerRadius: 6
     allowsHorizontalResizing: true
     allowsVerticalResizing: false
     readonly property int branchCount: controller ? controller.outputs.count : 0
     readonly property var spreading: controller ? controller.spreadingInput : null
     // Where a link dragged over the tool ends (the connection point of "spreading"), and whether
     // the link over it is one the tool takes.
-    readonly property alias destination: linkDrop.destination
+    destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     // The branch under the mouse (its index), or -1.
     property int hoveredBranch: -1
@@ -50,17 +52,8 @@ BaseToolInstanceViewRootItem {
         return 0
     }
 
-    // The tool's body in the theme's tool colours.
-    Rectangle {
-        objectName: "body"
-        width: root.shownWidth; height: root.height
-        radius: 6
-        color: Qt.tint(SystemViewTheme.palette.windowColor, SystemViewTheme.palette.toolDefaultFillColor) // (opaque)
-        border.width: root.selected ? 2 : 1
-        border.color: root.selected ? SystemViewTheme.palette.toolSelectedBorderColor
-                    : root.hovered ? SystemViewTheme.palette.toolHoveredBorderColor
-                    : SystemViewTheme.palette.toolDefaultBorderColor
-    }
+    // The tool's body (in the theme's tool colours) at the width the tool is drawn at.
+    background.width: root.shownWidth
 
     // A link from another instance's output, dropped on the tool, ends on "spreading".
     ToolLinkDropArea {
@@ -140,6 +133,17 @@ BaseToolInstanceViewRootItem {
         endPoint: Qt.point(54, root.branchCentre(Math.max(0, root.hoveredBranch)))
         offset: selectedLine.offset
         radius: 6
+    }
+    // The IOs' connection points: "spreading" and "branch" on the left, a branch's on the right of
+    // its row.
+    IOConnectionPoint { instance: root.instance; io: root.spreading; zoom: root.zoom }
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.branchInput : null; zoom: root.zoom }
+    Repeater {
+        model: root.controller ? root.controller.outputs : null
+        delegate: IOConnectionPoint {
+            required property var model
+            instance: root.instance; io: model.qtObject; zoom: root.zoom
+        }
     }
     Text {
         objectName: "branchInputName"

@@ -4,9 +4,10 @@ import QtQuick.Controls
 import Arbelo.UI.Sketch 1.0 as S
 import RuvideviArbelo.UI 1.0
 
-// The counter: count / total in a header row; expanded, the reset button and the total input.
-// Its body takes the theme's tool colours.
-BasicToolInstanceViewItem {
+// The counter: count / total in a header row between the "input" and "output" connection points;
+// expanded, the reset button and the total input, each beside its connection point. Its body takes
+// the theme's tool colours.
+ToolInstanceViewItem {
     id: root
     cornerRadius: 6
     readonly property var controller: instance ? instance.controller : null
@@ -58,6 +59,11 @@ BasicToolInstanceViewItem {
         font.family: "Asap Condensed"; font.pixelSize: 16
         text: root.controller && root.controller.total ? root.controller.total.name : "total"
     }
+    // The IOs' connection points, where the tool paints its ports.
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.input : null; zoom: root.zoom }
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.output : null; zoom: root.zoom }
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.reset : null; zoom: root.zoom }
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.total : null; zoom: root.zoom }
     FakeIOConnectionPoint {
         objectName: "collapsedInputs"
         visible: root.controller ? !root.expanded && root.controller.shownInputsHaveLinks : false

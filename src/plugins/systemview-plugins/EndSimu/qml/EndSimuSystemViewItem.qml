@@ -5,7 +5,7 @@ import Arbelo.UI.Sketch 1.0 as S
 
 // The end of a simulation run: the trigger input on the left and an END disc; a link let go
 // anywhere on it ends on the trigger input.
-BasicToolInstanceViewItem {
+ToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: false
@@ -13,13 +13,12 @@ BasicToolInstanceViewItem {
     readonly property bool linked: controller && controller.triggerIn ? controller.triggerIn.hasLinks : false
     implicitWidth: 80
     implicitHeight: 80
-    readonly property bool hostsIOs: true
     // The tool's body only while it is hovered (not dragged) or selected: else the view shows through.
     backgroundVisible: (hovered && !dragged) || selected
 
     // Where a link dragged over the tool ends (the connection point of its trigger input),
     // and whether the link over it is one the tool takes.
-    readonly property alias destination: linkDrop.destination
+    destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     ToolLinkDropArea {
         id: linkDrop
@@ -35,11 +34,10 @@ BasicToolInstanceViewItem {
         width: parent.width / 2 - 24; height: 4
         color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
     }
-    // The trigger's own connection point (the frame makes none for the item), its shadow shown
+    // The trigger's connection point (held by the item: the frame makes none for it), its shadow shown
     // while it has links; a link let go anywhere on the tool ends on it.
     ShadowedTriggerConnectionPoint {
         id: port
-        objectName: "triggerPort"
         instance: root.instance
         io: root.controller ? root.controller.triggerIn : null
         zoom: root.zoom

@@ -2,17 +2,25 @@ import QtQuick
 import RuvideviArbelo.UI 1.0
 import Arbelo.SystemView
 
-// An event of the timeline on the diagram: a hexagon with its name, "trigger" on the left and
-// "finished" on the right; a link let go anywhere on it ends on "trigger".
-BaseToolInstanceViewRootItem {
+// An event of the timeline on the diagram: a hexagon with its name, the "trigger" connection point
+// on the left and the "finished" one on the right; a link let go anywhere on it ends on "trigger".
+BasicToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: true
     allowsVerticalResizing: false
     implicitWidth: 200
     implicitHeight: 52
+    // The body is the hexagon (the base's rounded one is not drawn), bordered while selected.
+    backgroundVisible: false
+    borderVisible: root.selected
 
+    // Where a link dragged over the tool ends (the connection point of "trigger"), and whether the
+    // link over it is one the tool takes.
+    readonly property alias destination: linkDrop.destination
+    readonly property alias containsValidDrag: linkDrop.containsValidDrag
     ToolLinkDropArea {
+        id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
         instance: root.instance
@@ -23,8 +31,8 @@ BaseToolInstanceViewRootItem {
     property bool complete: false
     Component.onCompleted: Qt.callLater(function () { root.complete = true })
 
-    // The hexagon in the tool colours, bordered while selected. Its width follows the item's over
-    // 300 ms once the item is shown and an event or a pattern is bound.
+    // The hexagon in the item's colour and border. Its width follows the item's over 300 ms once the
+    // item is shown and an event or a pattern is bound.
     HexagonalFrame {
         id: hexagon
         objectName: "hexagon"
@@ -33,9 +41,9 @@ BaseToolInstanceViewRootItem {
         Behavior on implicitWidth { enabled: root.complete && root.bound; NumberAnimation { duration: 300 } }
         radius: 5
         antialiasing: UISettings.antialiasing
-        color: Qt.tint(SystemViewTheme.palette.windowColor, SystemViewTheme.palette.toolDefaultFillColor) // (opaque)
-        border.width: root.selected ? 2 : 0
-        border.color: SystemViewTheme.palette.toolSelectedBorderColor
+        color: root.color
+        border.width: root.borderVisible ? root.borderWidth : 0
+        border.color: root.borderColor
     }
     Text {
         objectName: "label"
@@ -47,4 +55,9 @@ BaseToolInstanceViewRootItem {
               : root.controller.baseEvent ? root.controller.baseEvent.name
               : root.controller.pattern ? root.controller.pattern.name : qsTr("...")
     }
+    // The connection points of "trigger" (on the left edge) and "finished" (on the right edge), held
+    // by the item (the frame makes none for it).
+    readonly property bool hostsIOs: true
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.input : null; zoom: root.zoom }
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.output : null; zoom: root.zoom }
 }

@@ -8,7 +8,7 @@ import Arbelo.UI.Sketch.impl 1.0 as I
 
 // Push to talk: hold the button (or Space) to record; released, the recording goes to "voice". A
 // link let go anywhere on it starts at "voice".
-BasicToolInstanceViewItem {
+ToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: false
@@ -21,7 +21,7 @@ BasicToolInstanceViewItem {
 
     // Where a link dragged over the tool ends (the connection point of its "voice" output),
     // and whether the link over it is one the tool takes.
-    readonly property alias destination: linkDrop.destination
+    destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     ToolLinkDropArea {
         id: linkDrop
@@ -30,6 +30,8 @@ BasicToolInstanceViewItem {
         instance: root.instance
         io: root.controller ? root.controller.outputVoice : null
     }
+    // The connection point of "voice", where the tool paints its port.
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.outputVoice : null; zoom: root.zoom }
     // Selected, the microphone takes the focus: Space (claimed before any shortcut) is its button.
     onSelectedChanged: if (selected) forceActiveFocus()
     Keys.onShortcutOverride: (event) => { if (event.key === Qt.Key_Space) event.accepted = true }

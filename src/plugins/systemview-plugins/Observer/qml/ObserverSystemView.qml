@@ -10,7 +10,7 @@ import ZkQuick 1.0
 // The observer on the diagram: "Map to an output" until linked, then the time of the current
 // value and its text (at most 100 refreshes a second). Its body and buttons take the theme's tool
 // colours, and its value's box the theme's look, as the export draws them.
-BasicToolInstanceViewItem {
+ToolInstanceViewItem {
     id: root
     cornerRadius: 6
     readonly property var controller: instance ? instance.controller : null
@@ -21,11 +21,9 @@ BasicToolInstanceViewItem {
     implicitWidth: 250
     implicitHeight: 75
 
-    // The item holds its input's connection point itself: its frame makes none for it.
-    readonly property bool hostsIOs: true
     // Where a link dragged over the observer ends (its input's connection point), and whether the
     // link over it is one the observer takes.
-    readonly property alias destination: linkDrop.destination
+    destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     // Whether a link drawn from the connection point `source` ends on the input.
     function canCreateLink(source) { return linkDrop.canCreateLink(source) }

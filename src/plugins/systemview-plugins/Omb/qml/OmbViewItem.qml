@@ -4,7 +4,7 @@ import Arbelo.SystemView
 // A script of the library on the diagram: "SCRIPT" and the bound script's name (empty while none is
 // bound), on the theme's tool body (its texts read on it in both themes); the tool's IOs have no
 // connection points drawn here.
-BasicToolInstanceViewItem {
+ToolInstanceViewItem {
     id: root
     cornerRadius: 6
     readonly property var controller: instance ? instance.controller : null
@@ -13,7 +13,7 @@ BasicToolInstanceViewItem {
     implicitWidth: 256
     implicitHeight: 70
     // No connection points for "run", "stop" and "finished".
-    readonly property bool showsIOs: false
+    showsIOs: false
 
     Row {
         x: 50; width: root.width - 60; anchors.verticalCenter: parent.verticalCenter; spacing: 10

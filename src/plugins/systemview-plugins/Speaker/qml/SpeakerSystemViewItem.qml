@@ -7,7 +7,7 @@ import Arbelo.UI.Sketch.impl 1.0 as I
 
 // Plays what reaches "audio"; the button pauses and resumes, the ring shows the progress. A link
 // let go anywhere on it ends on "audio".
-BasicToolInstanceViewItem {
+ToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: false
@@ -19,7 +19,7 @@ BasicToolInstanceViewItem {
 
     // Where a link dragged over the tool ends (the connection point of its "audio" input),
     // and whether the link over it is one the tool takes.
-    readonly property alias destination: linkDrop.destination
+    destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     ToolLinkDropArea {
         id: linkDrop
@@ -28,6 +28,8 @@ BasicToolInstanceViewItem {
         instance: root.instance
         io: root.controller ? root.controller.audio : null
     }
+    // The connection point of "audio", where the tool paints its port.
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.audio : null; zoom: root.zoom }
 
     function toggle() {
         if (!controller || !controller.hasAudio) return

@@ -4,7 +4,7 @@ import Arbelo.UI.Sketch.impl 1.0 as I
 
 // The start of a simulation run: a round START button and the trigger output on the right; a link
 // let go anywhere on it ends on the trigger output.
-BasicToolInstanceViewItem {
+ToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
     allowsHorizontalResizing: false
@@ -12,13 +12,12 @@ BasicToolInstanceViewItem {
     readonly property bool linked: controller && controller.triggerOut ? controller.triggerOut.hasLinks : false
     implicitWidth: 80
     implicitHeight: 80
-    readonly property bool hostsIOs: true
     // The tool's body only while it is hovered (not dragged) or selected: else the view shows through.
     backgroundVisible: (hovered && !dragged) || selected
 
     // Where a link dragged over the tool ends (the connection point of its trigger output),
     // and whether the link over it is one the tool takes.
-    readonly property alias destination: linkDrop.destination
+    destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     ToolLinkDropArea {
         id: linkDrop
@@ -34,11 +33,10 @@ BasicToolInstanceViewItem {
         width: parent.width / 2 - 24; height: 4
         color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
     }
-    // The trigger's own connection point (the frame makes none for the item), its shadow shown
+    // The trigger's connection point (held by the item: the frame makes none for it), its shadow shown
     // while it has links; a link let go anywhere on the tool ends on it.
     ShadowedTriggerConnectionPoint {
         id: port
-        objectName: "triggerPort"
         instance: root.instance
         io: root.controller ? root.controller.triggerOut : null
         zoom: root.zoom

@@ -4,18 +4,19 @@ import RuvideviArbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.UI.Sketch.impl 1.0 as I
 import Arbelo.SystemView
+import Arbelo.SystemView.Palette
 
 // The note's palette: font (family, style, size), text style and colours, alignments, background
 // (colour and opacity) and border (colour and width). The text controls act on the note's text
 // through its rich-text handler; pressing them leaves the focus in the note.
-ToolInstancePaletteRootItem {
+ToolInstancePalette {
     id: root
     readonly property var controller: instance ? instance.controller : null
     readonly property var handler: controller ? controller.documentHandler : null
     readonly property var textEdit: controller ? controller.textArea : null
     readonly property bool textEditable: handler !== null && textEdit !== null
                                          && ((instance && instance.selected) || textEdit.activeFocus || textEdit.selectedText.length > 0)
-    readonly property int headerHeight: 44
+    title: instance && instance.toolName ? instance.toolName : qsTr("Text")
     minimumWidth: 244
     allowsVerticalResizing: false
     implicitWidth: 244
@@ -30,23 +31,6 @@ ToolInstancePaletteRootItem {
             root.textEdit.forceActiveFocus()
     }
     Component.onDestruction: if (root.controller) root.controller.deselectTextIfNeeded()
-
-    // (dark enough for the kit's grey labels to read on it: 4.5 to 1 at least)
-    Rectangle { anchors.fill: parent; color: S.ArbeloUISketchTheme.ombGreyGrey7bisDark1Bkg2 }
-    Text {
-        objectName: "title"
-        x: 12; width: closeButton.x - 20; height: root.headerHeight
-        text: root.instance && root.instance.toolName ? root.instance.toolName : qsTr("Text")
-        color: "white"; font.family: "Asap Condensed"; font.pixelSize: 18; font.bold: true
-        verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
-    }
-    SystemViewButtonIconDark {
-        id: closeButton
-        objectName: "closeButton"
-        x: root.width - width - 10; y: (root.headerHeight - height) / 2
-        text: "\u2715"
-        onClicked: root.close()
-    }
 
     component Separator: Rectangle { width: content.width; height: 1; color: S.ArbeloUISketchTheme.grey6 }
     component Title: Text { color: S.ArbeloUISketchTheme.grey4; font.family: "Asap"; font.pixelSize: 14; font.weight: Font.Medium }
@@ -102,7 +86,7 @@ ToolInstancePaletteRootItem {
     Column {
         id: content
         objectName: "paletteContent"
-        x: 8; y: root.headerHeight; width: root.width - 16
+        x: 8; y: 0; width: root.width - 16
         spacing: 0
         enabled: root.instance ? !root.instance.locked : true
 

@@ -5,11 +5,17 @@ import Arbelo.SystemView
 
 // A rich-text note: its background and border in the theme's document colours, the text edited in
 // place (the palette styles it through the area's rich-text handler). A link let go anywhere on it
-// ends on its input "text".
-BaseToolInstanceViewRootItem {
+// ends on its input "text", whose connection point shows while it is linked, the note hovered or
+// selected, or a link it takes over it.
+BasicToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
-    readonly property real cornerRadius: 8
+    cornerRadius: 8
+    // The note draws its own background and border: the base's are switched off.
+    color: "transparent"
+    borderVisible: false
+    borderWidth: 0
+    borderColor: "transparent"
     allowsHorizontalResizing: true
     allowsVerticalResizing: true
     readonly property bool showsFill: controller ? controller.fillColor !== -1 && controller.fillOpacity > 0 : false
@@ -27,6 +33,17 @@ BaseToolInstanceViewRootItem {
         anchors.fill: parent
         instance: root.instance
         io: root.controller ? root.controller.input : null
+    }
+
+    // The input's connection point, on the middle of the left edge, held by the item (the frame
+    // makes none for it).
+    readonly property bool hostsIOs: true
+    IOConnectionPoint {
+        id: inputPoint
+        instance: root.instance
+        io: root.controller ? root.controller.input : null
+        zoom: root.zoom
+        visible: !!io && (io.hasLinks || root.hovered || root.selected || linkDrop.containsValidDrag)
     }
 
     onControllerChanged: {

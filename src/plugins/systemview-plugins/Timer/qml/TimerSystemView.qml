@@ -8,8 +8,9 @@ import Arbelo.SystemView
 
 // The timer: play/pause and stop buttons, the duration (editable when idle) or the countdown,
 // the repeat caption and, expanded, the rows of its "stop", "duration" and "repeat" inputs with
-// the repeat chooser. Its body takes the theme's tool colours.
-BasicToolInstanceViewItem {
+// the repeat chooser; each IO's connection point where the tool paints its port. Its body takes the
+// theme's tool colours.
+ToolInstanceViewItem {
     id: root
     cornerRadius: 6
     readonly property var controller: instance ? instance.controller : null
@@ -101,6 +102,13 @@ BasicToolInstanceViewItem {
             text: modelData ? modelData.name : ""
         }
     }
+    // The IOs' connection points: "start" on the left of the header row, "output" on the right,
+    // then "stop", "duration" and "repeat" on the left (one place for them while collapsed).
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.startInput : null; zoom: root.zoom }
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.output : null; zoom: root.zoom }
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.stopInput : null; zoom: root.zoom }
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.duration : null; zoom: root.zoom }
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.repeater : null; zoom: root.zoom }
     FakeIOConnectionPoint {
         objectName: "collapsedInputs"
         visible: root.controller ? !root.controller.isExpanded && root.controller.collapsibleInputsHaveLinks : false

@@ -177,6 +177,23 @@ Item {
                                        : QStringLiteral("width: item ? item.implicitWidth : 0; height: item ? item.implicitHeight : 0")),
                        instance);
     }
+    // A tool of that plug-in at that point of the view, named so that its frame on the workspace is
+    // "instance_<name>".
+    SystemViewToolInstanceController* placeNamed(ArbeloSystemViewToolPlugin* plugin, const char* name, const QPointF& at)
+    {
+        SystemViewToolInstance* instance = nullptr;
+        auto* controller = place<SystemViewToolInstanceController>(plugin, {}, &instance);
+        if (instance) {
+            instance->setname(QLatin1String(name));
+            instance->setposition(at.x(), at.y());
+        }
+        return controller;
+    }
+    // Each case's tool placed (`placeNamed`, its controller appended), then the workspace shown at
+    // that zoom, centred on that point of the view, with no undo step (null when any failed).
+    template<typename Cases>
+    std::unique_ptr<QQuickWindow> placeAndShow(const Cases& cases, QList<SystemViewToolInstanceController*>& controllers,
+                                               QQmlEngine& engine, double zoom, const QPointF& centre);
     void TearDown() override
     {
         window.reset();
@@ -849,7 +866,7 @@ TEST_F(ItemsTest, WidthChangesAreAnimated)
         int y;              // a row of the part's fill
         bool animated;
     } cases[] = {
-        {"branch", itemPlugin<BranchPlugin>(), {}, "body", 5, true},
+        {"branch", itemPlugin<BranchPlugin>(), {}, "toolBackground", 5, true},
         {"bound-event", itemPlugin<EventToolPlugin>(), {{"event", wave}}, "hexagon", 26, true},
         {"unbound-event", itemPlugin<EventToolPlugin>(), {}, "hexagon", 26, false},
     };
@@ -1153,6 +1170,23 @@ void drawLink(QQuickWindow* workspace, const QPoint& from, const QPoint& to, con
 
 } // namespace
 
+template<typename Cases>
+std::unique_ptr<QQuickWindow> ItemsTest::placeAndShow(const Cases& cases, QList<SystemViewToolInstanceController*>& controllers,
+                                                      QQmlEngine& engine, double zoom, const QPointF& centre)
+{
+    for (const auto& c : cases) {
+        controllers << placeNamed(c.plugin, c.name, c.position);
+        EXPECT_TRUE(controllers.last()) << c.name;
+        if (!controllers.last())
+            return nullptr;
+    }
+    UndoRedo::instance()->clear();
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    if (!workspace || !zoomWorkspace(workspace.get(), zoom, centre))
+        return nullptr;
+    return workspace;
+}
+
 // The branch tool on the workspace is moved by the mouse as any instance: a drag on its body
 // (beside its branches' toggles, and over the line of the selected branch) moves it; taken in a
 // Shift + drag selection with a counter, a drag on the branch moves both (one undo step each); a
@@ -1256,7 +1290,11 @@ TEST_F(ItemsTest, LinkDroppedOnAToolsBody)
     // What the observer tells the link being drawn over its body: where the link ends (its input's
     // own connection point) and whether it takes it; the point shows the ring then, and the curve
     // ends on it.
-    QQuickItem* observerItem = valueArea->parentItem();
+    // (the item the observer's container shows: "Map to an output" lies in its content area)
+    QQuickItem* observerItem = valueArea;
+    while (observerItem && !(observerItem->parentItem() && observerItem->parentItem()->objectName() == QLatin1String("instanceView")))
+        observerItem = observerItem->parentItem();
+    ASSERT_TRUE(observerItem);
     struct Over
     {
         QQuickItem* destination = nullptr;
@@ -1373,7 +1411,7 @@ TEST_F(ItemsTest, LinkDroppedOnTheBodyOfEveryOtherTool)
         {"end", itemPlugin<EndSimuPlugin>(), {560, 40}, "io_out_out",
          [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->triggerIn(); }},
         {"event", itemPlugin<EventToolPlugin>(), {400, 180}, "io_out_out",
-         [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getInput(QStringLiteral("trigger")); }, false},
+         [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getInput(QStringLiteral("trigger")); }},
         {"note", itemPlugin<TextPlugin>(), {660, 180}, "io_out_out",
          [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getInput(QStringLiteral("text")); }},
 #ifdef HAS_SPEAKERPLUG
@@ -1386,18 +1424,9 @@ TEST_F(ItemsTest, LinkDroppedOnTheBodyOfEveryOtherTool)
 #endif
     };
     QList<SystemViewToolInstanceController*> controllers;
-    for (const Case& c : cases) {
-        SystemViewToolInstance* instance = nullptr;
-        controllers << place<SystemViewToolInstanceController>(c.plugin, {}, &instance);
-        ASSERT_TRUE(controllers.last()) << c.name;
-        instance->setname(QLatin1String(c.name));
-        instance->setposition(c.position.x(), c.position.y());
-    }
-    UndoRedo::instance()->clear();
     QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    std::unique_ptr<QQuickWindow> workspace = placeAndShow(cases, controllers, engine, 1.0, QPointF(450, 250));
     ASSERT_TRUE(workspace);
-    ASSERT_TRUE(zoomWorkspace(workspace.get(), 1.0, QPointF(450, 250)));
     QQuickItem* probeItem = nullptr;
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
         probeItem = findVisual(workspace->contentItem(), QStringLiteral("instance_probe"));
@@ -1470,6 +1499,160 @@ TEST_F(ItemsTest, LinkDroppedOnTheBodyOfEveryOtherTool)
     auto* note = qobject_cast<TextController*>(controllers.at(3));
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->text().isEmpty()) << "the note took the link for a file";
+}
+
+namespace {
+
+// Whether the item is (derives from) the QML type of that name.
+bool isOfQmlType(QQuickItem* item, const char* type)
+{
+    for (const QMetaObject* meta = item ? item->metaObject() : nullptr; meta; meta = meta->superClass()) {
+        const QByteArray name(meta->className());
+        if (name == type || name.startsWith(QByteArray(type) + "_QML"))
+            return true;
+    }
+    return false;
+}
+
+// The items under root (root included) with that object name.
+QList<QQuickItem*> findAllVisual(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> found;
+    if (root && root->objectName() == name)
+        found << root;
+    for (QQuickItem* child : root ? root->childItems() : QList<QQuickItem*>())
+        found += findAllVisual(child, name);
+    return found;
+}
+
+} // namespace
+
+// Every tool on the workspace shows the root its plug-in author builds on (ToolInstanceViewItem,
+// with its bracket frame; BasicToolInstanceViewItem for the note and the event) and holds its own
+// connection points, one per IO (the frame makes none beside them; the script shows none): a link
+// drawn with the mouse onto each of them, or out of it, joins that IO.
+TEST_F(ItemsTest, EachToolHoldsTheConnectionPointsOfItsIOs)
+{
+    ProbeController* probeController = probe(IOValueType::STRING);
+    ASSERT_TRUE(probeController);
+    probeController->instance()->setname(QStringLiteral("probe"));
+    probeController->instance()->setposition(20, 260);
+    using IOOf = std::function<SystemViewBaseIO*(SystemViewToolInstanceController*)>;
+    const auto input = [](const char* name) -> IOOf {
+        return [name](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getInput(QLatin1String(name)); };
+    };
+    const auto output = [](const char* name) -> IOOf {
+        return [name](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->getOutput(QLatin1String(name), false); };
+    };
+    const IOOf triggerIn = [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->triggerIn(); };
+    const IOOf triggerOut = [](SystemViewToolInstanceController* c) -> SystemViewBaseIO* { return c->triggerOut(); };
+    struct Port
+    {
+        const char* point; // its connection point's object name
+        IOOf io;
+    };
+    const struct Case
+    {
+        const char* name;
+        ArbeloSystemViewToolPlugin* plugin;
+        QPointF position;
+        const char* root;
+        std::vector<Port> ports;
+    } cases[] = {
+        {"timer", itemPlugin<TimerPlugin>(), {200, 20}, "ToolInstanceViewItem",
+         {{"io_start_in", input("start")}, {"io_stop_in", input("stop")}, {"io_duration_in", input("duration")},
+          {"io_repeat_in", input("repeat")}, {"io_output_out", output("output")}}},
+        {"counter", itemPlugin<CounterPlugin>(), {500, 20}, "ToolInstanceViewItem",
+         {{"io_input_in", input("input")}, {"io_reset_in", input("reset")}, {"io_total_in", input("total")},
+          {"io_output_out", output("output")}}},
+        {"branch", itemPlugin<BranchPlugin>(), {700, 20}, "ToolInstanceViewItem",
+         {{"io_spreading_in", input("spreading")}, {"io_branch_in", input("branch")}, {"io_branch_1_out", output("branch_1")}}},
+        {"observer", itemPlugin<ObserverPlugin>(), {200, 190}, "ToolInstanceViewItem", {{"io_wildcard_in", input("wildcard")}}},
+        {"event", itemPlugin<EventToolPlugin>(), {500, 200}, "BasicToolInstanceViewItem",
+         {{"io_trigger_in", input("trigger")}, {"io_finished_out", output("finished")}}},
+        {"start", itemPlugin<StartSimuPlugin>(), {200, 330}, "ToolInstanceViewItem", {{"trigger_out", triggerOut}}},
+        {"end", itemPlugin<EndSimuPlugin>(), {330, 330}, "ToolInstanceViewItem", {{"trigger_in", triggerIn}}},
+        {"note", itemPlugin<TextPlugin>(), {880, 300}, "BasicToolInstanceViewItem", {{"io_text_in", input("text")}}},
+        {"script", itemPlugin<OmbPlugin>(), {860, 150}, "ToolInstanceViewItem", {}},
+#ifdef HAS_SPEAKERPLUG
+        {"speaker", itemPlugin<SpeakerPlugin>(), {740, 200}, "ToolInstanceViewItem", {{"io_audio_in", input("audio")}}},
+#endif
+#ifdef HAS_MICROPHONEPLUG
+        {"microphone", itemPlugin<MicrophonePlugin>(), {740, 330}, "ToolInstanceViewItem", {{"io_voice_out", output("voice")}}},
+#endif
+    };
+    QList<SystemViewToolInstanceController*> controllers;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> workspace = placeAndShow(cases, controllers, engine, 0.8, QPointF(560, 310));
+    ASSERT_TRUE(workspace);
+    const auto instanceItem = [&](const char* name) {
+        return findVisual(workspace->contentItem(), QStringLiteral("instance_") + QLatin1String(name));
+    };
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        for (const Case& c : cases) {
+            QQuickItem* container = findVisual(instanceItem(c.name), QStringLiteral("instanceView"));
+            if (!container || !container->property("item").value<QQuickItem*>())
+                return false;
+        }
+        return findVisual(instanceItem("probe"), QStringLiteral("io_out_out")) != nullptr;
+    }, 5000)) << "the tools are shown";
+    QTest::qWait(100);
+    const QImage shown = workspace->grabWindow();
+    const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+    if (!keep.isEmpty())
+        shown.save(QDir(keep).filePath(QStringLiteral("workspace-tools-and-their-ports.png")));
+    EXPECT_GT(colours(shown), 8);
+
+    QQuickItem* probeItem = instanceItem("probe");
+    qsizetype links = 0;
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        QQuickItem* tool = instanceItem(c.name);
+        QQuickItem* toolItem = findVisual(tool, QStringLiteral("instanceView"))->property("item").value<QQuickItem*>();
+        EXPECT_TRUE(isOfQmlType(toolItem, c.root)) << toolItem->metaObject()->className();
+        EXPECT_EQ(isOfQmlType(toolItem, "ToolInstanceViewItem"), qstrcmp(c.root, "ToolInstanceViewItem") == 0);
+        if (qstrcmp(c.root, "ToolInstanceViewItem") == 0) {
+            QQuickItem* frame = toolItem->property("background").value<QQuickItem*>();
+            EXPECT_TRUE(frame && isOfQmlType(frame, "BracketFrame")) << "no bracket frame";
+        }
+        // The frame of the instance holds no connection points beside the item's own.
+        for (QQuickItem* column : findAllVisual(tool, QStringLiteral("toolIOs")))
+            EXPECT_TRUE(toolItem->isAncestorOf(column)) << "the frame made an IO column for the tool";
+        if (c.ports.empty())
+            EXPECT_TRUE(findAllVisual(tool, QStringLiteral("io_run_in")).isEmpty()) << "the script shows a connection point";
+        for (const Port& port : c.ports) {
+            SCOPED_TRACE(port.point);
+            SystemViewBaseIO* io = port.io(controllers.at(i));
+            ASSERT_TRUE(io);
+            const QList<QQuickItem*> points = findAllVisual(tool, QLatin1String(port.point));
+            ASSERT_EQ(points.size(), 1) << "one connection point for the IO";
+            QQuickItem* point = points.first();
+            EXPECT_TRUE(toolItem->isAncestorOf(point)) << "the tool's item does not hold its connection point";
+            EXPECT_EQ(point->property("io").value<QObject*>(), io);
+            EXPECT_TRUE(isOfQmlType(point, io->isTrigger() ? "ShadowedTriggerConnectionPoint" : "IOConnectionPoint"))
+                << point->metaObject()->className();
+            const QPointF at = tool->mapToScene(controllers.at(i)->instance()->getPaintPositionOfTriggerOrIO(io));
+            EXPECT_LT((point->mapToScene(QPointF(point->width() / 2, point->height() / 2)) - at).manhattanLength(), 1)
+                << "not where the tool paints the port";
+            // Drawn onto an input, out of an output, with the probe at the other end.
+            const bool isInput = io->isInput();
+            QQuickItem* probePoint = findVisual(probeItem, isInput ? QStringLiteral("io_out_out")
+                                                           : io->isTrigger() ? QStringLiteral("trigger_in") : QStringLiteral("io_in_in"));
+            ASSERT_TRUE(probePoint);
+            if (isInput)
+                drawLink(workspace.get(), sceneCentre(probePoint), sceneCentre(point));
+            else
+                drawLink(workspace.get(), sceneCentre(point), sceneCentre(probePoint));
+            ASSERT_EQ(view->links().size(), ++links) << "no link made with the connection point";
+            SystemViewLink* made = view->links().last();
+            EXPECT_EQ(isInput ? made->destinationIO() : made->sourceIO(), io) << "the link joins another IO";
+        }
+    }
+    EXPECT_EQ(UndoRedo::instance()->count(), links) << "one undo step per link";
+    QTest::qWait(100);
+    if (!keep.isEmpty())
+        workspace->grabWindow().save(QDir(keep).filePath(QStringLiteral("workspace-tools-linked-on-their-ports.png")));
 }
 
 // Tools in the system view's workspace: a link is drawn from a tool's output connection point to
@@ -1623,8 +1806,24 @@ TEST_F(ItemsTest, ToolPalettesInTheViewStayInsideAndCloseByTheirButton)
         ASSERT_TRUE(palette) << c.tool;
         QQuickItem* close = PluginWindowTest::find(palette, QStringLiteral("closeButton"));
         ASSERT_TRUE(close && close->isVisible()) << c.tool << "'s palette has a close button";
-        const QRectF title = box(PluginWindowTest::find(palette, QStringLiteral("title")));
+        QQuickItem* titleText = PluginWindowTest::find(palette, QStringLiteral("title"));
+        ASSERT_TRUE(titleText) << c.tool;
+        const QRectF title = box(titleText);
         EXPECT_TRUE(box(palette).contains(box(close)) && !title.intersects(box(close))) << c.tool;
+        // The palette frame of a tool: the tool's name in "Asap Condensed" 18 bold over a header
+        // of 44, the palette's content below it.
+        QQuickItem* frame = titleText->parentItem();
+        EXPECT_TRUE(isOfQmlType(frame, "ToolInstancePalette")) << c.tool << ": " << frame->metaObject()->className();
+        EXPECT_EQ(titleText->property("text").toString(), c.instance->toolName()) << c.tool;
+        const QFont font = titleText->property("font").value<QFont>();
+        EXPECT_EQ(font.family(), QStringLiteral("Asap Condensed")) << c.tool;
+        EXPECT_EQ(font.pixelSize(), 18) << c.tool;
+        EXPECT_TRUE(font.bold()) << c.tool;
+        EXPECT_EQ(frame->property("headerHeight").toInt(), 44) << c.tool;
+        QQuickItem* content = frame->property("contentArea").value<QQuickItem*>();
+        ASSERT_TRUE(content) << c.tool;
+        EXPECT_DOUBLE_EQ(content->y(), 44) << c.tool;
+        EXPECT_FALSE(content->childItems().isEmpty()) << c.tool << "'s palette holds its content elsewhere";
         QTest::mouseMove(workspace.get(), sceneCentre(close));
         QTest::mouseClick(workspace.get(), Qt::LeftButton, Qt::NoModifier, sceneCentre(close));
         EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
@@ -2144,7 +2343,8 @@ Item {
         }
         paste.beforePaste();
         press(Qt::Key_V, Qt::ControlModifier);
-        click(child("workspace")); // leaving the note commits its text
+        // Leaving the note commits its text (a click below the notes, away from the target's input).
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(260, 216));
         ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !pastedInto->textArea()->hasActiveFocus(); }, 1000));
 
         QTextDocument written;
