@@ -215,9 +215,7 @@ omb_io_t *definition_create_io(ombagent_t *agent, const char *name, omb_io_type_
         definition_free_io(&io);
         return nullptr;
     }
-    // An IO of unknown type holds nothing: there is no initial value to store.
-    if (value_type != OMB_UNKNOWN_T)
-        model_write(agent, io->name, type, value_type, value, size);
+    model_write(agent, io->name, type, value_type, value, size);
     return io;
 }
 
@@ -449,11 +447,10 @@ void ombagent_definition_save(ombagent_t *agent)
         return;
     }
     std::string path = agent->definition_path;
-    std::string why;
-    FILE *file = network_open_file(path.c_str(), "w", &why);
+    FILE *file = network_open_file(path.c_str(), "w");
     if (!file) {
         model_read_write_unlock(__func__, __LINE__);
-        omb_LOG_ERROR(agent, "Could not open '%s' for writing: %s", path.c_str(), why.c_str());
+        omb_LOG_ERROR(agent, "Could not open '%s' for writing", path.c_str());
         return;
     }
     omb_LOG_INFO(agent, "save to path %s", path.c_str());

@@ -38,7 +38,7 @@ TEST_F(Definitions, IoCreation)
         {"longest name", std::string(1024, 'i'), OMB_INTEGER_T, OMB_SUCCESS, nullptr},
         {"name too long", std::string(1025, 'i'), OMB_INTEGER_T, OMB_FAILURE, nullptr},
         {"tab", "a\tb", OMB_INTEGER_T, OMB_FAILURE, "contains invalid characters"},
-        {"unknown type", "u", OMB_UNKNOWN_T, OMB_SUCCESS, nullptr},
+        {"unknown type", "u", OMB_UNKNOWN_T, OMB_SUCCESS, "u has an invalid value type 0"},
         {"type 7", "seven", 7, OMB_FAILURE, "invalid value type 7"},
         {"type -1", "minus", -1, OMB_FAILURE, "invalid value type -1"},
         {"spaces and dots", "a b.c", OMB_STRING_T, OMB_SUCCESS, nullptr},
