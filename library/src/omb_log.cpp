@@ -213,7 +213,7 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
                 ctx->log_file = nullptr;
             }
             if (!ctx->log_file && ctx->log_file_path[0] != '\0') {
-                ctx->log_file = network_open_file(ctx->log_file_path, "a", nullptr);
+                ctx->log_file = network_open_file(ctx->log_file_path, "a");
                 if (!ctx->log_file)
                     printf("error while trying to create/open log file: %s\n", ctx->log_file_path);
             }
@@ -488,7 +488,7 @@ void omb_log_set_file(bool use_log_file, const char *path)
             std::string dir = s_dirname(expanded);
             if (!dir.empty())
                 s_make_dirs(dir);
-            FILE *created = network_open_file(expanded, "a", nullptr);
+            FILE *created = network_open_file(expanded, "a");
             if (created)
                 fclose(created);
         }
@@ -509,7 +509,7 @@ void omb_log_set_file(bool use_log_file, const char *path)
                         fclose(ctx->log_file);
                         ctx->log_file = nullptr;
                     }
-                    ctx->log_file = network_open_file(ctx->log_file_path, "a", nullptr);
+                    ctx->log_file = network_open_file(ctx->log_file_path, "a");
                     opened = ctx->log_file != nullptr;
                 }
             }

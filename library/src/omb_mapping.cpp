@@ -540,11 +540,10 @@ void ombagent_mapping_save(ombagent_t *agent)
         return;
     }
     std::string path = agent->mapping_path;
-    std::string why;
-    FILE *file = network_open_file(path.c_str(), "w+", &why);
+    FILE *file = network_open_file(path.c_str(), "w+");
     if (!file) {
         model_read_write_unlock(__func__, __LINE__);
-        omb_LOG_ERROR(agent, "Could not open %s for writing: %s", path.c_str(), why.c_str());
+        omb_LOG_ERROR(agent, "Could not open %s for writing", path.c_str());
         return;
     }
     omb_LOG_INFO(agent, "save to path %s", path.c_str());

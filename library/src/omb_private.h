@@ -547,6 +547,6 @@ std::string network_path_folder(const std::string &path);
 std::string network_allowed_folder_of(const std::string &path);
 // Opens a file the library writes (a saved definition or mapping, the log file) with fopen's
 // `mode` ("w", "w+" or "a"). A path that a peer chose is opened inside the folder it was confined
-// to, following no symbolic link, and only as a regular file. NULL with the reason in `why` (when
-// given) on failure. Logs nothing: the log sink calls it.
-FILE *network_open_file(const char *path, const char *mode, std::string *why);
+// to, following no symbolic link, and only as a regular file; NULL on failure. Logs nothing: the
+// log sink calls it.
+FILE *network_open_file(const char *path, const char *mode);

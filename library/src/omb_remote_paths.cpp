@@ -46,50 +46,36 @@ const char *s_file_kind(mode_t mode)
 }
 
 // Opens `name` in the folder `dir` for writing with `mode` ("w", "w+" or "a") without following
-// a link and only when it is (or becomes) a regular file; NULL with the reason in `why`.
-FILE *s_open_in(int dir, const std::string &name, const char *mode, std::string &why)
+// a link and only when it is (or becomes) a regular file; NULL otherwise.
+FILE *s_open_in(int dir, const std::string &name, const char *mode)
 {
     struct stat st;
-    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
-        why = std::string("it is ") + s_file_kind(st.st_mode) + ", not a regular file";
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
         return nullptr;
-    }
     const bool append = mode[0] == 'a';
     int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0) |
                 (strchr(mode, '+') ? O_RDWR : O_WRONLY);
     int fd = openat(dir, name.c_str(), flags, 0666);
-    if (fd < 0) {
-        why = errno == ELOOP ? "it is a symbolic link, not a regular file" : strerror(errno);
+    if (fd < 0)
         return nullptr;
-    }
     // Checked again on what was opened: the name may have changed meanwhile.
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "it is not a regular file";
-        close(fd);
-        return nullptr;
-    }
-    if (!append && ftruncate(fd, 0) != 0) {
-        why = strerror(errno);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (!append && ftruncate(fd, 0) != 0)) {
         close(fd);
         return nullptr;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     FILE *file = fdopen(fd, mode);
-    if (!file) {
-        why = strerror(errno);
+    if (!file)
         close(fd);
-    }
     return file;
 }
 
 // Opens a granted path: from its folder, one component after the other, following no link.
-FILE *s_open_granted(const GrantedPath &granted, const char *mode, std::string &why)
+FILE *s_open_granted(const GrantedPath &granted, const char *mode)
 {
     int dir = open(granted.folder.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
-    if (dir < 0) {
-        why = strerror(errno);
+    if (dir < 0)
         return nullptr;
-    }
     std::string rest = granted.relative;
     size_t slash;
     while ((slash = rest.find('/')) != std::string::npos) {
@@ -97,14 +83,11 @@ FILE *s_open_granted(const GrantedPath &granted, const char *mode, std::string &
         rest = rest.substr(slash + 1);
         int next = openat(dir, part.c_str(), O_DIRECTORY | O_NOFOLLOW | O_RDONLY | O_CLOEXEC);
         close(dir);
-        if (next < 0) {
-            why = errno == ELOOP || errno == ENOTDIR ? "a folder on its way is a symbolic link"
-                                                     : strerror(errno);
+        if (next < 0)
             return nullptr;
-        }
         dir = next;
     }
-    FILE *file = s_open_in(dir, rest, mode, why);
+    FILE *file = s_open_in(dir, rest, mode);
     close(dir);
     return file;
 }
@@ -255,10 +238,8 @@ network_confined_path network_confine_remote_path(const std::string &received,
     return {};
 }
 
-FILE *network_open_file(const char *path, const char *mode, std::string *why)
+FILE *network_open_file(const char *path, const char *mode)
 {
-    std::string reason;
-    FILE *file = nullptr;
     std::optional<GrantedPath> granted;
     {
         std::lock_guard<std::mutex> guard(s_paths_mutex);
@@ -266,13 +247,7 @@ FILE *network_open_file(const char *path, const char *mode, std::string *why)
         if (it != s_granted_paths.end())
             granted = it->second;
     }
-    if (granted)
-        file = s_open_granted(*granted, mode, reason);
-    else if (!(file = fopen(path, mode)))
-        reason = strerror(errno);
-    if (!file && why)
-        *why = reason;
-    return file;
+    return granted ? s_open_granted(*granted, mode) : fopen(path, mode);
 }
 
 void omb_remote_paths_set_folder(const char *folder)

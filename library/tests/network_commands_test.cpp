@@ -528,7 +528,8 @@ TEST(NetworkCommands, PathsAreCheckedAgainWhenTheFileIsOpened)
     settled(boss, agent);
     EXPECT_TRUE(agent.alive());
 
-    // What was wrong is said: the log goes to a file the test reads.
+    // The saves that failed say so, and the paths that were refused say why: the log goes to a
+    // file the test reads.
     boss.send({"SET_LOG_PATH", "readable.log"});
     boss.send({"SET_DEFINITION_PATH", "fifo.json", uuid});
     boss.send({"SAVE_DEFINITION_TO_PATH", uuid});
@@ -538,8 +539,8 @@ TEST(NetworkCommands, PathsAreCheckedAgainWhenTheFileIsOpened)
     for (const std::string &message :
          {std::string("path 'fifo.json' in SET_DEFINITION_PATH message received from supervisor("),
           std::string(") is a FIFO, not a regular file : rejecting"),
-          "Could not open '" + defs + "sub/deep.json' for writing: a folder on its way is a symbolic link",
-          "Could not open " + maps + "later.json for writing: it is a FIFO, not a regular file"})
+          "Could not open '" + defs + "sub/deep.json' for writing\n",
+          "Could not open " + maps + "later.json for writing\n"})
         EXPECT_NE(log.find(message), std::string::npos) << message << "\n" << log;
     EXPECT_EQ(log.find("'fifo.json' in SET_DEFINITION_PATH message received from supervisor(" + boss.peer +
                        ") is outside"),
