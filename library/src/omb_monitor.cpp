@@ -20,10 +20,6 @@ struct omb_monitor_t {
     zloop_t *loop = nullptr;          // owned by the monitor thread
     unsigned int port = 0;            // beacon port for a start by the monitor
     char *network_device = nullptr;   // device watched while the network is stopped, or none
-    // The last address change reported for the network's address: an address that stays
-    // different is reported once, not at every period.
-    std::string reported_for_address;
-    std::string reported_address;
     bool stopping = false;            // a stop is waiting for the thread
 };
 
@@ -102,19 +98,11 @@ int s_check_network_device(zloop_t *, int, void *arg)
     if (!watched) {
         // nothing to watch
     } else if (seen && m->status == AVAILABLE && started) {
-        // the interface in use: same address?
+        // the interface in use: same address? A different one is reported at every check.
         const std::string current = ctx->ip_address ? ctx->ip_address : "";
-        if (m->reported_for_address != current) {
-            m->reported_for_address.clear();
-            m->reported_address.clear();
-        }
-        const std::string &known =
-            m->reported_address.empty() ? current : m->reported_address;
-        if (seen->address != known) {
-            MON_LOG(OMB_LOG_WARN, "IP address has changed from %s to %s", known.c_str(),
+        if (seen->address != current) {
+            MON_LOG(OMB_LOG_WARN, "IP address has changed from %s to %s", current.c_str(),
                     seen->address.c_str());
-            m->reported_for_address = current;
-            m->reported_address = seen->address == current ? "" : seen->address;
             plan.event = OMB_NETWORK_ADDRESS_CHANGED;
             plan.device = watched;
             plan.address = seen->address;

@@ -285,9 +285,14 @@ TEST_F(MonitorInNamespace, DownUpAndNewAddress)
         EXPECT_TRUE(wait_until([&] { return network_address() == expected; }))
             << network_address();
         EXPECT_TRUE(wait_until([] { return omb_is_started(); }));
-        // A changed address is reported once, not at every period.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 * kPeriod));
-        EXPECT_EQ(events.count(), 3u);
+        // While the network keeps its old address, the change is reported at every check; a
+        // restart on the new address ends it.
+        if (restart) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 * kPeriod));
+            EXPECT_EQ(events.count(), 3u);
+        } else {
+            EXPECT_EQ(events.wait(5), (MonitorEvent{OMB_NETWORK_ADDRESS_CHANGED, "mon0", "10.202.0.1"}));
+        }
         EXPECT_EQ(network_address(), expected);
 
         omb_monitor_stop();
