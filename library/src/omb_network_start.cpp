@@ -157,10 +157,6 @@ omb_result_t s_network_setup(void)
         // Peers whose key is not in the folder are not met at all: our mailbox refuses them
         // (the authenticator), and we neither connect to nor greet them.
         node->setTrustedCertificates(ctx->security_public_certificates_directory);
-        // security: say loudly that any key is accepted
-        if (streq(ctx->security_public_certificates_directory, "*"))
-            NET_LOG(OMB_LOG_WARN, "security is enabled with '*' : traffic is encrypted but peers "
-                                  "with any certificate are accepted");
     }
     s_lock_zyre_peer(__func__, __LINE__);
     if (ctx->agent_endpoint) {

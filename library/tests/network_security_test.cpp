@@ -1,4 +1,4 @@
-// CURVE security: settings and their refusals, the warning of "*", peers accepted only with a
+// CURVE security: settings and their refusals, a start with "*", peers accepted only with a
 // known certificate, brokers reached over CURVE; broker mode without beacons.
 #include "peers/security_peer_process.h"
 
@@ -119,9 +119,9 @@ TEST_F(SecuritySettings, Brokers)
         EXPECT_NE(log.find(message), std::string::npos) << message;
 }
 
-// "*" is announced with a warning at start; the secret key never reaches the log, while the
-// public key goes to peers in the headers.
-TEST_F(SecuritySettings, AnyKeyIsWarnedAndTheSecretKeyStaysSecret)
+// A start with "*" is quiet about it; the secret key never reaches the log, while the public
+// key goes to peers in the headers.
+TEST_F(SecuritySettings, AnyKeyStartsQuietlyAndTheSecretKeyStaysSecret)
 {
     ConsoleCapture console;
     ASSERT_EQ(omb_enable_security(nullptr, nullptr), OMB_SUCCESS);
@@ -131,8 +131,7 @@ TEST_F(SecuritySettings, AnyKeyIsWarnedAndTheSecretKeyStaysSecret)
     EXPECT_EQ(zsock_curve_server(core_context->publisher), 1);
     omb_stop();
     std::string log = console.all();
-    EXPECT_NE(log.find("traffic is encrypted but peers with any certificate are accepted"),
-              std::string::npos);
+    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
     EXPECT_EQ(log.find(secret), std::string::npos);
 }
 
