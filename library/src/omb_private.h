@@ -302,8 +302,8 @@ int split_handle_whisper(const char *title, zmsg_t *msg, const char *peer_id,
 // Installs the split hooks of the network layer (at network start).
 void split_install_network_hooks(void);
 // Replaces the whisper used by the splits (tests); returns the previous one. The hook gets the
-// target uuid and the message (it may consume it) and answers whether it was sent.
-typedef bool (split_whisper_fn)(const char *target, zmsg_t **msg);
+// target uuid and the message (it may consume it).
+typedef void (split_whisper_fn)(const char *target, zmsg_t **msg);
 split_whisper_fn *split_set_whisper_hook(split_whisper_fn *hook);
 
 // ---- services ------------------------------------------------------------------------------

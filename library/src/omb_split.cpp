@@ -17,22 +17,17 @@ namespace {
 split_whisper_fn *s_whisper_hook = nullptr;
 
 // Sends a whisper with the model mutex released; the caller holds it and holds it again after.
-// Returns false when the message reached no agent.
-bool s_whisper_unlocked(const char *target, zmsg_t **msg)
+// A message that reaches no agent is dropped.
+void s_whisper_unlocked(const char *target, zmsg_t **msg)
 {
     std::string to = target;
     model_read_write_unlock(__func__, __LINE__);
-    bool sent;
     if (s_whisper_hook)
-        sent = s_whisper_hook(to.c_str(), msg);
-    else if (!network_node()) {
-        sent = false;
-    } else {
-        sent = omb_channel_whisper_zmsg(to.c_str(), msg) == OMB_SUCCESS && !*msg;
-    }
+        s_whisper_hook(to.c_str(), msg);
+    else if (network_node())
+        omb_channel_whisper_zmsg(to.c_str(), msg);
     zmsg_destroy(msg);
     model_read_write_lock(__func__, __LINE__);
-    return sent;
 }
 
 zmsg_t *s_message(const char *title, std::initializer_list<const char *> frames)
@@ -200,10 +195,7 @@ void s_trigger_send(omb_core_context *context, const char *agent_uuid, const cha
     std::string out = splitter->output_name;
     std::string owner = splitter->agent_uuid;
     s_trace_shout(context, owner.c_str(), out.c_str(), worker_uuid.c_str(), input.c_str());
-    if (!s_whisper_unlocked(worker_uuid.c_str(), &msg))
-        omb_log(OMB_LOG_WARN, __func__,
-                "value of output %s for worker %s(%s) could not be sent and is lost", out.c_str(),
-                worker_uuid.c_str(), input.c_str());
+    s_whisper_unlocked(worker_uuid.c_str(), &msg);
 }
 
 // Adds credit to a worker of (agent, output), creating the worker and its splitter if asked,
@@ -376,9 +368,6 @@ void split_remove_worker(omb_core_context *context, const char *worker_uuid, con
     }
     for (omb_splitter_t *splitter : emptied) {
         zlist_remove(context->splitters, splitter);
-        if (zlist_size(splitter->queued_works) > 0)
-            omb_log(OMB_LOG_DEBUG, __func__, "%zu queued values of %s dropped with its last worker",
-                    zlist_size(splitter->queued_works), splitter->output_name);
         split_free_splitter(&splitter);
     }
 }
@@ -585,9 +574,7 @@ bool split_message_from_splitter(zmsg_t *msg, omb_core_context *context)
         }
     }
     zmsg_t *ready = s_message("WORKER_READY", {worker_uuid.c_str(), input.c_str(), output.c_str()});
-    if (!s_whisper_unlocked(splitter_uuid.c_str(), &ready))
-        omb_log(OMB_LOG_WARN, __func__, "WORKER_READY could not be sent to splitter %s",
-                splitter_uuid.c_str());
+    s_whisper_unlocked(splitter_uuid.c_str(), &ready);
     return true;
 }
 

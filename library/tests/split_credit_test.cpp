@@ -15,16 +15,14 @@ struct Sent {
     std::vector<std::string> frames; // title first
 };
 std::vector<Sent> g_sent;
-bool g_whisper_works = true;
 
-bool s_catch(const char *target, zmsg_t **msg)
+void s_catch(const char *target, zmsg_t **msg)
 {
     Sent s{target, {}};
     for (zframe_t *f = zmsg_first(*msg); f; f = zmsg_next(*msg))
         s.frames.emplace_back(reinterpret_cast<const char *>(zframe_data(f)), zframe_size(f));
     g_sent.push_back(s);
     zmsg_destroy(msg);
-    return g_whisper_works;
 }
 
 zmsg_t *frames_of(const std::vector<std::string> &frames)
@@ -43,7 +41,6 @@ protected:
     {
         FreshContext::SetUp();
         g_sent.clear();
-        g_whisper_works = true;
         split_set_whisper_hook(s_catch);
         owner = ombagent_new("owner", true);
         ombagent_output_create(owner, "out", OMB_INTEGER_T, nullptr, 0);
@@ -103,6 +100,10 @@ protected:
     omb_splitter_t *splitter()
     {
         return static_cast<omb_splitter_t *>(zlist_first(core_context->splitters));
+    }
+    int splitter_credit()
+    {
+        return static_cast<omb_worker_t *>(zlist_first(splitter()->workers))->credit;
     }
 
     ombagent_t *owner = nullptr;
@@ -321,7 +322,7 @@ TEST_F(Splits, WorkerMessagesRejected)
     EXPECT_EQ(zlist_size(core_context->splitters), 1u);
 }
 
-TEST_F(Splits, QueueIsBoundedAndLostValuesLogged)
+TEST_F(Splits, QueueIsBounded)
 {
     hello("A", "in", "0");
     {
@@ -332,14 +333,37 @@ TEST_F(Splits, QueueIsBoundedAndLostValuesLogged)
     }
     EXPECT_EQ(zlist_size(splitter()->queued_works), (size_t)OMB_SPLIT_QUEUE_LIMIT);
     // The oldest went: the first sent value is 1.
-    g_whisper_works = false;
-    ConsoleCapture capture(OMB_LOG_WARN);
     std::vector<int> values;
     ready("A");
-    EXPECT_EQ(values.size(), 0u);
     receivers(&values);
     EXPECT_EQ(values, (std::vector<int>{1}));
-    EXPECT_NE(capture.all().find("could not be sent and is lost"), std::string::npos);
+}
+
+// Without a network, work and readies reach nobody: the value is consumed and the credit spent,
+// without a line; a splitter that leaves with its last worker drops its queue without one too.
+TEST_F(Splits, UndeliveredMessagesAndDroppedQueuesAreQuiet)
+{
+    split_set_whisper_hook(nullptr);
+    hello("A");
+    ombagent_t *worker = ombagent_new("worker", true);
+    ombagent_input_create(worker, "in", OMB_INTEGER_T, nullptr, 0);
+    ConsoleCapture capture(OMB_LOG_DEBUG);
+    for (int v = 1; v <= 5; ++v)
+        publish(v);
+    EXPECT_EQ(splitter_credit(), 0);
+    EXPECT_EQ(zlist_size(splitter()->queued_works), 2u);
+    zmsg_t *msg = frames_of({uuid, "in", "out", "1", bytes_of_int(9), worker->uuid});
+    model_read_write_lock(__func__, __LINE__);
+    EXPECT_TRUE(split_message_from_splitter(msg, core_context));
+    model_read_write_unlock(__func__, __LINE__);
+    zmsg_destroy(&msg);
+    EXPECT_TRUE(from_worker("WORKER_GOODBYE", {"A", "in", "out", uuid}));
+    EXPECT_EQ(zlist_size(core_context->splitters), 0u);
+    std::string log = capture.all();
+    for (const char *word : {"could not be sent", "dropped"})
+        EXPECT_EQ(log.find(word), std::string::npos) << log;
+    EXPECT_EQ(ombagent_input_int(worker, "in"), 9);
+    ombagent_destroy(&worker);
 }
 
 // ---- worker side
