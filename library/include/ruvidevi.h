@@ -835,7 +835,9 @@ OMB_EXPORT omb_result_t ombagent_service_call(ombagent_t *agent, const char *age
                                               const char *token);
 
 //  Declares the service `name` with its callback, or gives a callback to a service declared
-//  by a loaded definition. OMB_FAILURE when the service already has a callback.
+//  by a loaded definition. OMB_FAILURE when the service already has a callback. A name that is
+//  empty, longer than 1024 characters or holds a tab, line feed, vertical tab, form feed or
+//  carriage return stops the process (a programming error), as in omb_service_init.
 OMB_EXPORT omb_result_t ombagent_service_init(ombagent_t *agent, const char *name,
                                               ombagent_service_fn cb, void *my_data);
 //  Removes a service with its arguments and replies; OMB_FAILURE when there is none.

@@ -521,14 +521,10 @@ void s_free_service_wrapper(const char *name)
 
 omb_result_t omb_service_init(const char *name, omb_service_fn cb, void *my_data)
 {
-    omb_REQUIRE(name);
+    omb_REQUIRE(name && strlen(name) > 0);
+    omb_REQUIRE(model_check_string(name, OMB_MAX_SERVICE_NAME_LENGTH));
     omb_REQUIRE(cb);
     core_init_agent();
-    if (!*name || strlen(name) > OMB_MAX_SERVICE_NAME_LENGTH ||
-        !model_check_string(name, OMB_MAX_SERVICE_NAME_LENGTH)) {
-        omb_log(OMB_LOG_ERROR, __func__, "invalid service name '%.64s' : refused", name);
-        return OMB_FAILURE;
-    }
     model_read_write_lock(__func__, __LINE__);
     if (zhash_lookup(core_context->service_cb_wrappers, name)) {
         model_read_write_unlock(__func__, __LINE__);

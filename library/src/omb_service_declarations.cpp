@@ -251,10 +251,9 @@ omb_result_t ombagent_service_init(ombagent_t *agent, const char *name, ombagent
     omb_REQUIRE(agent);
     if (!agent->uuid)
         return OMB_FAILURE;
-    omb_REQUIRE(name);
+    omb_REQUIRE(name && strlen(name) > 0);
+    omb_REQUIRE(model_check_string(name, OMB_MAX_SERVICE_NAME_LENGTH));
     omb_REQUIRE(cb);
-    if (!s_valid_new_name(agent, name, OMB_MAX_SERVICE_NAME_LENGTH, "service"))
-        return OMB_FAILURE;
     return s_locked(agent, OMB_FAILURE, [&] {
         omb_service_t *service = service_find(agent, name);
         if (service) {

@@ -130,13 +130,52 @@ TEST_F(ServiceDeclarations, ArgumentsRepliesAndDescriptionsAreDeclaredInOrder)
     EXPECT_EQ(take(ombagent_definition_json(agent)).find("move"), std::string::npos);
 }
 
+void ignore_default(const char *, const char *, const char *, omb_service_arg_t *, size_t,
+                    const char *, void *)
+{
+}
+
+// A new service name that is empty, too long or holds a control character is a programming
+// error, in both forms: the process stops, naming the condition that failed.
+TEST_F(ServiceDeclarations, InvalidNewServiceNamesStopTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string long_name(1025, 'n');
+    struct Case {
+        const char *what;
+        std::string name;
+        const char *logged; // before the assertion
+        const char *condition;
+    } cases[] = {
+        {"empty", "", "", "name && strlen\\(name\\) > 0"},
+        {"too long", long_name, "", "model_check_string\\(name, OMB_MAX_SERVICE_NAME_LENGTH\\)"},
+        {"tab", "a\tb", "string 'a\tb' contains invalid characters.*",
+         "model_check_string\\(name, OMB_MAX_SERVICE_NAME_LENGTH\\)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEATH(
+            {
+                omb_log_set_console(true);
+                ombagent_service_init(agent, c.name.c_str(), ignore, nullptr);
+            },
+            std::string(c.logged) + "ombagent_service_init: assertion failed: " + c.condition);
+        EXPECT_DEATH(
+            {
+                omb_log_set_console(true);
+                omb_service_init(c.name.c_str(), ignore_default, nullptr);
+            },
+            std::string(c.logged) + "omb_service_init: assertion failed: " + c.condition);
+    }
+    EXPECT_EQ(ombagent_service_count(agent), 0u);
+}
+
 // Every refusal logs its reason, changes nothing and leaves the update flag alone.
 TEST_F(ServiceDeclarations, RefusalsLeaveTheDefinitionUnchanged)
 {
     ASSERT_EQ(ombagent_service_init(agent, "s", ignore, nullptr), OMB_SUCCESS);
     ombagent_service_arg_add(agent, "s", "a", OMB_INTEGER_T);
     ombagent_service_reply_add(agent, "s", "r");
-    const std::string long_name(1025, 'n');
     struct Case {
         const char *what;
         std::function<omb_result_t()> op;
@@ -147,14 +186,6 @@ TEST_F(ServiceDeclarations, RefusalsLeaveTheDefinitionUnchanged)
     const std::vector<Case> cases = {
         {"second callback", [&] { return ombagent_service_init(agent, "s", ignore, nullptr); },
          OMB_FAILURE, "service with name s exists and already has a callback"},
-        {"empty service name", [&] { return ombagent_service_init(agent, "", ignore, nullptr); },
-         OMB_FAILURE, "service name cannot be empty"},
-        {"long service name",
-         [&] { return ombagent_service_init(agent, long_name.c_str(), ignore, nullptr); },
-         OMB_FAILURE, "longer than 1024 characters"},
-        {"control character",
-         [&] { return ombagent_service_init(agent, "a\tb", ignore, nullptr); }, OMB_FAILURE,
-         "contains invalid characters"},
         {"remove unknown", [&] { return ombagent_service_remove(agent, "x"); }, OMB_FAILURE,
          "service with name 'x' does not exist"},
         {"describe unknown", [&] { return ombagent_service_set_description(agent, "x", "d"); },
@@ -319,8 +350,10 @@ TEST_F(DefaultAgentServices, CallbackWithoutAgentKeepsTheFirstRegistration)
     EXPECT_EQ(zhash_size(core_context->service_cb_wrappers), 0u);
     EXPECT_FALSE(omb_service_exists("s"));
 
-    // A refused agent-level registration leaves no wrapper behind.
-    EXPECT_EQ(omb_service_init("", record_default, first), OMB_FAILURE);
+    // A refused agent-level registration (a callback given through the agent form first) leaves
+    // no wrapper behind.
+    ASSERT_EQ(ombagent_service_init(core_agent, "t", ignore, nullptr), OMB_SUCCESS);
+    EXPECT_EQ(omb_service_init("t", record_default, first), OMB_FAILURE);
     EXPECT_EQ(zhash_size(core_context->service_cb_wrappers), 0u);
 }
 

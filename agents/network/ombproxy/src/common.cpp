@@ -212,8 +212,10 @@ void observeAll(ombagent_t *agent, ombagent_io_fn *io, ombagent_service_fn *serv
         ombagent_observe_attribute(agent, attributes[i], io, data);
     omb_free_io_list(attributes, count);
     char **services = ombagent_service_list(agent, &count);
+    // A document may name a service "": no callback can be given to it.
     for (size_t i = 0; i < count; ++i)
-        ombagent_service_init(agent, services[i], service, data);
+        if (*services[i])
+            ombagent_service_init(agent, services[i], service, data);
     omb_free_services_list(services, count);
 }
 

@@ -244,6 +244,11 @@ TEST_F(WsSide, BadMessagesAreRefusedAndTheConnectionServesOn)
         {R"({"uuid": "c1", "event": "send_call", "agent_name": "x", "call_name": "y", "arguments_call": [{"type": 17}]})",
          "Unknown service argument type"},
         {R"({"uuid": "c1", "event": "update_definition", "definition": {"inputs": "none"}})", "definition is invalid"},
+        // a service without a name is carried, without a callback
+        {R"({"uuid": "c1", "event": "update_definition", "definition": {"name": "pseudo", "services": [{"name": ""}]}})",
+         "Update definition for agent pseudo"},
+        {std::string(R"({"uuid": "c1", "event": "update_definition", "definition": )") + kDefinition + "}",
+         "Update definition for agent pseudo"},
     };
     for (const Case &c : cases) {
         size_t from = proxy.lineCount();
