@@ -144,9 +144,7 @@ void s_handle_enter(const ombzre::Event &ev)
                 zsock_set_curve_serverkey(sub, public_key->c_str());
             }
             if (zsock_connect(sub, "%s", endpoint.c_str()) != 0) {
-                NET_LOG(OMB_LOG_ERROR, "could not connect to %s for %s", endpoint.c_str(),
-                        ev.peerName.c_str());
-                zsock_destroy(&sub);
+                zsock_destroy(&sub); // an endpoint that cannot be used: no subscription
             } else {
                 peer->subscriber = sub;
                 NET_LOG(OMB_LOG_DEBUG, "Subscription created for %s at %s (%s)", peer->name,

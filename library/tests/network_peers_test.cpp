@@ -6,6 +6,7 @@
 #include "zre_node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <tuple>
 #include <csignal>
@@ -815,6 +816,37 @@ TEST_F(NetworkLocal, PortsOutsideTheirRangeAreRefused)
 // A start that cannot do what it is asked fails, says why and leaves the network stopped with
 // none of its sockets: its discovery node cannot start in the network thread (its own endpoint
 // is taken), or it cannot serve as the broker it is asked to be (that endpoint is taken).
+// A peer whose "publisher" header makes no endpoint gets a record and its event, but no
+// subscription, and no line says so.
+TEST_F(NetworkLocal, PeerWithAnUnusablePublisherGetsNoSubscription)
+{
+    unsigned port = next_port();
+    std::atomic<int> entered{0};
+    omb_observe_agent_events(
+        [](omb_agent_event_t event, const char *, const char *name, const void *, void *count) {
+            if (event == OMB_PEER_ENTERED && streq(name, "unusable"))
+                ++*static_cast<std::atomic<int> *>(count);
+        },
+        &entered);
+    ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
+    ombzre::Node node("unusable");
+    ASSERT_TRUE(on_loopback(node, port));
+    node.setHeader("publisher", "notaport");
+    ConsoleCapture console(OMB_LOG_DEBUG);
+    ASSERT_TRUE(node.start());
+    ASSERT_TRUE(eventually([&] { return entered == 1; }));
+    std::string log = console.all();
+    EXPECT_NE(log.find("publisher -> notaport"), std::string::npos) << log;
+    EXPECT_EQ(log.find(";ERROR;"), std::string::npos) << log;
+    model_read_write_lock(__func__, __LINE__);
+    auto *peer = static_cast<omb_zyre_peer_t *>(zhash_lookup(core_context->zyre_peers, node.uuid().c_str()));
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(peer->subscriber, nullptr);
+    model_read_write_unlock(__func__, __LINE__);
+    node.stop();
+    omb_stop();
+}
+
 TEST_F(NetworkLocal, StartWhoseNodeCannotStartFails)
 {
     const std::string taken = "tcp://127.0.0.1:" + std::to_string(next_port());
