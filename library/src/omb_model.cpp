@@ -110,13 +110,7 @@ constexpr size_t s_log_value_max = OMB_MAX_LOG_LINE_LENGTH; // log lines are cut
 
 bool s_is_value_type(int type) { return type >= OMB_INTEGER_T && type <= OMB_DATA_T; }
 
-// A bool IO holds one byte as it was written: 0 is false, any other byte true.
-unsigned char s_bool_byte(const omb_io_t *io)
-{
-    unsigned char byte;
-    memcpy(&byte, &io->value, 1);
-    return byte;
-}
+unsigned char s_bool_byte(const omb_io_t *io) { return model_bool_byte(&io->value); }
 
 void s_set_bool_byte(omb_io_t *io, unsigned char byte)
 {
@@ -440,6 +434,13 @@ omb_io_t *model_find_io_by_name(ombagent_t *agent, const char *name, omb_io_type
         return nullptr;
     }
     return static_cast<omb_io_t *>(zhash_lookup(definition_io_table(agent->definition, type), name));
+}
+
+unsigned char model_bool_byte(const void *value)
+{
+    unsigned char byte;
+    memcpy(&byte, value, 1);
+    return byte;
 }
 
 size_t model_value_size(omb_io_value_type_t type)

@@ -132,7 +132,7 @@ void s_add_io(zmsg_t *msg, omb_io_t *io, bool outputs)
         break;
     }
     case OMB_BOOL_T: {
-        unsigned char b = io->value.b ? 1 : 0;
+        unsigned char b = model_bool_byte(&io->value);
         zmsg_addmem(msg, &b, 1);
         break;
     }

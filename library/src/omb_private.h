@@ -173,6 +173,9 @@ bool model_lock_held_by_this_thread(void);
 omb_io_t *model_find_io_by_name(ombagent_t *agent, const char *name, omb_io_type_t type);
 // Size every value of this type has: integer 4, double 8, bool 1; 0 for types of any size.
 size_t model_value_size(omb_io_value_type_t type);
+// The byte a bool value holds as it was written (0 false, any other byte true), read as a byte:
+// `value` is the value field of an IO or of a queued work. It goes on the wire as it is.
+unsigned char model_bool_byte(const void *value);
 // Converts a value into the IO's value type and stores it; NULL when refused (logged).
 omb_io_t *model_write(ombagent_t *agent, const char *name, omb_io_type_t type,
                       omb_io_value_type_t value_type, void *value, size_t size);

@@ -101,7 +101,7 @@ std::string_view s_value_bytes(const omb_io_t *io, char &byte)
         return io->value.s ? std::string_view(io->value.s, strlen(io->value.s) + 1)
                            : std::string_view();
     case OMB_BOOL_T:
-        byte = io->value.b ? 1 : 0;
+        byte = (char)model_bool_byte(&io->value);
         return {&byte, 1};
     case OMB_DATA_T:
         return io->value.data && io->value_size

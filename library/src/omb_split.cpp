@@ -133,8 +133,7 @@ void s_add_value_frame(zmsg_t *msg, const omb_queued_work_t *work)
             zmsg_addmem(msg, nullptr, 0);
         break;
     case OMB_BOOL_T: {
-        unsigned char byte;
-        memcpy(&byte, &work->value, 1);
+        unsigned char byte = model_bool_byte(&work->value);
         zmsg_addmem(msg, &byte, 1);
         break;
     }

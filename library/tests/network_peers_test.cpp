@@ -847,6 +847,70 @@ TEST_F(NetworkLocal, PeerWithAnUnusablePublisherGetsNoSubscription)
     omb_stop();
 }
 
+// A bool holds the byte it was written with (a one-byte data value is stored as it is): the
+// publication and the answers to GET_CURRENT_* carry that byte, as a split's work does.
+TEST_F(NetworkLocal, BoolValuesGoOnTheWireAsTheyAreStored)
+{
+    unsigned port = next_port();
+    ombagent_t *agent = ombagent_new("flags", true);
+    for (auto create : {ombagent_input_create, ombagent_output_create, ombagent_attribute_create})
+        ASSERT_EQ(create(agent, "flag", OMB_BOOL_T, nullptr, 0), OMB_SUCCESS);
+    ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
+    zsock_t *sub = zsock_new_sub(zsock_endpoint(core_context->publisher), "");
+    ASSERT_NE(sub, nullptr);
+    zsock_set_rcvtimeo(sub, 100);
+    const unsigned char stored = 5;
+    std::string published;
+    ASSERT_TRUE(eventually([&] {
+        ombagent_output_set_data(agent, "flag", (void *)&stored, 1);
+        zmsg_t *msg = zmsg_recv(sub);
+        if (msg && zmsg_size(msg) == 3) {
+            zframe_t *value = zmsg_last(msg);
+            published.assign(reinterpret_cast<char *>(zframe_data(value)), zframe_size(value));
+        }
+        zmsg_destroy(&msg);
+        return !published.empty();
+    }));
+    zsock_destroy(&sub);
+    EXPECT_EQ(published, "\x05");
+
+    ombagent_input_set_data(agent, "flag", (void *)&stored, 1);
+    ombagent_attribute_set_data(agent, "flag", (void *)&stored, 1);
+    ombzre::Node node("asker");
+    ASSERT_TRUE(on_loopback(node, port));
+    ASSERT_TRUE(node.start());
+    zsock_set_rcvtimeo(node.socket(), 100);
+    std::string library_peer;
+    ASSERT_TRUE(eventually([&] {
+        auto peers = node.peers();
+        if (!peers.empty())
+            library_peer = peers[0];
+        return !library_peer.empty();
+    }));
+    for (const char *title : {"OUTPUTS", "INPUTS", "ATTRIBUTES"}) {
+        SCOPED_TRACE(title);
+        zmsg_t *ask = zmsg_new();
+        zmsg_addstrf(ask, "GET_CURRENT_%s", title);
+        zmsg_addstr(ask, agent->uuid);
+        node.whisper(library_peer, &ask);
+        zmsg_destroy(&ask);
+        std::vector<std::string> frames;
+        ASSERT_TRUE(eventually([&] {
+            auto ev = node.receive();
+            if (!ev || ev->type != ombzre::EventType::Whisper || !ev->message)
+                return false;
+            frames.clear();
+            for (zframe_t *f = zmsg_first(ev->message); f; f = zmsg_next(ev->message))
+                frames.emplace_back(reinterpret_cast<char *>(zframe_data(f)), zframe_size(f));
+            return frames[0] == std::string("CURRENT_") + title;
+        }));
+        EXPECT_EQ(frames, (std::vector<std::string>{std::string("CURRENT_") + title, agent->uuid,
+                                                    "flag", "4", "\x05"}));
+    }
+    node.stop();
+    omb_stop();
+}
+
 TEST_F(NetworkLocal, StartWhoseNodeCannotStartFails)
 {
     const std::string taken = "tcp://127.0.0.1:" + std::to_string(next_port());
