@@ -468,10 +468,7 @@ bool network_handle_definition(network_frames &f, const ombzre::Event &ev)
         definition_free_definition(&definition);
         return true;
     }
-    // Only the current form is kept for a remote agent: the older forms are what our own agents
-    // send to peers of older versions.
-    s_free_string(&definition->json);
-    definition->json = parser_export_definition(definition);
+    definition_update_json(definition);
     model_read_write_lock(__func__, __LINE__);
     auto *peer =
         static_cast<omb_zyre_peer_t *>(zhash_lookup(core_context->zyre_peers, ev.peerUuid.c_str()));

@@ -689,6 +689,22 @@ TEST_F(NetworkLocal, ChannelsWithAFakePeer)
     auto knows = next_message(node, ombzre::EventType::Whisper, "REMOTE_PEER_KNOWS_AGENT");
     ASSERT_EQ(knows.size(), 2u);
     EXPECT_EQ(knows[1], "0123456789ABCDEF0123456789ABCDEF");
+    {
+        // The stored definition has all its exports, the legacy forms included.
+        model_read_write_lock(__func__, __LINE__);
+        auto *ghost = static_cast<omb_remote_agent_t *>(
+            zhash_lookup(core_context->remote_agents, "0123456789ABCDEF0123456789ABCDEF"));
+        EXPECT_NE(ghost, nullptr);
+        if (ghost) {
+            omb_definition_t *d = ghost->definition;
+            EXPECT_EQ(take_text(s_strdup(d->json)), take_text(parser_export_definition(d)));
+            EXPECT_EQ(take_text(s_strdup(d->json_legacy_v3)),
+                      take_text(parser_export_definition_legacy_v3(d)));
+            EXPECT_EQ(take_text(s_strdup(d->json_legacy_v4)),
+                      take_text(parser_export_definition_legacy_v4(d)));
+        }
+        model_read_write_unlock(__func__, __LINE__);
+    }
     EXPECT_EQ(omb_channel_whisper_str("ghost", "boo"), OMB_SUCCESS);
     auto boo = next_message(node, ombzre::EventType::Whisper, "boo");
     ASSERT_EQ(boo.size(), 2u);
