@@ -93,8 +93,9 @@ bool network_handle_remote_agent_exit(network_frames &f, const ombzre::Event &ev
 bool network_handle_knows_agent(network_frames &f, const ombzre::Event &ev);
 bool network_handle_definition(network_frames &f, const ombzre::Event &ev);
 bool network_handle_mapping(network_frames &f, const ombzre::Event &ev);
-// A shout on the replay group: every frame (agent name, input name, value).
-void network_handle_replay(network_frames &f, const ombzre::Event &ev);
+// A shout on the replay group: every frame (agent name, input name, value); false when a name
+// frame is missing (the message then does not reach the channel observers).
+bool network_handle_replay(network_frames &f, const ombzre::Event &ev);
 // "RT_SET_TIME <microseconds>", the whole title.
 bool network_is_rt_set_time(const std::string &title);
 void network_handle_rt_set_time(const std::string &title);

@@ -411,12 +411,13 @@ int network_handle_event(ombzre::Event &ev)
             model_read_write_unlock(__func__, __LINE__);
             if (replay) {
                 f.index = 0;
-                network_handle_replay(f, ev);
+                to_observers = network_handle_replay(f, ev);
             } else if (ev.group == OMB_PRIVATE_CHANNEL) {
-                if (!has_title)
+                if (!has_title) {
                     NET_LOG(OMB_LOG_ERROR,
                             "whisper message to private channel is missing title : rejecting");
-                else if (title == "REMOTE_AGENT_EXIT")
+                    to_observers = false;
+                } else if (title == "REMOTE_AGENT_EXIT")
                     network_handle_remote_agent_exit(f, ev);
                 else if (network_is_rt_set_time(title))
                     network_handle_rt_set_time(title);

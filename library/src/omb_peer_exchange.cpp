@@ -314,19 +314,20 @@ bool network_handle_state(network_frames &f, const ombzre::Event &ev)
     return true;
 }
 
-// network_frames of the replay group: agent name, input name, value.
-void network_handle_replay(network_frames &f, const ombzre::Event &ev)
+// network_frames of the replay group: agent name, input name, value. False when a name frame is
+// missing: the message then does not reach the channel observers.
+bool network_handle_replay(network_frames &f, const ombzre::Event &ev)
 {
     std::string agent_name, input;
     if (!f.text(agent_name, OMB_MAX_AGENT_NAME_LENGTH)) {
         NET_LOG(OMB_LOG_ERROR, "agent name is NULL for replay message from %s(%s): rejecting",
                 ev.peerName.c_str(), ev.peerUuid.c_str());
-        return;
+        return false;
     }
     if (!f.text(input, OMB_MAX_IO_NAME_LENGTH)) {
         NET_LOG(OMB_LOG_ERROR, "input is NULL for replay message from %s(%s): rejecting",
                 ev.peerName.c_str(), ev.peerUuid.c_str());
-        return;
+        return false;
     }
     zframe_t *value = f.next();
     model_read_write_lock(__func__, __LINE__);
@@ -342,19 +343,20 @@ void network_handle_replay(network_frames &f, const ombzre::Event &ev)
             model_read_write_lock(__func__, __LINE__);
             continue;
         }
-        omb_io_t *io = model_find_io_by_name(agent, input.c_str(), OMB_INPUT_T);
-        if (!io)
-            continue;
         NET_LOG(OMB_LOG_DEBUG, "replaying %s.%s", agent_name.c_str(), input.c_str());
+        // An input that does not exist is refused by the write itself ("... not found for
+        // writing"): the type it is written with does not matter then.
+        omb_io_t *io = model_find_io_by_name(agent, input.c_str(), OMB_INPUT_T);
         omb_io_t *written;
-        if (io->value_type == OMB_STRING_T) {
+        if (io && io->value_type == OMB_STRING_T) {
             std::string text(reinterpret_cast<const char *>(zframe_data(value)), zframe_size(value));
             text = text.c_str();
             written = model_write(agent, input.c_str(), OMB_INPUT_T, OMB_STRING_T,
                                   (void *)text.c_str(), text.size() + 1);
         } else {
-            written = model_write(agent, input.c_str(), OMB_INPUT_T, io->value_type,
-                                  zframe_data(value), zframe_size(value));
+            written = model_write(agent, input.c_str(), OMB_INPUT_T,
+                                  io ? io->value_type : OMB_DATA_T, zframe_data(value),
+                                  zframe_size(value));
         }
         if (written) {
             model_read_write_unlock(__func__, __LINE__);
@@ -363,6 +365,7 @@ void network_handle_replay(network_frames &f, const ombzre::Event &ev)
         }
     }
     model_read_write_unlock(__func__, __LINE__);
+    return true;
 }
 
 // network_frames after the title: uuid, agent name. Only the hosting peer may announce the exit.

@@ -863,6 +863,85 @@ TEST_F(NetworkLocal, PeerWithAnUnusablePublisherGetsNoSubscription)
     omb_stop();
 }
 
+// Every message a channel observer receives, its frames joined by "|".
+void on_channel_frames(const char *event, const char *, const char *, const char *,
+                       const char *channel, zhash_t *, zmsg_t *msg, void *data)
+{
+    std::string line = std::string(event) + " " + channel + " ";
+    for (zframe_t *f = msg ? zmsg_first(msg) : nullptr; f; f = zmsg_next(msg))
+        line += std::string(reinterpret_cast<char *>(zframe_data(f)), zframe_size(f)) + "|";
+    static_cast<Seen *>(data)->add(line);
+}
+
+// Shouts on the replay group and on the private channel: a message missing a frame it needs is
+// refused and kept from the channel observers; the others reach them. A replay for an input that
+// does not exist goes to the write, which says it is not found.
+TEST_F(NetworkLocal, ReplayAndPrivateShoutsMissingFrames)
+{
+    unsigned port = next_port();
+    static Seen seen; // the observer stays registered until the context is cleared
+    omb_observe_channels(on_channel_frames, &seen);
+    omb_agent_set_name("replayer");
+    ASSERT_EQ(omb_input_create("in", OMB_INTEGER_T, nullptr, 0), OMB_SUCCESS);
+    ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
+    const std::string replay = "replayer-OMB-REPLAY";
+    ombzre::Node node("replayfake");
+    ASSERT_TRUE(on_loopback(node, port));
+    node.join(replay);
+    node.join("RUVIDEVI_PRIVATE");
+    ASSERT_TRUE(node.start());
+    ASSERT_TRUE(eventually([&] { return node.peersByGroup(replay).size() == 1; }));
+    const std::string forty_two = std::string("\x2a\0\0\0", 4);
+    struct Case {
+        const char *what;
+        std::string group;
+        std::vector<std::string> frames;
+        bool observed;
+        std::vector<std::string> logged; // in this order
+    } cases[] = {
+        {"no frame", replay, {}, false, {"agent name is NULL for replay message from replayfake("}},
+        {"no input", replay, {"replayer"}, false, {"input is NULL for replay message from replayfake("}},
+        {"no value", replay, {"replayer", "in"}, true,
+         {"replay message for input in is not correct and was ignored"}},
+        {"unknown input", replay, {"replayer", "missing", forty_two}, true,
+         {"replaying replayer.missing", "missing not found for writing"}},
+        {"written", replay, {"replayer", "in", forty_two}, true, {"replaying replayer.in"}},
+        {"private without title", "RUVIDEVI_PRIVATE", {}, false,
+         {"whisper message to private channel is missing title : rejecting"}},
+    };
+    int marker = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string joined = "SHOUT " + c.group + " ";
+        for (const std::string &frame : c.frames)
+            joined += frame + "|";
+        ConsoleCapture console(OMB_LOG_DEBUG);
+        zmsg_t *msg = zmsg_new();
+        for (const std::string &frame : c.frames)
+            zmsg_addmem(msg, frame.data(), frame.size());
+        ASSERT_TRUE(node.shout(c.group, &msg));
+        // A later message of the same peer on the same group, for no agent of ours: once it is
+        // seen, the first was handled.
+        const std::string after = "nobody|in|" + std::to_string(++marker) + "|";
+        zmsg_t *next = zmsg_new();
+        zmsg_addstr(next, "nobody");
+        zmsg_addstr(next, "in");
+        zmsg_addstr(next, std::to_string(marker).c_str());
+        ASSERT_TRUE(node.shout(c.group, &next));
+        ASSERT_TRUE(eventually([&] { return seen.has("SHOUT " + c.group + " " + after); }));
+        const std::string log = console.all();
+        EXPECT_EQ(seen.has(joined), c.observed);
+        size_t at = 0;
+        for (const std::string &line : c.logged) {
+            at = log.find(line, at);
+            EXPECT_NE(at, std::string::npos) << line << "\n" << log;
+        }
+    }
+    EXPECT_EQ(omb_input_int("in"), 42);
+    node.stop();
+    omb_stop();
+}
+
 // A bool holds the byte it was written with (a one-byte data value is stored as it is): the
 // publication and the answers to GET_CURRENT_* carry that byte, as a split's work does.
 TEST_F(NetworkLocal, BoolValuesGoOnTheWireAsTheyAreStored)
