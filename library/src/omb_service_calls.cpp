@@ -628,11 +628,11 @@ omb_result_t service_LOCKED_handle_received_call(const char *title, const char *
         if (service_make_values_to_arguments_from_message(&args, service, frames) != OMB_SUCCESS)
             break;
         callee->rt_current_timestamp = OMB_RT_UNSET;
-        // At most one frame may follow the arguments: the caller's 8-byte timestamp.
-        const size_t trailing = zmsg_size(frames);
-        if (trailing > 0) {
+        // The frame after the arguments, when there is one, is the caller's 8-byte timestamp;
+        // frames after it are not read.
+        if (zmsg_size(frames) > 0) {
             zframe_t *last = zmsg_first(frames);
-            if (trailing > 1 || zframe_size(last) != sizeof(int64_t)) {
+            if (zframe_size(last) != sizeof(int64_t)) {
                 omb_LOG_ERROR(callee,
                               "received data is corrupted and will be ignored for service %s "
                               "called from %s(%s)",

@@ -593,8 +593,6 @@ TEST_F(RemoteServiceCalls, MalformedReceivedCallsAreRejected)
          "argument i of service all holds 1 bytes"},
         {"four-byte trailer", "SERVICE", {"C", me, "all", "", i4, d8, s2, b4, "", i4}, OMB_SUCCESS,
          "received data is corrupted and will be ignored for service all called from peer(C)"},
-        {"two trailers", "SERVICE", {"C", me, "none", "", d8, d8}, OMB_SUCCESS,
-         "received data is corrupted"},
         {"old title", "CALL", {"C", me, "jump", ""}, OMB_SUCCESS,
          "Remote agent peer(C) uses an older version of Ruvidevi with deprecated messages."},
     };
@@ -611,6 +609,15 @@ TEST_F(RemoteServiceCalls, MalformedReceivedCallsAreRejected)
         EXPECT_TRUE(g_calls.empty());
         zmsg_destroy(&msg);
     }
+
+    // Only the frame after the arguments is the timestamp: what follows it is not read.
+    const int64_t at = 77;
+    zmsg_t *stamped = received({"C", me, "none", "", std::string((const char *)&at, 8), "x"});
+    EXPECT_EQ(service_LOCKED_handle_received_call("SERVICE", "peer", "P", stamped), OMB_SUCCESS);
+    zmsg_destroy(&stamped);
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].timestamp, 77);
+    g_calls.clear();
 
     // Undefined services warn unless told not to.
     zmsg_t *msg = received({"C", me, "jump", ""});
