@@ -337,27 +337,30 @@ omb_result_t s_network_setup(void)
 
 } // namespace
 
+// Whether the IPC folder can hold our sockets; made sticky when it is ours and shared.
+static bool s_usable_ipc_folder(const std::string &folder, bool created_by_us)
+{
+    struct stat st;
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    if (st.st_uid == geteuid()) {
+        // A folder shared by the users of the machine keeps their sockets apart.
+        if ((st.st_mode & S_IWOTH) || created_by_us)
+            if (chmod(folder.c_str(), 01777) != 0)
+                NET_LOG(OMB_LOG_ERROR, "failed chmod 01777 for IPC folder at '%s'", folder.c_str());
+        if (lstat(folder.c_str(), &st) != 0)
+            return false;
+    }
+    bool writable_by_others = (st.st_mode & (S_IWOTH | S_IWGRP)) != 0;
+    if (writable_by_others && !(st.st_mode & S_ISVTX))
+        return false;
+    if (st.st_uid != geteuid() && st.st_uid != 0 && !(st.st_mode & S_ISVTX))
+        return false;
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 std::string network_safe_ipc_folder(const char *wanted)
 {
-    auto usable = [](const std::string &folder, bool created_by_us) {
-        struct stat st;
-        if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return false;
-        if (st.st_uid == geteuid()) {
-            // A folder shared by the users of the machine keeps their sockets apart.
-            if ((st.st_mode & S_IWOTH) || created_by_us)
-                if (chmod(folder.c_str(), 01777) != 0)
-                    NET_LOG(OMB_LOG_ERROR, "failed chmod 01777 for IPC folder at '%s'", folder.c_str());
-            if (lstat(folder.c_str(), &st) != 0)
-                return false;
-        }
-        bool writable_by_others = (st.st_mode & (S_IWOTH | S_IWGRP)) != 0;
-        if (writable_by_others && !(st.st_mode & S_ISVTX))
-            return false;
-        if (st.st_uid != geteuid() && st.st_uid != 0 && !(st.st_mode & S_ISVTX))
-            return false;
-        return access(folder.c_str(), W_OK | X_OK) == 0;
-    };
     std::string folder = wanted ? wanted : "/tmp/ruvidevi/";
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
@@ -366,7 +369,7 @@ std::string network_safe_ipc_folder(const char *wanted)
     if (stat(folder.c_str(), &st) != 0) {
         created = zsys_dir_create("%s", folder.c_str()) == 0;
     }
-    if (usable(folder, created))
+    if (s_usable_ipc_folder(folder, created))
         return wanted;
     NET_LOG(OMB_LOG_WARN, "IPC folder '%s' is not safe for our sockets : using a private folder",
             folder.c_str());

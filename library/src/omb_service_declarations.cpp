@@ -129,31 +129,36 @@ omb_service_arg_t **s_find_arg(omb_service_arg_t **first, const char *name)
 
 // New names given through the API: refused (logged) when empty, too long or holding a
 // character 9 to 13.
-bool s_valid_new_name(ombagent_t *agent, const char *name, size_t max, const char *what)
+bool s_valid_new_name(ombagent_t *agent, const char *function, const char *name, size_t max,
+                      const char *what)
 {
     if (!*name) {
-        omb_LOG_ERROR(agent, "%s name cannot be empty", what);
+        admin_log(agent, OMB_LOG_ERROR, function, "%s name cannot be empty", what);
         return false;
     }
     if (strlen(name) > max) {
-        omb_LOG_ERROR(agent, "%s name '%.64s...' is longer than %zu characters", what, name, max);
+        admin_log(agent, OMB_LOG_ERROR, function,
+                  "%s name '%.64s...' is longer than %zu characters", what, name, max);
         return false;
     }
     return model_check_string(name, (int64_t)max);
 }
 
-bool s_argument_type_allowed(ombagent_t *agent, omb_io_value_type_t type)
+bool s_argument_type_allowed(ombagent_t *agent, const char *function, omb_io_value_type_t type)
 {
     if (type == OMB_UNKNOWN_T) {
-        omb_LOG_ERROR(agent, "unknown type is not allowed as a service argument");
+        admin_log(agent, OMB_LOG_ERROR, function,
+                  "unknown type is not allowed as a service argument");
         return false;
     }
     if (type == OMB_IMPULSION_T) {
-        omb_LOG_ERROR(agent, "impulsion type is not allowed as a service argument");
+        admin_log(agent, OMB_LOG_ERROR, function,
+                  "impulsion type is not allowed as a service argument");
         return false;
     }
     if (type < OMB_INTEGER_T || type > OMB_DATA_T) {
-        omb_LOG_ERROR(agent, "type %d is not allowed as a service argument", (int)type);
+        admin_log(agent, OMB_LOG_ERROR, function, "type %d is not allowed as a service argument",
+                  (int)type);
         return false;
     }
     return true;
@@ -181,13 +186,16 @@ char **s_copy_names(zlist_t *names, size_t *count)
 }
 
 // Runs `work` under the model mutex for a live agent; `fallback` for a destroyed one.
-template <typename T, typename Work> T s_locked(ombagent_t *agent, T fallback, Work work)
+// `work` gets the name of the public operation that called, under which its lines are logged (a
+// lambda's own __func__ would be "operator()").
+template <typename T, typename Work>
+T s_locked(ombagent_t *agent, T fallback, Work work, const char *function = __builtin_FUNCTION())
 {
     omb_REQUIRE(agent);
     if (!agent->uuid)
         return fallback;
     model_read_write_lock(__func__, __LINE__);
-    T result = agent->uuid ? work() : fallback;
+    T result = agent->uuid ? work(function) : fallback;
     model_read_write_unlock(__func__, __LINE__);
     return result;
 }
@@ -206,10 +214,11 @@ omb_service_t *s_lookup_service(ombagent_t *agent, const char *name, omb_log_lev
         admin_log(agent, level, function, unknown_service, name);
     return service;
 }
-#define S_LOOKUP_SERVICE_ERROR(agent, name, unknown_service)                                      \
-    s_lookup_service(agent, name, OMB_LOG_ERROR, __func__, unknown_service)
+// Inside the work of s_locked, whose `fn` names the public operation.
+#define S_LOOKUP_SERVICE_ERROR(agent, name, unknown_service)                                       \
+    s_lookup_service(agent, name, OMB_LOG_ERROR, fn, unknown_service)
 #define S_LOOKUP_SERVICE_DEBUG(agent, name)                                                        \
-    s_lookup_service(agent, name, OMB_LOG_DEBUG, __func__, s_service_not_found)
+    s_lookup_service(agent, name, OMB_LOG_DEBUG, fn, s_service_not_found)
 
 // Looks up an argument of a declared service or reply, logging `unknown_arg` for `function`
 // with the argument name, then `owner_names` as given, when there is none.
@@ -254,12 +263,12 @@ omb_result_t ombagent_service_init(ombagent_t *agent, const char *name, ombagent
     omb_REQUIRE(name && strlen(name) > 0);
     omb_REQUIRE(model_check_string(name, OMB_MAX_SERVICE_NAME_LENGTH));
     omb_REQUIRE(cb);
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *service = service_find(agent, name);
         if (service) {
             if (service->cb) {
-                omb_LOG_ERROR(agent, "service with name %s exists and already has a callback",
-                              name);
+                admin_log(agent, OMB_LOG_ERROR, fn,
+                          "service with name %s exists and already has a callback", name);
                 return OMB_FAILURE;
             }
             service->cb = cb;
@@ -284,7 +293,7 @@ omb_result_t ombagent_service_remove(ombagent_t *agent, const char *name)
     if (!agent->uuid)
         return OMB_FAILURE;
     omb_REQUIRE(name);
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, name, s_unknown_service_quoted);
         if (!service)
             return OMB_FAILURE;
@@ -304,7 +313,7 @@ omb_result_t ombagent_service_set_description(ombagent_t *agent, const char *nam
         return OMB_FAILURE;
     omb_REQUIRE(name);
     omb_REQUIRE(description);
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, name, s_unknown_service_quoted);
         return service ? s_set_description(agent, &service->description, description) : OMB_FAILURE;
     });
@@ -316,7 +325,7 @@ char *ombagent_service_description(ombagent_t *agent, const char *name)
     if (!agent->uuid)
         return nullptr;
     omb_REQUIRE(name);
-    return s_locked(agent, static_cast<char *>(nullptr), [&]() -> char * {
+    return s_locked(agent, static_cast<char *>(nullptr), [&](const char *fn) -> char * {
         omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, name, s_unknown_service_quoted);
         return service ? s_strdup(service->description) : nullptr;
     });
@@ -330,11 +339,11 @@ omb_result_t ombagent_service_arg_add(ombagent_t *agent, const char *service_nam
         return OMB_FAILURE;
     omb_REQUIRE(service_name);
     omb_REQUIRE(arg_name);
-    if (!s_valid_new_name(agent, arg_name, OMB_MAX_SERVICE_ARG_NAME_LENGTH, "argument"))
+    if (!s_valid_new_name(agent, __func__, arg_name, OMB_MAX_SERVICE_ARG_NAME_LENGTH, "argument"))
         return OMB_FAILURE;
-    if (!s_argument_type_allowed(agent, type))
+    if (!s_argument_type_allowed(agent, __func__, type))
         return OMB_FAILURE;
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, service_name, s_unknown_service);
         if (!service)
             return OMB_FAILURE;
@@ -352,13 +361,14 @@ omb_result_t ombagent_service_arg_remove(ombagent_t *agent, const char *service_
         return OMB_FAILURE;
     omb_REQUIRE(service_name);
     omb_REQUIRE(arg_name);
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, service_name, s_unknown_service);
         if (!service)
             return OMB_FAILURE;
         omb_service_arg_t **link = s_find_arg(&service->arguments, arg_name);
         if (!link) {
-            omb_LOG_DEBUG(agent, "no argument named %s for service %s", arg_name, service_name);
+            admin_log(agent, OMB_LOG_DEBUG, fn, "no argument named %s for service %s", arg_name,
+                      service_name);
             return OMB_SUCCESS;
         }
         s_remove_arg(agent, link);
@@ -375,13 +385,12 @@ omb_result_t ombagent_service_arg_set_description(ombagent_t *agent, const char 
     omb_REQUIRE(service_name);
     omb_REQUIRE(arg_name);
     omb_REQUIRE(description);
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, service_name, s_unknown_service);
         if (!service)
             return OMB_FAILURE;
-        omb_service_arg_t **link = s_lookup_arg(agent, service, arg_name, __func__,
-                                                "no argument named %s for service %s",
-                                                service_name);
+        omb_service_arg_t **link = s_lookup_arg(
+            agent, service, arg_name, fn, "no argument named %s for service %s", service_name);
         if (!link)
             return OMB_FAILURE;
         return s_set_description(agent, &(*link)->description, description);
@@ -396,13 +405,12 @@ char *ombagent_service_arg_description(ombagent_t *agent, const char *service_na
         return nullptr;
     omb_REQUIRE(service_name);
     omb_REQUIRE(arg_name);
-    return s_locked(agent, static_cast<char *>(nullptr), [&]() -> char * {
+    return s_locked(agent, static_cast<char *>(nullptr), [&](const char *fn) -> char * {
         omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, service_name, s_unknown_service);
         if (!service)
             return nullptr;
-        omb_service_arg_t **link = s_lookup_arg(agent, service, arg_name, __func__,
-                                                "no argument named %s for service %s",
-                                                service_name);
+        omb_service_arg_t **link = s_lookup_arg(
+            agent, service, arg_name, fn, "no argument named %s for service %s", service_name);
         if (!link)
             return nullptr;
         return s_strdup((*link)->description);
@@ -417,14 +425,15 @@ omb_result_t ombagent_service_reply_add(ombagent_t *agent, const char *service_n
         return OMB_FAILURE;
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
-    if (!s_valid_new_name(agent, reply_name, OMB_MAX_SERVICE_NAME_LENGTH, "reply"))
+    if (!s_valid_new_name(agent, __func__, reply_name, OMB_MAX_SERVICE_NAME_LENGTH, "reply"))
         return OMB_FAILURE;
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, service_name, s_unknown_service);
         if (!service)
             return OMB_FAILURE;
         if (s_find_reply(service, reply_name)) {
-            omb_LOG_ERROR(agent, "service reply with name %s already exists", reply_name);
+            admin_log(agent, OMB_LOG_ERROR, fn, "service reply with name %s already exists",
+                      reply_name);
             return OMB_FAILURE;
         }
         omb_service_t *reply = service_new(reply_name);
@@ -437,22 +446,22 @@ omb_result_t ombagent_service_reply_add(ombagent_t *agent, const char *service_n
 
 namespace {
 
-// Looks up a service and one of its replies, logging what is missing at `level`.
-omb_service_t *s_lookup_reply(ombagent_t *agent, const char *service_name, const char *reply_name,
-                              omb_log_level_t level, const char *unknown_service,
-                              const char *unknown_reply)
+// Looks up a service and one of its replies, logging what is missing at `level` for `function`.
+omb_service_t *s_lookup_reply(ombagent_t *agent, const char *function, const char *service_name,
+                              const char *reply_name, omb_log_level_t level,
+                              const char *unknown_service, const char *unknown_reply)
 {
     omb_service_t *service =
-        s_lookup_service(agent, service_name, level, "s_lookup_reply", unknown_service);
+        s_lookup_service(agent, service_name, level, function, unknown_service);
     if (!service)
         return nullptr;
     omb_service_t *reply = s_find_reply(service, reply_name);
     if (!reply)
-        admin_log(agent, level, "s_lookup_reply", unknown_reply, service_name, reply_name);
+        admin_log(agent, level, function, unknown_reply, service_name, reply_name);
     return reply;
 }
 #define S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name)                                      \
-    s_lookup_reply(agent, service_name, reply_name, OMB_LOG_ERROR, s_unknown_service,             \
+    s_lookup_reply(agent, fn, service_name, reply_name, OMB_LOG_ERROR, s_unknown_service,          \
                    "service with name %s has no reply named %s")
 
 } // namespace
@@ -465,7 +474,7 @@ omb_result_t ombagent_service_reply_remove(ombagent_t *agent, const char *servic
         return OMB_FAILURE;
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
         if (!reply)
             return OMB_FAILURE;
@@ -488,7 +497,7 @@ omb_result_t ombagent_service_reply_set_description(ombagent_t *agent, const cha
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
     omb_REQUIRE(description);
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
         return reply ? s_set_description(agent, &reply->description, description) : OMB_FAILURE;
     });
@@ -502,7 +511,7 @@ char *ombagent_service_reply_description(ombagent_t *agent, const char *service_
         return nullptr;
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
-    return s_locked(agent, static_cast<char *>(nullptr), [&]() -> char * {
+    return s_locked(agent, static_cast<char *>(nullptr), [&](const char *fn) -> char * {
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
         return reply ? s_strdup(reply->description) : nullptr;
     });
@@ -518,11 +527,11 @@ omb_result_t ombagent_service_reply_arg_add(ombagent_t *agent, const char *servi
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
     omb_REQUIRE(arg_name);
-    if (!s_valid_new_name(agent, arg_name, OMB_MAX_SERVICE_ARG_NAME_LENGTH, "argument"))
+    if (!s_valid_new_name(agent, __func__, arg_name, OMB_MAX_SERVICE_ARG_NAME_LENGTH, "argument"))
         return OMB_FAILURE;
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
-        if (!reply || !s_argument_type_allowed(agent, type))
+        if (!reply || !s_argument_type_allowed(agent, fn, type))
             return OMB_FAILURE;
         service_append_argument(&reply->arguments, s_new_declared_arg(arg_name, type));
         definition_changed(agent);
@@ -539,16 +548,16 @@ omb_result_t ombagent_service_reply_arg_remove(ombagent_t *agent, const char *se
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
     omb_REQUIRE(arg_name);
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *reply =
-            s_lookup_reply(agent, service_name, reply_name, OMB_LOG_ERROR, s_unknown_service,
+            s_lookup_reply(agent, fn, service_name, reply_name, OMB_LOG_ERROR, s_unknown_service,
                            "service with name %s  has no reply named %s");
         if (!reply)
             return OMB_FAILURE;
         omb_service_arg_t **link = s_find_arg(&reply->arguments, arg_name);
         if (!link) {
-            omb_LOG_DEBUG(agent, "no argument named %s for reply %s in service %s", arg_name,
-                          reply_name, service_name);
+            admin_log(agent, OMB_LOG_DEBUG, fn, "no argument named %s for reply %s in service %s",
+                      arg_name, reply_name, service_name);
             return OMB_FAILURE;
         }
         s_remove_arg(agent, link);
@@ -569,14 +578,13 @@ omb_result_t ombagent_service_reply_arg_set_description(ombagent_t *agent,
     omb_REQUIRE(reply_name);
     omb_REQUIRE(arg_name);
     omb_REQUIRE(description);
-    return s_locked(agent, OMB_FAILURE, [&] {
+    return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
         if (!reply)
             return OMB_FAILURE;
-        omb_service_arg_t **link =
-            s_lookup_arg(agent, reply, arg_name, __func__,
-                         "no argument named %s for reply %s in service %s", reply_name,
-                         service_name);
+        omb_service_arg_t **link = s_lookup_arg(agent, reply, arg_name, fn,
+                                                "no argument named %s for reply %s in service %s",
+                                                reply_name, service_name);
         if (!link)
             return OMB_FAILURE;
         return s_set_description(agent, &(*link)->description, description);
@@ -592,14 +600,13 @@ char *ombagent_service_reply_arg_description(ombagent_t *agent, const char *serv
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
     omb_REQUIRE(arg_name);
-    return s_locked(agent, static_cast<char *>(nullptr), [&]() -> char * {
+    return s_locked(agent, static_cast<char *>(nullptr), [&](const char *fn) -> char * {
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
         if (!reply)
             return nullptr;
-        omb_service_arg_t **link =
-            s_lookup_arg(agent, reply, arg_name, __func__,
-                         "no argument named %s for reply %s in service %s", reply_name,
-                         service_name);
+        omb_service_arg_t **link = s_lookup_arg(agent, reply, arg_name, fn,
+                                                "no argument named %s for reply %s in service %s",
+                                                reply_name, service_name);
         if (!link)
             return nullptr;
         return s_strdup((*link)->description);
@@ -610,7 +617,7 @@ char *ombagent_service_reply_arg_description(ombagent_t *agent, const char *serv
 
 size_t ombagent_service_count(ombagent_t *agent)
 {
-    return s_locked(agent, static_cast<size_t>(0), [&]() -> size_t {
+    return s_locked(agent, static_cast<size_t>(0), [&](const char *) -> size_t {
         return agent->definition && agent->definition->services_table
                    ? zhash_size(agent->definition->services_table)
                    : 0;
@@ -621,7 +628,8 @@ bool ombagent_service_exists(ombagent_t *agent, const char *name)
 {
     omb_REQUIRE(agent);
     omb_REQUIRE(name);
-    return s_locked(agent, false, [&] { return service_find(agent, name) != nullptr; });
+    return s_locked(agent, false,
+                    [&](const char *) { return service_find(agent, name) != nullptr; });
 }
 
 char **ombagent_service_list(ombagent_t *agent, size_t *nb_of_elements)
@@ -629,7 +637,7 @@ char **ombagent_service_list(ombagent_t *agent, size_t *nb_of_elements)
     omb_REQUIRE(agent);
     omb_REQUIRE(nb_of_elements);
     *nb_of_elements = 0;
-    return s_locked(agent, static_cast<char **>(nullptr), [&] {
+    return s_locked(agent, static_cast<char **>(nullptr), [&](const char *) {
         return s_copy_names(agent->definition ? agent->definition->services_names : nullptr,
                             nb_of_elements);
     });
@@ -640,7 +648,7 @@ omb_service_arg_t *ombagent_service_args_first(ombagent_t *agent, const char *se
     omb_REQUIRE(agent);
     omb_REQUIRE(service_name);
     return s_locked(agent, static_cast<omb_service_arg_t *>(nullptr),
-                    [&]() -> omb_service_arg_t * {
+                    [&](const char *fn) -> omb_service_arg_t * {
                         omb_service_t *service = S_LOOKUP_SERVICE_DEBUG(agent, service_name);
                         return service ? service->arguments : nullptr;
                     });
@@ -650,7 +658,7 @@ size_t ombagent_service_args_count(ombagent_t *agent, const char *service_name)
 {
     omb_REQUIRE(agent);
     omb_REQUIRE(service_name);
-    return s_locked(agent, static_cast<size_t>(0), [&]() -> size_t {
+    return s_locked(agent, static_cast<size_t>(0), [&](const char *fn) -> size_t {
         omb_service_t *service = S_LOOKUP_SERVICE_DEBUG(agent, service_name);
         return service ? service_count_arguments(service->arguments) : 0;
     });
@@ -661,7 +669,7 @@ bool ombagent_service_arg_exists(ombagent_t *agent, const char *service_name, co
     omb_REQUIRE(agent);
     omb_REQUIRE(service_name);
     omb_REQUIRE(arg_name);
-    return s_locked(agent, false, [&] {
+    return s_locked(agent, false, [&](const char *) {
         omb_service_t *service = service_find(agent, service_name);
         return service && s_find_arg(&service->arguments, arg_name) != nullptr;
     });
@@ -671,7 +679,7 @@ bool ombagent_service_has_replies(ombagent_t *agent, const char *service_name)
 {
     omb_REQUIRE(agent);
     omb_REQUIRE(service_name);
-    return s_locked(agent, false, [&] {
+    return s_locked(agent, false, [&](const char *) {
         omb_service_t *service = service_find(agent, service_name);
         return service && service->replies_names && zlist_size(service->replies_names) > 0;
     });
@@ -683,7 +691,7 @@ bool ombagent_service_has_reply(ombagent_t *agent, const char *service_name,
     omb_REQUIRE(agent);
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
-    return s_locked(agent, false, [&] {
+    return s_locked(agent, false, [&](const char *) {
         return s_find_reply(service_find(agent, service_name), reply_name) != nullptr;
     });
 }
@@ -695,18 +703,19 @@ char **ombagent_service_reply_names(ombagent_t *agent, const char *service_name,
     omb_REQUIRE(service_name);
     omb_REQUIRE(service_replies_nbr);
     *service_replies_nbr = 0;
-    return s_locked(agent, static_cast<char **>(nullptr), [&]() -> char ** {
+    return s_locked(agent, static_cast<char **>(nullptr), [&](const char *fn) -> char ** {
         omb_service_t *service = S_LOOKUP_SERVICE_DEBUG(agent, service_name);
         return service ? s_copy_names(service->replies_names, service_replies_nbr) : nullptr;
     });
 }
 
 namespace {
-omb_service_t *s_lookup_reply_debug(ombagent_t *agent, const char *service_name,
-                                    const char *reply_name, const char *unknown_reply)
+omb_service_t *s_lookup_reply_debug(ombagent_t *agent, const char *function,
+                                    const char *service_name, const char *reply_name,
+                                    const char *unknown_reply)
 {
-    return s_lookup_reply(agent, service_name, reply_name, OMB_LOG_DEBUG, s_service_not_found,
-                          unknown_reply);
+    return s_lookup_reply(agent, function, service_name, reply_name, OMB_LOG_DEBUG,
+                          s_service_not_found, unknown_reply);
 }
 } // namespace
 
@@ -717,9 +726,9 @@ omb_service_arg_t *ombagent_service_reply_args_first(ombagent_t *agent, const ch
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
     return s_locked(agent, static_cast<omb_service_arg_t *>(nullptr),
-                    [&]() -> omb_service_arg_t * {
+                    [&](const char *fn) -> omb_service_arg_t * {
                         omb_service_t *reply = s_lookup_reply_debug(
-                            agent, service_name, reply_name,
+                            agent, fn, service_name, reply_name,
                             "could not find service with name %s and reply %s");
                         return reply ? reply->arguments : nullptr;
                     });
@@ -731,9 +740,10 @@ size_t ombagent_service_reply_args_count(ombagent_t *agent, const char *service_
     omb_REQUIRE(agent);
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
-    return s_locked(agent, static_cast<size_t>(0), [&]() -> size_t {
-        omb_service_t *reply = s_lookup_reply_debug(
-            agent, service_name, reply_name, "could not find service with name %s and reply %s");
+    return s_locked(agent, static_cast<size_t>(0), [&](const char *fn) -> size_t {
+        omb_service_t *reply =
+            s_lookup_reply_debug(agent, fn, service_name, reply_name,
+                                 "could not find service with name %s and reply %s");
         return reply ? service_count_arguments(reply->arguments) : 0;
     });
 }
@@ -745,9 +755,9 @@ bool ombagent_service_reply_arg_exists(ombagent_t *agent, const char *service_na
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
     omb_REQUIRE(arg_name);
-    return s_locked(agent, false, [&] {
+    return s_locked(agent, false, [&](const char *fn) {
         omb_service_t *reply =
-            s_lookup_reply_debug(agent, service_name, reply_name,
+            s_lookup_reply_debug(agent, fn, service_name, reply_name,
                                  "could not find service with name %s and reply named %s");
         return reply && s_find_arg(&reply->arguments, arg_name) != nullptr;
     });

@@ -170,6 +170,42 @@ TEST_F(ServiceDeclarations, InvalidNewServiceNamesStopTheProcess)
     EXPECT_EQ(ombagent_service_count(agent), 0u);
 }
 
+// Lines are logged under the name of the public operation that was called, also those of the
+// lookups it shares with others.
+TEST_F(ServiceDeclarations, LinesCarryThePublicOperationsName)
+{
+    ASSERT_EQ(ombagent_service_init(agent, "s", ignore, nullptr), OMB_SUCCESS);
+    ombagent_service_reply_add(agent, "s", "r");
+    struct Case {
+        std::function<void()> op;
+        const char *line;
+    } cases[] = {
+        {[&] { ombagent_service_init(agent, "s", ignore, nullptr); },
+         "callee;ERROR;ombagent_service_init;service with name s exists and already has a callback"},
+        {[&] { ombagent_service_reply_remove(agent, "s", "q"); },
+         "callee;ERROR;ombagent_service_reply_remove;service with name s has no reply named q"},
+        {[&] { ombagent_service_reply_remove(agent, "x", "q"); },
+         "callee;ERROR;ombagent_service_reply_remove;service with name x does not exist"},
+        {[&] { ombagent_service_reply_args_count(agent, "s", "q"); },
+         "callee;DEBUG;ombagent_service_reply_args_count;could not find service with name s and reply q"},
+        {[&] { ombagent_service_reply_arg_add(agent, "s", "r", "a", OMB_IMPULSION_T); },
+         "callee;ERROR;ombagent_service_reply_arg_add;impulsion type is not allowed as a service argument"},
+        {[&] { ombagent_service_arg_add(agent, "x", "a", OMB_INTEGER_T); },
+         "callee;ERROR;ombagent_service_arg_add;service with name x does not exist"},
+        {[&] { ombagent_service_arg_add(agent, "s", "", OMB_INTEGER_T); },
+         "callee;ERROR;ombagent_service_arg_add;argument name cannot be empty"},
+        {[&] { ombagent_service_arg_set_description(agent, "s", "z", "d"); },
+         "callee;ERROR;ombagent_service_arg_set_description;no argument named z for service s"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        ConsoleCapture capture;
+        c.op();
+        const std::string log = capture.all();
+        EXPECT_NE(log.find(std::string(c.line) + "\n"), std::string::npos) << log;
+    }
+}
+
 // Every refusal logs its reason, changes nothing and leaves the update flag alone.
 TEST_F(ServiceDeclarations, RefusalsLeaveTheDefinitionUnchanged)
 {
