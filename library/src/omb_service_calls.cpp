@@ -373,8 +373,8 @@ int64_t s_real_time_us()
 }
 
 // The arguments of a local call must have the declared types, as received arguments are read
-// with them. Logs the first mismatch.
-bool s_local_types_match(ombagent_t *caller, const omb_service_t *service,
+// with them. Logs the first mismatch under `function`, the call's.
+bool s_local_types_match(ombagent_t *caller, const char *function, const omb_service_t *service,
                          const omb_service_arg_t *args)
 {
     size_t index = 0;
@@ -382,11 +382,11 @@ bool s_local_types_match(ombagent_t *caller, const omb_service_t *service,
     for (const omb_service_arg_t *arg = args; arg && declared;
          arg = arg->next, declared = declared->next, ++index) {
         if (arg->type != declared->type) {
-            omb_LOG_ERROR(caller,
-                          "argument %zu (%s) of service %s has type %s instead of %s : service "
-                          "will not be called",
-                          index + 1, declared->name ? declared->name : "", service->name,
-                          s_type_word(arg->type), s_type_word(declared->type));
+            admin_log(caller, OMB_LOG_ERROR, function,
+                      "argument %zu (%s) of service %s has type %s instead of %s : service "
+                      "will not be called",
+                      index + 1, declared->name ? declared->name : "", service->name,
+                      s_type_word(arg->type), s_type_word(declared->type));
             return false;
         }
     }
@@ -490,7 +490,7 @@ omb_result_t ombagent_service_call(ombagent_t *agent, const char *agent_name_or_
                               given, expected);
                 continue;
             }
-            if (!s_local_types_match(agent, service, *args))
+            if (!s_local_types_match(agent, __func__, service, *args))
                 continue;
             callee->rt_current_timestamp = timestamp;
             if (core_context->log_include_services)

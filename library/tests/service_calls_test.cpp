@@ -304,9 +304,11 @@ TEST_F(ServiceCalls, RefusedLocalCalls)
          "passed number of arguments is not correct (received: 1 / expected: 5) : service will "
          "not be called"},
         {"wrong first type", caller, "callee", "all", wrong_types, OMB_SUCCESS,
-         "argument 1 (i) of service all has type DOUBLE instead of INTEGER"},
+         "caller;ERROR;ombagent_service_call;argument 1 (i) of service all has type DOUBLE "
+         "instead of INTEGER : service will not be called"},
         {"text for bytes", caller, "callee", "all", text_for_data, OMB_SUCCESS,
-         "argument 5 (raw) of service all has type STRING instead of DATA"},
+         "caller;ERROR;ombagent_service_call;argument 5 (raw) of service all has type STRING "
+         "instead of DATA : service will not be called"},
         {"caller not activated", ghost, "callee", "all", all_args, OMB_FAILURE,
          "agent is not activated, service was not called"},
         {"virtual caller", shadow, "callee", "all", all_args, OMB_FAILURE,
