@@ -701,8 +701,15 @@ void omb_rt_set_time(int64_t microseconds)
     admin_log(core_agent, OMB_LOG_INFO, "omb_rt_set_time", "set rt time to %lld",
               (long long)microseconds);
     core_context->rt_current_time = microseconds;
-    for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents)) {
-        auto *agent = static_cast<ombagent_t *>(a);
+    // Publishing may release the mutex (a split's whisper): agents are taken from a list of
+    // their uuids, each looked up again, rather than by walking the table as it changes.
+    std::vector<std::string> uuids;
+    for (void *a = zhash_first(core_context->agents); a; a = zhash_next(core_context->agents))
+        uuids.emplace_back(zhash_cursor(core_context->agents));
+    for (const std::string &uuid : uuids) {
+        auto *agent = static_cast<ombagent_t *>(zhash_lookup(core_context->agents, uuid.c_str()));
+        if (!agent)
+            continue;
         agent->rt_timestamps_enabled = true;
         if (agent->rt_synchronous_mode && s_output_republisher)
             s_output_republisher(agent);

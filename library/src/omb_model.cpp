@@ -687,9 +687,12 @@ omb_result_t s_write(ombagent_t *agent, const char *name, omb_io_type_t type,
         model_read_write_unlock(__func__, __LINE__);
         return OMB_FAILURE;
     }
-    if (type == OMB_OUTPUT_T && !agent->rt_synchronous_mode && s_publish_output)
+    if (type == OMB_OUTPUT_T && !agent->rt_synchronous_mode && s_publish_output) {
         s_publish_output(agent, io);
-    const bool observed = io->callbacks && zlist_size(io->callbacks) > 0;
+        // The splits release the mutex while they whisper: the output or its agent may be gone.
+        io = agent->uuid ? model_find_io_by_name(agent, name, type) : nullptr;
+    }
+    const bool observed = io && io->callbacks && zlist_size(io->callbacks) > 0;
     std::string uuid = observed ? agent->uuid : "";
     std::string io_name = observed ? io->name : "";
     model_read_write_unlock(__func__, __LINE__);

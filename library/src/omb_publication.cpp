@@ -492,13 +492,22 @@ void s_handle_inproc(zmsg_t *msg)
 
 void s_publish_hook(ombagent_t *agent, omb_io_t *io) { network_publish_output(agent, io); }
 
+// Publishing may release the mutex (a split's whisper): the outputs are taken from a list of
+// their names, each looked up again, and the walk ends when the agent goes.
 void s_republish_outputs(ombagent_t *agent)
 {
     if (!agent || !agent->uuid || !agent->definition)
         return;
     zhash_t *outputs = definition_io_table(agent->definition, OMB_OUTPUT_T);
+    std::vector<std::string> names;
     for (void *o = zhash_first(outputs); o; o = zhash_next(outputs))
-        network_publish_output(agent, static_cast<omb_io_t *>(o));
+        names.emplace_back(zhash_cursor(outputs));
+    for (const std::string &name : names) {
+        if (!agent->uuid || !agent->context)
+            return;
+        if (omb_io_t *io = model_find_io_by_name(agent, name.c_str(), OMB_OUTPUT_T))
+            network_publish_output(agent, io);
+    }
 }
 
 } // namespace

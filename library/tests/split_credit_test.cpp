@@ -3,6 +3,7 @@
 #include "omb_test_support.h"
 
 #include <cstring>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <string>
@@ -15,9 +16,16 @@ struct Sent {
     std::vector<std::string> frames; // title first
 };
 std::vector<Sent> g_sent;
+// Run once by the next whisper, while the model mutex is released as for a real one.
+std::function<void()> g_while_released;
 
 void s_catch(const char *target, zmsg_t **msg)
 {
+    if (g_while_released) {
+        auto action = std::move(g_while_released);
+        g_while_released = nullptr;
+        action();
+    }
     Sent s{target, {}};
     for (zframe_t *f = zmsg_first(*msg); f; f = zmsg_next(*msg))
         s.frames.emplace_back(reinterpret_cast<const char *>(zframe_data(f)), zframe_size(f));
@@ -41,6 +49,7 @@ protected:
     {
         FreshContext::SetUp();
         g_sent.clear();
+        g_while_released = nullptr;
         split_set_whisper_hook(s_catch);
         owner = ombagent_new("owner", true);
         ombagent_output_create(owner, "out", OMB_INTEGER_T, nullptr, 0);
@@ -364,6 +373,66 @@ TEST_F(Splits, UndeliveredMessagesAndDroppedQueuesAreQuiet)
         EXPECT_EQ(log.find(word), std::string::npos) << log;
     EXPECT_EQ(ombagent_input_int(worker, "in"), 9);
     ombagent_destroy(&worker);
+}
+
+// A split's whisper releases the model mutex in the middle of a publication: the output, its
+// agent or the tables being walked may change then. The writer and the walks of the process
+// time look again for what they use (run under a sanitizer, a stale record would be reported).
+TEST_F(Splits, PublishingSurvivesChangesWhileTheSplitsWhisper)
+{
+    static int observed = 0;
+    std::vector<ombagent_t *> others;
+    struct Case {
+        const char *what;
+        bool synchronous; // published by the process time
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"output removed during its write", false, [&] { ombagent_output_remove(owner, "out"); }},
+        {"agent destroyed during its write", false, [&] { ombagent_destroy(&owner); }},
+        {"output removed during the time's republication", true,
+         [&] { ombagent_output_remove(owner, "out"); }},
+        {"agent deactivated during the time's walk", true, [&] { ombagent_deactivate(owner); }},
+        {"agent destroyed during the time's walk", true, [&] { ombagent_destroy(&owner); }},
+        {"every other agent goes during the time's walk", true,
+         [&] {
+             for (ombagent_t *&other : others)
+                 ombagent_destroy(&other);
+             ombagent_deactivate(core_agent);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        omb_clear_context();
+        publication_install_network_hooks(); // writes publish as they do with a network
+        split_set_whisper_hook(s_catch);
+        g_sent.clear();
+        owner = ombagent_new("owner", true);
+        ombagent_output_create(owner, "out", OMB_INTEGER_T, nullptr, 0);
+        ombagent_output_create(owner, "second", OMB_INTEGER_T, nullptr, 0);
+        ombagent_observe_output(owner, "out",
+                                [](ombagent_t *, omb_io_type_t, const char *, omb_io_value_type_t,
+                                   void *, size_t, void *) { ++observed; },
+                                nullptr);
+        others.clear();
+        core_init_agent();
+        for (int i = 0; i < 8; ++i)
+            others.push_back(ombagent_new(("other" + std::to_string(i)).c_str(), true));
+        uuid = owner->uuid;
+        hello("A");
+        observed = 0;
+        g_while_released = c.meanwhile;
+        if (c.synchronous) {
+            ombagent_rt_set_synchronous_mode(owner, true);
+            omb_rt_set_time(1000);
+        } else {
+            EXPECT_EQ(ombagent_output_set_int(owner, "out", 5), OMB_SUCCESS);
+        }
+        EXPECT_FALSE(g_while_released) << "the splits did not whisper";
+        EXPECT_EQ(observed, 0); // the output or its agent is gone: nobody is told
+        ombagent_destroy(&owner);
+    }
+    core_set_output_publish_hook(nullptr);
+    core_set_output_republisher(nullptr);
 }
 
 // ---- worker side
