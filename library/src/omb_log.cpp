@@ -136,8 +136,10 @@ struct PendingShout {
 };
 
 // The log file path when none was set: <home>/Documents/Ruvidevi/logs/<agent name>.log, its
-// folder made. With no home folder known the path stays empty (no file, never a folder named "~"
-// in the working directory) and an error says so once. Log mutex held.
+// folder made; a "/" of the name becomes "_", so that a name (which a peer's definition may give)
+// never puts the file outside that folder. With no home folder known the path stays empty (no
+// file, never a folder named "~" in the working directory) and an error says so once. Log mutex
+// held.
 void s_choose_default_log_file(omb_core_context *ctx, const char *agent_name,
                                PendingShout &pending)
 {
@@ -158,7 +160,9 @@ void s_choose_default_log_file(omb_core_context *ctx, const char *agent_name,
         if (!s_make_dirs(dir))
             printf("error while creating log dir %s\n", dir);
     }
-    snprintf(ctx->log_file_path, sizeof(ctx->log_file_path), "%s%s.log", dir, agent_name);
+    std::string file_name = agent_name;
+    std::replace(file_name.begin(), file_name.end(), '/', '_');
+    snprintf(ctx->log_file_path, sizeof(ctx->log_file_path), "%s%s.log", dir, file_name.c_str());
     printf("using log file %s\n", ctx->log_file_path);
     if (ctx->node) {
         pending.needed = true;

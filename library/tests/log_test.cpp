@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -127,6 +129,38 @@ TEST_F(Log, FileLinesInTheDefaultFolder)
         "no_name;\\d\\d/\\d\\d/\\d{4};\\d\\d:\\d\\d:\\d\\d\\.\\d{6};ERROR;fn;a\\\\nb\n"
         "no_name;\\d\\d/\\d\\d/\\d{4};\\d\\d:\\d\\d:\\d\\d\\.\\d{6};INFO;cut;1234567890\n");
     EXPECT_TRUE(std::regex_match(text, lines)) << text;
+}
+
+// The default file is named after the agent, whose name a peer's definition may give: its
+// slashes cannot take the file out of the log folder.
+TEST_F(Log, DefaultFileStaysInTheLogFolderWhateverTheAgentName)
+{
+    const struct {
+        const char *agent;
+        const char *file;
+    } cases[] = {
+        {"plain", "plain.log"},
+        {"../../x", ".._.._x.log"},
+        {"../../../beside_documents", ".._.._.._beside_documents.log"},
+        {"a/b/", "a_b_.log"},
+        {"..", "...log"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.agent);
+        omb_clear_context();
+        TemporaryHome home;
+        omb_agent_set_name(c.agent);
+        omb_log_set_file(true, nullptr);
+        omb_log(OMB_LOG_ERROR, "fn", "line");
+        const std::string folder = home.path() + "/Documents/Ruvidevi/logs/";
+        EXPECT_EQ(take_text(omb_log_file_path()), folder + c.file);
+        std::vector<std::string> files;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(home.path()))
+            if (entry.is_regular_file())
+                files.push_back(entry.path().string());
+        EXPECT_EQ(files, std::vector<std::string>{folder + c.file});
+        omb_log_set_file(false, nullptr);
+    }
 }
 
 // Any longest line is safe: the largest size_t keeps whole lines (no wrap to an empty buffer),
