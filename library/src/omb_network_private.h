@@ -33,6 +33,10 @@ ombzre::Node *network_forget_node(void);
 // Closes the log-stream socket and forgets it, then logs `line`. Log lines on other threads read
 // the field once, under the log mutex: once it is cleared and that mutex passed, none uses it.
 void network_close_log_stream(omb_core_context *ctx, const char *line);
+// Destroys a TCP socket; when it was bound on a port chosen by the program (`fixed_port` not 0),
+// returns only once that port can be bound again, waiting at most a second: ZeroMQ closes the
+// listening socket later, in its own thread, and a start right after would find the port taken.
+void network_close_socket(zsock_t **socket, unsigned fixed_port);
 
 // Sequential reader over the frames of a message; texts are checked against a maximum length.
 struct network_frames {

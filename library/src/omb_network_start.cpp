@@ -100,7 +100,7 @@ bool s_bind_pub_dynamic(zsock_t *socket, const char *ip_address)
 void s_destroy_setup(omb_core_context *ctx)
 {
     delete network_forget_node();
-    zsock_destroy(&ctx->publisher);
+    network_close_socket(&ctx->publisher, ctx->network_publishing_port);
     zsock_destroy(&ctx->ipc_publisher);
     if (ctx->network_ipc_full_path)
         unlink(ctx->network_ipc_full_path);

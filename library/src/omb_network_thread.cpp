@@ -3,8 +3,12 @@
 // of peer messages through that node.
 #include "omb_network_private.h"
 
+#include <arpa/inet.h>
+#include <cerrno>
 #include <mutex>
+#include <netinet/in.h>
 #include <optional>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -127,8 +131,47 @@ void network_close_log_stream(omb_core_context *ctx, const char *line)
 {
     zsock_t *logger = __atomic_exchange_n(&ctx->logger, (zsock_t *)nullptr, __ATOMIC_ACQ_REL);
     admin_wait_for_log_lines();
-    zsock_destroy(&logger);
+    network_close_socket(&logger, ctx->network_log_stream_port);
     NET_LOG(OMB_LOG_DEBUG, "%s", line);
+}
+
+namespace {
+// Whether a TCP socket can be bound on the address of `endpoint` ("tcp://<address>:<port>") as
+// ZeroMQ binds it (address reuse on): no socket listens there any more.
+bool s_port_is_free(const std::string &endpoint)
+{
+    const size_t colon = endpoint.rfind(':');
+    if (endpoint.rfind("tcp://", 0) != 0 || colon == std::string::npos)
+        return true;
+    const std::string host = endpoint.substr(6, colon - 6);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons((uint16_t)atoi(endpoint.c_str() + colon + 1));
+    if (host != "*" && inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1)
+        return true;
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return true;
+    const int on = 1;
+    setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    const bool in_use = bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 &&
+                        errno == EADDRINUSE;
+    close(probe);
+    return !in_use;
+}
+} // namespace
+
+void network_close_socket(zsock_t **socket, unsigned fixed_port)
+{
+    if (!socket || !*socket)
+        return;
+    const char *bound = fixed_port ? zsock_endpoint(*socket) : nullptr;
+    const std::string endpoint = bound ? bound : "";
+    zsock_destroy(socket);
+    if (endpoint.empty())
+        return;
+    for (int waited = 0; waited < 1000 && !s_port_is_free(endpoint); ++waited)
+        usleep(1000);
 }
 
 void network_lock(void) { s_network_mutex.lock(); }
@@ -257,7 +300,7 @@ void network_thread(zsock_t *pipe, void *args)
     network_forget_node();
     node->stop();
     delete node;
-    zsock_destroy(&ctx->publisher);
+    network_close_socket(&ctx->publisher, ctx->network_publishing_port);
     zsock_destroy(&ctx->ipc_publisher);
     NET_LOG(OMB_LOG_DEBUG, "cleaning internall communication stack...");
     if (ctx->network_ipc_full_path)

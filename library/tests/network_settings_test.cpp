@@ -2,9 +2,14 @@
 // the descriptor limit; the interface lists; user timers on the network thread.
 #include "peers/security_peer_process.h"
 
+#include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 namespace {
@@ -111,16 +116,32 @@ TEST_F(NetworkSettings, FailedStartFailsCleanly)
 
 // A start right after a stop on the same fixed publishing and log stream ports: the sockets of
 // the stopped network close in the background and may still hold their ports for a moment.
+// ZeroMQ closes a socket's listener later, in its own thread: omb_stop returns once the fixed
+// ports are free again, so that a start right after, or another program, can bind them.
 TEST_F(NetworkSettings, RestartOnTheSameFixedPorts)
 {
     omb_log_set_stream(true);
-    omb_net_set_publishing_port(next_port());
-    omb_net_set_log_stream_port(next_port());
+    const unsigned ports[] = {next_port(), next_port()};
+    omb_net_set_publishing_port(ports[0]);
+    omb_net_set_log_stream_port(ports[1]);
     const unsigned port = next_port();
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 20; ++run) {
         SCOPED_TRACE(run);
         ASSERT_EQ(omb_start_with_device("lo", port), OMB_SUCCESS);
         omb_stop();
+        for (unsigned fixed : ports) {
+            // As ZeroMQ binds (address reuse on): refused only while a socket listens there.
+            int probe = socket(AF_INET, SOCK_STREAM, 0);
+            const int on = 1;
+            setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons((uint16_t)fixed);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0)
+                << fixed << " still taken: " << strerror(errno);
+            close(probe);
+        }
     }
     omb_log_set_stream(false);
 }
