@@ -127,23 +127,6 @@ omb_service_arg_t **s_find_arg(omb_service_arg_t **first, const char *name)
     return nullptr;
 }
 
-// New names given through the API: refused (logged) when empty, too long or holding a
-// character 9 to 13.
-bool s_valid_new_name(ombagent_t *agent, const char *function, const char *name, size_t max,
-                      const char *what)
-{
-    if (!*name) {
-        admin_log(agent, OMB_LOG_ERROR, function, "%s name cannot be empty", what);
-        return false;
-    }
-    if (strlen(name) > max) {
-        admin_log(agent, OMB_LOG_ERROR, function,
-                  "%s name '%.64s...' is longer than %zu characters", what, name, max);
-        return false;
-    }
-    return model_check_string(name, (int64_t)max);
-}
-
 bool s_argument_type_allowed(ombagent_t *agent, const char *function, omb_io_value_type_t type)
 {
     if (type == OMB_UNKNOWN_T) {
@@ -338,9 +321,8 @@ omb_result_t ombagent_service_arg_add(ombagent_t *agent, const char *service_nam
     if (!agent->uuid)
         return OMB_FAILURE;
     omb_REQUIRE(service_name);
-    omb_REQUIRE(arg_name);
-    if (!s_valid_new_name(agent, __func__, arg_name, OMB_MAX_SERVICE_ARG_NAME_LENGTH, "argument"))
-        return OMB_FAILURE;
+    omb_REQUIRE(arg_name && strlen(arg_name) > 0);
+    omb_REQUIRE(model_check_string(arg_name, OMB_MAX_SERVICE_ARG_NAME_LENGTH));
     if (!s_argument_type_allowed(agent, __func__, type))
         return OMB_FAILURE;
     return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
@@ -425,8 +407,7 @@ omb_result_t ombagent_service_reply_add(ombagent_t *agent, const char *service_n
         return OMB_FAILURE;
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
-    if (!s_valid_new_name(agent, __func__, reply_name, OMB_MAX_SERVICE_NAME_LENGTH, "reply"))
-        return OMB_FAILURE;
+    omb_REQUIRE(model_check_string(reply_name, OMB_MAX_SERVICE_NAME_LENGTH));
     return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *service = S_LOOKUP_SERVICE_ERROR(agent, service_name, s_unknown_service);
         if (!service)
@@ -496,6 +477,7 @@ omb_result_t ombagent_service_reply_set_description(ombagent_t *agent, const cha
         return OMB_FAILURE;
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
+    omb_REQUIRE(model_check_string(reply_name, OMB_MAX_SERVICE_NAME_LENGTH));
     omb_REQUIRE(description);
     return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
@@ -511,6 +493,7 @@ char *ombagent_service_reply_description(ombagent_t *agent, const char *service_
         return nullptr;
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
+    omb_REQUIRE(model_check_string(reply_name, OMB_MAX_SERVICE_NAME_LENGTH));
     return s_locked(agent, static_cast<char *>(nullptr), [&](const char *fn) -> char * {
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
         return reply ? s_strdup(reply->description) : nullptr;
@@ -526,9 +509,8 @@ omb_result_t ombagent_service_reply_arg_add(ombagent_t *agent, const char *servi
         return OMB_FAILURE;
     omb_REQUIRE(service_name);
     omb_REQUIRE(reply_name);
-    omb_REQUIRE(arg_name);
-    if (!s_valid_new_name(agent, __func__, arg_name, OMB_MAX_SERVICE_ARG_NAME_LENGTH, "argument"))
-        return OMB_FAILURE;
+    omb_REQUIRE(arg_name && strlen(arg_name) > 0);
+    omb_REQUIRE(model_check_string(arg_name, OMB_MAX_SERVICE_ARG_NAME_LENGTH));
     return s_locked(agent, OMB_FAILURE, [&](const char *fn) {
         omb_service_t *reply = S_LOOKUP_REPLY_ERROR(agent, service_name, reply_name);
         if (!reply || !s_argument_type_allowed(agent, fn, type))

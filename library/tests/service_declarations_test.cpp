@@ -168,6 +168,37 @@ TEST_F(ServiceDeclarations, InvalidNewServiceNamesStopTheProcess)
             std::string(c.logged) + "omb_service_init: assertion failed: " + c.condition);
     }
     EXPECT_EQ(ombagent_service_count(agent), 0u);
+    // The names of arguments and replies: an empty argument name, a name too long or holding a
+    // character 9 to 13 stop the process too.
+    ASSERT_EQ(ombagent_service_init(agent, "s", ignore, nullptr), OMB_SUCCESS);
+    ASSERT_EQ(ombagent_service_reply_add(agent, "s", "r"), OMB_SUCCESS);
+    struct Other {
+        const char *what;
+        std::function<void()> op;
+        const char *message;
+    } others[] = {
+        {"empty argument", [&] { ombagent_service_arg_add(agent, "s", "", OMB_INTEGER_T); },
+         "ombagent_service_arg_add: assertion failed: arg_name && strlen\\(arg_name\\) > 0"},
+        {"argument with a tab", [&] { ombagent_service_arg_add(agent, "s", "a\tb", OMB_INTEGER_T); },
+         "ombagent_service_arg_add: assertion failed: model_check_string"},
+        {"long reply argument",
+         [&] { ombagent_service_reply_arg_add(agent, "s", "r", long_name.c_str(), OMB_INTEGER_T); },
+         "ombagent_service_reply_arg_add: assertion failed: model_check_string"},
+        {"reply with a line feed", [&] { ombagent_service_reply_add(agent, "s", "a\nb"); },
+         "ombagent_service_reply_add: assertion failed: model_check_string"},
+        {"described reply too long",
+         [&] { ombagent_service_reply_set_description(agent, "s", long_name.c_str(), "d"); },
+         "ombagent_service_reply_set_description: assertion failed: model_check_string"},
+        {"reply description asked with a tab",
+         [&] { free(ombagent_service_reply_description(agent, "s", "a\tb")); },
+         "ombagent_service_reply_description: assertion failed: model_check_string"},
+    };
+    for (const Other &o : others) {
+        SCOPED_TRACE(o.what);
+        EXPECT_DEATH(o.op(), o.message);
+    }
+    // A reply named "" is no fault.
+    EXPECT_EQ(ombagent_service_reply_add(agent, "s", ""), OMB_SUCCESS);
 }
 
 // Lines are logged under the name of the public operation that was called, also those of the
@@ -192,8 +223,6 @@ TEST_F(ServiceDeclarations, LinesCarryThePublicOperationsName)
          "callee;ERROR;ombagent_service_reply_arg_add;impulsion type is not allowed as a service argument"},
         {[&] { ombagent_service_arg_add(agent, "x", "a", OMB_INTEGER_T); },
          "callee;ERROR;ombagent_service_arg_add;service with name x does not exist"},
-        {[&] { ombagent_service_arg_add(agent, "s", "", OMB_INTEGER_T); },
-         "callee;ERROR;ombagent_service_arg_add;argument name cannot be empty"},
         {[&] { ombagent_service_arg_set_description(agent, "s", "z", "d"); },
          "callee;ERROR;ombagent_service_arg_set_description;no argument named z for service s"},
     };
@@ -234,9 +263,6 @@ TEST_F(ServiceDeclarations, RefusalsLeaveTheDefinitionUnchanged)
         {"argument of unknown service",
          [&] { return ombagent_service_arg_add(agent, "x", "a", OMB_INTEGER_T); }, OMB_FAILURE,
          "service with name x does not exist"},
-        {"empty argument name",
-         [&] { return ombagent_service_arg_add(agent, "s", "", OMB_INTEGER_T); }, OMB_FAILURE,
-         "argument name cannot be empty"},
         {"remove missing argument", [&] { return ombagent_service_arg_remove(agent, "s", "z"); },
          OMB_SUCCESS, "no argument named z for service s"},
         {"describe missing argument",
