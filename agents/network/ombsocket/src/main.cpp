@@ -50,7 +50,7 @@ ExitStatus checkFile(char *path, const char *missingFormat)
 {
     resolveUserPathIn(path, OMB_MAX_PATH_LENGTH);
     if (path[0] != '\0' && !zsys_file_exists(path)) {
-        frameError("main", missingFormat, path);
+        omb_log(OMB_LOG_ERROR, "main", missingFormat, path);
         return -1;
     }
     return std::nullopt;
@@ -107,7 +107,7 @@ int main(int argc, char **argv)
     ExitStatus started = startAgent(settings);
     if (!started) {
         if (settings.interactiveLoop)
-            runTerminalLoop();
+            runTerminalLoop(true, 4095);
         else
             runEventLoop("LOOP_STOPPED received from Ruvidevi");
     }

@@ -67,6 +67,10 @@ struct WsRecord {
     std::vector<lws *> connections; // listener thread only
     RetryTimer timer{};
     uint16_t attempts = 0;          // listener thread only
+    // A client's attempt under way, from its start until it is established or has failed
+    // (listener thread only): libwebsockets ends an attempt in several ways, and an attempt
+    // ends once.
+    bool attemptOpen = false;
     std::mutex sessionsMutex;       // guards clientSession and serverSessions
     Session *clientSession = nullptr;
     std::vector<Session *> serverSessions;
@@ -199,8 +203,27 @@ void s_connect_ws_client(lws_sorted_usec_list_t *sul)
     info.protocol = nullptr;
     info.local_protocol_name = record->protocols[0].name;
     info.retry_and_idle_policy = &retry;
-    if (!lws_client_connect_via_info(&info))
+    record->attemptOpen = true;
+    if (!lws_client_connect_via_info(&info) && record->attemptOpen) {
+        record->attemptOpen = false;
         s_schedule_retry(record);
+    }
+}
+
+// A client's attempt that ends before its connection is established (refused, a handshake
+// that never comes or is refused): the IOs go, the next attempt is scheduled.
+void s_client_attempt_failed(WsRecord *record, const char *error)
+{
+    record->attemptOpen = false;
+    omb_log(OMB_LOG_INFO, "lws_protocol_callback", "[LWS_PROTOCOL] Connection error on ws client %s(%s) : %s",
+            record->name.c_str(), record->url.c_str(), error ? error : "(null)");
+    if (record->stop)
+        return;
+    if (omb_input_exists(record->name.c_str())) {
+        zclock_sleep(1000);
+        s_remove_io(record);
+    }
+    s_schedule_retry(record);
 }
 
 Session *&sessionSlot(void *user) { return *static_cast<Session **>(user); }
@@ -261,6 +284,7 @@ int lws_protocol_callback(lws *wsi, lws_callback_reasons reason, void *user, voi
     }
 
     case LWS_CALLBACK_CLIENT_ESTABLISHED: {
+        record->attemptOpen = false;
         record->connections.push_back(wsi);
         record->attempts = 0;
         if (!omb_input_exists(name))
@@ -355,16 +379,18 @@ int lws_protocol_callback(lws *wsi, lws_callback_reasons reason, void *user, voi
     }
 
     case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-        omb_info("[LWS_PROTOCOL] Connection error on ws client %s(%s) : %s", name, url,
-                 in ? static_cast<const char *>(in) : "(null)");
-        if (record->stop)
-            break;
-        if (omb_input_exists(name)) {
-            zclock_sleep(1000);
-            s_remove_io(record);
-        }
-        s_schedule_retry(record);
+        if (record->attemptOpen)
+            s_client_attempt_failed(record, in ? static_cast<const char *>(in) : nullptr);
         break;
+
+    // An attempt dropped without a connection error (a server that takes the connection but
+    // never answers the handshake, which libwebsockets gives up after its time-out) is one too.
+    case LWS_CALLBACK_CLIENT_HTTP_DROP_PROTOCOL:
+    case LWS_CALLBACK_CLOSED_CLIENT_HTTP:
+    case LWS_CALLBACK_WSI_DESTROY:
+        if (!record->isServer && record->attemptOpen)
+            s_client_attempt_failed(record, nullptr);
+        return lws_callback_http_dummy(wsi, reason, user, in, len);
 
     case LWS_CALLBACK_CLIENT_CLOSED: {
         omb_info("[LWS_PROTOCOL] Connection closed on ws client %s(%s)", name, url);

@@ -105,6 +105,23 @@ TEST(SocketCommandLine, BadOptionsArePassedOver)
     EXPECT_EQ(bridge.waitExit(), 0) << bridge.dump();
 }
 
+// The terminal loop (--interactiveloop) takes lines of up to 4,095 characters as one.
+TEST(SocketCommandLine, TheTerminalTakesLongLines)
+{
+    TempDir home;
+    AgentProcess bridge;
+    bridge.start(kBridge, {"--device", "lo", "--port", std::to_string(freePort(SOCK_DGRAM)), "--interactiveloop"},
+                 {{"HOME", home.path()}});
+    size_t from = 0;
+    ASSERT_NE(bridge.findLine("^Available commands in the terminal:$", 10s, &from), "") << bridge.dump();
+    const std::string word(3000, 'w');
+    bridge.writeLine("/" + word);
+    EXPECT_NE(bridge.findLine("^Received command: " + word + "$", 10s, &from), "") << bridge.dump();
+    bridge.writeLine("/quit");
+    EXPECT_EQ(bridge.waitExit(), 0) << bridge.dump();
+    EXPECT_EQ(bridge.count("^Received command"), 1u);
+}
+
 // The bridge "sock" and the probe on the loopback device.
 struct SocketRun : testing::Test {
     TempDir home;
@@ -319,6 +336,29 @@ TEST_F(SocketRun, WebSocketClient)
     EXPECT_NE(probe.findLine("^INPUT in 000102$"), "") << probe.dump() << bridge.dump();
     command("write out abc");
     EXPECT_NE(server.findLine("^RECV text 4 " + hex("YWJj") + "$"), "") << server.dump();
+}
+
+// A server that takes the connection and never answers the handshake: the attempt ends as a
+// connection error (its line, the IOs removed) and the client tries again.
+TEST_F(SocketRun, WebSocketClientOfASilentServer)
+{
+    int silentPort = freePort();
+    RawSocket listener = RawSocket::tcpListen("127.0.0.1", silentPort);
+    ASSERT_TRUE(listener.valid());
+    const std::string url = "ws://127.0.0.1:" + std::to_string(silentPort);
+    createSocket("mute", url, false, true);
+    ASSERT_TRUE(definitionWith({"mute:STRING"}, {"mute:STRING"})) << probe.dump() << bridge.dump();
+    RawSocket first = listener.accept(10s);
+    ASSERT_TRUE(first.valid()) << bridge.dump();
+    const std::string quotedUrl = std::regex_replace(url, std::regex("[.]"), "\\.");
+    EXPECT_NE(bridge.findLine("INFO;.*;\\[LWS_PROTOCOL\\] Connection error on ws client mute\\(" + quotedUrl + "\\) : ", 20s),
+              "")
+        << bridge.dump();
+    EXPECT_TRUE(definitionWith({}, {})) << probe.dump();
+    EXPECT_NE(bridge.findLine("INFO;.*;Try to reconnect ws client mute\\(" + quotedUrl + "\\) \\.\\.\\. \\(attempt [0-9]+\\)", 5s), "")
+        << bridge.dump();
+    RawSocket second = listener.accept(10s);
+    EXPECT_TRUE(second.valid()) << "no second attempt\n" << bridge.dump();
 }
 
 TEST_F(SocketRun, RestServicesReply)
