@@ -599,12 +599,15 @@ void Files_destroy(Files **handle)
     *handle = nullptr;
     if (!files->singleFile)
         s_save_sub_agents(files);
-    std::vector<File *> table;
+    // every sub-agent still running, those forgotten by removeFile included
+    std::vector<File *> running;
     {
         std::lock_guard<std::mutex> guard(files->lock);
-        table.swap(files->table);
+        files->table.clear();
+        for (const std::unique_ptr<File> &record : files->records)
+            running.push_back(record.get());
     }
-    for (File *file : table)
+    for (File *file : running)
         File_destroy(&file);
     delete files;
 }
@@ -701,17 +704,12 @@ File *Files_addFile(Files *files, const std::string &uid, const std::string &nam
 
 void Files_removeFile(Files *files, const std::string &uid)
 {
-    File *removed = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(files->lock);
-        for (File *&slot : files->table)
-            if (slot && slot->uid == uid) {
-                removed = slot;
-                slot = nullptr;
-                break;
-            }
-    }
-    File_destroy(&removed);
+    std::lock_guard<std::mutex> guard(files->lock);
+    for (File *&slot : files->table)
+        if (slot && slot->uid == uid) {
+            slot = nullptr; // forgotten: the sub-agent goes on until its own end or ours
+            return;
+        }
 }
 
 void Files_forgetFile(Files *files, File *file)

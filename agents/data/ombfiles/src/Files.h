@@ -74,7 +74,8 @@ std::string Files_saveFilePath(const std::string &agentName);
 // (resolved); restores the saved sub-agents unless in single-file mode.
 Files *Files_new(const std::string &rootDir, const std::string &onlyFile, std::vector<std::string> allowedReal,
                  const std::string &saveFile);
-// Saves the sub-agents (unless in single-file mode), destroys them and the record; clears the
+// Saves the sub-agents of the table (unless in single-file mode), destroys every sub-agent still
+// running (forgotten ones too) and the record; clears the
 // caller's pointer. Call it once the library is stopped.
 void Files_destroy(Files **files);
 
@@ -87,7 +88,8 @@ std::string Files_getchangedO(Files *files);
 
 // A sub-agent for the file `name` of the root; none when its file cannot be made (logged).
 File *Files_addFile(Files *files, const std::string &uid, const std::string &name, const std::string &mode);
-// Empties the first slot whose sub-agent has this uid and destroys that sub-agent.
+// Empties the first slot whose sub-agent has this uid: the file server forgets it (no save, no
+// notification), and it runs on until its own "delete" or the end of the file server.
 void Files_removeFile(Files *files, const std::string &uid);
 // Empties the slot of this very sub-agent (which destroys itself).
 void Files_forgetFile(Files *files, File *file);

@@ -65,21 +65,21 @@ int main(int argc, char **argv)
         return *status;
 
     if (rootDir[0] == '\0') {
-        frameError("main", "A root directory must be specified with the parameter --rootDir");
+        omb_log(OMB_LOG_ERROR, "main", "A root directory must be specified with the parameter --rootDir");
         print_usage();
         return 1;
     }
     struct stat status;
     if (stat(rootDir, &status) != 0 || !S_ISDIR(status.st_mode)) {
-        frameError("main", "Given root directory '%s' does not exists.", rootDir);
-        frameError("main", "A valid path to an existing directory is required to start the agent.");
+        omb_log(OMB_LOG_ERROR, "main", "Given root directory '%s' does not exists.", rootDir);
+        omb_log(OMB_LOG_ERROR, "main", "A valid path to an existing directory is required to start the agent.");
         return 1;
     }
     std::vector<std::string> allowedReal;
     for (const std::string &folder : allowFolders) {
         std::optional<std::string> real = resolveReal(std::filesystem::absolute(folder).string());
         if (folder.empty() || !real || stat(real->c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-            frameError("main", "allowed folder '%s' is not an existing directory", folder.c_str());
+            omb_log(OMB_LOG_ERROR, "main", "allowed folder '%s' is not an existing directory", folder.c_str());
             return 1;
         }
         allowedReal.push_back(*real);
@@ -87,8 +87,6 @@ int main(int argc, char **argv)
 
     setIdentity(settings.name, {"ruvidevi::data", "Files", kFilesFamily, "1.0"});
     omb_log_set_console(settings.verbose);
-    if (settings.verbose)
-        omb_log_set_console_level(OMB_LOG_TRACE);
     omb_log_set_file(true, nullptr);
     omb_log_set_stream(settings.verbose);
     omb_set_command_line_from_args(argc, argv);

@@ -147,6 +147,24 @@ struct FilesRun : testing::Test {
         return at == std::string::npos ? "" : line.substr(at + 1);
     }
 
+    // Whether the log file of the server holds a line matching `pattern`, within `timeout`.
+    bool logged(const std::string &pattern, std::chrono::milliseconds timeout = 10s)
+    {
+        const std::regex wanted(pattern);
+        auto end = Clock::now() + timeout;
+        do {
+            std::error_code ignored;
+            for (const auto &file : fs::directory_iterator(home + "/Documents/Ruvidevi/logs", ignored)) {
+                std::ifstream in(file.path());
+                for (std::string line; std::getline(in, line);)
+                    if (std::regex_search(line, wanted))
+                        return true;
+            }
+            std::this_thread::sleep_for(100ms);
+        } while (Clock::now() < end);
+        return false;
+    }
+
     // Waits until every service called before has run (the services run one after the other).
     void sync() { ASSERT_NE(call("list", "", "listing"), "(no reply)"); }
 };
@@ -163,15 +181,12 @@ TEST_F(FilesRun, CommandLine)
         {"help", {"--help"}, 0, kUsage, "^$"},
         // passed over: options not in the table, stray words, a last option without its value
         {"unknown option", {"--bogus", "-x", "stray", "--help"}, 0, kUsage, "^$"},
-        {"missing value", {"--device", "lo", "--rootDir"}, 1, kUsage,
-         "A root directory must be specified with the parameter --rootDir"},
-        {"no root", {"--device", "lo"}, 1, kUsage, "A root directory must be specified with the parameter --rootDir"},
-        {"root missing", {"--device", "lo", "--rootDir", "/nonexistent/root"}, 1, "",
-         "Given root directory '/nonexistent/root' does not exists.\n.*A valid path to an existing directory is "
-         "required to start the agent."},
-        {"root is a file", {"--device", "lo", "--rootDir", "/etc/passwd"}, 1, "", "does not exists"},
-        {"allowed folder missing", {"--device", "lo", "--rootDir", "/tmp", "--allowFolder", "/nonexistent"}, 1, "",
-         "allowed folder '/nonexistent' is not an existing directory"},
+        // logged with the console off: the exit status tells
+        {"missing value", {"--device", "lo", "--rootDir"}, 1, kUsage, "^$"},
+        {"no root", {"--device", "lo"}, 1, kUsage, "^$"},
+        {"root missing", {"--device", "lo", "--rootDir", "/nonexistent/root"}, 1, "", "^$"},
+        {"root is a file", {"--device", "lo", "--rootDir", "/etc/passwd"}, 1, "", "^$"},
+        {"allowed folder missing", {"--device", "lo", "--rootDir", "/tmp", "--allowFolder", "/nonexistent"}, 1, "", "^$"},
     };
     for (const Case &c : cases) {
         RunResult r = runProgram(kFiles, c.args, env());
@@ -480,7 +495,7 @@ TEST_F(FilesRun, ChangeFeedAndRootChange)
     // to an allowed folder: the new root is listed and watched, the old one no more
     writeFile(second + "/there.txt", "x");
     probe.writeLine("set_attribute files rootDir " + second);
-    EXPECT_NE(files.findLine("Files_setRootDirP;" + second + " is now the root directory"), "") << files.dump();
+    EXPECT_TRUE(logged("Files_setRootDirP;" + second + " is now the root directory")) << files.dump();
     probe.writeLine("serve listing list:string");
     EXPECT_EQ(call("list", "", "listing"), "list=there.txt ");
     std::this_thread::sleep_for(600ms);
@@ -496,9 +511,12 @@ TEST_F(FilesRun, ChangeFeedAndRootChange)
     EXPECT_EQ(call("list", "", "listing"), "list=new.txt there.txt ");
     // and back to a folder of the first root
     probe.writeLine("set_attribute files rootDir " + root + "/d");
-    EXPECT_NE(files.findLine("Files_setRootDirP;" + root + "/d is now the root directory"), "");
+    EXPECT_TRUE(logged("Files_setRootDirP;" + root + "/d is now the root directory"));
     EXPECT_EQ(call("list", "", "listing"), "list=b.txt ");
     stopFiles();
+    // --verbose turns the console on at its own level: warnings and errors, the rest in the file
+    EXPECT_EQ(files.count("^files;(TRACE|DEBUG|INFO);"), 0u) << files.dump();
+    EXPECT_NE(files.count("^files;(WARNING|ERROR);"), 0u) << files.dump();
 }
 
 TEST_F(FilesRun, SubAgents)
@@ -598,11 +616,13 @@ TEST_F(FilesRun, SubAgents)
     EXPECT_NE(probe.findLine("^AGENT_EXITED sub1$", 10s, &from), "");
     EXPECT_EQ(readFile(root + "/notes/n.txt"), "back");
 
-    // a peer's removeFile ends the sub-agent it names
+    // a peer's removeFile makes the server forget the sub-agent it names: the sub-agent runs on
+    // (it is not saved below), and ends with the server
     probe.writeLine("callargs files newFile - string:sub3 string:three.txt");
     ASSERT_NE(probe.findLine("^DEFINITION sub3 ", 10s, &from), "");
     probe.writeLine("callargs files removeFile - string:sub3");
-    EXPECT_NE(probe.findLine("^AGENT_EXITED sub3$", 10s, &from), "");
+    EXPECT_EQ(call("path", "", "getPath", "sub3"), "name=three.txt onlyFile=");
+    EXPECT_EQ(probe.count("^AGENT_EXITED sub3$"), 0u) << probe.dump();
 
     // saved at the end with their modes, restored at the next start
     probe.writeLine("callargs files newFile - string:sub2 string:keep/w.txt");
@@ -613,6 +633,7 @@ TEST_F(FilesRun, SubAgents)
     ASSERT_NE(probe.findLine("^DEFINITION sub2 .*\"append\"", 10s, &from), "");
     stopFiles();
     EXPECT_EQ(readFile(saveFile()), "sub2;keep/w.txt;write\nsub4;r.txt;read\n");
+    EXPECT_NE(probe.findLine("^AGENT_EXITED sub3$", 10s, &from), "");
 
     fs::remove(root + "/r.txt"); // only files that still exist come back
     const size_t sub4Seen = probe.count("^DEFINITION sub4 ");
@@ -671,10 +692,10 @@ TEST_F(FilesRun, SubAgentsComeAndGoWhileTheWatchRuns)
         }
         std::this_thread::sleep_for(300ms);
         for (int i = 0; i < 8; ++i) {
-            if (i % 2)
-                probe.writeLine("callargs s" + std::to_string(i) + " delete -");
-            else
+            // every other one forgotten by the server first, then ended by its own delete
+            if (i % 2 == 0)
                 probe.writeLine("callargs files removeFile - string:s" + std::to_string(i));
+            probe.writeLine("callargs s" + std::to_string(i) + " delete -");
             probe.writeLine("callargs s" + std::to_string(i) + " writeMode -");
         }
         for (int i = 0; i < 8; ++i) {
