@@ -65,20 +65,13 @@ int main(int argc, char **argv)
     resolveUserPathIn(path, sizeof(path));
     struct stat status;
     if (path[0] == '\0' || stat(path, &status) != 0) {
-        frameError("main", "file %s does not exist", path);
+        omb_log(OMB_LOG_ERROR, "main", "file %s does not exist", path);
         return -1;
     }
     FMU *fmu = FMU_new(path);
     if (!fmu) {
-        frameError("main", "no FMU agent created");
+        omb_log(OMB_LOG_ERROR, "main", "no FMU agent created");
         return -1;
-    }
-    // The agent bears its unit's model name: said, since --name (or the default) is not kept.
-    if (char *name = omb_agent_name()) {
-        if (settings.name != name)
-            omb_log(OMB_LOG_INFO, "main", "the agent takes the model name of its unit, %s, in place of %s", name,
-                    settings.name.c_str());
-        free(name);
     }
     if (ExitStatus exit = startAgent(settings)) {
         FMU_destroy(&fmu);

@@ -151,11 +151,8 @@ TEST_F(FmuRun, StepSequence)
                     "map y " + unit + " y", "map steps " + unit + " steps"});
         std::string definition = startFmu(unit, verbose ? std::vector<std::string>{"--verbose", "--name", "mine"}
                                                         : std::vector<std::string>{});
-        // the unit's model name replaces the name given (or the default), and the user is told
-        EXPECT_NE(fmu->findLine("INFO;main;the agent takes the model name of its unit, " + unit + ", in place of "
-                                + (verbose ? "mine" : "FMU") + "$", 0ms),
-                  "")
-            << fmu->dump();
+        // the unit's model name replaces the name given (or the default), without a word
+        EXPECT_EQ(fmu->count("in place of|model name of its unit"), 0u) << fmu->dump();
         for (const char *part : {"\"step_to\"", "\"reset_simu\"", "\"start_time\"", "\"stop_time\"",
                                  "\"current_time\"", "\"u\"", "\"y\"", "\"steps\"", "\"tau\"",
                                  "parameter variable", "E77885C3F1C34E99B87B675EFCD68F92", "\"class\": \"FMU\"",
