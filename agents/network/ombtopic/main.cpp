@@ -31,7 +31,7 @@ void print_usage()
     printf("ombTopic --device device_name --port port_number --name agent_name --interactiveloop --verbose\n");
     printf("\nThese parameters have default value (indicated here above):\n");
     printf("--device device_name : name of the network device to be used (useful if several devices available, default: %s)\n",
-           settings.device.empty() ? "chosen automatically" : settings.device.c_str());
+           settings.device.c_str());
     printf("--port port_number : port used for autodiscovery between peers on Ruvidevi (default: %u)\n", settings.port);
     printf("--name agent_name : published name of this agent on Ruvidevi (default: %s)\n", settings.name.c_str());
     printf("--interactiveloop : enables interactive loop to pass commands in CLI (default: false)\n");
@@ -404,12 +404,8 @@ void applyTopicsOption()
     std::vector<std::string> words;
     for (std::string w; in >> w;)
         words.push_back(w);
-    if (words.size() % 2) {
-        omb_log(OMB_LOG_ERROR, "applyTopicsOption",
-                "--topics takes a name and a type for each topic: '%s' has %zu words, no topic is created",
-                topicsOption.c_str(), words.size());
-        return;
-    }
+    if (words.size() % 2)
+        return; // a name without its type: no topic at all
     for (size_t i = 0; i < words.size(); i += 2)
         if (const int type = typeFromText(words[i + 1]))
             createTopic(words[i], type, "");
@@ -473,7 +469,7 @@ ExitStatus connectDatabase()
         try {
             database = std::make_unique<TopicDatabase>(ombstorage::openSqliteSession(databaseFolder));
         } catch (const ombstorage::StorageError &e) {
-            frameError("init_cassandra_connection", "Could not open the database folder %s : %s", databaseFolder.c_str(), e.what());
+            omb_log(OMB_LOG_ERROR, "init_cassandra_connection", "Could not open the database folder %s : %s", databaseFolder.c_str(), e.what());
             return 1;
         }
         omb_log(OMB_LOG_INFO, "init_cassandra_connection", "Connected to the database in %s", databaseFolder.c_str());
@@ -481,7 +477,7 @@ ExitStatus connectDatabase()
     // A store whose keyspaces cannot be listed ends the program as one that cannot be reached,
     // and so does an agent name that makes no keyspace name.
     if (!database->open(settings.name, error)) {
-        frameError("init_cassandra_connection", "%s", error.c_str());
+        omb_log(OMB_LOG_ERROR, "init_cassandra_connection", "%s", error.c_str());
         return 1;
     }
     connected = true;

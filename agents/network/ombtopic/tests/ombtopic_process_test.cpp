@@ -48,6 +48,33 @@ struct TopicRun : testing::Test {
     }
 };
 
+// The usage text shows the settings in force: no device is an empty text.
+TEST_F(TopicRun, UsageText)
+{
+    auto usage = [](const std::string &device, const std::string &port) {
+        return "Usage example:\n"
+               "ombTopic --device device_name --port port_number --name agent_name --interactiveloop --verbose\n"
+               "\nThese parameters have default value (indicated here above):\n"
+               "--device device_name : name of the network device to be used (useful if several devices available, "
+               "default: " + device + ")\n"
+               "--port port_number : port used for autodiscovery between peers on Ruvidevi (default: " + port + ")\n"
+               "--name agent_name : published name of this agent on Ruvidevi (default: Topic)\n"
+               "--interactiveloop : enables interactive loop to pass commands in CLI (default: false)\n"
+               "--verbose : enable verbose mode in the console (default is disabled)\n"
+               "--log : path to the log file (default: ~/Documents/Ruvidevi/logs/)\n"
+               "--topics : topic list to create at startup : (example 'topic_name_1 topic_type_1 topic_name_2 "
+               "topic_type_2')\n"
+               "--cassandra : address to the cassandra database if wanted\n"
+               "--database folder : folder of the embedded database, one file per keyspace (instead of --cassandra)\n";
+    };
+    RunResult none = runProgram(kTopic, {"--help"}, env());
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, usage("", "5670"));
+    RunResult given = runProgram(kTopic, {"--device", "eth9", "--port", "6001", "--help"}, env());
+    EXPECT_EQ(given.status, 0);
+    EXPECT_EQ(given.out, usage("eth9", "6001"));
+}
+
 // "speed" (5 bytes) then type 2 in 4 bytes: the topic list blob of one DOUBLE topic.
 const std::string kSpeedDouble = "057370656564" "0402000000";
 
@@ -301,20 +328,18 @@ TEST_F(TopicRun, ABadTopicNameOrTypeIsRefusedAndTheStoreGoesOn)
     EXPECT_EQ(topic.waitExit(), 0) << topic.dump();
 }
 
-// --topics with an odd number of words creates no topic, and says why.
-TEST_F(TopicRun, AnOddNumberOfTopicWordsIsReported)
+// --topics with an odd number of words creates no topic, without a word.
+TEST_F(TopicRun, AnOddNumberOfTopicWordsCreatesNothing)
 {
     startProbe();
     AgentProcess topic;
     topic.start(kTopic, {"--device", "lo", "--port", port, "--topics", "a INTEGER b", "--verbose"}, env());
-    EXPECT_NE(topic.findLine("ERROR;applyTopicsOption;--topics takes a name and a type for each topic: 'a INTEGER b' has 3 words, "
-                             "no topic is created$"), "")
-        << topic.dump();
-    // (Asked once the store is on the network.)
+    // (Asked once the store is on the network, so after --topics was applied.)
     ASSERT_NE(probe.findLine("^DEFINITION Topic .*\"getAllTopics\"", 10s), "") << probe.dump() << topic.dump();
     EXPECT_NE(ask("getAllTopics t1", "isConnected=false topicsList=$"), "") << probe.dump() << topic.dump();
     topic.sendSignal(SIGTERM);
     EXPECT_EQ(topic.waitExit(), 0);
+    EXPECT_EQ(topic.count("applyTopicsOption"), 0u) << topic.dump();
 }
 
 // A store that cannot keep the topics ends the program with status 1 and says why: nothing is
