@@ -171,8 +171,6 @@ bool mqtt_configure_broker(Bridge &bridge, const BrokerSettings &settings)
         bridge.sslOpts.enableServerCertAuth = 1;
         bridge.sslOpts.verify = 1;
         o.ssl = &bridge.sslOpts;
-    } else if (!s.keyStore.empty() || !s.privateKey.empty() || !s.trustStore.empty()) {
-        omb_warn("TLS needs --key_store, --private_key and --trust_store together : connecting without TLS");
     }
     o.onSuccess = on_connect_success;
     o.onFailure = on_connect_failure;

@@ -313,8 +313,8 @@ TEST_F(BridgeRun, TheTimerStartsAnAttemptWhileAnotherIsUnderWay)
     close(listener);
 }
 
-// --mapping: a "~" path is resolved, its mapping is applied; a missing one is reported, one that
-// cannot be read ends the bridge.
+// --mapping: a "~" path is resolved, its mapping is applied; a missing one is reported; with one
+// that does not load (malformed, a folder) the bridge runs without it.
 TEST_F(BridgeRun, MappingFile)
 {
     Mosquitto broker(freePort());
@@ -338,12 +338,32 @@ TEST_F(BridgeRun, MappingFile)
                              "/nothing.json': continue without the mapping"), "") << other.dump();
     EXPECT_NE(probe.findLine("^STATE other connected$"), "") << other.dump();
 
-    // A mapping file that is there but cannot be read ends the bridge: it would run without it.
-    for (const std::string &path : {home.write("bad.json", "{bad json"), home.path()}) {
-        RunResult r = runProgram(kBridge, {"--device", "lo", "--port", port, "--broker", broker.uri(), "--mapping", path}, env());
-        EXPECT_EQ(r.status, 1) << r.out << r.err;
-        EXPECT_NE(r.err.find("could not load mapping file '" + path + "': exiting"), std::string::npos) << r.out << r.err;
+    // A mapping file that is there but does not load: the bridge runs all the same.
+    const std::string files[] = {home.write("bad.json", "{bad json"), home.path()};
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string name = "unmapped" + std::to_string(i);
+        AgentProcess unmapped;
+        startBridge(unmapped, broker.uri(), {"--mapping", files[i], "--name", name});
+        EXPECT_NE(probe.findLine("^STATE " + name + " connected$"), "") << files[i] << "\n" << unmapped.dump();
+        unmapped.stop();
+        EXPECT_EQ(unmapped.waitExit(), 0) << unmapped.dump();
+        EXPECT_EQ(unmapped.count("exiting"), 0u) << unmapped.dump();
     }
+}
+
+// Fewer than the three TLS files say nothing: a "tcp://" broker is reached in clear, as it is with
+// all three.
+TEST_F(BridgeRun, PartialTlsOptionsSayNothing)
+{
+    Mosquitto broker(freePort());
+    ASSERT_TRUE(broker.start());
+    startProbe();
+    const std::string store = home.write("store.pem", "not read");
+    AgentProcess bridge;
+    startBridge(bridge, broker.uri(), {"--key_store", store});
+    EXPECT_NE(probe.findLine("^STATE bridge connected$"), "") << bridge.dump();
+    bridge.stop();
+    EXPECT_EQ(bridge.count("WARNING;mqtt_configure_broker|TLS needs"), 0u) << bridge.dump();
 }
 
 // TLS: the broker's certificate is checked against --key_store, the client shows the
