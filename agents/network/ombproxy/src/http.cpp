@@ -865,14 +865,11 @@ int writeAnswer(lws *wsi, Record *record)
         contentType = record->contentType;
         status = record->status;
     }
-    // in clear, every answer closes its connection: the next request comes through the gate again
-    static const char close[] = "close";
-    const bool closeAfter = !serversUseTls();
+    // The status line and the common headers, without a content length: the answer then ends
+    // with its connection, which libwebsockets closes once it is sent (so every request comes
+    // through the gate).
     if (lws_add_http_common_headers(wsi, (unsigned)status, contentType.empty() ? nullptr : contentType.c_str(),
-                                    response.size(), &p, end)
-        || (closeAfter && lws_add_http_header_by_token(wsi, WSI_TOKEN_CONNECTION,
-                                                       reinterpret_cast<const unsigned char *>(close),
-                                                       (int)strlen(close), &p, end))
+                                    LWS_ILLEGAL_HTTP_CONTENT_LEN, &p, end)
         || lws_finalize_write_http_header(wsi, start, &p, end))
         return 1;
     if (status == 200)
@@ -883,8 +880,6 @@ int writeAnswer(lws *wsi, Record *record)
     memcpy(body.data() + LWS_PRE, response.data(), response.size());
     if (lws_write(wsi, body.data() + LWS_PRE, response.size(), LWS_WRITE_HTTP_FINAL) < (int)response.size())
         return 1;
-    if (closeAfter && !lws_partial_buffered(wsi))
-        return -1; // all of it is with the system: closed
     return lws_http_transaction_completed(wsi) ? -1 : 0;
 }
 

@@ -131,7 +131,7 @@ ExitStatus mustExist(const char *path, const char *missingFormat)
 {
     if (zsys_file_exists(path))
         return std::nullopt;
-    frameError("main", missingFormat, path);
+    omb_log(OMB_LOG_ERROR, "main", missingFormat, path);
     return -1;
 }
 
@@ -364,7 +364,7 @@ int main(int argc, char **argv)
             return *status;
         if (omb_enable_security(settings.certPath, settings.publicCertsPath[0] ? settings.publicCertsPath : nullptr)
             != OMB_SUCCESS) {
-            frameError("main", "could not enable security with certificate '%s': exiting", settings.certPath);
+            omb_log(OMB_LOG_ERROR, "main", "could not enable security with certificate '%s': exiting", settings.certPath);
             return -1;
         }
     }
@@ -398,7 +398,7 @@ int main(int argc, char **argv)
         while (!token.empty() && (token.back() == '\r' || token.back() == ' '))
             token.pop_back();
         if (!file.good() && token.empty()) {
-            frameError("main", "token file '%s' cannot be read or holds no token: exiting", tokenFile);
+            omb_log(OMB_LOG_ERROR, "main", "token file '%s' cannot be read or holds no token: exiting", tokenFile);
             return -1;
         }
         shared.accessToken = token;

@@ -271,43 +271,45 @@ void writeIop(ombagent_t *agent, const omb_json_node_t *iop)
     }
     omb_log(OMB_LOG_INFO, kCb, "Write IO %s (%d) for agent %s(%s)", name, ioType, pseudoName.c_str(),
             pseudoUuid.c_str());
+    // without a value nothing more happens (an impulsion needs none); a value of the wrong JSON
+    // type is ignored without a word, before the IO type is looked at
+    const omb_json_node_t *value = jsonMember(iop, "value");
+    if (!value && valueType != OMB_IMPULSION_T)
+        return;
+    bool fits = true;
+    switch (valueType) {
+    case OMB_INTEGER_T:
+    case OMB_DOUBLE_T: fits = isNumber(value); break;
+    case OMB_STRING_T:
+    case OMB_DATA_T: fits = stringOf(value) != nullptr; break;
+    case OMB_BOOL_T: fits = value->type == OMB_JSON_TRUE || value->type == OMB_JSON_FALSE; break;
+    case OMB_IMPULSION_T: break;
+    default: omb_log(OMB_LOG_ERROR, kCb, "Unknown value type %d", valueType); return;
+    }
+    if (!fits)
+        return;
     if (ioType != OMB_INPUT_T && ioType != OMB_OUTPUT_T && ioType != OMB_ATTRIBUTE_T) {
         omb_log(OMB_LOG_ERROR, kCb, "Unknown io type %d", ioType);
         return;
     }
-    if (valueType < OMB_INTEGER_T || valueType > OMB_DATA_T) {
-        omb_log(OMB_LOG_ERROR, kCb, "Unknown value type %d", valueType);
-        return;
-    }
-    const omb_json_node_t *value = jsonMember(iop, "value");
-    if (!value && valueType != OMB_IMPULSION_T)
-        return;
     bool input = ioType == OMB_INPUT_T, output = ioType == OMB_OUTPUT_T;
     switch (valueType) {
     case OMB_INTEGER_T:
-        if (!isNumber(value))
-            return;
         input    ? ombagent_input_set_int(agent, name, intOf(value, 0))
         : output ? ombagent_output_set_int(agent, name, intOf(value, 0))
                  : ombagent_parameter_set_int(agent, name, intOf(value, 0));
         break;
     case OMB_DOUBLE_T:
-        if (!isNumber(value))
-            return;
         input    ? ombagent_input_set_double(agent, name, numberOf(value))
         : output ? ombagent_output_set_double(agent, name, numberOf(value))
                  : ombagent_parameter_set_double(agent, name, numberOf(value));
         break;
     case OMB_STRING_T:
-        if (!stringOf(value))
-            return;
         input    ? ombagent_input_set_string(agent, name, stringOf(value))
         : output ? ombagent_output_set_string(agent, name, stringOf(value))
                  : ombagent_parameter_set_string(agent, name, stringOf(value));
         break;
     case OMB_BOOL_T: {
-        if (!value || (value->type != OMB_JSON_TRUE && value->type != OMB_JSON_FALSE))
-            return;
         bool b = value->type == OMB_JSON_TRUE;
         input ? ombagent_input_set_bool(agent, name, b)
         : output ? ombagent_output_set_bool(agent, name, b)
@@ -323,8 +325,6 @@ void writeIop(ombagent_t *agent, const omb_json_node_t *iop)
             omb_log(OMB_LOG_ERROR, kCb, "Attribute cannot be an impulsion");
         break;
     case OMB_DATA_T: {
-        if (!stringOf(value))
-            return;
         std::optional<std::string> bytes = ombsocket::base64Decode(stringOf(value));
         if (!bytes) {
             omb_log(OMB_LOG_ERROR, kCb, "value of IO %s is not Base64 : rejecting", name);
@@ -485,8 +485,7 @@ void handleMessage(Session *session, const std::string &text)
         } else if (e == "update_mapping") {
             char *json = omb_json_node_dump(mapping);
             omb_log(OMB_LOG_INFO, kCb, "Update mapping for agent %s(%s)", agentName(agent).c_str(), agentUuid(agent).c_str());
-            if (ombagent_mapping_load_str(agent, json ? json : "") != OMB_SUCCESS)
-                omb_log(OMB_LOG_ERROR, kCb, "mapping is invalid");
+            ombagent_mapping_load_str(agent, json ? json : "");
             free(json);
         } else
             sendCall(agent, root, text);

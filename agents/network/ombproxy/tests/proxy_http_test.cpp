@@ -413,7 +413,7 @@ TEST_F(HttpSide, AgentListTokenAndAddress)
 }
 
 // The --http url is read up to the digits of its port ("/rest/v1" after it is passed over), and
-// the answers carry the status line and the common headers only.
+// the answers carry the status line and the common headers only, without a content length.
 TEST_F(HttpSide, TheUrlIsReadUpToItsPortAndAnswersCarryTheCommonHeaders)
 {
     const std::string served = base;
@@ -423,7 +423,9 @@ TEST_F(HttpSide, TheUrlIsReadUpToItsPortAndAnswersCarryTheCommonHeaders)
     EXPECT_EQ(ghost.status, 400) << proxy.dump();
     EXPECT_EQ(ghost.body, "Agent ghost is not in our platform");
     RunResult heads = runProgram(kCurl, {"-s", "-D", "-", "-o", "/dev/null", served + "/call?agent=ghost&service=x"});
-    EXPECT_NE(heads.out.find("content-length:"), std::string::npos) << heads.out;
+    // no content length: the answer ends with its connection
+    EXPECT_EQ(heads.out.find("content-length:"), std::string::npos) << heads.out;
+    EXPECT_NE(heads.out.find("connection: close"), std::string::npos) << heads.out;
     for (const char *added : {"content-security-policy", "x-content-type-options", "x-xss-protection",
                               "x-frame-options", "referrer-policy"})
         EXPECT_EQ(heads.out.find(added), std::string::npos) << added << "\n" << heads.out;

@@ -257,8 +257,19 @@ TEST_F(WsSide, BadMessagesAreRefusedAndTheConnectionServesOn)
             EXPECT_NE(proxy.findLine(c.logged, 5s, &from), "") << c.message << "\n" << proxy.dump();
         }
     }
-    // a message beyond the size limit is dropped whole
+    // Without a value, or with a value of the wrong JSON type, a write stops before its IO type
+    // is looked at.
     size_t from = proxy.lineCount();
+    for (const char *quiet : {
+             R"({"uuid": "c1", "event": "write_iop", "iop": {"type": 9, "name": "in", "value_type": 3}})",
+             R"({"uuid": "c1", "event": "write_iop", "iop": {"type": 9, "name": "in", "value_type": 3, "value": 5}})",
+             R"({"uuid": "c1", "event": "marker"})"})
+        client.send(quiet);
+    EXPECT_NE(proxy.findLine("'marker' is an unknown event", 5s), "") << proxy.dump();
+    for (const std::string &line : proxy.linesFrom(from))
+        EXPECT_EQ(line.find("Unknown io type"), std::string::npos) << line;
+    // a message beyond the size limit is dropped whole
+    from = proxy.lineCount();
     client.writeLine("send " + std::string(17u << 20, 'x'));
     EXPECT_NE(proxy.findLine("message of more than [0-9]+ bytes received : dropped", 20s, &from), "") << proxy.dump();
     // the connection and its pseudo-agent serve on
