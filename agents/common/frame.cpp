@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -122,20 +121,6 @@ void startLogging(const FrameSettings &settings, omb_log_level_t verboseLevel,
     omb_log_set_stream(true);
 }
 
-void frameError(const char *function, const char *format, ...)
-{
-    char text[OMB_MAX_LOG_LINE_LENGTH];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof(text), format, args);
-    va_end(args);
-    omb_log(OMB_LOG_ERROR, function, "%s", text);
-    if (!omb_log_console()) {
-        fprintf(stderr, "%s\n", text);
-        fflush(stderr);
-    }
-}
-
 void resolveUserPathIn(char *path, size_t capacity)
 {
     if (expandHome(path, capacity) == HomeExpansion::NoHome)
@@ -155,13 +140,13 @@ ExitStatus enableSecurity(FrameSettings &settings, const char *missingFormat, bo
         size_t at = message.find("%s");
         if (at != std::string::npos)
             message.replace(at, 2, settings.certPath);
-        frameError("main", "%s", message.c_str());
+        omb_log(OMB_LOG_ERROR, "main", "%s", message.c_str());
         return -1;
     }
     const char *publicCerts = settings.publicCertsPath[0] ? settings.publicCertsPath : nullptr;
     if (omb_enable_security(settings.certPath, publicCerts) != OMB_SUCCESS) {
-        frameError("main", "could not enable security with certificate '%s': exiting",
-                   settings.certPath);
+        omb_log(OMB_LOG_ERROR, "main", "could not enable security with certificate '%s': exiting",
+                settings.certPath);
         return -1;
     }
     return std::nullopt;
@@ -212,10 +197,10 @@ ExitStatus chooseNetworkDevice(FrameSettings &settings, const std::function<void
                 choice.device.c_str());
         return std::nullopt;
     case DeviceRule::NoDevice:
-        frameError("main", "No network device found: aborting.");
+        omb_log(OMB_LOG_ERROR, "main", "No network device found: aborting.");
         return words.status;
     case DeviceRule::Several:
-        frameError("main", "%s", words.several);
+        omb_log(OMB_LOG_ERROR, "main", "%s", words.several);
         printf("%s\n", words.pleaseUse);
         for (const std::string &d : devices)
             printf("\t%s\n", d.c_str());
@@ -231,23 +216,10 @@ ExitStatus chooseNetworkDevice(FrameSettings &settings, const std::function<void
 
 ExitStatus startAgent(const FrameSettings &settings)
 {
-    // The library tells why a start fails in its log only: its errors reach the console during
-    // the start also when the console log is off.
-    const bool console = omb_log_console();
-    const omb_log_level_t level = omb_log_console_level();
-    if (!console) {
-        omb_log_set_console_level(OMB_LOG_ERROR);
-        omb_log_set_console(true);
-    }
-    const bool started = omb_start_with_device(settings.device.c_str(), settings.port) == OMB_SUCCESS;
-    if (!console) {
-        omb_log_set_console(false);
-        omb_log_set_console_level(level);
-    }
-    if (started)
+    if (omb_start_with_device(settings.device.c_str(), settings.port) == OMB_SUCCESS)
         return std::nullopt;
-    frameError("main", "could not start on device '%s' with port %u: exiting",
-               settings.device.c_str(), settings.port);
+    omb_log(OMB_LOG_ERROR, "main", "could not start on device '%s' with port %u: exiting", settings.device.c_str(),
+            settings.port);
     return 1;
 }
 
@@ -270,18 +242,9 @@ int ruvideviSentMessage(zloop_t *loop, zsock_t *pipe, void *message)
 namespace {
 
 // A stop signal ends the loop in order; the agent then stops as after "LOOP_STOPPED".
-void s_log_stop_signal(int signal)
-{
-    omb_log(OMB_LOG_INFO, "main", "%s received: stopping", signal == SIGINT ? "SIGINT" : "SIGTERM");
-}
-
 int s_on_stop_signal(zloop_t *, zmq_pollitem_t *, void *)
 {
-    int signal = takeStopSignal();
-    if (signal == 0)
-        return 0;
-    s_log_stop_signal(signal);
-    return -1;
+    return takeStopSignal() != 0 ? -1 : 0;
 }
 
 int s_on_timer(zloop_t *, int, void *arg)
@@ -393,11 +356,8 @@ void runTerminalLoop(bool echoOthers, size_t piece)
             break;
         }
         if (items[1].revents & ZMQ_POLLIN) {
-            int signal = takeStopSignal();
-            if (signal != 0) {
-                s_log_stop_signal(signal);
+            if (takeStopSignal() != 0)
                 break;
-            }
         }
         if (pipe && (items[2].revents & ZMQ_POLLIN)) {
             if (ruvideviSentMessage(nullptr, pipe, nullptr) == -1)

@@ -64,10 +64,6 @@ void logVersion();
 void startLogging(const FrameSettings &settings, omb_log_level_t verboseLevel,
                   std::optional<omb_log_level_t> quietLevel = std::nullopt);
 
-// An error of the frame: logged under `function`, and also printed on standard error when the
-// console log is off, so that an agent that ends on it never ends silently.
-void frameError(const char *function, const char *format, ...) OMB_PRINTF(2, 3);
-
 // resolveUserPathIn: a leading "~" of `path` becomes $HOME (cut to `capacity`); without HOME,
 // ERROR "could not find path for home directory" and the path stays as it is.
 void resolveUserPathIn(char *path, size_t capacity);
@@ -105,7 +101,7 @@ ExitStatus chooseNetworkDevice(FrameSettings &settings, const std::function<void
 
 // ---- start, loops and stop ------------------------------------------------------------------
 
-// Starts the agent on the device and port; a failed start (the library says why) ends the
+// Starts the agent on the device and port; a failed start (the library logs why) ends the
 // program with status 1 after an ERROR naming the device.
 ExitStatus startAgent(const FrameSettings &settings);
 

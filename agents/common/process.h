@@ -31,7 +31,7 @@ enum class HomeExpansion {
     Expanded,  // "~" replaced by the home folder, cut to the capacity
     NoHome,    // leading "~" but no home folder is known: the text is left as it is
 };
-// The home folder is the library's (HOME, else the folder of the user's account).
+// The home folder is the library's: HOME (NoHome when it is unset or empty).
 HomeExpansion expandHome(char *path, size_t capacity);
 
 // Copies `source` into `target` of `capacity` bytes, cut to capacity - 1 characters.

@@ -115,7 +115,8 @@ TEST_F(FrameRun, AutomaticDeviceChoice)
               std::string::npos) << two.err;
 }
 
-// The event loop ends on SIGINT and SIGTERM; the agent stops in order and ends with status 0.
+// The event loop ends on SIGINT and SIGTERM, without a line of its own; the agent stops in order
+// and ends with status 0.
 TEST_F(FrameRun, StopSignalsEndTheEventLoop)
 {
     for (int signal : {SIGTERM, SIGINT}) {
@@ -124,7 +125,7 @@ TEST_F(FrameRun, StopSignalsEndTheEventLoop)
         ASSERT_NE(agent.findLine("Starting with ip address 127\\.0\\.0\\.1"), "") << agent.dump();
         agent.sendSignal(signal);
         EXPECT_EQ(agent.waitExit(), 0) << agent.dump();
-        EXPECT_NE(agent.findLine(signal == SIGINT ? "SIGINT received: stopping" : "SIGTERM received: stopping", 0ms), "");
+        EXPECT_EQ(agent.count("received: stopping"), 0u) << agent.dump(); // ended without a word of its own
         EXPECT_NE(agent.findLine("ruvidevi stopped properly", 0ms), "");
         EXPECT_NE(agent.findLine("^FRAME_AGENT_ENDED$", 0ms), "");
     }

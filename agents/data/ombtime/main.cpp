@@ -31,14 +31,10 @@ void print_usage()
 }
 
 // The whole number at the start of the value ("16.5" is 16; a text with no number, 0), taken
-// within 16 to 1000 Hz.
+// within 16 to 1000 Hz (out of range of the number type too: the nearest bound of the rate).
 ExitStatus setFrequency(const char *value)
 {
-    // out of range of the number type: the nearest bound of the rate
-    long long requested = strtoll(value, nullptr, 10);
-    clockAgent.frequency = clampFrequency(requested);
-    if (clockAgent.frequency != requested)
-        fprintf(stderr, "frequency %lld Hz is outside 16 to 1000 Hz: %d Hz is used\n", requested, clockAgent.frequency);
+    clockAgent.frequency = clampFrequency(strtoll(value, nullptr, 10));
     return std::nullopt;
 }
 

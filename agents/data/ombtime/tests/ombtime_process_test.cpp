@@ -49,15 +49,12 @@ TEST_F(TimeRun, CommandLine)
         {"missing value", {"--name"}, 1, kUsage, "^$"},
         // the whole number the value starts with
         {"frequency with a fraction", {"--frequency", "16.5", "--help"}, 0, kUsage16, "^$"},
-        {"frequency not a number", {"--frequency", "fast", "--help"}, 0, kUsage16,
-         "^frequency 0 Hz is outside 16 to 1000 Hz: 16 Hz is used\n$"},
+        {"frequency not a number", {"--frequency", "fast", "--help"}, 0, kUsage16, "^$"},
         {"bad port", {"--port", "99999"}, 1, "", "invalid port '99999'"},
-        // the nearest rate, and the user is told
-        {"frequency too low", {"--frequency", "5", "--help"}, 0, kUsage16, "^frequency 5 Hz is outside 16 to 1000 Hz: 16 Hz is used\n$"},
-        // with console logging off, a failed start is still told on standard error
-        {"unknown device", {"--device", "nosuch0", "--nooutputs"}, 1, "",
-         "IP address could not be determined on device nosuch0 : our agent will NOT start\n"
-         "(.|\n)*could not start on device 'nosuch0' with port 5670: exiting"},
+        // the nearest rate, without a word
+        {"frequency too low", {"--frequency", "5", "--help"}, 0, kUsage16, "^$"},
+        // with console logging off, a failed start is told by the exit status alone
+        {"unknown device", {"--device", "nosuch0", "--nooutputs"}, 1, "", "^$"},
     };
     for (const Case &c : cases) {
         RunResult r = runProgram(kTime, c.args, env());
@@ -73,17 +70,21 @@ TEST_F(TimeRun, CommandLine)
     EXPECT_NE(r.out.find("(default: 6001)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(default: tick)\n"), std::string::npos);
     EXPECT_NE(r.out.find("(default: 1000Hz)\n"), std::string::npos);
-    EXPECT_EQ(r.err, "frequency 5000 Hz is outside 16 to 1000 Hz: 1000 Hz is used\n");
+    EXPECT_EQ(r.err, "");
 }
 
-// In a network of the test's own with only the loopback device: no device to choose.
+// In a network of the test's own with only the loopback device: no device to choose, status 1
+// (logged only with --verbose).
 TEST_F(TimeRun, NoDeviceToChoose)
 {
     if (!canMakeNetworks())
         GTEST_SKIP() << "needs root for network namespaces";
-    RunResult r = runProgram(kUnshare, inOwnNetwork("", kTime, {}), env());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("No network device found: aborting."), std::string::npos) << r.err;
+    RunResult quiet = runProgram(kUnshare, inOwnNetwork("", kTime, {}), env());
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.err, "");
+    RunResult verbose = runProgram(kUnshare, inOwnNetwork("", kTime, {"--verbose"}), env());
+    EXPECT_EQ(verbose.status, 1);
+    EXPECT_NE(verbose.err.find("No network device found: aborting."), std::string::npos) << verbose.err;
 }
 
 TEST_F(TimeRun, OutputsAndPaceInputsOnTheNetwork)
