@@ -98,6 +98,24 @@ inline RunResult runProgram(const std::string &program, const std::vector<std::s
     return result;
 }
 
+// Types a "/" command of `length` characters into the terminal loop of `agent` (started with
+// --interactiveloop), then "/quit": "" when the command was echoed whole, once, and the program
+// ended with status 0; else what went wrong, with the program's output.
+inline std::string longTerminalLineFault(AgentProcess &agent, size_t length)
+{
+    size_t from = 0;
+    if (agent.findLine("^Available commands in the terminal:$", 10s, &from).empty())
+        return "no command list\n" + agent.dump();
+    const std::string word(length, 'w');
+    agent.writeLine("/" + word);
+    if (agent.findLine("^Received command: " + word + "$", 10s, &from).empty())
+        return "the line was not echoed whole\n" + agent.dump();
+    agent.writeLine("/quit");
+    if (agent.waitExit() != 0 || agent.count("^Received command") != 1)
+        return "no single echo and status 0\n" + agent.dump();
+    return "";
+}
+
 // Runs `program` inside a network namespace of its own, prepared by the shell lines of `setup`
 // (the loopback device is up first). Needs root; the namespace ends with the process.
 inline std::vector<std::string> inOwnNetwork(const std::string &setup, const std::string &program,

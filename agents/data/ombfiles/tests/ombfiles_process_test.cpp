@@ -200,14 +200,7 @@ TEST_F(FilesRun, CommandLine)
 TEST_F(FilesRun, TheTerminalTakesLongLines)
 {
     files.start(kFiles, {"--device", "lo", "--port", port, "--rootDir", root, "--interactiveloop"}, env());
-    size_t from = 0;
-    ASSERT_NE(files.findLine("^Available commands in the terminal:$", 10s, &from), "") << files.dump();
-    const std::string word(3000, 'w');
-    files.writeLine("/" + word);
-    EXPECT_NE(files.findLine("^Received command: " + word + "$", 10s, &from), "") << files.dump();
-    files.writeLine("/quit");
-    EXPECT_EQ(files.waitExit(), 0) << files.dump();
-    EXPECT_EQ(files.count("^Received command"), 1u);
+    EXPECT_EQ(longTerminalLineFault(files, 3000), "");
 }
 
 TEST_F(FilesRun, ServicesAndTheirReplies)

@@ -112,14 +112,7 @@ TEST(SocketCommandLine, TheTerminalTakesLongLines)
     AgentProcess bridge;
     bridge.start(kBridge, {"--device", "lo", "--port", std::to_string(freePort(SOCK_DGRAM)), "--interactiveloop"},
                  {{"HOME", home.path()}});
-    size_t from = 0;
-    ASSERT_NE(bridge.findLine("^Available commands in the terminal:$", 10s, &from), "") << bridge.dump();
-    const std::string word(3000, 'w');
-    bridge.writeLine("/" + word);
-    EXPECT_NE(bridge.findLine("^Received command: " + word + "$", 10s, &from), "") << bridge.dump();
-    bridge.writeLine("/quit");
-    EXPECT_EQ(bridge.waitExit(), 0) << bridge.dump();
-    EXPECT_EQ(bridge.count("^Received command"), 1u);
+    EXPECT_EQ(longTerminalLineFault(bridge, 3000), "");
 }
 
 // The bridge "sock" and the probe on the loopback device.
