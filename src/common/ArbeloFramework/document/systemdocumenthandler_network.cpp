@@ -687,19 +687,36 @@ void SystemDocumentHandler::_createMissingMappingsOrSplitsFromRunningAgent(Syste
         view->addMissingMappingsOrSplits(type, info);
 }
 
+namespace {
+
+// The agent instance that another editor's order names: by its running agent's uuid, or by its
+// name when the order carries no uuid (the agent ran nowhere when that editor's user deleted the
+// link). Null after the warnings of a deletion that finds no agent.
+SystemViewClassInstance* orderedAgent(SystemView* view, const char* failure, const QString& agentUuid,
+                                      const QString& agentName)
+{
+    SystemViewClassInstance* instance =
+        agentUuid.isEmpty() ? view->getAgentByName(agentName) : view->getClassInstanceFromAgentUuid(agentUuid);
+    if (!instance) {
+        qWarning() << failure;
+        qWarning() << "Agent" << (agentUuid.isEmpty() ? agentName : agentUuid) << "unknown";
+    }
+    return instance;
+}
+
+} // namespace
+
 void SystemDocumentHandler::deleteMappingFromExternalArbelo(const QString& fromAgentUUID,
                                                             const QString& fromInputName, const QString& toAgentName,
-                                                            const QString& toOutputName)
+                                                            const QString& toOutputName, const QString& fromAgentName)
 {
     SystemView* view = currentSystemView();
-    if (_electionResult != ElectionResult::WON || !view || fromAgentUUID.isEmpty())
+    if (_electionResult != ElectionResult::WON || !view || (fromAgentUUID.isEmpty() && fromAgentName.isEmpty()))
         return;
-    SystemViewClassInstance* instance = view->getClassInstanceFromAgentUuid(fromAgentUUID);
-    if (!instance) {
-        qWarning() << "Could not find mapping for deletion from external Arbelo:";
-        qWarning() << "Agent" << fromAgentUUID << "unknown";
+    const char* failure = "Could not find mapping for deletion from external Arbelo:";
+    SystemViewClassInstance* instance = orderedAgent(view, failure, fromAgentUUID, fromAgentName);
+    if (!instance)
         return;
-    }
     SystemViewBaseIO* input = instance->getIO(SystemViewIOSubType::INPUT, fromInputName, false);
     SystemViewClassInstance* other = view->getAgentByName(toAgentName);
     SystemViewBaseIO* output = other ? other->getIO(SystemViewIOSubType::OUTPUT, toOutputName, false) : nullptr;
@@ -721,23 +738,22 @@ void SystemDocumentHandler::deleteMappingFromExternalArbelo(const QString& fromA
             }
         }
     }
-    qWarning() << "Could not find mapping for deletion from external Arbelo:";
-    qWarning() << "Agent" << fromAgentUUID;
+    qWarning() << failure;
+    qWarning() << "Agent" << (fromAgentUUID.isEmpty() ? fromAgentName : fromAgentUUID);
     qWarning().noquote() << toAgentName + "." + toOutputName << "<==" << instance->name() + "." + fromInputName;
 }
 
 void SystemDocumentHandler::deleteSplitFromExternalArbelo(const QString& fromAgentUUID, const QString& fromInputName,
-                                                          const QString& toAgentName, const QString& toOutputName)
+                                                          const QString& toAgentName, const QString& toOutputName,
+                                                          const QString& fromAgentName)
 {
     SystemView* view = currentSystemView();
-    if (_electionResult != ElectionResult::WON || !view || fromAgentUUID.isEmpty())
+    if (_electionResult != ElectionResult::WON || !view || (fromAgentUUID.isEmpty() && fromAgentName.isEmpty()))
         return;
-    SystemViewClassInstance* instance = view->getClassInstanceFromAgentUuid(fromAgentUUID);
-    if (!instance) {
-        qWarning() << "Could not find split for deletion from external Arbelo:";
-        qWarning() << "Agent" << fromAgentUUID << "unknown";
+    const char* failure = "Could not find split for deletion from external Arbelo:";
+    SystemViewClassInstance* instance = orderedAgent(view, failure, fromAgentUUID, fromAgentName);
+    if (!instance)
         return;
-    }
     SystemViewBaseIO* input = instance->getIO(SystemViewIOSubType::INPUT, fromInputName, false);
     SystemViewClassInstance* other = view->getAgentByName(toAgentName);
     SystemViewBaseIO* output = other ? other->getIO(SystemViewIOSubType::OUTPUT, toOutputName, false) : nullptr;
@@ -750,9 +766,49 @@ void SystemDocumentHandler::deleteSplitFromExternalArbelo(const QString& fromAge
             return;
         }
     }
-    qWarning() << "Could not find split for deletion from external Arbelo:";
-    qWarning() << "Agent" << fromAgentUUID;
+    qWarning() << failure;
+    qWarning() << "Agent" << (fromAgentUUID.isEmpty() ? fromAgentName : fromAgentUUID);
     qWarning().noquote() << toAgentName + "." + toOutputName << "<==" << instance->name() + "." + fromInputName;
+}
+
+void SystemDocumentHandler::_tellLeaderOfDeletedLinkOfStoppedAgent(SystemView* view, SystemViewLink* link)
+{
+    if (_electionResult != ElectionResult::LOST || !view || view != currentSystemView() || !link)
+        return;
+    SystemViewBaseInstance* source = link->source();
+    SystemViewBaseInstance* destination = link->destination();
+    if (!source || !link->sourceIO() || !destination || !link->destinationIO())
+        return;
+    // An agent instance that runs nowhere: what its links become is for the leader to know.
+    const auto stoppedAgent = [](SystemViewBaseInstance* instance) {
+        auto* agent = qobject_cast<SystemViewClassInstance*>(instance);
+        return agent && agent->isAgent() && !agent->agentIsRunning() ? agent : nullptr;
+    };
+    const auto isAgent = [](SystemViewBaseInstance* instance) {
+        return qobject_cast<SystemViewClassInstance*>(instance) && instance->isAgent();
+    };
+    if (isSplitter(source)) {
+        // Out of a splitter: the split of the output that feeds it into this input.
+        SystemViewLink* into = view->getSourceLinkOfSplitter(static_cast<SystemViewToolInstance*>(source));
+        SystemViewClassInstance* target = stoppedAgent(destination);
+        if (target && into && isAgent(into->source()) && into->sourceIO())
+            Q_EMIT stoppedAgentLinkDeleted(SystemViewLinkType::SPLIT, target->name(), link->destinationIO()->name(),
+                                           into->source()->name(), into->sourceIO()->name());
+    } else if (isSplitter(destination)) {
+        // Into a splitter: the splits of this output into every input the splitter feeds.
+        if (!isAgent(source))
+            return;
+        for (SystemViewLink* out : view->getDestinationLinksOfSplitter(static_cast<SystemViewToolInstance*>(destination))) {
+            SystemViewClassInstance* target = out ? stoppedAgent(out->destination()) : nullptr;
+            if (target && out->destinationIO())
+                Q_EMIT stoppedAgentLinkDeleted(SystemViewLinkType::SPLIT, target->name(), out->destinationIO()->name(),
+                                               source->name(), link->sourceIO()->name());
+        }
+    } else if (isAgent(source)) {
+        if (SystemViewClassInstance* target = stoppedAgent(destination))
+            Q_EMIT stoppedAgentLinkDeleted(SystemViewLinkType::MAPPING, target->name(), link->destinationIO()->name(),
+                                           source->name(), link->sourceIO()->name());
+    }
 }
 
 void SystemDocumentHandler::splitWorkEmitted(const QString& message)

@@ -183,11 +183,15 @@ void RuvideviInterface::_onShout(const QString& channel, zmsg_t* message)
         const QString outputAgentName = s_qstring_from_zmsg(message);
         const QString outputName = s_qstring_from_zmsg(message);
         const QString inputAgentUuid = s_qstring_from_zmsg(message);
+        // The input's agent running nowhere: its name follows the empty uuid.
+        const QString inputAgentName = inputAgentUuid.isEmpty() ? s_qstring_from_zmsg(message) : QString();
         qInfo() << title << inputName << outputAgentName << outputName << inputAgentUuid << "received from another editor";
         if (title == CMD_UNMAP)
-            Q_EMIT deleteMappingFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName);
+            Q_EMIT deleteMappingFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName,
+                                                   inputAgentName);
         else
-            Q_EMIT deleteSplitFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName);
+            Q_EMIT deleteSplitFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName,
+                                                 inputAgentName);
     } else if (title == CMD_MUTE_AGENT || title == CMD_UNMUTE_AGENT) {
         const QString agentUuid = s_qstring_from_zmsg(message);
         qInfo() << title << agentUuid << "received from another editor";

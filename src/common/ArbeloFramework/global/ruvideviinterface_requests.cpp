@@ -261,21 +261,41 @@ int RuvideviInterface::sendUnmapToElectionChannel(RunningAgentInfo* fromAgent, c
                                                   const QString& toAgentName, const QString& toOutput)
 {
     peerUuidOf(fromAgent);
-    Q_ASSERT(!fromInput.isEmpty() && !toAgentName.isEmpty() && !toOutput.isEmpty());
-    qInfo() << "ELECTION UNMAP FROM" << fromAgent->agentName() << "." << fromInput << "TO" << toAgentName << "."
-             << toOutput;
-    return sendMessageOnBusToChannel(ELECTION_NAME, {CMD_UNMAP, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
+    return _shoutDeletionOrder(CMD_UNMAP, fromAgent->agentName(), fromAgent->agentUuid(), fromInput, toAgentName,
+                               toOutput);
 }
 
 int RuvideviInterface::sendRemoveSplitToElectionChannel(RunningAgentInfo* fromAgent, const QString& fromInput,
                                                         const QString& toAgentName, const QString& toOutput)
 {
     peerUuidOf(fromAgent);
+    return _shoutDeletionOrder(CMD_REMOVE_SPLIT, fromAgent->agentName(), fromAgent->agentUuid(), fromInput,
+                               toAgentName, toOutput);
+}
+
+int RuvideviInterface::sendDeletionOfStoppedAgentLinkToElectionChannel(bool split, const QString& agentName,
+                                                                      const QString& fromInput,
+                                                                      const QString& toAgentName,
+                                                                      const QString& toOutput)
+{
+    Q_ASSERT(!agentName.isEmpty());
+    return _shoutDeletionOrder(split ? CMD_REMOVE_SPLIT : CMD_UNMAP, agentName, QString(), fromInput, toAgentName,
+                               toOutput);
+}
+
+// "UNMAP" or "REMOVE_SPLIT", the input, the agent and output it reads, the input's agent uuid; an
+// agent running nowhere has no uuid: its name follows the empty uuid.
+int RuvideviInterface::_shoutDeletionOrder(const QString& title, const QString& agentName, const QString& agentUuid,
+                                           const QString& fromInput, const QString& toAgentName,
+                                           const QString& toOutput)
+{
     Q_ASSERT(!fromInput.isEmpty() && !toAgentName.isEmpty() && !toOutput.isEmpty());
-    qInfo() << "ELECTION REMOVE_SPLIT FROM" << fromAgent->agentName() << "." << fromInput << "TO" << toAgentName
-             << "." << toOutput;
-    return sendMessageOnBusToChannel(ELECTION_NAME,
-                                     {CMD_REMOVE_SPLIT, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
+    qDebug() << ("ELECTION " + title + " FROM").toUtf8().constData() << agentName << "." << fromInput << "TO"
+             << toAgentName << "." << toOutput;
+    QStringList frames{title, fromInput, toAgentName, toOutput, agentUuid};
+    if (agentUuid.isEmpty())
+        frames.append(agentName);
+    return sendMessageOnBusToChannel(ELECTION_NAME, frames);
 }
 
 int RuvideviInterface::sendStartPeerRequest(const QString& launcherUuid, const QString& commandLine)

@@ -252,6 +252,57 @@ TEST_F(NetworkReactions, MappingsOfRunningAgentsShowAsLinksAndLinksBecomeMapping
     EXPECT_TRUE(mappingBetween(sourceInstance, "out", listenerInstance, "in"));
 }
 
+// Two editors, each with its document handler: this one follows, the other leads. A link deleted
+// here while the agent of its input runs nowhere goes from the leader's document too: the leader
+// does not impose it on the agent when it starts, and it does not come back here.
+TEST_F(NetworkReactions, ALinkAFollowerDeletesWhileItsAgentIsStoppedStaysDeleted)
+{
+    processes.push_back(
+        std::make_unique<PeerProcess>(std::vector<std::string>{"editor", std::to_string(s_port), "document"}));
+    PeerProcess& leader = *processes.back();
+    ASSERT_FALSE(leader.waitReady().isEmpty()) << leader.dump();
+    const auto leaderLinks = [&] {
+        size_t from = leader.lineCount();
+        leader.writeLine("links");
+        return leader.findLine("^LINKS", std::chrono::seconds(10), &from);
+    };
+
+    PeerProcess& source = startAgent("source", kSource);
+    SystemViewClassInstance* sourceInstance = waitInstance(source.waitReady());
+    ASSERT_TRUE(sourceInstance) << source.dump();
+    PeerProcess& listener = startAgent("listener", kListener, kListenerMapping);
+    SystemViewClassInstance* listenerInstance = waitInstance(listener.waitReady());
+    ASSERT_TRUE(listenerInstance) << listener.dump();
+    ASSERT_TRUE(waitUntil([&] { return mappingBetween(sourceInstance, "out", listenerInstance, "in") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return leaderLinks() == "LINKS source.out>listener.in"; })) << leader.dump();
+
+    // Once the two editors have held their election, the other one takes the lead.
+    ASSERT_TRUE(waitUntil([&] {
+        return handler->electionResult() == ElectionResult::WON || handler->electionResult() == ElectionResult::LOST;
+    }, 15000));
+    ASSERT_TRUE(leader.writeLine("lead"));
+    ASSERT_FALSE(leader.findLine("^LEADING").empty()) << leader.dump();
+    ASSERT_TRUE(waitUntil([&] { return handler->electionResult() == ElectionResult::LOST; }));
+
+    // The listener stops; its link is deleted here.
+    listener.closeInput();
+    ASSERT_TRUE(waitUntil([&] { return !listenerInstance->agentIsRunning(); }, 20000)) << listener.dump();
+    handler->deleteLink(mappingBetween(sourceInstance, "out", listenerInstance, "in"));
+    EXPECT_TRUE(waitUntil([&] { return leaderLinks() == "LINKS"; })) << leader.dump();
+
+    // Started again, with no mapping of its own: nothing maps it, here or in the leader's view.
+    PeerProcess& again = startAgent("listener", kListener);
+    const QString againUuid = again.waitReady();
+    ASSERT_TRUE(waitUntil([&] { return view->getExistingRunningAgentInfo(againUuid) != nullptr; }, 15000))
+        << again.dump();
+    RunningAgentInfo* record = view->getExistingRunningAgentInfo(againUuid);
+    ASSERT_TRUE(waitUntil([&] { return record->mappingsReported; })) << again.dump();
+    waitUntil([] { return false; }, 4000);
+    EXPECT_FALSE(mappingBetween(sourceInstance, "out", listenerInstance, "in"));
+    EXPECT_TRUE(view->getExistingRunningAgentInfo(againUuid)->mappingsJson().isEmpty());
+    EXPECT_EQ(leaderLinks(), "LINKS") << leader.dump();
+}
+
 TEST_F(NetworkReactions, AnotherEditorIsSeenAsAnEditor)
 {
     QSignalSpy editors(bridge, &RuvideviInterface::arbelosPeerIdChanged);
@@ -524,6 +575,93 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
     EXPECT_TRUE(linked(spare));
     EXPECT_FALSE(handler->hasChanges());
     EXPECT_FALSE(imposed.join('\n').contains("Remove extra mapping")) << imposed.join('\n').toStdString();
+}
+
+// A follower's user deletes links into an agent that runs nowhere: each mapping or split goes to
+// the leader by the agent's name; the leader deletes its own by that name.
+TEST_F(ReactionsWithoutProcesses, AFollowerTellsTheLeaderOfLinksDeletedIntoAStoppedAgent)
+{
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "listener", "agent-2", definition(kListener));
+    SystemViewClassInstance* source = view->getAgentByName("source");
+    SystemViewClassInstance* listener = view->getAgentByName("listener");
+    ASSERT_TRUE(source && listener);
+    SystemViewBaseIO* out = source->getIO(SystemViewIOSubType::OUTPUT, "out", false);
+    SystemViewBaseIO* in = listener->getIO(SystemViewIOSubType::INPUT, "in", false);
+    SystemViewBaseIO* spare = listener->getIO(SystemViewIOSubType::INPUT, "spare", false);
+    const auto splitterLink = [&](bool into) -> SystemViewLink* {
+        for (SystemViewLink* link : view->links()) {
+            auto* tool = qobject_cast<SystemViewToolInstance*>(into ? link->destination() : link->source());
+            if (tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SPLITTER)
+                return link;
+        }
+        return nullptr;
+    };
+    const QString told = QStringLiteral("listener in source out");
+    const struct {
+        const char* what;
+        ElectionResult::Value result;
+        bool listenerRuns;
+        bool split;
+        bool intoSplitter;
+        int type; // of the order told, -1 for none
+    } cases[] = {
+        {"a mapping", ElectionResult::LOST, false, false, false, SystemViewLinkType::MAPPING},
+        {"a split, into its splitter", ElectionResult::LOST, false, true, true, SystemViewLinkType::SPLIT},
+        {"a split, out of its splitter", ElectionResult::LOST, false, true, false, SystemViewLinkType::SPLIT},
+        {"a mapping, as leader", ElectionResult::WON, false, false, false, -1},
+        {"a mapping, before any election", ElectionResult::NONE, false, false, false, -1},
+        {"a mapping of a running agent (its agent tells the leader)", ElectionResult::LOST, true, false, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.listenerRuns) {
+            handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "listener", "agent-3", definition(kListener));
+        } else {
+            handler->stopRunningAgentInfo("agent-2");
+            handler->stopRunningAgentInfo("agent-3");
+        }
+        ASSERT_EQ(listener->agentIsRunning(), c.listenerRuns);
+        handler->setelectionResult(c.result);
+        SystemViewLink* link = nullptr;
+        if (c.split) {
+            ASSERT_TRUE(view->createSplit(listener, in, source, out));
+            link = splitterLink(c.intoSplitter);
+        } else {
+            link = view->createLink(source, out, listener, in);
+        }
+        ASSERT_TRUE(link);
+        QSignalSpy orders(handler, &SystemDocumentHandler::stoppedAgentLinkDeleted);
+        handler->deleteLink(link);
+        ASSERT_EQ(orders.count(), c.type < 0 ? 0 : 1);
+        if (c.type >= 0) {
+            const QList<QVariant> order = orders.first();
+            EXPECT_EQ(order.at(0).toInt(), c.type);
+            EXPECT_EQ(QStringList({order.at(1).toString(), order.at(2).toString(), order.at(3).toString(),
+                                   order.at(4).toString()}).join(' '), told);
+        }
+        // (The splitter and the link left out of it go too.)
+        for (SystemViewLink* left = splitterLink(false); left; left = splitterLink(false))
+            view->deleteInstance(left->source());
+    }
+
+    // The leader's side: an order naming the agent, with no uuid, deletes its link or splitter.
+    handler->stopRunningAgentInfo("agent-3");
+    handler->setelectionResult(ElectionResult::WON);
+    ASSERT_TRUE(view->createLink(source, out, listener, in));
+    ASSERT_TRUE(view->createSplit(listener, spare, source, out));
+    handler->resetChangesCount();
+    const QStringList messages = messagesDuring([&] {
+        handler->deleteMappingFromExternalArbelo(QString(), "in", "source", "out", "listener");
+        handler->deleteSplitFromExternalArbelo(QString(), "spare", "source", "out", "listener");
+        handler->deleteMappingFromExternalArbelo(QString(), "in", "source", "out", "nobody");
+    });
+    EXPECT_FALSE(view->getLink(source, out, listener, in));
+    EXPECT_FALSE(splitterLink(true));
+    EXPECT_TRUE(handler->hasChanges());
+    EXPECT_TRUE(messages.contains("Link source.out => listener.in deleted by another editor")) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.contains("Split source.out => listener.spare deleted by another editor")) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.contains("Agent \"nobody\" unknown")) << messages.join('\n').toStdString();
 }
 
 // The document is changed by what it keeps of the agents only: an agent met for the first time,
