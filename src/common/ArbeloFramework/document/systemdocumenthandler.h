@@ -453,9 +453,8 @@ public:
                                            const QStringList& created) const;
 
     // --- Reactions to the network (systemdocumenthandler_network.cpp) ---
-    // Changes made here bypass the undo stack and mark the document as changed. The undo history
-    // is kept: commands find their objects again by uuid and name and give up when they no longer
-    // apply.
+    // Changes made here bypass the undo stack and mark the document as changed; every definition
+    // taken in empties the undo history.
     ElectionResult::Value electionResult() const { return _electionResult; }
     // The editor is leader when nobody else answered the election or it won it.
     bool isLeader() const;

@@ -5,15 +5,11 @@
 //
 // Changes made here bypass the undo stack. They mark the document changed (hasNonUndoableChanges)
 // when they add what the document keeps of the agents: an instance, a class, agent IOs, a command
-// line of an agent or a host it runs on. The record of a running agent is not kept; the links that
-// follow the agents' mappings are kept when the document is saved but mark nothing: nobody edited
-// them, and a follower's view goes through every mapping an agent holds on its way (its start
-// without any, then the leader's). Meeting the agents that a document describes thus leaves it
-// unchanged, in every editor. The undo history is kept, also when a definition adds instances,
-// classes or links: the commands look their objects up again by uuid and name on every undo and
-// redo, and give up (and are dropped or skipped) when what they act on is gone or no longer theirs
-// to remove.
+// line of an agent or a host it runs on, a link or split that the agents' mappings add or take
+// away. The record of a running agent is not kept: meeting the agents that a document describes
+// leaves it unchanged. Every definition taken in empties the undo history.
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtDebug>
 
@@ -34,6 +30,7 @@
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
+#include "undoredo/undoredo.h"
 
 namespace {
 
@@ -143,6 +140,9 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
     const auto [package, className] = Class::getPackageAndClassFromRuvideviDefinition(definition);
     if (!ReservedAgentAndToolFamilies::filterAcceptsAgent(package, className))
         return;
+    // What the network changes is not undoable, and the user's edits before it may no longer apply
+    // to it: the history goes once the definition is taken in.
+    const auto clearHistory = qScopeGuard([] { UndoRedo::instance()->clear(); });
 
     Library* library = _document->library();
     Class* libraryClass = nullptr;
@@ -188,18 +188,22 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
             changed = true;
         }
 
-        const bool created = !instance;
-        if (created) {
+        if (!instance) {
             instance = view->createInstanceFromClass(_document, systemClass, false, QString(), false, QString());
             if (!instance)
                 return;
             instance->setname(agentName);
             instance->setisAgent(true);
+            // Near the centre of what the view shows.
+            const QPointF position =
+                SystemViewManager::instance()->randomInitialPositionInViewport(instance->width(), instance->height());
+            instance->setposition(position.x(), position.y());
+            view->_registerInstance(instance);
+            view->rootInstance()->addInstance(instance);
         }
 
         // Agent IOs: what the definition has and the instance lacks (attributes and services stay
-        // with the class). A new instance gets them before it is placed: its height grows with
-        // them, and the place found for it must hold the whole box.
+        // with the class).
         AgentDefinition parsed;
         parsed.loadFrom(definition);
         const std::pair<IOType::Value, QList<IO*>> kinds[] = {{IOType::INPUT, parsed.inputs()},
@@ -210,10 +214,6 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
             for (IO* io : ios) {
                 if (!io || io->name().isEmpty() || instance->getIO(subType, io->name(), false))
                     continue;
-                if (io->valueType() == IOValueType::UNKNOWN) {
-                    qWarning() << "Agent" << agentName << "has" << io->name() << "without a known type: it is not shown";
-                    continue;
-                }
                 SystemViewIO* agentIO = instance->createAgentIO(type, io->name(), io->valueType());
                 instance->addAgentIO(agentIO, -1);
                 // An IO that the instance takes no link on is not shown and no link of the
@@ -222,11 +222,6 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
                 if (instance->acceptsLinksOn(agentIO))
                     changed = true;
             }
-        }
-        if (created) {
-            SystemViewManager::instance()->placeInViewport(instance);
-            view->_registerInstance(instance);
-            view->rootInstance()->addInstance(instance);
         }
 
         const bool attached = _isAttachedToArbelo(peer, systemClass);
@@ -298,13 +293,10 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
                 qDebug() << "The received instance is an external one";
                 record = instance->getOrCreateEncounteredAgentsOnHost(host);
             }
-            // A peer that announced no command line cannot be started again from the editor. A
-            // line the record holds already is the one the agent was met with before: no news.
+            // A peer that announced no command line cannot be started again from the editor: it
+            // leaves no line to remember.
             if (record && !peer->commandLine().isEmpty()) {
-                EncounteredAgentInfo* seen = record->getExistingEncounteredAgentInfo(peer->commandLine());
-                if (!seen)
-                    seen = instance->getOrCreateEncounteredAgentInfo(record, peer->commandLine());
-                if (seen)
+                if (EncounteredAgentInfo* seen = instance->getOrCreateEncounteredAgentInfo(record, peer->commandLine()))
                     seen->loadDefinitionFromJson(definition);
             }
         }
@@ -333,14 +325,12 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
         }
     }
 
-    // Differences between the instance's class and what the agent announces: the class that the
-    // instance's palette and its conflicts window speak of, and into which the window applies them
-    // (an agent naming another class is compared with the instance's class too, not with its own).
-    Class* shownClass = instance ? instance->classObject() : nullptr;
-    if (shownClass && !shownClass->immutable()) {
+    // Differences between the agent's class in the library and what the agent announces (a class
+    // made from the definition has none).
+    if (instance && libraryClass && !libraryClass->immutable()) {
         std::unique_ptr<Class> announced(library->createClassFromRuvideviDefinition(definition, false));
         const QList<Conflict*> conflicts =
-            announced ? shownClass->computeConflictsWith(announced.get()) : QList<Conflict*>();
+            announced ? libraryClass->computeConflictsWith(announced.get()) : QList<Conflict*>();
         announced.reset();
         if (conflicts.isEmpty())
             instance->clearConflictsForAgent(agentUuid);
@@ -595,13 +585,13 @@ void SystemDocumentHandler::_updateAgentInstanceSplitsOrMappingWithOmbMappings(S
         sethasNonUndoableChanges(true);
 
     if (instance->classObject()->fullyQualifiedName() == ReservedAgentAndToolFamilies::RECORDER_FQN) {
-        qDebug() << ReservedAgentAndToolFamilies::RECORDER_FQN << "mappings are never overriden";
+        qInfo() << ReservedAgentAndToolFamilies::RECORDER_FQN << "mappings are never overriden";
         _removeSystemOnlyMappingsOrSplits(type, instance, info);
     } else if (isLeader()) {
-        qDebug() << "We are LEADER, we impose our mappings and splits to the running agents";
+        qInfo() << "We are LEADER, we impose our mappings and splits to the running agents";
         _imposeSystemMappingsOrSplitsToRunningAgent(type, instance, info);
     } else if (_electionResult == ElectionResult::LOST) {
-        qDebug() << "We are FOLLOWER, we reset our mapping to match the one from the running agent";
+        qInfo() << "We are FOLLOWER, we reset our mapping to match the one from the running agent";
         if (!firstReport) {
             _removeSystemOnlyMappingsOrSplits(type, instance, info);
             return;

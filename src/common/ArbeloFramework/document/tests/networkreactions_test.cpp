@@ -3,7 +3,6 @@
 // mappings show as links, its reported state shows on the instance, it leaving the network empties
 // the instance; another editor is seen as an editor, and its exit as that of a known peer; a peer
 // calls the service "importSystem".
-// The user's undo history is kept through all of it, including a definition announced again.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -33,6 +32,7 @@
 #include "global/ruvideviinterface.h"
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
 #include "plugins/pluginmanager.h"
+#include "systemview/systemviewmanager.h"
 #include "network_test_support.h"
 #include "ruvidevi.h"
 #include "undoredo/undoredo.h"
@@ -183,9 +183,8 @@ TEST_F(NetworkReactions, AnAgentAppearsWithItsClassShowsItsStateAndLeaves)
     ASSERT_EQ(instance->getAllEncounteredAgentsOnHost().size(), 1);
     EXPECT_EQ(instance->getAllEncounteredAgentsOnHost().first()->host(), info->host());
 
-    // The history is still the user's.
-    EXPECT_EQ(UndoRedo::instance()->count(), 1);
-    EXPECT_TRUE(UndoRedo::instance()->canUndo());
+    // The definition taken in emptied the history.
+    EXPECT_EQ(UndoRedo::instance()->count(), 0);
 
     // A state change: the request goes out, the agent reports back, the instance shows it.
     ASSERT_TRUE(waitUntil([&] { return handler->electionResult() != ElectionResult::NONE; }));
@@ -214,9 +213,7 @@ TEST_F(NetworkReactions, AnAgentAppearsWithItsClassShowsItsStateAndLeaves)
     EXPECT_TRUE(waitUntil([&] { return !instance->agentIsRunning(); }, 20000));
     EXPECT_EQ(view->getAgentByName(QStringLiteral("source")), instance);
     EXPECT_FALSE(view->getExistingRunningAgentInfo(uuid));
-
-    UndoRedo::instance()->undo();
-    EXPECT_FALSE(handler->library()->getPackageWithPath(QStringLiteral("mine")));
+    EXPECT_TRUE(handler->library()->getPackageWithPath(QStringLiteral("mine")));
 }
 
 TEST_F(NetworkReactions, MappingsOfRunningAgentsShowAsLinksAndLinksBecomeMappings)
@@ -382,8 +379,8 @@ TEST_F(NetworkReactions, APeerCallsImportSystem)
 }
 
 // The same reactions without processes, where the network's timing would make a case hard to
-// build: a definition announced again, an undo that would take a class away from the agent that
-// uses it, the follower's and the other editors' side of mappings, and malformed announcements.
+// build: definitions and the undo history, new agents and their conflicts, the follower's and the
+// other editors' side of mappings, and malformed announcements.
 class ReactionsWithoutProcesses : public ::testing::Test
 {
 protected:
@@ -410,48 +407,91 @@ protected:
     SystemView* view = nullptr;
 };
 
-TEST_F(ReactionsWithoutProcesses, ADefinitionAnnouncedAgainKeepsTheUndoHistory)
+// Every definition taken in empties the undo history, one that changes nothing too; one that is
+// not taken in (a peer unknown, an agent of the script runner) leaves it.
+TEST_F(ReactionsWithoutProcesses, EveryDefinitionTakenInEmptiesTheUndoHistory)
 {
-    ASSERT_TRUE(handler->createPackage(QString(), QStringLiteral("first"), QString(), SystemDocumentColor::GREY,
-                                       SystemDocumentIcon::ICON_PACKAGE));
-    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
-    SystemViewClassInstance* instance = view->getAgentByName("source");
-    ASSERT_TRUE(instance);
-    ASSERT_TRUE(handler->createPackage(QString(), QStringLiteral("second"), QString(), SystemDocumentColor::GREY,
-                                       SystemDocumentIcon::ICON_PACKAGE));
-    ASSERT_EQ(UndoRedo::instance()->count(), 2);
-
-    QSignalSpy definitionChanges(view->getExistingRunningAgentInfo("agent-1"), &RunningAgentInfo::definitionJsonChanged);
-    // (The agent's command line, met before, is no news to warn of.)
-    const QStringList messages = messagesDuring(
-        [&] { handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource)); });
-    EXPECT_FALSE(messages.join('\n').contains("already exists")) << messages.join('\n').toStdString();
-    EXPECT_EQ(UndoRedo::instance()->count(), 2);
-    EXPECT_EQ(UndoRedo::instance()->index(), 2);
-    EXPECT_EQ(definitionChanges.count(), 0);
+    const char* kScriptRunner = R"({"definition": {"name": "runner", "class": "OmbScript",
+        "package": "ruvidevi::network"}})";
+    const char* kOtherClass = R"({"definition": {"name": "source", "class": "Other", "package": "plant",
+        "outputs": [{"name": "out", "type": "INTEGER"}]}})";
+    const struct {
+        const char* what;
+        const char* peer;
+        const char* name;
+        const char* uuid;
+        const char* json;
+        bool emptied;
+        bool warnsOfKnownLine;
+    } cases[] = {
+        {"a new agent", "peer-1", "source", "agent-1", kSource, true, false},
+        {"the same again", "peer-1", "source", "agent-1", kSource, true, true},
+        {"an agent of another class under the name", "peer-1", "source", "agent-2", kOtherClass, true, false},
+        {"an unknown peer", "peer-9", "pump", "agent-3", kSource, false, false},
+        {"the script runner", "peer-1", "runner", "agent-4", kScriptRunner, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(handler->createPackage(QString(), QString::fromLatin1(c.uuid), QString(), SystemDocumentColor::GREY,
+                                           SystemDocumentIcon::ICON_PACKAGE));
+        ASSERT_TRUE(UndoRedo::instance()->canUndo());
+        const QStringList messages = messagesDuring(
+            [&] { handler->createOrUpdateAgentInstanceWithOmbDefinition(c.peer, c.name, c.uuid, definition(c.json)); });
+        EXPECT_EQ(UndoRedo::instance()->count() == 0, c.emptied);
+        EXPECT_EQ(messages.join('\n').contains("already exists for host"), c.warnsOfKnownLine)
+            << messages.join('\n').toStdString();
+    }
     EXPECT_EQ(view->getAllClassInstances().size(), 1);
-
-    UndoRedo::instance()->undo();
-    UndoRedo::instance()->undo();
-    EXPECT_FALSE(handler->library()->getPackageWithPath("first"));
-    EXPECT_FALSE(handler->library()->getPackageWithPath("second"));
-    EXPECT_EQ(view->getAgentByName("source"), instance);
+    EXPECT_TRUE(handler->library()->getPackageWithPath("agent-1"));
 }
 
-TEST_F(ReactionsWithoutProcesses, AClassInUseByARunningAgentIsNotUndoneAway)
+// An agent that no instance names gets one near the centre of what the view shows (its size before
+// its IOs, so over one another), with an agent IO for every input and output of its definition.
+TEST_F(ReactionsWithoutProcesses, ANewAgentIsPlacedAtTheViewsCentreWithEachIOOfItsDefinition)
 {
-    Class* created = handler->createClass(QString(), QStringLiteral("Source"), QStringLiteral("plant"),
-                                          SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
-    ASSERT_TRUE(created);
+    const char* kOdd = R"({"definition": {"name": "odd", "class": "Odd", "package": "plant",
+        "inputs": [{"name": "in", "type": "INTEGER"}, {"name": "other", "type": "STRING"}],
+        "outputs": [{"name": "out", "type": "DOUBLE"}], "attributes": [{"name": "gain", "type": "DOUBLE"}]}})";
+    // (Its class, without IOs: the instances get them all as agent IOs.)
+    ASSERT_TRUE(handler->createClass(QString(), QStringLiteral("Odd"), QStringLiteral("plant"),
+                                     SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS));
+    const QRectF shown = SystemViewManager::instance()->sceneViewport();
+    for (int round = 0; round < 8; ++round) {
+        const QString name = QStringLiteral("odd%1").arg(round);
+        QJsonObject json = definition(kOdd);
+        json.insert("name", name);
+        handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", name, "agent-" + name, json);
+        SystemViewClassInstance* instance = view->getAgentByName(name);
+        ASSERT_TRUE(instance);
+        EXPECT_LE(std::abs(instance->x() + instance->width() / 2 - shown.center().x()), 25) << instance->x();
+        EXPECT_EQ(instance->agentInputs().size(), 2);
+        EXPECT_EQ(instance->agentOutputs().size(), 1);
+        EXPECT_TRUE(instance->getIO(SystemViewIOSubType::INPUT, "other", false));
+    }
+}
+
+// The differences shown on an instance are those between what the agent announces and its own
+// class in the library; a class the library lacks has none to show.
+TEST_F(ReactionsWithoutProcesses, ConflictsAreWithTheAgentsOwnClassInTheLibrary)
+{
+    const char* kMore = R"({"definition": {"name": "source", "class": "%1", "package": "plant",
+        "outputs": [{"name": "out", "type": "INTEGER"}, {"name": "more", "type": "INTEGER"}]}})";
     handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
     SystemViewClassInstance* instance = view->getAgentByName("source");
     ASSERT_TRUE(instance);
-    EXPECT_EQ(instance->classObject(), created);
-
-    while (UndoRedo::instance()->canUndo())
-        UndoRedo::instance()->undo();
-    EXPECT_EQ(handler->library()->getClassWithUUID(created->uuid()), created);
-    EXPECT_EQ(instance->classObject(), created);
+    // The agent announces a class the library lacks: nothing to compare.
+    const QByteArray unknownClass = QString::fromLatin1(kMore).arg("Elsewhere").toUtf8();
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-2", definition(unknownClass));
+    EXPECT_FALSE(instance->hasConflictsForAgent("agent-2"));
+    // A class of the library that differs from it.
+    ASSERT_TRUE(handler->createClass(QString(), QStringLiteral("Known"), QStringLiteral("plant"),
+                                     SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS));
+    const QByteArray knownClass = QString::fromLatin1(kMore).arg("Known").toUtf8();
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-3", definition(knownClass));
+    EXPECT_TRUE(instance->hasConflictsForAgent("agent-3"));
+    // Its own class, announced as the class holds it: none.
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
+    EXPECT_FALSE(instance->hasConflictsForAgent("agent-1"));
 }
 
 TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinnerObeysOtherEditors)

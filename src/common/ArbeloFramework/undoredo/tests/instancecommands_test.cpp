@@ -2,6 +2,7 @@
 // document (library and views) exactly as after its first run and as before it; the handler's
 // instance operations group what one request needs in one undo step and push nothing for
 // unchanged values.
+#include <limits>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -436,6 +437,12 @@ TEST_F(InstanceCommandsFixture, ZAndColourRulesOfTheHandler)
     stack->undo();
     EXPECT_EQ(inner()->z(), 3);
     stack->redo();
+    // A NaN z is a new value as any other: one step, undone back to the z before it.
+    handler->updateInstanceZ(inner(), std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(stack->count(), 2);
+    EXPECT_TRUE(std::isnan(inner()->z()));
+    stack->undo();
+    EXPECT_EQ(inner()->z(), 4);
 
     // The class's colour given to an instance following its class is a step that makes it its own.
     handler->updateInstanceColor(a(), cls()->color());
