@@ -8,8 +8,10 @@
 //       closes;
 //   network_peer editor <port> [document]
 //       the editor's own agent, as an editor runs it; says "READY <uuid>", runs until its
-//       standard input closes; with "document", a second editor: its document handler holds an
-//       empty document, which the network fills, and it answers the lines of its standard input:
+//       standard input closes; it answers the line "stop-editors" of its standard input: it
+//       sends "STOP_PEER" to every other editor it knows (says "STOPPED <count>"); with
+//       "document", a second editor: its document handler holds an empty document, which the
+//       network fills, and it answers two lines more:
 //         "lead"   takes the lead of the editors (says "LEADING");
 //         "links"  says "LINKS" and the links of its view, "source.output>destination.input"
 //                  each, sorted, separated by blanks;
@@ -169,6 +171,12 @@ int runEditor(int argc, char** argv)
         for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
             const std::string line = pending.substr(0, end);
             pending.erase(0, end + 1);
+            if (line == "stop-editors") {
+                const QStringList editors = RuvideviInterface::instance()->arbelosPeerId();
+                for (const QString& editor : editors)
+                    RuvideviInterface::instance()->sendStopPeerRequest(editor);
+                say("STOPPED " + std::to_string(editors.size()));
+            }
             if (!withDocument)
                 continue;
             if (line == "lead") {

@@ -323,6 +323,26 @@ TEST_F(NetworkReactions, AnotherEditorIsSeenAsAnEditor)
     EXPECT_TRUE(messages.filter(kUnknownPeerExit).isEmpty()) << messages.join('\n').toStdString();
 }
 
+// Another peer stops this editor's agent ("STOP_PEER"): the editor shows itself off the network,
+// where it would go on showing itself connected with its agent stopped.
+TEST_F(NetworkReactions, AStopFromAnotherPeerTakesTheEditorOffTheNetwork)
+{
+    processes.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{"editor", std::to_string(s_port)}));
+    PeerProcess& other = *processes.back();
+    ASSERT_FALSE(other.waitReady().isEmpty()) << other.dump();
+    ASSERT_TRUE(waitUntil([&] { return bridge->arbelosPeerId().size() == 1; }, 15000)) << other.dump();
+    QSignalSpy stops(bridge, &RuvideviInterface::ombExternalStopReceived);
+    // (Until the other editor knows this one.)
+    ASSERT_TRUE(waitUntil([&] {
+        size_t from = other.lineCount();
+        other.writeLine("stop-editors");
+        return other.findLine("^STOPPED [1-9]", std::chrono::seconds(2), &from).size() > 0;
+    }, 15000)) << other.dump();
+    ASSERT_TRUE(waitUntil([&] { return stops.count() > 0; }, 15000)) << other.dump();
+    EXPECT_TRUE(waitUntil([&] { return !configuration->isConnected(); }));
+    EXPECT_FALSE(omb_is_started());
+}
+
 TEST_F(NetworkReactions, APeerCallsImportSystem)
 {
     // The editor application's answer to the service: the system goes to the root of the current
