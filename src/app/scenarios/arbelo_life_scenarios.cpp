@@ -451,13 +451,10 @@ TEST(EditorNetwork, ASecondEditorJoiningIsNoAgentOfTheFirst)
     Editor second({secondFile}, port, secondHome.path());
     ASSERT_TRUE(second.waitReady()) << second.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return second.log().contains(storeMet); }, 30000)) << second.log().toStdString();
-    // The first editor met the second as an editor, and has heard its agent's definition again
-    // since (the second watches the Store's outputs through inputs of its own).
+    // The first editor met the second as an editor, and hears its agent's definition again meanwhile
+    // (the second watches the Store's outputs through inputs of its own), dropped without a word.
     EXPECT_TRUE(waitUntil([&] { return first.log().contains(QStringLiteral("is a Arbelo app")); }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return logFile(first).contains(QStringLiteral("of another editor: not taken into the document")); },
-                          20000))
-        << logFile(first).toStdString();
-    pause(1500); // (what the network thread heard reaches the document)
+    pause(4000); // (what the network thread heard reaches the document)
     const QString log = first.log();
     EXPECT_FALSE(log.contains(QStringLiteral("which is unknown to us"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("Definition received from \"Ruvidevi Arbelo\""))) << log.toStdString();

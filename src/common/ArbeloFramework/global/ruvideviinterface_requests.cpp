@@ -100,7 +100,7 @@ int RuvideviInterface::sendSystemMappingRequest(RunningAgentInfo* fromAgent, con
     if (!map && _electionResult == ElectionResult::LOST)
         return sendUnmapToElectionChannel(fromAgent, fromInput, toAgentName, toOutput);
     const QString& title = map ? CMD_MAP : CMD_UNMAP;
-    qInfo() << (map ? "MAP FROM" : "UNMAP FROM") << fromAgent->agentName() << "." << fromInput << "TO"
+    qDebug() << (map ? "MAP FROM" : "UNMAP FROM") << fromAgent->agentName() << "." << fromInput << "TO"
              << toAgentName << "." << toOutput;
     return sendMessageOnBusToAgent(peer, {title, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
 }
@@ -113,7 +113,7 @@ int RuvideviInterface::sendSystemSplitRequest(RunningAgentInfo* fromAgent, const
     if (!split && _electionResult == ElectionResult::LOST)
         return sendRemoveSplitToElectionChannel(fromAgent, fromInput, toAgentName, toOutput);
     const QString& title = split ? CMD_ADD_SPLIT : CMD_REMOVE_SPLIT;
-    qInfo() << (split ? "ADD_SPLIT FROM" : "REMOVE_SPLIT FROM") << fromAgent->agentName() << "." << fromInput
+    qDebug() << (split ? "ADD_SPLIT FROM" : "REMOVE_SPLIT FROM") << fromAgent->agentName() << "." << fromInput
              << "TO" << toAgentName << "." << toOutput;
     return sendMessageOnBusToAgent(peer, {title, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
 }
@@ -323,9 +323,7 @@ int RuvideviInterface::sendStopAgentRequest(const QString& peerId, const QString
 
 int RuvideviInterface::sendStopSystemAgentRequest(RunningAgentInfo* agentInfo)
 {
-    const QString peer = peerUuidOf(agentInfo);
-    qInfo() << "Stopping the process of agent" << agentInfo->agentName() << "(" << agentInfo->agentUuid() << ")";
-    return sendStopPeerRequest(peer);
+    return sendStopPeerRequest(peerUuidOf(agentInfo));
 }
 
 int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentInfo)
@@ -383,6 +381,6 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
                 .arg(program, host->hostName(), host->ipAddress()));
         return OMB_FAILURE;
     }
-    qInfo() << "Running agent command on host" << host->hostName() << ArbeloUtils::maskedCommandLine(commandLine, secretOptions);
+    qDebug() << "Running agent command on host" << host->hostName() << ArbeloUtils::maskedCommandLine(commandLine, secretOptions);
     return sendStartPeerRequest(launcher, commandLine);
 }

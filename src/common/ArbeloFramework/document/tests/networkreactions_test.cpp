@@ -48,27 +48,46 @@ const char* kListener = R"({"definition": {"name": "listener", "class": "Listene
 const char* kListenerMapping = R"({"mappings": [{"fromInput": "in", "toAgent": "source", "toOutput": "out"}],
     "splits": []})";
 
-// The messages logged, from any thread, while `action` runs.
+// The messages logged, from any thread, while `action` runs, with their levels.
 template <typename Action>
-QStringList messagesDuring(Action action)
+QList<QPair<QtMsgType, QString>> typedMessagesDuring(Action action)
 {
     static QMutex s_mutex;
-    static QStringList* s_lines = nullptr;
-    QStringList lines;
+    static QList<QPair<QtMsgType, QString>>* s_lines = nullptr;
+    QList<QPair<QtMsgType, QString>> lines;
     {
         QMutexLocker locker(&s_mutex);
         s_lines = &lines;
     }
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         QMutexLocker locker(&s_mutex);
         if (s_lines)
-            s_lines->append(text);
+            s_lines->append({type, text});
     });
     action();
     qInstallMessageHandler(previous);
     QMutexLocker locker(&s_mutex);
     s_lines = nullptr;
     return lines;
+}
+
+// The same, without the levels.
+template <typename Action>
+QStringList messagesDuring(Action action)
+{
+    QStringList texts;
+    for (const auto& [type, text] : typedMessagesDuring(action))
+        texts.append(text);
+    return texts;
+}
+
+// The level of the first message that starts with `start`, or -1 when none does.
+int levelOf(const QList<QPair<QtMsgType, QString>>& messages, const QString& start)
+{
+    for (const auto& [type, text] : messages)
+        if (text.startsWith(start))
+            return type;
+    return -1;
 }
 
 const QString kUnknownPeerExit = QStringLiteral("exited but was unknown to us");
@@ -209,8 +228,11 @@ TEST_F(NetworkReactions, AnAgentAppearsWithItsClassShowsItsStateAndLeaves)
     EXPECT_TRUE(waitUntil([&] { return !instance->isMuted(); })) << source.dump();
 
     // Leaving the network empties the instance, which stays in the view.
-    source.sendSignal(SIGKILL);
-    EXPECT_TRUE(waitUntil([&] { return !instance->agentIsRunning(); }, 20000));
+    const auto left = typedMessagesDuring([&] {
+        source.sendSignal(SIGKILL);
+        EXPECT_TRUE(waitUntil([&] { return !instance->agentIsRunning(); }, 20000));
+    });
+    EXPECT_EQ(levelOf(left, "Agent source ( " + uuid + " ) exited"), QtInfoMsg);
     EXPECT_EQ(view->getAgentByName(QStringLiteral("source")), instance);
     EXPECT_FALSE(view->getExistingRunningAgentInfo(uuid));
     EXPECT_TRUE(handler->library()->getPackageWithPath(QStringLiteral("mine")));
@@ -234,10 +256,14 @@ TEST_F(NetworkReactions, MappingsOfRunningAgentsShowAsLinksAndLinksBecomeMapping
 
     // As leader, a link drawn in the view becomes a mapping of the running agent.
     ASSERT_TRUE(waitUntil([&] { return handler->isLeader(); }));
-    SystemViewLink* drawn = view->createLink(
-        sourceInstance, sourceInstance->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false),
-        listenerInstance, listenerInstance->getIO(SystemViewIOSubType::INPUT, QStringLiteral("spare"), false));
+    SystemViewLink* drawn = nullptr;
+    const auto asked = typedMessagesDuring([&] {
+        drawn = view->createLink(
+            sourceInstance, sourceInstance->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false),
+            listenerInstance, listenerInstance->getIO(SystemViewIOSubType::INPUT, QStringLiteral("spare"), false));
+    });
     ASSERT_TRUE(drawn);
+    EXPECT_EQ(levelOf(asked, "MAP FROM \"listener\" . \"spare\" TO \"source\" . \"out\""), QtDebugMsg);
     RunningAgentInfo* listenerInfo = view->getExistingRunningAgentInfo(listenerUuid);
     ASSERT_TRUE(listenerInfo);
     EXPECT_TRUE(waitUntil([&] {
@@ -277,14 +303,21 @@ TEST_F(NetworkReactions, ALinkAFollowerDeletesWhileItsAgentIsStoppedStaysDeleted
     ASSERT_TRUE(waitUntil([&] {
         return handler->electionResult() == ElectionResult::WON || handler->electionResult() == ElectionResult::LOST;
     }, 15000));
-    ASSERT_TRUE(leader.writeLine("lead"));
-    ASSERT_FALSE(leader.findLine("^LEADING").empty()) << leader.dump();
-    ASSERT_TRUE(waitUntil([&] { return handler->electionResult() == ElectionResult::LOST; }));
+    const auto led = typedMessagesDuring([&] {
+        ASSERT_TRUE(leader.writeLine("lead"));
+        ASSERT_FALSE(leader.findLine("^LEADING").empty()) << leader.dump();
+        ASSERT_TRUE(waitUntil([&] { return handler->electionResult() == ElectionResult::LOST; }));
+    });
+    // (The order is logged with its frame, then with what it means here.)
+    EXPECT_EQ(levelOf(led, "\"FORCE_LEADER\" \""), QtDebugMsg);
+    EXPECT_EQ(levelOf(led, "\"FORCE_LEADER\" false"), QtDebugMsg);
 
     // The listener stops; its link is deleted here.
     listener.closeInput();
     ASSERT_TRUE(waitUntil([&] { return !listenerInstance->agentIsRunning(); }, 20000)) << listener.dump();
-    handler->deleteLink(mappingBetween(sourceInstance, "out", listenerInstance, "in"));
+    const auto told = typedMessagesDuring(
+        [&] { handler->deleteLink(mappingBetween(sourceInstance, "out", listenerInstance, "in")); });
+    EXPECT_EQ(levelOf(told, "ELECTION UNMAP FROM \"listener\" . \"in\" TO \"source\" . \"out\""), QtDebugMsg);
     EXPECT_TRUE(waitUntil([&] { return leaderLinks() == "LINKS"; })) << leader.dump();
 
     // Started again, with no mapping of its own: nothing maps it, here or in the leader's view.
