@@ -438,8 +438,8 @@ TEST(EditorScenarios, SysMLModelImportedSavedAndReopenedUnchanged)
 // records it: a command line of the agents folder on this machine named by its host name and the
 // loopback address (not the address the editor joins on), and the Mirror with a second record on
 // another machine, which has no launcher. Agents > Start all agents starts the Store here and the
-// Mirror; the user is told in one message that the other machine's agent was not started.
-TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreToldAbout)
+// Mirror; that the other machine's agent was not started is in the log alone.
+TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreLeftInTheLog)
 {
     REQUIRE_X11();
     const unsigned port = unsigned(ruvidevi_test::nextFreePort());
@@ -494,14 +494,12 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreTol
     EXPECT_TRUE(waitUntil([&] {
         return agentProcesses(QStringLiteral("Store"), port).size() == 1 && agentProcesses(QStringLiteral("Mirror"), port).size() == 1;
     }, 30000)) << editor.log().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return editor.rect(QStringLiteral("messageText")).has_value(); }, 10000))
-        << editor.log().toStdString();
-    const QString message = editor.prop(QStringLiteral("messageText"), QStringLiteral("text"));
-    EXPECT_TRUE(message.contains(QStringLiteral("far-bench")) && message.contains(QStringLiteral("192.0.2.9"))) << message.toStdString();
-    EXPECT_FALSE(message.contains(QSysInfo::machineHostName())) << message.toStdString();
-    EXPECT_FALSE(message.contains(QStringLiteral("Store"))) << message.toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return editor.log().contains(
+            QStringLiteral("Cannot send start agent command for a peer on a machine that does not have a laucher"));
+    }, 10000)) << editor.log().toStdString();
+    EXPECT_FALSE(editor.rect(QStringLiteral("messageText"))) << editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).toStdString();
     screenshot(QStringLiteral("scenario_recorded_here_started"));
-    EXPECT_TRUE(editor.click(QStringLiteral("text=OK"), 3000));
     ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Stop all agents")}));
     EXPECT_TRUE(waitUntil([&] {
         return agentProcesses(QStringLiteral("Store"), port).empty() && agentProcesses(QStringLiteral("Mirror"), port).empty();

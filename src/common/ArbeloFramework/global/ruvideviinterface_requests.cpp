@@ -348,14 +348,7 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
         }
     }
     if (launcher.isEmpty()) {
-        const QString program = QProcess::splitCommand(agentInfo->commandLine()).value(0);
-        qCritical() << "Cannot send start agent command for a peer on a machine that does not have a laucher" << "("
-                    << program << "on" << host->hostName() << host->ipAddress() << ")";
-        SystemViewManager::instance()->refuseAgentStart(
-            host->isLocalMachine()
-                ? tr("%1 was not started: no launcher runs on this machine").arg(program)
-                : tr("%1 was not started: its machine %2 (%3) has no launcher")
-                      .arg(program, host->hostName(), host->ipAddress()));
+        qCritical() << "Cannot send start agent command for a peer on a machine that does not have a laucher";
         return OMB_FAILURE;
     }
     // A launcher starts what it is sent, "RUN" and the command line as the agent takes it: a line
