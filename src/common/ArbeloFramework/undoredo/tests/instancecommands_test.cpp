@@ -321,6 +321,7 @@ TEST_F(InstanceCommandsFixture, EveryCommandRedoesAndUndoesExactly)
 
 TEST_F(InstanceCommandsFixture, UnchangedValuesMakeNoUndoStep)
 {
+    IO attribute(IOType::ATTRIBUTE, QStringLiteral("gain"), IOValueType::DOUBLE);
     a()->setcolor(SystemDocumentColor::BLUE);
     stack->clear();
     const QList<InstanceCommandCase> cases = {
@@ -340,7 +341,7 @@ TEST_F(InstanceCommandsFixture, UnchangedValuesMakeNoUndoStep)
         {"EmptyPostPaste", [&] { return new PostPasteInstancesCommand(view, {}); }},
         {"AttributeAgentIO", [&] { return new ClassInstanceAgentIOAddedCommand(a(), IOType::ATTRIBUTE, "x", IOValueType::BOOL, 0); }},
         {"IONameUnchanged", [&] { return new ClassInstanceUpdateIONameCommand(a(), input(), "in"); }},
-        {"RenamingNoToolIO", [&] { return new RenameToolInstanceSystemViewIO(tool(), nullptr, "z", QJsonObject{{"k", 5}}); }},
+        {"AttributeRemovedFromClass", [&] { return new ClassInstanceClassIORemovedCommand(a(), &attribute, 0); }},
     };
     for (const InstanceCommandCase& row : cases) {
         SCOPED_TRACE(row.name);
