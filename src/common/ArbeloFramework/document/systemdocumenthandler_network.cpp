@@ -325,12 +325,14 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
         }
     }
 
-    // Differences between the agent's class in the library and what the agent announces (a class
-    // made from the definition has none).
-    if (instance && libraryClass && !libraryClass->immutable()) {
+    // Differences between the instance's class and what the agent announces: the class that the
+    // instance's palette and its conflicts window speak of, and into which the window applies them
+    // (an agent naming another class is compared with the instance's class too, not with its own).
+    Class* shownClass = instance ? instance->classObject() : nullptr;
+    if (shownClass && !shownClass->immutable()) {
         std::unique_ptr<Class> announced(library->createClassFromRuvideviDefinition(definition, false));
         const QList<Conflict*> conflicts =
-            announced ? libraryClass->computeConflictsWith(announced.get()) : QList<Conflict*>();
+            announced ? shownClass->computeConflictsWith(announced.get()) : QList<Conflict*>();
         announced.reset();
         if (conflicts.isEmpty())
             instance->clearConflictsForAgent(agentUuid);

@@ -523,22 +523,21 @@ TEST_F(ReactionsWithoutProcesses, ANewAgentIsPlacedAtTheViewsCentreWithEachIOOfI
     }
 }
 
-// The differences shown on an instance are those between what the agent announces and its own
-// class in the library; a class the library lacks has none to show.
-TEST_F(ReactionsWithoutProcesses, ConflictsAreWithTheAgentsOwnClassInTheLibrary)
+// The differences shown on an instance are those between what the agent announces and the
+// instance's class, also for an agent naming another class, of the library or not: that is the
+// class the conflicts window names and applies them to.
+TEST_F(ReactionsWithoutProcesses, ConflictsAreWithTheInstancesClass)
 {
     const char* kMore = R"({"definition": {"name": "source", "class": "%1", "package": "plant",
         "outputs": [{"name": "out", "type": "INTEGER"}, {"name": "more", "type": "INTEGER"}]}})";
     handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
     SystemViewClassInstance* instance = view->getAgentByName("source");
     ASSERT_TRUE(instance);
-    // The agent announces a class the library lacks: nothing to compare.
     const QByteArray unknownClass = QString::fromLatin1(kMore).arg("Elsewhere").toUtf8();
     handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-2", definition(unknownClass));
-    EXPECT_FALSE(instance->hasConflictsForAgent("agent-2"));
-    // A class of the library that differs from it.
-    ASSERT_TRUE(handler->createClass(QString(), QStringLiteral("Known"), QStringLiteral("plant"),
-                                     SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS));
+    EXPECT_TRUE(instance->hasConflictsForAgent("agent-2"));
+    // A class of the library that holds the agent's outputs: still compared with the instance's.
+    ASSERT_TRUE(handler->createClassWithRuvideviDefinition(definition(QString::fromLatin1(kMore).arg("Known").toUtf8())));
     const QByteArray knownClass = QString::fromLatin1(kMore).arg("Known").toUtf8();
     handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-3", definition(knownClass));
     EXPECT_TRUE(instance->hasConflictsForAgent("agent-3"));
