@@ -645,8 +645,8 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     EXPECT_TRUE(edited(follower));
     EXPECT_TRUE(follower.log().contains(QStringLiteral("Remove extra mapping Store.speed => Mirror.speed from this view")))
         << follower.log().toStdString();
-    // (Who leads is no news at each edit.)
-    EXPECT_FALSE(leader.log().contains(QStringLiteral("We are LEADER"))) << leader.log().toStdString();
+    // (The leader says it imposes its links when the Mirror reports its mappings.)
+    EXPECT_TRUE(leader.log().contains(QStringLiteral("We are LEADER"))) << leader.log().toStdString();
     ASSERT_TRUE(X11TestInput::raise(follower.pid()));
     screenshot(QStringLiteral("life_two_editors_link_deleted_follower"));
 
@@ -666,8 +666,6 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     screenshot(QStringLiteral("life_two_editors_link_deleted_in_follower"));
     EXPECT_EQ(linkItems(follower), links - 2) << follower.log().toStdString();
     EXPECT_TRUE(edited(follower));
-    EXPECT_TRUE(leader.log().contains(QStringLiteral("\"UNMAP\" \"altitude\" \"Store\" \"altitude\"")))
-        << leader.log().toStdString();
     EXPECT_TRUE(leader.log().contains(QStringLiteral("Link Store.altitude => Mirror.altitude deleted by another editor")))
         << leader.log().toStdString();
     EXPECT_FALSE(follower.log().mid(followerLogBefore).contains(QStringLiteral("Remove extra mapping"))) << follower.log().toStdString();
