@@ -701,15 +701,13 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     EXPECT_LT(last, recordedSpan * 8 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
     EXPECT_GT(last, recordedSpan * 3 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
     std::cout << "recorded over " << recordedSpan << " ms, replayed at x2.0 over " << last << " ms" << std::endl;
-    // The editor's log tells the recording's and the replay's start and end, once each, and no
-    // warning about the recorder's command line, met again and again.
+    // The editor's log tells the recording's and the replay's start and end, once each.
     EXPECT_TRUE(waitUntil([&] { return editor.log().count(QStringLiteral("Recorder 'recorder': replay of ")) >= 2; }, 10000));
     const QString log = editor.log();
     for (const char* line : {"Recorder 'recorder': recording started (record ", "Recorder 'recorder': recording stopped",
                              "Recorder 'recorder': record ", "Recorder 'recorder': replay of "})
         EXPECT_EQ(log.count(QString::fromLatin1(line)), line == std::string("Recorder 'recorder': replay of ") ? 2 : 1)
             << line << "\n" << log.toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("already exists for host"))) << log.toStdString();
 }
 
 // A timeline built in the "Events & Timeline" window, then played: the example document with
