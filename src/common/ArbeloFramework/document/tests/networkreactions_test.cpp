@@ -455,9 +455,26 @@ protected:
     {
         return QJsonDocument::fromJson(json).object().value("definition").toObject();
     }
+    // The source (agent-1) and the listener (agent-2) met on peer-1, with their IOs.
+    void meetSourceAndListener()
+    {
+        handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
+        handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "listener", "agent-2", definition(kListener));
+        source = view->getAgentByName("source");
+        listener = view->getAgentByName("listener");
+        ASSERT_TRUE(source && listener);
+        out = source->getIO(SystemViewIOSubType::OUTPUT, "out", false);
+        in = listener->getIO(SystemViewIOSubType::INPUT, "in", false);
+        spare = listener->getIO(SystemViewIOSubType::INPUT, "spare", false);
+    }
 
     SystemDocumentHandler* handler = nullptr;
     SystemView* view = nullptr;
+    SystemViewClassInstance* source = nullptr;
+    SystemViewClassInstance* listener = nullptr;
+    SystemViewBaseIO* out = nullptr;
+    SystemViewBaseIO* in = nullptr;
+    SystemViewBaseIO* spare = nullptr;
 };
 
 // Every definition taken in empties the undo history, one that changes nothing too; one that is
@@ -548,14 +565,7 @@ TEST_F(ReactionsWithoutProcesses, ConflictsAreWithTheInstancesClass)
 
 TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinnerObeysOtherEditors)
 {
-    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
-    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "listener", "agent-2", definition(kListener));
-    SystemViewClassInstance* source = view->getAgentByName("source");
-    SystemViewClassInstance* listener = view->getAgentByName("listener");
-    ASSERT_TRUE(source && listener);
-    SystemViewBaseIO* out = source->getIO(SystemViewIOSubType::OUTPUT, "out", false);
-    SystemViewBaseIO* in = listener->getIO(SystemViewIOSubType::INPUT, "in", false);
-    SystemViewBaseIO* spare = listener->getIO(SystemViewIOSubType::INPUT, "spare", false);
+    ASSERT_NO_FATAL_FAILURE(meetSourceAndListener());
     ASSERT_TRUE(view->createLink(source, out, listener, spare));
     ASSERT_TRUE(view->createSplit(listener, spare, source, out));
     auto linked = [&](SystemViewBaseIO* input) { return view->getLink(source, out, listener, input) != nullptr; };
@@ -673,14 +683,7 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
 // the leader by the agent's name; the leader deletes its own by that name.
 TEST_F(ReactionsWithoutProcesses, AFollowerTellsTheLeaderOfLinksDeletedIntoAStoppedAgent)
 {
-    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
-    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "listener", "agent-2", definition(kListener));
-    SystemViewClassInstance* source = view->getAgentByName("source");
-    SystemViewClassInstance* listener = view->getAgentByName("listener");
-    ASSERT_TRUE(source && listener);
-    SystemViewBaseIO* out = source->getIO(SystemViewIOSubType::OUTPUT, "out", false);
-    SystemViewBaseIO* in = listener->getIO(SystemViewIOSubType::INPUT, "in", false);
-    SystemViewBaseIO* spare = listener->getIO(SystemViewIOSubType::INPUT, "spare", false);
+    ASSERT_NO_FATAL_FAILURE(meetSourceAndListener());
     const auto splitterLink = [&](bool into) -> SystemViewLink* {
         for (SystemViewLink* link : view->links()) {
             auto* tool = qobject_cast<SystemViewToolInstance*>(into ? link->destination() : link->source());
@@ -785,8 +788,8 @@ TEST_F(ReactionsWithoutProcesses, OnlyWhatTheDocumentKeepsOfTheAgentsChangesIt)
         handler->stopRunningAgentInfo("agent-1");
         seen("peer-1", "source", "agent-3", kSource)();
     }));
-    SystemViewClassInstance* source = view->getAgentByName("source");
-    SystemViewClassInstance* listener = view->getAgentByName("listener");
+    source = view->getAgentByName("source");
+    listener = view->getAgentByName("listener");
     ASSERT_TRUE(source && listener);
     const auto linked = [&] {
         return view->getLink(source, source->getIO(SystemViewIOSubType::OUTPUT, "out", false), listener,
