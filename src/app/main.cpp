@@ -350,12 +350,11 @@ int main(int argc, char* argv[])
         else if (graphicsApiFromName(name, &api))
             QQuickWindow::setGraphicsApi(api);
     }
-    // The device of the command line is chosen in place of the default one when it is there (the
+    // The device of the command line is chosen, once the default one is, when it is there (the
     // loopback device too); one that is not there is ignored: the editor does not join the
     // network by itself then.
-    if (parser.isSet(deviceOption))
-        NetworkConfiguration::setStartDevice(parser.value(deviceOption));
-    const bool deviceAvailable = parser.isSet(deviceOption) && NetworkConfiguration::instance()->startDeviceTaken();
+    const bool deviceAvailable =
+        parser.isSet(deviceOption) && NetworkConfiguration::instance()->takeStartDevice(parser.value(deviceOption));
     // A port that is no port is not stored (it would stay in the settings and every later
     // connection would fail): the stored one applies and the editor does not join by itself.
     bool portGiven = false;

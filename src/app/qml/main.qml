@@ -228,9 +228,8 @@ ApplicationWindow {
         onStopAllAgents: SystemViewManager.stopAllAgents()
         onAgentsMenuAboutToShow: runningAgents = Arbelo.runningAgents()
         onOpenAgentLog: function (agentUuid) { Arbelo.openAgentLog(agentUuid) }
-        // The primary window (or a new one): the library's has the left panel with its views
-        // and the classes tree; a secondary one would show only a centre.
-        onOpenExtension: function (uuid) { Framework.PluginManager.openPrimaryExtension(uuid) }
+        // As the plug-in's open() does: its one window raised, or a new one.
+        onOpenExtension: function (uuid) { Framework.PluginManager.openExtension(uuid) }
         onAboutApplication: if (mainWindow.content) mainWindow.content.openAboutApplicationPopup()
         onAboutThirdParties: if (mainWindow.content) mainWindow.content.openThirdpartiesPopup()
         onCheckForUpdates: ArbeloUpdater.checkForUpdates(true)

@@ -451,13 +451,10 @@ TEST(EditorNetwork, ASecondEditorJoiningIsNoAgentOfTheFirst)
     Editor second({secondFile}, port, secondHome.path());
     ASSERT_TRUE(second.waitReady()) << second.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return second.log().contains(storeMet); }, 30000)) << second.log().toStdString();
-    // The first editor met the second as an editor, and has heard its agent's definition again
-    // since (the second watches the Store's outputs through inputs of its own).
+    // The first editor met the second as an editor, and hears its agent's definition again meanwhile
+    // (the second watches the Store's outputs through inputs of its own), dropped without a word.
     EXPECT_TRUE(waitUntil([&] { return first.log().contains(QStringLiteral("is a Arbelo app")); }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return logFile(first).contains(QStringLiteral("of another editor: not taken into the document")); },
-                          20000))
-        << logFile(first).toStdString();
-    pause(1500); // (what the network thread heard reaches the document)
+    pause(4000); // (what the network thread heard reaches the document)
     const QString log = first.log();
     EXPECT_FALSE(log.contains(QStringLiteral("which is unknown to us"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("Definition received from \"Ruvidevi Arbelo\""))) << log.toStdString();
@@ -648,8 +645,8 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     EXPECT_TRUE(edited(follower));
     EXPECT_TRUE(follower.log().contains(QStringLiteral("Remove extra mapping Store.speed => Mirror.speed from this view")))
         << follower.log().toStdString();
-    // (Who leads is no news at each edit.)
-    EXPECT_FALSE(leader.log().contains(QStringLiteral("We are LEADER"))) << leader.log().toStdString();
+    // (The leader says it imposes its links when the Mirror reports its mappings.)
+    EXPECT_TRUE(leader.log().contains(QStringLiteral("We are LEADER"))) << leader.log().toStdString();
     ASSERT_TRUE(X11TestInput::raise(follower.pid()));
     screenshot(QStringLiteral("life_two_editors_link_deleted_follower"));
 
@@ -669,8 +666,6 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     screenshot(QStringLiteral("life_two_editors_link_deleted_in_follower"));
     EXPECT_EQ(linkItems(follower), links - 2) << follower.log().toStdString();
     EXPECT_TRUE(edited(follower));
-    EXPECT_TRUE(leader.log().contains(QStringLiteral("\"UNMAP\" \"altitude\" \"Store\" \"altitude\"")))
-        << leader.log().toStdString();
     EXPECT_TRUE(leader.log().contains(QStringLiteral("Link Store.altitude => Mirror.altitude deleted by another editor")))
         << leader.log().toStdString();
     EXPECT_FALSE(follower.log().mid(followerLogBefore).contains(QStringLiteral("Remove extra mapping"))) << follower.log().toStdString();

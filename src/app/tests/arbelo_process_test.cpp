@@ -365,11 +365,10 @@ std::vector<qsizetype> positionsInOrder(const QString& log, const QStringList& t
 
 } // namespace
 
-// The network options: a device that is not there is said, ignored, and nothing connects by itself; the
-// loopback device with a port connects at start. The loopback device given is the editor's device
-// from the start: the log has no word of a missing device, which a start without a usable device
-// has when the network library lists none (as in the test's own network namespace). -a: below 2
-// one sample, other counts are stored.
+// The network options: a device that is not there is ignored without a word, and nothing connects
+// by itself; the loopback device with a port connects at start. The default choice of device is
+// made first: when the network library lists none (as in the test's own network namespace) the log
+// says so whatever the command line gives. -a: below 2 one sample, other counts are stored.
 TEST(ArbeloCommandLine, NetworkAndAntialiasingOptionsOfTheCommandLine)
 {
     if (!hasDisplay())
@@ -395,11 +394,9 @@ TEST(ArbeloCommandLine, NetworkAndAntialiasingOptionsOfTheCommandLine)
         const QString log = runToFirstFrame(home, c.arguments);
         ASSERT_FALSE(log.isEmpty());
         EXPECT_EQ(log.contains(autoconnect), c.connects) << log.toStdString();
-        EXPECT_EQ(log.contains(QStringLiteral("No network device found.")), c.device == nullptr && listedDevices == 0)
-            << log.toStdString();
-        EXPECT_EQ(log.contains(QStringLiteral("\"nosuchdevice0\" given at start is not available")),
-                  c.arguments.contains(QStringLiteral("nosuchdevice0")))
-            << log.toStdString();
+        // (The default choice is made first, whatever the command line gives.)
+        EXPECT_EQ(log.contains(QStringLiteral("No network device found.")), listedDevices == 0) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("given at start"))) << log.toStdString();
         QSettings settings = editorSettings(home);
         if (c.device != nullptr) {
             EXPECT_EQ(settings.value(QStringLiteral("networkDevice")).toString(), QLatin1String(c.device));

@@ -23,7 +23,7 @@ Popup {
                 last: index === entries.count - 1
                 onClicked: {
                     root.close()
-                    Framework.PluginManager.openPrimaryExtension(qtObject.uuid)
+                    qtObject.open()
                 }
             }
         }

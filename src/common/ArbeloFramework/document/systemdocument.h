@@ -104,7 +104,7 @@ Q_SIGNALS:
     void currentSystemViewNameChanged();
     // The requests of the document's views to the running agents, carried unchanged.
     void mappingRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
-    void splitRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
+    void splitRequest(RunningAgentInfo* fromAgent, QString fromIput, QString toAgentName, QString toOutput, bool map);
     void sendIoValueToSystemAgentRequest(RunningAgentInfo* agentFrom, SystemViewIO* io,
                                          IOValueType::Value sourceValueType, QVariant value);
     void stopAgentRequested(RunningAgentInfo* agentInfo);

@@ -453,9 +453,8 @@ public:
                                            const QStringList& created) const;
 
     // --- Reactions to the network (systemdocumenthandler_network.cpp) ---
-    // Changes made here bypass the undo stack and mark the document as changed. The undo history
-    // is kept: commands find their objects again by uuid and name and give up when they no longer
-    // apply.
+    // Changes made here bypass the undo stack and mark the document as changed; every definition
+    // taken in empties the undo history.
     ElectionResult::Value electionResult() const { return _electionResult; }
     // The editor is leader when nobody else answered the election or it won it.
     bool isLeader() const;
@@ -478,10 +477,18 @@ public:
     void setelectionResult(ElectionResult::Value value);
     void stopRunningAgentInfo(const QString& agentUuid);
     void stopAllRunningAgentInfo();
+    // Another editor's user deleted the link into the input of the agent of that uuid; with no
+    // uuid (the agent ran nowhere then), into the input of the agent of that name.
     void deleteMappingFromExternalArbelo(const QString& fromAgentUUID, const QString& fromInputName,
-                                         const QString& toAgentName, const QString& toOutputName);
+                                         const QString& toAgentName, const QString& toOutputName,
+                                         const QString& fromAgentName = QString());
     void deleteSplitFromExternalArbelo(const QString& fromAgentUUID, const QString& fromInputName,
-                                       const QString& toAgentName, const QString& toOutputName);
+                                       const QString& toAgentName, const QString& toOutputName,
+                                       const QString& fromAgentName = QString());
+    // A follower's user deletes a link of the current view that ends on an agent running nowhere:
+    // no agent holds it to tell the leader, who would impose it again once the agent starts, so the
+    // leader is told here (stoppedAgentLinkDeleted). Called by the commands that delete links.
+    void _tellLeaderOfDeletedLinkOfStoppedAgent(SystemView* view, SystemViewLink* link);
     void splitWorkEmitted(const QString& message);
 
 public Q_SLOTS:
@@ -527,6 +534,10 @@ Q_SIGNALS:
     // The open document's requests to the running agents, carried unchanged to the network bridge.
     void mappingRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
     void splitRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
+    // A mapping (or a split) into the input fromInput of the agent agentName, which runs nowhere,
+    // deleted by this follower's user: for the leading editor (see _tellLeaderOfDeletedLinkOfStoppedAgent).
+    void stoppedAgentLinkDeleted(SystemViewLinkType::Value type, QString agentName, QString fromInput,
+                                 QString toAgentName, QString toOutput);
     void sendIoValueToSystemAgentRequest(RunningAgentInfo* agentFrom, SystemViewIO* io,
                                          IOValueType::Value sourceValueType, QVariant value);
     void stopAgentRequested(RunningAgentInfo* agentInfo);

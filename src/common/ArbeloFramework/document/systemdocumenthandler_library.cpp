@@ -31,9 +31,11 @@ bool SystemDocumentHandler::canDeleteClass(Class* systemClass, CanDeleteClassFla
     CanDeleteClassFlags reasons;
     if (systemClass->immutable())
         reasons |= CanDeleteClassFlag::ClassIsImmutable;
-    // Only the instances of the current view count: the agents run in that view. Without a
-    // document or a current view (a library being loaded) there are none.
-    if (SystemView* view = _document ? _document->currentSystemView() : nullptr) {
+    // The instances of every view of the document count. Without a document (a library being
+    // loaded) there are none.
+    for (SystemView* view : _document ? _document->systemViews() : QList<SystemView*>()) {
+        if (!view)
+            continue;
         const QList<SystemViewClassInstance*> instances = view->getAllInstancesOfClass(systemClass);
         SystemView::CanDeleteSystemViewInstanceFlags viewReasons;
         if (!instances.isEmpty() && !view->canDeleteClassInstances(instances, &viewReasons)) {

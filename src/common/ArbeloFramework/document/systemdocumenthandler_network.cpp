@@ -5,15 +5,11 @@
 //
 // Changes made here bypass the undo stack. They mark the document changed (hasNonUndoableChanges)
 // when they add what the document keeps of the agents: an instance, a class, agent IOs, a command
-// line of an agent or a host it runs on. The record of a running agent is not kept; the links that
-// follow the agents' mappings are kept when the document is saved but mark nothing: nobody edited
-// them, and a follower's view goes through every mapping an agent holds on its way (its start
-// without any, then the leader's). Meeting the agents that a document describes thus leaves it
-// unchanged, in every editor. The undo history is kept, also when a definition adds instances,
-// classes or links: the commands look their objects up again by uuid and name on every undo and
-// redo, and give up (and are dropped or skipped) when what they act on is gone or no longer theirs
-// to remove.
+// line of an agent or a host it runs on, a link or split that the agents' mappings add or take
+// away. The record of a running agent is not kept: meeting the agents that a document describes
+// leaves it unchanged. Every definition taken in empties the undo history.
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtDebug>
 
@@ -34,6 +30,7 @@
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
+#include "undoredo/undoredo.h"
 
 namespace {
 
@@ -143,6 +140,9 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
     const auto [package, className] = Class::getPackageAndClassFromRuvideviDefinition(definition);
     if (!ReservedAgentAndToolFamilies::filterAcceptsAgent(package, className))
         return;
+    // What the network changes is not undoable, and the user's edits before it may no longer apply
+    // to it: the history goes once the definition is taken in.
+    const auto clearHistory = qScopeGuard([] { UndoRedo::instance()->clear(); });
 
     Library* library = _document->library();
     Class* libraryClass = nullptr;
@@ -188,18 +188,22 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
             changed = true;
         }
 
-        const bool created = !instance;
-        if (created) {
+        if (!instance) {
             instance = view->createInstanceFromClass(_document, systemClass, false, QString(), false, QString());
             if (!instance)
                 return;
             instance->setname(agentName);
             instance->setisAgent(true);
+            // Near the centre of what the view shows.
+            const QPointF position =
+                SystemViewManager::instance()->randomInitialPositionInViewport(instance->width(), instance->height());
+            instance->setposition(position.x(), position.y());
+            view->_registerInstance(instance);
+            view->rootInstance()->addInstance(instance);
         }
 
         // Agent IOs: what the definition has and the instance lacks (attributes and services stay
-        // with the class). A new instance gets them before it is placed: its height grows with
-        // them, and the place found for it must hold the whole box.
+        // with the class).
         AgentDefinition parsed;
         parsed.loadFrom(definition);
         const std::pair<IOType::Value, QList<IO*>> kinds[] = {{IOType::INPUT, parsed.inputs()},
@@ -210,10 +214,6 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
             for (IO* io : ios) {
                 if (!io || io->name().isEmpty() || instance->getIO(subType, io->name(), false))
                     continue;
-                if (io->valueType() == IOValueType::UNKNOWN) {
-                    qWarning() << "Agent" << agentName << "has" << io->name() << "without a known type: it is not shown";
-                    continue;
-                }
                 SystemViewIO* agentIO = instance->createAgentIO(type, io->name(), io->valueType());
                 instance->addAgentIO(agentIO, -1);
                 // An IO that the instance takes no link on is not shown and no link of the
@@ -222,11 +222,6 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
                 if (instance->acceptsLinksOn(agentIO))
                     changed = true;
             }
-        }
-        if (created) {
-            SystemViewManager::instance()->placeInViewport(instance);
-            view->_registerInstance(instance);
-            view->rootInstance()->addInstance(instance);
         }
 
         const bool attached = _isAttachedToArbelo(peer, systemClass);
@@ -298,13 +293,10 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
                 qDebug() << "The received instance is an external one";
                 record = instance->getOrCreateEncounteredAgentsOnHost(host);
             }
-            // A peer that announced no command line cannot be started again from the editor. A
-            // line the record holds already is the one the agent was met with before: no news.
+            // A peer that announced no command line cannot be started again from the editor: it
+            // leaves no line to remember.
             if (record && !peer->commandLine().isEmpty()) {
-                EncounteredAgentInfo* seen = record->getExistingEncounteredAgentInfo(peer->commandLine());
-                if (!seen)
-                    seen = instance->getOrCreateEncounteredAgentInfo(record, peer->commandLine());
-                if (seen)
+                if (EncounteredAgentInfo* seen = instance->getOrCreateEncounteredAgentInfo(record, peer->commandLine()))
                     seen->loadDefinitionFromJson(definition);
             }
         }
@@ -595,13 +587,13 @@ void SystemDocumentHandler::_updateAgentInstanceSplitsOrMappingWithOmbMappings(S
         sethasNonUndoableChanges(true);
 
     if (instance->classObject()->fullyQualifiedName() == ReservedAgentAndToolFamilies::RECORDER_FQN) {
-        qDebug() << ReservedAgentAndToolFamilies::RECORDER_FQN << "mappings are never overriden";
+        qInfo() << ReservedAgentAndToolFamilies::RECORDER_FQN << "mappings are never overriden";
         _removeSystemOnlyMappingsOrSplits(type, instance, info);
     } else if (isLeader()) {
-        qDebug() << "We are LEADER, we impose our mappings and splits to the running agents";
+        qInfo() << "We are LEADER, we impose our mappings and splits to the running agents";
         _imposeSystemMappingsOrSplitsToRunningAgent(type, instance, info);
     } else if (_electionResult == ElectionResult::LOST) {
-        qDebug() << "We are FOLLOWER, we reset our mapping to match the one from the running agent";
+        qInfo() << "We are FOLLOWER, we reset our mapping to match the one from the running agent";
         if (!firstReport) {
             _removeSystemOnlyMappingsOrSplits(type, instance, info);
             return;
@@ -687,19 +679,36 @@ void SystemDocumentHandler::_createMissingMappingsOrSplitsFromRunningAgent(Syste
         view->addMissingMappingsOrSplits(type, info);
 }
 
+namespace {
+
+// The agent instance that another editor's order names: by its running agent's uuid, or by its
+// name when the order carries no uuid (the agent ran nowhere when that editor's user deleted the
+// link). Null after the warnings of a deletion that finds no agent.
+SystemViewClassInstance* orderedAgent(SystemView* view, const char* failure, const QString& agentUuid,
+                                      const QString& agentName)
+{
+    SystemViewClassInstance* instance =
+        agentUuid.isEmpty() ? view->getAgentByName(agentName) : view->getClassInstanceFromAgentUuid(agentUuid);
+    if (!instance) {
+        qWarning() << failure;
+        qWarning() << "Agent" << (agentUuid.isEmpty() ? agentName : agentUuid) << "unknown";
+    }
+    return instance;
+}
+
+} // namespace
+
 void SystemDocumentHandler::deleteMappingFromExternalArbelo(const QString& fromAgentUUID,
                                                             const QString& fromInputName, const QString& toAgentName,
-                                                            const QString& toOutputName)
+                                                            const QString& toOutputName, const QString& fromAgentName)
 {
     SystemView* view = currentSystemView();
-    if (_electionResult != ElectionResult::WON || !view || fromAgentUUID.isEmpty())
+    if (_electionResult != ElectionResult::WON || !view || (fromAgentUUID.isEmpty() && fromAgentName.isEmpty()))
         return;
-    SystemViewClassInstance* instance = view->getClassInstanceFromAgentUuid(fromAgentUUID);
-    if (!instance) {
-        qWarning() << "Could not find mapping for deletion from external Arbelo:";
-        qWarning() << "Agent" << fromAgentUUID << "unknown";
+    const char* failure = "Could not find mapping for deletion from external Arbelo:";
+    SystemViewClassInstance* instance = orderedAgent(view, failure, fromAgentUUID, fromAgentName);
+    if (!instance)
         return;
-    }
     SystemViewBaseIO* input = instance->getIO(SystemViewIOSubType::INPUT, fromInputName, false);
     SystemViewClassInstance* other = view->getAgentByName(toAgentName);
     SystemViewBaseIO* output = other ? other->getIO(SystemViewIOSubType::OUTPUT, toOutputName, false) : nullptr;
@@ -721,23 +730,22 @@ void SystemDocumentHandler::deleteMappingFromExternalArbelo(const QString& fromA
             }
         }
     }
-    qWarning() << "Could not find mapping for deletion from external Arbelo:";
-    qWarning() << "Agent" << fromAgentUUID;
+    qWarning() << failure;
+    qWarning() << "Agent" << (fromAgentUUID.isEmpty() ? fromAgentName : fromAgentUUID);
     qWarning().noquote() << toAgentName + "." + toOutputName << "<==" << instance->name() + "." + fromInputName;
 }
 
 void SystemDocumentHandler::deleteSplitFromExternalArbelo(const QString& fromAgentUUID, const QString& fromInputName,
-                                                          const QString& toAgentName, const QString& toOutputName)
+                                                          const QString& toAgentName, const QString& toOutputName,
+                                                          const QString& fromAgentName)
 {
     SystemView* view = currentSystemView();
-    if (_electionResult != ElectionResult::WON || !view || fromAgentUUID.isEmpty())
+    if (_electionResult != ElectionResult::WON || !view || (fromAgentUUID.isEmpty() && fromAgentName.isEmpty()))
         return;
-    SystemViewClassInstance* instance = view->getClassInstanceFromAgentUuid(fromAgentUUID);
-    if (!instance) {
-        qWarning() << "Could not find split for deletion from external Arbelo:";
-        qWarning() << "Agent" << fromAgentUUID << "unknown";
+    const char* failure = "Could not find split for deletion from external Arbelo:";
+    SystemViewClassInstance* instance = orderedAgent(view, failure, fromAgentUUID, fromAgentName);
+    if (!instance)
         return;
-    }
     SystemViewBaseIO* input = instance->getIO(SystemViewIOSubType::INPUT, fromInputName, false);
     SystemViewClassInstance* other = view->getAgentByName(toAgentName);
     SystemViewBaseIO* output = other ? other->getIO(SystemViewIOSubType::OUTPUT, toOutputName, false) : nullptr;
@@ -750,9 +758,49 @@ void SystemDocumentHandler::deleteSplitFromExternalArbelo(const QString& fromAge
             return;
         }
     }
-    qWarning() << "Could not find split for deletion from external Arbelo:";
-    qWarning() << "Agent" << fromAgentUUID;
+    qWarning() << failure;
+    qWarning() << "Agent" << (fromAgentUUID.isEmpty() ? fromAgentName : fromAgentUUID);
     qWarning().noquote() << toAgentName + "." + toOutputName << "<==" << instance->name() + "." + fromInputName;
+}
+
+void SystemDocumentHandler::_tellLeaderOfDeletedLinkOfStoppedAgent(SystemView* view, SystemViewLink* link)
+{
+    if (_electionResult != ElectionResult::LOST || !view || view != currentSystemView() || !link)
+        return;
+    SystemViewBaseInstance* source = link->source();
+    SystemViewBaseInstance* destination = link->destination();
+    if (!source || !link->sourceIO() || !destination || !link->destinationIO())
+        return;
+    // An agent instance that runs nowhere: what its links become is for the leader to know.
+    const auto stoppedAgent = [](SystemViewBaseInstance* instance) {
+        auto* agent = qobject_cast<SystemViewClassInstance*>(instance);
+        return agent && agent->isAgent() && !agent->agentIsRunning() ? agent : nullptr;
+    };
+    const auto isAgent = [](SystemViewBaseInstance* instance) {
+        return qobject_cast<SystemViewClassInstance*>(instance) && instance->isAgent();
+    };
+    if (isSplitter(source)) {
+        // Out of a splitter: the split of the output that feeds it into this input.
+        SystemViewLink* into = view->getSourceLinkOfSplitter(static_cast<SystemViewToolInstance*>(source));
+        SystemViewClassInstance* target = stoppedAgent(destination);
+        if (target && into && isAgent(into->source()) && into->sourceIO())
+            Q_EMIT stoppedAgentLinkDeleted(SystemViewLinkType::SPLIT, target->name(), link->destinationIO()->name(),
+                                           into->source()->name(), into->sourceIO()->name());
+    } else if (isSplitter(destination)) {
+        // Into a splitter: the splits of this output into every input the splitter feeds.
+        if (!isAgent(source))
+            return;
+        for (SystemViewLink* out : view->getDestinationLinksOfSplitter(static_cast<SystemViewToolInstance*>(destination))) {
+            SystemViewClassInstance* target = out ? stoppedAgent(out->destination()) : nullptr;
+            if (target && out->destinationIO())
+                Q_EMIT stoppedAgentLinkDeleted(SystemViewLinkType::SPLIT, target->name(), out->destinationIO()->name(),
+                                               source->name(), link->sourceIO()->name());
+        }
+    } else if (isAgent(source)) {
+        if (SystemViewClassInstance* target = stoppedAgent(destination))
+            Q_EMIT stoppedAgentLinkDeleted(SystemViewLinkType::MAPPING, target->name(), link->destinationIO()->name(),
+                                           source->name(), link->sourceIO()->name());
+    }
 }
 
 void SystemDocumentHandler::splitWorkEmitted(const QString& message)

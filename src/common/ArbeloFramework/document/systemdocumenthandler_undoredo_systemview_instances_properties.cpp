@@ -56,7 +56,7 @@ void SystemDocumentHandler::updateInstanceZ(SystemViewBaseInstance* instance, do
             instance->setz(z);
         return;
     }
-    if (std::isnan(z) || qFuzzyCompare(current, z))
+    if (qFuzzyCompare(current, z))
         return;
     // A z that leaves the order its group saves and draws (raised over a sibling of the same z
     // that it already lies over) would change nothing: the z stays, no undo step (a z set outside

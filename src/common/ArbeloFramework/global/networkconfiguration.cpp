@@ -15,7 +15,6 @@
 #include "global/arbelosettings.h"
 
 const QString NetworkConfiguration::NETWORK_CONFIGURATION_DEFAULT_IP = QStringLiteral("127.0.0.1");
-QString NetworkConfiguration::s_startDevice;
 
 // [tcp://]host:port, the host four numbers 0-255 or a name, the port 1-65535 without a leading 0.
 const QRegularExpression NetworkConfiguration::TCP_URL_REGEXP(QStringLiteral(
@@ -72,29 +71,22 @@ NetworkConfiguration* NetworkConfiguration::qmlSingleton(QQmlEngine*, QJSEngine*
     return instance();
 }
 
-void NetworkConfiguration::setStartDevice(const QString& device)
+bool NetworkConfiguration::takeStartDevice(const QString& device)
 {
-    s_startDevice = device;
-}
-
-bool NetworkConfiguration::_takeStartDevice(const QStringList& devices)
-{
-    if (s_startDevice.isEmpty())
+    if (device.isEmpty())
         return false;
-    bool present = devices.contains(s_startDevice, Qt::CaseSensitive);
+    QStringList devices;
+    QStringList addresses;
+    _devicesAndAddresses(&devices, &addresses);
+    bool present = devices.contains(device, Qt::CaseSensitive);
     if (!present) {
-        const QNetworkInterface interface = QNetworkInterface::interfaceFromName(s_startDevice);
+        const QNetworkInterface interface = QNetworkInterface::interfaceFromName(device);
         present = interface.isValid() && interface.flags().testFlag(QNetworkInterface::IsLoopBack)
                   && interface.flags().testFlag(QNetworkInterface::IsUp);
     }
-    if (!present) {
-        qWarning() << "Network device" << s_startDevice << "given at start is not available";
-        return false;
-    }
-    setcurrentNetworkDevice(s_startDevice);
-    _startDeviceTaken = true;
-    qInfo() << "using" << s_startDevice << "as network device (given at start)";
-    return true;
+    if (present)
+        setcurrentNetworkDevice(device);
+    return present;
 }
 
 bool NetworkConfiguration::_devicesAndAddresses(QStringList* devices, QStringList* addresses)
@@ -121,8 +113,6 @@ void NetworkConfiguration::_chooseDefaultDevice()
     if (!sameLength)
         addresses = devices; // never read as addresses below: only the loopback test uses them
 
-    if (_takeStartDevice(devices))
-        return;
     if (!_currentNetworkDevice.isEmpty() && devices.contains(_currentNetworkDevice)) {
         qInfo() << "using last used network device (" << _currentNetworkDevice << ")";
         return;

@@ -55,12 +55,11 @@ public:
 
     static NetworkConfiguration* instance();
     static NetworkConfiguration* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
-    // The device the editor is started on (its command line), to be given before the first
-    // instance(): when it is there (one of the library's devices, or the machine's loopback device
-    // while it is up, which the library does not list) it is chosen in place of the default choice,
-    // and startDeviceTaken() tells so; otherwise the default choice is made as without it.
-    static void setStartDevice(const QString& device);
-    bool startDeviceTaken() const { return _startDeviceTaken; }
+    // The device the editor is started on (its command line): when it is there (one of the
+    // library's devices, or the machine's loopback device while it is up, which the library does
+    // not list) it becomes the current device and the answer is true; otherwise nothing changes,
+    // without a word.
+    bool takeStartDevice(const QString& device);
 
     QStringList availableNetworkDevices() const { return _availableNetworkDevices; }
     QString currentNetworkDevice() const { return _currentNetworkDevice; }
@@ -153,7 +152,6 @@ private:
     static bool _devicesAndAddresses(QStringList* devices, QStringList* addresses);
     void _chooseDefaultDevice();
     // The start device, when it is there: chosen, and logged.
-    bool _takeStartDevice(const QStringList& devices);
     void _updateBrokerEndpoint();
     int _connectionFailed(int result);
     static void _monitorCallback(omb_monitor_event_t event, const char* device, const char* ipAddress, void* user);
@@ -177,6 +175,4 @@ private:
     QString _arbeloIpAddress;
     QString _arbeloMacAddress;
     QHash<QString, QString> _friendlyNames;
-    bool _startDeviceTaken = false;
-    static QString s_startDevice;
 };

@@ -104,6 +104,12 @@ void RuvideviInterface::_connectHandler()
     connect(handler, &H::updateSystemAgentOutputType, this, &R::updateSystemAgentOutputType);
     connect(handler, &H::mappingRequest, this, &R::sendSystemMappingRequest);
     connect(handler, &H::splitRequest, this, &R::sendSystemSplitRequest);
+    connect(handler, &H::stoppedAgentLinkDeleted, this,
+            [this](SystemViewLinkType::Value type, const QString& agentName, const QString& fromInput,
+                   const QString& toAgentName, const QString& toOutput) {
+                sendDeletionOfStoppedAgentLinkToElectionChannel(type == SystemViewLinkType::SPLIT, agentName, fromInput,
+                                                                toAgentName, toOutput);
+            });
     connect(handler, &H::sendIoValueToSystemAgentRequest, this, &R::sendIoValueToSystemAgent);
     connect(handler, &H::stopAgentRequested, this, &R::sendStopSystemAgentRequest);
     connect(handler, &H::startAgentRequested, this, &R::sendStartSystemAgentRequest);

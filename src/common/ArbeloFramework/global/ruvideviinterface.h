@@ -107,6 +107,10 @@ public Q_SLOTS:
                                    const QString& toOutput);
     int sendRemoveSplitToElectionChannel(RunningAgentInfo* fromAgent, const QString& fromInput,
                                          const QString& toAgentName, const QString& toOutput);
+    // The order to delete a mapping (or a split) into the input of an agent that runs nowhere, by
+    // the agent's name: the leader holds the link and would impose it once the agent starts.
+    int sendDeletionOfStoppedAgentLinkToElectionChannel(bool split, const QString& agentName, const QString& fromInput,
+                                                        const QString& toAgentName, const QString& toOutput);
 
     // Requests to running agents.
     int sendMessageOnBusToAgent(const QString& peerUuid, const QStringList& messageParts);
@@ -156,10 +160,11 @@ Q_SIGNALS:
     void newServiceEmitted(QString agentName, QString message);
     void newServiceEmittedWithArgs(QString agentUUID, QString serviceName, QString token, QList<QByteArray> args);
     void splitWorkEmitted(QString message);
+    // fromAgentName: given (after an empty uuid) when the agent of the input ran nowhere.
     void deleteMappingFromExternalArbelo(QString fromAgentUUID, QString fromInputName, QString toAgentName,
-                                         QString toOutputName);
+                                         QString toOutputName, QString fromAgentName);
     void deleteSplitFromExternalArbelo(QString fromAgentUUID, QString fromInputName, QString toAgentName,
-                                       QString toOutputName);
+                                       QString toOutputName, QString fromAgentName);
     void muteAgentFromExternalArbelo(QString fromAgentUUID, bool mute);
     void muteAgentOutputFromExternalArbelo(QString fromAgentUUID, QString outputName, bool mute);
     void arbeloPeerEntered(QString peerID);
@@ -199,6 +204,8 @@ private:
         bool mute = false;
     };
     int _sendMute(const PendingMute& request, bool toElectionChannel);
+    int _shoutDeletionOrder(const QString& title, const QString& agentName, const QString& agentUuid,
+                            const QString& fromInput, const QString& toAgentName, const QString& toOutput);
     void _routeMute(const PendingMute& request);
     void _flushPendingMutes();
     void _connectHandler();

@@ -183,19 +183,26 @@ void RuvideviInterface::_onShout(const QString& channel, zmsg_t* message)
         const QString outputAgentName = s_qstring_from_zmsg(message);
         const QString outputName = s_qstring_from_zmsg(message);
         const QString inputAgentUuid = s_qstring_from_zmsg(message);
-        qInfo() << title << inputName << outputAgentName << outputName << inputAgentUuid << "received from another editor";
-        if (title == CMD_UNMAP)
-            Q_EMIT deleteMappingFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName);
+        // The input's agent running nowhere: its name follows the empty uuid.
+        const QString inputAgentName = inputAgentUuid.isEmpty() ? s_qstring_from_zmsg(message) : QString();
+        if (inputAgentName.isEmpty())
+            qDebug() << title << inputName << outputAgentName << outputName << inputAgentUuid;
         else
-            Q_EMIT deleteSplitFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName);
+            qDebug() << title << inputName << outputAgentName << outputName << inputAgentUuid << inputAgentName;
+        if (title == CMD_UNMAP)
+            Q_EMIT deleteMappingFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName,
+                                                   inputAgentName);
+        else
+            Q_EMIT deleteSplitFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName,
+                                                 inputAgentName);
     } else if (title == CMD_MUTE_AGENT || title == CMD_UNMUTE_AGENT) {
         const QString agentUuid = s_qstring_from_zmsg(message);
-        qInfo() << title << agentUuid << "received from another editor";
+        qDebug() << title << agentUuid;
         Q_EMIT muteAgentFromExternalArbelo(agentUuid, title == CMD_MUTE_AGENT);
     } else if (title == CMD_MUTE_AGENT_OUTPUT || title == CMD_UNMUTE_AGENT_OUTPUT) {
         const QString outputName = s_qstring_from_zmsg(message);
         const QString agentUuid = s_qstring_from_zmsg(message);
-        qInfo() << title << outputName << agentUuid << "received from another editor";
+        qDebug() << title << outputName << agentUuid;
         Q_EMIT muteAgentOutputFromExternalArbelo(agentUuid, outputName, title == CMD_MUTE_AGENT_OUTPUT);
     } else if (title == CMD_FORCE_LEADER) {
         // An order without the leader's uuid names nobody: it is dropped rather than read as
@@ -205,10 +212,11 @@ void RuvideviInterface::_onShout(const QString& channel, zmsg_t* message)
             return;
         }
         const QString leaderUuid = s_qstring_from_zmsg(message);
+        qDebug() << title << leaderUuid;
         char* ownUuid = omb_agent_uuid();
         const bool isUs = leaderUuid == QString::fromUtf8(ownUuid ? ownUuid : "");
         free(ownUuid);
-        qInfo() << title << (isUs ? "true" : "false");
+        qDebug() << title << (isUs ? "true" : "false");
         stopElectionTimer();
         Q_EMIT receivedElectionResult(isUs ? ElectionResult::WON : ElectionResult::LOST);
     }
@@ -266,7 +274,6 @@ void RuvideviInterface::_onWhisper(const QString& peerId, zmsg_t* message)
                 if (_arbelosPeerIdSet.contains(peerId))
                     _arbelosAgents.insert(agentUuid, peerId);
             }
-            qDebug() << "Definition of the agent" << agentUuid << "of another editor: not taken into the document";
             return;
         }
         const QString agentName = s_qstring_from_zmsg(message);
@@ -315,8 +322,7 @@ void RuvideviInterface::agentEventsCallback(omb_agent_event_t event, const char*
     auto* self = static_cast<RuvideviInterface*>(user);
     switch (event) {
     case OMB_AGENT_EXITED:
-        qInfo().nospace() << "Agent " << (agentName ? agentName : "") << " (" << (agentUuid ? agentUuid : "")
-                          << ") exited";
+        qInfo() << "Agent" << (agentName ? agentName : "") << "(" << (agentUuid ? agentUuid : "") << ") exited";
         Q_EMIT self->agentInstanceExited(QString::fromUtf8(agentUuid ? agentUuid : ""));
         break;
     case OMB_AGENT_WON_ELECTION:

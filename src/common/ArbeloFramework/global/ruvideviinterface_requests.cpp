@@ -100,7 +100,7 @@ int RuvideviInterface::sendSystemMappingRequest(RunningAgentInfo* fromAgent, con
     if (!map && _electionResult == ElectionResult::LOST)
         return sendUnmapToElectionChannel(fromAgent, fromInput, toAgentName, toOutput);
     const QString& title = map ? CMD_MAP : CMD_UNMAP;
-    qInfo() << (map ? "MAP FROM" : "UNMAP FROM") << fromAgent->agentName() << "." << fromInput << "TO"
+    qDebug() << (map ? "MAP FROM" : "UNMAP FROM") << fromAgent->agentName() << "." << fromInput << "TO"
              << toAgentName << "." << toOutput;
     return sendMessageOnBusToAgent(peer, {title, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
 }
@@ -113,7 +113,7 @@ int RuvideviInterface::sendSystemSplitRequest(RunningAgentInfo* fromAgent, const
     if (!split && _electionResult == ElectionResult::LOST)
         return sendRemoveSplitToElectionChannel(fromAgent, fromInput, toAgentName, toOutput);
     const QString& title = split ? CMD_ADD_SPLIT : CMD_REMOVE_SPLIT;
-    qInfo() << (split ? "ADD_SPLIT FROM" : "REMOVE_SPLIT FROM") << fromAgent->agentName() << "." << fromInput
+    qDebug() << (split ? "ADD_SPLIT FROM" : "REMOVE_SPLIT FROM") << fromAgent->agentName() << "." << fromInput
              << "TO" << toAgentName << "." << toOutput;
     return sendMessageOnBusToAgent(peer, {title, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
 }
@@ -261,21 +261,41 @@ int RuvideviInterface::sendUnmapToElectionChannel(RunningAgentInfo* fromAgent, c
                                                   const QString& toAgentName, const QString& toOutput)
 {
     peerUuidOf(fromAgent);
-    Q_ASSERT(!fromInput.isEmpty() && !toAgentName.isEmpty() && !toOutput.isEmpty());
-    qInfo() << "ELECTION UNMAP FROM" << fromAgent->agentName() << "." << fromInput << "TO" << toAgentName << "."
-             << toOutput;
-    return sendMessageOnBusToChannel(ELECTION_NAME, {CMD_UNMAP, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
+    return _shoutDeletionOrder(CMD_UNMAP, fromAgent->agentName(), fromAgent->agentUuid(), fromInput, toAgentName,
+                               toOutput);
 }
 
 int RuvideviInterface::sendRemoveSplitToElectionChannel(RunningAgentInfo* fromAgent, const QString& fromInput,
                                                         const QString& toAgentName, const QString& toOutput)
 {
     peerUuidOf(fromAgent);
+    return _shoutDeletionOrder(CMD_REMOVE_SPLIT, fromAgent->agentName(), fromAgent->agentUuid(), fromInput,
+                               toAgentName, toOutput);
+}
+
+int RuvideviInterface::sendDeletionOfStoppedAgentLinkToElectionChannel(bool split, const QString& agentName,
+                                                                      const QString& fromInput,
+                                                                      const QString& toAgentName,
+                                                                      const QString& toOutput)
+{
+    Q_ASSERT(!agentName.isEmpty());
+    return _shoutDeletionOrder(split ? CMD_REMOVE_SPLIT : CMD_UNMAP, agentName, QString(), fromInput, toAgentName,
+                               toOutput);
+}
+
+// "UNMAP" or "REMOVE_SPLIT", the input, the agent and output it reads, the input's agent uuid; an
+// agent running nowhere has no uuid: its name follows the empty uuid.
+int RuvideviInterface::_shoutDeletionOrder(const QString& title, const QString& agentName, const QString& agentUuid,
+                                           const QString& fromInput, const QString& toAgentName,
+                                           const QString& toOutput)
+{
     Q_ASSERT(!fromInput.isEmpty() && !toAgentName.isEmpty() && !toOutput.isEmpty());
-    qInfo() << "ELECTION REMOVE_SPLIT FROM" << fromAgent->agentName() << "." << fromInput << "TO" << toAgentName
-             << "." << toOutput;
-    return sendMessageOnBusToChannel(ELECTION_NAME,
-                                     {CMD_REMOVE_SPLIT, fromInput, toAgentName, toOutput, fromAgent->agentUuid()});
+    qDebug() << ("ELECTION " + title + " FROM").toUtf8().constData() << agentName << "." << fromInput << "TO"
+             << toAgentName << "." << toOutput;
+    QStringList frames{title, fromInput, toAgentName, toOutput, agentUuid};
+    if (agentUuid.isEmpty())
+        frames.append(agentName);
+    return sendMessageOnBusToChannel(ELECTION_NAME, frames);
 }
 
 int RuvideviInterface::sendStartPeerRequest(const QString& launcherUuid, const QString& commandLine)
@@ -303,9 +323,7 @@ int RuvideviInterface::sendStopAgentRequest(const QString& peerId, const QString
 
 int RuvideviInterface::sendStopSystemAgentRequest(RunningAgentInfo* agentInfo)
 {
-    const QString peer = peerUuidOf(agentInfo);
-    qInfo() << "Stopping the process of agent" << agentInfo->agentName() << "(" << agentInfo->agentUuid() << ")";
-    return sendStopPeerRequest(peer);
+    return sendStopPeerRequest(peerUuidOf(agentInfo));
 }
 
 int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentInfo)
@@ -330,14 +348,7 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
         }
     }
     if (launcher.isEmpty()) {
-        const QString program = QProcess::splitCommand(agentInfo->commandLine()).value(0);
-        qCritical() << "Cannot send start agent command for a peer on a machine that does not have a laucher" << "("
-                    << program << "on" << host->hostName() << host->ipAddress() << ")";
-        SystemViewManager::instance()->refuseAgentStart(
-            host->isLocalMachine()
-                ? tr("%1 was not started: no launcher runs on this machine").arg(program)
-                : tr("%1 was not started: its machine %2 (%3) has no launcher")
-                      .arg(program, host->hostName(), host->ipAddress()));
+        qCritical() << "Cannot send start agent command for a peer on a machine that does not have a laucher";
         return OMB_FAILURE;
     }
     // A launcher starts what it is sent, "RUN" and the command line as the agent takes it: a line
@@ -363,6 +374,6 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
                 .arg(program, host->hostName(), host->ipAddress()));
         return OMB_FAILURE;
     }
-    qInfo() << "Running agent command on host" << host->hostName() << ArbeloUtils::maskedCommandLine(commandLine, secretOptions);
+    qDebug() << "Running agent command on host" << host->hostName() << ArbeloUtils::maskedCommandLine(commandLine, secretOptions);
     return sendStartPeerRequest(launcher, commandLine);
 }

@@ -119,10 +119,6 @@ public:
     virtual bool canOpen(QObject* object, const QVariantList& arguments) const = 0;
     // A new controller for one library window (owned by the window), or null.
     virtual BaseArbeloLibraryController* createController(bool isPrimaryWindow, bool leftPanelVisible) = 0;
-    // The system-view plug-ins that come in the same file (the tool that runs the items this view
-    // lists, say), owned by this plug-in: the plug-in manager admits them as if each came in a
-    // file of its own. None by default.
-    virtual QList<BaseArbeloSystemViewPlugin*> systemViewPlugins() const { return {}; }
 
 Q_SIGNALS:
     void nameChanged();

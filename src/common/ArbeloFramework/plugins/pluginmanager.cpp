@@ -231,11 +231,6 @@ void PluginManager::loadPlugins()
             libraries.append(library);
             if (!key.isEmpty())
                 _libraryPluginsByUuid.insert(key, library);
-            // What the library plug-in brings is refused alone; the library view stays.
-            for (BaseArbeloSystemViewPlugin* carried : library->systemViewPlugins()) {
-                if (carried)
-                    admitSystemViewPlugin(carried, info, false);
-            }
         } else if (auto* classType = qobject_cast<ArbeloClassPlugin*>(root)) {
             const QString key = typeKey(classType->uuid());
             if (key.isEmpty()) {

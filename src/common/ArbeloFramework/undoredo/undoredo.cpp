@@ -80,9 +80,8 @@ void SystemDocumentUndoCommand::_run(bool isRedo)
         return;
     }
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    // A command that reads back its own JSON goes through the readers, which flag what they repair
-    // as a change outside the undo stack; the command's change is counted here instead.
-    const bool hadNonUndoableChanges = handler->hasNonUndoableChanges();
+    // A change outside the undo stack made while the command runs (a reader's repair, a reaction
+    // to the network) stays recorded.
     if (isRedo) {
         handler->increaseChangesCount();
         _redo();
@@ -91,8 +90,6 @@ void SystemDocumentUndoCommand::_run(bool isRedo)
         handler->decreaseChangesCount();
         _undo();
     }
-    if (!hadNonUndoableChanges)
-        handler->sethasNonUndoableChanges(false);
     // A command that gave up changed nothing: its run does not count.
     if (isObsolete()) {
         if (isRedo)

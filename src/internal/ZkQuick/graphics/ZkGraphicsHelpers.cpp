@@ -10,9 +10,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
+// An arc flag read as a number, truncated toward zero; one beyond the range of an int is taken at
+// the end of that range (its conversion would be undefined), a NaN as 0.
+inline int arcFlag(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
 
 inline bool isNumberStart(QChar c)
 {
@@ -229,7 +238,7 @@ bool ZkGraphicsHelpers::parsePathDataFast(const QString& pathData, QPainterPath&
             }
             case 'A': case 'a': {
                 const QPointF to(n[5] + ox, n[6] + oy);
-                pathArc(path, n[0], n[1], n[2], int(n[3]), int(n[4]), to.x(), to.y(), current.x(), current.y());
+                pathArc(path, n[0], n[1], n[2], arcFlag(n[3]), arcFlag(n[4]), to.x(), to.y(), current.x(), current.y());
                 current = to;
                 break;
             }

@@ -79,6 +79,21 @@ TEST(GraphicsHelpers, PathDataCommandsAndNumbers)
     EXPECT_NEAR(arc.currentPosition().x(), 0, 1e-9);
     EXPECT_NEAR(arc.currentPosition().y(), 10, 1e-9);
     EXPECT_GT(arc.elementCount(), 2);
+    // Flags beyond the range of an int are taken at its ends: the arc drawn is that of those ends.
+    const struct {
+        const char* data;
+        const char* same;
+    } flags[] = {
+        {"M 0 0 A 10 10 0 1e300 1 20 0", "M 0 0 A 10 10 0 2147483647 1 20 0"},
+        {"M 0 0 A 10 10 0 1 -1e300 20 0", "M 0 0 A 10 10 0 1 -2147483648 20 0"},
+        {"M 0 0 A 10 10 0 0.9 1.5 20 0", "M 0 0 A 10 10 0 0 1 20 0"},
+    };
+    for (const auto& f : flags) {
+        SCOPED_TRACE(f.data);
+        QPainterPath path;
+        EXPECT_TRUE(ZkGraphicsHelpers::parsePathDataFast(QString::fromLatin1(f.data), path));
+        EXPECT_EQ(path, ZkGraphicsHelpers::convertSVGPath(QString::fromLatin1(f.same)));
+    }
 }
 
 TEST(GraphicsHelpers, NumberListsPointsAndDashArrays)

@@ -1,5 +1,6 @@
 // Headless checks of the shapes' vertex computation and scene-graph nodes: the lists that
 // _computeVertices builds and what updatePaintNode writes, called directly.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QSGFlatColorMaterial>
@@ -77,6 +78,8 @@ struct ProbedCurve : ShapeProbe<ZkCubicBezierCurve>
 struct ProbedTwoStrokes : ShapeProbe<ZkTwoStrokesCubicBezierCurve>
 {
     using ZkAbstractTwoStrokesCubicBezierCurve::_samples;
+    using ZkAbstractShape::_needToUpdateGeometryNodes;
+    using ZkAbstractShape::_needToUpdateMaterials;
 };
 struct ProbedLine : ZkLine
 {
@@ -1021,6 +1024,37 @@ TEST(Shapes, TwoStrokesCurveReleasesItsSamplesAndOutline)
     t.updatePolish();
     EXPECT_TRUE(t.contains({100, 80}));
     EXPECT_FALSE(t.contains({100, 51}));
+}
+
+// A colour asks for new materials, and for new geometry too when it becomes or stops being fully
+// transparent; the sampling scale is no QML property of the curve.
+TEST(Shapes, TwoStrokesCurveColoursAndQmlFace)
+{
+    ProbedTwoStrokes t;
+    t.setsecondPoint({100, 0});
+    t.updatePolish();
+    std::unique_ptr<QSGNode> node(t.paint());
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool geometry;
+    } cases[] = {
+        {"stroke", [&] { t.setstroke(Qt::red); }, false},
+        {"outer stroke", [&] { t.setouterStroke(QColor(0, 0, 255, 128)); }, false},
+        {"stroke transparent", [&] { t.setstroke(Qt::transparent); }, true},
+        {"stroke seen again", [&] { t.setstroke(Qt::green); }, true},
+        {"outer stroke transparent", [&] { t.setouterStroke(QColor(0, 0, 0, 0)); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(t._needToUpdateMaterials || t._needToUpdateGeometryNodes);
+        c.change();
+        EXPECT_TRUE(t._needToUpdateMaterials);
+        EXPECT_EQ(t._needToUpdateGeometryNodes, c.geometry);
+        t.paint(node.get());
+    }
+    EXPECT_EQ(ZkTwoStrokesCubicBezierCurve::staticMetaObject.indexOfProperty("triangulationScale"), -1);
+    EXPECT_GE(ZkTwoStrokesCubicBezierCurve::staticMetaObject.indexOfProperty("triangulationNumberOfPixelsPerSegment"), 0);
 }
 
 TEST(Shapes, LineStripAndCaps)

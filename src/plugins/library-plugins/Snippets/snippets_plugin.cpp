@@ -2,7 +2,6 @@
 
 #include "global/reservedagentandtoolfamilies.h"
 #include "snippets.h"
-#include "snippettool.h"
 #include "snippetswidget.h"
 
 SnippetsPlugin::SnippetsPlugin(QObject* parent)
@@ -12,17 +11,11 @@ SnippetsPlugin::SnippetsPlugin(QObject* parent)
     setindexInList(ReservedExtensions::LIBRARY_SNIPPETS_INDEX);
     setleftSideItemUrl(QUrl(QStringLiteral("qrc:/qml/Snippets/LeftSideItem.qml")));
     _registerQmlTypes();
-    _tool = new SnippetToolPlugin(this);
 }
 
 void SnippetsPlugin::_registerQmlTypes()
 {
     Snippets::registerQmlTypesAndSyntax();
-}
-
-QList<BaseArbeloSystemViewPlugin*> SnippetsPlugin::systemViewPlugins() const
-{
-    return {_tool};
 }
 
 QString SnippetsPlugin::uuid() const

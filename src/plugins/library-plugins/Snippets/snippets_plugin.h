@@ -1,6 +1,7 @@
 // The "Snippets" view of the library window: the snippets of the document listed on the left, the
-// snippet editor in the centre, and the syntax definition of snippet code for the code editor. It
-// brings the snippet tool, which runs the snippets dropped on system views.
+// snippet editor in the centre, and the syntax definition of snippet code for the code editor. The
+// snippet tool, which runs the snippets dropped on system views, is a plug-in file of its own
+// (snippettool_plugin.h).
 #pragma once
 
 #include "plugins/basearbelolibraryplugin.h"
@@ -17,11 +18,8 @@ public:
     bool canOpen(QObject* object, const QVariantList& arguments) const override;
     BaseArbeloLibraryController* createController(bool isPrimaryWindow, bool leftPanelVisible) override;
     QWidget* createCenterWidget(BaseArbeloLibraryController* controller, QWidget* parent) const override;
-    QList<BaseArbeloSystemViewPlugin*> systemViewPlugins() const override;
 
 private:
     // The module "Snippets" and the snippet code's syntax definition (Snippets::registerQmlTypesAndSyntax).
     static void _registerQmlTypes();
-
-    BaseArbeloSystemViewPlugin* _tool = nullptr;
 };

@@ -87,9 +87,9 @@ private:
     bool _refusalToTell = false;
 };
 
-// The plug-in of the snippet tool, brought by the snippets library plug-in: no toolbar entry (a
-// snippet dropped from the library makes an instance), its item shows the snippet's name and log,
-// and a selected instance opens its snippet in the library.
+// The snippet tool's plug-in (the root object of its plug-in file is SnippetToolFilePlugin): no
+// toolbar entry (a snippet dropped from the library makes an instance), its item shows the
+// snippet's name and log, and a selected instance opens its snippet in the library.
 class SnippetToolPlugin : public ArbeloSystemViewToolPlugin
 {
     Q_OBJECT

@@ -289,8 +289,6 @@ bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConf
     const QString program = words.takeFirst();
     if (!QFileInfo(program).isFile()) {
         qCritical() << program << "not found.";
-        SystemViewManager::instance()->refuseAgentStart(
-            tr("%1 was not started: %2 does not exist").arg(instance()->name(), program));
         return false;
     }
     // A document may hold any command line: only the agents shipped with the application start

@@ -6,14 +6,21 @@
 //       an agent made in code, as a program built with the library makes it: its name and one
 //       integer output, no definition file; says "READY <uuid>" and runs until its standard input
 //       closes;
-//   network_peer editor <port>
+//   network_peer editor <port> [document]
 //       the editor's own agent, as an editor runs it; says "READY <uuid>", runs until its
-//       standard input closes;
+//       standard input closes; it answers the line "stop-editors" of its standard input: it
+//       sends "STOP_PEER" to every other editor it knows (says "STOPPED <count>"); with
+//       "document", a second editor: its document handler holds an empty document, which the
+//       network fills, and it answers two lines more:
+//         "lead"   takes the lead of the editors (says "LEADING");
+//         "links"  says "LINKS" and the links of its view, "source.output>destination.input"
+//                  each, sorted, separated by blanks;
 //   network_peer call <port> <editor agent uuid> <name> <system.json>
 //       an agent that calls the editor's service "importSystem" with the name and the file's text
 //       once the editor is known; says "CALLED", then runs until its standard input closes.
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QThread>
 
@@ -23,6 +30,9 @@
 #include <unistd.h>
 #include <string>
 
+#include "document/system/systemview.h"
+#include "document/systemdocument.h"
+#include "document/systemdocumenthandler.h"
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "ruvidevi.h"
@@ -114,12 +124,32 @@ int runCaller(int argc, char** argv)
     return 0;
 }
 
+// The links of the second editor's view, as "links" says them.
+std::string viewLinks()
+{
+    QStringList links;
+    SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
+    for (SystemViewLink* link : view ? view->links() : QList<SystemViewLink*>()) {
+        if (link && link->source() && link->sourceIO() && link->destination() && link->destinationIO())
+            links.append(link->source()->name() + "." + link->sourceIO()->name() + ">" + link->destination()->name()
+                         + "." + link->destinationIO()->name());
+    }
+    links.sort();
+    links.prepend(QStringLiteral("LINKS"));
+    return links.join(QLatin1Char(' ')).toStdString();
+}
+
 int runEditor(int argc, char** argv)
 {
     if (argc < 3)
         return 2;
-    QCoreApplication application(argc, argv);
+    const bool withDocument = argc > 3 && std::strcmp(argv[3], "document") == 0;
+    QGuiApplication application(argc, argv);
     RuvideviInterface::instance();
+    if (withDocument) {
+        SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+        handler->setdocument(handler->createEmptySystemDocument());
+    }
     NetworkConfiguration* configuration = NetworkConfiguration::instance();
     configuration->setisBrokerActivated(false);
     configuration->setisRuvideviSecurityActivated(false);
@@ -129,13 +159,38 @@ int runEditor(int argc, char** argv)
         return 5;
     sayReady();
     QSocketNotifier input(fileno(stdin), QSocketNotifier::Read);
+    std::string pending;
     QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
         char buffer[256];
-        if (::read(fileno(stdin), buffer, sizeof buffer) <= 0)
+        const ssize_t count = ::read(fileno(stdin), buffer, sizeof buffer);
+        if (count <= 0) {
             application.quit();
+            return;
+        }
+        pending.append(buffer, size_t(count));
+        for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (line == "stop-editors") {
+                const QStringList editors = RuvideviInterface::instance()->arbelosPeerId();
+                for (const QString& editor : editors)
+                    RuvideviInterface::instance()->sendStopPeerRequest(editor);
+                say("STOPPED " + std::to_string(editors.size()));
+            }
+            if (!withDocument)
+                continue;
+            if (line == "lead") {
+                RuvideviInterface::instance()->sendForceLeaderToElectionChannel();
+                say("LEADING");
+            } else if (line == "links") {
+                say(viewLinks());
+            }
+        }
     });
     application.exec();
     configuration->disconnectFromRuvidevi();
+    if (withDocument)
+        SystemDocumentHandler::instance()->clearCurrentDocument();
     return 0;
 }
 

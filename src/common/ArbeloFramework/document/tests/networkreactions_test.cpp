@@ -3,7 +3,6 @@
 // mappings show as links, its reported state shows on the instance, it leaving the network empties
 // the instance; another editor is seen as an editor, and its exit as that of a known peer; a peer
 // calls the service "importSystem".
-// The user's undo history is kept through all of it, including a definition announced again.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -33,6 +32,7 @@
 #include "global/ruvideviinterface.h"
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
 #include "plugins/pluginmanager.h"
+#include "systemview/systemviewmanager.h"
 #include "network_test_support.h"
 #include "ruvidevi.h"
 #include "undoredo/undoredo.h"
@@ -48,27 +48,46 @@ const char* kListener = R"({"definition": {"name": "listener", "class": "Listene
 const char* kListenerMapping = R"({"mappings": [{"fromInput": "in", "toAgent": "source", "toOutput": "out"}],
     "splits": []})";
 
-// The messages logged, from any thread, while `action` runs.
+// The messages logged, from any thread, while `action` runs, with their levels.
 template <typename Action>
-QStringList messagesDuring(Action action)
+QList<QPair<QtMsgType, QString>> typedMessagesDuring(Action action)
 {
     static QMutex s_mutex;
-    static QStringList* s_lines = nullptr;
-    QStringList lines;
+    static QList<QPair<QtMsgType, QString>>* s_lines = nullptr;
+    QList<QPair<QtMsgType, QString>> lines;
     {
         QMutexLocker locker(&s_mutex);
         s_lines = &lines;
     }
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         QMutexLocker locker(&s_mutex);
         if (s_lines)
-            s_lines->append(text);
+            s_lines->append({type, text});
     });
     action();
     qInstallMessageHandler(previous);
     QMutexLocker locker(&s_mutex);
     s_lines = nullptr;
     return lines;
+}
+
+// The same, without the levels.
+template <typename Action>
+QStringList messagesDuring(Action action)
+{
+    QStringList texts;
+    for (const auto& [type, text] : typedMessagesDuring(action))
+        texts.append(text);
+    return texts;
+}
+
+// The level of the first message that starts with `start`, or -1 when none does.
+int levelOf(const QList<QPair<QtMsgType, QString>>& messages, const QString& start)
+{
+    for (const auto& [type, text] : messages)
+        if (text.startsWith(start))
+            return type;
+    return -1;
 }
 
 const QString kUnknownPeerExit = QStringLiteral("exited but was unknown to us");
@@ -183,9 +202,8 @@ TEST_F(NetworkReactions, AnAgentAppearsWithItsClassShowsItsStateAndLeaves)
     ASSERT_EQ(instance->getAllEncounteredAgentsOnHost().size(), 1);
     EXPECT_EQ(instance->getAllEncounteredAgentsOnHost().first()->host(), info->host());
 
-    // The history is still the user's.
-    EXPECT_EQ(UndoRedo::instance()->count(), 1);
-    EXPECT_TRUE(UndoRedo::instance()->canUndo());
+    // The definition taken in emptied the history.
+    EXPECT_EQ(UndoRedo::instance()->count(), 0);
 
     // A state change: the request goes out, the agent reports back, the instance shows it.
     ASSERT_TRUE(waitUntil([&] { return handler->electionResult() != ElectionResult::NONE; }));
@@ -210,13 +228,14 @@ TEST_F(NetworkReactions, AnAgentAppearsWithItsClassShowsItsStateAndLeaves)
     EXPECT_TRUE(waitUntil([&] { return !instance->isMuted(); })) << source.dump();
 
     // Leaving the network empties the instance, which stays in the view.
-    source.sendSignal(SIGKILL);
-    EXPECT_TRUE(waitUntil([&] { return !instance->agentIsRunning(); }, 20000));
+    const auto left = typedMessagesDuring([&] {
+        source.sendSignal(SIGKILL);
+        EXPECT_TRUE(waitUntil([&] { return !instance->agentIsRunning(); }, 20000));
+    });
+    EXPECT_EQ(levelOf(left, "Agent source ( " + uuid + " ) exited"), QtInfoMsg);
     EXPECT_EQ(view->getAgentByName(QStringLiteral("source")), instance);
     EXPECT_FALSE(view->getExistingRunningAgentInfo(uuid));
-
-    UndoRedo::instance()->undo();
-    EXPECT_FALSE(handler->library()->getPackageWithPath(QStringLiteral("mine")));
+    EXPECT_TRUE(handler->library()->getPackageWithPath(QStringLiteral("mine")));
 }
 
 TEST_F(NetworkReactions, MappingsOfRunningAgentsShowAsLinksAndLinksBecomeMappings)
@@ -237,10 +256,14 @@ TEST_F(NetworkReactions, MappingsOfRunningAgentsShowAsLinksAndLinksBecomeMapping
 
     // As leader, a link drawn in the view becomes a mapping of the running agent.
     ASSERT_TRUE(waitUntil([&] { return handler->isLeader(); }));
-    SystemViewLink* drawn = view->createLink(
-        sourceInstance, sourceInstance->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false),
-        listenerInstance, listenerInstance->getIO(SystemViewIOSubType::INPUT, QStringLiteral("spare"), false));
+    SystemViewLink* drawn = nullptr;
+    const auto asked = typedMessagesDuring([&] {
+        drawn = view->createLink(
+            sourceInstance, sourceInstance->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("out"), false),
+            listenerInstance, listenerInstance->getIO(SystemViewIOSubType::INPUT, QStringLiteral("spare"), false));
+    });
     ASSERT_TRUE(drawn);
+    EXPECT_EQ(levelOf(asked, "MAP FROM \"listener\" . \"spare\" TO \"source\" . \"out\""), QtDebugMsg);
     RunningAgentInfo* listenerInfo = view->getExistingRunningAgentInfo(listenerUuid);
     ASSERT_TRUE(listenerInfo);
     EXPECT_TRUE(waitUntil([&] {
@@ -250,6 +273,64 @@ TEST_F(NetworkReactions, MappingsOfRunningAgentsShowAsLinksAndLinksBecomeMapping
         return false;
     })) << listener.dump();
     EXPECT_TRUE(mappingBetween(sourceInstance, "out", listenerInstance, "in"));
+}
+
+// Two editors, each with its document handler: this one follows, the other leads. A link deleted
+// here while the agent of its input runs nowhere goes from the leader's document too: the leader
+// does not impose it on the agent when it starts, and it does not come back here.
+TEST_F(NetworkReactions, ALinkAFollowerDeletesWhileItsAgentIsStoppedStaysDeleted)
+{
+    processes.push_back(
+        std::make_unique<PeerProcess>(std::vector<std::string>{"editor", std::to_string(s_port), "document"}));
+    PeerProcess& leader = *processes.back();
+    ASSERT_FALSE(leader.waitReady().isEmpty()) << leader.dump();
+    const auto leaderLinks = [&] {
+        size_t from = leader.lineCount();
+        leader.writeLine("links");
+        return leader.findLine("^LINKS", std::chrono::seconds(10), &from);
+    };
+
+    PeerProcess& source = startAgent("source", kSource);
+    SystemViewClassInstance* sourceInstance = waitInstance(source.waitReady());
+    ASSERT_TRUE(sourceInstance) << source.dump();
+    PeerProcess& listener = startAgent("listener", kListener, kListenerMapping);
+    SystemViewClassInstance* listenerInstance = waitInstance(listener.waitReady());
+    ASSERT_TRUE(listenerInstance) << listener.dump();
+    ASSERT_TRUE(waitUntil([&] { return mappingBetween(sourceInstance, "out", listenerInstance, "in") != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return leaderLinks() == "LINKS source.out>listener.in"; })) << leader.dump();
+
+    // Once the two editors have held their election, the other one takes the lead.
+    ASSERT_TRUE(waitUntil([&] {
+        return handler->electionResult() == ElectionResult::WON || handler->electionResult() == ElectionResult::LOST;
+    }, 15000));
+    const auto led = typedMessagesDuring([&] {
+        ASSERT_TRUE(leader.writeLine("lead"));
+        ASSERT_FALSE(leader.findLine("^LEADING").empty()) << leader.dump();
+        ASSERT_TRUE(waitUntil([&] { return handler->electionResult() == ElectionResult::LOST; }));
+    });
+    // (The order is logged with its frame, then with what it means here.)
+    EXPECT_EQ(levelOf(led, "\"FORCE_LEADER\" \""), QtDebugMsg);
+    EXPECT_EQ(levelOf(led, "\"FORCE_LEADER\" false"), QtDebugMsg);
+
+    // The listener stops; its link is deleted here.
+    listener.closeInput();
+    ASSERT_TRUE(waitUntil([&] { return !listenerInstance->agentIsRunning(); }, 20000)) << listener.dump();
+    const auto told = typedMessagesDuring(
+        [&] { handler->deleteLink(mappingBetween(sourceInstance, "out", listenerInstance, "in")); });
+    EXPECT_EQ(levelOf(told, "ELECTION UNMAP FROM \"listener\" . \"in\" TO \"source\" . \"out\""), QtDebugMsg);
+    EXPECT_TRUE(waitUntil([&] { return leaderLinks() == "LINKS"; })) << leader.dump();
+
+    // Started again, with no mapping of its own: nothing maps it, here or in the leader's view.
+    PeerProcess& again = startAgent("listener", kListener);
+    const QString againUuid = again.waitReady();
+    ASSERT_TRUE(waitUntil([&] { return view->getExistingRunningAgentInfo(againUuid) != nullptr; }, 15000))
+        << again.dump();
+    RunningAgentInfo* record = view->getExistingRunningAgentInfo(againUuid);
+    ASSERT_TRUE(waitUntil([&] { return record->mappingsReported; })) << again.dump();
+    waitUntil([] { return false; }, 4000);
+    EXPECT_FALSE(mappingBetween(sourceInstance, "out", listenerInstance, "in"));
+    EXPECT_TRUE(view->getExistingRunningAgentInfo(againUuid)->mappingsJson().isEmpty());
+    EXPECT_EQ(leaderLinks(), "LINKS") << leader.dump();
 }
 
 TEST_F(NetworkReactions, AnotherEditorIsSeenAsAnEditor)
@@ -273,6 +354,26 @@ TEST_F(NetworkReactions, AnotherEditorIsSeenAsAnEditor)
     });
     EXPECT_FALSE(messages.filter(QStringLiteral("exited")).filter(peerId).isEmpty()) << messages.join('\n').toStdString();
     EXPECT_TRUE(messages.filter(kUnknownPeerExit).isEmpty()) << messages.join('\n').toStdString();
+}
+
+// Another peer stops this editor's agent ("STOP_PEER"): the editor shows itself off the network,
+// where it would go on showing itself connected with its agent stopped.
+TEST_F(NetworkReactions, AStopFromAnotherPeerTakesTheEditorOffTheNetwork)
+{
+    processes.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{"editor", std::to_string(s_port)}));
+    PeerProcess& other = *processes.back();
+    ASSERT_FALSE(other.waitReady().isEmpty()) << other.dump();
+    ASSERT_TRUE(waitUntil([&] { return bridge->arbelosPeerId().size() == 1; }, 15000)) << other.dump();
+    QSignalSpy stops(bridge, &RuvideviInterface::ombExternalStopReceived);
+    // (Until the other editor knows this one.)
+    ASSERT_TRUE(waitUntil([&] {
+        size_t from = other.lineCount();
+        other.writeLine("stop-editors");
+        return other.findLine("^STOPPED [1-9]", std::chrono::seconds(2), &from).size() > 0;
+    }, 15000)) << other.dump();
+    ASSERT_TRUE(waitUntil([&] { return stops.count() > 0; }, 15000)) << other.dump();
+    EXPECT_TRUE(waitUntil([&] { return !configuration->isConnected(); }));
+    EXPECT_FALSE(omb_is_started());
 }
 
 TEST_F(NetworkReactions, APeerCallsImportSystem)
@@ -331,8 +432,8 @@ TEST_F(NetworkReactions, APeerCallsImportSystem)
 }
 
 // The same reactions without processes, where the network's timing would make a case hard to
-// build: a definition announced again, an undo that would take a class away from the agent that
-// uses it, the follower's and the other editors' side of mappings, and malformed announcements.
+// build: definitions and the undo history, new agents and their conflicts, the follower's and the
+// other editors' side of mappings, and malformed announcements.
 class ReactionsWithoutProcesses : public ::testing::Test
 {
 protected:
@@ -354,65 +455,117 @@ protected:
     {
         return QJsonDocument::fromJson(json).object().value("definition").toObject();
     }
+    // The source (agent-1) and the listener (agent-2) met on peer-1, with their IOs.
+    void meetSourceAndListener()
+    {
+        handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
+        handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "listener", "agent-2", definition(kListener));
+        source = view->getAgentByName("source");
+        listener = view->getAgentByName("listener");
+        ASSERT_TRUE(source && listener);
+        out = source->getIO(SystemViewIOSubType::OUTPUT, "out", false);
+        in = listener->getIO(SystemViewIOSubType::INPUT, "in", false);
+        spare = listener->getIO(SystemViewIOSubType::INPUT, "spare", false);
+    }
 
     SystemDocumentHandler* handler = nullptr;
     SystemView* view = nullptr;
+    SystemViewClassInstance* source = nullptr;
+    SystemViewClassInstance* listener = nullptr;
+    SystemViewBaseIO* out = nullptr;
+    SystemViewBaseIO* in = nullptr;
+    SystemViewBaseIO* spare = nullptr;
 };
 
-TEST_F(ReactionsWithoutProcesses, ADefinitionAnnouncedAgainKeepsTheUndoHistory)
+// Every definition taken in empties the undo history, one that changes nothing too; one that is
+// not taken in (a peer unknown, an agent of the script runner) leaves it.
+TEST_F(ReactionsWithoutProcesses, EveryDefinitionTakenInEmptiesTheUndoHistory)
 {
-    ASSERT_TRUE(handler->createPackage(QString(), QStringLiteral("first"), QString(), SystemDocumentColor::GREY,
-                                       SystemDocumentIcon::ICON_PACKAGE));
-    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
-    SystemViewClassInstance* instance = view->getAgentByName("source");
-    ASSERT_TRUE(instance);
-    ASSERT_TRUE(handler->createPackage(QString(), QStringLiteral("second"), QString(), SystemDocumentColor::GREY,
-                                       SystemDocumentIcon::ICON_PACKAGE));
-    ASSERT_EQ(UndoRedo::instance()->count(), 2);
-
-    QSignalSpy definitionChanges(view->getExistingRunningAgentInfo("agent-1"), &RunningAgentInfo::definitionJsonChanged);
-    // (The agent's command line, met before, is no news to warn of.)
-    const QStringList messages = messagesDuring(
-        [&] { handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource)); });
-    EXPECT_FALSE(messages.join('\n').contains("already exists")) << messages.join('\n').toStdString();
-    EXPECT_EQ(UndoRedo::instance()->count(), 2);
-    EXPECT_EQ(UndoRedo::instance()->index(), 2);
-    EXPECT_EQ(definitionChanges.count(), 0);
+    const char* kScriptRunner = R"({"definition": {"name": "runner", "class": "OmbScript",
+        "package": "ruvidevi::network"}})";
+    const char* kOtherClass = R"({"definition": {"name": "source", "class": "Other", "package": "plant",
+        "outputs": [{"name": "out", "type": "INTEGER"}]}})";
+    const struct {
+        const char* what;
+        const char* peer;
+        const char* name;
+        const char* uuid;
+        const char* json;
+        bool emptied;
+        bool warnsOfKnownLine;
+    } cases[] = {
+        {"a new agent", "peer-1", "source", "agent-1", kSource, true, false},
+        {"the same again", "peer-1", "source", "agent-1", kSource, true, true},
+        {"an agent of another class under the name", "peer-1", "source", "agent-2", kOtherClass, true, false},
+        {"an unknown peer", "peer-9", "pump", "agent-3", kSource, false, false},
+        {"the script runner", "peer-1", "runner", "agent-4", kScriptRunner, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(handler->createPackage(QString(), QString::fromLatin1(c.uuid), QString(), SystemDocumentColor::GREY,
+                                           SystemDocumentIcon::ICON_PACKAGE));
+        ASSERT_TRUE(UndoRedo::instance()->canUndo());
+        const QStringList messages = messagesDuring(
+            [&] { handler->createOrUpdateAgentInstanceWithOmbDefinition(c.peer, c.name, c.uuid, definition(c.json)); });
+        EXPECT_EQ(UndoRedo::instance()->count() == 0, c.emptied);
+        EXPECT_EQ(messages.join('\n').contains("already exists for host"), c.warnsOfKnownLine)
+            << messages.join('\n').toStdString();
+    }
     EXPECT_EQ(view->getAllClassInstances().size(), 1);
-
-    UndoRedo::instance()->undo();
-    UndoRedo::instance()->undo();
-    EXPECT_FALSE(handler->library()->getPackageWithPath("first"));
-    EXPECT_FALSE(handler->library()->getPackageWithPath("second"));
-    EXPECT_EQ(view->getAgentByName("source"), instance);
+    EXPECT_TRUE(handler->library()->getPackageWithPath("agent-1"));
 }
 
-TEST_F(ReactionsWithoutProcesses, AClassInUseByARunningAgentIsNotUndoneAway)
+// An agent that no instance names gets one near the centre of what the view shows (its size before
+// its IOs, so over one another), with an agent IO for every input and output of its definition.
+TEST_F(ReactionsWithoutProcesses, ANewAgentIsPlacedAtTheViewsCentreWithEachIOOfItsDefinition)
 {
-    Class* created = handler->createClass(QString(), QStringLiteral("Source"), QStringLiteral("plant"),
-                                          SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS);
-    ASSERT_TRUE(created);
+    const char* kOdd = R"({"definition": {"name": "odd", "class": "Odd", "package": "plant",
+        "inputs": [{"name": "in", "type": "INTEGER"}, {"name": "other", "type": "STRING"}],
+        "outputs": [{"name": "out", "type": "DOUBLE"}], "attributes": [{"name": "gain", "type": "DOUBLE"}]}})";
+    // (Its class, without IOs: the instances get them all as agent IOs.)
+    ASSERT_TRUE(handler->createClass(QString(), QStringLiteral("Odd"), QStringLiteral("plant"),
+                                     SystemDocumentColor::GREY, SystemDocumentIcon::ICON_CLASS));
+    const QRectF shown = SystemViewManager::instance()->sceneViewport();
+    for (int round = 0; round < 8; ++round) {
+        const QString name = QStringLiteral("odd%1").arg(round);
+        QJsonObject json = definition(kOdd);
+        json.insert("name", name);
+        handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", name, "agent-" + name, json);
+        SystemViewClassInstance* instance = view->getAgentByName(name);
+        ASSERT_TRUE(instance);
+        EXPECT_LE(std::abs(instance->x() + instance->width() / 2 - shown.center().x()), 25) << instance->x();
+        EXPECT_EQ(instance->agentInputs().size(), 2);
+        EXPECT_EQ(instance->agentOutputs().size(), 1);
+        EXPECT_TRUE(instance->getIO(SystemViewIOSubType::INPUT, "other", false));
+    }
+}
+
+// The differences shown on an instance are those between what the agent announces and the
+// instance's class, also for an agent naming another class, of the library or not: that is the
+// class the conflicts window names and applies them to.
+TEST_F(ReactionsWithoutProcesses, ConflictsAreWithTheInstancesClass)
+{
+    const char* kMore = R"({"definition": {"name": "source", "class": "%1", "package": "plant",
+        "outputs": [{"name": "out", "type": "INTEGER"}, {"name": "more", "type": "INTEGER"}]}})";
     handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
     SystemViewClassInstance* instance = view->getAgentByName("source");
     ASSERT_TRUE(instance);
-    EXPECT_EQ(instance->classObject(), created);
-
-    while (UndoRedo::instance()->canUndo())
-        UndoRedo::instance()->undo();
-    EXPECT_EQ(handler->library()->getClassWithUUID(created->uuid()), created);
-    EXPECT_EQ(instance->classObject(), created);
+    const QByteArray unknownClass = QString::fromLatin1(kMore).arg("Elsewhere").toUtf8();
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-2", definition(unknownClass));
+    EXPECT_TRUE(instance->hasConflictsForAgent("agent-2"));
+    // A class of the library that holds the agent's outputs: still compared with the instance's.
+    ASSERT_TRUE(handler->createClassWithRuvideviDefinition(definition(QString::fromLatin1(kMore).arg("Known").toUtf8())));
+    const QByteArray knownClass = QString::fromLatin1(kMore).arg("Known").toUtf8();
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-3", definition(knownClass));
+    EXPECT_TRUE(instance->hasConflictsForAgent("agent-3"));
+    // Its own class, announced as the class holds it: none.
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
+    EXPECT_FALSE(instance->hasConflictsForAgent("agent-1"));
 }
 
 TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinnerObeysOtherEditors)
 {
-    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "source", "agent-1", definition(kSource));
-    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "listener", "agent-2", definition(kListener));
-    SystemViewClassInstance* source = view->getAgentByName("source");
-    SystemViewClassInstance* listener = view->getAgentByName("listener");
-    ASSERT_TRUE(source && listener);
-    SystemViewBaseIO* out = source->getIO(SystemViewIOSubType::OUTPUT, "out", false);
-    SystemViewBaseIO* in = listener->getIO(SystemViewIOSubType::INPUT, "in", false);
-    SystemViewBaseIO* spare = listener->getIO(SystemViewIOSubType::INPUT, "spare", false);
+    ASSERT_NO_FATAL_FAILURE(meetSourceAndListener());
     ASSERT_TRUE(view->createLink(source, out, listener, spare));
     ASSERT_TRUE(view->createSplit(listener, spare, source, out));
     auto linked = [&](SystemViewBaseIO* input) { return view->getLink(source, out, listener, input) != nullptr; };
@@ -526,6 +679,86 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
     EXPECT_FALSE(imposed.join('\n').contains("Remove extra mapping")) << imposed.join('\n').toStdString();
 }
 
+// A follower's user deletes links into an agent that runs nowhere: each mapping or split goes to
+// the leader by the agent's name; the leader deletes its own by that name.
+TEST_F(ReactionsWithoutProcesses, AFollowerTellsTheLeaderOfLinksDeletedIntoAStoppedAgent)
+{
+    ASSERT_NO_FATAL_FAILURE(meetSourceAndListener());
+    const auto splitterLink = [&](bool into) -> SystemViewLink* {
+        for (SystemViewLink* link : view->links()) {
+            auto* tool = qobject_cast<SystemViewToolInstance*>(into ? link->destination() : link->source());
+            if (tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SPLITTER)
+                return link;
+        }
+        return nullptr;
+    };
+    const QString told = QStringLiteral("listener in source out");
+    const struct {
+        const char* what;
+        ElectionResult::Value result;
+        bool listenerRuns;
+        bool split;
+        bool intoSplitter;
+        int type; // of the order told, -1 for none
+    } cases[] = {
+        {"a mapping", ElectionResult::LOST, false, false, false, SystemViewLinkType::MAPPING},
+        {"a split, into its splitter", ElectionResult::LOST, false, true, true, SystemViewLinkType::SPLIT},
+        {"a split, out of its splitter", ElectionResult::LOST, false, true, false, SystemViewLinkType::SPLIT},
+        {"a mapping, as leader", ElectionResult::WON, false, false, false, -1},
+        {"a mapping, before any election", ElectionResult::NONE, false, false, false, -1},
+        {"a mapping of a running agent (its agent tells the leader)", ElectionResult::LOST, true, false, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.listenerRuns) {
+            handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "listener", "agent-3", definition(kListener));
+        } else {
+            handler->stopRunningAgentInfo("agent-2");
+            handler->stopRunningAgentInfo("agent-3");
+        }
+        ASSERT_EQ(listener->agentIsRunning(), c.listenerRuns);
+        handler->setelectionResult(c.result);
+        SystemViewLink* link = nullptr;
+        if (c.split) {
+            ASSERT_TRUE(view->createSplit(listener, in, source, out));
+            link = splitterLink(c.intoSplitter);
+        } else {
+            link = view->createLink(source, out, listener, in);
+        }
+        ASSERT_TRUE(link);
+        QSignalSpy orders(handler, &SystemDocumentHandler::stoppedAgentLinkDeleted);
+        handler->deleteLink(link);
+        ASSERT_EQ(orders.count(), c.type < 0 ? 0 : 1);
+        if (c.type >= 0) {
+            const QList<QVariant> order = orders.first();
+            EXPECT_EQ(order.at(0).toInt(), c.type);
+            EXPECT_EQ(QStringList({order.at(1).toString(), order.at(2).toString(), order.at(3).toString(),
+                                   order.at(4).toString()}).join(' '), told);
+        }
+        // (The splitter and the link left out of it go too.)
+        for (SystemViewLink* left = splitterLink(false); left; left = splitterLink(false))
+            view->deleteInstance(left->source());
+    }
+
+    // The leader's side: an order naming the agent, with no uuid, deletes its link or splitter.
+    handler->stopRunningAgentInfo("agent-3");
+    handler->setelectionResult(ElectionResult::WON);
+    ASSERT_TRUE(view->createLink(source, out, listener, in));
+    ASSERT_TRUE(view->createSplit(listener, spare, source, out));
+    handler->resetChangesCount();
+    const QStringList messages = messagesDuring([&] {
+        handler->deleteMappingFromExternalArbelo(QString(), "in", "source", "out", "listener");
+        handler->deleteSplitFromExternalArbelo(QString(), "spare", "source", "out", "listener");
+        handler->deleteMappingFromExternalArbelo(QString(), "in", "source", "out", "nobody");
+    });
+    EXPECT_FALSE(view->getLink(source, out, listener, in));
+    EXPECT_FALSE(splitterLink(true));
+    EXPECT_TRUE(handler->hasChanges());
+    EXPECT_TRUE(messages.contains("Link source.out => listener.in deleted by another editor")) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.contains("Split source.out => listener.spare deleted by another editor")) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.contains("Agent \"nobody\" unknown")) << messages.join('\n').toStdString();
+}
+
 // The document is changed by what it keeps of the agents only: an agent met for the first time,
 // one of its lines or hosts that it did not know, an IO more, a link that their mappings add or take
 // away. The agents it already describes (heard again, gone and back under another uuid) change
@@ -555,8 +788,8 @@ TEST_F(ReactionsWithoutProcesses, OnlyWhatTheDocumentKeepsOfTheAgentsChangesIt)
         handler->stopRunningAgentInfo("agent-1");
         seen("peer-1", "source", "agent-3", kSource)();
     }));
-    SystemViewClassInstance* source = view->getAgentByName("source");
-    SystemViewClassInstance* listener = view->getAgentByName("listener");
+    source = view->getAgentByName("source");
+    listener = view->getAgentByName("listener");
     ASSERT_TRUE(source && listener);
     const auto linked = [&] {
         return view->getLink(source, source->getIO(SystemViewIOSubType::OUTPUT, "out", false), listener,

@@ -68,6 +68,15 @@ TEST_F(NetworkConfigurationTest, ChoosesTheOnlyDeviceAvailable)
     configuration->setcurrentNetworkDevice(QStringLiteral("eth42"));
     EXPECT_EQ(configuration->currentIpAddress(), VETH_ADDRESS);
     configuration->setcurrentNetworkDevice(device());
+
+    // The command line's device, taken after that choice: one that is not there changes nothing;
+    // the loopback device, which the library does not list, is taken while it is up.
+    EXPECT_FALSE(configuration->takeStartDevice(QStringLiteral("nosuchdevice0")));
+    EXPECT_EQ(configuration->currentNetworkDevice(), device());
+    EXPECT_TRUE(configuration->takeStartDevice(QStringLiteral("lo")));
+    EXPECT_EQ(configuration->currentNetworkDevice(), QStringLiteral("lo"));
+    EXPECT_TRUE(configuration->takeStartDevice(device()));
+    EXPECT_EQ(configuration->currentNetworkDevice(), device());
 }
 
 TEST_F(NetworkConfigurationTest, BrokerAddressesAndPort)

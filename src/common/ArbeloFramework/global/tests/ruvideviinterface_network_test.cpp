@@ -338,4 +338,26 @@ TEST_F(EditorAgent, ForcingTheLeadAndLeavingTheNetwork)
     EXPECT_EQ(peerIds.count(), 2);
 }
 
+// An editor alone on the network: the library's result stops the election timer, and the 2 s
+// without an answer do not turn it into NO_ANSWER afterwards.
+class Election : public NetworkTest::LoopbackEditorTest
+{
+};
+
+TEST_F(Election, AResultReceivedIsNotTurnedIntoNoAnswer)
+{
+    QList<ElectionResult::Value> results;
+    QObject context;
+    QObject::connect(bridge, &RuvideviInterface::receivedElectionResult, &context,
+                     [&](ElectionResult::Value value) { results.append(value); }, Qt::DirectConnection);
+    connectEditor();
+    QTest::qWait(RuvideviInterface::ELECTION_TIMEOUT_MS + 500);
+    ASSERT_FALSE(results.isEmpty());
+    const auto answer = std::find_if(results.cbegin(), results.cend(), [](ElectionResult::Value value) {
+        return value == ElectionResult::WON || value == ElectionResult::LOST;
+    });
+    EXPECT_EQ(std::find(answer, results.cend(), ElectionResult::NO_ANSWER), results.cend());
+    EXPECT_NE(bridge->electionResult(), ElectionResult::NONE);
+}
+
 } // namespace

@@ -2,7 +2,7 @@
 // namespace: a shipped agent of this project started locally from an agents folder (also when its
 // record names this machine by host name and another loopback address) and seen by the editor's
 // agent, "RUN" with the command line whispered to the launcher of another host, and a start for a
-// machine without launcher refused with a message.
+// machine without launcher refused.
 #include <algorithm>
 
 #include <QDir>
@@ -180,8 +180,8 @@ TEST_F(AgentLaunch, AgentOfAnotherHostIsStartedByItsLauncher)
 
 // A start that goes to a machine's launcher: a record of this machine under another address or
 // name goes to the launcher met on this machine; without one, or for another machine without
-// launcher, nothing is sent and the user is told which program and which machine.
-TEST_F(AgentLaunch, AgentWithoutLauncherOnItsMachineIsRefusedWithAMessage)
+// launcher, nothing is sent: the log says why, and the user is not told.
+TEST_F(AgentLaunch, AgentWithoutLauncherOnItsMachineIsRefusedInTheLog)
 {
     SystemDocumentHandler::instance()->setdocument(&document);
     makeInstance(QStringLiteral("generic"), QStringLiteral("/opt/agents/ombTime/ombTime"));
@@ -199,22 +199,12 @@ TEST_F(AgentLaunch, AgentWithoutLauncherOnItsMachineIsRefusedWithAMessage)
     EncounteredAgentInfo* far = agentOn(&lone, QStringLiteral("lone_clock"));
     EncounteredAgentInfo* near = agentOn(&here, QStringLiteral("near_clock"));
     ASSERT_TRUE(far && near);
-    struct Case
-    {
-        EncounteredAgentInfo* agent;
-        QStringList said;
-    };
-    const Case cases[] = {
-        {far, {QStringLiteral("/opt/agents/ombTime/ombTime"), QStringLiteral("lone"), QStringLiteral("192.0.2.78")}},
-        {near, {QStringLiteral("/opt/agents/ombTime/ombTime"), QStringLiteral("this machine")}},
-    };
-    for (const Case& c : cases) {
-        messages.clear();
-        EXPECT_EQ(bridge->sendStartSystemAgentRequest(c.agent), OMB_FAILURE);
-        ASSERT_EQ(messages.size(), 1);
-        for (const QString& part : c.said)
-            EXPECT_TRUE(messages.first().contains(part)) << messages.first().toStdString();
+    for (EncounteredAgentInfo* agent : {far, near}) {
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "Cannot send start agent command for a peer on a machine that does not have a laucher");
+        EXPECT_EQ(bridge->sendStartSystemAgentRequest(agent), OMB_FAILURE);
     }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 
     // A launcher on this machine joins: the record of this machine under its name goes to it.
     ruvidevi_test::ChildProcess launcher;

@@ -320,12 +320,12 @@ TEST(InternalAgentController, StartsOnlyShippedAgentsWithoutConfirmation)
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
         return QFile::exists(agents.filePath("shipped-ran")) && QFile::exists(agents.filePath("foreign-ran"));
     }));
-    // A missing program starts nothing, and says so.
+    // A missing program starts nothing; the log says so, and nothing else.
     record->updateEncounteredAgentInfoCommandLine(config->agentInfo(), agents.filePath("clock/none") + " --name clock");
     refusals.clear();
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("clock/none\\\" not found\\.$")));
     EXPECT_FALSE(controller->startLocally(config, true));
-    ASSERT_EQ(refusals.size(), 1);
-    EXPECT_TRUE(refusals.at(0).at(0).toString().contains(QStringLiteral("does not exist")));
+    EXPECT_EQ(refusals.size(), 0);
     SystemViewInternalAgentController::setTrustedAgentsFolder(QString());
 }
 

@@ -3465,6 +3465,11 @@ TEST_F(SystemViewWindow, APartDraggedOutOfItsContainerGoesWhereItIsDropped)
     SystemViewBaseInstance* tank = named(QStringLiteral("tank"));
     ASSERT_TRUE(definitions && carPart && engine && tank && named(QStringLiteral("Tank")));
     ASSERT_EQ(engine->parentGroup(), carPart);
+    // (The import's container shows its content at a group's half scale: here at its own size.)
+    auto* imported = qobject_cast<SystemViewBaseResizableGroupInstance*>(definitions->parentGroup());
+    ASSERT_TRUE(imported);
+    imported->setcontentScale(1);
+    manager->fitInstanceToContent(imported);
     manager->fitViewportToInstance(definitions);
     QQuickItem* engineItem = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {

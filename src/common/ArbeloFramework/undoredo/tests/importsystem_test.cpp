@@ -393,7 +393,8 @@ TEST_F(ImportFixture, ContainerPlacementAndSize)
         ASSERT_TRUE(child);
         const QRectF inside = container->mapFromContent(child->geometry());
         EXPECT_NEAR(inside.left(), container->width() - inside.right(), 1e-6) << "centred across";
-        EXPECT_DOUBLE_EQ(inside.width(), child->width()) << "drawn at the size it had in its view";
+        EXPECT_DOUBLE_EQ(inside.width(), child->width() * container->contentScale()) << "drawn at the container's scale";
+        EXPECT_DOUBLE_EQ(container->contentScale(), 0.5) << "a group's usual scale";
         tops.append(inside.top());
         stack->undo();
     }
@@ -410,15 +411,15 @@ TEST_F(ImportFixture, ContainerPlacementAndSize)
     EXPECT_GT(container->width(), 400);
     EXPECT_GE(container->width(), content.right());
     EXPECT_GE(container->height(), content.bottom());
-    // At the sizes of its own view: 3000 apart across, the container more than that wide.
-    EXPECT_DOUBLE_EQ(container->contentScale(), 1);
-    EXPECT_GT(container->width(), 3000);
+    // At the container's half scale: 3000 apart across, the container more than half that wide.
+    EXPECT_DOUBLE_EQ(container->contentScale(), 0.5);
+    EXPECT_GT(container->width(), 1500);
     // Undone and done again, it keeps them.
     stack->undo();
     stack->redo();
     container = containers().value(0);
     ASSERT_TRUE(container);
-    EXPECT_DOUBLE_EQ(container->contentScale(), 1);
+    EXPECT_DOUBLE_EQ(container->contentScale(), 0.5);
 }
 
 TEST_F(ImportFixture, DirectImportAndGroupFilter)

@@ -2,6 +2,7 @@
 // document (library and views) exactly as after its first run and as before it; the handler's
 // instance operations group what one request needs in one undo step and push nothing for
 // unchanged values.
+#include <limits>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -320,6 +321,7 @@ TEST_F(InstanceCommandsFixture, EveryCommandRedoesAndUndoesExactly)
 
 TEST_F(InstanceCommandsFixture, UnchangedValuesMakeNoUndoStep)
 {
+    IO attribute(IOType::ATTRIBUTE, QStringLiteral("gain"), IOValueType::DOUBLE);
     a()->setcolor(SystemDocumentColor::BLUE);
     stack->clear();
     const QList<InstanceCommandCase> cases = {
@@ -339,7 +341,7 @@ TEST_F(InstanceCommandsFixture, UnchangedValuesMakeNoUndoStep)
         {"EmptyPostPaste", [&] { return new PostPasteInstancesCommand(view, {}); }},
         {"AttributeAgentIO", [&] { return new ClassInstanceAgentIOAddedCommand(a(), IOType::ATTRIBUTE, "x", IOValueType::BOOL, 0); }},
         {"IONameUnchanged", [&] { return new ClassInstanceUpdateIONameCommand(a(), input(), "in"); }},
-        {"RenamingNoToolIO", [&] { return new RenameToolInstanceSystemViewIO(tool(), nullptr, "z", QJsonObject{{"k", 5}}); }},
+        {"AttributeRemovedFromClass", [&] { return new ClassInstanceClassIORemovedCommand(a(), &attribute, 0); }},
     };
     for (const InstanceCommandCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -436,6 +438,12 @@ TEST_F(InstanceCommandsFixture, ZAndColourRulesOfTheHandler)
     stack->undo();
     EXPECT_EQ(inner()->z(), 3);
     stack->redo();
+    // A NaN z is a new value as any other: one step, undone back to the z before it.
+    handler->updateInstanceZ(inner(), std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(stack->count(), 2);
+    EXPECT_TRUE(std::isnan(inner()->z()));
+    stack->undo();
+    EXPECT_EQ(inner()->z(), 4);
 
     // The class's colour given to an instance following its class is a step that makes it its own.
     handler->updateInstanceColor(a(), cls()->color());

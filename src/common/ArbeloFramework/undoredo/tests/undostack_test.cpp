@@ -102,6 +102,24 @@ TEST_F(UndoStackFixture, AnEditThatChangesNothingKeepsWhatWaitsForRedo)
     EXPECT_FALSE(handler->hasChanges());
 }
 
+// A change outside the stack made while a command runs (a repair, a reaction to the network) keeps
+// the document changed, whatever the stack does afterwards, until it is saved.
+TEST_F(UndoStackFixture, AChangeOutsideTheStackDuringACommandStays)
+{
+    struct RaisingCommand : SystemDocumentUndoCommand {
+        void _redo() override { SystemDocumentHandler::instance()->sethasNonUndoableChanges(true); }
+        void _undo() override {}
+    };
+    ASSERT_FALSE(handler->hasNonUndoableChanges());
+    stack->push(new RaisingCommand);
+    EXPECT_TRUE(handler->hasNonUndoableChanges());
+    stack->undo();
+    EXPECT_TRUE(handler->hasNonUndoableChanges());
+    EXPECT_TRUE(handler->hasChanges());
+    handler->resetChangesCount();
+    EXPECT_FALSE(handler->hasChanges());
+}
+
 TEST_F(UndoStackFixture, LimitComesFromTheSettings)
 {
     EXPECT_EQ(ArbeloSettings::instance()->undoLimit(), 100);

@@ -11,6 +11,7 @@
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "documentedits_test_support.h"
+#include "systemview/systemviewmanager.h"
 #include "global/networkconfiguration.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "undoredo/systemdocument/library/snippet/snippetcommands.h"
@@ -404,6 +405,27 @@ TEST_F(ViewEditsFixture, DeletingAClassDeletesItsInstancesAndTheirLinks)
     EXPECT_EQ(mainView->getAllClassInstances().size(), 2);
     EXPECT_EQ(secondView->getAllClassInstances().size(), 1);
     EXPECT_EQ(mainView->links().size(), 1);
+}
+
+// An undo that removes the current view shows the first view left as a selection of a view shows
+// it: no appear animation, and fitted into the window a moment later.
+TEST_F(ViewEditsFixture, AViewShownAfterTheCurrentOneIsUndoneAwayIsFitted)
+{
+    SystemViewManager* manager = SystemViewManager::instance();
+    const QString copy = handler->duplicateSystemView(mainView);
+    SystemView* duplicate = document->getSystemViewForUUID(copy);
+    ASSERT_TRUE(duplicate);
+    document->setcurrentSystemView(duplicate);
+    QList<bool> animation;
+    QObject context;
+    QObject::connect(manager, &SystemViewManager::allowAppearAnimationChanged, &context,
+                     [&] { animation.append(manager->allowAppearAnimation()); });
+    QSignalSpy fits(manager, &SystemViewManager::fitAllInView);
+    stack->undo();
+    EXPECT_EQ(document->currentSystemView(), document->systemViews().constFirst());
+    EXPECT_EQ(animation, QList<bool>({false, true}));
+    EXPECT_TRUE(manager->allowAppearAnimation());
+    EXPECT_TRUE(fits.wait(1000));
 }
 
 TEST_F(ViewEditsFixture, ViewsAreCreatedDuplicatedRenamedAndDeleted)

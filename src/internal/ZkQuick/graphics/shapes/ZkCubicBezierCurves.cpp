@@ -541,10 +541,8 @@ void ZkAbstractTwoStrokesCubicBezierCurve::settriangulationScale(double scale)
 {
     if (!std::isfinite(scale) || scale <= 0)
         scale = 1;
-    if (zkStore(_triangulationScale, scale)) {
+    if (zkStore(_triangulationScale, scale))
         needToComputeVertices();
-        Q_EMIT triangulationScaleChanged();
-    }
 }
 
 int ZkAbstractTwoStrokesCubicBezierCurve::_segmentCount(const QPointF& p0, const QPointF& c1, const QPointF& c2,
@@ -793,13 +791,13 @@ ZkTwoStrokesCubicBezierCurve::ZkTwoStrokesCubicBezierCurve(QQuickItem* parent)
 
 void ZkTwoStrokesCubicBezierCurve::setstroke(const QColor& color)
 {
-    if (zkSetVertexColour(this, _stroke, color))
+    if (zkSetFlatColour(this, _stroke, color))
         Q_EMIT strokeChanged();
 }
 
 void ZkTwoStrokesCubicBezierCurve::setouterStroke(const QColor& color)
 {
-    if (zkSetVertexColour(this, _outerStroke, color))
+    if (zkSetFlatColour(this, _outerStroke, color))
         Q_EMIT outerStrokeChanged();
 }
 
@@ -809,11 +807,12 @@ QSGNode* ZkTwoStrokesCubicBezierCurve::updatePaintNode(QSGNode* oldNode, UpdateP
     if (!node) {
         node = new ZkTwoStrokesCubicBezierCurveNode;
         _needToUpdateGeometryNodes = true;
-    } else if (!_needToUpdateGeometryNodes) {
+    } else if (!_needToUpdateGeometryNodes && !_needToUpdateMaterials) {
         return node;
     }
-    // (The samples were given up after the last write: made again from the properties, which the
-    // GUI thread does not change while the scene graph synchronises.)
+    // (New materials are new vertex colours: the geometry is written again. The samples were given
+    // up after the last write: made again from the properties, which the GUI thread does not
+    // change while the scene graph synchronises.)
     if (_verticesReleased)
         _computeVertices();
     // (Both strokes in one geometry: the colours live in the vertices.)

@@ -233,8 +233,6 @@ class ZkAbstractTwoStrokesCubicBezierCurve : public ZkAbstractCubicBezierCurve
                    settriangulationNumberOfPixelsPerSegment NOTIFY triangulationNumberOfPixelsPerSegmentChanged)
     Q_PROPERTY(int triangulationMaximumNumberOfSegments READ triangulationMaximumNumberOfSegments WRITE
                    settriangulationMaximumNumberOfSegments NOTIFY triangulationMaximumNumberOfSegmentsChanged)
-    Q_PROPERTY(double triangulationScale READ triangulationScale WRITE settriangulationScale NOTIFY
-                   triangulationScaleChanged)
 
 public:
     static constexpr double DEFAULT_TRIANGULATION_NUMBER_OF_PIXELS_PER_SEGMENT = 6.0;
@@ -261,8 +259,9 @@ public:
     void settriangulationNumberOfPixelsPerSegment(double pixels);
     int triangulationMaximumNumberOfSegments() const { return _maximumSegments; }
     void settriangulationMaximumNumberOfSegments(int maximum);
+    // The scale on screen that the curve is sampled at (a C++ setting of the items that draw
+    // curves at a zoom of their own; not finite or not above 0: 1).
     double triangulationScale() const { return _triangulationScale; }
-    // (Not finite or not above 0: 1.)
     void settriangulationScale(double scale);
 
     bool contains(const QPointF& point) const override;
@@ -273,7 +272,6 @@ Q_SIGNALS:
     void outerStrokeWidthChanged();
     void triangulationNumberOfPixelsPerSegmentChanged();
     void triangulationMaximumNumberOfSegmentsChanged();
-    void triangulationScaleChanged();
 
 protected:
     void _computeVertices() override;

@@ -1,5 +1,5 @@
-// The snippet tool that the snippets plug-in brings (loaded by the plug-in manager from the plug-in,
-// compiled in here as a static plug-in): a snippet runs only where the document allows scripts,
+// The snippet tool's plug-in, beside the snippets plug-in (both loaded by the plug-in manager,
+// compiled in here as static plug-ins): a snippet runs only where the document allows scripts,
 // keeps the IOs that the document's links name until it claims them, and, on a real network (the
 // editor's agent and an agent of the library's test peers on the loopback device of a network
 // namespace of this suite), a built-in and a user snippet dragged from the snippets panel onto a
@@ -48,6 +48,7 @@
 #include "window/ui_window_test_support.h"
 
 Q_IMPORT_PLUGIN(SnippetsPlugin)
+Q_IMPORT_PLUGIN(SnippetToolFilePlugin)
 
 using ArbeloFrameworkTest::waitUntil;
 

@@ -10,6 +10,7 @@ ruvidevi_add_gtest(snippetsplug_tests
   SOURCES ${_framework}/tests/arbeloframework_test_main.cpp ${_tests}/snippetsplug_test.cpp
           ${_tests}/snippettool_test.cpp ${_framework}/tests/network_test_support.h
           ${CMAKE_CURRENT_LIST_DIR}/../snippets_plugin.cpp ${CMAKE_CURRENT_LIST_DIR}/../snippets_plugin.h
+          ${CMAKE_CURRENT_LIST_DIR}/../snippettool_plugin.cpp ${CMAKE_CURRENT_LIST_DIR}/../snippettool_plugin.h
   LIBS snippetsplug_core Qt6::Test Ruvidevi::test_support
   PROGRAMS publication_peer
   SERIAL XVFB LABELS plugins TIMEOUT 300)

@@ -366,6 +366,18 @@ TEST_F(RequirementsReader, APackageListedLaterGoesBetweenTheEarlierOnes)
     qDeleteAll(result.requirements);
 }
 
+// The package path of a requirement places it as it is stored, cleaned: no implied package for an
+// empty part.
+TEST_F(RequirementsReader, APackagePathWithEmptyPartsPlacesAsCleaned)
+{
+    const LibraryParsingResult result = H::parseLibraryPackagesAndRequirements(document.get(), array(R"([
+        {"uuid": "R1", "plugin": "ruvidevi_requirement", "name": "One", "package": "a::::b"},
+        {"uuid": "R2", "plugin": "ruvidevi_requirement", "name": "Two", "package": "::a::b::"}])"),
+                                                                               nullptr, "r");
+    EXPECT_EQ(fullNames(result.requirements), QStringList({"a", "a::b", "a::b::One", "a::b::Two"}));
+    qDeleteAll(result.requirements);
+}
+
 // --- The library object ------------------------------------------------------------------------------
 
 class LibraryObject : public DocumentTest

@@ -186,15 +186,15 @@ TEST(LibraryContainer, MovingAndRemovingClasses)
     packageFlags = {};
     EXPECT_FALSE(SystemDocumentHandler::instance()->canDeletePackage(library.rootPackage(), &packageFlags));
     EXPECT_EQ(int(packageFlags), 2);
-    // Only the instances of the current view count.
+    // The instances of every view count, not only those of the current view.
     SystemView* otherView = document.createAndAddSystemView("other", true);
     ASSERT_EQ(document.currentSystemView(), otherView);
     classFlags = {};
-    EXPECT_TRUE(SystemDocumentHandler::instance()->canDeleteClass(systemClass, &classFlags));
-    EXPECT_EQ(int(classFlags), 0);
+    EXPECT_FALSE(SystemDocumentHandler::instance()->canDeleteClass(systemClass, &classFlags));
+    EXPECT_EQ(int(classFlags), 4);
     packageFlags = {};
-    EXPECT_TRUE(SystemDocumentHandler::instance()->canDeletePackage(library.getPackageWithPath("new"), &packageFlags));
-    EXPECT_EQ(int(packageFlags), 0);
+    EXPECT_FALSE(SystemDocumentHandler::instance()->canDeletePackage(library.getPackageWithPath("new"), &packageFlags));
+    EXPECT_EQ(int(packageFlags), 8);
     document.setcurrentSystemView(view);
     EXPECT_FALSE(SystemDocumentHandler::instance()->canDeleteClass(systemClass));
     document.deleteSystemView(view);

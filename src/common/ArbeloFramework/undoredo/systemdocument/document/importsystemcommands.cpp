@@ -101,16 +101,13 @@ void importLibrarySection(SystemDocument* document, const QJsonObject& object, S
     repaired->insert(IMPORT_KEY_LIBRARY, library);
 }
 
-// Sizes the container around the instances and puts them in, then reads the links among them.
-// The instances keep the size they had in their own view (a content scale of 1), the container
-// growing around them: at a group's usual half scale, content that nests groups of its own (a
-// converted model's packages and parts) came out too small to read.
+// Sizes the container around the instances, at the content scale its tool gives it, and puts them
+// in, then reads the links among them.
 void importFillContainer(SystemView* view, SystemViewGroupToolInstance* container,
                          const QList<SystemViewBaseInstance*>& instances, const QJsonObject& firstView,
                          const QString& viewPath, bool named, SystemImportResult& result,
                          QList<JsonDocumentError>* errors)
 {
-    container->setcontentScale(1);
     const double topMargin = named ? 90 : 50;
     const double leftMargin = 50;
     const QRectF box = SystemViewBaseInstance::computeBoundingBox(instances);

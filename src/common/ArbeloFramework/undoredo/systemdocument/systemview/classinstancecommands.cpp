@@ -192,6 +192,9 @@ ClassInstanceClassIORemovedCommand::ClassInstanceClassIORemovedCommand(SystemVie
     , _name(io->name())
     , _index(index)
 {
+    // Instances show the inputs and outputs of their class only: an attribute takes no step.
+    if (!isShownKind(_type))
+        setObsolete(true);
 }
 
 void ClassInstanceClassIORemovedCommand::_redo()

@@ -173,7 +173,7 @@ ClassInstanceAgentIOAddedCommand::ClassInstanceAgentIOAddedCommand(SystemViewCla
     , _valueType(valueType)
     , _index(index)
 {
-    if (!ioCmdIsShownKind(_type) || _name.isEmpty() || _valueType == IOValueType::UNKNOWN)
+    if (!ioCmdIsShownKind(_type))
         setObsolete(true);
 }
 

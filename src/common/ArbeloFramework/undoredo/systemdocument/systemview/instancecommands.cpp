@@ -547,11 +547,9 @@ RenameToolInstanceSystemViewIO::RenameToolInstanceSystemViewIO(SystemViewToolIns
     , _previousData(instance->data())
     , _newData(data)
 {
-    // Without an IO there is nothing to rename: the command does nothing and takes no step.
-    if (!io) {
-        qWarning() << "Instance" << _instanceUuid << "has no system view io to rename to" << name;
+    Q_ASSERT_X(io, "RenameToolInstanceSystemViewIO", "io");
+    if (!io)
         _giveUp();
-    }
 }
 
 void RenameToolInstanceSystemViewIO::_performUndoAction(SystemView* view, SystemViewBaseInstance* instance)

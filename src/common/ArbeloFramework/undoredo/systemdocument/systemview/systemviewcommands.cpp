@@ -35,8 +35,9 @@ void s_systemviewcommands_safe_deleteSystemView(SystemDocument* document, System
     SystemViewManager::instance()->closeAllPalettes();
     s_systemviewcommands_disconnectEditor();
     document->deleteSystemView(systemView);
+    // The first view left is shown as a selection shows a view: no appear animation, fitted.
     if (document->hasSystemViews())
-        document->setcurrentSystemView(document->systemViews().constFirst());
+        SystemViewManager::instance()->doSelectSystemView(document->systemViews().constFirst());
 }
 
 namespace {

@@ -1,0 +1,1 @@
+#include "snippettool_plugin.h"
