@@ -20,8 +20,13 @@
 //                                       alone (STOP_AGENT with the uuid it entered with)
 //   join <channel>, leave <channel>     joins or leaves a channel
 //   shout <channel> <frame>...          shouts one message of text frames on a channel
+//   listen <channel>                    reports the messages shouted on a channel it joined
+//                                       ("HEARD <channel> <peer> <frame>...", a frame of
+//                                       unprintable bytes in hexadecimal after "0x")
+//   block <ms>                          keeps the library's network thread busy that long (the
+//                                       peer stays on the network, its library answers nothing)
 //   exit
-// Reports: "READY <uuid>", "AGENT_ENTERED <name>", "AGENT_EXITED <name>",
+// Reports: "READY <uuid>", "AGENT_ENTERED <name>", "AGENT_EXITED <name>", "HEARD ...",
 // "DEFINITION <name> <json on one line>", "STATE <name> <state>", "PEER <name> <command line>",
 // "INPUT <name> <value>" (data in hexadecimal, impulsion as "-"),
 // "CALLED <service> <caller> <token, - for none or empty> <name>=<value>..." (an absent text as
@@ -37,9 +42,12 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <chrono>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -168,9 +176,33 @@ void onAgentEvent(omb_agent_event_t event, const char *uuid, const char *name, c
     }
 }
 
-void onChannel(const char *event, const char *, const char *peerName, const char *, const char *,
-               zhash_t *headers, zmsg_t *, void *)
+std::mutex listenedMutex;
+std::set<std::string> listened;
+
+std::string frameText(zframe_t *frame)
 {
+    const std::string text(reinterpret_cast<const char *>(zframe_data(frame)), zframe_size(frame));
+    for (unsigned char c : text)
+        if (c < 0x20 || c >= 0x7f)
+            return "0x" + hexOf(text.data(), text.size());
+    return text;
+}
+
+void onChannel(const char *event, const char *, const char *peerName, const char *, const char *channel,
+               zhash_t *headers, zmsg_t *msg, void *)
+{
+    if (strcmp(event, "SHOUT") == 0 && channel && msg) {
+        {
+            std::lock_guard<std::mutex> guard(listenedMutex);
+            if (!listened.count(channel))
+                return;
+        }
+        std::string line = "HEARD " + std::string(channel) + " " + (peerName ? peerName : "");
+        for (zframe_t *f = zmsg_first(msg); f; f = zmsg_next(msg))
+            line += " " + frameText(f);
+        say(line);
+        return;
+    }
     if (strcmp(event, "ENTER") != 0 || !headers)
         return;
     const char *line = static_cast<const char *>(zhash_lookup(headers, "commandline"));
@@ -342,6 +374,16 @@ int main(int argc, char **argv)
             if (omb_channel_shout_zmsg(channel.c_str(), &msg) != OMB_SUCCESS)
                 say("SHOUT_FAILED " + channel);
             zmsg_destroy(&msg);
+        } else if (command == "listen") {
+            std::string channel;
+            words >> channel;
+            std::lock_guard<std::mutex> guard(listenedMutex);
+            listened.insert(channel);
+        } else if (command == "block") {
+            // a timer runs on the network thread
+            static int ms = 0;
+            words >> ms;
+            omb_timer_start(0, 1, [](int, void *) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }, nullptr);
         } else if (command == "stop_peer") {
             std::string agent;
             words >> agent;

@@ -199,10 +199,9 @@ std::string eventLine(const ombstorage::Uuid &id, int64_t timeUs, const std::str
     return line;
 }
 
-std::string recordEndLine(int64_t endMs, int64_t durationUs, const std::string &name)
+std::string recordEndLine(int64_t endMs, int64_t durationUs)
 {
-    const ombstorage::Blob text(name.begin(), name.end());
-    return eventLine(ombstorage::minTimeUuid(endMs), durationUs, "RECORD", "RECORD_END", 18, std::nullopt, text, true);
+    return eventLine(ombstorage::minTimeUuid(endMs), durationUs, "RECORD", "RECORD_END", 18, std::nullopt, std::nullopt, true);
 }
 
 namespace {

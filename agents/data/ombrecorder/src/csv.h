@@ -56,11 +56,11 @@ std::string eventLine(const ombstorage::Uuid &id, int64_t timeUs, const std::str
                       const std::optional<int64_t> &timestamp, const std::optional<ombstorage::Blob> &value, bool withData);
 
 // The line that ends an export, after the record's events: its uuid dates the record's end
-// (milliseconds since the epoch), its time is the record's duration, its value the record's name
-// ("RECORD;RECORD_END", kind 18). Import and the replay of files take it as the record's end and
-// name, not as an event; a reader that knows nothing of it keeps an event without value, of a kind
-// nothing replays, at the record's end.
-std::string recordEndLine(int64_t endMs, int64_t durationUs, const std::string &name);
+// (milliseconds since the epoch), its time is the record's duration ("RECORD;RECORD_END", kind 18,
+// no value). Import and the replay of files take it as the record's end, not as an event; a reader
+// that knows nothing of it keeps an event without value, of a kind nothing replays, at the
+// record's end.
+std::string recordEndLine(int64_t endMs, int64_t durationUs);
 
 // The payload an imported value field gives for a kind (nullopt: null).
 std::optional<ombstorage::Blob> importedValue(int kind, std::string_view field);

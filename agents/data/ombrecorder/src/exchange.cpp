@@ -175,14 +175,22 @@ ExportPage RecordExchange::exportRecord(const std::string &recordText, int32_t f
     }
     if (!readBucket)
         page.nextBucket = 0;
-    // The last page ends with the record's end and name, which none of its events carries: the
-    // record imported again lasts as long and is named alike.
+    // The last page ends with the record's end, which none of its events carries: the record
+    // imported again lasts as long. A page already full leaves it to one more page, beyond the
+    // record's last bucket (no event), from the end line's own uuid.
     if (record && page.nextUuid.empty()) {
         try {
             const Result r = session.execute(Statement(StatementId::RecSelectRecordForAppend, {*record}, ks));
-            if (!r.rows.empty() && std::holds_alternative<Date>(r.at(0, "end_date")) && std::holds_alternative<int64_t>(r.at(0, "duration_us")))
-                lines.push_back(csv::recordEndLine(instantMs(r.at(0, "end_date"), r.at(0, "end_time")),
-                                                   valueOr<int64_t>(r.at(0, "duration_us")), valueOr<std::string>(r.at(0, "name"))));
+            if (!r.rows.empty() && std::holds_alternative<Date>(r.at(0, "end_date")) && std::holds_alternative<int64_t>(r.at(0, "duration_us"))) {
+                const std::string end = csv::recordEndLine(instantMs(r.at(0, "end_date"), r.at(0, "end_time")),
+                                                           valueOr<int64_t>(r.at(0, "duration_us")));
+                if (lines.size() < pageLines) {
+                    lines.push_back(end);
+                } else {
+                    page.nextBucket = maxBucket + 1;
+                    page.nextUuid = end.substr(0, end.find(';'));
+                }
+            }
         } catch (const StorageError &e) {
             omb_log(OMB_LOG_ERROR, kExportFunction, "Cassandra error %s", e.what());
         }
@@ -256,12 +264,10 @@ RecordExchange::ImportResult RecordExchange::importEvents(const Uuid &record, co
         }
         const csv::LineEvent &e = std::get<csv::LineEvent>(read);
         if (e.kind == kRecordEnd) {
-            // The end and name of the exported record: no event.
+            // The end of the exported record: no event.
             last = e.id;
             result.durationUs = e.timeUs;
             result.ended = true;
-            if (e.value && !e.value->empty())
-                result.name = csv::decodeValue(*e.value);
             continue;
         }
         EventRow row;
@@ -312,8 +318,7 @@ std::string RecordExchange::importRecord(const std::string &name, bool isRaw, co
     const ImportResult result = importEvents(id, content, 0);
     if (!result.accepted)
         return "";
-    // An export names its record in its last line.
-    const std::string recordName = result.name.value_or(name);
+    const std::string &recordName = name;
     if (result.failed) {
         // A record missing some of its lines is not reported as imported: what was stored goes.
         omb_log(OMB_LOG_ERROR, function, "Import of \"%s\" refused: %zu of its %zu lines could not be stored", recordName.c_str(),
@@ -376,8 +381,6 @@ std::string RecordExchange::append(const std::string &recordText, const std::str
     }
     if (!result.accepted && !result.ended)
         return id->text();
-    if (result.name && !m_store.rename(*id, *result.name))
-        return "";
     int32_t startDate = valueOr<Date>(row.at(0, "start_date")).days, endDate = valueOr<Date>(row.at(0, "end_date")).days;
     int64_t startTime = valueOr<TimeOfDay>(row.at(0, "start_time")).nanoseconds,
             endTime = valueOr<TimeOfDay>(row.at(0, "end_time")).nanoseconds;

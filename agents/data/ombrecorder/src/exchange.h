@@ -68,7 +68,6 @@ private:
         size_t accepted = 0;
         size_t failed = 0;      // accepted lines the store refused
         bool ended = false;     // the chunk ends with the record's end line
-        std::optional<std::string> name;   // the name that line gives
     };
     ImportResult importEvents(const Uuid &record, const std::string &content, int32_t bucket);
 

@@ -74,7 +74,6 @@ void print_usage()
     printf("--time_to_live : set lifetime (in second) of data at the creation of the keyspace (default : 0, time_to_live disabled)\n");
     printf("--database folder : folder of the embedded record store, one file per keyspace (when --cassandra is not given)\n");
     printf("--csv_folder folder : folder of the CSV files that load_file may open (default: the working folder)\n");
-    printf("--snmp path : status file where the version and a heartbeat are written (must exist)\n");
     printf("\nRecorder specific options\n");
     printf("--redundancy : enable redundancy between multiple instances of ombRecorder\n");
     printf("--permanent : set the hour of the end of exploitation day (format: HH:MM)\n");
@@ -182,8 +181,7 @@ void shoutContext();
 
 void runRecord(const Request &r)
 {
-    const Uuid id = recorder->startRecord(r.text(0), r.text(2));
-    shoutContext();
+    const Uuid id = recorder->startRecord(r.text(0), r.text(2));   // the context shouted as it starts
     omb_service_arg_t *out = nullptr;
     omb_service_args_add_string(&out, id.text().c_str());
     reply(r.callerUuid, "record_uuid", out, r.token);
@@ -223,11 +221,8 @@ void runStop(const Request &r)
         omb_log(OMB_LOG_ERROR, "stop_recording_callback", "It is forbidden to stop the current record while in 'permanent' mode");
         return;
     }
-    const bool wasRecording = recorder->recording();
-    recorder->stopRecord(r.callerUuid, r.token);
+    recorder->stopRecord(r.callerUuid, r.token);   // the context (the record's uuid in it) shouted as it stops
     recorder->clearCurrentRecord();
-    if (wasRecording)
-        shoutContext();
 }
 
 void runDelete(const Request &r)
@@ -513,10 +508,8 @@ void startPermanentRecord(int, void *keep)
     char name[32];
     strftime(name, sizeof name, "%d/%m/%Y:%H:%M:%S", &tm);
     const int delay = rotationDelaySeconds(permanentHour, permanentMinute, tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec);
-    if (!recorder->recording() || status != ElectionWinner || !keep) {
+    if (!recorder->recording() || status != ElectionWinner || !keep)
         recorder->startRecord(name, kPermanentTag);   // stops the running one first
-        shoutContext();
-    }
     omb_log(OMB_LOG_DEBUG, "start_permanent_record", "Starting timer : %i seconds\n", delay);
     armRotation(static_cast<size_t>(delay) * 1000, false);
 }
@@ -1018,7 +1011,7 @@ int main(int argc, char **argv)
                            printf("Self test ended successfuly\n");
                            return 0;
                        }});
-    if (ExitStatus status = parseOptions(argc, argv, options, print_usage))
+    if (ExitStatus status = parseOptions(argc, argv, options, print_usage, usageAndStopOnBadOptions(1)))
         return *status;
     if (const char *password = getenv(kPasswordVariable); password && cassandraPassword.empty()) {
         cassandraPassword = password;
@@ -1105,6 +1098,12 @@ int main(int argc, char **argv)
     omb_output_create("replay_progress", OMB_DOUBLE_T, nullptr, 0);
     declareReplayServices();
     recorder = std::make_unique<Recorder>(filters, store.get(), actor.get(), bucketSize);
+    // A leader tells the others of every record it starts or stops (nothing is shouted on a
+    // stopped network, at the end).
+    recorder->onRecordStartedOrStopped([] {
+        if (status == ElectionWinner && omb_is_started())
+            shoutContext();
+    });
     omb_observe_agent_events(agentEventObserver, nullptr);
     replayer = std::make_unique<Replayer>(store.get(), timestampedReplay, csvFolder);
     if (store) {
@@ -1162,9 +1161,6 @@ int main(int argc, char **argv)
         actor->kill();
         while (!actor->isEmpty())
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const DatabaseActor::Counters c = actor->counters();
-        omb_log(OMB_LOG_INFO, "main", "%llu rows written, %llu failed, %llu lost", static_cast<unsigned long long>(c.written),
-                static_cast<unsigned long long>(c.failed), static_cast<unsigned long long>(c.lost));
     }
     omb_log(OMB_LOG_DEBUG, "main", "Stop actors");
     replayer->shutdown(false);   // the unload asked for above runs first

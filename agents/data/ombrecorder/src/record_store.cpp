@@ -157,9 +157,8 @@ bool RecordStore::endRecord(const Uuid &id, int64_t endTimeNs, int32_t endDate, 
         m_session->execute(Statement(StatementId::RecEndRecord,
                                      {TimeOfDay{endTimeNs}, Date{endDate}, durationUs, maxBucket, id}, m_keyspace));
         return true;
-    } catch (const StorageError &e) {
-        omb_log(OMB_LOG_ERROR, "stopRecord", "Error trying to update the record table: %s", e.what());
-        return false;
+    } catch (const StorageError &) {
+        return false;   // (the end of a record is not checked)
     }
 }
 
@@ -350,6 +349,12 @@ void DatabaseActor::rename(const Uuid &record, const std::string &name)
     post({Command::Rename, record, {}, {}, name});
 }
 void DatabaseActor::kill() { post({Command::Kill, {}, {}, {}, {}}); }
+void DatabaseActor::runInTurn(std::function<void()> job)
+{
+    Command command{Command::Job, {}, {}, {}, {}};
+    command.job = std::move(job);
+    post(std::move(command));
+}
 
 bool DatabaseActor::isEmpty() const
 {
@@ -425,6 +430,9 @@ void DatabaseActor::run()
                 break;
             case Command::Rename:
                 m_store.rename(c.record, c.name);
+                break;
+            case Command::Job:
+                c.job();
                 break;
             case Command::Sync: {
                 std::lock_guard lock(m_mutex);

@@ -131,6 +131,9 @@ public:
     void append(EventRow row);
     void flush();
     void rename(const Uuid &record, const std::string &name);
+    // Runs a job on the actor's thread in its turn among the commands (dropped once the actor has
+    // ended).
+    void runInTurn(std::function<void()> job);
     // Waits until the commands posted before it were handled (a rename asked for before reads back
     // done); false at once when the actor has ended.
     bool sync();
@@ -146,12 +149,13 @@ public:
 private:
     struct Command
     {
-        enum Kind { Start, End, Flush, Rename, Sync, Kill } kind;
+        enum Kind { Start, End, Flush, Rename, Sync, Job, Kill } kind;
         Uuid record;
         std::optional<std::string> caller, token;
         std::string name;
         size_t rowsBefore = 0;      // rows appended before the command
         uint64_t sync = 0;          // Sync: its number
+        std::function<void()> job = {};   // Job
     };
     // False when the actor has ended (the command is dropped).
     bool post(Command command);

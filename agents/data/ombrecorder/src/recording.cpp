@@ -354,9 +354,13 @@ void Recorder::agentEvent(omb_agent_event_t event, const char *uuidText, const c
         break;
     }
     case OMB_AGENT_UPDATED_MAPPING: {
+        // The library holds a mapping of the agent while the last one it sent is not empty.
+        if (data)
+            m_mapped.insert(uuid);
+        else
+            m_mapped.erase(uuid);
         if (isIgnoredPeer(uuid) || !data)
             return;
-        m_announcedMappings.insert(name);   // the library holds a mapping of the agent
         if (JsonDocument mapping = JsonDocument::parse(data))
             saveMapping(name, std::move(mapping));
         break;
@@ -368,6 +372,7 @@ void Recorder::agentEvent(omb_agent_event_t event, const char *uuidText, const c
         break;
     case OMB_AGENT_EXITED:
         m_present.erase(uuid);
+        m_mapped.erase(uuid);
         if (m_recording) {
             if (!m_paused)
                 advanceTime();
@@ -520,25 +525,22 @@ Uuid Recorder::startRecord(const std::string &name, const std::string &tag)
         // The snapshot of the network: the agents present, their definitions and mappings.
         std::vector<Row> entered, definitions, mappings;
         std::set<std::string> names;
+        // Every agent the library holds both a definition and a mapping of: its entry, and once
+        // per name the documents kept of it (a document not kept is told, and has no row).
         for (const auto &[uuid, agent] : m_present) {
-            if (isIgnoredPeer(uuid))
+            if (isIgnoredPeer(uuid) || !m_mapped.count(uuid))
                 continue;
-            // An agent the library knows whose document the recorder could not keep: its rows
-            // would be wrong, it is left out of the snapshot.
-            auto definition = m_definitions.find(agent);
-            if (definition == m_definitions.end()) {
-                if (names.insert(agent).second)
-                    omb_log(OMB_LOG_FATAL, "startRecord",
-                            "Remote agent %s listed in ruvidevi model but no definition has been received from it.", agent.c_str());
-                continue;
-            }
             entered.push_back({agent, "ENTERED", kAgentPresence, textBlob(uuid), std::nullopt});
             if (!names.insert(agent).second)
                 continue;
-            definitions.push_back({agent, "DEFINITION", kDefinition, textBlob(definition->second.text()), std::nullopt});
+            if (auto definition = m_definitions.find(agent); definition != m_definitions.end())
+                definitions.push_back({agent, "DEFINITION", kDefinition, textBlob(definition->second.text()), std::nullopt});
+            else
+                omb_log(OMB_LOG_FATAL, "startRecord",
+                        "Remote agent %s listed in ruvidevi model but no definition has been received from it.", agent.c_str());
             if (auto mapping = m_mappings.find(agent); mapping != m_mappings.end())
                 mappings.push_back({agent, "MAPPING", kMapping, textBlob(mapping->second.text()), std::nullopt});
-            else if (m_announcedMappings.count(agent))
+            else
                 omb_log(OMB_LOG_FATAL, "startRecord",
                         "Remote agent %s listed in ruvidevi model but no mapping has been received from it.", agent.c_str());
         }
@@ -550,6 +552,8 @@ Uuid Recorder::startRecord(const std::string &name, const std::string &tag)
     }
     m_recording = true;
     m_paused = false;
+    if (m_told)
+        m_told();
     omb_output_set_double("record_progress", 0);
     if (m_progressTimer <= 0)
         m_progressTimer = omb_timer_start(50, 0, progressTimer, this);
@@ -587,13 +591,26 @@ void Recorder::stopRecord(const std::optional<std::string> &caller, const std::o
     int32_t date = 0;
     dateTimeNow(timeNs, date);
     if (m_store) {
-        int32_t maxBucket = m_eventCounter / m_bucketSize;
-        if (m_adopted)
-            maxBucket = m_store->highestBucketFrom(m_current, maxBucket);
-        m_store->endRecord(m_current, timeNs, date, m_timeUs, maxBucket);
+        // The record row's end is written in the database actor's turn, before the record's last
+        // rows: the stop does not wait for it, and what becomes of it is not checked.
+        RecordStore *store = m_store;
+        const Uuid record = m_current;
+        const int32_t counted = m_eventCounter / m_bucketSize;
+        const bool adopted = m_adopted;
+        const int64_t durationUs = m_timeUs;
+        auto update = [=] {
+            const int32_t maxBucket = adopted ? store->highestBucketFrom(record, counted) : counted;
+            store->endRecord(record, timeNs, date, durationUs, maxBucket);
+        };
+        if (m_actor)
+            m_actor->runInTurn(update);
+        else
+            update();
     }
     if (m_actor)
         m_actor->endRecord(caller, token);
+    if (m_told)
+        m_told();
     omb_log(OMB_LOG_INFO, "stopRecord", "Stop recording (ending record with UUID %s)", m_current.text().c_str());
 }
 
@@ -654,9 +671,6 @@ void Recorder::adoptRecord(bool recording, const Uuid &record)
             }
         m_lastClock = std::chrono::steady_clock::now();
         m_paused = false;
-        if (m_progressTimer <= 0)
-            m_progressTimer = omb_timer_start(50, 0, progressTimer, this);
-        omb_log(OMB_LOG_INFO, "zyreIncoming", "Recording into the record %s of the leader", record.text().c_str());
     } else if (!recording && m_recording) {
         if (m_actor)
             m_actor->endRecord();

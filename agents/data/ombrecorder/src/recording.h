@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -94,6 +95,9 @@ public:
     // record, timed from that record's start.
     void adoptRecord(bool recording, const Uuid &record);
     void storeBlob(const std::string &caller, const char *name, const void *content, size_t size, const char *recordUuid);
+    // Called once a record has started, and once one has stopped (a record that replaces a running
+    // one: first for the stop, then for the start), the state already changed.
+    void onRecordStartedOrStopped(std::function<void()> told) { m_told = std::move(told); }
     // Mappings rebuilt from the inputs after new filters.
     void remapInputs();
     // Joins every channel that has a rule in some section.
@@ -144,10 +148,11 @@ private:
     std::set<std::string> m_storedSections;
     std::map<std::string, JsonDocument> m_definitions;   // by agent name
     std::map<std::string, JsonDocument> m_mappings;
-    std::set<std::string> m_announcedMappings;            // agents whose library sent a mapping
+    std::set<std::string> m_mapped;                       // uuids of the agents the library holds a mapping of
     std::map<std::string, std::string> m_present;        // agent uuid -> name
     std::set<std::string> m_editors, m_recorders;        // agent uuids
     std::deque<std::pair<Recorder *, std::string>> m_inputAgents;   // observer data of the inputs
+    std::function<void()> m_told;
 };
 
 } // namespace ombrecorder

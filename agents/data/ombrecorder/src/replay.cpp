@@ -188,7 +188,8 @@ std::string Replayer::confinedPath(const std::string &folder, const std::string 
     }
     const std::string real = resolved, base = root;
     if (!(base == "/" || (real.size() > base.size() && real.compare(0, base.size(), base) == 0 && real[base.size()] == '/'))) {
-        why = "It is outside the folder of the CSV files (" + base + ")";
+        why = "It is outside the folder of the CSV files (" + base + "): put the file there, or start the recorder with "
+              "--csv_folder and the folder of the file";
         return "";
     }
     struct stat st;
@@ -203,14 +204,13 @@ std::string Replayer::confinedPath(const std::string &folder, const std::string 
 
 void Replayer::loadRecord(const std::string &record, const std::string &caller, const std::string &token, double begin, double end)
 {
-    const auto id = Uuid::parse(record);
-    if (!id || !m_store) {
-        omb_log(OMB_LOG_ERROR, "load_callback", "'%s' is not a record uuid: nothing is loaded", record.c_str());
-        return;
-    }
+    if (!m_store)
+        return;   // (the service exists only with a store)
+    // A text that is no uuid names no record: the nil uuid, which no record has, is loaded (empty).
+    const Uuid id = Uuid::parse(record).value_or(Uuid{});
     m_load->post([=, this] {
         doUnload(caller, token);
-        doLoadRecord(*id, caller, token, begin, end);
+        doLoadRecord(id, caller, token, begin, end);
     });
 }
 
@@ -283,8 +283,10 @@ void Replayer::setSpeed(double speed)
     std::lock_guard<std::mutex> guard(m_state);
     if (!m_replay)
         return;
-    if (!(speed > 0) || !std::isfinite(speed)) {
-        omb_log(OMB_LOG_WARN, "speed_callback", "Replay speed %f refused: it must be a positive number", speed);
+    // A negative speed would take the progress backwards, one not finite has no whole number of
+    // microseconds: both are refused.
+    if (!(speed >= 0) || !std::isfinite(speed)) {
+        omb_log(OMB_LOG_WARN, "speed_callback", "Replay speed %f refused: it must be a number of 0 or more", speed);
         return;
     }
     m_replay->speed = speed;

@@ -167,14 +167,44 @@ TEST_F(Exchange, ExportPagesImportAndExportAgain)
     const std::string some = exchange->records("RAW,demo");
     EXPECT_NE(all.find("\"tag\":\"other\""), std::string::npos);
     EXPECT_EQ(some.find("\"tag\":\"other\""), std::string::npos) << some;
-    EXPECT_NE(some.find("{\"uuid\":\"" + imported + "\",\"name\":\"rec\",\"start_date\":\""), std::string::npos) << some;
+    EXPECT_NE(some.find("{\"uuid\":\"" + imported + "\",\"name\":\"copy\",\"start_date\":\""), std::string::npos) << some;
     EXPECT_NE(some.find("\"end_date\":\"2024-10-04 00:00:00.000\",\"duration_us\":24998,\"tag\":\"RAW\"}"), std::string::npos) << some;
 }
 
+// The record's end line is one of the page's lines: a page the events fill leaves it to one page
+// more, which holds it alone (a line without value: an export carries no name).
+TEST_F(Exchange, TheEndLineKeepsThePageWithinItsLines)
+{
+    const Uuid id = makeRecord(3, 100);   // the snapshot's markers and three events
+    const auto linesOf = [](const std::string &content) {
+        std::vector<std::string> lines;
+        for (size_t pos = 0; pos < content.size();) {   // (a quoted value holds a line feed)
+            const size_t eol = csv::findEol(content, pos);
+            lines.push_back(content.substr(pos, eol == std::string::npos ? std::string::npos : eol - pos));
+            pos = eol == std::string::npos ? content.size() : csv::nextLine(content, eol);
+        }
+        return lines;
+    };
+    const ExportPage full = exchange->exportRecord(id.text(), 0, "", -1, true, true, 6);
+    ASSERT_EQ(linesOf(full.content).size(), 6u) << full.content;
+    ASSERT_FALSE(full.nextUuid.empty());
+    const ExportPage last = exchange->exportRecord(id.text(), full.nextBucket, full.nextUuid, -1, false, true, 6);
+    const auto end = linesOf(last.content);
+    ASSERT_EQ(end.size(), 1u) << last.content;
+    EXPECT_EQ(end[0], full.nextUuid + ";3;RECORD;RECORD_END;18;;");
+    EXPECT_TRUE(last.nextUuid.empty());
+    // One line more: the end line on the same page.
+    const ExportPage whole = exchange->exportRecord(id.text(), 0, "", -1, true, true, 7);
+    EXPECT_EQ(linesOf(whole.content).size(), 7u);
+    EXPECT_EQ(linesOf(whole.content).back(), end[0]);
+    EXPECT_TRUE(whole.nextUuid.empty());
+}
+
 // A record that ran on after its last event, exported and imported again (whole, or as an import
-// and appends, as the editor sends a file), keeps its duration, its end and its name, whatever the
-// name the import was given; a CSV text without the record's end line is named and ended as before.
-TEST_F(Exchange, AnExportImportedAgainKeepsTheRecordsDurationAndName)
+// and appends, as the editor sends a file), keeps its duration and its end; it takes the name the
+// import is given, and an append does not rename it. A CSV text without the record's end line
+// ends at its last event.
+TEST_F(Exchange, AnExportImportedAgainKeepsTheRecordsDurationAndEnd)
 {
     const Uuid id = makeRecord(30, 100);   // events up to 39 us, then 12.483 s long, ending in 2052
     const std::string name = "Morning run: 12/05 \"a;b\"";
@@ -191,7 +221,7 @@ TEST_F(Exchange, AnExportImportedAgainKeepsTheRecordsDurationAndName)
     const auto expectKept = [&](const std::string &record, const char *how) {
         ASSERT_TRUE(Uuid::parse(record)) << how;
         const Result r = row(record);
-        EXPECT_EQ(valueOr<std::string>(r.at(0, "name")), name) << how;
+        EXPECT_EQ(valueOr<std::string>(r.at(0, "name")), "the file") << how;
         EXPECT_EQ(valueOr<int64_t>(r.at(0, "duration_us")), 12483000) << how;
         EXPECT_EQ(valueOr<Date>(r.at(0, "end_date")).days, 30000) << how;
         EXPECT_EQ(valueOr<TimeOfDay>(r.at(0, "end_time")).nanoseconds, 3723456000000) << how;
@@ -202,12 +232,12 @@ TEST_F(Exchange, AnExportImportedAgainKeepsTheRecordsDurationAndName)
     // The editor's blocks: the first lines imported, the others appended, the end line alone last.
     const size_t cut = content.find('\n', content.size() / 2), endLine = content.rfind('\n');
     const std::string first = exchange->importRecord("the file", true, "", content.substr(0, cut));
-    EXPECT_EQ(valueOr<std::string>(row(first).at(0, "name")), "the file");
     EXPECT_EQ(exchange->append(first, content.substr(cut + 1, endLine - cut - 1)), first);
     EXPECT_EQ(exchange->append(first, content.substr(endLine + 1) + "\n"), first);
     expectKept(first, "imported and appended");
 
-    // Without its end line: the name given, the end and duration of the last event.
+    EXPECT_EQ(content.substr(endLine + 1).find(name), std::string::npos) << content.substr(endLine + 1);
+    // Without its end line: the end and duration of the last event.
     const std::string bare = exchange->importRecord("the file", true, "", content.substr(0, endLine));
     EXPECT_EQ(valueOr<std::string>(row(bare).at(0, "name")), "the file");
     EXPECT_EQ(valueOr<int64_t>(row(bare).at(0, "duration_us")), 39);

@@ -36,10 +36,12 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
         {{"--version"}, 0, "4.0.6\n"},
         // the self test runs at once: the options after it are not read
         {{"--test", "--nosuch", "--version"}, 0, "Self test mode\nSelf test ended successfuly\n"},
-        {{"--help"}, 1, "--record_bucket_size : size of the record bucket (default : 50000)"},
-        {{"-n", "rec"}, 1, "Usage example: ombRecorder --verbose --device en0 --port 31520 --cassandra "},
-        {{"--nosuch"}, 1, "To white-list an output add in file +agent_name.output_name"},
-        {{"--name"}, 1, "\nCassandra options\n"},
+        {{"--help"}, 1, "--record_bucket_size : size of the record bucket (default : 50000)", "--snmp"},
+        // a bad option prints the usage text alone and ends with status 1; a stray word is passed over
+        {{"-n", "rec"}, 1, "Usage example: ombRecorder --verbose --device en0 --port 31520 --cassandra ", "ombRecorder:"},
+        {{"--nosuch"}, 1, "To white-list an output add in file +agent_name.output_name", "unknown option"},
+        {{"--name"}, 1, "\nCassandra options\n", "needs a value"},
+        {{"stray", "words", "--version"}, 0, "4.0.6\n"},
         // --permanent is refused only when a part is missing; it needs a store (no time to live
         // given is no warning, a time to live of 0 is one)
         {{"--permanent", "10"}, 1, "Could not parse end of exploitation hour, aborting ..."},
@@ -64,7 +66,8 @@ TEST(RecorderCommandLine, OptionsThatEndTheProgram)
          "INFO;db_actor_new;Connected to the record store in " + home.path() + "/records."},
         {{"--device", "lo", "--database", ""}, 1, "option '--database' needs a path"},
         {{"--help"}, 1, "", "Documentation"},
-        {{"--device", "lo", "--database"}, 1, "ombRecorder: option '--database' needs a value"},
+        {{"--device", "lo", "--database"}, 1, "--hwm : high water marks (HWM) for the publish/subscribe sockets (default : 10000)\n",
+         "ombRecorder: option"},
     };
     for (const Case &c : cases) {
         const RunResult r = runProgram(kRecorder, c.args, env);
@@ -422,11 +425,9 @@ TEST_F(RecorderRun, ARecordWhoseRowsTheStoreRefusesStillEnds)
                              "DEBUG;main;Load stopped$", "DEBUG;main;Export destroyed$", "DEBUG;main;Clean actors memory$",
                              "DEBUG;main;Play destroyed$", "DEBUG;main;Load destroyed$", "DEBUG;main;DB destroyed$"})
         EXPECT_NE(recorder.findLine(line, 0ms, &at), "") << line << "\n" << recorder.dump();
-    const std::string counts = recorder.findLine("rows written, [1-9][0-9]* failed, 0 lost", 0ms);
-    EXPECT_NE(counts, "") << recorder.dump();
-    // each refused row is told
-    const size_t failed = std::stoul(counts.substr(counts.find("written, ") + 9));
-    EXPECT_EQ(recorder.count("WARNING;flushFifoNow;Insert failed: "), failed) << counts;
+    // each refused row is told (the 49 values among them); the stop tells no counts
+    EXPECT_GE(recorder.count("WARNING;flushFifoNow;Insert failed: "), 49u) << recorder.dump();
+    EXPECT_EQ(recorder.findLine("rows written, [0-9]+ failed", 0ms), "") << recorder.dump();
     const Result records = recordRows();
     ASSERT_EQ(records.rows.size(), 1u);
     EXPECT_EQ(valueOr<std::string>(records.at(0, "name")), "doomed");

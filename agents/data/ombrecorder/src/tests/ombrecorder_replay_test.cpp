@@ -190,7 +190,7 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
     EXPECT_NE(exported.find("next_uuid= content=" + oneLine), std::string::npos) << exported << "\n" << oneLine;
     const std::string csvFile = home.write("record.csv", content);
 
-    // Imported as a new record: the same values at the same times, the same duration and name.
+    // Imported as a new record: the same values at the same times, the same duration; the name given.
     const std::string imported = ask("Recorder import t4 string:copy bool:true string:demo file:" + csvFile,
                                      "^CALLED record_uuid Recorder t4 uuid=");
     const std::string copy = after(imported, "uuid=");
@@ -199,7 +199,7 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
     ASSERT_EQ(copied.size(), 8u);
     for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ(copied[i].time, original[i].time);
-    EXPECT_NE(ask("Recorder get_records t5 string:demo", "^CALLED records Recorder t5 records_list=.*\"uuid\":\"" + copy + "\",\"name\":\"source\""), "");
+    EXPECT_NE(ask("Recorder get_records t5 string:demo", "^CALLED records Recorder t5 records_list=.*\"uuid\":\"" + copy + "\",\"name\":\"copy\""), "");
     EXPECT_EQ(recordDurationUs(home.file("db"), copy), durationUs);
 
     // The real plant leaves: what the watcher records now comes from the replayed one.
@@ -411,8 +411,10 @@ TEST_F(ReplayRun, AStopOrderForAReplayedAgentStopsThatAgentAlone)
 }
 
 // "play" asked for while the load still waits for an agent running at load time to know the
-// replayed ones (here a stopped process that never answers): the replay is running at once, and
-// its clock starts when the load is ready, so that every value is played in its time.
+// replayed ones (here an agent whose library answers nothing for 30 s, while its peer stays on the
+// network: it would hold the load for as long, and for good if it never came back): the replay is
+// running at once, the load is ready after 10 s all the same, and the replay's clock starts then,
+// so that every value is played in its time.
 TEST_F(ReplayRun, APlayAskedForWhileTheLoadWaitsStartsOnceItIsReady)
 {
     home.write("mill.csv", millRecord(4, 300000).content);
@@ -421,7 +423,7 @@ TEST_F(ReplayRun, APlayAskedForWhileTheLoadWaitsStartsOnceItIsReady)
     sleeper.start(kProbe, {"--device", "lo", "--port", port, "--name", "sleeper"});
     ASSERT_NE(ctl.findLine("^AGENT_ENTERED sleeper", 10s), "") << sleeper.dump();
     std::this_thread::sleep_for(1s);   // the recorder knows it too
-    sleeper.sendSignal(SIGSTOP);
+    sleeper.writeLine("block 30000");
 
     ctl.writeLine("callargs Offline load_file l1 string:mill.csv");
     ASSERT_NE(ctl.findLine("^AGENT_ENTERED mill", 10s), "") << recorder.dump();
@@ -437,7 +439,73 @@ TEST_F(ReplayRun, APlayAskedForWhileTheLoadWaitsStartsOnceItIsReady)
     for (int i = 1; i <= 4; ++i)
         EXPECT_NE(ctl.findLine("^INPUT got " + std::to_string(i) + "$", 5s, &from), "") << i << ctl.dump() << recorder.dump();
     EXPECT_NE(ctl.findLine("^CALLED replay_ended Offline -", 5s, &played), "") << ctl.dump() << recorder.dump();
-    sleeper.sendSignal(SIGCONT);
+    EXPECT_NE(recorder.findLine("Some agents that were online at init do not know our replayed agents yet", 0ms), "");
+    EXPECT_EQ(ctl.findLine("^AGENT_EXITED sleeper", 0ms), "") << "the agent that did not answer left the network";
+    stop(recorder);
+}
+
+// A load of a text that names no record unloads the replay loaded and loads the record of the nil
+// uuid, which no record has: an empty replay. A speed of 0 holds the replay where it is; a
+// negative or an infinite one, or no number, is refused.
+TEST_F(ReplayRun, ALoadOfNoRecordAndSpeedsOfZeroAndLess)
+{
+    home.write("mill.csv", millRecord(4, 300000).content);
+    startRecorder(recorder, "Recorder", {"--database", home.file("db"), "--csv_folder", home.path()});
+    ASSERT_NE(ask("Recorder load_file l1 string:mill.csv", "^CALLED loaded Recorder l1 record_uuid=mill.csv ", 20s), "")
+        << recorder.dump();
+    ctl.writeLine("callargs Recorder speed - double:0");
+    ctl.writeLine("callargs Recorder play -");
+    std::this_thread::sleep_for(600ms);
+    EXPECT_NE(ask("Recorder get_context g1", "^CALLED context Recorder g1 id=mill.csv .* progress=0\\.0+ speed=0\\.0+ running=true "), "")
+        << ctl.dump() << recorder.dump();
+    for (const char *speed : {"-1", "inf", "nan"})
+        ctl.writeLine(std::string("callargs Recorder speed - double:") + speed);
+    EXPECT_NE(ask("Recorder get_context g2", "^CALLED context Recorder g2 id=mill.csv .* speed=0\\.0+ "), "") << ctl.dump();
+    std::this_thread::sleep_for(200ms);   // the recorder's log lines come by another pipe
+    EXPECT_EQ(recorder.count("WARNING;speed_callback;Replay speed .* refused: it must be a number of 0 or more$"), 3u) << recorder.dump();
+
+    EXPECT_NE(ask("Recorder load l2 string:not-a-uuid double:0 double:0", "^CALLED unloaded Recorder l2$"), "") << recorder.dump();
+    EXPECT_NE(ctl.findLine("^CALLED loaded Recorder l2 record_uuid=00000000-0000-0000-0000-000000000000 start_date=1970-01-01 00:00:00 "
+                           "duration=0\\.0+ agents_list=\\[\\]$", 10s, &from), "")
+        << ctl.dump() << recorder.dump();
+    EXPECT_NE(recorder.findLine("WARNING;loadActor;No record found for loading$", 0ms), "") << recorder.dump();
+    EXPECT_NE(ask("Recorder get_context g3", "^CALLED context Recorder g3 id=00000000-0000-0000-0000-000000000000 "), "");
+    stop(recorder);
+}
+
+// A leader tells the others of every record it starts and stops, with the record's uuid: a record
+// that replaces a running one is told as the stop of the one (flag 0 and its uuid), then the start
+// of the other; the stop asked for, with the uuid of the record it stops.
+TEST_F(ReplayRun, ALeaderTellsTheStartAndStopOfEveryRecord)
+{
+    startRecorder(recorder, "Recorder", {"--database", home.file("db"), "--redundancy"});
+    ASSERT_NE(recorder.findLine("Context is initiated", 15s), "") << recorder.dump();   // it leads, and has told so
+    ctl.writeLine("listen Recorder");
+    ctl.writeLine("join Recorder");
+    std::this_thread::sleep_for(1s);
+    const std::string first = after(ask("Recorder record t1 string:one string:p string:t", "^CALLED record_uuid Recorder t1 uuid="), "uuid=");
+    const std::string second = after(ask("Recorder record t2 string:two string:p string:t", "^CALLED record_uuid Recorder t2 uuid="), "uuid=");
+    ASSERT_TRUE(Uuid::parse(first) && Uuid::parse(second)) << recorder.dump();
+    ASSERT_NE(ask("Recorder stop_recording t3", "^CALLED recording_stopped Recorder t3"), "") << recorder.dump();
+    size_t heard = 0;
+    for (const std::string &context : {"0x01 " + first, "0x00 " + first, "0x01 " + second, "0x00 " + second})
+        EXPECT_NE(ctl.findLine("^HEARD Recorder Recorder " + context + "$", 5s, &heard), "") << context << "\n" << ctl.dump();
+    EXPECT_EQ(ctl.findLine("^HEARD Recorder Recorder ", 0ms, &heard), "") << ctl.dump();
+    stop(recorder);
+}
+
+// A redundant recorder without a store that takes a context from a peer writes nothing and says
+// nothing of it: no progress published (it has no "record_progress" output).
+TEST_F(ReplayRun, AnOfflineRecorderTakingAContextSaysNothing)
+{
+    startRecorder(recorder, "Recorder", {"--redundancy"});
+    ctl.writeLine("join Recorder");
+    std::this_thread::sleep_for(1s);
+    ctl.writeLine("shout Recorder 1 " + makeTimeUuid().text());
+    ASSERT_NE(recorder.findLine("INFO;zyreIncoming;Context received$", 10s), "") << recorder.dump();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(recorder.count("record_progress"), 0u) << recorder.dump();
+    EXPECT_EQ(recorder.count("Recording into"), 0u) << recorder.dump();
     stop(recorder);
 }
 
@@ -588,10 +656,11 @@ TEST_F(ReplayRun, RedundantRecorderTakesOver)
     startSecondRecorder(a, b, leader, follower);
     ASSERT_NE(leader, nullptr) << a.dump() << b.dump();
     AgentProcess &first = *leader, &second = *follower;
+    size_t seen = second.lines().size();
     const std::string started = ask("Recorder record t1 string:kept string:p string:t", "^CALLED record_uuid Recorder t1 uuid=");
     ASSERT_NE(started, "");
     const std::string record = after(started, "uuid=");
-    EXPECT_NE(second.findLine("Recording into the record " + record + " of the leader"), "") << second.dump();
+    EXPECT_NE(second.findLine("INFO;zyreIncoming;Context received$", 10s, &seen), "") << second.dump();
     plant.writeLine("write count 1");
     std::this_thread::sleep_for(1500ms);   // written once a second
 
@@ -655,10 +724,11 @@ TEST_F(ReplayRun, AFollowerThatStopsLeavesTheRecordRunning)
     AgentProcess *leader = nullptr, *follower = nullptr;
     startSecondRecorder(a, b, leader, follower);
     ASSERT_NE(leader, nullptr) << a.dump() << b.dump();
+    size_t seen = follower->lines().size();
     const std::string started = ask("Recorder record t1 string:led string:p string:t", "^CALLED record_uuid Recorder t1 uuid=");
     ASSERT_NE(started, "");
     const std::string record = after(started, "uuid=");
-    ASSERT_NE(follower->findLine("Recording into the record " + record + " of the leader"), "") << follower->dump();
+    ASSERT_NE(follower->findLine("INFO;zyreIncoming;Context received$", 10s, &seen), "") << follower->dump();
     stop(*follower);
     EXPECT_EQ(recordEndDate(home.file("db"), record), std::nullopt) << follower->dump();
     ASSERT_NE(ask("Recorder stop_recording t2", "^CALLED recording_stopped Recorder t2"), "") << leader->dump();

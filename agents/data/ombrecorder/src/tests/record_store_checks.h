@@ -148,7 +148,7 @@ inline void checkExchange(const std::function<std::unique_ptr<Session>()> &open,
     ASSERT_TRUE(Uuid::parse(id));
     // (an export ends with the record's end line)
     EXPECT_EQ(exchange.exportRecord(id, 0, "", -1, false, true).content,
-              lines + "\n" + csv::recordEndLine(uuidMilliseconds(*Uuid::parse(ids[4])), 310, "imported"));
+              lines + "\n" + csv::recordEndLine(uuidMilliseconds(*Uuid::parse(ids[4])), 310));
     EXPECT_NE(exchange.records("live").find("\"uuid\":\"" + id + "\",\"name\":\"imported\""), std::string::npos);
 
     const Uuid r1 = makeTimeUuid(), r2 = makeTimeUuid();

@@ -126,6 +126,25 @@ TEST(PermanentRotation, DelayToTheNextDay)
         EXPECT_EQ(rotationDelaySeconds(c.hour, c.minute, c.now), c.delay) << c.hour << ":" << c.minute << " at " << c.now;
 }
 
+// Passes statements on to the embedded store, refusing the end of a record's row.
+class RefusingTheEnd : public ombstorage::Session
+{
+public:
+    explicit RefusingTheEnd(std::unique_ptr<Session> inner) : m_inner(std::move(inner)) {}
+    Result execute(const Statement &s) override
+    {
+        if (s.id == StatementId::RecEndRecord)
+            throw StorageError("refused");
+        return m_inner->execute(s);
+    }
+    void executeBatch(const std::vector<Statement> &statements) override { m_inner->executeBatch(statements); }
+    std::vector<std::string> keyspaces() override { return m_inner->keyspaces(); }
+    std::vector<std::string> tables(const std::string &k) override { return m_inner->tables(k); }
+
+private:
+    std::unique_ptr<Session> m_inner;
+};
+
 // A recorder on an embedded store of its own (no network): the rows of a record read back once
 // the database actor has written them all.
 struct RecorderOnStore
@@ -136,12 +155,15 @@ struct RecorderOnStore
     std::unique_ptr<DatabaseActor> actor;
     std::unique_ptr<Recorder> recorder;
 
-    explicit RecorderOnStore(const std::string &keyspace)
+    explicit RecorderOnStore(const std::string &keyspace, bool refuseTheEnd = false)
     {
         std::string pattern = "/tmp/recording-XXXXXX";
         folder = mkdtemp(pattern.data()) ? pattern : "";
         filters.clear();
-        store = std::make_unique<RecordStore>(openSqliteSession(folder + "/db"), keyspace, 1, 0);
+        std::unique_ptr<ombstorage::Session> session = openSqliteSession(folder + "/db");
+        if (refuseTheEnd)
+            session = std::make_unique<RefusingTheEnd>(std::move(session));
+        store = std::make_unique<RecordStore>(std::move(session), keyspace, 1, 0);
         EXPECT_TRUE(store->prepare(filters.sections()));
         actor = std::make_unique<DatabaseActor>(*store, nullptr);
         recorder = std::make_unique<Recorder>(filters, store.get(), actor.get(), 50000);
@@ -162,9 +184,9 @@ struct RecorderOnStore
     }
 };
 
-// A record's snapshot holds the agents present with the documents kept of them; an agent whose
-// definition, or whose mapping the library announced, could not be kept is said in a FATAL line
-// and its rows are not made up.
+// A record's snapshot holds every agent the library has both a definition and a mapping of: its
+// entry, and the documents kept of it; a document the recorder could not keep is said in a FATAL
+// line and its row is not made up. An agent without a mapping is not in it.
 TEST(Recording, TheSnapshotSaysWhichAgentsHaveNoDocumentKept)
 {
     char pattern[] = "/tmp/snapshot-XXXXXX";
@@ -175,18 +197,23 @@ TEST(Recording, TheSnapshotSaysWhichAgentsHaveNoDocumentKept)
         RecorderOnStore on("snap");
         Recorder &recorder = *on.recorder;
         const char *definition = R"({"definition": {"name": "plain", "outputs": [{"name": "o", "type": "INTEGER"}]}})";
+        const char *mapping = R"({"mappings": []})";
         recorder.agentEvent(OMB_AGENT_ENTERED, "U1", "ghost", "{not json");
+        recorder.agentEvent(OMB_AGENT_UPDATED_MAPPING, "U1", "ghost", mapping);
         recorder.agentEvent(OMB_AGENT_ENTERED, "U2", "plain", definition);
         recorder.agentEvent(OMB_AGENT_UPDATED_MAPPING, "U2", "plain", "{not json either");
         recorder.agentEvent(OMB_AGENT_ENTERED, "U3", "quiet", R"({"definition": {"name": "quiet"}})");   // no mapping at all
+        recorder.agentEvent(OMB_AGENT_ENTERED, "U4", "emptied", R"({"definition": {"name": "emptied"}})");
+        recorder.agentEvent(OMB_AGENT_UPDATED_MAPPING, "U4", "emptied", mapping);
+        recorder.agentEvent(OMB_AGENT_UPDATED_MAPPING, "U4", "emptied", nullptr);   // its mapping became empty
         const Uuid record = recorder.startRecord("snap", "t");
         recorder.stopRecord(std::nullopt, std::nullopt);
         const Result rows = on.rows(record);
         std::vector<std::string> snapshot;
         for (size_t i = 0; i < rows.rows.size(); ++i)
             snapshot.push_back(valueOr<std::string>(rows.at(i, "agent")) + " " + valueOr<std::string>(rows.at(i, "source")));
-        EXPECT_EQ(snapshot, (std::vector<std::string>{"SNAPSHOT SNAPSHOT_BEGIN", "plain ENTERED", "quiet ENTERED", "plain DEFINITION",
-                                                      "quiet DEFINITION", "SNAPSHOT SNAPSHOT_END"}));
+        EXPECT_EQ(snapshot, (std::vector<std::string>{"SNAPSHOT SNAPSHOT_BEGIN", "ghost ENTERED", "plain ENTERED", "plain DEFINITION",
+                                                      "ghost MAPPING", "SNAPSHOT SNAPSHOT_END"}));
     }
     omb_log_set_file(false, nullptr);
     std::ifstream in(log);
@@ -196,6 +223,31 @@ TEST(Recording, TheSnapshotSaysWhichAgentsHaveNoDocumentKept)
     EXPECT_NE(text.find("FATAL;startRecord;Remote agent plain listed in ruvidevi model but no mapping has been received from it."),
               std::string::npos) << text;
     EXPECT_EQ(text.find("Remote agent quiet"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Remote agent emptied"), std::string::npos) << text;
+    std::filesystem::remove_all(pattern);
+}
+
+// The end of a record's row is written in the database actor's turn and not checked: a store that
+// refuses it says nothing of it, and the record's rows are written all the same.
+TEST(Recording, TheEndOfARecordsRowIsNotChecked)
+{
+    char pattern[] = "/tmp/recordend-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::string log = std::string(pattern) + "/recorder.log";
+    omb_log_set_file(true, log.c_str());
+    size_t rowCount = 0;
+    {
+        RecorderOnStore on("ended", true);
+        const Uuid record = on.recorder->startRecord("ended", "t");
+        on.recorder->stopRecord(std::nullopt, std::nullopt);
+        rowCount = on.rows(record).rows.size();
+    }
+    omb_log_set_file(false, nullptr);
+    EXPECT_EQ(rowCount, 2u);   // the snapshot's markers
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Stop recording (ending record with UUID"), std::string::npos) << text;
+    EXPECT_EQ(text.find("record table"), std::string::npos) << text;
     std::filesystem::remove_all(pattern);
 }
 

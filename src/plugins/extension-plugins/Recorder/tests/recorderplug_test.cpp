@@ -1156,11 +1156,11 @@ TEST_F(RecorderDocument, TheRealRecorderRecordsListsExportsImportsReplaysAndDele
     ASSERT_TRUE(waitUntil([&] { return !recorder->isDownloadingRecord(); }, 60000));
     EXPECT_EQ(chunks.count(), 3);
     EXPECT_EQ(recorder->exportingProgress(), 100);
-    // The file's lines, then the recorder's line of the record's end (its duration and name).
+    // The file's lines, then the recorder's line of the record's end (its duration).
     QList<QByteArray> exportedLines = RecorderTest::csvLines(content);
     const QList<QByteArray> written = RecorderTest::csvLines(readAll(exported));
     ASSERT_FALSE(written.isEmpty());
-    EXPECT_TRUE(written.last().endsWith(";" + QByteArray::number(1000 + 24996 * 40) + ";RECORD;RECORD_END;18;;big"))
+    EXPECT_TRUE(written.last().endsWith(";" + QByteArray::number(1000 + 24996 * 40) + ";RECORD;RECORD_END;18;;"))
         << written.last().toStdString();
     exportedLines << written.last();
     EXPECT_EQ(written, exportedLines);
