@@ -15,6 +15,7 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewinternalagentcontroller.h"
 #include "document/system/systemviewlink.h"
 #include "document/system/systemviewrootinstance.h"
 #include "document/systemdocument.h"
@@ -82,6 +83,8 @@ SystemViewManager::SystemViewManager(QObject* parent)
         connect(this, signal, this, [this] { _viewBeingShown = false; });
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
             &SystemViewManager::isConnectedChanged);
+    connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
+            &SystemViewManager::tellOfAgentsNotSeen);
     // Told once, in the application window: the agents' secrets cannot be saved.
     connect(AgentSecrets::instance(), &AgentSecrets::notKept, this, [this](const QString& message) {
         Q_EMIT openFileErrorPopup(tr("Secrets are not saved"), message);
@@ -115,8 +118,6 @@ void SystemViewManager::startAllAgents()
 {
     if (!isConnected()) {
         qWarning() << "Can't start all agents: Arbelo is not connected";
-        // (The user asked: the window tells them too.)
-        Q_EMIT agentStartRefused(tr("Can't start all agents: Arbelo is not connected"));
         return;
     }
     SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
@@ -149,6 +150,45 @@ void SystemViewManager::refuseAgentStart(const QString& reason)
         Q_EMIT agentStartRefused(reason);
     else if (!_gatheredRefusals.contains(reason))
         _gatheredRefusals.append(reason);
+}
+
+void SystemViewManager::tellOfAgentsNotSeen()
+{
+    NetworkConfiguration* network = NetworkConfiguration::instance();
+    SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
+    if (!network->isConnected() || !view)
+        return;
+    const bool secured = network->isConnectionSecured();
+    QStringList unseen;
+    for (SystemViewClassInstance* instance : view->getAllAgentInstances()) {
+        auto* controller = instance ? qobject_cast<SystemViewInternalAgentController*>(instance->controller()) : nullptr;
+        if (!controller || !instance->isAgent())
+            continue;
+        for (SystemViewInternalAgentConfig* config : controller->configs()) {
+            if (!config || !config->isOnLocalMachine())
+                continue;
+            const auto process = SystemViewInternalAgentController::runningLocalProcess(config->commandLine());
+            if (process.id != 0 && process.secured != secured) {
+                unseen << instance->name();
+                break;
+            }
+        }
+    }
+    if (unseen.isEmpty())
+        return;
+    unseen.sort();
+    const QString names = unseen.join(QStringLiteral(", "));
+    const QString message =
+        secured ? tr("Security is on: Arbelo sees only agents that run with security. These agents run on this machine "
+                     "without security, so Arbelo cannot see them and their boxes stay grey: %1.\nThey are not started "
+                     "again; stop them, or turn Security off to see them.")
+                      .arg(names)
+                : tr("Security is off: Arbelo cannot see agents that run with security. These agents run on this "
+                     "machine with security, so their boxes stay grey: %1.\nThey are not started again; stop them, "
+                     "or turn Security on to see them.")
+                      .arg(names);
+    qWarning().noquote() << message;
+    Q_EMIT agentsNotSeen(message);
 }
 
 void SystemViewManager::stopAllAgents()

@@ -181,6 +181,10 @@ public:
     // An agent was not started: the user is told why (agentStartRefused). While all agents start,
     // the reasons are gathered into one message, sent once all were asked to start.
     void refuseAgentStart(const QString& reason);
+    // Once connected: the agents of the current view that run on this machine but that the
+    // editor cannot see (with security while its connection has none, or the other way round),
+    // named in `agentsNotSeen`.
+    void tellOfAgentsNotSeen();
 
     // The instance objects of a JSON array in the order the conflict check of a paste walks them:
     // by their "name" (QString's comparison; a missing name sorts as empty).
@@ -470,7 +474,6 @@ public:
     };
     static ConflictingInstances s_conflictingInstances(SystemView* view, Library* library, const QJsonArray& instances);
     // The rectangle that instance objects ("x", "y", "width" and "height") take together.
-    static QRectF s_instancesBox(const QJsonArray& instances);
 
     // The extension windows opened on an instance: code generation, the library (only when the
     // instance allows it) and the conflicts of one of its running agents. Null arguments do nothing.
@@ -578,6 +581,7 @@ Q_SIGNALS:
     void canNotDeleteSelection();
     // An agent of the document was not started on this machine; the message says why.
     void agentStartRefused(QString message);
+    void agentsNotSeen(QString message);
     void cancelUpdateInstanceIsAgent(SystemViewClassInstance* instance);
     void canNotUpdateInstanceIsAgent(SystemViewClassInstance* instance, QString message);
     void conflictsInUpdateInstanceIsAgent(SystemViewClassInstance* instanceToMarkAsAgent, QJsonObject willBeRenamed,

@@ -45,6 +45,87 @@ void addStandingFor(SystemViewBaseLink* link, QSet<SystemViewLink*>& links)
         qWarning() << "Invalid link" << link;
 }
 
+// The uuids of the instances of a copied sub-tree, the nested ones too.
+void collectUuids(const QJsonArray& instances, QSet<QString>& uuids)
+{
+    for (const QJsonValue& value : instances) {
+        const QJsonObject object = value.toObject();
+        uuids.insert(object.value(QStringLiteral("uuid")).toString());
+        collectUuids(object.value(QStringLiteral("children")).toArray(), uuids);
+    }
+}
+
+// The IO of `view` that one end of a copied link names, with its instance.
+SystemViewBaseIO* linkEndIO(SystemView* view, const QJsonObject& link, bool source)
+{
+    using L = SystemViewBaseLink;
+    SystemViewBaseInstance* instance =
+        view->getInstanceByUuid(link.value(source ? L::JSON_KEY_SOURCE : L::JSON_KEY_DESTINATION).toString());
+    const QJsonObject io = link.value(source ? L::JSON_KEY_SOURCE_IO : L::JSON_KEY_DESTINATION_IO).toObject();
+    bool ok = false;
+    const int subType = SystemViewIOSubType::instance()->enumFromKey(io.value(L::JSON_KEY_IO_TYPE).toString(), &ok);
+    if (!instance || !ok)
+        return nullptr;
+    return instance->getIO(SystemViewIOSubType::Value(subType),
+                           ArbeloUtils::cleanIOName(io.value(L::JSON_KEY_IO_NAME).toString()), true);
+}
+
+// Whether a link between a copy and an instance that was not copied would take the place of a link
+// that instance holds: its IO holds one link at a time (an observer's, a splitter's input), or one
+// link per kind of value (a wildcard) and already has one of that kind. `copiedType` is the value
+// type of the copy's end (unknown when its original is gone).
+bool wouldDisplaceALink(SystemView* view, SystemViewBaseIO* kept, IOValueType::Value copiedType, bool typeKnown)
+{
+    if (!kept->hasLinks())
+        return false;
+    if (kept->valueType() == IOValueType::WILDCARD_SINGLE_MAPPING)
+        return true;
+    if (kept->valueType() != IOValueType::WILDCARD)
+        return false;
+    if (!typeKnown)
+        return true;
+    const auto accumulates = [](IOValueType::Value type) {
+        return type == IOValueType::TRIGGER || type == IOValueType::IMPULSION;
+    };
+    for (SystemViewLink* link : view->getLinksForInstanceIO(kept)) {
+        SystemViewBaseIO* far = link->sourceIO() == kept ? link->destinationIO() : link->sourceIO();
+        if (!far)
+            continue;
+        const IOValueType::Value type = far->valueType();
+        if (!(accumulates(type) && accumulates(copiedType)) && type == copiedType)
+            return true;
+    }
+    return false;
+}
+
+// The links of a copied sub-tree that its copies can take in `view`: a link to an instance that
+// was not copied is left out where it would take the place of one of that instance's links (the
+// copy of an agent linked to an observer is not linked to the same observer, which shows one
+// source).
+QJsonArray linksTheCopiesCanTake(SystemView* view, const QJsonObject& subTree)
+{
+    QSet<QString> copied;
+    collectUuids(subTree.value(QStringLiteral("children")).toArray(), copied);
+    QJsonArray kept;
+    for (const QJsonValue& value : subTree.value(QStringLiteral("links")).toArray()) {
+        const QJsonObject link = value.toObject();
+        const bool sourceCopied = copied.contains(link.value(SystemViewBaseLink::JSON_KEY_SOURCE).toString());
+        const bool destinationCopied = copied.contains(link.value(SystemViewBaseLink::JSON_KEY_DESTINATION).toString());
+        if (sourceCopied != destinationCopied) {
+            SystemViewBaseIO* outside = linkEndIO(view, link, !sourceCopied);
+            SystemViewBaseIO* original = linkEndIO(view, link, sourceCopied);
+            if (outside
+                && wouldDisplaceALink(view, outside, original ? original->valueType() : IOValueType::UNKNOWN, original)) {
+                qInfo() << "The copy is not linked to" << outside->name()
+                        << "of an instance that was not copied: it holds a link of that kind already";
+                continue;
+            }
+        }
+        kept.append(value);
+    }
+    return kept;
+}
+
 } // namespace
 
 void SystemViewManager::setcopyLinksMode(int mode)
@@ -183,22 +264,6 @@ bool SystemViewManager::addSubTreeFromJsonAt(QQuickItem* rootItem, double x, dou
         qWarning() << "No group to paste into";
         return false;
     }
-    // Never into one of the instances copied (the mouse still over them after the copy): beside
-    // them, in their group.
-    const QJsonArray pasted = subTree.value(QStringLiteral("children")).toArray();
-    QSet<QString> originals;
-    for (const QJsonValue& value : pasted)
-        originals.insert(value.toObject().value(QStringLiteral("uuid")).toString());
-    for (SystemViewBaseGroupInstance* group = placement.group; group; group = group->parentGroup()) {
-        if (originals.contains(group->uuid()) && group->parentGroup()) {
-            placement.group = group->parentGroup();
-            placement.position = placement.group->mapFromSystem(x, y);
-        }
-    }
-    // Clear of the instances already there (under the mouse over its originals, the copies hid them).
-    const QRectF box = s_instancesBox(pasted);
-    placement.position =
-        placement.group->freePositionFor(box.size(), placement.position, keepInsideAreaFor(placement), nullptr);
     if (conflicts.containsAgents) {
         if (SystemViewBaseInstance* agent = s_nearestAgent(placement.group))
             conflicts.willBeUntoggled << agent->name();
@@ -219,24 +284,12 @@ bool SystemViewManager::forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* p
         qWarning() << "forceAddSubTreeFromJsonAt: nothing to paste, or no group of the current view to paste into";
         return false;
     }
+    QJsonObject pasted = subTree;
+    if (pasted.contains(QStringLiteral("links")))
+        pasted.insert(QStringLiteral("links"), linksTheCopiesCanTake(view, subTree));
     const auto area =
-        SystemDocumentHandler::instance()->createLinksAndInstancesFromJson(view, parentGroup, positionInParent, subTree);
+        SystemDocumentHandler::instance()->createLinksAndInstancesFromJson(view, parentGroup, positionInParent, pasted);
     return emitCreatedArea(area.scale, area.area);
-}
-
-QRectF SystemViewManager::s_instancesBox(const QJsonArray& instances)
-{
-    QRectF box;
-    for (const QJsonValue& value : instances) {
-        const QJsonObject object = value.toObject();
-        const auto number = [&object](const char* key) {
-            const double read = object.value(QLatin1String(key)).toDouble();
-            return std::isfinite(read) ? read : 0.0;
-        };
-        const QRectF geometry(number("x"), number("y"), std::max(number("width"), 1.0), std::max(number("height"), 1.0));
-        box = box.isNull() ? geometry : box.united(geometry);
-    }
-    return box;
 }
 
 SystemViewManager::ConflictingInstances SystemViewManager::s_conflictingInstances(SystemView* view, Library* library,
@@ -321,7 +374,8 @@ void SystemViewManager::paste(QQuickWindow* window)
     } else {
         return;
     }
-    // (what was copied stays to be pasted again)
+    // A copy is pasted once: copy again to paste it again.
+    clearPaste();
     clearSelection();
 }
 

@@ -1106,13 +1106,13 @@ TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfThei
     ASSERT_EQ(view->rootInstance()->instances().size(), 4);
     EXPECT_EQ(view->links().size(), 2);
     EXPECT_EQ(stack->count(), 1) << "one undo step";
-    EXPECT_TRUE(manager->canPasteInstances()) << "kept to be pasted again";
-    EXPECT_EQ(manager->numberOfInstancesToPaste(), 2);
+    EXPECT_FALSE(manager->canPasteInstances()) << "pasted once: copy again to paste again";
+    EXPECT_EQ(manager->numberOfInstancesToPaste(), 0);
     EXPECT_EQ(manager->selectedInstancesCount(), 0);
     SystemViewBaseInstance* pastedA = view->rootInstance()->instances().at(2);
     SystemViewBaseInstance* pastedB = view->rootInstance()->instances().at(3);
-    // Under the mouse, moved as little as the pair needs to lie clear of A and B.
-    EXPECT_LT(QLineF(pastedA->position(), under).length(), 100) << "under the mouse";
+    // At the mouse, placed as the pair was.
+    EXPECT_LT(QLineF(pastedA->position(), under).length(), 1) << "at the mouse";
     for (SystemViewBaseInstance* pasted : {pastedA, pastedB}) {
         for (SystemViewBaseInstance* original : {static_cast<SystemViewBaseInstance*>(a), static_cast<SystemViewBaseInstance*>(b)})
             EXPECT_FALSE(pasted->geometry().intersects(original->geometry())) << "a copy lies over " << original->name().toStdString();
@@ -1305,11 +1305,11 @@ TEST_F(SystemViewWindow, ConflictPopupsAskBeforeAgentsAreRenamed)
     EXPECT_EQ(json(), named);
 }
 
-// An agent pasted with the mouse over a running agent lands in the view beside it, never inside
+// An agent pasted with the mouse over a running agent lands in the group around it, never inside
 // it: a running agent takes no agent, and the paste does not ask to unmark it (confirmed, that
 // made the running agent a plain group while it ran). Asked to paste into it all the same (a
 // question answered after its agent started), nothing is made.
-TEST_F(SystemViewWindow, AnAgentPastedOverARunningAgentLandsBesideIt)
+TEST_F(SystemViewWindow, AnAgentPastedOverARunningAgentGoesIntoTheGroupAroundIt)
 {
     ASSERT_TRUE(XTestInput::available());
     handler->updateInstanceIsAgent(a, true);
@@ -1571,6 +1571,61 @@ TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
         EXPECT_EQ(json(), before) << "one undo takes the paste away";
         labels.removeIf([](const auto& label) { return label.value().endsWith('\''); });
     }
+}
+
+// Two linked agents copied with the rubber band, which also takes the link from the second one to
+// a splitter left out of the copy: the copies are linked to each other, and the splitter, whose
+// input holds one link, keeps the one it had (as an observer keeps the one source it shows).
+TEST_F(SystemViewWindow, CopiesAreNotLinkedIntoAToolThatHoldsOneLinkAndWasNotCopied)
+{
+    ASSERT_TRUE(XTestInput::available());
+    handler->updateInstanceIsAgent(a, true);
+    handler->updateInstanceIsAgent(b, true);
+    BaseArbeloSystemViewToolPlugin* plugin =
+        PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
+    ASSERT_TRUE(plugin);
+    const QRectF pair = a->geometry().united(b->geometry()).adjusted(-20, -20, 20, 20);
+    auto* splitter = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(handler->createInstanceFromPlugin(
+        view, view->rootInstance(), QPointF(pair.right() + 60, b->y()), false, plugin, false, QJsonObject())));
+    ASSERT_TRUE(splitter);
+    SystemViewBaseIO* splitterIn = splitter->getIO(SystemViewIOSubType::INPUT, QStringLiteral("input"), false);
+    ASSERT_TRUE(splitterIn);
+    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(manager->createLink(b, io(b, "out"), splitter, splitterIn));
+    manager->setcopyLinksMode(SystemViewManager::COPY_SELECTED_LINKS);
+    stack->clear();
+    plane->zoomTo(0.8);
+    plane->centerOnPosition(pair.center().x() + 60, pair.center().y());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instanceItem(splitter->name()) && drawnLinks().size() == 2; }));
+    const QPoint from = plane->mapFromPlane(pair.left(), pair.top()).toPoint();
+    const QPoint to = plane->mapFromPlane(pair.right(), pair.bottom()).toPoint();
+    ASSERT_TRUE(QRect(0, 0, window->width(), window->height()).contains(QRect(from, to)));
+    drag(window.get(), from, to, Qt::ShiftModifier);
+    ASSERT_EQ(manager->selectedInstancesCount(), 2);
+    ASSERT_EQ(manager->selectedLinks().size(), 2) << "the band touches the link to the splitter";
+    manager->copy();
+
+    auto* pastePopup = window->findChild<QObject*>(QStringLiteral("conflictsAddSubtreeFromJsonAt"));
+    ASSERT_TRUE(pastePopup);
+    XTestInput::moveTo(window.get(), QPoint(200, 500));
+    manager->paste(window.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pastePopup->property("opened").toBool(); }));
+    QQuickItem* continueButton = pastePopup->findChild<QQuickItem*>(QStringLiteral("continueButton"));
+    ASSERT_TRUE(continueButton);
+    xClick(window.get(), continueButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rootInstance()->instances().size() == 5; }));
+    auto* copyA = qobject_cast<SystemViewClassInstance*>(view->getAgentByName(QStringLiteral("A_1")));
+    auto* copyB = qobject_cast<SystemViewClassInstance*>(view->getAgentByName(QStringLiteral("B_1")));
+    ASSERT_TRUE(copyA && copyB);
+    EXPECT_TRUE(view->getLink(copyA, io(copyA, "out"), copyB, io(copyB, "in"))) << "the copies keep their link";
+    const QList<SystemViewLink*> intoSplitter = view->getLinksForInstanceIO(splitterIn);
+    ASSERT_EQ(intoSplitter.size(), 1);
+    EXPECT_EQ(intoSplitter.first()->source(), b) << "the splitter keeps its own source";
+    EXPECT_TRUE(view->getLinksForInstanceIO(io(copyB, "out")).isEmpty());
+    EXPECT_EQ(view->links().size(), 3);
+    EXPECT_EQ(stack->count(), 1) << "one undo step";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnLinks().size() == 3; }));
+    grab(QStringLiteral("systemview_copies_not_linked_into_the_splitter"));
 }
 
 // The manager's refusals show as message boxes with the reason; "OK", Return, Enter and Escape
