@@ -213,8 +213,10 @@ void SystemViewManager::cut()
         Q_EMIT canNotCutSelection();
         return;
     }
-    copy();
+    setnumberOfInstancesToPaste(selected.size());
+    _pasteBuffer = _exportCurrentSelection();
     deleteSelection();
+    Q_EMIT canPasteInstancesChanged();
 }
 
 void SystemViewManager::setnumberOfInstancesToPaste(qsizetype value)
