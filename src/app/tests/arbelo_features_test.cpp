@@ -361,11 +361,11 @@ TEST(ArbeloFeaturesWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
                 sum += image.pixelColor((corner + QPointF(dx, dy)).toPoint() * image.devicePixelRatio()).lightness();
         return sum / 400;
     };
-    EXPECT_FALSE(theme->property("useDarkTheme").toBool());
+    EXPECT_FALSE(theme->property("isDark").toBool());
     EXPECT_GT(workspaceLightness(), 200);
     main.grab("arbelo_light_theme.png");
     preferences->settheme(ApplicationTheme::DARK);
-    EXPECT_TRUE(theme->property("useDarkTheme").toBool());
+    EXPECT_TRUE(theme->property("isDark").toBool());
     EXPECT_LT(workspaceLightness(), 60);
 }
 

@@ -608,8 +608,14 @@ void SystemViewManager::deleteSelection()
         Q_EMIT canNotDeleteSelection();
         return;
     }
-    unselectLinks();
-    unselectInstances();
+    // The selection goes with what it holds: the models are emptied, the flags of their members
+    // left as they are.
+    for (SystemViewBaseInstance* instance : selectedInstances()) {
+        if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance))
+            disconnect(classInstance, &SystemViewClassInstance::agentIsRunningChanged, this,
+                       &SystemViewManager::canCutChanged);
+    }
+    _fastResetSelection();
     view->sortLinks(links, true);
     SystemDocumentHandler::instance()->deleteLinksAndInstances(links, instances);
     Q_EMIT selectionChanged();

@@ -387,8 +387,13 @@ bool SystemViewManager::detachRunningIntoNewAgent(SystemViewClassInstance* insta
         return false;
     }
     agent->setposition(instance->x() + 60, instance->y() + 60);
-    agent->setminimumSize(instance->minimumWidth(), instance->minimumHeight());
-    agent->setmaximumSize(instance->maximumWidth(), instance->maximumHeight());
+    agent->setwidth(instance->width());
+    agent->setheight(instance->height());
+    agent->setminimumHeight(instance->minimumHeight());
+    agent->setmaximumHeight(instance->maximumHeight());
+    agent->setminimumWidth(instance->minimumWidth());
+    agent->setmaximumWidth(instance->maximumWidth());
+    // (a size that the new instance's own limits held back, once the limits are the old one's)
     agent->setsize(instance->width(), instance->height());
     agent->setname(instance->name());
     agent->setisAgent(true);

@@ -190,9 +190,13 @@ TEST(SystemViewThemeSingleton, ConstantsColoursAndFunctionsInBothThemes)
         {"SystemViewTheme.instanceColorFor(false, " + red + ", " + fill + ")", withAlpha("#ff7c76", 0.15),
          withAlpha("#dd0026", 0.1)},
     };
+    // A stored theme that is neither dark nor light: the light palette.
+    themeSwitch.set(ApplicationTheme::Value(7));
+    EXPECT_FALSE(singleton->property("isDark").toBool());
+    EXPECT_EQ(singleton->property("palette").value<QObject*>(), singleton->property("lightPalette").value<QObject*>());
     for (const bool dark : {true, false}) {
         themeSwitch.set(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
-        EXPECT_EQ(singleton->property("useDarkTheme").toBool(), dark);
+        EXPECT_EQ(singleton->property("isDark").toBool(), dark);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.expression.toStdString() + (dark ? " (dark)" : " (light)"));
             const QVariant expected = dark ? c.dark : c.light;
