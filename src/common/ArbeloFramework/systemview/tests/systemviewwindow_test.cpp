@@ -545,6 +545,12 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
     EXPECT_NEAR(contentAfter.x(), contentBefore.x(), 1e-6);
     EXPECT_NEAR(contentAfter.y(), contentBefore.y(), 1e-6);
     grab(QStringLiteral("systemview_zoomed"));
+    // With Shift held too: a step of the wheel zooms, back to 1, the view not moved.
+    QWheelEvent shifted(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
+                        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.get(), &shifted);
+    EXPECT_NEAR(plane->zoom(), 1.0, 1e-9);
+    EXPECT_NEAR(plane->mapToPlane(pointer.x(), pointer.y()).x(), contentBefore.x(), 1e-6) << "about the pointer";
 
     // A plain drag on the background pans and selects nothing; with Shift, a drag around both
     // instances selects them; a click on the background clears.
@@ -564,8 +570,10 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
     drag(window.get(), topLeft.toPoint(), bottomRight.toPoint(), Qt::ShiftModifier);
     EXPECT_TRUE(a->selected());
     EXPECT_TRUE(b->selected());
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(5, 590));
+    // A click on the background clears the selection, with Control held too.
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(5, 590));
     EXPECT_FALSE(a->selected());
+    EXPECT_FALSE(b->selected());
 
     // Panning with the right button.
     const double originX = plane->originX();
