@@ -414,12 +414,12 @@ bool SystemViewManager::_linkInRect(QQuickItem* item, const QRectF& rect, System
         return false;
     const QRectF r = item->mapRectToItem(linkItem, rect);
     // A link's curve item answers for the curve itself (looked up by name: the manager is also
-    // built without the workspace's items).
+    // built without the workspace's items); its bounding rectangle is the one around its four points.
     const QMetaObject* meta = linkItem->metaObject();
-    if (meta->indexOfMethod("curveIntersects(QRectF)") >= 0 && meta->indexOfMethod("curvePathBounds()") >= 0) {
+    if (meta->indexOfMethod("curveIntersects(QRectF)") >= 0 && meta->indexOfMethod("curveBounds()") >= 0) {
         if (onlyFullyContained) {
             QRectF bounds;
-            QMetaObject::invokeMethod(linkItem, "curvePathBounds", Qt::DirectConnection, Q_RETURN_ARG(QRectF, bounds));
+            QMetaObject::invokeMethod(linkItem, "curveBounds", Qt::DirectConnection, Q_RETURN_ARG(QRectF, bounds));
             return !bounds.isNull() && r.contains(bounds);
         }
         bool meets = false;

@@ -599,7 +599,7 @@ TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
     const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
                                      geometry->destinationControlPoint(), geometry->destinationPoint()};
     const QPoint middle = geometry->mapToScene(curve.pointAt(0.5)).toPoint();
-    const QRect bounds = geometry->mapRectToScene(geometry->curvePathBounds()).toRect();
+    const QRect bounds = geometry->mapRectToScene(geometry->curveBounds()).toRect();
     ASSERT_GT(bounds.width(), 100);
 
     const struct {
@@ -630,6 +630,21 @@ TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
         EXPECT_EQ(manager->selectedInstances(), row.instances);
         EXPECT_EQ(link->isSelected(), row.linkTaken);
     }
+    // Links wholly inside: the band must hold the curve item's rectangle (around its four points);
+    // touching the curve, or holding its middle part, is not enough.
+    manager->unlockInstance(a);
+    manager->setrubberBandSelectionLinksFullyInside(true);
+    const struct {
+        QRect band;
+        bool linkTaken;
+    } wholly[] = {{bounds.adjusted(-4, -4, 4, 4), true}, {bounds.adjusted(20, -4, -20, 4), false}};
+    for (const auto& row : wholly) {
+        manager->unselectAll();
+        // (from the corner below A to the one above B: both over the background)
+        drag(window.get(), row.band.bottomLeft(), row.band.topRight(), Qt::ShiftModifier);
+        EXPECT_EQ(link->isSelected(), row.linkTaken) << row.band.x() << "," << row.band.y();
+    }
+    manager->setrubberBandSelectionLinksFullyInside(false);
 
     // While it is drawn, the band tints the background under it; it goes with the release.
     manager->unlockInstance(a);
