@@ -475,6 +475,22 @@ void InstanceFrame::mouseMoveEvent(QMouseEvent* event)
     manager->moveTo(event->scenePosition());
 }
 
+void InstanceFrame::startMoving(const QPointF& pressedAt)
+{
+    if (_instance)
+        SystemViewManager::instance()->startMoving(_instance, pressedAt);
+}
+
+void InstanceFrame::moveTo(const QPointF& pointer)
+{
+    SystemViewManager::instance()->moveTo(pointer);
+}
+
+void InstanceFrame::endMoving()
+{
+    SystemViewManager::instance()->endMoving();
+}
+
 void InstanceFrame::mouseReleaseEvent(QMouseEvent*)
 {
     if (!_pressed)

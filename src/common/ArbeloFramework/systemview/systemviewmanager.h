@@ -319,29 +319,22 @@ public:
     Q_INVOKABLE void deleteSelection();
 
     // Moving by drag: startDragInstance takes the instance, with the other selected instances when
-    // it is one of several selected (a multi-drag, which raises them and their groups above their
-    // siblings); dragInstance shifts them live by the step since the previous call (in the parent
+    // it is one of several selected (a multi-drag, which raises the others in selection order and
+    // then the dragged one, each with its groups, above their siblings; a single drag raises
+    // nothing); dragInstance shifts them live by the step since the previous call (in the parent
     // content of the dragged instance; an instance in another group moves by the same distance on
     // screen, whatever the content scales between them); finishDragInstance makes the whole
     // gesture one undo step holding every instance whose geometry or z changed (nothing when none
-    // did). Instances deleted mid-gesture are left out. startMoving, moveTo (or moveBy) and
-    // endMoving are the same gesture as the mouse makes it, which raises an instance dragged alone
-    // too (with its groups) once it moves. With moveTo the instance follows the pointer (a point of
-    // the window), held where the press held it (pressPosition, a point of the window; the first
-    // point moved to when it is not given), whatever its groups do meanwhile. An instance dragged
-    // alone out of its group (the pointer leaves the area the group had when the drag started) is
-    // taken out of it: the groups get back what they had, the instance follows the pointer over
-    // the view without making them grow, and the group that would take it is the drop target;
-    // released there, it goes into that group where it lies (one undo step, its links made again
-    // through its new groups); back over its group, it is in it again.
+    // did). Instances deleted mid-gesture are left out; a new start forgets a gesture still open.
     Q_INVOKABLE void startDragInstance(SystemViewBaseInstance* instance);
     Q_INVOKABLE void dragInstance(SystemViewBaseInstance* instance, double dx, double dy);
     Q_INVOKABLE void finishDragInstance(SystemViewBaseInstance* instance);
-    Q_INVOKABLE void startMoving(SystemViewBaseInstance* instance,
-                                 const QPointF& pressPosition = QPointF(qQNaN(), qQNaN()));
-    Q_INVOKABLE void moveTo(const QPointF& pointerPosition);
-    Q_INVOKABLE void moveBy(double dx, double dy);
-    Q_INVOKABLE void endMoving();
+    // The same gesture as the instance frame makes it with the mouse: the instance follows the
+    // pointer (a point of the window), held where the press held it (pressPosition; the first
+    // point moved to when it is not given), whatever its groups do meanwhile.
+    void startMoving(SystemViewBaseInstance* instance, const QPointF& pressPosition = QPointF(qQNaN(), qQNaN()));
+    void moveTo(const QPointF& pointerPosition);
+    void endMoving();
     bool isMoving() const { return !_dragged.isNull(); }
     // The z step by which instances are stacked above their siblings.
     static constexpr double s_deltaZ = 0.01;
@@ -620,17 +613,7 @@ private:
     bool _tapOnLockedInstance(SystemViewBaseInstance* instance, bool multiple);
     // A deleted instance leaves the drag gesture (it is neither moved nor put back).
     void _forgetInDragGesture(SystemViewBaseInstance* instance);
-    // The dragged instance taken out of its group (or put back in it): the instances of the view
-    // get back the geometry they had when the drag started.
-    void _setDraggedOut(bool out);
-    // The end of a drag out of its group: the view as it was, then the instance moved into the
-    // group under the pointer.
-    void _finishDragOut(SystemViewBaseInstance* dragged);
     void _clearDragGesture();
-    // The group that takes the moved instance at a point of the view (system coordinates): as
-    // parentGroupAt, the instance and its content left out (an agent, or a group holding one, only
-    // into a group that takes agents).
-    SystemViewBaseGroupInstance* _groupTakingAt(const QPointF& point, SystemViewBaseInstance* moved) const;
     void _selectLinkNow(SystemViewBaseLink* link);
     void _unselectLinkNow(SystemViewBaseLink* link);
     void _selectLinkChainRecursively(SystemView* view, SystemViewBaseLink* link, bool backward, bool forward);
@@ -748,15 +731,9 @@ private:
     QList<QPointer<SystemViewBaseInstance>> _dragOthers;
     QList<DragRecord> _dragRecord;
     bool _multiDrag = false;
-    bool _dragRaisePending = false;
-    // The mouse's gesture: where the pointer holds the instance (its own coordinates), the last
-    // pointer position (system coordinates), the area of the instance's group when the drag started
-    // (system coordinates; null at the first level), and whether it is taken out of that group.
+    // The mouse's gesture: where the pointer holds the instance (its own coordinates).
     QPointF _dragHold;
     bool _dragHoldKnown = false;
-    QPointF _dragPointer;
-    QRectF _dragGroupArea;
-    bool _draggedOut = false;
     ZkCustomItemListModel<SystemViewBaseInstance> _selectedInstances;
     ZkCustomItemListModel<SystemViewBaseLink> _selectedLinks;
     QPointer<SystemViewBaseInstance> _singleSelectedInstance;

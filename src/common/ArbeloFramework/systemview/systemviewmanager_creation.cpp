@@ -38,12 +38,11 @@ QList<SystemViewBaseInstance*> childrenByDecreasingZ(const SystemViewBaseGroupIn
 }
 
 // The group (or one of its groups) under the point of `item`, or null when it refuses the instance
-// or is not shown there; `moved` (an instance being moved) and its content are passed over.
+// or is not shown there.
 SystemViewBaseGroupInstance* descend(SystemViewBaseGroupInstance* group, QQuickItem* item, const QPointF& point,
-                                     SystemViewParentGroupFilter::Value filter,
-                                     const SystemViewBaseInstance* moved = nullptr)
+                                     SystemViewParentGroupFilter::Value filter)
 {
-    if (filter == SystemViewParentGroupFilter::FORCE_ROOT_INSTANCE || !group->canHaveInstances() || group == moved)
+    if (filter == SystemViewParentGroupFilter::FORCE_ROOT_INSTANCE || !group->canHaveInstances())
         return nullptr;
     if (filter == SystemViewParentGroupFilter::ADD_AGENT_INSTANCE && !group->canHaveAgentInstances())
         return nullptr;
@@ -55,7 +54,7 @@ SystemViewBaseGroupInstance* descend(SystemViewBaseGroupInstance* group, QQuickI
         return nullptr;
     for (SystemViewBaseInstance* child : childrenByDecreasingZ(group)) {
         if (auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child)) {
-            if (SystemViewBaseGroupInstance* found = descend(childGroup, groupItem, mapped, filter, moved))
+            if (SystemViewBaseGroupInstance* found = descend(childGroup, groupItem, mapped, filter))
                 return found;
         }
     }
@@ -121,24 +120,6 @@ SystemViewBaseGroupInstance* SystemViewManager::parentGroupAt(QQuickItem* rootIt
         }
     }
     return root;
-}
-
-SystemViewBaseGroupInstance* SystemViewManager::_groupTakingAt(const QPointF& point, SystemViewBaseInstance* moved) const
-{
-    SystemView* view = currentSystemView();
-    if (!view || !_sceneItem || !moved)
-        return nullptr;
-    auto* group = qobject_cast<SystemViewBaseGroupInstance*>(moved);
-    const SystemViewParentGroupFilter::Value filter = moved->isAgent() || (group && group->hasAnAgentDescendant())
-                                                          ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
-                                                          : SystemViewParentGroupFilter::DEFAULT;
-    for (SystemViewBaseInstance* child : childrenByDecreasingZ(view->rootInstance())) {
-        if (auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child)) {
-            if (SystemViewBaseGroupInstance* found = descend(childGroup, _sceneItem.data(), point, filter, moved))
-                return found;
-        }
-    }
-    return view->rootInstance();
 }
 
 std::pair<SystemViewBaseGroupInstance*, QPointF> SystemViewManager::getParentGroupAndRelativePositionAtWindowPosition(

@@ -55,6 +55,7 @@ Item {
                     hoverEnabled: true
                     cursorShape: Qt.SizeAllCursor
                     instance: root.instance
+                    frame: root
                     onPressed: root.notePress()
                     onTapped: root.raiseRequested()
                 }

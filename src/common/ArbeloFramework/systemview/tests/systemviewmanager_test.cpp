@@ -29,7 +29,7 @@ TEST_F(SystemViewManagerTest, NullArgumentsAreRefusedWithoutCrash)
     manager->switchInstanceSelection(nullptr, true);
     manager->switchLinkSelection(nullptr);
     manager->startMoving(nullptr);
-    manager->moveBy(10, 10);
+    manager->moveTo(QPointF(10, 10));
     manager->endMoving();
     manager->setInstanceItemShown(nullptr, true);
     manager->unselectInstance(nullptr);
@@ -143,14 +143,14 @@ TEST_F(SystemViewManagerTest, MovingSelectedInstancesIsOneUndoStepThatRestoresTh
     const QJsonObject before = json();
     manager->selectInstance(a);
     manager->switchInstanceSelection(b, true);
-    manager->startMoving(a);
+    manager->startDragInstance(a);
     EXPECT_TRUE(manager->isMoving());
     for (int i = 0; i < 10; ++i)
-        manager->moveBy(3, -2);
+        manager->dragInstance(a, 3, -2);
     EXPECT_DOUBLE_EQ(a->x(), 130);
     EXPECT_DOUBLE_EQ(b->y(), 280) << "the other selected instance moves along";
     EXPECT_EQ(stack->count(), 0) << "nothing recorded during the gesture";
-    manager->endMoving();
+    manager->finishDragInstance(a);
     EXPECT_FALSE(manager->isMoving());
     ASSERT_EQ(stack->count(), 1);
     DocumentEditsTest::expectLastStepUndoesExactly(stack, before, [this] { return json(); });
@@ -165,12 +165,12 @@ TEST_F(SystemViewManagerTest, AnInstanceDeletedMidGestureIsLeftOut)
 {
     manager->selectInstance(a);
     manager->switchInstanceSelection(b, true);
-    manager->startMoving(a);
-    manager->moveBy(10, 0);
+    manager->startDragInstance(a);
+    manager->dragInstance(a, 10, 0);
     handler->deleteInstance(b);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    manager->moveBy(10, 0);
-    manager->endMoving();
+    manager->dragInstance(a, 10, 0);
+    manager->finishDragInstance(a);
     EXPECT_DOUBLE_EQ(a->x(), 120);
     EXPECT_EQ(stack->count(), 2) << "the deletion, then the move of A alone";
 }

@@ -3449,11 +3449,10 @@ TEST_F(SystemViewWindow, AMultiDragAcrossAScaledGroupMovesBothAsOneUndoStep)
     EXPECT_EQ(json(), before);
 }
 
-// A child dragged with the X mouse past its group's edge, the pointer still over the group: the
-// group grows to hold it into free room (below it), but not over the instance beside it (B):
-// towards B the child slides along the way that is left and the group stops short of B. The child
-// stays in its group; each drag is one undo step.
-TEST_F(SystemViewWindow, AChildDraggedPastItsGroupsEdgeDoesNotStretchItOverItsNeighbours)
+// A child dragged with the X mouse past its group's edge, and on out of the group over the empty
+// view: it follows the pointer, stays in its group, and the group grows to hold it (the instance
+// classes' rule), whatever lies beside it; each drag is one undo step, and undo puts all back.
+TEST_F(SystemViewWindow, AChildDraggedPastItsGroupsEdgeStaysInItAndTheGroupGrows)
 {
     ASSERT_TRUE(XTestInput::available());
     SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
@@ -3462,178 +3461,28 @@ TEST_F(SystemViewWindow, AChildDraggedPastItsGroupsEdgeDoesNotStretchItOverItsNe
     QQuickItem* innerItem = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (innerItem = instanceItem("Inner")) && innerItem->width() > 0; }));
     QQuickItem* itemA = instanceItem("A");
-    QQuickItem* itemB = instanceItem("B");
-    ASSERT_TRUE(itemA && itemB);
-    ASSERT_FALSE(a->geometry().intersects(b->geometry()));
+    ASSERT_TRUE(itemA);
     const QJsonObject before = json();
     // (on its body, clear of the resize handles that show once it is selected)
     const auto onInner = [&] { return innerItem->mapToScene(QPointF(innerItem->width() * 0.3, innerItem->height() * 0.3)).toPoint(); };
     const QRectF areaOfA = itemA->mapRectToScene(QRectF(0, 0, itemA->width(), itemA->height()));
 
-    // Down to A's bottom edge, where nothing is below: the group grows to hold it.
+    // Down to A's bottom edge: the group grows to hold it.
     const QRectF first = a->geometry();
     XTestInput::drag(window.get(), onInner(), QPoint(onInner().x(), int(areaOfA.bottom()) - 4), 16);
-    EXPECT_GT(a->geometry().bottom(), first.bottom() + 20) << "the group did not grow into the free room";
-    EXPECT_FALSE(a->geometry().intersects(b->geometry()));
+    EXPECT_GT(a->geometry().bottom(), first.bottom() + 20) << "the group did not grow";
     EXPECT_EQ(inner->parentGroup(), a);
-    grab(QStringLiteral("systemview_child_dragged_into_free_room"));
+    grab(QStringLiteral("systemview_child_dragged_to_its_groups_edge"));
 
-    // Towards B, to A's right edge (a moment later: no double click).
+    // Right, out of A over the view (a moment later: no double click): still A's, which grows.
     QTest::qWait(600);
-    XTestInput::drag(window.get(), onInner(), QPoint(int(areaOfA.right()) - 4, onInner().y()), 24);
-    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
-        << "A stretched over B: " << a->geometry().right() << "," << a->geometry().bottom();
-    EXPECT_GT(a->geometry().right(), first.right() + 20) << "the child did not slide towards B";
-    EXPECT_EQ(inner->parentGroup(), a);
-    grab(QStringLiteral("systemview_child_dragged_towards_a_neighbour"));
-    EXPECT_EQ(stack->count(), 2);
-    while (stack->canUndo())
-        stack->undo();
-    EXPECT_EQ(json(), before);
-}
-
-// A model imported as one container (its definitions in it, a part's own parts inside the part):
-// a part dragged with the X mouse out of the part (or of the container) that holds it follows the
-// pointer all the way, the groups it leaves keep their size (none spreads over the boxes beside
-// it), and released it lies where it was dropped, in the group there (at its size in that group's
-// content); its link is made again through its new groups. One undo step puts everything back.
-TEST_F(SystemViewWindow, APartDraggedOutOfItsContainerGoesWhereItIsDropped)
-{
-    ASSERT_TRUE(XTestInput::available());
-    // The container of an import: "Definitions" holding the part "Car" (its parts "engine" and
-    // "tank", the tank feeding the engine) and the part "Tank" below Car; imported away from A and
-    // B, whom its groups would not grow over.
-    const QString c = systemClass->uuid();
-    const QString model = QStringLiteral(R"({"systemViews": [{"type": "view", "name": "Main View", "children": [
-        {"uuid": "6a0c7d3e-0000-4000-8000-000000000001", "tool": "com.ruvidevi.arbelo.tool.container",
-         "name": "Definitions", "x": 0, "y": 0, "width": 360, "height": 300, "children": [
-            {"uuid": "6a0c7d3e-0000-4000-8000-000000000002", "class": "%1", "name": "Car", "x": 40, "y": 40,
-             "width": 250, "height": 170, "children": [
-                {"uuid": "6a0c7d3e-0000-4000-8000-000000000003", "class": "%1", "name": "engine",
-                 "x": 250, "y": 40, "width": 180, "height": 100},
-                {"uuid": "6a0c7d3e-0000-4000-8000-000000000004", "class": "%1", "name": "tank",
-                 "x": 20, "y": 40, "width": 180, "height": 100}]},
-            {"uuid": "6a0c7d3e-0000-4000-8000-000000000005", "class": "%1", "name": "Tank", "x": 40, "y": 360,
-             "width": 250, "height": 100}]}],
-        "links": {"others": [{"source": "6a0c7d3e-0000-4000-8000-000000000004",
-                              "sourceIO": {"name": "out", "type": "OUTPUT"},
-                              "destination": "6a0c7d3e-0000-4000-8000-000000000003",
-                              "destinationIO": {"name": "in", "type": "INPUT"}}]}}]})")
-                              .arg(c);
-    QJsonParseError parsed;
-    const QJsonDocument system = QJsonDocument::fromJson(model.toUtf8(), &parsed);
-    ASSERT_EQ(parsed.error, QJsonParseError::NoError) << parsed.errorString().toStdString();
-    ASSERT_TRUE(handler->createInstanceWithContentOfSystemJson(system, false, QStringLiteral("car"), nullptr,
-                                                               QPointF(-1500, 0), false, true, false, nullptr));
-    const std::function<SystemViewBaseInstance*(SystemViewBaseGroupInstance*, const QString&)> find =
-        [&find](SystemViewBaseGroupInstance* group, const QString& name) -> SystemViewBaseInstance* {
-        for (SystemViewBaseInstance* child : group->instances()) {
-            if (child->name() == name)
-                return child;
-            auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child);
-            if (SystemViewBaseInstance* found = childGroup ? find(childGroup, name) : nullptr)
-                return found;
-        }
-        return nullptr;
-    };
-    const auto named = [&](const QString& name) { return find(view->rootInstance(), name); };
-    auto* definitions = qobject_cast<SystemViewBaseGroupInstance*>(named(QStringLiteral("Definitions")));
-    auto* carPart = qobject_cast<SystemViewBaseGroupInstance*>(named(QStringLiteral("Car")));
-    SystemViewBaseInstance* engine = named(QStringLiteral("engine"));
-    SystemViewBaseInstance* tank = named(QStringLiteral("tank"));
-    ASSERT_TRUE(definitions && carPart && engine && tank && named(QStringLiteral("Tank")));
-    ASSERT_EQ(engine->parentGroup(), carPart);
-    // (The import's container shows its content at a group's half scale: here at its own size.)
-    auto* imported = qobject_cast<SystemViewBaseResizableGroupInstance*>(definitions->parentGroup());
-    ASSERT_TRUE(imported);
-    imported->setcontentScale(1);
-    manager->fitInstanceToContent(imported);
-    manager->fitViewportToInstance(definitions);
-    QQuickItem* engineItem = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        engineItem = instanceItem(QStringLiteral("engine"));
-        return engineItem && engineItem->width() > 0 && !plane->property("animating").toBool();
-    }));
-    QTest::qWait(300);
-    UndoRedo::instance()->clear();
-    const QJsonObject before = json();
-    const auto onScreen = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
-
-    // The part, the way the pointer takes it (points of the view: its corners), and the group it
-    // must land in.
-    const QRectF carArea = carPart->mapFromParentContentToSystem(carPart->geometry());
-    const QRectF containerArea = definitions->mapFromParentContentToSystem(definitions->geometry());
-    struct Case {
-        const char* part;
-        SystemViewBaseGroupInstance* from;
-        SystemViewBaseGroupInstance* into;
-        QList<QPointF> way;
-    };
-    const Case cases[] = {
-        // left out of Car, then down and right into the free part of the container, below Car
-        {"engine", carPart, definitions,
-         {QPointF(carArea.left() - 10, carArea.top() + 20), QPointF(carArea.left() - 10, carArea.bottom() + 15),
-          QPointF(carArea.left() + 40, carArea.bottom() + 15)}},
-        // the part with its parts, out of the container onto the view
-        {"Car", definitions, view->rootInstance(),
-         {QPointF(containerArea.right() + 60, carArea.top() + 40)}},
-    };
-    for (const Case& one : cases) {
-        SCOPED_TRACE(one.part);
-        SystemViewBaseInstance* part = named(QString::fromLatin1(one.part));
-        QQuickItem* item = instanceItem(QString::fromLatin1(one.part));
-        ASSERT_TRUE(part && item);
-        QMap<SystemViewBaseInstance*, QRectF> groups;
-        // (the groups it leaves: the one it goes into grows to hold it, as around any instance added)
-        for (SystemViewBaseGroupInstance* group = one.from; group && group != one.into; group = group->parentGroup())
-            groups.insert(group, group->geometry());
-        const QRectF start = onScreen(item);
-        // (on its body, clear of the handles that show once it is selected)
-        const QPoint from = start.topLeft().toPoint() + QPoint(int(start.width() * 0.4), int(start.height() * 0.35));
-        const QPointF held = from - start.topLeft();
-        XTestInput::moveTo(window.get(), from);
-        XTestInput::button(1, true);
-        QPoint pointer = from;
-        for (const QPointF& corner : one.way) {
-            const QPoint towards = manager->sceneItem()->mapToScene(corner).toPoint();
-            const QPoint leg = towards - pointer;
-            constexpr int STEPS = 12;
-            for (int i = 1; i <= STEPS; ++i) {
-                const QPoint at = pointer + leg * i / STEPS;
-                XTestInput::moveTo(window.get(), at);
-                // It follows the pointer (held where the press held it), in its group or out of it
-                // (once the program has had the move).
-                QPointF place;
-                EXPECT_TRUE(QTest::qWaitFor([&] {
-                    place = onScreen(item).topLeft() + held;
-                    return std::abs(place.x() - at.x()) <= 1.5 && std::abs(place.y() - at.y()) <= 1.5;
-                }, 1000)) << "at " << at.x() << "," << at.y() << ": " << place.x() << "," << place.y();
-            }
-            pointer = towards;
-        }
-        // Out of its group: the groups it leaves are as they were, the one it goes into is shown.
-        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-            EXPECT_EQ(it.key()->geometry(), it.value()) << it.key()->name().toStdString() << " grew";
-        EXPECT_EQ(manager->dropTargetGroup(), one.into == view->rootInstance() ? nullptr : one.into);
-        const QPointF lastPlace = onScreen(item).topLeft();
-        grab(QStringLiteral("systemview_part_dragged_out_%1").arg(QString::fromLatin1(one.part)));
-        XTestInput::button(1, false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return part->parentGroup() == one.into; })) << "it stayed in its group";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = instanceItem(QString::fromLatin1(one.part))) != nullptr; }));
-        QTest::qWait(100);
-        // Where it was dropped (its top left corner where the drag left it).
-        EXPECT_NEAR(onScreen(item).x(), lastPlace.x(), 1.5);
-        EXPECT_NEAR(onScreen(item).y(), lastPlace.y(), 1.5);
-        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-            EXPECT_EQ(it.key()->geometry(), it.value()) << it.key()->name().toStdString() << " grew";
-        EXPECT_EQ(manager->dropTargetGroup(), nullptr);
-        grab(QStringLiteral("systemview_part_dropped_%1").arg(QString::fromLatin1(one.part)));
-        QTest::qWait(600);
-    }
-    // The tank still feeds the engine, across the groups between them.
-    const QList<SystemViewLink*> links = view->getLinksForInstanceAsSource(tank);
-    ASSERT_EQ(links.size(), 1);
-    EXPECT_EQ(links.first()->destination(), engine);
+    const QRectF second = a->geometry();
+    const QPoint out(int(areaOfA.right()) + 120, onInner().y());
+    XTestInput::drag(window.get(), onInner(), out, 24);
+    EXPECT_EQ(inner->parentGroup(), a) << "a drag does not take an instance out of its group";
+    EXPECT_GT(a->geometry().right(), second.right() + 60) << "the group did not grow to hold it";
+    EXPECT_EQ(manager->dropTargetGroup(), nullptr) << "no group is offered to drop it into";
+    grab(QStringLiteral("systemview_child_dragged_out_of_its_group"));
     EXPECT_EQ(stack->count(), 2);
     while (stack->canUndo())
         stack->undo();
@@ -3848,9 +3697,9 @@ TEST_F(SystemViewWindow, APressBringsACoveredInstanceToTheFront)
     EXPECT_GT(pasted->z(), b->z());
 }
 
-// Two selected instances, B lying on A, moved by a drag on either: both move, B still covers A
-// (drawn over it, and above it in z), the move is one undo step and its undo puts back where
-// they lay and their order.
+// Two selected instances (A, then B), B lying on A, moved by a drag on either: both move, the other
+// one raised first and then the dragged one, which ends on top (drawn over the other); the move is
+// one undo step and its undo puts back where they lay and their order.
 TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
 {
     for (const char* pressed : {"A", "B"}) {
@@ -3877,14 +3726,17 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
         EXPECT_GT(moved.x(), 30);
         EXPECT_GT(moved.y(), 45);
         EXPECT_EQ(b->position() - startB, moved) << "both moved together";
-        EXPECT_GT(b->z(), a->z()) << "B still lies on A";
+        SystemViewBaseInstance* under = grabbed == a ? static_cast<SystemViewBaseInstance*>(b) : a;
+        EXPECT_GT(grabbed->z(), under->z()) << "the dragged one ends on top";
         EXPECT_EQ(stack->count(), 1) << "the move is one undo step";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemA->x() - a->x()) < 1e-9 && itemB->z() > itemA->z(); }));
+        QQuickItem* grabbedItem = grabbed == a ? itemA : itemB;
+        QQuickItem* underItem = grabbed == a ? itemB : itemA;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemA->x() - a->x()) < 1e-9 && grabbedItem->z() > underItem->z(); }));
         const QPoint overlap = plane->mapFromPlane(a->x() + a->width() * 0.8, a->y() + a->height() - 8).toPoint();
         const QPoint ownA = plane->mapFromPlane(a->x() + a->width() * 0.25, a->y() + a->height() - 8).toPoint();
         const QPoint ownB = plane->mapFromPlane(b->x() + b->width() * 0.6, b->y() + b->height() - 8).toPoint();
         const QImage image = grab(QStringLiteral("systemview_moved_selection_by_%1").arg(QLatin1String(pressed)));
-        EXPECT_EQ(image.pixel(overlap), image.pixel(ownB)) << "B is drawn over A";
+        EXPECT_EQ(image.pixel(overlap), image.pixel(grabbed == a ? ownA : ownB)) << "the dragged one is drawn over the other";
         EXPECT_NE(image.pixel(ownA), image.pixel(ownB)) << "A and B are told apart";
 
         stack->undo();
@@ -3900,9 +3752,9 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
     EXPECT_GT(a->z(), b->z());
 }
 
-// An instance dragged alone by the mouse onto another is drawn over it: the lower one comes to the
-// front (with the move, one undo step that puts its place and its z back), the upper one stays in
-// front as it was.
+// An instance dragged alone by the mouse onto another keeps its place in the stacking: a single
+// drag raises nothing, so the lower one goes under the other and the upper one over it (the move
+// one undo step that puts its place back).
 TEST_F(SystemViewWindow, AnInstanceDraggedOntoAnotherIsDrawnOverIt)
 {
     const struct {
@@ -3934,19 +3786,18 @@ TEST_F(SystemViewWindow, AnInstanceDraggedOntoAnotherIsDrawnOverIt)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->isMoving(); }));
         EXPECT_NEAR(dragged->x(), target.x(), 2);
         EXPECT_NEAR(dragged->y(), target.y(), 2);
-        EXPECT_GT(dragged->z(), other->z()) << "the dragged one lies on the other";
-        EXPECT_EQ(dragged->z() != draggedZ, row.wasBelow) << "only a lower one is raised";
+        EXPECT_DOUBLE_EQ(dragged->z(), draggedZ) << "a single drag raises nothing";
         EXPECT_DOUBLE_EQ(other->z(), otherZ);
-        EXPECT_EQ(stack->count(), 1) << "the move and the raise are one undo step";
+        EXPECT_EQ(stack->count(), 1) << "the move is one undo step";
         QQuickItem* draggedItem = instanceItem(row.dragged);
         QQuickItem* otherItem = dragged == a ? itemB : itemA;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return draggedItem->z() > otherItem->z(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (draggedItem->z() < otherItem->z()) == row.wasBelow; }));
         const auto at = [&](SystemViewBaseInstance* instance, double part) {
             return plane->mapFromPlane(instance->x() + instance->width() * part, instance->y() + instance->height() - 8).toPoint();
         };
         const QPoint overlap = at(dragged, 0.25), ownDragged = at(dragged, 0.8), ownOther = at(other, 0.25);
         const QImage image = grab(QStringLiteral("systemview_dragged_%1_onto_the_other").arg(QLatin1String(row.dragged)));
-        EXPECT_EQ(image.pixel(overlap), image.pixel(ownDragged)) << "the dragged one is drawn over the other";
+        EXPECT_EQ(image.pixel(overlap), image.pixel(row.wasBelow ? ownOther : ownDragged)) << "the upper one is drawn over";
         EXPECT_NE(image.pixel(ownDragged), image.pixel(ownOther)) << "the two are told apart";
 
         stack->undo();
