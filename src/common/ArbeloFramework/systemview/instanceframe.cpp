@@ -467,7 +467,8 @@ void InstanceFrame::mouseMoveEvent(QMouseEvent* event)
     SystemViewManager* manager = SystemViewManager::instance();
     if (!_moving) {
         const QPointF p = event->scenePosition();
-        if (std::abs(p.x() - _pressedAt.x()) + std::abs(p.y() - _pressedAt.y()) < 2)
+        // (a locked instance stays where it is)
+        if (_instance->locked() || std::abs(p.x() - _pressedAt.x()) + std::abs(p.y() - _pressedAt.y()) < 2)
             return;
         _setMoving(true);
         manager->startMoving(_instance, _pressedAt);
@@ -477,13 +478,14 @@ void InstanceFrame::mouseMoveEvent(QMouseEvent* event)
 
 void InstanceFrame::startMoving(const QPointF& pressedAt)
 {
-    if (_instance)
+    if (_instance && !_instance->locked())
         SystemViewManager::instance()->startMoving(_instance, pressedAt);
 }
 
 void InstanceFrame::moveTo(const QPointF& pointer)
 {
-    SystemViewManager::instance()->moveTo(pointer);
+    if (_instance && !_instance->locked())
+        SystemViewManager::instance()->moveTo(pointer);
 }
 
 void InstanceFrame::endMoving()

@@ -342,15 +342,9 @@ public:
 
     // Resizing by a handle (origin: the handle dragged) and fitting to the content, each one undo
     // step holding every instance of the view whose geometry or content scale changed with it (the
-    // content a left or top edge keeps in place, the groups that grew). Locked instances refuse.
-    Q_INVOKABLE void startResizing(SystemViewBaseInstance* instance, int origin);
-    Q_INVOKABLE void resizeTo(double x, double y, double width, double height);
-    Q_INVOKABLE void endResizing();
-    // The same gesture named after the instance and its handle.
-    Q_INVOKABLE void startResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin)
-    {
-        startResizing(instance, origin);
-    }
+    // content a left or top edge keeps in place, the groups that grew). A new start ends a resize
+    // still open.
+    Q_INVOKABLE void startResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin);
     Q_INVOKABLE void resizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin, double x,
                                     double y, double width, double height);
     Q_INVOKABLE void finishResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin);

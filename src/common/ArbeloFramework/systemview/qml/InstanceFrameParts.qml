@@ -296,7 +296,7 @@ Item {
                     if (Math.abs(dx) + Math.abs(dy) < 1)
                         return
                     resizing = true
-                    SystemViewManager.startResizing(root.instance, handle.origin)
+                    SystemViewManager.startResizeInstance(root.instance, handle.origin)
                 }
                 var g = startGeometry
                 var x = g.x, y = g.y, w = g.width, h = g.height
@@ -308,16 +308,16 @@ Item {
                 var minW = Math.max(root.instance.minimumWidth, 1), minH = Math.max(root.instance.minimumHeight, 1)
                 if (w < minW) { if (handle.atLeft) x -= minW - w; w = minW }
                 if (h < minH) { if (handle.atTop) y -= minH - h; h = minH }
-                SystemViewManager.resizeTo(x, y, w, h)
+                SystemViewManager.resizeInstance(root.instance, handle.origin, x, y, w, h)
             }
             onReleased: {
                 if (resizing)
-                    SystemViewManager.endResizing()
+                    SystemViewManager.finishResizeInstance(root.instance, handle.origin)
                 resizing = false
             }
             onCanceled: {
                 if (resizing)
-                    SystemViewManager.endResizing()
+                    SystemViewManager.finishResizeInstance(root.instance, handle.origin)
                 resizing = false
             }
             onDoubleClicked: {

@@ -161,6 +161,28 @@ TEST_F(SystemViewManagerTest, MovingSelectedInstancesIsOneUndoStepThatRestoresTh
     EXPECT_EQ(stack->count(), 1);
 }
 
+// The manager moves and resizes a locked instance as any other when asked (its look offers no
+// handles and its frame takes no drag: the lock is the view's); each gesture is one undo step.
+TEST_F(SystemViewManagerTest, ALockedInstanceIsMovedAndResizedWhenAsked)
+{
+    a->setcanBeLocked(true);
+    manager->lockInstance(a);
+    ASSERT_TRUE(a->locked());
+    stack->clear();
+    const double x = a->x();
+    manager->startDragInstance(a);
+    manager->dragInstance(a, 10, 0);
+    manager->finishDragInstance(a);
+    EXPECT_DOUBLE_EQ(a->x(), x + 10);
+    EXPECT_EQ(stack->count(), 1);
+    const double width = a->width();
+    manager->startResizeInstance(a, QQuickItem::BottomRight);
+    manager->resizeInstance(a, QQuickItem::BottomRight, a->x(), a->y(), width + 20, a->height());
+    manager->finishResizeInstance(a, QQuickItem::BottomRight);
+    EXPECT_DOUBLE_EQ(a->width(), width + 20);
+    EXPECT_EQ(stack->count(), 2);
+}
+
 TEST_F(SystemViewManagerTest, AnInstanceDeletedMidGestureIsLeftOut)
 {
     manager->selectInstance(a);

@@ -405,6 +405,15 @@ TEST_F(SystemViewWindow, DraggingAnInstanceMovesItAsOneUndoStep)
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(json(), before);
     EXPECT_NEAR(itemA->x(), 100, 1e-9) << "the item follows the document";
+
+    // Locked, it stays where it is under the mouse.
+    a->setcanBeLocked(true);
+    manager->lockInstance(a);
+    stack->clear();
+    drag(window.get(), from, from + QPoint(60, 40));
+    EXPECT_NEAR(a->x(), 100, 1e-9);
+    EXPECT_EQ(stack->count(), 0);
+    manager->unlockInstance(a);
 }
 
 TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
