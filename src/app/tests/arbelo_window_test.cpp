@@ -430,7 +430,7 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
     manager->clearPaste();
-    manager->clearSelection();
+    manager->unselectAll();
     QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
     ASSERT_NE(pump, nullptr);
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
@@ -548,7 +548,7 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     QTest::keyClick(main.window, Qt::Key_Escape);
     QGuiApplication::clipboard()->clear();
     manager->clearPaste();
-    manager->clearSelection();
+    manager->unselectAll();
     arbelo->clear();
 }
 
@@ -731,7 +731,7 @@ TEST(ArbeloWindow, ACopyIsPastedOnceAtTheMouseAndCopiedAgainToPasteAgain)
     PumpWindow main;
     ASSERT_TRUE(main.start());
     manager->clearPaste();
-    manager->clearSelection();
+    manager->unselectAll();
     QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
     ASSERT_TRUE(pump && workspace);
@@ -823,7 +823,7 @@ TEST(ArbeloWindow, ACopyIsPastedOnceAtTheMouseAndCopiedAgainToPasteAgain)
     for (int i = 0; i < 4; ++i)
         xKey(QStringLiteral("z"), {QStringLiteral("Control_L")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == original; }, 3000));
-    manager->clearSelection();
+    manager->unselectAll();
     Arbelo::instance()->clear();
 }
 
@@ -906,7 +906,7 @@ TEST(ArbeloWindow, TheRenameQuestionOfManyAgentsScrollsWithItsScrollBarShown)
     xClick(main.window, question->findChild<QQuickItem*>(QStringLiteral("continueButton")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return firstLevel().size() == 128; }, 5000));
     manager->clearPaste();
-    manager->clearSelection();
+    manager->unselectAll();
     Arbelo::instance()->clear();
 }
 

@@ -95,11 +95,9 @@ SystemViewManager::SystemViewManager(QObject* parent)
         _dragOthers.clear();
         _dragRecord.clear();
         _multiDrag = false;
-        Q_EMIT isMovingChanged();
         unselectLinks();
         unselectInstances();
         Q_EMIT currentSystemViewChanged();
-        Q_EMIT selectionChanged();
     });
     connect(&_selectedInstances, &AbstractZkCustomItemListModel::countChanged, this,
             &SystemViewManager::_onSelectedInstancesCountChanged);
@@ -618,7 +616,6 @@ void SystemViewManager::deleteSelection()
     _fastResetSelection();
     view->sortLinks(links, true);
     SystemDocumentHandler::instance()->deleteLinksAndInstances(links, instances);
-    Q_EMIT selectionChanged();
 }
 
 bool SystemViewManager::canCreateLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
@@ -637,15 +634,14 @@ bool SystemViewManager::canCreateLink(SystemViewBaseInstance* instance1, SystemV
     return view->canCreateLink(instance1, io1, instance2, io2);
 }
 
-bool SystemViewManager::createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
+void SystemViewManager::createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
                                    SystemViewBaseInstance* instance2, SystemViewBaseIO* io2)
 {
     if (!canCreateLink(instance1, io1, instance2, io2)) {
         qWarning() << "createLink: these IOs cannot be linked";
-        return false;
+        return;
     }
     SystemDocumentHandler::instance()->createLink(instance1, io1, instance2, io2);
-    return true;
 }
 
 QPointF SystemViewManager::ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const

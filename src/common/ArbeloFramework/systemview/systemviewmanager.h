@@ -77,9 +77,6 @@ class SystemViewManager : public QObject
     Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste WRITE setnumberOfInstancesToPaste NOTIFY
                    numberOfInstancesToPasteChanged)
     Q_PROPERTY(AbstractZkCustomItemListModel* palettes READ palettesModel CONSTANT)
-    Q_PROPERTY(int selectedInstancesCount READ selectedInstancesCount NOTIFY selectionChanged)
-    Q_PROPERTY(int selectedLinksCount READ selectedLinksCount NOTIFY selectionChanged)
-    Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
     Q_PROPERTY(QRectF sceneCullArea READ sceneCullArea NOTIFY sceneCullAreaChanged)
     Q_PROPERTY(double workspaceZoom READ workspaceZoom WRITE setworkspaceZoom NOTIFY workspaceZoomChanged)
     Q_PROPERTY(bool viewAnimating READ viewAnimating WRITE setviewAnimating NOTIFY viewAnimatingChanged)
@@ -250,11 +247,10 @@ public:
     QStringList createInstancesFromPluginsWithUrlsAtWindowPosition(
         const QList<std::pair<BaseArbeloSystemViewPlugin*, QList<QUrl>>>& groups, const QPointF& windowPosition);
     // A tool linked to an IO dropped at (x, y) of item: an observer of an output, starting at the
-    // point, or a writer of an input, ending at it; made and linked in one undo step. Its uuid, empty
-    // when nothing was made (a trigger or an IO of unknown type, a splitter's IO, no tool plug-in,
-    // no view or no group there).
-    Q_INVOKABLE QString createToolFromIORelativeToItem(QQuickItem* item, SystemViewBaseInstance* instance,
-                                                       SystemViewIO* io, double x, double y);
+    // point, or a writer of an input, ending at it; made and linked in one undo step (nothing for a
+    // trigger or an IO of unknown type, a splitter's IO, no tool plug-in, no view or no group there).
+    Q_INVOKABLE void createToolFromIORelativeToItem(QQuickItem* item, SystemViewBaseInstance* instance,
+                                                    SystemViewIO* io, double x, double y);
     // The group itself when it is an agent, else its nearest agent ancestor, else null.
     static SystemViewBaseInstance* s_nearestAgent(SystemViewBaseGroupInstance* group);
 
@@ -271,14 +267,13 @@ public:
     // of several selected instances, it leaves that one alone selected. Null arguments are refused
     // with a warning.
     Q_INVOKABLE void selectInstance(SystemViewBaseInstance* instance, bool multiple = false);
-    Q_INVOKABLE void unselectInstance(SystemViewBaseInstance* instance, bool multiple = false);
+    void unselectInstance(SystemViewBaseInstance* instance, bool multiple = false);
     Q_INVOKABLE void switchInstanceSelection(SystemViewBaseInstance* instance, bool multiple = false);
     Q_INVOKABLE void switchLinkSelection(SystemViewBaseLink* link, bool multiple = false);
     // The instances of the group (the view's root when null) whose geometry lies inside the area
     // (in the group's content coordinates) become the selection (added to it with multiple).
-    Q_INVOKABLE void selectInstancesInArea(SystemViewBaseGroupInstance* group, const QRectF& area, bool multiple = false);
+    void selectInstancesInArea(SystemViewBaseGroupInstance* group, const QRectF& area, bool multiple = false);
     Q_INVOKABLE void unselectAll();
-    Q_INVOKABLE void clearSelection();
     void unselectInstances();
     // The link added to the selection (with multiple) or made the whole selection; nothing when it
     // is selected already.
@@ -395,8 +390,8 @@ public:
     // Neither is an undo step: the document counts a change that cannot be undone. Wrong arguments
     // (null, no view, not exactly one running agent, a record without class, a class type without
     // plug-in) are refused with a warning.
-    Q_INVOKABLE bool changeInstanceClass(SystemViewClassInstance* instance, Class* newClass);
-    Q_INVOKABLE bool detachRunningIntoNewAgent(SystemViewClassInstance* instance,
+    Q_INVOKABLE void changeInstanceClass(SystemViewClassInstance* instance, Class* newClass);
+    Q_INVOKABLE void detachRunningIntoNewAgent(SystemViewClassInstance* instance,
                                                ConflictingRunningAgentInfo* conflictingAgentInfo);
 
     // --- Copy, cut and paste (systemviewmanager_clipboard.cpp) ---
@@ -442,12 +437,8 @@ public:
     // whose names are taken (they will be renamed), or pasted into an agent (which stops being one),
     // waits for the user's confirmation: conflictsInAddSubTreeFromJsonAt is emitted instead (true is
     // returned) and forceAddSubTreeFromJsonAt pastes it.
-    Q_INVOKABLE bool addSubTreeFromJsonAt(QQuickItem* rootItem, double x, double y, const QJsonObject& subTree);
-    Q_INVOKABLE bool addSubTreeFromJsonAt(QQuickItem* rootItem, const QPointF& position, const QJsonObject& subTree)
-    {
-        return addSubTreeFromJsonAt(rootItem, position.x(), position.y(), subTree);
-    }
-    Q_INVOKABLE bool forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup,
+    Q_INVOKABLE void addSubTreeFromJsonAt(QQuickItem* rootItem, const QPointF& position, const QJsonObject& subTree);
+    Q_INVOKABLE void forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup,
                                                const QPointF& positionInParent, const QJsonObject& subTree);
     // What pasting instance objects into a view would do to agents: whether any (at any depth) is an
     // agent, and the new name of each pasted agent whose name is taken (given out in name order,
@@ -477,7 +468,6 @@ public:
     // of the selection stays). An instance whose kind cannot be locked is not locked.
     Q_INVOKABLE void lockInstance(SystemViewBaseInstance* instance);
     Q_INVOKABLE void unlockInstance(SystemViewBaseInstance* instance);
-    Q_INVOKABLE void updateInstanceLocked(SystemViewBaseInstance* instance, bool locked);
     // Selects the chain of links through which values flow into and out of the link: backwards
     // through the links entering its source IO (or the splitter it leaves), forwards through the
     // links leaving its destination IO (or the splitter it enters), never from an instance's inputs
@@ -488,7 +478,7 @@ public:
     // Links: whether the two IOs may be joined (either order), and joining them as one undo step.
     Q_INVOKABLE bool canCreateLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
                                    SystemViewBaseInstance* instance2, SystemViewBaseIO* io2) const;
-    Q_INVOKABLE bool createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
+    Q_INVOKABLE void createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
                                 SystemViewBaseInstance* instance2, SystemViewBaseIO* io2);
 
     // Where an IO's connection point sits on its instance (instance coordinates), as the export
@@ -496,7 +486,7 @@ public:
     Q_INVOKABLE QPointF ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const;
     // Counts the Qt Quick items that show an instance (while shown, the instance is displayed in
     // the view: links stop at its border instead of at its nearest displayed group).
-    Q_INVOKABLE void setInstanceItemShown(SystemViewBaseInstance* instance, bool shown);
+    void setInstanceItemShown(SystemViewBaseInstance* instance, bool shown);
     // The origin of a group's content in the group's own coordinates.
     Q_INVOKABLE QPointF contentOrigin(SystemViewBaseGroupInstance* group) const;
 
@@ -557,8 +547,6 @@ Q_SIGNALS:
     void workspaceZoomChanged();
     void viewAnimatingChanged();
     void currentSystemViewChanged();
-    void selectionChanged();
-    void isMovingChanged();
     void sceneViewportChanged();
     void isConnectedChanged();
     // The workspace zooms to at least minimumZoom and centres the area (system coordinates).

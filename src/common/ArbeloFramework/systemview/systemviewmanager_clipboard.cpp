@@ -248,23 +248,23 @@ bool SystemViewManager::canPasteFromClipboard() const
     return data && data->hasImage();
 }
 
-bool SystemViewManager::addSubTreeFromJsonAt(QQuickItem* rootItem, double x, double y, const QJsonObject& subTree)
+void SystemViewManager::addSubTreeFromJsonAt(QQuickItem* rootItem, const QPointF& position, const QJsonObject& subTree)
 {
     SystemView* view = currentSystemView();
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     if (!view || !handler->document() || subTree.value(QStringLiteral("children")).toArray().isEmpty()) {
         qWarning() << "Nothing to paste, or no system view to paste into";
-        return false;
+        return;
     }
     ConflictingInstances conflicts =
         s_conflictingInstances(view, handler->library(), subTree.value(QStringLiteral("children")).toArray());
     Placement placement =
-        placementAt(rootItem, x, y,
+        placementAt(rootItem, position.x(), position.y(),
                     conflicts.containsAgents ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
                                              : SystemViewParentGroupFilter::DEFAULT);
     if (!placement.ok || !placement.group) {
         qWarning() << "No group to paste into";
-        return false;
+        return;
     }
     if (conflicts.containsAgents) {
         if (SystemViewBaseInstance* agent = s_nearestAgent(placement.group))
@@ -272,26 +272,26 @@ bool SystemViewManager::addSubTreeFromJsonAt(QQuickItem* rootItem, double x, dou
         if (!conflicts.willBeRenamed.isEmpty() || !conflicts.willBeUntoggled.isEmpty()) {
             Q_EMIT conflictsInAddSubTreeFromJsonAt(placement.group, placement.position, subTree,
                                                    conflicts.willBeUntoggled, conflicts.willBeRenamed);
-            return true;
+            return;
         }
     }
-    return forceAddSubTreeFromJsonAt(placement.group, placement.position, subTree);
+    forceAddSubTreeFromJsonAt(placement.group, placement.position, subTree);
 }
 
-bool SystemViewManager::forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup,
+void SystemViewManager::forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup,
                                                   const QPointF& positionInParent, const QJsonObject& subTree)
 {
     SystemView* view = currentSystemView();
     if (!view || !parentGroup || parentGroup->systemView() != view || subTree.isEmpty()) {
         qWarning() << "forceAddSubTreeFromJsonAt: nothing to paste, or no group of the current view to paste into";
-        return false;
+        return;
     }
     QJsonObject pasted = subTree;
     if (pasted.contains(QStringLiteral("links")))
         pasted.insert(QStringLiteral("links"), linksTheCopiesCanTake(view, subTree));
     const auto area =
         SystemDocumentHandler::instance()->createLinksAndInstancesFromJson(view, parentGroup, positionInParent, pasted);
-    return emitCreatedArea(area.scale, area.area);
+    emitCreatedArea(area.scale, area.area);
 }
 
 SystemViewManager::ConflictingInstances SystemViewManager::s_conflictingInstances(SystemView* view, Library* library,
@@ -347,7 +347,7 @@ void SystemViewManager::paste(QQuickWindow* window)
             return;
         }
         const QPointF position = _sceneItem->mapFromGlobal(QCursor::pos());
-        addSubTreeFromJsonAt(_sceneItem.data(), position.x(), position.y(), _pasteBuffer);
+        addSubTreeFromJsonAt(_sceneItem.data(), position, _pasteBuffer);
     } else if (canPasteFromClipboard()) {
         const QImage image = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
         QByteArray bytes;
@@ -378,7 +378,7 @@ void SystemViewManager::paste(QQuickWindow* window)
     }
     // A copy is pasted once: copy again to paste it again.
     clearPaste();
-    clearSelection();
+    unselectAll();
 }
 
 void SystemViewManager::convertIntoContainer(SystemViewBaseInstance* instance)

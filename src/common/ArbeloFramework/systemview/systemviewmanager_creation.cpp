@@ -457,20 +457,20 @@ QStringList SystemViewManager::createInstancesFromPluginsWithUrlsAtWindowPositio
     return created;
 }
 
-QString SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, SystemViewBaseInstance* instance,
-                                                          SystemViewIO* io, double x, double y)
+void SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, SystemViewBaseInstance* instance,
+                                                       SystemViewIO* io, double x, double y)
 {
     SystemView* view = currentSystemView();
     if (!item || !instance || !io || !view) {
         qWarning() << "A tool for an IO needs an item, an instance, an IO and a current system view";
-        return {};
+        return;
     }
     const IOValueType::Value valueType = io->valueType();
     if (valueType == IOValueType::TRIGGER || valueType == IOValueType::UNKNOWN)
-        return {};
+        return;
     if (auto* tool = qobject_cast<SystemViewToolInstance*>(instance);
         tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SPLITTER)
-        return {};
+        return;
     QString family;
     QJsonObject data;
     Qt::AlignmentFlag horizontal = Qt::AlignLeft;
@@ -482,17 +482,17 @@ QString SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, Syst
         const bool wildcard = valueType == IOValueType::WILDCARD || valueType == IOValueType::WILDCARD_SINGLE_MAPPING;
         data.insert(QStringLiteral("value_type"), wildcard ? QStringLiteral("IMPULSION") : IOValueType::keyOf(valueType));
     } else {
-        return {};
+        return;
     }
     BaseArbeloSystemViewToolPlugin* plugin = PluginManager::instance()->getSystemViewToolPlugin(family);
     if (!plugin) {
         qWarning() << "No tool plug-in" << family << "to link to an IO";
-        return {};
+        return;
     }
     SystemViewBaseGroupInstance* group = parentGroupAt(item, QPointF(x, y), SystemViewParentGroupFilter::DEFAULT);
     if (!group) {
         qWarning() << "No group to put the tool in";
-        return {};
+        return;
     }
     // The point in the group's content (the scene item's coordinates are the view's).
     const QPointF inSystem = _sceneItem ? item->mapToItem(_sceneItem.data(), QPointF(x, y)) : QPointF(x, y);
@@ -513,5 +513,4 @@ QString SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, Syst
         }
     }
     UndoRedo::instance()->endMacro();
-    return uuid;
 }

@@ -143,12 +143,6 @@ void SystemViewManager::unselectAll()
 {
     unselectLinks();
     unselectInstances();
-    Q_EMIT selectionChanged();
-}
-
-void SystemViewManager::clearSelection()
-{
-    unselectAll();
 }
 
 void SystemViewManager::_selectLinkNow(SystemViewBaseLink* link)
@@ -190,7 +184,6 @@ void SystemViewManager::selectInstance(SystemViewBaseInstance* instance, bool mu
     instance->select();
     if (!_selectedInstances.holds(instance))
         _selectedInstances.appendRow(instance);
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::unselectInstance(SystemViewBaseInstance* instance, bool multiple)
@@ -206,7 +199,6 @@ void SystemViewManager::unselectInstance(SystemViewBaseInstance* instance, bool 
         return;
     }
     _unselectInstanceNow(instance);
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::switchInstanceSelection(SystemViewBaseInstance* instance, bool multiple)
@@ -242,7 +234,6 @@ void SystemViewManager::selectLink(SystemViewBaseLink* link, bool multiple)
         unselectInstances();
     }
     _selectLinkNow(link);
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::unselectLink(SystemViewBaseLink* link, bool multiple)
@@ -255,7 +246,6 @@ void SystemViewManager::unselectLink(SystemViewBaseLink* link, bool multiple)
         return;
     if (multiple) {
         _unselectLinkNow(link);
-        Q_EMIT selectionChanged();
     } else {
         unselectAll();
     }
@@ -288,7 +278,6 @@ void SystemViewManager::selectLinkChain(SystemViewBaseLink* link, bool multiple)
     if (!multiple)
         unselectLinks();
     _selectLinkChainRecursively(view, link, true, true);
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::_selectLinkChainRecursively(SystemView* view, SystemViewBaseLink* link, bool backward,
@@ -368,7 +357,6 @@ void SystemViewManager::startRubberBandSelection()
     unselectLinks();
     unselectInstances();
     _lastRubberBandRect = QRect();
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::finishRubberBandSelection()
@@ -462,7 +450,6 @@ void SystemViewManager::updateRubberBandSelection(SystemViewRootInstance* system
     if (foundInstances.isEmpty() && foundLinks.isEmpty()) {
         unselectLinks();
         unselectInstances();
-        Q_EMIT selectionChanged();
         return;
     }
     if (!foundInstances.isEmpty()) {
@@ -491,7 +478,6 @@ void SystemViewManager::updateRubberBandSelection(SystemViewRootInstance* system
     } else {
         unselectLinks();
     }
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::selectInstancesInArea(SystemViewBaseGroupInstance* group, const QRectF& area, bool multiple)
@@ -512,7 +498,6 @@ void SystemViewManager::selectInstancesInArea(SystemViewBaseGroupInstance* group
         if (child && !child->locked() && normalized.contains(child->geometry()) && !child->selected())
             selectInstance(child, true);
     }
-    Q_EMIT selectionChanged();
 }
 
 // --- Locking --------------------------------------------------------------------------------------
@@ -537,14 +522,6 @@ void SystemViewManager::unlockInstance(SystemViewBaseInstance* instance)
     }
     if (instance->locked())
         SystemDocumentHandler::instance()->updateInstanceLocked(instance, false);
-}
-
-void SystemViewManager::updateInstanceLocked(SystemViewBaseInstance* instance, bool locked)
-{
-    if (locked)
-        lockInstance(instance);
-    else
-        unlockInstance(instance);
 }
 
 void SystemViewManager::_onSelectedInstancesCountChanged()
@@ -608,7 +585,6 @@ void SystemViewManager::startDragInstance(SystemViewBaseInstance* instance)
         }
         _raiseInstanceAndAncestors(instance, deltaZ());
     }
-    Q_EMIT isMovingChanged();
 }
 
 bool SystemViewManager::s_isStackedBelow(const SystemViewBaseInstance* first, const SystemViewBaseInstance* second)
@@ -718,7 +694,6 @@ void SystemViewManager::finishDragInstance(SystemViewBaseInstance* instance)
                                                                       changed.first().second.second, false);
     else if (!changed.isEmpty())
         SystemDocumentHandler::instance()->updateMultipleInstancesGeometryAndZ(changed, false);
-    Q_EMIT isMovingChanged();
 }
 
 void SystemViewManager::_clearDragGesture()
@@ -736,7 +711,6 @@ void SystemViewManager::_forgetInDragGesture(SystemViewBaseInstance* instance)
     _dragRecord.removeIf([instance](const DragRecord& record) { return record.instance == instance; });
     if (_dragged == instance) {
         _dragged = nullptr;
-        Q_EMIT isMovingChanged();
     }
 }
 

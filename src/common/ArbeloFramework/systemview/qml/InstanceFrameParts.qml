@@ -96,7 +96,7 @@ Item {
         }
         onOverlayInnerPress: function (modifiers) {
             if (!(modifiers & Qt.ControlModifier))
-                SystemViewManager.clearSelection()
+                SystemViewManager.unselectAll()
         }
     }
 

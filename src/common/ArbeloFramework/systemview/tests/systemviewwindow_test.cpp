@@ -599,7 +599,7 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
 // merely the curve's bounds); a locked instance is never taken.
 TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
 {
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, io(b, "in")));
     SystemViewLink* link = view->links().first();
     ASSERT_TRUE(QTest::qWaitFor([this] { return drawnLinks().size() == 1; }));
     SystemViewLinkGeometry* geometry = drawnLinks().first();
@@ -1090,7 +1090,7 @@ TEST_F(SystemViewWindow, DroppedFilesBecomeInstancesOfThePluginsThatOpenThem)
 // as one undo step, once.
 TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfTheirMode)
 {
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, io(b, "in")));
     SystemViewLink* link = view->links().first();
     stack->clear();
     struct Case
@@ -1111,7 +1111,7 @@ TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfThei
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(&c - cases));
-        manager->clearSelection();
+        manager->unselectAll();
         manager->selectInstance(a);
         if (c.bothSelected)
             manager->selectInstance(b, true);
@@ -1126,7 +1126,7 @@ TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfThei
 
     // Both, with the link between them, pasted where the mouse is.
     const QJsonObject before = json();
-    manager->clearSelection();
+    manager->unselectAll();
     manager->selectInstance(a);
     manager->selectInstance(b, true);
     manager->setcopyLinksMode(SystemViewManager::COPY_LINKS_BETWEEN_SELECTED_INSTANCES);
@@ -1384,7 +1384,7 @@ TEST_F(SystemViewWindow, AnAgentPastedOverARunningAgentGoesIntoTheGroupAroundIt)
     EXPECT_EQ(json(), before);
 
     // Into the running agent itself: refused, nothing changes.
-    EXPECT_FALSE(manager->forceAddSubTreeFromJsonAt(a, QPointF(20, 40), conflicts.first().at(2).toJsonObject()));
+    manager->forceAddSubTreeFromJsonAt(a, QPointF(20, 40), conflicts.first().at(2).toJsonObject());
     EXPECT_TRUE(a->isAgent());
     EXPECT_EQ(stack->count(), 1) << "no new step";
     EXPECT_EQ(json(), before);
@@ -1462,10 +1462,10 @@ TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
     SystemViewBaseIO* splitterIn = splitter->getIO(SystemViewIOSubType::INPUT, QStringLiteral("input"), false);
     SystemViewBaseIO* splitterOut = splitter->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("output"), false);
     ASSERT_TRUE(splitterIn && splitterOut);
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), splitter, splitterIn));
-    ASSERT_TRUE(manager->createLink(splitter, splitterOut, b, io(b, "other")));
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, b->triggerIn()));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), splitter, splitterIn));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, splitter, splitterOut, b, io(b, "other")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, b->triggerIn()));
     QMap<SystemViewLinkType::Value, int> kinds;
     for (SystemViewLink* link : view->links())
         ++kinds[link->type()];
@@ -1622,8 +1622,8 @@ TEST_F(SystemViewWindow, CopiesAreNotLinkedIntoAToolThatHoldsOneLinkAndWasNotCop
     ASSERT_TRUE(splitter);
     SystemViewBaseIO* splitterIn = splitter->getIO(SystemViewIOSubType::INPUT, QStringLiteral("input"), false);
     ASSERT_TRUE(splitterIn);
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
-    ASSERT_TRUE(manager->createLink(b, io(b, "out"), splitter, splitterIn));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, b, io(b, "out"), splitter, splitterIn));
     manager->setcopyLinksMode(SystemViewManager::COPY_SELECTED_LINKS);
     stack->clear();
     plane->zoomTo(0.8);
@@ -3694,7 +3694,7 @@ TEST_F(SystemViewWindow, APressBringsACoveredInstanceToTheFront)
     EXPECT_EQ(stack->count(), 1);
 
     // Pasted: no z of their own at first (a view that has instances), the next one up once shown.
-    manager->clearSelection();
+    manager->unselectAll();
     manager->selectInstance(b);
     manager->copy();
     XTestInput::moveTo(window.get(), QPoint(150, 450));
@@ -3720,7 +3720,7 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
         QQuickItem* itemA = instanceItem("A");
         QQuickItem* itemB = instanceItem("B");
         ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemB->x() - b->x()) < 1e-9 && itemB->z() > itemA->z(); }));
-        manager->clearSelection();
+        manager->unselectAll();
         manager->selectInstance(a);
         manager->selectInstance(b, true);
         ASSERT_EQ(manager->selectedInstancesCount(), 2);
@@ -3772,7 +3772,7 @@ TEST_F(SystemViewWindow, AnInstanceDraggedOntoAnotherIsDrawnOverIt)
     } cases[] = {{"A", true}, {"B", false}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.dragged);
-        manager->clearSelection();
+        manager->unselectAll();
         a->setcolor(SystemDocumentColor::RED);
         b->setcolor(SystemDocumentColor::BLUE);
         b->setposition(a->x() + a->width() + 80, a->y());
@@ -4076,7 +4076,7 @@ TEST_F(SystemViewWindow, PartsMadeOnlyWhenWantedAppearAndWork)
     EXPECT_NEAR(a->height(), height + 30, 2);
     EXPECT_EQ(stack->count(), 1) << "one undo step";
 
-    manager->clearSelection();
+    manager->unselectAll();
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return !findItem(itemA, QStringLiteral("selectionFrame")) && !findItem(itemA, bottomRight)
                && !findItem(itemA, QStringLiteral("actionsOverlay"));
