@@ -80,7 +80,6 @@ Item {
         pressed: parts.pressed
         dragged: parts.moving
         source: root.instance && parts.lookMade ? SystemViewManager.getInstanceViewUrl(root.instance) : ""
-        loadsBeforeNextFrame: true
         errorFallbackSource: "qrc:/qml/Arbelo/SystemView/SystemViewItemFallback_QmlErrors.qml"
         // Items whose root is a plain item take the instance, the zoom and the selection as
         // properties of their own.
