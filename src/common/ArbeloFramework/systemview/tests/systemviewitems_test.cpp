@@ -867,17 +867,20 @@ TEST(SystemViewThemePalettes, ValuesInTheirOrder)
     EXPECT_EQ(found, names);
 }
 
-// Each value of a palette, changed, tells valuesChanged once (after its own signal): what follows
-// the whole palette (every painted look) holds one connection to it. Writing the same value again
-// tells nothing.
-TEST(SystemViewThemePalettes, EveryValueChangeTellsValuesChanged)
+// Each value of a palette, changed, tells its own signal once and no other (no setter triggers
+// another update); writing the same value again tells nothing.
+TEST(SystemViewThemePalettes, EveryValueChangeTellsItsOwnSignalAlone)
 {
     SystemViewThemePalette palette;
-    QSignalSpy changed(&palette, &SystemViewThemePalette::valuesChanged);
     const QMetaObject& meta = SystemViewThemePalette::staticMetaObject;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const QMetaProperty property = meta.property(i);
         SCOPED_TRACE(property.name());
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (int m = meta.methodOffset(); m < meta.methodCount(); ++m) {
+            if (meta.method(m).methodType() == QMetaMethod::Signal)
+                spies.push_back(std::make_unique<QSignalSpy>(&palette, meta.method(m)));
+        }
         QVariant other;
         switch (property.metaType().id()) {
         case QMetaType::QColor:
@@ -890,10 +893,16 @@ TEST(SystemViewThemePalettes, EveryValueChangeTellsValuesChanged)
             other = property.read(&palette).toDouble() + 0.25;
         }
         ASSERT_TRUE(property.write(&palette, other));
-        EXPECT_EQ(changed.count(), 1);
         ASSERT_TRUE(property.write(&palette, other));
-        EXPECT_EQ(changed.count(), 1) << "the same value again";
-        changed.clear();
+        int told = 0;
+        for (const auto& spy : spies)
+            told += int(spy->count());
+        EXPECT_EQ(told, 1) << "its own signal, once";
+        const auto own = std::find_if(spies.cbegin(), spies.cend(), [&](const auto& spy) {
+            return spy->signal() == property.notifySignal().methodSignature();
+        });
+        ASSERT_NE(own, spies.cend());
+        EXPECT_EQ((*own)->count(), 1);
     }
 }
 
