@@ -345,21 +345,9 @@ void SystemViewManager::placeInViewport(SystemViewBaseInstance* instance)
         _watchPlacedSize(instance);
     } else if (_viewIsWhereItWasShown()) {
         // Found once the window is laid out (the editor joined the network as it started, the
-        // agents answered after the layout), while the view is still where it was shown: those
-        // found together that do not all show make the view fit them, as those found before the
-        // layout do. They are looked at once the view stands still (one placed while a fit moves
-        // the view is placed in the part of the scene shown then, not where the view ends). Once
-        // the user has moved the view, found agents that do not fit lie beyond it.
-        _lookAtFoundAgent(instance);
+        // agents answered after the layout), while the view is still where it was shown.
         _watchPlacedSize(instance);
     }
-}
-
-void SystemViewManager::_lookAtFoundAgent(SystemViewBaseInstance* instance)
-{
-    if (!_foundAgentsToShow.contains(instance))
-        _foundAgentsToShow.append(instance);
-    restartSingleShot(this, _fitToFoundAgentsTimer, 150, &SystemViewManager::_fitToFoundAgents);
 }
 
 void SystemViewManager::_watchPlacedSize(SystemViewBaseInstance* instance)
@@ -368,11 +356,8 @@ void SystemViewManager::_watchPlacedSize(SystemViewBaseInstance* instance)
     constexpr int watchMs = 10000;
     const bool watched = _placedAndGrowing.contains(instance);
     _placedAndGrowing.insert(instance, {QDeadlineTimer(watchMs), instance->position()});
-    if (watched)
-        return;
-    connect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewManager::_onPlacedInstanceResized);
-    connect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewManager::_onPlacedInstanceResized);
-    connect(instance, &QObject::destroyed, this, [this, instance] { _placedAndGrowing.remove(instance); });
+    if (!watched)
+        connect(instance, &QObject::destroyed, this, [this, instance] { _placedAndGrowing.remove(instance); });
 }
 
 void SystemViewManager::_placeAgainOutOfSight()
@@ -397,25 +382,7 @@ void SystemViewManager::_placeAgainOutOfSight()
             continue;
         instance->setposition(_initialPosition(instance));
         placement.at = instance->position();
-        _lookAtFoundAgent(instance);
     }
-}
-
-void SystemViewManager::_onPlacedInstanceResized()
-{
-    auto* instance = static_cast<SystemViewBaseInstance*>(sender());
-    const auto found = _placedAndGrowing.constFind(instance);
-    if (found == _placedAndGrowing.cend())
-        return;
-    if (found->watchedUntil.hasExpired() || !_viewIsWhereItWasShown()) {
-        disconnect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewManager::_onPlacedInstanceResized);
-        disconnect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewManager::_onPlacedInstanceResized);
-        _placedAndGrowing.erase(found);
-        return;
-    }
-    // (Those found before the layout are looked at once it is done.)
-    if (_placedBeforeViewport.isEmpty())
-        _lookAtFoundAgent(instance);
 }
 
 bool SystemViewManager::_viewIsWhereItWasShown() const
@@ -425,32 +392,12 @@ bool SystemViewManager::_viewIsWhereItWasShown() const
            && same(_shownTarget.zoom, _targetZoom);
 }
 
-void SystemViewManager::_fitToFoundAgents()
-{
-    if (_viewAnimating) {
-        _fitToFoundAgentsTimer->start();
-        return;
-    }
-    const QList<QPointer<SystemViewBaseInstance>> found = std::exchange(_foundAgentsToShow, {});
-    if (!_viewIsWhereItWasShown())
-        return;
-    const QRectF shown = shownInstancesArea();
-    if (std::all_of(found.cbegin(), found.cend(),
-                    [&](const QPointer<SystemViewBaseInstance>& instance) { return !instance || shown.contains(instance->geometry()); }))
-        return;
-    Q_EMIT fitAllInView();
-    _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};
-}
-
 void SystemViewManager::_placeAfterLayout()
 {
     if (!(_sceneViewport.width() > 0) || !(_sceneViewport.height() > 0))
         return;
-    // One after the other: each keeps clear of those placed before it.
-    bool allShown = true;
-    const QRectF shown = shownInstancesArea();
-    // (One placed again meanwhile, found once more as the view was shown, keeps that place; it is
-    // looked at all the same.)
+    // One after the other: each keeps clear of those placed before it. (One placed again meanwhile,
+    // found once more as the view was shown, keeps that place.)
     for (const auto& [instance, given] : std::exchange(_placedBeforeViewport, {})) {
         if (!instance)
             continue;
@@ -459,13 +406,6 @@ void SystemViewManager::_placeAfterLayout()
             if (const auto placed = _placedAndGrowing.find(instance); placed != _placedAndGrowing.end())
                 placed->at = instance->position();
         }
-        allShown = allShown && shown.contains(instance->geometry());
-    }
-    // More than the middle of the view holds (several agents found at start, tall with their
-    // IOs): the view shows them all.
-    if (!allShown) {
-        Q_EMIT fitAllInView();
-        _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};
     }
 }
 

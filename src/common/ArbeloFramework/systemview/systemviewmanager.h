@@ -641,8 +641,6 @@ private:
         bool random = false;
     };
     Placement placementAt(QQuickItem* rootItem, double x, double y, SystemViewParentGroupFilter::Value filter) const;
-    // shownInstancesArea for a placement at a point of the first level, else null.
-    QRectF keepInsideAreaFor(const Placement& placement) const;
     bool emitCreatedArea(double scale, const QRectF& area);
 
     struct GeometryRecord
@@ -669,10 +667,8 @@ private:
     QList<std::pair<QPointer<SystemViewBaseInstance>, QPointF>> _placedBeforeViewport;
     QTimer* _placeAfterLayoutTimer = nullptr;
     void _placeAfterLayout();
-    // Where the view headed (origin and zoom) when it was shown or last fitted to agents found on
-    // the network: while it still heads there the user has not moved it, and agents found that do
-    // not all show make it fit them (_fitToFoundAgentsTimer gathers those found together, and
-    // looks at them once the view stands still).
+    // Where the view headed (origin and zoom) when it was shown: while it still heads there the
+    // user has not moved it.
     struct ViewTarget
     {
         double originX = 0, originY = 0, zoom = 1;
@@ -685,14 +681,9 @@ private:
     bool _viewBeingShown = false;
     QTimer* _viewShownTimer = nullptr;
     void _targetMoved();
-    QList<QPointer<SystemViewBaseInstance>> _foundAgentsToShow;
-    QTimer* _fitToFoundAgentsTimer = nullptr;
-    // An agent placed as it is found is looked at again when its box grows within a while of its
-    // placement: the box takes the IOs' rows once its item is made, which on a slow machine comes
-    // after the agent was placed and looked at. And, the visible area changed within that while
-    // (the window laid out or resized once it was shown, on a slow machine after the agents were
-    // placed), those that no longer show are placed again (when still where they were placed) and
-    // looked at.
+    // The visible area changed within a while of an agent's placement as it was found (the window
+    // laid out or resized once it was shown, on a slow machine after the agents were placed):
+    // those that no longer show are placed again (when still where they were placed).
     struct FoundPlacement
     {
         QDeadlineTimer watchedUntil;
@@ -702,10 +693,7 @@ private:
     QTimer* _placeAgainTimer = nullptr;
     void _placeAgainOutOfSight();
     void _watchPlacedSize(SystemViewBaseInstance* instance);
-    void _onPlacedInstanceResized();
-    void _lookAtFoundAgent(SystemViewBaseInstance* instance);
     bool _viewIsWhereItWasShown() const;
-    void _fitToFoundAgents();
     QPointF _initialPosition(SystemViewBaseInstance* instance) const;
     double _workspaceZoom = 1.0;
     bool _viewAnimating = false;

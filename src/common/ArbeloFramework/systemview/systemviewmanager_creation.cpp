@@ -164,13 +164,6 @@ SystemViewManager::Placement SystemViewManager::placementAt(QQuickItem* rootItem
     return placement;
 }
 
-QRectF SystemViewManager::keepInsideAreaFor(const Placement& placement) const
-{
-    SystemView* view = currentSystemView();
-    const bool atRoot = !placement.group || (view && placement.group == view->rootInstance());
-    return placement.ok && !placement.random && atRoot ? shownInstancesArea() : QRectF();
-}
-
 bool SystemViewManager::revealCreatedInstance(const QString& uuid)
 {
     if (uuid.isEmpty())
@@ -212,8 +205,7 @@ bool SystemViewManager::createInstanceFromClassAt(QQuickItem* rootItem, double x
     if (!placement.ok)
         return false;
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromClass(
-        view, placement.group, placement.position, placement.random, classObject, color, icon, instanceName, isAgent,
-        placement.random ? shownInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
+        view, placement.group, placement.position, placement.random, classObject, color, icon, instanceName, isAgent));
 }
 
 bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x, double y,
@@ -233,7 +225,7 @@ bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x,
         isAgent = placement.group->canHaveAgentInstances();
     return revealCreatedInstance(SystemDocumentHandler::instance()->createClassAndInstance(
         view, placement.group, placement.position, placement.random, classTypeUuid, classFullyQualifiedName, color,
-        icon, instanceName, isAgent, placement.random ? shownInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
+        icon, instanceName, isAgent));
 }
 
 bool SystemViewManager::createInstanceFromClassUuidAt(QQuickItem* rootItem, double x, double y,
@@ -303,13 +295,8 @@ bool SystemViewManager::forceCreateInstanceFromPluginAt(SystemViewBaseGroupInsta
         qWarning() << "Can not create an instance from a plug-in without a current system view and a plug-in";
         return false;
     }
-    // Centred at the view's random initial position: kept clear of the other instances, inside the
-    // part of the view in sight when it has room there.
-    const QRectF freeSpace = centerInstance && !parentGroup ? shownInstancesArea() : QRectF();
-    // Made at a point of the first level: inside the visible part of the view.
-    const QRectF keepInside = keepInsideAreaFor({true, parentGroup, positionInParent, centerInstance});
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromPlugin(
-        view, parentGroup, positionInParent, centerInstance, plugin, usePluginData, data, freeSpace, keepInside));
+        view, parentGroup, positionInParent, centerInstance, plugin, usePluginData, data));
 }
 
 bool SystemViewManager::createInstancesFromDragNDrop(QQuickItem* rootItem, double x, double y,

@@ -867,6 +867,43 @@ TEST_F(SystemViewWindow, TheViewsOwnOperationsActWhereAPointOfTheViewShows)
     EXPECT_EQ(stack->count(), 1);
 }
 
+// Where a created instance goes: without a point, centred at the view's random initial position
+// (the middle of the part in sight, within 25 units), whatever lies there; at a point, there, even
+// one out of sight. Neither is moved clear of the instances there.
+TEST_F(SystemViewWindow, ACreatedInstanceGoesAtItsPointOrTheViewsRandomPosition)
+{
+    const QRectF shown = manager->sceneViewport();
+    ASSERT_TRUE(shown.width() > 0 && shown.height() > 0);
+    a->setposition(shown.center() - QPointF(a->width() / 2, a->height() / 2));
+    struct Case
+    {
+        const char* name;
+        double x, y;
+    };
+    const Case cases[] = {{"random", qQNaN(), qQNaN()}, {"out of sight", shown.right() + 500, shown.bottom() + 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<SystemViewBaseInstance*> existing = view->rootInstance()->instances();
+        ASSERT_TRUE(manager->createInstanceFromClassAt(manager->sceneItem(), c.x, c.y, systemClass,
+                                                       SystemDocumentColor::GREY, SystemDocumentIcon::ICON_PACKAGE,
+                                                       QStringLiteral("Made"), false));
+        SystemViewBaseInstance* made = nullptr;
+        for (SystemViewBaseInstance* instance : view->rootInstance()->instances())
+            if (!existing.contains(instance))
+                made = instance;
+        ASSERT_TRUE(made);
+        if (std::isnan(c.x)) {
+            const QPointF centre = made->geometry().center();
+            EXPECT_LE(std::abs(centre.x() - shown.center().x()), 25.0);
+            EXPECT_LE(std::abs(centre.y() - shown.center().y()), 25.0);
+            EXPECT_TRUE(made->geometry().intersects(a->geometry())) << "over A, which lies there";
+        } else {
+            EXPECT_NEAR(made->x(), c.x, 1e-6);
+            EXPECT_NEAR(made->y(), c.y, 1e-6);
+        }
+    }
+}
+
 TEST_F(SystemViewWindow, DroppedPayloadsBecomeInstancesOrAreRefused)
 {
     auto* source = findItem<DragNDropItem>(window->contentItem(), QStringLiteral("payloadSource"));
