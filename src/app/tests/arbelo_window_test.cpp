@@ -1491,6 +1491,12 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeClosesAPalette)
     ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000)) << "Return made no instance";
     ASSERT_EQ(topLevelNamed(QStringLiteral("Lidar")).size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("createInstanceOk"), 0) == nullptr; }, 2000));
+    // (made at the view's random initial position, which may lie over the pump: moved beside it)
+    {
+        SystemViewBaseInstance* lidar = topLevelNamed(QStringLiteral("Lidar")).first();
+        SystemViewBaseInstance* pumpInstance = topLevelNamed(QStringLiteral("pump")).first();
+        lidar->setposition(pumpInstance->x() + pumpInstance->width() + 80, pumpInstance->y());
+    }
 
     // The preferences: Return is OK. (Settings that an earlier test of the program changed would
     // ask for a restart, with CANCEL and RESTART in place of OK: the comparison starts afresh.)
@@ -2875,7 +2881,8 @@ TEST(ArbeloWindowContent, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhe
     UndoRedo::instance()->undo();
     EXPECT_EQ(currentViewJson(), original) << "one undo step";
 
-    // Released at the view's right or bottom edge: the whole splitter lands inside the view.
+    // Released at the view's right or bottom edge: the splitter lands at the release point (partly
+    // out of sight).
     for (const QPointF& at : {QPointF(workspace->width() - 3, workspace->height() * 0.5),
                               QPointF(workspace->width() * 0.5, workspace->height() - 3)}) {
         const QPoint nearEdge = workspace->mapToScene(at).toPoint();
@@ -2885,12 +2892,9 @@ TEST(ArbeloWindowContent, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhe
         QQuickItem* edgeItem = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (edgeItem = main.shown(QStringLiteral("instance_") + atEdge->name(), 0)) != nullptr; }, 3000));
         const QRectF edgeArea = edgeItem->mapRectToScene(QRectF(0, 0, edgeItem->width(), edgeItem->height()));
-        const QRectF viewArea = workspace->mapRectToScene(QRectF(0, 0, workspace->width(), workspace->height()));
-        EXPECT_TRUE(viewArea.contains(edgeArea)) << "made at " << edgeArea.x() << "," << edgeArea.y() << " ("
-                                                  << edgeArea.width() << " x " << edgeArea.height() << ") for "
-                                                  << nearEdge.x() << "," << nearEdge.y();
-        EXPECT_LT(QLineF(edgeArea.center(), QPointF(nearEdge)).length(), edgeArea.width() + edgeArea.height())
-            << "it lands by the release point";
+        EXPECT_TRUE(edgeArea.adjusted(-4, -4, 4, 4).contains(QPointF(nearEdge)))
+            << "made at " << edgeArea.x() << "," << edgeArea.y() << " (" << edgeArea.width() << " x "
+            << edgeArea.height() << ") for " << nearEdge.x() << "," << nearEdge.y();
         main.grab("arbelo_toolbar_dropped_at_the_edge.png");
         UndoRedo::instance()->undo();
         EXPECT_EQ(currentViewJson(), original);
@@ -2952,73 +2956,31 @@ QQuickItem* shownItemOf(QQuickItem* root, SystemViewBaseInstance* instance)
     return nullptr;
 }
 
-// Entries clicked one after the other (nothing says where): each new instance is drawn whole in
-// the part of the view the bars leave clear. At 100 % none covers another; zoomed in until the view
-// has room for about one, the first lies clear there and the later ones, left without room, over
-// it (in sight all the same).
-TEST(ArbeloToolBar, InstancesMadeByClicksLandInFreeSpaceOfTheView)
+// Entries clicked one after the other (nothing says where): each new instance is centred at the
+// view's random initial position, the middle of the view within 25 units, whatever lies there.
+TEST(ArbeloToolBar, InstancesMadeByClicksLandAtTheViewsRandomPosition)
 {
     NEEDS_DISPLAY();
-    struct Case
-    {
-        const char* name;
-        double zoom; // at least
-        bool roomForAll;
-    };
-    const Case cases[] = {{"at 100 %", 1.0, true}, {"zoomed in", 5.0, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MainWindow main;
-        ASSERT_TRUE(main.start());
-        QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
-        QQuickItem* subHeader = main.shown(QStringLiteral("subHeaderBar"));
-        QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
-        QQuickItem* splitter = main.shown(QStringLiteral("library_Splitter"));
-        ASSERT_TRUE(workspace && subHeader && toolBar && splitter);
-        const auto windowRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
-        QRectF clear = windowRect(workspace);
-        clear.setTop(windowRect(subHeader).bottom());
-        clear.setLeft(windowRect(toolBar).right());
-        SystemViewManager* manager = SystemViewManager::instance();
-        for (int step = 0; step < 20 && manager->workspaceZoom() < c.zoom; ++step) {
-            const double before = manager->workspaceZoom();
-            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom In")}));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return manager->workspaceZoom() > before; }, 3000)) << before;
-        }
-        ASSERT_GE(manager->workspaceZoom(), c.zoom);
-        QTest::qWait(300); // (the zoom's animation)
-        SystemView* view = SystemDocumentHandler::instance()->document()->currentSystemView();
-        ASSERT_NE(view, nullptr);
-        constexpr int CLICKS = 4;
-        for (int i = 1; i <= CLICKS; ++i) {
-            clickItem(main.window, splitter);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == i; }, 3000)) << i;
-        }
-        QList<QRectF> placed;
-        bool overAnother = false;
-        for (SystemViewBaseInstance* instance : view->rootInstance()->instancesByCreationOrder()) {
-            const QRectF geometry = instance->geometry();
-            const bool over = std::any_of(placed.cbegin(), placed.cend(), [&](const QRectF& other) { return other.intersects(geometry); });
-            EXPECT_FALSE(over && (c.roomForAll || placed.isEmpty()))
-                << "placed at " << geometry.x() << ", " << geometry.y() << " over an instance made before it";
-            overAnother = overAnother || over;
-            placed << geometry;
-            QQuickItem* item = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (item = shownItemOf(main.window->contentItem(), instance)) != nullptr; }, 3000));
-            const QRectF area = windowRect(item);
-            EXPECT_TRUE(clear.contains(area)) << "drawn at " << area.x() << ", " << area.y();
-        }
-        if (!c.roomForAll) {
-            EXPECT_TRUE(overAnother) << "the view has room for them all: the case does not fill it";
-        }
-        main.grab(c.roomForAll ? "arbelo_toolbar_clicks_free_space.png" : "arbelo_toolbar_clicks_free_space_zoomed.png");
-        if (!c.roomForAll) {
-            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Fit all in view")}));
-            QTest::qWait(500);
-            main.grab("arbelo_toolbar_clicks_free_space_zoomed_fit.png");
-        }
-        Arbelo::instance()->clear();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* splitter = main.shown(QStringLiteral("library_Splitter"));
+    ASSERT_TRUE(splitter);
+    SystemViewManager* manager = SystemViewManager::instance();
+    SystemView* view = SystemDocumentHandler::instance()->document()->currentSystemView();
+    ASSERT_NE(view, nullptr);
+    const QPointF middle = manager->sceneViewport().center();
+    constexpr int CLICKS = 4;
+    for (int i = 1; i <= CLICKS; ++i) {
+        clickItem(main.window, splitter);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == i; }, 3000)) << i;
     }
+    for (SystemViewBaseInstance* instance : view->rootInstance()->instancesByCreationOrder()) {
+        const QPointF centre = instance->geometry().center();
+        EXPECT_LE(std::abs(centre.x() - middle.x()), 25.0) << centre.x();
+        EXPECT_LE(std::abs(centre.y() - middle.y()), 25.0) << centre.y();
+    }
+    main.grab("arbelo_toolbar_clicks_random_position.png");
+    Arbelo::instance()->clear();
 }
 
 TEST(ArbeloWindowContent, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWithoutFile)
