@@ -251,6 +251,20 @@ protected:
         return drawn;
     }
 
+    // A and B made agents and a splitter at the point of the view's first level (null when the
+    // splitter's plug-in is missing).
+    SystemViewToolInstance* agentsAndASplitterAt(const QPointF& point)
+    {
+        handler->updateInstanceIsAgent(a, true);
+        handler->updateInstanceIsAgent(b, true);
+        BaseArbeloSystemViewToolPlugin* plugin =
+            PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
+        if (!plugin)
+            return nullptr;
+        return qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(
+            handler->createInstanceFromPlugin(view, view->rootInstance(), point, false, plugin, false, QJsonObject())));
+    }
+
     QImage grab(const QString& name)
     {
         QTest::qWait(50);
@@ -1488,13 +1502,7 @@ TEST_F(SystemViewWindow, TheConflictQuestionShowsEveryRename)
 TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
 {
     ASSERT_TRUE(XTestInput::available());
-    handler->updateInstanceIsAgent(a, true);
-    handler->updateInstanceIsAgent(b, true);
-    BaseArbeloSystemViewToolPlugin* plugin =
-        PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
-    ASSERT_TRUE(plugin);
-    auto* splitter = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(handler->createInstanceFromPlugin(
-        view, view->rootInstance(), QPointF(420, 170), false, plugin, false, QJsonObject())));
+    SystemViewToolInstance* splitter = agentsAndASplitterAt(QPointF(420, 170));
     ASSERT_TRUE(splitter);
     SystemViewBaseIO* splitterIn = splitter->getIO(SystemViewIOSubType::INPUT, QStringLiteral("input"), false);
     SystemViewBaseIO* splitterOut = splitter->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("output"), false);
@@ -1648,14 +1656,8 @@ TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
 TEST_F(SystemViewWindow, CopiesAreNotLinkedIntoAToolThatHoldsOneLinkAndWasNotCopied)
 {
     ASSERT_TRUE(XTestInput::available());
-    handler->updateInstanceIsAgent(a, true);
-    handler->updateInstanceIsAgent(b, true);
-    BaseArbeloSystemViewToolPlugin* plugin =
-        PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
-    ASSERT_TRUE(plugin);
     const QRectF pair = a->geometry().united(b->geometry()).adjusted(-20, -20, 20, 20);
-    auto* splitter = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(handler->createInstanceFromPlugin(
-        view, view->rootInstance(), QPointF(pair.right() + 60, b->y()), false, plugin, false, QJsonObject())));
+    SystemViewToolInstance* splitter = agentsAndASplitterAt(QPointF(pair.right() + 60, b->y()));
     ASSERT_TRUE(splitter);
     SystemViewBaseIO* splitterIn = splitter->getIO(SystemViewIOSubType::INPUT, QStringLiteral("input"), false);
     ASSERT_TRUE(splitterIn);
