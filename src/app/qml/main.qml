@@ -112,13 +112,8 @@ ApplicationWindow {
         onActivated: SystemViewManager.deleteSelection()
     }
 
-    // The system views follow the theme chosen in the preferences (at once).
+    // (The system views follow the theme chosen in the preferences by themselves.)
     readonly property bool darkTheme: UI.UISettings.theme !== ApplicationTheme.LIGHT
-    Binding {
-        target: SystemViewTheme
-        property: "useDarkTheme"
-        value: mainWindow.darkTheme
-    }
     // So do the window's controls, menus and dialogs (the popups take the window's palette): the
     // UI kit's dark greys in the dark theme, the controls' own light colours in the light one.
     // The texts are set per colour group: a disabled entry or control shows grey text, not white.

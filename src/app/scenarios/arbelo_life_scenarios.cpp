@@ -1004,6 +1004,57 @@ TEST(EditorNetwork, ADocumentOpenedAgainOnTheNetworkStaysAsSavedUntilAnAgentCome
     }
 }
 
+// The example's agents started from the editor on the loopback network, without security; then
+// Security ticked in the network panel (no certificate) and the editor joined again with CONNECT and
+// "CONNECT THIS SYSTEM": it cannot see agents without security, and the window says so, naming
+// them. "Start all agents" then starts none of them again (each refusal says it already runs).
+TEST(EditorNetwork, WithSecurityOnAgentsRunningWithoutItAreNamedAndNeverStartedAgain)
+{
+    REQUIRE_X11();
+    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
+    QTemporaryDir home;
+    const QString file = exampleCopy(home.path());
+    ASSERT_FALSE(file.isEmpty());
+    Editor editor({file}, port, home.path());
+    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+    ASSERT_TRUE(editor.waitRect(QStringLiteral("instance_Store"), 20000));
+    const auto onePerAgent = [&] {
+        return agentProcesses(QStringLiteral("Store"), port).size() == 1 && agentProcesses(QStringLiteral("Mirror"), port).size() == 1;
+    };
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    ASSERT_TRUE(waitUntil(onePerAgent, 30000)) << editor.log().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return looksRunning(editor, QStringLiteral("Store")); }, 30000)) << editor.log().toStdString();
+
+    ASSERT_TRUE(editor.click(QStringLiteral("networkConfigurationButton")));
+    pause(600); // (the panel slides down)
+    ASSERT_TRUE(editor.click(QStringLiteral("securityCheckBox")));
+    ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("securityCheckBox"), QStringLiteral("checked")) == QStringLiteral("true"); }, 5000));
+    ASSERT_TRUE(editor.click(QStringLiteral("networkConfigurationButton")));
+    pause(600);
+    ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
+    pause(1000);
+    ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
+    ASSERT_TRUE(editor.click(QStringLiteral("connectThisSystem")));
+    ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("messageTitle"), QStringLiteral("text")) == QStringLiteral("Agents not seen"); }, 20000))
+        << editor.log().toStdString();
+    const QString told = editor.prop(QStringLiteral("messageText"), QStringLiteral("text"));
+    EXPECT_TRUE(told.contains(QStringLiteral("Mirror, Store")) && told.contains(QStringLiteral("without security"))) << told.toStdString();
+    screenshot(QStringLiteral("life_security_agents_not_seen"));
+    ASSERT_TRUE(editor.click(QStringLiteral("okButton")));
+    pause(500);
+
+    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).contains(QStringLiteral("already runs")); }, 20000))
+        << editor.log().toStdString();
+    const QString refused = editor.prop(QStringLiteral("messageText"), QStringLiteral("text"));
+    EXPECT_TRUE(refused.contains(QStringLiteral("Store was not started: it already runs on this machine"))
+                && refused.contains(QStringLiteral("Mirror was not started"))) << refused.toStdString();
+    screenshot(QStringLiteral("life_security_start_all_refused"));
+    pause(3000);
+    EXPECT_TRUE(onePerAgent()) << "no second copy: " << agentProcesses(QStringLiteral("Store"), port).size() << " Stores, "
+                               << agentProcesses(QStringLiteral("Mirror"), port).size() << " Mirrors";
+}
+
 // The editor on a display of its own (a second private X server), with a document open; that
 // server killed: the editor ends with status 1 as Xlib's end asks, with the crash marker written,
 // without tearing the program's objects down on whatever thread saw the display go (no "Timers

@@ -1232,9 +1232,9 @@ TEST(EditorScenarios, DocumentsNamingOutsideAddressesMakeTheEditorFetchNothing)
 
 // A class and a snippet dragged from the Library window (a window of its own, moved aside as a
 // window manager would) onto the main window's view, zoomed out and panned: each new instance lies
-// with its top left corner under the pointer where it was released. The class released on the
-// header (over the views' drop-down) or at the view's right edge lands whole in the visible view,
-// below the header and the sub-header's buttons.
+// with its top left corner under the pointer where it was released, the class released on the
+// header (over the views' drop-down) or at the view's right edge too (under the header, or mostly
+// out of sight).
 TEST(EditorScenarios, LibraryWindowDropsLandUnderThePointerInAZoomedPannedView)
 {
     REQUIRE_X11();
@@ -1298,14 +1298,12 @@ TEST(EditorScenarios, LibraryWindowDropsLandUnderThePointerInAZoomedPannedView)
         const char* view;   // the Library window's view that lists it
         const char* row;
         QPointF at;
-        bool underThePointer; // else kept whole inside the visible view
+        bool inSight; // its top left corner drawn in the visible view
     };
     const auto viewsList = editor.waitRect(QStringLiteral("systemViewTabs"));
     const auto workspace = editor.waitRect(QStringLiteral("workspace"));
     const auto subHeader = editor.waitRect(QStringLiteral("subHeaderBar"));
     ASSERT_TRUE(viewsList && workspace && subHeader);
-    QRectF shown = *workspace;
-    shown.setTop(subHeader->bottom());
     const Drop drops[] = {
         {"class", "Classes", "classesListView/classRow_Pump", QPointF(250, 260), true},
         {"snippet", "Snippets", "snippetRow_Doubler", QPointF(330, 520), true},
@@ -1324,24 +1322,17 @@ TEST(EditorScenarios, LibraryWindowDropsLandUnderThePointerInAZoomedPannedView)
         ASSERT_TRUE(editor.drag(QString::fromLatin1(drop.row), drop.at));
         const auto made = editor.waitRect(QStringLiteral("instance_"));
         ASSERT_TRUE(made) << "nothing made" << editor.log().toStdString();
-        if (drop.underThePointer) {
-            EXPECT_NEAR(made->x(), drop.at.x(), 3) << "dropped at " << drop.at.x() << "," << drop.at.y() << ", made at "
-                                                    << made->x() << "," << made->y();
-            EXPECT_NEAR(made->y(), drop.at.y(), 3);
-        } else {
-            waitUntil([] { return false; }, 300); // laid out at its size
-            const auto whole = editor.rect(QStringLiteral("instance_"));
-            ASSERT_TRUE(whole);
-            EXPECT_TRUE(shown.adjusted(-1, -1, 1, 1).contains(*whole))
-                << "dropped at " << drop.at.x() << "," << drop.at.y() << ", made at " << whole->x() << "," << whole->y()
-                << " (" << whole->width() << " x " << whole->height() << ")";
-        }
+        EXPECT_NEAR(made->x(), drop.at.x(), 3) << "dropped at " << drop.at.x() << "," << drop.at.y() << ", made at "
+                                                << made->x() << "," << made->y();
+        EXPECT_NEAR(made->y(), drop.at.y(), 3);
         const QImage screen = screenshot(QStringLiteral("scenario9_library_drop_%1").arg(QLatin1String(drop.what)));
-        // Drawn there: the new instance is not the view's plain background.
-        const QRectF drawn = editor.rect(QStringLiteral("instance_")).value_or(*made);
-        const QImage instance = crop(screen, QRectF(drawn.topLeft(), QSizeF(40, 20)));
-        // (Where the view's background shows, left of the drops and below them.)
-        EXPECT_GT(pixelsUnlike(instance, screen.pixel(150, 760), 40), 100);
+        if (drop.inSight) {
+            // Drawn there: the new instance is not the view's plain background.
+            const QRectF drawn = editor.rect(QStringLiteral("instance_")).value_or(*made);
+            const QImage instance = crop(screen, QRectF(drawn.topLeft(), QSizeF(40, 20)));
+            // (Where the view's background shows, left of the drops and below them.)
+            EXPECT_GT(pixelsUnlike(instance, screen.pixel(150, 760), 40), 100);
+        }
         // One undo step, taken back in the main window (a click on its view's background first).
         X11TestInput::moveTo(150, 700);
         X11TestInput::press();

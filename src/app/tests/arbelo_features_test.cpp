@@ -361,11 +361,11 @@ TEST(ArbeloFeaturesWindow, PreferencesThemeAtOnceAntialiasingAsksForARestart)
                 sum += image.pixelColor((corner + QPointF(dx, dy)).toPoint() * image.devicePixelRatio()).lightness();
         return sum / 400;
     };
-    EXPECT_FALSE(theme->property("useDarkTheme").toBool());
+    EXPECT_FALSE(theme->property("isDark").toBool());
     EXPECT_GT(workspaceLightness(), 200);
     main.grab("arbelo_light_theme.png");
     preferences->settheme(ApplicationTheme::DARK);
-    EXPECT_TRUE(theme->property("useDarkTheme").toBool());
+    EXPECT_TRUE(theme->property("isDark").toBool());
     EXPECT_LT(workspaceLightness(), 60);
 }
 
@@ -632,25 +632,27 @@ TEST(ArbeloFeaturesWindow, CheckForUpdatesFromTheHelpMenu)
     ArbeloSettings::instance()->remove(ArbeloUpdater::TOOL_PATH_KEY);
 }
 
-// Agents > Start all agents while the editor is not connected: nothing starts, and the window says
-// why, as for any agent that is not started.
-TEST(ArbeloFeaturesWindow, StartAllAgentsWhileNotConnectedSaysWhy)
+// Agents > Start all agents while the editor is not connected: nothing starts, and only the log
+// says why (the menu's command asks nothing of the window).
+TEST(ArbeloFeaturesWindow, StartAllAgentsWhileNotConnectedOnlyWarns)
 {
     NEEDS_DISPLAY();
     MainWindow main;
     ASSERT_TRUE(main.start());
     ASSERT_FALSE(NetworkConfiguration::instance()->isConnected());
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && text.contains(QLatin1String("Can't start all agents")))
+            warnings << text;
+    });
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
-    QObject* popup = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        popup = main.window->findChild<QObject*>(QStringLiteral("messagePopup"));
-        return popup != nullptr && popup->property("opened").toBool();
-    }, 8000));
-    EXPECT_EQ(main.shown(QStringLiteral("messageText"))->property("text").toString(),
-              QStringLiteral("Can't start all agents: Arbelo is not connected"));
+    QTest::qWait(1500);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Can't start all agents: Arbelo is not connected")});
+    QObject* popup = main.window->findChild<QObject*>(QStringLiteral("messagePopup"));
+    EXPECT_FALSE(popup && popup->property("opened").toBool()) << "no message box";
     main.grab("arbelo_start_all_not_connected.png");
-    QTest::keyClick(main.window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
 }
 
 namespace {

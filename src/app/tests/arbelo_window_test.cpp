@@ -430,7 +430,7 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
     manager->clearPaste();
-    manager->clearSelection();
+    manager->unselectAll();
     QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
     ASSERT_NE(pump, nullptr);
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
@@ -472,7 +472,7 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     const int steps = UndoRedo::instance()->count();
     QTest::keyClick(main.window, Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 2; }, 3000));
-    EXPECT_TRUE(manager->canPasteInstances()) << "the copy stays to be pasted again";
+    EXPECT_FALSE(manager->canPasteInstances()) << "a copy is pasted once";
     EXPECT_EQ(UndoRedo::instance()->count(), steps + 1);
     SystemViewBaseInstance* copy = topLevelNamed(QStringLiteral("pump")).value(1);
     EXPECT_EQ(classOf(copy), pumpClass);
@@ -548,7 +548,7 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     QTest::keyClick(main.window, Qt::Key_Escape);
     QGuiApplication::clipboard()->clear();
     manager->clearPaste();
-    manager->clearSelection();
+    manager->unselectAll();
     arbelo->clear();
 }
 
@@ -717,12 +717,12 @@ QList<SystemViewBaseInstance*> firstLevel()
 
 } // namespace
 
-// One copy is pasted again and again, each time as one undo step and clear of the instances there:
-// the pump selected by a Shift+drag (the Edit menu's Cut and Copy enabled), copied with Ctrl+C
-// (Paste enabled), pasted with Ctrl+V three times with the mouse over it, then with Edit > Paste:
-// five pumps at the first level, none over another, all in sight; the copy stays until Escape.
-// (Only the first Ctrl+V pasted, into the pump itself, under the mouse; Paste was greyed after.)
-TEST(ArbeloWindow, OneCopyIsPastedAgainAndAgainEachInAClearPlace)
+// A copy is pasted once, at the mouse, into the group under it: the pump selected by a Shift+drag
+// (the Edit menu's Cut and Copy enabled), copied with Ctrl+C (Paste enabled), pasted with Ctrl+V
+// with the mouse over the view beside it (Paste greyed after it: copy again to paste again),
+// copied again and pasted with Edit > Paste, and so on: five pumps at the first level, one undo
+// step each.
+TEST(ArbeloWindow, ACopyIsPastedOnceAtTheMouseAndCopiedAgainToPasteAgain)
 {
     NEEDS_DISPLAY();
     if (!X11TestInput::open())
@@ -731,7 +731,7 @@ TEST(ArbeloWindow, OneCopyIsPastedAgainAndAgainEachInAClearPlace)
     PumpWindow main;
     ASSERT_TRUE(main.start());
     manager->clearPaste();
-    manager->clearSelection();
+    manager->unselectAll();
     QQuickItem* pump = main.shown(QStringLiteral("instance_pump"));
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
     ASSERT_TRUE(pump && workspace);
@@ -743,57 +743,61 @@ TEST(ArbeloWindow, OneCopyIsPastedAgainAndAgainEachInAClearPlace)
     ASSERT_EQ(manager->selectedInstancesCount(), 1) << "the rubber band took the pump";
     EXPECT_EQ(editEntriesEnabled(main, "arbelo_paste_menu_selected.png"),
               QStringList({QStringLiteral("cutMenuItem"), QStringLiteral("copyMenuItem")}));
-    xKey(QStringLiteral("c"), {QStringLiteral("Control_L")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteInstances(); }, 3000));
-    EXPECT_EQ(currentViewJson(), original) << "a copy changes nothing";
-    EXPECT_EQ(editEntriesEnabled(main, "arbelo_paste_menu_copied.png"),
-              QStringList({QStringLiteral("cutMenuItem"), QStringLiteral("copyMenuItem"), QStringLiteral("pasteMenuItem")}));
 
     const int steps = UndoRedo::instance()->count();
+    SystemViewBaseInstance* pasted = nullptr;
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
-        if (i < 4) {
-            xMoveTo(main.window, pump->mapToScene(QPointF(40, 50)));
-            xKey(QStringLiteral("v"), {QStringLiteral("Control_L")});
-        } else {
-            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Paste")}));
+        if (i > 1)
+            manager->selectInstance(pasted);
+        xKey(QStringLiteral("c"), {QStringLiteral("Control_L")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteInstances(); }, 3000));
+        if (i == 1) {
+            EXPECT_EQ(currentViewJson(), original) << "a copy changes nothing";
+            EXPECT_EQ(editEntriesEnabled(main, "arbelo_paste_menu_copied.png"),
+                      QStringList({QStringLiteral("cutMenuItem"), QStringLiteral("copyMenuItem"), QStringLiteral("pasteMenuItem")}));
         }
+        // Beside everything there: the view's bottom right corner.
+        xMoveTo(main.window, workspace->mapToScene(QPointF(workspace->width() - 240, workspace->height() - 140)));
+        const QPointF underPointer = manager->sceneItem()->mapFromScene(
+            workspace->mapToScene(QPointF(workspace->width() - 240, workspace->height() - 140)));
+        const QList<SystemViewBaseInstance*> before = firstLevel();
+        if (i % 2)
+            xKey(QStringLiteral("v"), {QStringLiteral("Control_L")});
+        else
+            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Paste")}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return firstLevel().size() == i + 1; }, 3000))
             << "paste " << i << ": " << firstLevel().size() << " instances at the first level";
         EXPECT_EQ(UndoRedo::instance()->count(), steps + i) << "one undo step each";
-        EXPECT_TRUE(manager->canPasteInstances()) << "the copy is kept";
+        EXPECT_FALSE(manager->canPasteInstances()) << "pasted once";
         for (SystemViewBaseInstance* instance : firstLevel())
-            EXPECT_TRUE(qobject_cast<SystemViewClassInstance*>(instance)->instances().isEmpty()) << "pasted into a pump";
+            if (!before.contains(instance))
+                pasted = instance;
+        ASSERT_NE(pasted, nullptr);
+        EXPECT_LT((pasted->position() - underPointer).manhattanLength(), 2.0) << "at the mouse";
+        // The view brings the copy into sight: wait until it stands still.
+        QRectF shown;
+        int stillFor = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QTest::qWait(60);
+            const QRectF now = manager->sceneViewport();
+            stillFor = !manager->viewAnimating() && now == shown ? stillFor + 1 : 0;
+            shown = now;
+            return stillFor >= 5;
+        }, 15000));
     }
-    // (The view brings the last copy into sight, a moment after the paste on a loaded machine: the
-    // test reads once it has stood still for 300 ms.)
-    QRectF shown;
-    int stillFor = 0;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        QTest::qWait(60);
-        const QRectF now = manager->sceneViewport();
-        stillFor = !manager->viewAnimating() && now == shown ? stillFor + 1 : 0;
-        shown = now;
-        return stillFor >= 5;
-    }, 15000));
     const QList<SystemViewBaseInstance*> pumps = firstLevel();
     ASSERT_EQ(pumps.size(), 5);
-    for (qsizetype i = 0; i < pumps.size(); ++i) {
-        EXPECT_EQ(pumps.at(i)->name(), QStringLiteral("pump"));
-        for (qsizetype j = i + 1; j < pumps.size(); ++j)
-            EXPECT_FALSE(pumps.at(i)->geometry().intersects(pumps.at(j)->geometry()))
-                << "pump " << i << " and pump " << j << " lie over one another";
-    }
     const auto originalPump = std::find_if(pumps.cbegin(), pumps.cend(), [](SystemViewBaseInstance* instance) {
         return instance->uuid() == QStringLiteral("9d7e6c5b-4a39-4281-9f0e-1d2c3b4a5f60");
     });
     ASSERT_NE(originalPump, pumps.cend());
     EXPECT_EQ((*originalPump)->position(), QPointF(60, 60)) << "the original stays";
-    // Each of them drawn, whole, in the window's view.
     const QRectF view = workspace->mapRectToScene(QRectF(0, 0, workspace->width(), workspace->height()));
     const QImage image = main.window->grabWindow();
-    image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_pasted_again_and_again.png"));
-    for (SystemViewBaseInstance* instance : pumps) {
+    image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_pasted_once_each_copy.png"));
+    // The last copy drawn, whole, in the window's view.
+    for (SystemViewBaseInstance* instance : {pasted}) {
         const QRect area = manager->sceneItem()->mapRectToScene(instance->mapToSystem(QRectF(0, 0, instance->width(), instance->height())))
                                .toAlignedRect();
         EXPECT_TRUE(view.contains(area)) << "a pump lies out of sight at " << area.x() << ", " << area.y();
@@ -805,7 +809,10 @@ TEST(ArbeloWindow, OneCopyIsPastedAgainAndAgainEachInAClearPlace)
         EXPECT_GT(drawn, 100) << "a pump is not drawn at " << area.x() << ", " << area.y();
     }
 
-    // Escape forgets the copy: Paste is greyed, Ctrl+V makes nothing.
+    // Escape forgets a copy: Paste is greyed, Ctrl+V makes nothing.
+    manager->selectInstance(pasted);
+    xKey(QStringLiteral("c"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteInstances(); }, 3000));
     xMoveTo(main.window, view.center());
     xKey(QStringLiteral("Escape"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->canPasteInstances(); }, 3000));
@@ -816,7 +823,7 @@ TEST(ArbeloWindow, OneCopyIsPastedAgainAndAgainEachInAClearPlace)
     for (int i = 0; i < 4; ++i)
         xKey(QStringLiteral("z"), {QStringLiteral("Control_L")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == original; }, 3000));
-    manager->clearSelection();
+    manager->unselectAll();
     Arbelo::instance()->clear();
 }
 
@@ -899,7 +906,7 @@ TEST(ArbeloWindow, TheRenameQuestionOfManyAgentsScrollsWithItsScrollBarShown)
     xClick(main.window, question->findChild<QQuickItem*>(QStringLiteral("continueButton")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return firstLevel().size() == 128; }, 5000));
     manager->clearPaste();
-    manager->clearSelection();
+    manager->unselectAll();
     Arbelo::instance()->clear();
 }
 
@@ -1484,6 +1491,12 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeClosesAPalette)
     ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000)) << "Return made no instance";
     ASSERT_EQ(topLevelNamed(QStringLiteral("Lidar")).size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("createInstanceOk"), 0) == nullptr; }, 2000));
+    // (made at the view's random initial position, which may lie over the pump: moved beside it)
+    {
+        SystemViewBaseInstance* lidar = topLevelNamed(QStringLiteral("Lidar")).first();
+        SystemViewBaseInstance* pumpInstance = topLevelNamed(QStringLiteral("pump")).first();
+        lidar->setposition(pumpInstance->x() + pumpInstance->width() + 80, pumpInstance->y());
+    }
 
     // The preferences: Return is OK. (Settings that an earlier test of the program changed would
     // ask for a restart, with CANCEL and RESTART in place of OK: the comparison starts afresh.)
@@ -2868,7 +2881,8 @@ TEST(ArbeloWindowContent, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhe
     UndoRedo::instance()->undo();
     EXPECT_EQ(currentViewJson(), original) << "one undo step";
 
-    // Released at the view's right or bottom edge: the whole splitter lands inside the view.
+    // Released at the view's right or bottom edge: the splitter lands at the release point (partly
+    // out of sight).
     for (const QPointF& at : {QPointF(workspace->width() - 3, workspace->height() * 0.5),
                               QPointF(workspace->width() * 0.5, workspace->height() - 3)}) {
         const QPoint nearEdge = workspace->mapToScene(at).toPoint();
@@ -2878,12 +2892,9 @@ TEST(ArbeloWindowContent, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhe
         QQuickItem* edgeItem = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return (edgeItem = main.shown(QStringLiteral("instance_") + atEdge->name(), 0)) != nullptr; }, 3000));
         const QRectF edgeArea = edgeItem->mapRectToScene(QRectF(0, 0, edgeItem->width(), edgeItem->height()));
-        const QRectF viewArea = workspace->mapRectToScene(QRectF(0, 0, workspace->width(), workspace->height()));
-        EXPECT_TRUE(viewArea.contains(edgeArea)) << "made at " << edgeArea.x() << "," << edgeArea.y() << " ("
-                                                  << edgeArea.width() << " x " << edgeArea.height() << ") for "
-                                                  << nearEdge.x() << "," << nearEdge.y();
-        EXPECT_LT(QLineF(edgeArea.center(), QPointF(nearEdge)).length(), edgeArea.width() + edgeArea.height())
-            << "it lands by the release point";
+        EXPECT_TRUE(edgeArea.adjusted(-4, -4, 4, 4).contains(QPointF(nearEdge)))
+            << "made at " << edgeArea.x() << "," << edgeArea.y() << " (" << edgeArea.width() << " x "
+            << edgeArea.height() << ") for " << nearEdge.x() << "," << nearEdge.y();
         main.grab("arbelo_toolbar_dropped_at_the_edge.png");
         UndoRedo::instance()->undo();
         EXPECT_EQ(currentViewJson(), original);
@@ -2945,73 +2956,31 @@ QQuickItem* shownItemOf(QQuickItem* root, SystemViewBaseInstance* instance)
     return nullptr;
 }
 
-// Entries clicked one after the other (nothing says where): each new instance is drawn whole in
-// the part of the view the bars leave clear. At 100 % none covers another; zoomed in until the view
-// has room for about one, the first lies clear there and the later ones, left without room, over
-// it (in sight all the same).
-TEST(ArbeloToolBar, InstancesMadeByClicksLandInFreeSpaceOfTheView)
+// Entries clicked one after the other (nothing says where): each new instance is centred at the
+// view's random initial position, the middle of the view within 25 units, whatever lies there.
+TEST(ArbeloToolBar, InstancesMadeByClicksLandAtTheViewsRandomPosition)
 {
     NEEDS_DISPLAY();
-    struct Case
-    {
-        const char* name;
-        double zoom; // at least
-        bool roomForAll;
-    };
-    const Case cases[] = {{"at 100 %", 1.0, true}, {"zoomed in", 5.0, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MainWindow main;
-        ASSERT_TRUE(main.start());
-        QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
-        QQuickItem* subHeader = main.shown(QStringLiteral("subHeaderBar"));
-        QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
-        QQuickItem* splitter = main.shown(QStringLiteral("library_Splitter"));
-        ASSERT_TRUE(workspace && subHeader && toolBar && splitter);
-        const auto windowRect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
-        QRectF clear = windowRect(workspace);
-        clear.setTop(windowRect(subHeader).bottom());
-        clear.setLeft(windowRect(toolBar).right());
-        SystemViewManager* manager = SystemViewManager::instance();
-        for (int step = 0; step < 20 && manager->workspaceZoom() < c.zoom; ++step) {
-            const double before = manager->workspaceZoom();
-            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom In")}));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return manager->workspaceZoom() > before; }, 3000)) << before;
-        }
-        ASSERT_GE(manager->workspaceZoom(), c.zoom);
-        QTest::qWait(300); // (the zoom's animation)
-        SystemView* view = SystemDocumentHandler::instance()->document()->currentSystemView();
-        ASSERT_NE(view, nullptr);
-        constexpr int CLICKS = 4;
-        for (int i = 1; i <= CLICKS; ++i) {
-            clickItem(main.window, splitter);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == i; }, 3000)) << i;
-        }
-        QList<QRectF> placed;
-        bool overAnother = false;
-        for (SystemViewBaseInstance* instance : view->rootInstance()->instancesByCreationOrder()) {
-            const QRectF geometry = instance->geometry();
-            const bool over = std::any_of(placed.cbegin(), placed.cend(), [&](const QRectF& other) { return other.intersects(geometry); });
-            EXPECT_FALSE(over && (c.roomForAll || placed.isEmpty()))
-                << "placed at " << geometry.x() << ", " << geometry.y() << " over an instance made before it";
-            overAnother = overAnother || over;
-            placed << geometry;
-            QQuickItem* item = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (item = shownItemOf(main.window->contentItem(), instance)) != nullptr; }, 3000));
-            const QRectF area = windowRect(item);
-            EXPECT_TRUE(clear.contains(area)) << "drawn at " << area.x() << ", " << area.y();
-        }
-        if (!c.roomForAll) {
-            EXPECT_TRUE(overAnother) << "the view has room for them all: the case does not fill it";
-        }
-        main.grab(c.roomForAll ? "arbelo_toolbar_clicks_free_space.png" : "arbelo_toolbar_clicks_free_space_zoomed.png");
-        if (!c.roomForAll) {
-            ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Fit all in view")}));
-            QTest::qWait(500);
-            main.grab("arbelo_toolbar_clicks_free_space_zoomed_fit.png");
-        }
-        Arbelo::instance()->clear();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* splitter = main.shown(QStringLiteral("library_Splitter"));
+    ASSERT_TRUE(splitter);
+    SystemViewManager* manager = SystemViewManager::instance();
+    SystemView* view = SystemDocumentHandler::instance()->document()->currentSystemView();
+    ASSERT_NE(view, nullptr);
+    const QPointF middle = manager->sceneViewport().center();
+    constexpr int CLICKS = 4;
+    for (int i = 1; i <= CLICKS; ++i) {
+        clickItem(main.window, splitter);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == i; }, 3000)) << i;
     }
+    for (SystemViewBaseInstance* instance : view->rootInstance()->instancesByCreationOrder()) {
+        const QPointF centre = instance->geometry().center();
+        EXPECT_LE(std::abs(centre.x() - middle.x()), 25.0) << centre.x();
+        EXPECT_LE(std::abs(centre.y() - middle.y()), 25.0) << centre.y();
+    }
+    main.grab("arbelo_toolbar_clicks_random_position.png");
+    Arbelo::instance()->clear();
 }
 
 TEST(ArbeloWindowContent, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWithoutFile)

@@ -66,12 +66,15 @@ target_sources(ArbeloFramework PRIVATE
   ${_sys}/systemviewbaseio.cpp ${_sys}/systemviewbaseio.h
   ${_sys}/systemviewservice.cpp ${_sys}/systemviewservice.h)
 
-# The built-in snippets, read by every new library.
-qt_add_resources(ArbeloFramework arbelo_snippets
-  PREFIX /com.ruvidevi.arbelo.snippets
-  BASE ${_sys}/snippets
-  FILES ${_sys}/snippets/add.xml ${_sys}/snippets/multiply.xml ${_sys}/snippets/clock.xml
-        ${_sys}/snippets/throttle.xml ${_sys}/snippets/debounce.xml ${_sys}/snippets/startstopallagents.xml)
+# The built-in snippets are in the "snippets" bundle of the snippets module; the fuzz build, which
+# leaves that module out, reads every library with them all the same.
+if(RUVIDEVI_FUZZ)
+  qt_add_resources(ArbeloFramework fuzz_builtin_snippets
+    PREFIX /com.ruvidevi.arbelo.snippets
+    BASE ${_sys}/snippets
+    FILES ${_sys}/snippets/add.xml ${_sys}/snippets/multiply.xml ${_sys}/snippets/clock.xml
+          ${_sys}/snippets/throttle.xml ${_sys}/snippets/debounce.xml ${_sys}/snippets/startstopallagents.xml)
+endif()
 
 arbeloframework_add_test(arbeloframework_library_model_tests SOURCES
   ${_sys}/tests/librarymodel_test_support.h

@@ -2,8 +2,6 @@
 
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlInfo>
@@ -11,6 +9,7 @@
 #include <QQuickWindow>
 #include <QtMath>
 #include <QtDebug>
+#include <QtQuick/private/qquickpixmapcache_p.h>
 
 #include "dragndrop/dragndroputils.h"
 
@@ -19,10 +18,11 @@ BaseDragNDropItem::BaseDragNDropItem(QQuickItem* parent)
 {
 }
 
-BaseDragNDropItem::~BaseDragNDropItem()
+BaseDragNDropItem::~BaseDragNDropItem() = default;
+
+bool BaseDragNDropItem::imageFromSourceIsLoaded() const
 {
-    if (_imageReply)
-        _imageReply->abort();
+    return _loadedImage && _loadedImage->isReady();
 }
 
 void BaseDragNDropItem::setactive(bool value)
@@ -122,39 +122,18 @@ void BaseDragNDropItem::setimageFromSource(const QUrl& value)
     Q_EMIT imageFromSourceChanged();
 }
 
-// Loads through the item's QML engine (its network access: files, resources and remote URLs).
+// Loaded through the image cache of the item's QML engine (files, resources, image providers and,
+// through the engine's network access, remote URLs).
 void BaseDragNDropItem::loadImageFromSource()
 {
-    _loadedImage = QImage();
-    if (_imageReply) {
-        _imageReply->abort();
-        _imageReply = nullptr;
-    }
-    if (_imageFromSource.isEmpty())
-        return;
+    _loadedImage.reset();
     QQmlEngine* engine = qmlEngine(this);
-    if (engine == nullptr || engine->networkAccessManager() == nullptr) {
-        qmlWarning(this) << "imageFromSource can not be loaded without a QML engine";
+    if (_imageFromSource.isEmpty() || engine == nullptr)
         return;
-    }
     const QQmlContext* context = qmlContext(this);
     const QUrl url = context != nullptr ? context->resolvedUrl(_imageFromSource) : _imageFromSource;
-    QNetworkReply* reply = engine->networkAccessManager()->get(QNetworkRequest(url));
-    _imageReply = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (reply != _imageReply)
-            return;
-        _imageReply = nullptr;
-        if (reply->error() != QNetworkReply::NoError) {
-            qmlWarning(this) << "imageFromSource " << _imageFromSource.toString() << " can not be loaded: "
-                             << reply->errorString();
-            return;
-        }
-        _loadedImage = QImage::fromData(reply->readAll());
-        if (_loadedImage.isNull())
-            qmlWarning(this) << "imageFromSource " << _imageFromSource.toString() << " is not an image";
-    });
+    _loadedImage = std::make_unique<QQuickPixmap>();
+    _loadedImage->load(engine, url, QRect(), QSize(), QQuickPixmap::Cache | QQuickPixmap::Asynchronous);
 }
 
 void BaseDragNDropItem::startDrag()
@@ -191,11 +170,11 @@ void BaseDragNDropItem::startDrag()
 
     QPixmap pixmap;
     if (!_imageFromSource.isEmpty()) {
-        if (_loadedImage.isNull())
+        if (!imageFromSourceIsLoaded())
             qmlWarning(this) << "startDrag() can not use imageFromSource: image " << _imageFromSource.toString()
                              << " is not yet loaded";
         else
-            pixmap = QPixmap::fromImage(_loadedImage);
+            pixmap = QPixmap::fromImage(_loadedImage->image());
     }
     _startDrag(pixmap, mimeData);
 }

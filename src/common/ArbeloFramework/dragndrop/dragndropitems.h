@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QImage>
 #include <QMimeData>
 #include <QPoint>
@@ -9,7 +11,7 @@
 
 #include "dragndrop/dragndroputils.h"
 
-class QNetworkReply;
+class QQuickPixmap;
 
 // The base of the Qt Quick items that start drags: QML sets the drag's parameters, then sets
 // `active` to true (or calls startDrag()). The payload comes from the subclass. The drag image is
@@ -45,7 +47,7 @@ public:
     QUrl imageFromSource() const { return _imageFromSource; }
     void setimageFromSource(const QUrl& value);
     // Whether the image of imageFromSource has been loaded.
-    bool imageFromSourceIsLoaded() const { return !_loadedImage.isNull(); }
+    bool imageFromSourceIsLoaded() const;
 
 public Q_SLOTS:
     void startDrag();
@@ -88,8 +90,9 @@ private:
     QPointer<QQuickItem> _imageFromItem;
     QMetaObject::Connection _imageFromItemDestroyed;
     QUrl _imageFromSource;
-    QImage _loadedImage;
-    QPointer<QNetworkReply> _imageReply;
+    // The picture of imageFromSource, through the image cache of the item's QML engine (image
+    // providers included).
+    std::unique_ptr<QQuickPixmap> _loadedImage;
     // A drag waiting for the rendering of imageFromItem.
     PendingDragImage _pendingImage{this};
 };

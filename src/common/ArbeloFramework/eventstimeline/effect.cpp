@@ -63,10 +63,10 @@ void Effect::whisperFrames(const QString& peerUuid, const QStringList& frames)
     }
     if (omb_channel_whisper_zmsg(peerUuid.toUtf8().constData(), &msg) == OMB_FAILURE) {
         if (frames.size() == 1) {
-            qCritical() << "Fail to send message" << frames.first() << "to peer" << peerUuid;
+            qCritical().noquote() << "Fail to send message" << frames.first() << "to peer" << peerUuid;
         } else {
-            qCritical() << "Fail to send message" << frames.first() << "with" << frames.size() << "frames to peer"
-                        << peerUuid;
+            qCritical().noquote() << "Fail to send message" << frames.first() << "with" << frames.size()
+                                  << "frames to peer" << peerUuid;
         }
     }
     zmsg_destroy(&msg);

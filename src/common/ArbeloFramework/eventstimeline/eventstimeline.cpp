@@ -67,14 +67,15 @@ void EventsTimeline::clear()
     // A run ends before the model it plays goes.
     _timeManager.reset();
     _nextOrderId = 1;
-    // Timelines first: their lines watch the events and patterns.
+    // Every event, then every pattern, then every timeline (whose lines let go of what they
+    // watched as it went).
+    _events.deleteAllItems();
+    _patterns.deleteAllItems();
+    _referenceEvents.clear();
     for (Timeline* timeline : _timelines.toList()) {
         _timelines.remove(timeline);
         delete timeline;
     }
-    _events.deleteAllItems();
-    _patterns.deleteAllItems();
-    _referenceEvents.clear();
 }
 
 QJsonObject EventsTimeline::exportToJson() const

@@ -1,16 +1,24 @@
 # The snippets: the script engine of one evaluation (customjsengine), the runner of a snippet for a
 # tool instance with its log (snippetengine), and the resource bundle "snippets" (the predefined
-# script of every engine, the images of the find and replace bar's drop-down arrows and checked
-# boxes, each also at twice the size).
+# script of every engine, the six built-in snippets that every new library reads, under
+# "/com.ruvidevi.arbelo.snippets", the images of the find and replace bar's drop-down arrows and
+# checked boxes, each also at twice the size).
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/customjsengine.cpp ${_dir}/customjsengine.h
   ${_dir}/snippetengine.cpp ${_dir}/snippetengine.h
   ${_dir}/snippetsmodule.cpp ${_dir}/snippetsmodule.h)
+set(_builtin_snippets)
+foreach(_name add multiply clock throttle debounce startstopallagents)
+  set(_file ${_dir}/../document/system/snippets/${_name}.xml)
+  set_source_files_properties(${_file} PROPERTIES QT_RESOURCE_ALIAS com.ruvidevi.arbelo.snippets/${_name}.xml)
+  list(APPEND _builtin_snippets ${_file})
+endforeach()
 qt_add_resources(ArbeloFramework snippets
   PREFIX /
   BASE ${_dir}
   FILES ${_dir}/resources/javascript/customjsengine.js
+        ${_builtin_snippets}
         ${_dir}/resources/Snippets/images/checkbox-indicator.png
         ${_dir}/resources/Snippets/images/checkbox-indicator@2x.png
         ${_dir}/resources/Snippets/images/combobox-down-arrow.png

@@ -467,12 +467,30 @@ void InstanceFrame::mouseMoveEvent(QMouseEvent* event)
     SystemViewManager* manager = SystemViewManager::instance();
     if (!_moving) {
         const QPointF p = event->scenePosition();
-        if (std::abs(p.x() - _pressedAt.x()) + std::abs(p.y() - _pressedAt.y()) < 2)
+        // (a locked instance stays where it is)
+        if (_instance->locked() || std::abs(p.x() - _pressedAt.x()) + std::abs(p.y() - _pressedAt.y()) < 2)
             return;
         _setMoving(true);
         manager->startMoving(_instance, _pressedAt);
     }
     manager->moveTo(event->scenePosition());
+}
+
+void InstanceFrame::startMoving(const QPointF& pressedAt)
+{
+    if (_instance && !_instance->locked())
+        SystemViewManager::instance()->startMoving(_instance, pressedAt);
+}
+
+void InstanceFrame::moveTo(const QPointF& pointer)
+{
+    if (_instance && !_instance->locked())
+        SystemViewManager::instance()->moveTo(pointer);
+}
+
+void InstanceFrame::endMoving()
+{
+    SystemViewManager::instance()->endMoving();
 }
 
 void InstanceFrame::mouseReleaseEvent(QMouseEvent*)

@@ -88,6 +88,12 @@ public:
     // A press on the instance by one of its parts (the header): takes the focus and asks for
     // raising as a press on the frame does.
     Q_INVOKABLE void notePress();
+    // The move of the instance by the mouse, for an area of the frame's parts (its draggable
+    // header): started with the press's point of the window, then to each point of the pointer,
+    // ended as one undo step (SystemViewManager's drag of the instance).
+    Q_INVOKABLE void startMoving(const QPointF& pressedAt);
+    Q_INVOKABLE void moveTo(const QPointF& pointer);
+    Q_INVOKABLE void endMoving();
 
     // Told by the group content the frame lies in.
     enum class ViewChange { Zoom, CullArea, Viewport, DropTarget, Palette, Animation };

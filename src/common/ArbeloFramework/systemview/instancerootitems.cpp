@@ -129,14 +129,16 @@ void BaseInstanceViewContentRootItem::setthemePalette(SystemViewThemePalette* pa
 {
     if (palette == _themePalette)
         return;
-    QObject::disconnect(_paletteConnection);
+    SystemViewQuick::disconnectAll(_paletteConnections);
     _themePalette = palette;
-    if (palette) {
-        _paletteConnection = connect(palette, &SystemViewThemePalette::valuesChanged, this,
-                                     [this] { _tellFrames(int(InstanceFrame::ViewChange::Palette)); });
-    }
+    _paletteConnections = SystemViewQuick::connectToEveryValue(palette, this, "_onPaletteValueChanged()");
     _tellFrames(int(InstanceFrame::ViewChange::Palette));
     Q_EMIT themePaletteChanged();
+}
+
+void BaseInstanceViewContentRootItem::_onPaletteValueChanged()
+{
+    _tellFrames(int(InstanceFrame::ViewChange::Palette));
 }
 
 void BaseInstanceViewContentRootItem::setheaderMinimumZoom(double zoom)

@@ -124,9 +124,9 @@ public:
 // Root of the QML file that shows the inside of a group (its children and links). It tells the
 // instance frames among its child items (InstanceFrame) of what they follow in the view: the
 // workspace's zoom, the cull area, the visible part of the scene and the drop target (the
-// manager's signals), the palette that paints their far-out blocks (themePalette, and its
-// valuesChanged) and the zoom below which they are far out: one connection or binding of each for
-// the content instead of one per instance.
+// manager's signals), the palette that paints their far-out blocks (themePalette, and each of its
+// values) and the zoom below which they are far out: one connection or binding of each for the
+// content instead of one per instance.
 class BaseInstanceViewContentRootItem : public QQuickItem
 {
     Q_OBJECT
@@ -168,6 +168,9 @@ Q_SIGNALS:
 protected:
     void componentComplete() override;
 
+private Q_SLOTS:
+    void _onPaletteValueChanged();
+
 private:
     // Tells the frames (InstanceFrame::ViewChange).
     void _tellFrames(int change);
@@ -178,7 +181,7 @@ private:
     double _zoom = 1.0;
     QRectF _parentVisibleArea;
     QPointer<SystemViewThemePalette> _themePalette;
-    QMetaObject::Connection _paletteConnection;
+    QList<QMetaObject::Connection> _paletteConnections;
     double _headerMinimumZoom = 0;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QMetaObject>
 #include <QObject>
 #include <QRectF>
@@ -38,6 +40,24 @@ inline void disconnectAll(QList<QMetaObject::Connection>& connections)
     for (const QMetaObject::Connection& connection : std::as_const(connections))
         QObject::disconnect(connection);
     connections.clear();
+}
+
+// Connects the notify signal of each property of `source`'s class (not its bases') to the slot of
+// `receiver` named by its signature (as "_repaint()"): what follows every value of an object.
+inline QList<QMetaObject::Connection> connectToEveryValue(const QObject* source, const QObject* receiver,
+                                                          const char* slotSignature)
+{
+    QList<QMetaObject::Connection> connections;
+    if (!source || !receiver)
+        return connections;
+    const QMetaObject* meta = source->metaObject();
+    const QMetaMethod slot = receiver->metaObject()->method(receiver->metaObject()->indexOfMethod(slotSignature));
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.hasNotifySignal())
+            connections << QObject::connect(source, property.notifySignal(), receiver, slot);
+    }
+    return connections;
 }
 
 } // namespace SystemViewQuick

@@ -1,4 +1,5 @@
 #include "systemview/systemviewinstancepainter.h"
+#include "systemview/quickitemhelpers.h"
 
 #include <QLineF>
 #include <QMetaProperty>
@@ -236,10 +237,8 @@ void SystemViewInstancePainter::setpalette(SystemViewThemePalette* palette)
     if (_palette == palette)
         return;
     _palette = palette;
-    disconnect(_paletteConnection);
-    if (palette)
-        _paletteConnection =
-            connect(palette, &SystemViewThemePalette::valuesChanged, this, &SystemViewInstancePainter::_repaint);
+    SystemViewQuick::disconnectAll(_paletteConnections);
+    _paletteConnections = SystemViewQuick::connectToEveryValue(palette, this, "_repaint()");
     update();
     Q_EMIT paletteChanged();
 }

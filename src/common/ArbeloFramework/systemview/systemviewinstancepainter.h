@@ -10,8 +10,8 @@ class SystemViewThemePalette;
 // The look of one instance (its body, header, texts and ports, without its children) painted with
 // the same code as the exports, so that the live view and the exported picture agree. Repainted
 // when a property of the instance, of its controller (a tool's, which paints the tool's look from
-// its own state) or of the palette that is not its position changes (one connection to the
-// palette's valuesChanged: a view holds one palette and many painters). With paintIOLabels false
+// its own state) or of the palette that is not its position changes (a connection to each of the
+// palette's values). With paintIOLabels false
 // the IO names are left out where the look allows it (a class instance, a tool painted the default
 // way), for views that show them as items; paintsIOLabels tells whether the painting holds them.
 // A class instance's view may leave out an IO column (its class or agent inputs or outputs): with
@@ -111,7 +111,7 @@ private:
     bool _paintClassOutputs = true;
     bool _paintAgentOutputs = true;
     QList<QMetaObject::Connection> _instanceConnections;
-    QMetaObject::Connection _paletteConnection;
+    QList<QMetaObject::Connection> _paletteConnections;
     QList<QMetaObject::Connection> _controllerConnections;
     QMetaObject::Connection _classNameConnection;
     QMetaObject::Connection _frameConnection;

@@ -908,14 +908,6 @@ bool SystemViewLinkGeometry::curveIntersects(const QRectF& rect) const
     return false;
 }
 
-QRectF SystemViewLinkGeometry::curvePathBounds() const
-{
-    if (!hasGeometry())
-        return {};
-    return boundsOfPoints(linkCurveSamples(
-        SystemViewCubicCurve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()}));
-}
-
 // --- Layer --------------------------------------------------------------------------------------
 
 SystemViewLinkLayer::SystemViewLinkLayer(QQuickItem* parent)

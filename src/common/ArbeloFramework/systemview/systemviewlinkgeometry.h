@@ -103,10 +103,8 @@ public:
     Q_INVOKABLE bool curveContains(const QPointF& point) const { return contains(point); }
     // The rectangle around the drawn curve (its four points), 6 units wider on each side.
     Q_INVOKABLE QRectF curveBounds() const;
-    // Whether the drawn curve itself passes through the rectangle (not merely its bounds), and the
-    // smallest rectangle holding the curve (this item's coordinates; empty without geometry).
+    // Whether the drawn curve itself passes through the rectangle (not merely its bounds).
     Q_INVOKABLE bool curveIntersects(const QRectF& rect) const;
-    Q_INVOKABLE QRectF curvePathBounds() const;
 
     // What the layer hands down (see SystemViewLinkLayer).
     void _setLayerState(SystemViewThemePalette* palette, const QColor& outline, bool shown, bool isRootLevel,

@@ -15,6 +15,7 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/system/systemviewinternalagentcontroller.h"
 #include "document/system/systemviewlink.h"
 #include "document/system/systemviewrootinstance.h"
 #include "document/systemdocument.h"
@@ -82,6 +83,8 @@ SystemViewManager::SystemViewManager(QObject* parent)
         connect(this, signal, this, [this] { _viewBeingShown = false; });
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
             &SystemViewManager::isConnectedChanged);
+    connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
+            &SystemViewManager::tellOfAgentsNotSeen);
     // Told once, in the application window: the agents' secrets cannot be saved.
     connect(AgentSecrets::instance(), &AgentSecrets::notKept, this, [this](const QString& message) {
         Q_EMIT openFileErrorPopup(tr("Secrets are not saved"), message);
@@ -92,11 +95,9 @@ SystemViewManager::SystemViewManager(QObject* parent)
         _dragOthers.clear();
         _dragRecord.clear();
         _multiDrag = false;
-        Q_EMIT isMovingChanged();
         unselectLinks();
         unselectInstances();
         Q_EMIT currentSystemViewChanged();
-        Q_EMIT selectionChanged();
     });
     connect(&_selectedInstances, &AbstractZkCustomItemListModel::countChanged, this,
             &SystemViewManager::_onSelectedInstancesCountChanged);
@@ -115,8 +116,6 @@ void SystemViewManager::startAllAgents()
 {
     if (!isConnected()) {
         qWarning() << "Can't start all agents: Arbelo is not connected";
-        // (The user asked: the window tells them too.)
-        Q_EMIT agentStartRefused(tr("Can't start all agents: Arbelo is not connected"));
         return;
     }
     SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
@@ -149,6 +148,45 @@ void SystemViewManager::refuseAgentStart(const QString& reason)
         Q_EMIT agentStartRefused(reason);
     else if (!_gatheredRefusals.contains(reason))
         _gatheredRefusals.append(reason);
+}
+
+void SystemViewManager::tellOfAgentsNotSeen()
+{
+    NetworkConfiguration* network = NetworkConfiguration::instance();
+    SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
+    if (!network->isConnected() || !view)
+        return;
+    const bool secured = network->isConnectionSecured();
+    QStringList unseen;
+    for (SystemViewClassInstance* instance : view->getAllAgentInstances()) {
+        auto* controller = instance ? qobject_cast<SystemViewInternalAgentController*>(instance->controller()) : nullptr;
+        if (!controller || !instance->isAgent())
+            continue;
+        for (SystemViewInternalAgentConfig* config : controller->configs()) {
+            if (!config || !config->isOnLocalMachine())
+                continue;
+            const auto process = SystemViewInternalAgentController::runningLocalProcess(config->commandLine());
+            if (process.id != 0 && process.secured != secured) {
+                unseen << instance->name();
+                break;
+            }
+        }
+    }
+    if (unseen.isEmpty())
+        return;
+    unseen.sort();
+    const QString names = unseen.join(QStringLiteral(", "));
+    const QString message =
+        secured ? tr("Security is on: Arbelo sees only agents that run with security. These agents run on this machine "
+                     "without security, so Arbelo cannot see them and their boxes stay grey: %1.\nThey are not started "
+                     "again; stop them, or turn Security off to see them.")
+                      .arg(names)
+                : tr("Security is off: Arbelo cannot see agents that run with security. These agents run on this "
+                     "machine with security, so their boxes stay grey: %1.\nThey are not started again; stop them, "
+                     "or turn Security on to see them.")
+                      .arg(names);
+    qWarning().noquote() << message;
+    Q_EMIT agentsNotSeen(message);
 }
 
 void SystemViewManager::stopAllAgents()
@@ -307,21 +345,9 @@ void SystemViewManager::placeInViewport(SystemViewBaseInstance* instance)
         _watchPlacedSize(instance);
     } else if (_viewIsWhereItWasShown()) {
         // Found once the window is laid out (the editor joined the network as it started, the
-        // agents answered after the layout), while the view is still where it was shown: those
-        // found together that do not all show make the view fit them, as those found before the
-        // layout do. They are looked at once the view stands still (one placed while a fit moves
-        // the view is placed in the part of the scene shown then, not where the view ends). Once
-        // the user has moved the view, found agents that do not fit lie beyond it.
-        _lookAtFoundAgent(instance);
+        // agents answered after the layout), while the view is still where it was shown.
         _watchPlacedSize(instance);
     }
-}
-
-void SystemViewManager::_lookAtFoundAgent(SystemViewBaseInstance* instance)
-{
-    if (!_foundAgentsToShow.contains(instance))
-        _foundAgentsToShow.append(instance);
-    restartSingleShot(this, _fitToFoundAgentsTimer, 150, &SystemViewManager::_fitToFoundAgents);
 }
 
 void SystemViewManager::_watchPlacedSize(SystemViewBaseInstance* instance)
@@ -330,11 +356,8 @@ void SystemViewManager::_watchPlacedSize(SystemViewBaseInstance* instance)
     constexpr int watchMs = 10000;
     const bool watched = _placedAndGrowing.contains(instance);
     _placedAndGrowing.insert(instance, {QDeadlineTimer(watchMs), instance->position()});
-    if (watched)
-        return;
-    connect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewManager::_onPlacedInstanceResized);
-    connect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewManager::_onPlacedInstanceResized);
-    connect(instance, &QObject::destroyed, this, [this, instance] { _placedAndGrowing.remove(instance); });
+    if (!watched)
+        connect(instance, &QObject::destroyed, this, [this, instance] { _placedAndGrowing.remove(instance); });
 }
 
 void SystemViewManager::_placeAgainOutOfSight()
@@ -359,25 +382,7 @@ void SystemViewManager::_placeAgainOutOfSight()
             continue;
         instance->setposition(_initialPosition(instance));
         placement.at = instance->position();
-        _lookAtFoundAgent(instance);
     }
-}
-
-void SystemViewManager::_onPlacedInstanceResized()
-{
-    auto* instance = static_cast<SystemViewBaseInstance*>(sender());
-    const auto found = _placedAndGrowing.constFind(instance);
-    if (found == _placedAndGrowing.cend())
-        return;
-    if (found->watchedUntil.hasExpired() || !_viewIsWhereItWasShown()) {
-        disconnect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewManager::_onPlacedInstanceResized);
-        disconnect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewManager::_onPlacedInstanceResized);
-        _placedAndGrowing.erase(found);
-        return;
-    }
-    // (Those found before the layout are looked at once it is done.)
-    if (_placedBeforeViewport.isEmpty())
-        _lookAtFoundAgent(instance);
 }
 
 bool SystemViewManager::_viewIsWhereItWasShown() const
@@ -387,32 +392,12 @@ bool SystemViewManager::_viewIsWhereItWasShown() const
            && same(_shownTarget.zoom, _targetZoom);
 }
 
-void SystemViewManager::_fitToFoundAgents()
-{
-    if (_viewAnimating) {
-        _fitToFoundAgentsTimer->start();
-        return;
-    }
-    const QList<QPointer<SystemViewBaseInstance>> found = std::exchange(_foundAgentsToShow, {});
-    if (!_viewIsWhereItWasShown())
-        return;
-    const QRectF shown = shownInstancesArea();
-    if (std::all_of(found.cbegin(), found.cend(),
-                    [&](const QPointer<SystemViewBaseInstance>& instance) { return !instance || shown.contains(instance->geometry()); }))
-        return;
-    Q_EMIT fitAllInView();
-    _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};
-}
-
 void SystemViewManager::_placeAfterLayout()
 {
     if (!(_sceneViewport.width() > 0) || !(_sceneViewport.height() > 0))
         return;
-    // One after the other: each keeps clear of those placed before it.
-    bool allShown = true;
-    const QRectF shown = shownInstancesArea();
-    // (One placed again meanwhile, found once more as the view was shown, keeps that place; it is
-    // looked at all the same.)
+    // One after the other: each keeps clear of those placed before it. (One placed again meanwhile,
+    // found once more as the view was shown, keeps that place.)
     for (const auto& [instance, given] : std::exchange(_placedBeforeViewport, {})) {
         if (!instance)
             continue;
@@ -421,13 +406,6 @@ void SystemViewManager::_placeAfterLayout()
             if (const auto placed = _placedAndGrowing.find(instance); placed != _placedAndGrowing.end())
                 placed->at = instance->position();
         }
-        allShown = allShown && shown.contains(instance->geometry());
-    }
-    // More than the middle of the view holds (several agents found at start, tall with their
-    // IOs): the view shows them all.
-    if (!allShown) {
-        Q_EMIT fitAllInView();
-        _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};
     }
 }
 
@@ -568,11 +546,16 @@ void SystemViewManager::deleteSelection()
         Q_EMIT canNotDeleteSelection();
         return;
     }
-    unselectLinks();
-    unselectInstances();
+    // The selection goes with what it holds: the models are emptied, the flags of their members
+    // left as they are.
+    for (SystemViewBaseInstance* instance : selectedInstances()) {
+        if (auto* classInstance = qobject_cast<SystemViewClassInstance*>(instance))
+            disconnect(classInstance, &SystemViewClassInstance::agentIsRunningChanged, this,
+                       &SystemViewManager::canCutChanged);
+    }
+    _fastResetSelection();
     view->sortLinks(links, true);
     SystemDocumentHandler::instance()->deleteLinksAndInstances(links, instances);
-    Q_EMIT selectionChanged();
 }
 
 bool SystemViewManager::canCreateLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
@@ -591,15 +574,14 @@ bool SystemViewManager::canCreateLink(SystemViewBaseInstance* instance1, SystemV
     return view->canCreateLink(instance1, io1, instance2, io2);
 }
 
-bool SystemViewManager::createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
+void SystemViewManager::createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
                                    SystemViewBaseInstance* instance2, SystemViewBaseIO* io2)
 {
     if (!canCreateLink(instance1, io1, instance2, io2)) {
         qWarning() << "createLink: these IOs cannot be linked";
-        return false;
+        return;
     }
     SystemDocumentHandler::instance()->createLink(instance1, io1, instance2, io2);
-    return true;
 }
 
 QPointF SystemViewManager::ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const

@@ -77,9 +77,6 @@ class SystemViewManager : public QObject
     Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste WRITE setnumberOfInstancesToPaste NOTIFY
                    numberOfInstancesToPasteChanged)
     Q_PROPERTY(AbstractZkCustomItemListModel* palettes READ palettesModel CONSTANT)
-    Q_PROPERTY(int selectedInstancesCount READ selectedInstancesCount NOTIFY selectionChanged)
-    Q_PROPERTY(int selectedLinksCount READ selectedLinksCount NOTIFY selectionChanged)
-    Q_PROPERTY(bool isMoving READ isMoving NOTIFY isMovingChanged)
     Q_PROPERTY(QRectF sceneCullArea READ sceneCullArea NOTIFY sceneCullAreaChanged)
     Q_PROPERTY(double workspaceZoom READ workspaceZoom WRITE setworkspaceZoom NOTIFY workspaceZoomChanged)
     Q_PROPERTY(bool viewAnimating READ viewAnimating WRITE setviewAnimating NOTIFY viewAnimatingChanged)
@@ -181,6 +178,10 @@ public:
     // An agent was not started: the user is told why (agentStartRefused). While all agents start,
     // the reasons are gathered into one message, sent once all were asked to start.
     void refuseAgentStart(const QString& reason);
+    // Once connected: the agents of the current view that run on this machine but that the
+    // editor cannot see (with security while its connection has none, or the other way round),
+    // named in `agentsNotSeen`.
+    void tellOfAgentsNotSeen();
 
     // The instance objects of a JSON array in the order the conflict check of a paste walks them:
     // by their "name" (QString's comparison; a missing name sorts as empty).
@@ -246,11 +247,10 @@ public:
     QStringList createInstancesFromPluginsWithUrlsAtWindowPosition(
         const QList<std::pair<BaseArbeloSystemViewPlugin*, QList<QUrl>>>& groups, const QPointF& windowPosition);
     // A tool linked to an IO dropped at (x, y) of item: an observer of an output, starting at the
-    // point, or a writer of an input, ending at it; made and linked in one undo step. Its uuid, empty
-    // when nothing was made (a trigger or an IO of unknown type, a splitter's IO, no tool plug-in,
-    // no view or no group there).
-    Q_INVOKABLE QString createToolFromIORelativeToItem(QQuickItem* item, SystemViewBaseInstance* instance,
-                                                       SystemViewIO* io, double x, double y);
+    // point, or a writer of an input, ending at it; made and linked in one undo step (nothing for a
+    // trigger or an IO of unknown type, a splitter's IO, no tool plug-in, no view or no group there).
+    Q_INVOKABLE void createToolFromIORelativeToItem(QQuickItem* item, SystemViewBaseInstance* instance,
+                                                    SystemViewIO* io, double x, double y);
     // The group itself when it is an agent, else its nearest agent ancestor, else null.
     static SystemViewBaseInstance* s_nearestAgent(SystemViewBaseGroupInstance* group);
 
@@ -267,14 +267,13 @@ public:
     // of several selected instances, it leaves that one alone selected. Null arguments are refused
     // with a warning.
     Q_INVOKABLE void selectInstance(SystemViewBaseInstance* instance, bool multiple = false);
-    Q_INVOKABLE void unselectInstance(SystemViewBaseInstance* instance, bool multiple = false);
+    void unselectInstance(SystemViewBaseInstance* instance, bool multiple = false);
     Q_INVOKABLE void switchInstanceSelection(SystemViewBaseInstance* instance, bool multiple = false);
     Q_INVOKABLE void switchLinkSelection(SystemViewBaseLink* link, bool multiple = false);
     // The instances of the group (the view's root when null) whose geometry lies inside the area
     // (in the group's content coordinates) become the selection (added to it with multiple).
-    Q_INVOKABLE void selectInstancesInArea(SystemViewBaseGroupInstance* group, const QRectF& area, bool multiple = false);
+    void selectInstancesInArea(SystemViewBaseGroupInstance* group, const QRectF& area, bool multiple = false);
     Q_INVOKABLE void unselectAll();
-    Q_INVOKABLE void clearSelection();
     void unselectInstances();
     // The link added to the selection (with multiple) or made the whole selection; nothing when it
     // is selected already.
@@ -315,29 +314,22 @@ public:
     Q_INVOKABLE void deleteSelection();
 
     // Moving by drag: startDragInstance takes the instance, with the other selected instances when
-    // it is one of several selected (a multi-drag, which raises them and their groups above their
-    // siblings); dragInstance shifts them live by the step since the previous call (in the parent
+    // it is one of several selected (a multi-drag, which raises the others in selection order and
+    // then the dragged one, each with its groups, above their siblings; a single drag raises
+    // nothing); dragInstance shifts them live by the step since the previous call (in the parent
     // content of the dragged instance; an instance in another group moves by the same distance on
     // screen, whatever the content scales between them); finishDragInstance makes the whole
     // gesture one undo step holding every instance whose geometry or z changed (nothing when none
-    // did). Instances deleted mid-gesture are left out. startMoving, moveTo (or moveBy) and
-    // endMoving are the same gesture as the mouse makes it, which raises an instance dragged alone
-    // too (with its groups) once it moves. With moveTo the instance follows the pointer (a point of
-    // the window), held where the press held it (pressPosition, a point of the window; the first
-    // point moved to when it is not given), whatever its groups do meanwhile. An instance dragged
-    // alone out of its group (the pointer leaves the area the group had when the drag started) is
-    // taken out of it: the groups get back what they had, the instance follows the pointer over
-    // the view without making them grow, and the group that would take it is the drop target;
-    // released there, it goes into that group where it lies (one undo step, its links made again
-    // through its new groups); back over its group, it is in it again.
+    // did). Instances deleted mid-gesture are left out; a new start forgets a gesture still open.
     Q_INVOKABLE void startDragInstance(SystemViewBaseInstance* instance);
     Q_INVOKABLE void dragInstance(SystemViewBaseInstance* instance, double dx, double dy);
     Q_INVOKABLE void finishDragInstance(SystemViewBaseInstance* instance);
-    Q_INVOKABLE void startMoving(SystemViewBaseInstance* instance,
-                                 const QPointF& pressPosition = QPointF(qQNaN(), qQNaN()));
-    Q_INVOKABLE void moveTo(const QPointF& pointerPosition);
-    Q_INVOKABLE void moveBy(double dx, double dy);
-    Q_INVOKABLE void endMoving();
+    // The same gesture as the instance frame makes it with the mouse: the instance follows the
+    // pointer (a point of the window), held where the press held it (pressPosition; the first
+    // point moved to when it is not given), whatever its groups do meanwhile.
+    void startMoving(SystemViewBaseInstance* instance, const QPointF& pressPosition = QPointF(qQNaN(), qQNaN()));
+    void moveTo(const QPointF& pointerPosition);
+    void endMoving();
     bool isMoving() const { return !_dragged.isNull(); }
     // The z step by which instances are stacked above their siblings.
     static constexpr double s_deltaZ = 0.01;
@@ -345,15 +337,9 @@ public:
 
     // Resizing by a handle (origin: the handle dragged) and fitting to the content, each one undo
     // step holding every instance of the view whose geometry or content scale changed with it (the
-    // content a left or top edge keeps in place, the groups that grew). Locked instances refuse.
-    Q_INVOKABLE void startResizing(SystemViewBaseInstance* instance, int origin);
-    Q_INVOKABLE void resizeTo(double x, double y, double width, double height);
-    Q_INVOKABLE void endResizing();
-    // The same gesture named after the instance and its handle.
-    Q_INVOKABLE void startResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin)
-    {
-        startResizing(instance, origin);
-    }
+    // content a left or top edge keeps in place, the groups that grew). A new start ends a resize
+    // still open.
+    Q_INVOKABLE void startResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin);
     Q_INVOKABLE void resizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin, double x,
                                     double y, double width, double height);
     Q_INVOKABLE void finishResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin);
@@ -404,8 +390,8 @@ public:
     // Neither is an undo step: the document counts a change that cannot be undone. Wrong arguments
     // (null, no view, not exactly one running agent, a record without class, a class type without
     // plug-in) are refused with a warning.
-    Q_INVOKABLE bool changeInstanceClass(SystemViewClassInstance* instance, Class* newClass);
-    Q_INVOKABLE bool detachRunningIntoNewAgent(SystemViewClassInstance* instance,
+    Q_INVOKABLE void changeInstanceClass(SystemViewClassInstance* instance, Class* newClass);
+    Q_INVOKABLE void detachRunningIntoNewAgent(SystemViewClassInstance* instance,
                                                ConflictingRunningAgentInfo* conflictingAgentInfo);
 
     // --- Copy, cut and paste (systemviewmanager_clipboard.cpp) ---
@@ -451,12 +437,8 @@ public:
     // whose names are taken (they will be renamed), or pasted into an agent (which stops being one),
     // waits for the user's confirmation: conflictsInAddSubTreeFromJsonAt is emitted instead (true is
     // returned) and forceAddSubTreeFromJsonAt pastes it.
-    Q_INVOKABLE bool addSubTreeFromJsonAt(QQuickItem* rootItem, double x, double y, const QJsonObject& subTree);
-    Q_INVOKABLE bool addSubTreeFromJsonAt(QQuickItem* rootItem, const QPointF& position, const QJsonObject& subTree)
-    {
-        return addSubTreeFromJsonAt(rootItem, position.x(), position.y(), subTree);
-    }
-    Q_INVOKABLE bool forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup,
+    Q_INVOKABLE void addSubTreeFromJsonAt(QQuickItem* rootItem, const QPointF& position, const QJsonObject& subTree);
+    Q_INVOKABLE void forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup,
                                                const QPointF& positionInParent, const QJsonObject& subTree);
     // What pasting instance objects into a view would do to agents: whether any (at any depth) is an
     // agent, and the new name of each pasted agent whose name is taken (given out in name order,
@@ -470,7 +452,6 @@ public:
     };
     static ConflictingInstances s_conflictingInstances(SystemView* view, Library* library, const QJsonArray& instances);
     // The rectangle that instance objects ("x", "y", "width" and "height") take together.
-    static QRectF s_instancesBox(const QJsonArray& instances);
 
     // The extension windows opened on an instance: code generation, the library (only when the
     // instance allows it) and the conflicts of one of its running agents. Null arguments do nothing.
@@ -487,7 +468,6 @@ public:
     // of the selection stays). An instance whose kind cannot be locked is not locked.
     Q_INVOKABLE void lockInstance(SystemViewBaseInstance* instance);
     Q_INVOKABLE void unlockInstance(SystemViewBaseInstance* instance);
-    Q_INVOKABLE void updateInstanceLocked(SystemViewBaseInstance* instance, bool locked);
     // Selects the chain of links through which values flow into and out of the link: backwards
     // through the links entering its source IO (or the splitter it leaves), forwards through the
     // links leaving its destination IO (or the splitter it enters), never from an instance's inputs
@@ -498,7 +478,7 @@ public:
     // Links: whether the two IOs may be joined (either order), and joining them as one undo step.
     Q_INVOKABLE bool canCreateLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
                                    SystemViewBaseInstance* instance2, SystemViewBaseIO* io2) const;
-    Q_INVOKABLE bool createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
+    Q_INVOKABLE void createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
                                 SystemViewBaseInstance* instance2, SystemViewBaseIO* io2);
 
     // Where an IO's connection point sits on its instance (instance coordinates), as the export
@@ -506,7 +486,7 @@ public:
     Q_INVOKABLE QPointF ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const;
     // Counts the Qt Quick items that show an instance (while shown, the instance is displayed in
     // the view: links stop at its border instead of at its nearest displayed group).
-    Q_INVOKABLE void setInstanceItemShown(SystemViewBaseInstance* instance, bool shown);
+    void setInstanceItemShown(SystemViewBaseInstance* instance, bool shown);
     // The origin of a group's content in the group's own coordinates.
     Q_INVOKABLE QPointF contentOrigin(SystemViewBaseGroupInstance* group) const;
 
@@ -567,8 +547,6 @@ Q_SIGNALS:
     void workspaceZoomChanged();
     void viewAnimatingChanged();
     void currentSystemViewChanged();
-    void selectionChanged();
-    void isMovingChanged();
     void sceneViewportChanged();
     void isConnectedChanged();
     // The workspace zooms to at least minimumZoom and centres the area (system coordinates).
@@ -578,6 +556,7 @@ Q_SIGNALS:
     void canNotDeleteSelection();
     // An agent of the document was not started on this machine; the message says why.
     void agentStartRefused(QString message);
+    void agentsNotSeen(QString message);
     void cancelUpdateInstanceIsAgent(SystemViewClassInstance* instance);
     void canNotUpdateInstanceIsAgent(SystemViewClassInstance* instance, QString message);
     void conflictsInUpdateInstanceIsAgent(SystemViewClassInstance* instanceToMarkAsAgent, QJsonObject willBeRenamed,
@@ -616,17 +595,7 @@ private:
     bool _tapOnLockedInstance(SystemViewBaseInstance* instance, bool multiple);
     // A deleted instance leaves the drag gesture (it is neither moved nor put back).
     void _forgetInDragGesture(SystemViewBaseInstance* instance);
-    // The dragged instance taken out of its group (or put back in it): the instances of the view
-    // get back the geometry they had when the drag started.
-    void _setDraggedOut(bool out);
-    // The end of a drag out of its group: the view as it was, then the instance moved into the
-    // group under the pointer.
-    void _finishDragOut(SystemViewBaseInstance* dragged);
     void _clearDragGesture();
-    // The group that takes the moved instance at a point of the view (system coordinates): as
-    // parentGroupAt, the instance and its content left out (an agent, or a group holding one, only
-    // into a group that takes agents).
-    SystemViewBaseGroupInstance* _groupTakingAt(const QPointF& point, SystemViewBaseInstance* moved) const;
     void _selectLinkNow(SystemViewBaseLink* link);
     void _unselectLinkNow(SystemViewBaseLink* link);
     void _selectLinkChainRecursively(SystemView* view, SystemViewBaseLink* link, bool backward, bool forward);
@@ -672,8 +641,6 @@ private:
         bool random = false;
     };
     Placement placementAt(QQuickItem* rootItem, double x, double y, SystemViewParentGroupFilter::Value filter) const;
-    // shownInstancesArea for a placement at a point of the first level, else null.
-    QRectF keepInsideAreaFor(const Placement& placement) const;
     bool emitCreatedArea(double scale, const QRectF& area);
 
     struct GeometryRecord
@@ -700,10 +667,8 @@ private:
     QList<std::pair<QPointer<SystemViewBaseInstance>, QPointF>> _placedBeforeViewport;
     QTimer* _placeAfterLayoutTimer = nullptr;
     void _placeAfterLayout();
-    // Where the view headed (origin and zoom) when it was shown or last fitted to agents found on
-    // the network: while it still heads there the user has not moved it, and agents found that do
-    // not all show make it fit them (_fitToFoundAgentsTimer gathers those found together, and
-    // looks at them once the view stands still).
+    // Where the view headed (origin and zoom) when it was shown: while it still heads there the
+    // user has not moved it.
     struct ViewTarget
     {
         double originX = 0, originY = 0, zoom = 1;
@@ -716,14 +681,9 @@ private:
     bool _viewBeingShown = false;
     QTimer* _viewShownTimer = nullptr;
     void _targetMoved();
-    QList<QPointer<SystemViewBaseInstance>> _foundAgentsToShow;
-    QTimer* _fitToFoundAgentsTimer = nullptr;
-    // An agent placed as it is found is looked at again when its box grows within a while of its
-    // placement: the box takes the IOs' rows once its item is made, which on a slow machine comes
-    // after the agent was placed and looked at. And, the visible area changed within that while
-    // (the window laid out or resized once it was shown, on a slow machine after the agents were
-    // placed), those that no longer show are placed again (when still where they were placed) and
-    // looked at.
+    // The visible area changed within a while of an agent's placement as it was found (the window
+    // laid out or resized once it was shown, on a slow machine after the agents were placed):
+    // those that no longer show are placed again (when still where they were placed).
     struct FoundPlacement
     {
         QDeadlineTimer watchedUntil;
@@ -733,10 +693,7 @@ private:
     QTimer* _placeAgainTimer = nullptr;
     void _placeAgainOutOfSight();
     void _watchPlacedSize(SystemViewBaseInstance* instance);
-    void _onPlacedInstanceResized();
-    void _lookAtFoundAgent(SystemViewBaseInstance* instance);
     bool _viewIsWhereItWasShown() const;
-    void _fitToFoundAgents();
     QPointF _initialPosition(SystemViewBaseInstance* instance) const;
     double _workspaceZoom = 1.0;
     bool _viewAnimating = false;
@@ -744,15 +701,9 @@ private:
     QList<QPointer<SystemViewBaseInstance>> _dragOthers;
     QList<DragRecord> _dragRecord;
     bool _multiDrag = false;
-    bool _dragRaisePending = false;
-    // The mouse's gesture: where the pointer holds the instance (its own coordinates), the last
-    // pointer position (system coordinates), the area of the instance's group when the drag started
-    // (system coordinates; null at the first level), and whether it is taken out of that group.
+    // The mouse's gesture: where the pointer holds the instance (its own coordinates).
     QPointF _dragHold;
     bool _dragHoldKnown = false;
-    QPointF _dragPointer;
-    QRectF _dragGroupArea;
-    bool _draggedOut = false;
     ZkCustomItemListModel<SystemViewBaseInstance> _selectedInstances;
     ZkCustomItemListModel<SystemViewBaseLink> _selectedLinks;
     QPointer<SystemViewBaseInstance> _singleSelectedInstance;

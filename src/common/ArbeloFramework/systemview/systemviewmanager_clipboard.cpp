@@ -45,6 +45,87 @@ void addStandingFor(SystemViewBaseLink* link, QSet<SystemViewLink*>& links)
         qWarning() << "Invalid link" << link;
 }
 
+// The uuids of the instances of a copied sub-tree, the nested ones too.
+void collectUuids(const QJsonArray& instances, QSet<QString>& uuids)
+{
+    for (const QJsonValue& value : instances) {
+        const QJsonObject object = value.toObject();
+        uuids.insert(object.value(QStringLiteral("uuid")).toString());
+        collectUuids(object.value(QStringLiteral("children")).toArray(), uuids);
+    }
+}
+
+// The IO of `view` that one end of a copied link names, with its instance.
+SystemViewBaseIO* linkEndIO(SystemView* view, const QJsonObject& link, bool source)
+{
+    using L = SystemViewBaseLink;
+    SystemViewBaseInstance* instance =
+        view->getInstanceByUuid(link.value(source ? L::JSON_KEY_SOURCE : L::JSON_KEY_DESTINATION).toString());
+    const QJsonObject io = link.value(source ? L::JSON_KEY_SOURCE_IO : L::JSON_KEY_DESTINATION_IO).toObject();
+    bool ok = false;
+    const int subType = SystemViewIOSubType::instance()->enumFromKey(io.value(L::JSON_KEY_IO_TYPE).toString(), &ok);
+    if (!instance || !ok)
+        return nullptr;
+    return instance->getIO(SystemViewIOSubType::Value(subType),
+                           ArbeloUtils::cleanIOName(io.value(L::JSON_KEY_IO_NAME).toString()), true);
+}
+
+// Whether a link between a copy and an instance that was not copied would take the place of a link
+// that instance holds: its IO holds one link at a time (an observer's, a splitter's input), or one
+// link per kind of value (a wildcard) and already has one of that kind. `copiedType` is the value
+// type of the copy's end (unknown when its original is gone).
+bool wouldDisplaceALink(SystemView* view, SystemViewBaseIO* kept, IOValueType::Value copiedType, bool typeKnown)
+{
+    if (!kept->hasLinks())
+        return false;
+    if (kept->valueType() == IOValueType::WILDCARD_SINGLE_MAPPING)
+        return true;
+    if (kept->valueType() != IOValueType::WILDCARD)
+        return false;
+    if (!typeKnown)
+        return true;
+    const auto accumulates = [](IOValueType::Value type) {
+        return type == IOValueType::TRIGGER || type == IOValueType::IMPULSION;
+    };
+    for (SystemViewLink* link : view->getLinksForInstanceIO(kept)) {
+        SystemViewBaseIO* far = link->sourceIO() == kept ? link->destinationIO() : link->sourceIO();
+        if (!far)
+            continue;
+        const IOValueType::Value type = far->valueType();
+        if (!(accumulates(type) && accumulates(copiedType)) && type == copiedType)
+            return true;
+    }
+    return false;
+}
+
+// The links of a copied sub-tree that its copies can take in `view`: a link to an instance that
+// was not copied is left out where it would take the place of one of that instance's links (the
+// copy of an agent linked to an observer is not linked to the same observer, which shows one
+// source).
+QJsonArray linksTheCopiesCanTake(SystemView* view, const QJsonObject& subTree)
+{
+    QSet<QString> copied;
+    collectUuids(subTree.value(QStringLiteral("children")).toArray(), copied);
+    QJsonArray kept;
+    for (const QJsonValue& value : subTree.value(QStringLiteral("links")).toArray()) {
+        const QJsonObject link = value.toObject();
+        const bool sourceCopied = copied.contains(link.value(SystemViewBaseLink::JSON_KEY_SOURCE).toString());
+        const bool destinationCopied = copied.contains(link.value(SystemViewBaseLink::JSON_KEY_DESTINATION).toString());
+        if (sourceCopied != destinationCopied) {
+            SystemViewBaseIO* outside = linkEndIO(view, link, !sourceCopied);
+            SystemViewBaseIO* original = linkEndIO(view, link, sourceCopied);
+            if (outside
+                && wouldDisplaceALink(view, outside, original ? original->valueType() : IOValueType::UNKNOWN, original)) {
+                qInfo() << "The copy is not linked to" << outside->name()
+                        << "of an instance that was not copied: it holds a link of that kind already";
+                continue;
+            }
+        }
+        kept.append(value);
+    }
+    return kept;
+}
+
 } // namespace
 
 void SystemViewManager::setcopyLinksMode(int mode)
@@ -132,8 +213,10 @@ void SystemViewManager::cut()
         Q_EMIT canNotCutSelection();
         return;
     }
-    copy();
+    setnumberOfInstancesToPaste(selected.size());
+    _pasteBuffer = _exportCurrentSelection();
     deleteSelection();
+    Q_EMIT canPasteInstancesChanged();
 }
 
 void SystemViewManager::setnumberOfInstancesToPaste(qsizetype value)
@@ -165,78 +248,50 @@ bool SystemViewManager::canPasteFromClipboard() const
     return data && data->hasImage();
 }
 
-bool SystemViewManager::addSubTreeFromJsonAt(QQuickItem* rootItem, double x, double y, const QJsonObject& subTree)
+void SystemViewManager::addSubTreeFromJsonAt(QQuickItem* rootItem, const QPointF& position, const QJsonObject& subTree)
 {
     SystemView* view = currentSystemView();
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     if (!view || !handler->document() || subTree.value(QStringLiteral("children")).toArray().isEmpty()) {
         qWarning() << "Nothing to paste, or no system view to paste into";
-        return false;
+        return;
     }
     ConflictingInstances conflicts =
         s_conflictingInstances(view, handler->library(), subTree.value(QStringLiteral("children")).toArray());
     Placement placement =
-        placementAt(rootItem, x, y,
+        placementAt(rootItem, position.x(), position.y(),
                     conflicts.containsAgents ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
                                              : SystemViewParentGroupFilter::DEFAULT);
     if (!placement.ok || !placement.group) {
         qWarning() << "No group to paste into";
-        return false;
+        return;
     }
-    // Never into one of the instances copied (the mouse still over them after the copy): beside
-    // them, in their group.
-    const QJsonArray pasted = subTree.value(QStringLiteral("children")).toArray();
-    QSet<QString> originals;
-    for (const QJsonValue& value : pasted)
-        originals.insert(value.toObject().value(QStringLiteral("uuid")).toString());
-    for (SystemViewBaseGroupInstance* group = placement.group; group; group = group->parentGroup()) {
-        if (originals.contains(group->uuid()) && group->parentGroup()) {
-            placement.group = group->parentGroup();
-            placement.position = placement.group->mapFromSystem(x, y);
-        }
-    }
-    // Clear of the instances already there (under the mouse over its originals, the copies hid them).
-    const QRectF box = s_instancesBox(pasted);
-    placement.position =
-        placement.group->freePositionFor(box.size(), placement.position, keepInsideAreaFor(placement), nullptr);
     if (conflicts.containsAgents) {
         if (SystemViewBaseInstance* agent = s_nearestAgent(placement.group))
             conflicts.willBeUntoggled << agent->name();
         if (!conflicts.willBeRenamed.isEmpty() || !conflicts.willBeUntoggled.isEmpty()) {
             Q_EMIT conflictsInAddSubTreeFromJsonAt(placement.group, placement.position, subTree,
                                                    conflicts.willBeUntoggled, conflicts.willBeRenamed);
-            return true;
+            return;
         }
     }
-    return forceAddSubTreeFromJsonAt(placement.group, placement.position, subTree);
+    forceAddSubTreeFromJsonAt(placement.group, placement.position, subTree);
 }
 
-bool SystemViewManager::forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup,
+void SystemViewManager::forceAddSubTreeFromJsonAt(SystemViewBaseGroupInstance* parentGroup,
                                                   const QPointF& positionInParent, const QJsonObject& subTree)
 {
     SystemView* view = currentSystemView();
     if (!view || !parentGroup || parentGroup->systemView() != view || subTree.isEmpty()) {
         qWarning() << "forceAddSubTreeFromJsonAt: nothing to paste, or no group of the current view to paste into";
-        return false;
+        return;
     }
+    QJsonObject pasted = subTree;
+    if (pasted.contains(QStringLiteral("links")))
+        pasted.insert(QStringLiteral("links"), linksTheCopiesCanTake(view, subTree));
     const auto area =
-        SystemDocumentHandler::instance()->createLinksAndInstancesFromJson(view, parentGroup, positionInParent, subTree);
-    return emitCreatedArea(area.scale, area.area);
-}
-
-QRectF SystemViewManager::s_instancesBox(const QJsonArray& instances)
-{
-    QRectF box;
-    for (const QJsonValue& value : instances) {
-        const QJsonObject object = value.toObject();
-        const auto number = [&object](const char* key) {
-            const double read = object.value(QLatin1String(key)).toDouble();
-            return std::isfinite(read) ? read : 0.0;
-        };
-        const QRectF geometry(number("x"), number("y"), std::max(number("width"), 1.0), std::max(number("height"), 1.0));
-        box = box.isNull() ? geometry : box.united(geometry);
-    }
-    return box;
+        SystemDocumentHandler::instance()->createLinksAndInstancesFromJson(view, parentGroup, positionInParent, pasted);
+    emitCreatedArea(area.scale, area.area);
 }
 
 SystemViewManager::ConflictingInstances SystemViewManager::s_conflictingInstances(SystemView* view, Library* library,
@@ -292,7 +347,7 @@ void SystemViewManager::paste(QQuickWindow* window)
             return;
         }
         const QPointF position = _sceneItem->mapFromGlobal(QCursor::pos());
-        addSubTreeFromJsonAt(_sceneItem.data(), position.x(), position.y(), _pasteBuffer);
+        addSubTreeFromJsonAt(_sceneItem.data(), position, _pasteBuffer);
     } else if (canPasteFromClipboard()) {
         const QImage image = qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
         QByteArray bytes;
@@ -321,8 +376,9 @@ void SystemViewManager::paste(QQuickWindow* window)
     } else {
         return;
     }
-    // (what was copied stays to be pasted again)
-    clearSelection();
+    // A copy is pasted once: copy again to paste it again.
+    clearPaste();
+    unselectAll();
 }
 
 void SystemViewManager::convertIntoContainer(SystemViewBaseInstance* instance)

@@ -38,12 +38,11 @@ QList<SystemViewBaseInstance*> childrenByDecreasingZ(const SystemViewBaseGroupIn
 }
 
 // The group (or one of its groups) under the point of `item`, or null when it refuses the instance
-// or is not shown there; `moved` (an instance being moved) and its content are passed over.
+// or is not shown there.
 SystemViewBaseGroupInstance* descend(SystemViewBaseGroupInstance* group, QQuickItem* item, const QPointF& point,
-                                     SystemViewParentGroupFilter::Value filter,
-                                     const SystemViewBaseInstance* moved = nullptr)
+                                     SystemViewParentGroupFilter::Value filter)
 {
-    if (filter == SystemViewParentGroupFilter::FORCE_ROOT_INSTANCE || !group->canHaveInstances() || group == moved)
+    if (filter == SystemViewParentGroupFilter::FORCE_ROOT_INSTANCE || !group->canHaveInstances())
         return nullptr;
     if (filter == SystemViewParentGroupFilter::ADD_AGENT_INSTANCE && !group->canHaveAgentInstances())
         return nullptr;
@@ -55,7 +54,7 @@ SystemViewBaseGroupInstance* descend(SystemViewBaseGroupInstance* group, QQuickI
         return nullptr;
     for (SystemViewBaseInstance* child : childrenByDecreasingZ(group)) {
         if (auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child)) {
-            if (SystemViewBaseGroupInstance* found = descend(childGroup, groupItem, mapped, filter, moved))
+            if (SystemViewBaseGroupInstance* found = descend(childGroup, groupItem, mapped, filter))
                 return found;
         }
     }
@@ -123,24 +122,6 @@ SystemViewBaseGroupInstance* SystemViewManager::parentGroupAt(QQuickItem* rootIt
     return root;
 }
 
-SystemViewBaseGroupInstance* SystemViewManager::_groupTakingAt(const QPointF& point, SystemViewBaseInstance* moved) const
-{
-    SystemView* view = currentSystemView();
-    if (!view || !_sceneItem || !moved)
-        return nullptr;
-    auto* group = qobject_cast<SystemViewBaseGroupInstance*>(moved);
-    const SystemViewParentGroupFilter::Value filter = moved->isAgent() || (group && group->hasAnAgentDescendant())
-                                                          ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE
-                                                          : SystemViewParentGroupFilter::DEFAULT;
-    for (SystemViewBaseInstance* child : childrenByDecreasingZ(view->rootInstance())) {
-        if (auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child)) {
-            if (SystemViewBaseGroupInstance* found = descend(childGroup, _sceneItem.data(), point, filter, moved))
-                return found;
-        }
-    }
-    return view->rootInstance();
-}
-
 std::pair<SystemViewBaseGroupInstance*, QPointF> SystemViewManager::getParentGroupAndRelativePositionAtWindowPosition(
     const QPointF& windowPosition, SystemViewParentGroupFilter::Value filter) const
 {
@@ -181,13 +162,6 @@ SystemViewManager::Placement SystemViewManager::placementAt(QQuickItem* rootItem
     placement.position = placement.group->mapFromSystem(x, y);
     placement.ok = true;
     return placement;
-}
-
-QRectF SystemViewManager::keepInsideAreaFor(const Placement& placement) const
-{
-    SystemView* view = currentSystemView();
-    const bool atRoot = !placement.group || (view && placement.group == view->rootInstance());
-    return placement.ok && !placement.random && atRoot ? shownInstancesArea() : QRectF();
 }
 
 bool SystemViewManager::revealCreatedInstance(const QString& uuid)
@@ -231,8 +205,7 @@ bool SystemViewManager::createInstanceFromClassAt(QQuickItem* rootItem, double x
     if (!placement.ok)
         return false;
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromClass(
-        view, placement.group, placement.position, placement.random, classObject, color, icon, instanceName, isAgent,
-        placement.random ? shownInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
+        view, placement.group, placement.position, placement.random, classObject, color, icon, instanceName, isAgent));
 }
 
 bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x, double y,
@@ -252,7 +225,7 @@ bool SystemViewManager::createClassAndInstanceAt(QQuickItem* rootItem, double x,
         isAgent = placement.group->canHaveAgentInstances();
     return revealCreatedInstance(SystemDocumentHandler::instance()->createClassAndInstance(
         view, placement.group, placement.position, placement.random, classTypeUuid, classFullyQualifiedName, color,
-        icon, instanceName, isAgent, placement.random ? shownInstancesArea() : QRectF(), keepInsideAreaFor(placement)));
+        icon, instanceName, isAgent));
 }
 
 bool SystemViewManager::createInstanceFromClassUuidAt(QQuickItem* rootItem, double x, double y,
@@ -322,13 +295,8 @@ bool SystemViewManager::forceCreateInstanceFromPluginAt(SystemViewBaseGroupInsta
         qWarning() << "Can not create an instance from a plug-in without a current system view and a plug-in";
         return false;
     }
-    // Centred at the view's random initial position: kept clear of the other instances, inside the
-    // part of the view in sight when it has room there.
-    const QRectF freeSpace = centerInstance && !parentGroup ? shownInstancesArea() : QRectF();
-    // Made at a point of the first level: inside the visible part of the view.
-    const QRectF keepInside = keepInsideAreaFor({true, parentGroup, positionInParent, centerInstance});
     return revealCreatedInstance(SystemDocumentHandler::instance()->createInstanceFromPlugin(
-        view, parentGroup, positionInParent, centerInstance, plugin, usePluginData, data, freeSpace, keepInside));
+        view, parentGroup, positionInParent, centerInstance, plugin, usePluginData, data));
 }
 
 bool SystemViewManager::createInstancesFromDragNDrop(QQuickItem* rootItem, double x, double y,
@@ -476,20 +444,20 @@ QStringList SystemViewManager::createInstancesFromPluginsWithUrlsAtWindowPositio
     return created;
 }
 
-QString SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, SystemViewBaseInstance* instance,
-                                                          SystemViewIO* io, double x, double y)
+void SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, SystemViewBaseInstance* instance,
+                                                       SystemViewIO* io, double x, double y)
 {
     SystemView* view = currentSystemView();
     if (!item || !instance || !io || !view) {
         qWarning() << "A tool for an IO needs an item, an instance, an IO and a current system view";
-        return {};
+        return;
     }
     const IOValueType::Value valueType = io->valueType();
     if (valueType == IOValueType::TRIGGER || valueType == IOValueType::UNKNOWN)
-        return {};
+        return;
     if (auto* tool = qobject_cast<SystemViewToolInstance*>(instance);
         tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SPLITTER)
-        return {};
+        return;
     QString family;
     QJsonObject data;
     Qt::AlignmentFlag horizontal = Qt::AlignLeft;
@@ -501,17 +469,17 @@ QString SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, Syst
         const bool wildcard = valueType == IOValueType::WILDCARD || valueType == IOValueType::WILDCARD_SINGLE_MAPPING;
         data.insert(QStringLiteral("value_type"), wildcard ? QStringLiteral("IMPULSION") : IOValueType::keyOf(valueType));
     } else {
-        return {};
+        return;
     }
     BaseArbeloSystemViewToolPlugin* plugin = PluginManager::instance()->getSystemViewToolPlugin(family);
     if (!plugin) {
         qWarning() << "No tool plug-in" << family << "to link to an IO";
-        return {};
+        return;
     }
     SystemViewBaseGroupInstance* group = parentGroupAt(item, QPointF(x, y), SystemViewParentGroupFilter::DEFAULT);
     if (!group) {
         qWarning() << "No group to put the tool in";
-        return {};
+        return;
     }
     // The point in the group's content (the scene item's coordinates are the view's).
     const QPointF inSystem = _sceneItem ? item->mapToItem(_sceneItem.data(), QPointF(x, y)) : QPointF(x, y);
@@ -532,5 +500,4 @@ QString SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, Syst
         }
     }
     UndoRedo::instance()->endMacro();
-    return uuid;
 }

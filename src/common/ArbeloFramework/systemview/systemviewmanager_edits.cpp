@@ -296,25 +296,25 @@ SystemViewBaseIO* SystemViewManager::getCandidateTriggerForLink(SystemViewBaseIn
     return io2->isInput() ? instance1->getTriggerOutput() : instance1->getTriggerInput();
 }
 
-bool SystemViewManager::changeInstanceClass(SystemViewClassInstance* instance, Class* newClass)
+void SystemViewManager::changeInstanceClass(SystemViewClassInstance* instance, Class* newClass)
 {
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     SystemView* view = currentSystemView();
     Library* library = handler->library();
     if (!instance || !newClass || !view || !library || !instance->classObject()) {
         qWarning() << "changeInstanceClass: an instance of a class, a new class and a current system view are needed";
-        return false;
+        return;
     }
     if (newClass == instance->classObject())
-        return false;
+        return;
     if (instance->numberOfRunningInstances() != 1) {
         qWarning() << "changeInstanceClass: the instance must run exactly one agent";
-        return false;
+        return;
     }
     // The class is found (or made) first: nothing changes when it cannot be had.
     Class* libraryClass = libraryClassLike(library, newClass);
     if (!libraryClass)
-        return false;
+        return;
     RunningAgentInfo* record = instance->getAllRunningAgentInfo().first()->clone();
     view->deleteRunningAgentInfo(record->agentUuid());
 
@@ -354,10 +354,10 @@ bool SystemViewManager::changeInstanceClass(SystemViewClassInstance* instance, C
     takeAgentIn(view, instance, record);
     // Outside the undo history: the document still has a change to save.
     handler->sethasNonUndoableChanges(true);
-    return true;
+    return;
 }
 
-bool SystemViewManager::detachRunningIntoNewAgent(SystemViewClassInstance* instance,
+void SystemViewManager::detachRunningIntoNewAgent(SystemViewClassInstance* instance,
                                                   ConflictingRunningAgentInfo* conflictingAgentInfo)
 {
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
@@ -366,15 +366,15 @@ bool SystemViewManager::detachRunningIntoNewAgent(SystemViewClassInstance* insta
     Library* library = handler->library();
     if (!instance || !conflictingAgentInfo || !view || !document || !library) {
         qWarning() << "detachRunningIntoNewAgent: an instance, its running agent and a current system view are needed";
-        return false;
+        return;
     }
     if (!conflictingAgentInfo->agentClass()) {
         qWarning() << "detachRunningIntoNewAgent: the running agent has no class";
-        return false;
+        return;
     }
     Class* libraryClass = libraryClassLike(library, conflictingAgentInfo->agentClass());
     if (!libraryClass)
-        return false;
+        return;
     RunningAgentInfo* record = conflictingAgentInfo->clone();
     // (the record goes with this; the clone stands for it from now on)
     view->deleteRunningAgentInfo(record->agentUuid());
@@ -384,11 +384,16 @@ bool SystemViewManager::detachRunningIntoNewAgent(SystemViewClassInstance* insta
     if (!agent) {
         qWarning() << "detachRunningIntoNewAgent: no instance of" << libraryClass->name() << "could be made";
         delete record;
-        return false;
+        return;
     }
     agent->setposition(instance->x() + 60, instance->y() + 60);
-    agent->setminimumSize(instance->minimumWidth(), instance->minimumHeight());
-    agent->setmaximumSize(instance->maximumWidth(), instance->maximumHeight());
+    agent->setwidth(instance->width());
+    agent->setheight(instance->height());
+    agent->setminimumHeight(instance->minimumHeight());
+    agent->setmaximumHeight(instance->maximumHeight());
+    agent->setminimumWidth(instance->minimumWidth());
+    agent->setmaximumWidth(instance->maximumWidth());
+    // (a size that the new instance's own limits held back, once the limits are the old one's)
     agent->setsize(instance->width(), instance->height());
     agent->setname(instance->name());
     agent->setisAgent(true);
@@ -398,5 +403,5 @@ bool SystemViewManager::detachRunningIntoNewAgent(SystemViewClassInstance* insta
     takeAgentIn(view, agent, record);
     closePalette(instance);
     handler->sethasNonUndoableChanges(true);
-    return true;
+    return;
 }

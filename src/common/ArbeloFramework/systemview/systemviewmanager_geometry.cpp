@@ -1,6 +1,8 @@
 // SystemViewManager: resizing and fitting instances, each as one undo step.
 #include <QtDebug>
 
+#include <cmath>
+
 #include <utility>
 
 #include "document/system/systemview.h"
@@ -59,40 +61,22 @@ void SystemViewManager::s_recordGeometryChanges(const QList<GeometryRecord>& for
         SystemDocumentHandler::instance()->updateMultipleInstancesGeometryAndContentScale(changed, false);
 }
 
-void SystemViewManager::startResizing(SystemViewBaseInstance* instance, int origin)
+void SystemViewManager::startResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin)
 {
     if (!instance) {
-        qWarning() << "startResizing: no instance given";
+        qWarning() << "startResizeInstance: no instance given";
         return;
     }
     if (origin < QQuickItem::TopLeft || origin > QQuickItem::BottomRight || origin == QQuickItem::Center) {
-        qWarning() << "startResizing: no handle" << origin;
+        qWarning() << "startResizeInstance: no handle" << origin;
         return;
     }
-    if (instance->locked())
-        return;
     if (_resizing)
-        endResizing();
+        finishResizeInstance(_resizing.data(), QQuickItem::TransformOrigin(_resizingOrigin));
     _geometryBeforeResizing = s_viewGeometry(instance);
     _resizing = instance;
     _resizingOrigin = origin;
-    instance->startResize(QQuickItem::TransformOrigin(_resizingOrigin));
-}
-
-void SystemViewManager::resizeTo(double x, double y, double width, double height)
-{
-    if (!_resizing || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height))
-        return;
-    _resizing->resize(QQuickItem::TransformOrigin(_resizingOrigin), x, y, width, height);
-}
-
-void SystemViewManager::endResizing()
-{
-    if (_resizing)
-        _resizing->finishResize(QQuickItem::TransformOrigin(_resizingOrigin));
-    _resizing = nullptr;
-    const QList<GeometryRecord> former = std::exchange(_geometryBeforeResizing, {});
-    s_recordGeometryChanges(former);
+    instance->startResize(origin);
 }
 
 void SystemViewManager::resizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin, double x,
@@ -102,14 +86,20 @@ void SystemViewManager::resizeInstance(SystemViewBaseInstance* instance, QQuickI
         qWarning() << "resizeInstance: not the instance and handle being resized";
         return;
     }
-    resizeTo(x, y, width, height);
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height))
+        return;
+    instance->resize(origin, x, y, width, height);
 }
 
 void SystemViewManager::finishResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin)
 {
     if (instance != _resizing || origin != _resizingOrigin)
         qWarning() << "finishResizeInstance: not the instance and handle being resized";
-    endResizing();
+    if (_resizing)
+        _resizing->finishResize(QQuickItem::TransformOrigin(_resizingOrigin));
+    _resizing = nullptr;
+    const QList<GeometryRecord> former = std::exchange(_geometryBeforeResizing, {});
+    s_recordGeometryChanges(former);
 }
 
 void SystemViewManager::fitInstanceToContent(SystemViewBaseInstance* instance)
@@ -118,8 +108,6 @@ void SystemViewManager::fitInstanceToContent(SystemViewBaseInstance* instance)
         qWarning() << "fitInstanceToContent: no instance given";
         return;
     }
-    if (instance->locked())
-        return;
     const QList<GeometryRecord> former = s_viewGeometry(instance);
     instance->fitToContent();
     s_recordGeometryChanges(former);

@@ -50,36 +50,6 @@ bool isSplitter(const SystemViewBaseInstance* instance)
     return tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SPLITTER;
 }
 
-// The instance's area in system coordinates.
-QRectF systemArea(const SystemViewBaseInstance* instance)
-{
-    return instance->mapFromParentContentToSystem(instance->geometry());
-}
-
-// Whether the instance moved to `geometry` (in its parent's content) would make its group grow,
-// or the groups around it, over an instance beside them that they do not cover yet: a group grows
-// to hold a child dragged past its edge, and must not spread over its neighbours doing so.
-bool growsOverNeighbours(const SystemViewBaseInstance* instance, const QRectF& geometry)
-{
-    QRectF needed = instance->mapFromParentContentToSystem(geometry);
-    for (SystemViewBaseGroupInstance* group = instance->parentGroup(); group && group->parentGroup();
-         group = group->parentGroup()) {
-        const QRectF area = systemArea(group);
-        if (area.contains(needed))
-            return false;
-        const QRectF grown = area.united(needed);
-        for (SystemViewBaseInstance* neighbour : group->parentGroup()->instances()) {
-            if (neighbour == nullptr || neighbour == group)
-                continue;
-            const QRectF beside = systemArea(neighbour);
-            if (grown.intersects(beside) && !area.intersects(beside))
-                return true;
-        }
-        needed = grown;
-    }
-    return false;
-}
-
 // The product of the content scales of the groups from the instance's parent up to the ancestor
 // (excluded): how much one unit of the instance's parent content measures in the ancestor's content.
 double contentScaleUpTo(const SystemViewBaseInstance* instance, const SystemViewBaseGroupInstance* ancestor)
@@ -173,12 +143,6 @@ void SystemViewManager::unselectAll()
 {
     unselectLinks();
     unselectInstances();
-    Q_EMIT selectionChanged();
-}
-
-void SystemViewManager::clearSelection()
-{
-    unselectAll();
 }
 
 void SystemViewManager::_selectLinkNow(SystemViewBaseLink* link)
@@ -220,7 +184,6 @@ void SystemViewManager::selectInstance(SystemViewBaseInstance* instance, bool mu
     instance->select();
     if (!_selectedInstances.holds(instance))
         _selectedInstances.appendRow(instance);
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::unselectInstance(SystemViewBaseInstance* instance, bool multiple)
@@ -236,7 +199,6 @@ void SystemViewManager::unselectInstance(SystemViewBaseInstance* instance, bool 
         return;
     }
     _unselectInstanceNow(instance);
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::switchInstanceSelection(SystemViewBaseInstance* instance, bool multiple)
@@ -272,7 +234,6 @@ void SystemViewManager::selectLink(SystemViewBaseLink* link, bool multiple)
         unselectInstances();
     }
     _selectLinkNow(link);
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::unselectLink(SystemViewBaseLink* link, bool multiple)
@@ -285,7 +246,6 @@ void SystemViewManager::unselectLink(SystemViewBaseLink* link, bool multiple)
         return;
     if (multiple) {
         _unselectLinkNow(link);
-        Q_EMIT selectionChanged();
     } else {
         unselectAll();
     }
@@ -318,7 +278,6 @@ void SystemViewManager::selectLinkChain(SystemViewBaseLink* link, bool multiple)
     if (!multiple)
         unselectLinks();
     _selectLinkChainRecursively(view, link, true, true);
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::_selectLinkChainRecursively(SystemView* view, SystemViewBaseLink* link, bool backward,
@@ -398,7 +357,6 @@ void SystemViewManager::startRubberBandSelection()
     unselectLinks();
     unselectInstances();
     _lastRubberBandRect = QRect();
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::finishRubberBandSelection()
@@ -414,12 +372,12 @@ bool SystemViewManager::_linkInRect(QQuickItem* item, const QRectF& rect, System
         return false;
     const QRectF r = item->mapRectToItem(linkItem, rect);
     // A link's curve item answers for the curve itself (looked up by name: the manager is also
-    // built without the workspace's items).
+    // built without the workspace's items); its bounding rectangle is the one around its four points.
     const QMetaObject* meta = linkItem->metaObject();
-    if (meta->indexOfMethod("curveIntersects(QRectF)") >= 0 && meta->indexOfMethod("curvePathBounds()") >= 0) {
+    if (meta->indexOfMethod("curveIntersects(QRectF)") >= 0 && meta->indexOfMethod("curveBounds()") >= 0) {
         if (onlyFullyContained) {
             QRectF bounds;
-            QMetaObject::invokeMethod(linkItem, "curvePathBounds", Qt::DirectConnection, Q_RETURN_ARG(QRectF, bounds));
+            QMetaObject::invokeMethod(linkItem, "curveBounds", Qt::DirectConnection, Q_RETURN_ARG(QRectF, bounds));
             return !bounds.isNull() && r.contains(bounds);
         }
         bool meets = false;
@@ -492,7 +450,6 @@ void SystemViewManager::updateRubberBandSelection(SystemViewRootInstance* system
     if (foundInstances.isEmpty() && foundLinks.isEmpty()) {
         unselectLinks();
         unselectInstances();
-        Q_EMIT selectionChanged();
         return;
     }
     if (!foundInstances.isEmpty()) {
@@ -521,7 +478,6 @@ void SystemViewManager::updateRubberBandSelection(SystemViewRootInstance* system
     } else {
         unselectLinks();
     }
-    Q_EMIT selectionChanged();
 }
 
 void SystemViewManager::selectInstancesInArea(SystemViewBaseGroupInstance* group, const QRectF& area, bool multiple)
@@ -542,7 +498,6 @@ void SystemViewManager::selectInstancesInArea(SystemViewBaseGroupInstance* group
         if (child && !child->locked() && normalized.contains(child->geometry()) && !child->selected())
             selectInstance(child, true);
     }
-    Q_EMIT selectionChanged();
 }
 
 // --- Locking --------------------------------------------------------------------------------------
@@ -567,14 +522,6 @@ void SystemViewManager::unlockInstance(SystemViewBaseInstance* instance)
     }
     if (instance->locked())
         SystemDocumentHandler::instance()->updateInstanceLocked(instance, false);
-}
-
-void SystemViewManager::updateInstanceLocked(SystemViewBaseInstance* instance, bool locked)
-{
-    if (locked)
-        lockInstance(instance);
-    else
-        unlockInstance(instance);
 }
 
 void SystemViewManager::_onSelectedInstancesCountChanged()
@@ -609,17 +556,14 @@ void SystemViewManager::startDragInstance(SystemViewBaseInstance* instance)
         qWarning() << "startDragInstance: no instance given";
         return;
     }
-    if (!_dragged.isNull() || !_dragRecord.isEmpty())
-        finishDragInstance(_dragged.data());
-    if (instance->locked())
-        return;
+    // (a gesture still open is forgotten: its record goes)
     const QList<SystemViewBaseInstance*> selected = selectedInstances();
     _multiDrag = selected.contains(instance) && selected.size() >= 2;
     _dragged = instance;
     _dragOthers.clear();
     if (_multiDrag) {
         for (SystemViewBaseInstance* other : selected) {
-            if (other && other != instance && !other->locked())
+            if (other && other != instance)
                 _dragOthers << other;
         }
     }
@@ -630,16 +574,17 @@ void SystemViewManager::startDragInstance(SystemViewBaseInstance* instance)
         _dragRecord << DragRecord{record.instance, record.geometry, record.instance ? record.instance->z() : 0};
 
     Q_EMIT instance->geometryChangesStarted();
+    // A multi-drag raises the others, in selection order, then the dragged instance, each with its
+    // groups; a single drag raises nothing.
     if (_multiDrag) {
         for (const QPointer<SystemViewBaseInstance>& other : std::as_const(_dragOthers)) {
-            if (other)
-                Q_EMIT other->geometryChangesStarted();
+            if (!other)
+                continue;
+            Q_EMIT other->geometryChangesStarted();
+            _raiseInstanceAndAncestors(other.data(), deltaZ());
         }
+        _raiseInstanceAndAncestors(instance, deltaZ());
     }
-    // The instances of a multi-drag are raised once they move: a press that moves nothing changes
-    // nothing.
-    _dragRaisePending = _multiDrag;
-    Q_EMIT isMovingChanged();
 }
 
 bool SystemViewManager::s_isStackedBelow(const SystemViewBaseInstance* first, const SystemViewBaseInstance* second)
@@ -684,35 +629,6 @@ void SystemViewManager::dragInstance(SystemViewBaseInstance* instance, double dx
     }
     if (!std::isfinite(dx) || !std::isfinite(dy) || (isNullDelta(dx) && isNullDelta(dy)))
         return;
-    if (instance != _dragged)
-        return;
-    if (_dragRaisePending) {
-        _dragRaisePending = false;
-        // The moved instances come in front of the others and keep their order among themselves:
-        // the lowest is raised first.
-        QList<SystemViewBaseInstance*> moved;
-        for (const QPointer<SystemViewBaseInstance>& other : std::as_const(_dragOthers)) {
-            if (other)
-                moved << other.data();
-        }
-        moved << instance;
-        std::stable_sort(moved.begin(), moved.end(), s_isStackedBelow);
-        for (SystemViewBaseInstance* one : std::as_const(moved))
-            _raiseInstanceAndAncestors(one, deltaZ());
-    }
-    // Dragged past its group's edge, the instance moves only as far as its groups can grow without
-    // spreading over their neighbours (it slides along the way that is left).
-    if (!_draggedOut && instance->parentGroup() && instance->parentGroup()->parentGroup()) {
-        const QRectF from = instance->geometry();
-        if (growsOverNeighbours(instance, from.translated(dx, dy))) {
-            if (!isNullDelta(dx) && !growsOverNeighbours(instance, from.translated(dx, 0)))
-                dy = 0;
-            else if (!isNullDelta(dy) && !growsOverNeighbours(instance, from.translated(0, dy)))
-                dx = 0;
-            else
-                return;
-        }
-    }
     // (a position that changes announces the new geometry)
     auto moveOne = [](SystemViewBaseInstance* one, double ddx, double ddy) {
         // (a coordinate not set yet counts as 0)
@@ -751,12 +667,7 @@ void SystemViewManager::dragInstance(SystemViewBaseInstance* instance, double dx
 
 void SystemViewManager::finishDragInstance(SystemViewBaseInstance* instance)
 {
-    Q_UNUSED(instance)
-    SystemViewBaseInstance* dragged = _dragged.data();
-    if (_draggedOut && dragged) {
-        _finishDragOut(dragged);
-        return;
-    }
+    SystemViewBaseInstance* dragged = instance ? instance : _dragged.data();
     if (_multiDrag) {
         for (const QPointer<SystemViewBaseInstance>& other : std::as_const(_dragOthers)) {
             if (other)
@@ -783,7 +694,6 @@ void SystemViewManager::finishDragInstance(SystemViewBaseInstance* instance)
                                                                       changed.first().second.second, false);
     else if (!changed.isEmpty())
         SystemDocumentHandler::instance()->updateMultipleInstancesGeometryAndZ(changed, false);
-    Q_EMIT isMovingChanged();
 }
 
 void SystemViewManager::_clearDragGesture()
@@ -792,42 +702,7 @@ void SystemViewManager::_clearDragGesture()
     _dragOthers.clear();
     _dragged = nullptr;
     _multiDrag = false;
-    _dragRaisePending = false;
     _dragHoldKnown = false;
-    _dragGroupArea = QRectF();
-    _draggedOut = false;
-    setdropTargetGroup(nullptr);
-}
-
-void SystemViewManager::_finishDragOut(SystemViewBaseInstance* dragged)
-{
-    Q_EMIT dragged->geometryChangesFinished();
-    SystemViewBaseGroupInstance* group = _groupTakingAt(_dragPointer, dragged);
-    SystemView* view = currentSystemView();
-    const QPointF topLeft = dragged->mapFromParentContentToSystem(dragged->geometry().topLeft());
-    // Everything as it was before the gesture: the move into the group is the gesture's one step.
-    QList<std::pair<QString, QRectF>> former;
-    for (auto it = _dragRecord.crbegin(); it != _dragRecord.crend(); ++it) {
-        if (!it->instance)
-            continue;
-        if (!SystemViewBaseInstance::fuzzyEqual(it->instance->z(), it->z) && !std::isnan(it->z))
-            it->instance->setz(it->z);
-        if (it->instance->geometry() != it->geometry)
-            former.append({it->instance->uuid(), it->geometry});
-    }
-    if (view)
-        SystemViewCommandLookup::restoreGeometries(view, view->uuid(), former);
-    _clearDragGesture();
-    Q_EMIT isMovingChanged();
-    if (!group || group == dragged->parentGroup())
-        return;
-    // Above what the group holds.
-    double z = 0;
-    for (SystemViewBaseInstance* child : group->instances()) {
-        if (child && !std::isnan(child->z()))
-            z = std::max(z, child->z() + deltaZ());
-    }
-    SystemDocumentHandler::instance()->moveInstanceIntoGroup(dragged, group, group->mapFromSystemToContent(topLeft), z);
 }
 
 void SystemViewManager::_forgetInDragGesture(SystemViewBaseInstance* instance)
@@ -836,9 +711,6 @@ void SystemViewManager::_forgetInDragGesture(SystemViewBaseInstance* instance)
     _dragRecord.removeIf([instance](const DragRecord& record) { return record.instance == instance; });
     if (_dragged == instance) {
         _dragged = nullptr;
-        _draggedOut = false;
-        setdropTargetGroup(nullptr);
-        Q_EMIT isMovingChanged();
     }
 }
 
@@ -849,13 +721,7 @@ void SystemViewManager::startMoving(SystemViewBaseInstance* instance, const QPoi
         return;
     }
     startDragInstance(instance);
-    if (_dragged != instance)
-        return;
-    // (the mouse's gesture: an instance dragged alone comes in front of its siblings too)
-    _dragRaisePending = true;
     _dragHoldKnown = false;
-    SystemViewBaseGroupInstance* group = instance->parentGroup();
-    _dragGroupArea = group && group->parentGroup() ? group->mapFromParentContentToSystem(group->geometry()) : QRectF();
     if (_sceneItem && std::isfinite(pressPosition.x()) && std::isfinite(pressPosition.y())) {
         _dragHold = instance->mapFromSystem(_sceneItem->mapFromScene(pressPosition));
         _dragHoldKnown = true;
@@ -867,53 +733,16 @@ void SystemViewManager::moveTo(const QPointF& pointerPosition)
     SystemViewBaseInstance* instance = _dragged.data();
     if (!instance || !_sceneItem || !std::isfinite(pointerPosition.x()) || !std::isfinite(pointerPosition.y()))
         return;
-    _dragPointer = _sceneItem->mapFromScene(pointerPosition);
+    const QPointF pointer = _sceneItem->mapFromScene(pointerPosition);
     if (!_dragHoldKnown) {
-        _dragHold = instance->mapFromSystem(_dragPointer);
+        _dragHold = instance->mapFromSystem(pointer);
         _dragHoldKnown = true;
     }
-    _setDraggedOut(!_multiDrag && !_dragGroupArea.isNull() && !_dragGroupArea.contains(_dragPointer));
-    // Where the pointer holds it, in its group's content as the group is now.
-    const QPointF target = instance->mapFromSystemToParentContent(_dragPointer) - _dragHold;
+    // The step that puts the instance where the pointer holds it, in its group's content as the
+    // group is now.
+    const QPointF target = instance->mapFromSystemToParentContent(pointer) - _dragHold;
     const QPointF at = instance->geometry().topLeft();
-    if (!_draggedOut) {
-        dragInstance(instance, target.x() - at.x(), target.y() - at.y());
-        return;
-    }
-    // Out of its group: moved without telling the groups, which would grow to hold it.
-    if (_dragRaisePending) {
-        _dragRaisePending = false;
-        _raiseInstanceAndAncestors(instance, deltaZ());
-    }
-    instance->_setPosition(target.x(), target.y());
-    SystemViewBaseGroupInstance* group = _groupTakingAt(_dragPointer, instance);
-    SystemView* view = currentSystemView();
-    setdropTargetGroup(view && group == view->rootInstance() ? nullptr : group);
-}
-
-void SystemViewManager::_setDraggedOut(bool out)
-{
-    if (out == _draggedOut)
-        return;
-    _draggedOut = out;
-    if (!out)
-        setdropTargetGroup(nullptr);
-    SystemView* view = currentSystemView();
-    QList<std::pair<QString, QRectF>> former;
-    // (the dragged one too, for the groups to measure their content as it was: out of it, it then
-    // moves without telling them)
-    for (auto it = _dragRecord.crbegin(); it != _dragRecord.crend(); ++it) {
-        if (it->instance && it->instance->geometry() != it->geometry)
-            former.append({it->instance->uuid(), it->geometry});
-    }
-    if (view)
-        SystemViewCommandLookup::restoreGeometries(view, view->uuid(), former);
-}
-
-void SystemViewManager::moveBy(double dx, double dy)
-{
-    if (_dragged)
-        dragInstance(_dragged.data(), dx, dy);
+    dragInstance(instance, target.x() - at.x(), target.y() - at.y());
 }
 
 void SystemViewManager::endMoving()

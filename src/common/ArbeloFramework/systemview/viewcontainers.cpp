@@ -48,7 +48,6 @@ BaseViewContainer::BaseViewContainer(QQuickItem* parent)
 
 BaseViewContainer::~BaseViewContainer()
 {
-    disconnect(_pendingLoad);
     SystemViewQuick::disconnectAll(_itemConnections);
 }
 
@@ -57,26 +56,8 @@ void BaseViewContainer::setsource(const QUrl& url)
     if (url == _source)
         return;
     _source = url;
-    disconnect(_pendingLoad);
-    QQuickWindow* shownIn = window();
-    if (_loadsBeforeNextFrame && !url.isEmpty() && isComponentComplete() && shownIn && shownIn->isExposed()) {
-        _pendingLoad = connect(shownIn, &QQuickWindow::afterAnimating, this, [this] {
-            disconnect(_pendingLoad);
-            _createItem();
-        });
-        shownIn->update();
-    } else {
-        _createItem();
-    }
+    _createItem();
     Q_EMIT sourceChanged();
-}
-
-void BaseViewContainer::setloadsBeforeNextFrame(bool value)
-{
-    if (value == _loadsBeforeNextFrame)
-        return;
-    _loadsBeforeNextFrame = value;
-    Q_EMIT loadsBeforeNextFrameChanged();
 }
 
 void BaseViewContainer::seterrorFallbackSource(const QUrl& url)
@@ -163,11 +144,9 @@ bool BaseViewContainer::_loadItem(const QUrl& url)
         return true;
     }
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
-    // In place before it takes its instance, so that it is shown as the container is (a hidden
-    // one makes nothing it would show).
+    _initItem(item);
     item->setParent(this);
     item->setParentItem(this);
-    _initItem(item);
     ZkQuickAnchorsShim::fill(item, this, 0, 0, 0, 0);
 
     _item = item;

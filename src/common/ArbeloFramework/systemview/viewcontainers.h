@@ -12,17 +12,11 @@ class SystemViewBaseInstance;
 // An item that creates its one child from a QML file, with initial properties, makes it fill the
 // container and follows its implicit size. When the file cannot be loaded (compile errors, a
 // failed creation, a root that is not an item), `hasQmlErrors` is set and `errorFallbackSource`
-// is loaded instead. With `loadsBeforeNextFrame`, a source given once the container is complete
-// and shown in a window is loaded after the window has run its animations and polished its items
-// for the next frame, before that frame is drawn: a change that comes with others (a zoom, which
-// also moves the visible part of a view and drops the items that leave it) makes the item only
-// for the containers that are still there. An empty source clears the item at once.
+// is loaded instead. A new source is loaded at once; an empty one clears the item.
 class BaseViewContainer : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(QUrl source READ source WRITE setsource NOTIFY sourceChanged)
-    Q_PROPERTY(bool loadsBeforeNextFrame READ loadsBeforeNextFrame WRITE setloadsBeforeNextFrame NOTIFY
-                   loadsBeforeNextFrameChanged)
     Q_PROPERTY(QQuickItem* item READ item NOTIFY itemChanged)
     Q_PROPERTY(bool hasQmlErrors READ hasQmlErrors NOTIFY hasQmlErrorsChanged)
     Q_PROPERTY(QUrl errorFallbackSource READ errorFallbackSource WRITE seterrorFallbackSource NOTIFY
@@ -41,8 +35,6 @@ public:
     QUrl source() const { return _source; }
     void setsource(const QUrl& url);
     QQuickItem* item() const { return _item; }
-    bool loadsBeforeNextFrame() const { return _loadsBeforeNextFrame; }
-    void setloadsBeforeNextFrame(bool value);
     bool hasQmlErrors() const { return _hasQmlErrors; }
     QUrl errorFallbackSource() const { return _errorFallbackSource; }
     void seterrorFallbackSource(const QUrl& url);
@@ -55,7 +47,6 @@ public:
 
 Q_SIGNALS:
     void sourceChanged();
-    void loadsBeforeNextFrameChanged();
     void itemChanged();
     void hasQmlErrorsChanged();
     void errorFallbackSourceChanged();
@@ -98,9 +89,6 @@ private:
     void _setHasQmlErrors(bool value);
 
     QUrl _source;
-    bool _loadsBeforeNextFrame = false;
-    // The window's signal that loads the source given last (while a load waits for the frame).
-    QMetaObject::Connection _pendingLoad;
     QUrl _errorFallbackSource;
     QPointer<QQuickItem> _item;
     QList<QMetaObject::Connection> _itemConnections;

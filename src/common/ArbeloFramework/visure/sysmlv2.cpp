@@ -59,10 +59,7 @@ void SysMLV2::_init()
 void SysMLV2::setConverterPath(const QString& converterPath)
 {
     _converterPath = converterPath;
-    const bool hadExecutable = _hasExecutable;
     _hasExecutable = !_converterPath.isEmpty() && QFileInfo(_converterPath).isFile();
-    if (_hasExecutable != hadExecutable)
-        Q_EMIT hasExecutableChanged();
 }
 
 SysMLV2* SysMLV2::instance()

@@ -20,7 +20,7 @@ class QJSEngine;
 class SysMLV2 : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool hasExecutable READ hasExecutable NOTIFY hasExecutableChanged)
+    Q_PROPERTY(bool hasExecutable READ hasExecutable CONSTANT)
 
 public:
     static const QString FILE_EXTENSION;
@@ -39,7 +39,8 @@ public:
 
     bool hasExecutable() const { return _hasExecutable; }
     QString converterPath() const { return _converterPath; }
-    // Another converter program from now on (an installation that moved it; tests).
+    // Another converter program from now on, for tests of the programs that use the importer
+    // (not offered to QML, whose `hasExecutable` stays as it was at construction).
     void setConverterPath(const QString& converterPath);
     int timeLimitMs() const { return _timeLimitMs; }
     void setTimeLimitMs(int ms) { _timeLimitMs = ms; }
@@ -58,9 +59,6 @@ public:
     // The text of one chunk of console output as collected: the agent name, level and function
     // that open a converter's log line are dropped.
     static QString collectedText(const QString& chunk);
-
-Q_SIGNALS:
-    void hasExecutableChanged();
 
 private Q_SLOTS:
     void _onOmbSysMLErrorOccured(QProcess::ProcessError error);

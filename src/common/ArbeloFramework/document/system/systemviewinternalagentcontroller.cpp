@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QtDebug>
@@ -25,6 +26,27 @@ QList<SystemViewInternalAgentController*>& liveControllers()
 {
     static QList<SystemViewInternalAgentController*> controllers;
     return controllers;
+}
+
+// The value of an option in a command line's words ("--name x", "-n x", "--name=x"; empty when
+// absent), and whether it is there at all.
+QString optionValue(const QStringList& words, const QString& longName, const QString& shortName, bool* present = nullptr)
+{
+    QString value;
+    bool found = false;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString& word = words.at(i);
+        if (word == longName || word == shortName) {
+            found = true;
+            value = i + 1 < words.size() ? words.at(i + 1) : QString();
+        } else if (word.startsWith(longName + QLatin1Char('='))) {
+            found = true;
+            value = word.mid(longName.size() + 1);
+        }
+    }
+    if (present)
+        *present = found;
+    return value;
 }
 } // namespace
 
@@ -309,12 +331,81 @@ bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConf
         SystemViewManager::instance()->refuseAgentStart(unknownSecretsReason(instance()->name()));
         return false;
     }
+    // Never a second copy of an agent that runs here already (one the editor does not see, as an
+    // agent without security while the editor's connection has it).
+    if (const LocalProcess running = runningLocalProcess(commandLine); running.id != 0) {
+        qWarning() << "Not starting" << instance()->name() << "again: it already runs on this machine, process" << running.id;
+        SystemViewManager::instance()->refuseAgentStart(alreadyRunningReason(instance()->name(), running));
+        return false;
+    }
     qDebug() << "Start agent instance locally with command line" << ArbeloUtils::maskedCommandLine(commandLine, secretOptions());
     if (!startDetached(program, words, secretOptionVariables())) {
         qCritical() << "Cannot start agent instance locally:" << program << "could not be started";
         return false;
     }
     return true;
+}
+
+SystemViewInternalAgentController::LocalProcess SystemViewInternalAgentController::runningLocalProcess(
+    const QString& commandLine)
+{
+    using Config = SystemViewInternalAgentConfig;
+    const QStringList wanted = QProcess::splitCommand(commandLine);
+    const QString program = wanted.isEmpty() ? QString() : QFileInfo(wanted.first()).canonicalFilePath();
+    if (program.isEmpty())
+        return {};
+    const auto identity = [](const QStringList& words) {
+        return QStringList{optionValue(words, Config::OPTION_NAME, Config::OPTION_NAME_SHORT),
+                           optionValue(words, Config::OPTION_PORT, Config::OPTION_PORT_SHORT),
+                           optionValue(words, Config::OPTION_DEVICE, Config::OPTION_DEVICE_SHORT)};
+    };
+    const QStringList wantedIdentity = identity(wanted);
+    const qint64 self = QCoreApplication::applicationPid();
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : processes) {
+        bool number = false;
+        const qint64 id = entry.toLongLong(&number);
+        if (!number || id == self)
+            continue;
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QStringList words;
+        for (const QByteArray& word : file.readAll().split('\0'))
+            words << QString::fromLocal8Bit(word);
+        if (!words.isEmpty() && words.last().isEmpty())
+            words.removeLast();
+        if (words.isEmpty())
+            continue;
+        const QString executable = QFileInfo(QStringLiteral("/proc/%1/exe").arg(entry)).canonicalFilePath();
+        if (executable != program && QFileInfo(words.first()).canonicalFilePath() != program)
+            continue;
+        if (identity(words) != wantedIdentity)
+            continue;
+        bool certificate = false;
+        bool certificates = false;
+        optionValue(words, Config::OPTION_PRIVATE_CERTIFICATE, Config::OPTION_PRIVATE_CERTIFICATE_SHORT, &certificate);
+        optionValue(words, Config::OPTION_PUBLIC_CERTIFICATES, Config::OPTION_PUBLIC_CERTIFICATES_SHORT, &certificates);
+        return {id, certificate || certificates};
+    }
+    return {};
+}
+
+QString SystemViewInternalAgentController::alreadyRunningReason(const QString& agentName, const LocalProcess& process)
+{
+    NetworkConfiguration* network = NetworkConfiguration::instance();
+    const bool editorSecured = network->isConnected() && network->isConnectionSecured();
+    if (network->isConnected() && editorSecured && !process.secured)
+        return tr("%1 was not started: it already runs on this machine (process %2) without security, and Arbelo, "
+                  "connected with Security on, cannot see it")
+            .arg(agentName)
+            .arg(process.id);
+    if (network->isConnected() && !editorSecured && process.secured)
+        return tr("%1 was not started: it already runs on this machine (process %2) with security, and Arbelo, "
+                  "connected with Security off, cannot see it")
+            .arg(agentName)
+            .arg(process.id);
+    return tr("%1 was not started: it already runs on this machine (process %2)").arg(agentName).arg(process.id);
 }
 
 // --- Staying on a machine ---------------------------------------------------------------------

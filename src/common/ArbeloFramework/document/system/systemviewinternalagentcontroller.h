@@ -47,6 +47,18 @@ public:
     // "--password=x"; the last one of an option given twice): the (variable, value) pairs.
     static QList<QPair<QString, QString>> takeSecretOptions(QStringList& arguments,
                                                             const QHash<QString, QString>& variables);
+    // A process of this machine that runs the agent of that command line: its program with the
+    // same name, port and device. Its id (0 when none runs) and whether it runs with security (a
+    // certificate option).
+    struct LocalProcess
+    {
+        qint64 id = 0;
+        bool secured = false;
+    };
+    static LocalProcess runningLocalProcess(const QString& commandLine);
+    // Why the agent of that process is not started again, and, when it runs with security and the
+    // editor without it or the other way round, why the editor does not see it.
+    static QString alreadyRunningReason(const QString& agentName, const LocalProcess& process);
     // The controller that holds a configuration of that agent (null when none does).
     static SystemViewInternalAgentController* controllerOf(EncounteredAgentInfo* agentInfo);
 

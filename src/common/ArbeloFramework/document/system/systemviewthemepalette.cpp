@@ -15,12 +15,6 @@ SystemViewThemePalette::SystemViewThemePalette(QObject* parent)
     _classAgentOnShadowOpacity = 0.5f;
     _unzoomedContainsOnAgentsFeedbackOpacity = 0.0;
     _classBorderVisible = false;
-    const QMetaObject& meta = staticMetaObject;
-    const int valuesChanged = meta.indexOfSignal("valuesChanged()");
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-        if (meta.property(i).hasNotifySignal())
-            QMetaObject::connect(this, meta.property(i).notifySignalIndex(), this, valuesChanged);
-    }
 }
 
 void SystemViewThemePalette::_initData()

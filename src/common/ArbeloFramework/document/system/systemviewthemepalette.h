@@ -115,9 +115,6 @@ public:
     void classBegin() override {}
 
 Q_SIGNALS:
-    // Any of the values changed (after its own signal): one connection for what follows them all,
-    // as each instance's painted look does.
-    void valuesChanged();
 
 public:
     // A palette declared in QML computes its selection fills from its own values, once.

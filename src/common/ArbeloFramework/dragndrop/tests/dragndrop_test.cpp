@@ -5,6 +5,9 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -307,4 +310,44 @@ TEST(DragNDropItems, ItemsWithoutPayloadStartNoDrag)
     }
     EXPECT_EQ(started.count(), 0);
     EXPECT_FALSE(utils->dragInProgress());
+}
+
+namespace {
+
+// A picture of the test's own image provider.
+class RedPictures : public QQuickImageProvider
+{
+public:
+    RedPictures()
+        : QQuickImageProvider(QQuickImageProvider::Image)
+    {
+    }
+    QImage requestImage(const QString&, QSize* size, const QSize&) override
+    {
+        QImage image(12, 8, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        if (size)
+            *size = image.size();
+        return image;
+    }
+};
+
+} // namespace
+
+// The picture of imageFromSource comes through the image cache of the item's QML engine: an image
+// provider of the engine serves it; an item without an engine loads nothing, and says nothing.
+TEST(DragNDropItems, ImageFromSourceComesThroughTheEnginesImageCache)
+{
+    QQmlEngine engine;
+    engine.addImageProvider(QStringLiteral("dragtest"), new RedPictures);
+    DragNDropItem item;
+    QQmlEngine::setContextForObject(&item, engine.rootContext());
+    item.setimageFromSource(QUrl(QStringLiteral("image://dragtest/red")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item.imageFromSourceIsLoaded(); }, 5000));
+    DragNDropItem alone;
+    alone.setimageFromSource(QUrl(QStringLiteral("image://dragtest/red")));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(alone.imageFromSourceIsLoaded());
+    item.setimageFromSource(QUrl());
+    EXPECT_FALSE(item.imageFromSourceIsLoaded());
 }

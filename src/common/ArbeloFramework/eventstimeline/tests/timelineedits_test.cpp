@@ -579,6 +579,28 @@ TEST_F(TimelineEditsTest, NamesNumbersAndStepsOfTheOperations)
 
 // A new temporality resets the other settings of the triggering; undo gives each back exactly,
 // large times included (a JSON number would lose their last digits).
+// Clearing the timeline (and so loading another section) deletes every event, then every
+// pattern, then every timeline.
+TEST_F(TimelineEditsTest, ClearingDeletesEventsThenPatternsThenTimelines)
+{
+    QStringList deleted;
+    const auto watch = [&deleted](QObject* object, const QString& kind) {
+        QObject::connect(object, &QObject::destroyed, [&deleted, kind] {
+            if (deleted.isEmpty() || deleted.last() != kind)
+                deleted << kind;
+        });
+    };
+    for (Event* event : registry->events())
+        watch(event, QStringLiteral("events"));
+    for (Pattern* pattern : registry->patterns())
+        watch(pattern, QStringLiteral("patterns"));
+    for (Timeline* timeline : registry->timelines())
+        watch(timeline, QStringLiteral("timelines"));
+    ASSERT_FALSE(registry->patterns().isEmpty());
+    registry->clear();
+    EXPECT_EQ(deleted, (QStringList{"events", "patterns", "timelines"}));
+}
+
 TEST_F(TimelineEditsTest, TemporalityUndoGivesBackEverySettingExactly)
 {
     Event* event = registry->getEvent(1);

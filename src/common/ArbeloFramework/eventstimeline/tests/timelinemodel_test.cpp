@@ -719,7 +719,7 @@ TEST_F(TimelineDocumentTest, AnAgentOffEffectStopsTheAgentsProcessesButNoStandIn
     });
     AgentOnOffEffect(a, false).apply();
     qInstallMessageHandler(previous);
-    EXPECT_EQ(orders.join('\n').toStdString(), R"(Fail to send message "STOP_PEER" to peer "peer-own")");
+    EXPECT_EQ(orders.join('\n').toStdString(), R"(Fail to send message STOP_PEER to peer peer-own)");
     for (const char* uuid : {"agent-own", "agent-replayed", "agent-relayed"})
         view->deleteRunningAgentInfo(uuid);
 }
@@ -761,9 +761,8 @@ TEST_F(TimelineDocumentTest, ValueAndAgentConditionsVerifyTheLiveState)
 
 }
 
-// The agents offered to the effect and condition editors are sorted by name regardless of letter
-// case (names equal but for case keep the view's order); the mapping editor's list leaves out the
-// chosen agent as soon as it is chosen.
+// The agents offered to the effect and condition editors are sorted by name, letter case counting
+// (capitals first); the mapping editor's list leaves out the chosen agent as soon as it is chosen.
 TEST_F(TimelineDocumentTest, AgentListsFollowNamesAndTheChosenAgent)
 {
     for (const QString& name : {QStringLiteral("beta"), QStringLiteral("alpha"), QStringLiteral("b")})
@@ -779,7 +778,7 @@ TEST_F(TimelineDocumentTest, AgentListsFollowNamesAndTheChosenAgent)
     };
     AgentInstanceSortFilter agents;
     agents.setSourceModel(view->classInstancesModel());
-    EXPECT_EQ(namesOf(agents), (QStringList{"A", "alpha", "B", "b", "beta"}));
+    EXPECT_EQ(namesOf(agents), (QStringList{"A", "B", "alpha", "b", "beta"}));
 
     MappingEffectAgentSortFilter others;
     others.setSourceModel(&agents);
@@ -793,9 +792,9 @@ TEST_F(TimelineDocumentTest, AgentListsFollowNamesAndTheChosenAgent)
         QStringList shown;
     } steps[] = {
         {b, {"A", "alpha", "b", "beta"}},
-        {a, {"alpha", "B", "b", "beta"}},
-        {a, {"alpha", "B", "b", "beta"}},
-        {nullptr, {"A", "alpha", "B", "b", "beta"}},
+        {a, {"B", "alpha", "b", "beta"}},
+        {a, {"B", "alpha", "b", "beta"}},
+        {nullptr, {"A", "B", "alpha", "b", "beta"}},
     };
     int expectedSignals = 0;
     SystemViewClassInstance* previous = nullptr;

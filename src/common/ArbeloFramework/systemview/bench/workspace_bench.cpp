@@ -288,16 +288,17 @@ int main(int argc, char** argv)
     // Dragging an instance with four links, the way the mouse gesture does it.
     SystemViewClassInstance* dragged = instances[std::min<qsizetype>(instances.size() - 1, columns + 3)];
     plane->centerOnPosition(dragged->x(), dragged->y());
-    manager->startMoving(dragged);
-    const Figures drag = measure(window.data(), frames, [manager](int i) { manager->moveBy(i % 2 ? 6 : -4, 2); });
-    manager->endMoving();
+    manager->startDragInstance(dragged);
+    const Figures drag = measure(window.data(), frames, [manager, dragged](int i) { manager->dragInstance(dragged, i % 2 ? 6 : -4, 2); });
+    manager->finishDragInstance(dragged);
     // Dragging 40 selected instances at once (a row).
-    manager->clearSelection();
+    manager->unselectAll();
     for (int i = 0; i < std::min<qsizetype>(columns, instances.size()); ++i)
         manager->switchInstanceSelection(instances[i], true);
-    manager->startMoving(instances[0]);
-    const Figures multiDrag = measure(window.data(), frames, [manager](int i) { manager->moveBy(i % 2 ? 6 : -4, 2); });
-    manager->endMoving();
+    SystemViewClassInstance* first = instances[0];
+    manager->startDragInstance(first);
+    const Figures multiDrag = measure(window.data(), frames, [manager, first](int i) { manager->dragInstance(first, i % 2 ? 6 : -4, 2); });
+    manager->finishDragInstance(first);
 
     // What a user could look at instead: the export's painting of the whole view, once.
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);

@@ -55,6 +55,7 @@ Item {
                     hoverEnabled: true
                     cursorShape: Qt.SizeAllCursor
                     instance: root.instance
+                    frame: root
                     onPressed: root.notePress()
                     onTapped: root.raiseRequested()
                 }
@@ -79,7 +80,6 @@ Item {
         pressed: parts.pressed
         dragged: parts.moving
         source: root.instance && parts.lookMade ? SystemViewManager.getInstanceViewUrl(root.instance) : ""
-        loadsBeforeNextFrame: true
         errorFallbackSource: "qrc:/qml/Arbelo/SystemView/SystemViewItemFallback_QmlErrors.qml"
         // Items whose root is a plain item take the instance, the zoom and the selection as
         // properties of their own.
@@ -95,7 +95,7 @@ Item {
         }
         onOverlayInnerPress: function (modifiers) {
             if (!(modifiers & Qt.ControlModifier))
-                SystemViewManager.clearSelection()
+                SystemViewManager.unselectAll()
         }
     }
 
@@ -295,7 +295,7 @@ Item {
                     if (Math.abs(dx) + Math.abs(dy) < 1)
                         return
                     resizing = true
-                    SystemViewManager.startResizing(root.instance, handle.origin)
+                    SystemViewManager.startResizeInstance(root.instance, handle.origin)
                 }
                 var g = startGeometry
                 var x = g.x, y = g.y, w = g.width, h = g.height
@@ -307,16 +307,16 @@ Item {
                 var minW = Math.max(root.instance.minimumWidth, 1), minH = Math.max(root.instance.minimumHeight, 1)
                 if (w < minW) { if (handle.atLeft) x -= minW - w; w = minW }
                 if (h < minH) { if (handle.atTop) y -= minH - h; h = minH }
-                SystemViewManager.resizeTo(x, y, w, h)
+                SystemViewManager.resizeInstance(root.instance, handle.origin, x, y, w, h)
             }
             onReleased: {
                 if (resizing)
-                    SystemViewManager.endResizing()
+                    SystemViewManager.finishResizeInstance(root.instance, handle.origin)
                 resizing = false
             }
             onCanceled: {
                 if (resizing)
-                    SystemViewManager.endResizing()
+                    SystemViewManager.finishResizeInstance(root.instance, handle.origin)
                 resizing = false
             }
             onDoubleClicked: {

@@ -5,10 +5,13 @@ import Arbelo.SystemView
 // a tap (a press released where it was) on a selected one switches its selection (alone selected:
 // unselected; one of several: it stays alone selected), with Control a tap adds or removes it; a
 // drag moves it under the pointer, with the other selected instances when it is one of them, as
-// one undo step (SystemViewManager.moveTo); a double click opens its palette.
+// one undo step (the frame's moves: SystemViewManager's drag of the instance); a double click
+// opens its palette.
 MouseArea {
     id: root
     property var instance: null
+    // The instance's frame, which moves it.
+    property InstanceFrame frame: null
     // Whether the instance is being moved by this area.
     property bool moving: false
     // Where the press was (window coordinates).
@@ -37,13 +40,15 @@ MouseArea {
             if (Math.abs(p.x - _pressedAt.x) + Math.abs(p.y - _pressedAt.y) < 2)
                 return
             moving = true
-            SystemViewManager.startMoving(root.instance, _pressedAt)
+            if (root.frame)
+                root.frame.startMoving(_pressedAt)
         }
-        SystemViewManager.moveTo(p)
+        if (root.frame)
+            root.frame.moveTo(p)
     }
     onReleased: {
-        if (moving)
-            SystemViewManager.endMoving()
+        if (moving && root.frame)
+            root.frame.endMoving()
         else if (root.instance && (_multiple || _wasSelected))
             SystemViewManager.switchInstanceSelection(root.instance, _multiple)
         const tap = !moving
@@ -52,8 +57,8 @@ MouseArea {
             root.tapped()
     }
     onCanceled: {
-        if (moving)
-            SystemViewManager.endMoving()
+        if (moving && root.frame)
+            root.frame.endMoving()
         moving = false
     }
     onDoubleClicked: if (root.instance && root.instance.canOpenPalette) SystemViewManager.openPalette(root.instance)

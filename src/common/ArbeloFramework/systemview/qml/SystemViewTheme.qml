@@ -1,6 +1,7 @@
 pragma Singleton
 import QtQuick
 import Arbelo.SystemView.impl
+import RuvideviArbelo
 import RuvideviArbelo.UI
 
 // The theme of system views: the dark and the light palette, and the constants of the workspace.
@@ -166,11 +167,9 @@ QtObject {
         selectionColor: "#373940"
         overlayIconColor: "#373940"
     }
-    // The application's theme (ApplicationTheme: dark 0, light 1). The view paints with the dark
-    // palette unless the theme is light; the editor may also set useDarkTheme itself.
+    // The application's theme: the dark palette for the dark theme, the light one otherwise.
     property int theme: UISettings.theme
-    property bool useDarkTheme: theme !== 1
-    readonly property SystemViewThemePalette palette: useDarkTheme ? darkPalette : lightPalette
+    readonly property SystemViewThemePalette palette: theme === ApplicationTheme.DARK ? darkPalette : lightPalette
     readonly property bool isDark: palette !== null && palette.isDark
 
     readonly property color backgroundColor: palette.windowColor

@@ -193,8 +193,6 @@ Item {
         onWheel: function (event) {
             if (event.pixelDelta.x !== 0 || event.pixelDelta.y !== 0) {
                 root._addPan(event.pixelDelta.x, event.pixelDelta.y)
-            } else if (event.modifiers & Qt.ShiftModifier) {
-                root.translate(event.angleDelta.y / 2, event.angleDelta.x / 2)
             } else if (event.angleDelta.y !== 0) {
                 root._stopAnimations()
                 plane.zoomOn(Math.pow(plane.zoomIncrement, event.angleDelta.y / 120), point.position.x,

@@ -58,10 +58,7 @@ FocusScope {
             rootVisibleArea: root.itemsArea
         }
 
-        onBackgroundSingleTapped: function (modifiers) {
-            if (!(modifiers & Qt.ControlModifier))
-                SystemViewManager.clearSelection()
-        }
+        onBackgroundSingleTapped: SystemViewManager.unselectAll()
         onBackgroundDoubleTapped: SystemViewManager.fitAllInView()
         // The rubber band replaces the selection with what it takes as it grows: instances wholly
         // inside it and links whose curve it touches (the manager's two rubber band flags).

@@ -76,6 +76,16 @@ inline QString saveScreenshot(const QImage& image, const QString& name)
     return path;
 }
 
+// The manager's link between the two IOs, asked as QML asks for it: whether the current view then
+// holds a link between them.
+inline bool linkThroughManager(SystemViewManager* manager, SystemViewBaseInstance* a, SystemViewBaseIO* ioA,
+                               SystemViewBaseInstance* b, SystemViewBaseIO* ioB)
+{
+    manager->createLink(a, ioA, b, ioB);
+    SystemView* view = manager->currentSystemView();
+    return view && a && b && ioA && ioB && (view->getLink(a, ioA, b, ioB) || view->getLink(b, ioB, a, ioA));
+}
+
 // The edit tests' document with a view holding instance "A" of class "C" at (100, 100) and "B" at
 // (500, 300) (class "C": inputs "in" and "other", output "out").
 class ViewFixture : public DocumentEditsTest::DocumentEditsFixture
@@ -101,7 +111,7 @@ protected:
 
     void TearDown() override
     {
-        SystemViewManager::instance()->clearSelection();
+        SystemViewManager::instance()->unselectAll();
         DocumentEditsTest::DocumentEditsFixture::TearDown();
     }
 

@@ -67,6 +67,9 @@ public:
         write("Fallback.qml", "import Arbelo.SystemView\nBaseToolInstanceViewRootItem { objectName: \"fallback\"; "
                               "implicitWidth: 7 }\n");
         write("NotAnItem.qml", "import QtQml\nQtObject {}\n");
+        write("ParentAtInstance.qml", "import Arbelo.SystemView\nBaseClassInstanceViewRootItem { property bool "
+                                      "parentedWhenGivenItsInstance: false; onInstanceChanged: "
+                                      "parentedWhenGivenItsInstance = parent !== null }\n");
         write("Palette.qml", "import Arbelo.SystemView\nClassInstancePaletteRootItem { minimumWidth: 120; "
                              "maximumHeight: 300; allowsVerticalResizing: false }\n");
         write("Content.qml", "import Arbelo.SystemView\nBaseInstanceViewContentRootItem { objectName: \"content\"; "
@@ -334,10 +337,10 @@ Window {
     EXPECT_FALSE(a->isDisplayedInSystemView());
 }
 
-// A container that loads before the next frame makes its item once the window has polished its
-// items, before that frame is drawn; a source taken back before then makes nothing, an empty one
-// clears the item at once.
-TEST_F(InstanceRootItemsWithView, ContainerLoadingBeforeTheNextFrameMakesOnlyTheLastSource)
+// A container in a shown window makes its item as soon as it is given a source: the item has its
+// instance before it lies in the container (it is initialised, then parented); an empty source
+// clears it at once.
+TEST_F(InstanceRootItemsWithView, ContainerMakesItsItemAtOnceInitialisedBeforeItIsParented)
 {
     const QmlFiles& files = qmlFiles();
     auto window = makeWindow(R"(
@@ -346,37 +349,20 @@ import QtQuick.Window
 import Arbelo.SystemView
 Window {
     width: 300; height: 200; visible: true
-    InstanceViewContainer { objectName: "container"; width: 100; height: 80; loadsBeforeNextFrame: true }
+    InstanceViewContainer { objectName: "container"; width: 100; height: 80 }
 })");
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     auto* container = child<InstanceViewContainer>(window.get(), "container");
     ASSERT_TRUE(container);
     container->setinstance(a);
-    QSignalSpy itemChanged(container, &BaseViewContainer::itemChanged);
-    int framesDrawn = 0;
-    QObject::connect(window.get(), &QQuickWindow::frameSwapped, container, [&] { ++framesDrawn; });
-    bool itemAtSync = false;
-    QObject::connect(window.get(), &QQuickWindow::beforeSynchronizing, container,
-                     [&] { itemAtSync = itemAtSync || container->item() != nullptr; }, Qt::DirectConnection);
-
-    container->setsource(files.url("ClassView.qml"));
-    EXPECT_EQ(container->item(), nullptr) << "not made at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->item() != nullptr; }));
-    EXPECT_EQ(itemChanged.count(), 1);
-    EXPECT_TRUE(itemAtSync) << "made before the frame is synchronised";
+    container->setsource(files.url("ParentAtInstance.qml"));
+    ASSERT_TRUE(container->item()) << "made at once";
+    EXPECT_EQ(container->item()->parentItem(), container);
     EXPECT_EQ(qobject_cast<BaseClassInstanceViewRootItem*>(container->item())->instance(), a);
-
+    EXPECT_FALSE(container->item()->property("parentedWhenGivenItsInstance").toBool()) << "initialised, then parented";
     container->setsource(QUrl());
     EXPECT_EQ(container->item(), nullptr) << "cleared at once";
-    itemChanged.clear();
-    container->setsource(files.url("ClassView.qml"));
-    container->setsource(QUrl());
-    const int drawn = framesDrawn;
-    window->update();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return framesDrawn >= drawn + 2; }));
-    EXPECT_EQ(container->item(), nullptr);
-    EXPECT_EQ(itemChanged.count(), 0) << "a source taken back makes nothing";
 }
 
 // The instance's size limits as the container's integers: rounded, NaN giving no limit.
@@ -881,17 +867,20 @@ TEST(SystemViewThemePalettes, ValuesInTheirOrder)
     EXPECT_EQ(found, names);
 }
 
-// Each value of a palette, changed, tells valuesChanged once (after its own signal): what follows
-// the whole palette (every painted look) holds one connection to it. Writing the same value again
-// tells nothing.
-TEST(SystemViewThemePalettes, EveryValueChangeTellsValuesChanged)
+// Each value of a palette, changed, tells its own signal once and no other (no setter triggers
+// another update); writing the same value again tells nothing.
+TEST(SystemViewThemePalettes, EveryValueChangeTellsItsOwnSignalAlone)
 {
     SystemViewThemePalette palette;
-    QSignalSpy changed(&palette, &SystemViewThemePalette::valuesChanged);
     const QMetaObject& meta = SystemViewThemePalette::staticMetaObject;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const QMetaProperty property = meta.property(i);
         SCOPED_TRACE(property.name());
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (int m = meta.methodOffset(); m < meta.methodCount(); ++m) {
+            if (meta.method(m).methodType() == QMetaMethod::Signal)
+                spies.push_back(std::make_unique<QSignalSpy>(&palette, meta.method(m)));
+        }
         QVariant other;
         switch (property.metaType().id()) {
         case QMetaType::QColor:
@@ -904,10 +893,16 @@ TEST(SystemViewThemePalettes, EveryValueChangeTellsValuesChanged)
             other = property.read(&palette).toDouble() + 0.25;
         }
         ASSERT_TRUE(property.write(&palette, other));
-        EXPECT_EQ(changed.count(), 1);
         ASSERT_TRUE(property.write(&palette, other));
-        EXPECT_EQ(changed.count(), 1) << "the same value again";
-        changed.clear();
+        int told = 0;
+        for (const auto& spy : spies)
+            told += int(spy->count());
+        EXPECT_EQ(told, 1) << "its own signal, once";
+        const auto own = std::find_if(spies.cbegin(), spies.cend(), [&](const auto& spy) {
+            return spy->signal() == property.notifySignal().methodSignature();
+        });
+        ASSERT_NE(own, spies.cend());
+        EXPECT_EQ((*own)->count(), 1);
     }
 }
 

@@ -29,7 +29,7 @@ TEST_F(SystemViewManagerTest, NullArgumentsAreRefusedWithoutCrash)
     manager->switchInstanceSelection(nullptr, true);
     manager->switchLinkSelection(nullptr);
     manager->startMoving(nullptr);
-    manager->moveBy(10, 10);
+    manager->moveTo(QPointF(10, 10));
     manager->endMoving();
     manager->setInstanceItemShown(nullptr, true);
     manager->unselectInstance(nullptr);
@@ -48,15 +48,15 @@ TEST_F(SystemViewManagerTest, NullArgumentsAreRefusedWithoutCrash)
     manager->updateSystemViewName(nullptr, QStringLiteral("V"));
     manager->selectSystemView(nullptr);
     EXPECT_FALSE(manager->canCreateLink(a, nullptr, b, io(b, "in")));
-    EXPECT_FALSE(manager->createLink(nullptr, nullptr, nullptr, nullptr));
+    manager->createLink(nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(manager->ioPosition(nullptr, nullptr), QPointF());
     EXPECT_EQ(manager->contentOrigin(nullptr), QPointF());
-    EXPECT_TRUE(manager->createToolFromIORelativeToItem(nullptr, a, io(a, "out"), 0, 0).isEmpty());
-    EXPECT_FALSE(manager->changeInstanceClass(nullptr, systemClass));
-    EXPECT_FALSE(manager->detachRunningIntoNewAgent(a, nullptr));
+    manager->createToolFromIORelativeToItem(nullptr, a, io(a, "out"), 0, 0);
+    manager->changeInstanceClass(nullptr, systemClass);
+    manager->detachRunningIntoNewAgent(a, nullptr);
     // (a class change needs exactly one running agent on the instance)
     const std::unique_ptr<Class> other(library->createClassFromRuvideviDefinition(DocumentEditsTest::object(R"({"class":"D"})"), true));
-    EXPECT_FALSE(manager->changeInstanceClass(a, other.get()));
+    manager->changeInstanceClass(a, other.get());
     EXPECT_EQ(json(), before);
     EXPECT_EQ(stack->count(), 0);
 }
@@ -99,7 +99,7 @@ TEST_F(SystemViewManagerTest, InstanceItemAndPaletteUrls)
 
 TEST_F(SystemViewManagerTest, SelectionByClickControlAndArea)
 {
-    QSignalSpy changed(manager, &SystemViewManager::selectionChanged);
+    QSignalSpy changed(manager, &SystemViewManager::singleSelectedInstanceChanged);
     manager->selectInstance(a);
     EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>{a});
     manager->selectInstance(b);
@@ -112,7 +112,7 @@ TEST_F(SystemViewManagerTest, SelectionByClickControlAndArea)
     manager->switchInstanceSelection(a, true);
     EXPECT_EQ(manager->selectedInstances(), QList<SystemViewBaseInstance*>{b}) << "Control again removes";
     EXPECT_TRUE(manager->hasSelection());
-    manager->clearSelection();
+    manager->unselectAll();
     EXPECT_EQ(manager->selectedInstancesCount(), 0);
     EXPECT_FALSE(manager->hasSelection());
     EXPECT_GT(changed.count(), 0);
@@ -143,14 +143,14 @@ TEST_F(SystemViewManagerTest, MovingSelectedInstancesIsOneUndoStepThatRestoresTh
     const QJsonObject before = json();
     manager->selectInstance(a);
     manager->switchInstanceSelection(b, true);
-    manager->startMoving(a);
+    manager->startDragInstance(a);
     EXPECT_TRUE(manager->isMoving());
     for (int i = 0; i < 10; ++i)
-        manager->moveBy(3, -2);
+        manager->dragInstance(a, 3, -2);
     EXPECT_DOUBLE_EQ(a->x(), 130);
     EXPECT_DOUBLE_EQ(b->y(), 280) << "the other selected instance moves along";
     EXPECT_EQ(stack->count(), 0) << "nothing recorded during the gesture";
-    manager->endMoving();
+    manager->finishDragInstance(a);
     EXPECT_FALSE(manager->isMoving());
     ASSERT_EQ(stack->count(), 1);
     DocumentEditsTest::expectLastStepUndoesExactly(stack, before, [this] { return json(); });
@@ -161,16 +161,38 @@ TEST_F(SystemViewManagerTest, MovingSelectedInstancesIsOneUndoStepThatRestoresTh
     EXPECT_EQ(stack->count(), 1);
 }
 
+// The manager moves and resizes a locked instance as any other when asked (its look offers no
+// handles and its frame takes no drag: the lock is the view's); each gesture is one undo step.
+TEST_F(SystemViewManagerTest, ALockedInstanceIsMovedAndResizedWhenAsked)
+{
+    a->setcanBeLocked(true);
+    manager->lockInstance(a);
+    ASSERT_TRUE(a->locked());
+    stack->clear();
+    const double x = a->x();
+    manager->startDragInstance(a);
+    manager->dragInstance(a, 10, 0);
+    manager->finishDragInstance(a);
+    EXPECT_DOUBLE_EQ(a->x(), x + 10);
+    EXPECT_EQ(stack->count(), 1);
+    const double width = a->width();
+    manager->startResizeInstance(a, QQuickItem::BottomRight);
+    manager->resizeInstance(a, QQuickItem::BottomRight, a->x(), a->y(), width + 20, a->height());
+    manager->finishResizeInstance(a, QQuickItem::BottomRight);
+    EXPECT_DOUBLE_EQ(a->width(), width + 20);
+    EXPECT_EQ(stack->count(), 2);
+}
+
 TEST_F(SystemViewManagerTest, AnInstanceDeletedMidGestureIsLeftOut)
 {
     manager->selectInstance(a);
     manager->switchInstanceSelection(b, true);
-    manager->startMoving(a);
-    manager->moveBy(10, 0);
+    manager->startDragInstance(a);
+    manager->dragInstance(a, 10, 0);
     handler->deleteInstance(b);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    manager->moveBy(10, 0);
-    manager->endMoving();
+    manager->dragInstance(a, 10, 0);
+    manager->finishDragInstance(a);
     EXPECT_DOUBLE_EQ(a->x(), 120);
     EXPECT_EQ(stack->count(), 2) << "the deletion, then the move of A alone";
 }
@@ -183,7 +205,7 @@ TEST_F(SystemViewManagerTest, LinksAndDeletionOfTheSelection)
     EXPECT_TRUE(manager->canCreateLink(b, in, a, out)) << "either order";
     EXPECT_FALSE(manager->canCreateLink(a, out, a, io(a, "in"))) << "not to itself";
     const QJsonObject before = json();
-    ASSERT_TRUE(manager->createLink(a, out, b, in));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, out, b, in));
     ASSERT_EQ(view->links().size(), 1);
     ASSERT_EQ(stack->count(), 1);
     DocumentEditsTest::expectLastStepUndoesExactly(stack, before, [this] { return json(); });
@@ -299,12 +321,12 @@ TEST_F(SystemViewManagerTest, LockLinkChainsAndTapsOnLinks)
 {
     // Locking takes the instance out of the selection, as one undo step (class instances cannot be
     // locked unless their kind allows it).
-    manager->updateInstanceLocked(a, true);
+    manager->lockInstance(a);
     EXPECT_FALSE(a->locked());
     a->setcanBeLocked(true);
     const QJsonObject before = json();
     manager->selectInstance(a);
-    manager->updateInstanceLocked(a, true);
+    manager->lockInstance(a);
     EXPECT_TRUE(a->locked());
     EXPECT_FALSE(a->selected());
     manager->selectInstance(a);
@@ -317,7 +339,7 @@ TEST_F(SystemViewManagerTest, LockLinkChainsAndTapsOnLinks)
     // selects all of it.
     SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
     ASSERT_TRUE(inner);
-    ASSERT_TRUE(manager->createLink(inner, io(inner, "out"), b, io(b, "in")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, inner, io(inner, "out"), b, io(b, "in")));
     ASSERT_EQ(view->links().size(), 1);
     SystemViewLink* link = view->links().first();
     ASSERT_TRUE(link->hasSubLinks());
@@ -471,7 +493,7 @@ TEST_F(SystemViewManagerTest, DragKeysAndTheCallsQmlMakesWithInstancesAndPoints)
     ASSERT_TRUE(inner);
     manager->selectInstance(b);
     manager->copy();
-    manager->clearSelection();
+    manager->unselectAll();
     QQuickItem scene;
     QQmlComponent component(&SystemViewTest::registeredEngine());
     component.setData(R"(
@@ -496,7 +518,7 @@ QtObject {
                               Q_ARG(QVariant, QVariant::fromValue<QObject*>(&scene)),
                               Q_ARG(QVariant, QVariant::fromValue(manager->pasteBuffer())), Q_ARG(QVariant, 800),
                               Q_ARG(QVariant, 600));
-    EXPECT_TRUE(pasted.toBool());
+    EXPECT_FALSE(pasted.isValid() && !pasted.isNull()) << "no result";
     EXPECT_EQ(view->rootInstance()->instances().size(), before + 1);
     manager->clearPaste();
 }
@@ -529,7 +551,7 @@ TEST_F(SystemViewManagerTest, CopyLinksModesForQml)
 TEST_F(SystemViewManagerTest, TapsOnInstancesFollowTheSelectionRules)
 {
     SystemViewClassInstance* c = createInstance("C", QPointF(900, 100));
-    ASSERT_TRUE(c && manager->createLink(a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(c && SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, io(b, "in")));
     SystemViewLink* link = view->links().first();
     a->setcanBeLocked(true);
     UndoRedo::instance()->clear();
@@ -967,7 +989,7 @@ TEST_F(SystemViewManagerTest, SplitterLinksLaunchableAgentsAndDeletableKinds)
     SystemViewBaseIO* splitterInput = splitter->getIO(SystemViewIOSubType::INPUT, "input", false);
     ASSERT_TRUE(splitterInput);
     EXPECT_FALSE(manager->canCreateLink(a, io(a, "out"), splitter, splitterInput)) << "A is no agent";
-    EXPECT_FALSE(manager->createLink(a, io(a, "out"), splitter, splitterInput));
+    EXPECT_FALSE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), splitter, splitterInput));
     a->setisAgent(true);
     EXPECT_TRUE(manager->canCreateLink(a, io(a, "out"), splitter, splitterInput));
     EXPECT_TRUE(manager->canCreateLink(a, io(a, "out"), b, io(b, "in"))) << "between class instances, a link";

@@ -190,9 +190,13 @@ TEST(SystemViewThemeSingleton, ConstantsColoursAndFunctionsInBothThemes)
         {"SystemViewTheme.instanceColorFor(false, " + red + ", " + fill + ")", withAlpha("#ff7c76", 0.15),
          withAlpha("#dd0026", 0.1)},
     };
+    // A stored theme that is neither dark nor light: the light palette.
+    themeSwitch.set(ApplicationTheme::Value(7));
+    EXPECT_FALSE(singleton->property("isDark").toBool());
+    EXPECT_EQ(singleton->property("palette").value<QObject*>(), singleton->property("lightPalette").value<QObject*>());
     for (const bool dark : {true, false}) {
         themeSwitch.set(dark ? ApplicationTheme::DARK : ApplicationTheme::LIGHT);
-        EXPECT_EQ(singleton->property("useDarkTheme").toBool(), dark);
+        EXPECT_EQ(singleton->property("isDark").toBool(), dark);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.expression.toStdString() + (dark ? " (dark)" : " (light)"));
             const QVariant expected = dark ? c.dark : c.light;
@@ -292,7 +296,7 @@ protected:
 TEST_F(SystemViewThemeWindow, SelectedLinkAndInstanceTakeThePalettesSelectionColour)
 {
     ThemeSwitch themeSwitch;
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, io(b, "in")));
     SystemViewBaseLink* link = view->links().value(0);
     ASSERT_TRUE(link);
     openWindow();
@@ -349,8 +353,8 @@ TEST_F(SystemViewThemeWindow, FrontLinksMarkTheirEndsAtTheScaleOfTheirGroups)
     ASSERT_TRUE(inner && inner->triggerIn() && b->triggerIn());
     const double groupScale = a->contentScale();
     ASSERT_GT(std::abs(groupScale - 1), 0.05) << "the group's content is drawn scaled";
-    ASSERT_TRUE(manager->createLink(inner, io(inner, "out"), b, b->triggerIn()));
-    ASSERT_TRUE(manager->createLink(b, io(b, "out"), inner, inner->triggerIn()));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, inner, io(inner, "out"), b, b->triggerIn()));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, b, io(b, "out"), inner, inner->triggerIn()));
     ASSERT_EQ(view->links().size(), 2);
     SystemViewBaseLink* intoRoot = view->links().at(0);
     SystemViewBaseLink* intoGroup = view->links().at(1);

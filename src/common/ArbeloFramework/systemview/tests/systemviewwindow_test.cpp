@@ -251,6 +251,20 @@ protected:
         return drawn;
     }
 
+    // A and B made agents and a splitter at the point of the view's first level (null when the
+    // splitter's plug-in is missing).
+    SystemViewToolInstance* agentsAndASplitterAt(const QPointF& point)
+    {
+        handler->updateInstanceIsAgent(a, true);
+        handler->updateInstanceIsAgent(b, true);
+        BaseArbeloSystemViewToolPlugin* plugin =
+            PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
+        if (!plugin)
+            return nullptr;
+        return qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(
+            handler->createInstanceFromPlugin(view, view->rootInstance(), point, false, plugin, false, QJsonObject())));
+    }
+
     QImage grab(const QString& name)
     {
         QTest::qWait(50);
@@ -405,6 +419,15 @@ TEST_F(SystemViewWindow, DraggingAnInstanceMovesItAsOneUndoStep)
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(json(), before);
     EXPECT_NEAR(itemA->x(), 100, 1e-9) << "the item follows the document";
+
+    // Locked, it stays where it is under the mouse.
+    a->setcanBeLocked(true);
+    manager->lockInstance(a);
+    stack->clear();
+    drag(window.get(), from, from + QPoint(60, 40));
+    EXPECT_NEAR(a->x(), 100, 1e-9);
+    EXPECT_EQ(stack->count(), 0);
+    manager->unlockInstance(a);
 }
 
 TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
@@ -545,6 +568,12 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
     EXPECT_NEAR(contentAfter.x(), contentBefore.x(), 1e-6);
     EXPECT_NEAR(contentAfter.y(), contentBefore.y(), 1e-6);
     grab(QStringLiteral("systemview_zoomed"));
+    // With Shift held too: a step of the wheel zooms, back to 1, the view not moved.
+    QWheelEvent shifted(pointer, window->mapToGlobal(pointer), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ShiftModifier,
+                        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.get(), &shifted);
+    EXPECT_NEAR(plane->zoom(), 1.0, 1e-9);
+    EXPECT_NEAR(plane->mapToPlane(pointer.x(), pointer.y()).x(), contentBefore.x(), 1e-6) << "about the pointer";
 
     // A plain drag on the background pans and selects nothing; with Shift, a drag around both
     // instances selects them; a click on the background clears.
@@ -564,8 +593,10 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
     drag(window.get(), topLeft.toPoint(), bottomRight.toPoint(), Qt::ShiftModifier);
     EXPECT_TRUE(a->selected());
     EXPECT_TRUE(b->selected());
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(5, 590));
+    // A click on the background clears the selection, with Control held too.
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::ControlModifier, QPoint(5, 590));
     EXPECT_FALSE(a->selected());
+    EXPECT_FALSE(b->selected());
 
     // Panning with the right button.
     const double originX = plane->originX();
@@ -582,7 +613,7 @@ TEST_F(SystemViewWindow, WheelZoomsAboutThePointerAndRubberBandSelects)
 // merely the curve's bounds); a locked instance is never taken.
 TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
 {
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, io(b, "in")));
     SystemViewLink* link = view->links().first();
     ASSERT_TRUE(QTest::qWaitFor([this] { return drawnLinks().size() == 1; }));
     SystemViewLinkGeometry* geometry = drawnLinks().first();
@@ -591,7 +622,7 @@ TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
     const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
                                      geometry->destinationControlPoint(), geometry->destinationPoint()};
     const QPoint middle = geometry->mapToScene(curve.pointAt(0.5)).toPoint();
-    const QRect bounds = geometry->mapRectToScene(geometry->curvePathBounds()).toRect();
+    const QRect bounds = geometry->mapRectToScene(geometry->curveBounds()).toRect();
     ASSERT_GT(bounds.width(), 100);
 
     const struct {
@@ -622,6 +653,21 @@ TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
         EXPECT_EQ(manager->selectedInstances(), row.instances);
         EXPECT_EQ(link->isSelected(), row.linkTaken);
     }
+    // Links wholly inside: the band must hold the curve item's rectangle (around its four points);
+    // touching the curve, or holding its middle part, is not enough.
+    manager->unlockInstance(a);
+    manager->setrubberBandSelectionLinksFullyInside(true);
+    const struct {
+        QRect band;
+        bool linkTaken;
+    } wholly[] = {{bounds.adjusted(-4, -4, 4, 4), true}, {bounds.adjusted(20, -4, -20, 4), false}};
+    for (const auto& row : wholly) {
+        manager->unselectAll();
+        // (from the corner below A to the one above B: both over the background)
+        drag(window.get(), row.band.bottomLeft(), row.band.topRight(), Qt::ShiftModifier);
+        EXPECT_EQ(link->isSelected(), row.linkTaken) << row.band.x() << "," << row.band.y();
+    }
+    manager->setrubberBandSelectionLinksFullyInside(false);
 
     // While it is drawn, the band tints the background under it; it goes with the release.
     manager->unlockInstance(a);
@@ -833,6 +879,43 @@ TEST_F(SystemViewWindow, TheViewsOwnOperationsActWhereAPointOfTheViewShows)
     EXPECT_NEAR(instance->x(), inScene.x(), 1);
     EXPECT_NEAR(instance->y(), inScene.y(), 1);
     EXPECT_EQ(stack->count(), 1);
+}
+
+// Where a created instance goes: without a point, centred at the view's random initial position
+// (the middle of the part in sight, within 25 units), whatever lies there; at a point, there, even
+// one out of sight. Neither is moved clear of the instances there.
+TEST_F(SystemViewWindow, ACreatedInstanceGoesAtItsPointOrTheViewsRandomPosition)
+{
+    const QRectF shown = manager->sceneViewport();
+    ASSERT_TRUE(shown.width() > 0 && shown.height() > 0);
+    a->setposition(shown.center() - QPointF(a->width() / 2, a->height() / 2));
+    struct Case
+    {
+        const char* name;
+        double x, y;
+    };
+    const Case cases[] = {{"random", qQNaN(), qQNaN()}, {"out of sight", shown.right() + 500, shown.bottom() + 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<SystemViewBaseInstance*> existing = view->rootInstance()->instances();
+        ASSERT_TRUE(manager->createInstanceFromClassAt(manager->sceneItem(), c.x, c.y, systemClass,
+                                                       SystemDocumentColor::GREY, SystemDocumentIcon::ICON_PACKAGE,
+                                                       QStringLiteral("Made"), false));
+        SystemViewBaseInstance* made = nullptr;
+        for (SystemViewBaseInstance* instance : view->rootInstance()->instances())
+            if (!existing.contains(instance))
+                made = instance;
+        ASSERT_TRUE(made);
+        if (std::isnan(c.x)) {
+            const QPointF centre = made->geometry().center();
+            EXPECT_LE(std::abs(centre.x() - shown.center().x()), 25.0);
+            EXPECT_LE(std::abs(centre.y() - shown.center().y()), 25.0);
+            EXPECT_TRUE(made->geometry().intersects(a->geometry())) << "over A, which lies there";
+        } else {
+            EXPECT_NEAR(made->x(), c.x, 1e-6);
+            EXPECT_NEAR(made->y(), c.y, 1e-6);
+        }
+    }
 }
 
 TEST_F(SystemViewWindow, DroppedPayloadsBecomeInstancesOrAreRefused)
@@ -1058,7 +1141,7 @@ TEST_F(SystemViewWindow, DroppedFilesBecomeInstancesOfThePluginsThatOpenThem)
 // as one undo step, once.
 TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfTheirMode)
 {
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, io(b, "in")));
     SystemViewLink* link = view->links().first();
     stack->clear();
     struct Case
@@ -1079,7 +1162,7 @@ TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfThei
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(&c - cases));
-        manager->clearSelection();
+        manager->unselectAll();
         manager->selectInstance(a);
         if (c.bothSelected)
             manager->selectInstance(b, true);
@@ -1094,7 +1177,7 @@ TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfThei
 
     // Both, with the link between them, pasted where the mouse is.
     const QJsonObject before = json();
-    manager->clearSelection();
+    manager->unselectAll();
     manager->selectInstance(a);
     manager->selectInstance(b, true);
     manager->setcopyLinksMode(SystemViewManager::COPY_LINKS_BETWEEN_SELECTED_INSTANCES);
@@ -1106,13 +1189,13 @@ TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfThei
     ASSERT_EQ(view->rootInstance()->instances().size(), 4);
     EXPECT_EQ(view->links().size(), 2);
     EXPECT_EQ(stack->count(), 1) << "one undo step";
-    EXPECT_TRUE(manager->canPasteInstances()) << "kept to be pasted again";
-    EXPECT_EQ(manager->numberOfInstancesToPaste(), 2);
+    EXPECT_FALSE(manager->canPasteInstances()) << "pasted once: copy again to paste again";
+    EXPECT_EQ(manager->numberOfInstancesToPaste(), 0);
     EXPECT_EQ(manager->selectedInstancesCount(), 0);
     SystemViewBaseInstance* pastedA = view->rootInstance()->instances().at(2);
     SystemViewBaseInstance* pastedB = view->rootInstance()->instances().at(3);
-    // Under the mouse, moved as little as the pair needs to lie clear of A and B.
-    EXPECT_LT(QLineF(pastedA->position(), under).length(), 100) << "under the mouse";
+    // At the mouse, placed as the pair was.
+    EXPECT_LT(QLineF(pastedA->position(), under).length(), 1) << "at the mouse";
     for (SystemViewBaseInstance* pasted : {pastedA, pastedB}) {
         for (SystemViewBaseInstance* original : {static_cast<SystemViewBaseInstance*>(a), static_cast<SystemViewBaseInstance*>(b)})
             EXPECT_FALSE(pasted->geometry().intersects(original->geometry())) << "a copy lies over " << original->name().toStdString();
@@ -1305,11 +1388,11 @@ TEST_F(SystemViewWindow, ConflictPopupsAskBeforeAgentsAreRenamed)
     EXPECT_EQ(json(), named);
 }
 
-// An agent pasted with the mouse over a running agent lands in the view beside it, never inside
+// An agent pasted with the mouse over a running agent lands in the group around it, never inside
 // it: a running agent takes no agent, and the paste does not ask to unmark it (confirmed, that
 // made the running agent a plain group while it ran). Asked to paste into it all the same (a
 // question answered after its agent started), nothing is made.
-TEST_F(SystemViewWindow, AnAgentPastedOverARunningAgentLandsBesideIt)
+TEST_F(SystemViewWindow, AnAgentPastedOverARunningAgentGoesIntoTheGroupAroundIt)
 {
     ASSERT_TRUE(XTestInput::available());
     handler->updateInstanceIsAgent(a, true);
@@ -1352,7 +1435,7 @@ TEST_F(SystemViewWindow, AnAgentPastedOverARunningAgentLandsBesideIt)
     EXPECT_EQ(json(), before);
 
     // Into the running agent itself: refused, nothing changes.
-    EXPECT_FALSE(manager->forceAddSubTreeFromJsonAt(a, QPointF(20, 40), conflicts.first().at(2).toJsonObject()));
+    manager->forceAddSubTreeFromJsonAt(a, QPointF(20, 40), conflicts.first().at(2).toJsonObject());
     EXPECT_TRUE(a->isAgent());
     EXPECT_EQ(stack->count(), 1) << "no new step";
     EXPECT_EQ(json(), before);
@@ -1419,21 +1502,15 @@ TEST_F(SystemViewWindow, TheConflictQuestionShowsEveryRename)
 TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
 {
     ASSERT_TRUE(XTestInput::available());
-    handler->updateInstanceIsAgent(a, true);
-    handler->updateInstanceIsAgent(b, true);
-    BaseArbeloSystemViewToolPlugin* plugin =
-        PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SPLITTER);
-    ASSERT_TRUE(plugin);
-    auto* splitter = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(handler->createInstanceFromPlugin(
-        view, view->rootInstance(), QPointF(420, 170), false, plugin, false, QJsonObject())));
+    SystemViewToolInstance* splitter = agentsAndASplitterAt(QPointF(420, 170));
     ASSERT_TRUE(splitter);
     SystemViewBaseIO* splitterIn = splitter->getIO(SystemViewIOSubType::INPUT, QStringLiteral("input"), false);
     SystemViewBaseIO* splitterOut = splitter->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("output"), false);
     ASSERT_TRUE(splitterIn && splitterOut);
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, io(b, "in")));
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), splitter, splitterIn));
-    ASSERT_TRUE(manager->createLink(splitter, splitterOut, b, io(b, "other")));
-    ASSERT_TRUE(manager->createLink(a, io(a, "out"), b, b->triggerIn()));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), splitter, splitterIn));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, splitter, splitterOut, b, io(b, "other")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, b->triggerIn()));
     QMap<SystemViewLinkType::Value, int> kinds;
     for (SystemViewLink* link : view->links())
         ++kinds[link->type()];
@@ -1571,6 +1648,55 @@ TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
         EXPECT_EQ(json(), before) << "one undo takes the paste away";
         labels.removeIf([](const auto& label) { return label.value().endsWith('\''); });
     }
+}
+
+// Two linked agents copied with the rubber band, which also takes the link from the second one to
+// a splitter left out of the copy: the copies are linked to each other, and the splitter, whose
+// input holds one link, keeps the one it had (as an observer keeps the one source it shows).
+TEST_F(SystemViewWindow, CopiesAreNotLinkedIntoAToolThatHoldsOneLinkAndWasNotCopied)
+{
+    ASSERT_TRUE(XTestInput::available());
+    const QRectF pair = a->geometry().united(b->geometry()).adjusted(-20, -20, 20, 20);
+    SystemViewToolInstance* splitter = agentsAndASplitterAt(QPointF(pair.right() + 60, b->y()));
+    ASSERT_TRUE(splitter);
+    SystemViewBaseIO* splitterIn = splitter->getIO(SystemViewIOSubType::INPUT, QStringLiteral("input"), false);
+    ASSERT_TRUE(splitterIn);
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), b, io(b, "in")));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, b, io(b, "out"), splitter, splitterIn));
+    manager->setcopyLinksMode(SystemViewManager::COPY_SELECTED_LINKS);
+    stack->clear();
+    plane->zoomTo(0.8);
+    plane->centerOnPosition(pair.center().x() + 60, pair.center().y());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instanceItem(splitter->name()) && drawnLinks().size() == 2; }));
+    const QPoint from = plane->mapFromPlane(pair.left(), pair.top()).toPoint();
+    const QPoint to = plane->mapFromPlane(pair.right(), pair.bottom()).toPoint();
+    ASSERT_TRUE(QRect(0, 0, window->width(), window->height()).contains(QRect(from, to)));
+    drag(window.get(), from, to, Qt::ShiftModifier);
+    ASSERT_EQ(manager->selectedInstancesCount(), 2);
+    ASSERT_EQ(manager->selectedLinks().size(), 2) << "the band touches the link to the splitter";
+    manager->copy();
+
+    auto* pastePopup = window->findChild<QObject*>(QStringLiteral("conflictsAddSubtreeFromJsonAt"));
+    ASSERT_TRUE(pastePopup);
+    XTestInput::moveTo(window.get(), QPoint(200, 500));
+    manager->paste(window.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pastePopup->property("opened").toBool(); }));
+    QQuickItem* continueButton = pastePopup->findChild<QQuickItem*>(QStringLiteral("continueButton"));
+    ASSERT_TRUE(continueButton);
+    xClick(window.get(), continueButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->rootInstance()->instances().size() == 5; }));
+    auto* copyA = qobject_cast<SystemViewClassInstance*>(view->getAgentByName(QStringLiteral("A_1")));
+    auto* copyB = qobject_cast<SystemViewClassInstance*>(view->getAgentByName(QStringLiteral("B_1")));
+    ASSERT_TRUE(copyA && copyB);
+    EXPECT_TRUE(view->getLink(copyA, io(copyA, "out"), copyB, io(copyB, "in"))) << "the copies keep their link";
+    const QList<SystemViewLink*> intoSplitter = view->getLinksForInstanceIO(splitterIn);
+    ASSERT_EQ(intoSplitter.size(), 1);
+    EXPECT_EQ(intoSplitter.first()->source(), b) << "the splitter keeps its own source";
+    EXPECT_TRUE(view->getLinksForInstanceIO(io(copyB, "out")).isEmpty());
+    EXPECT_EQ(view->links().size(), 3);
+    EXPECT_EQ(stack->count(), 1) << "one undo step";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnLinks().size() == 3; }));
+    grab(QStringLiteral("systemview_copies_not_linked_into_the_splitter"));
 }
 
 // The manager's refusals show as message boxes with the reason; "OK", Return, Enter and Escape
@@ -3371,11 +3497,10 @@ TEST_F(SystemViewWindow, AMultiDragAcrossAScaledGroupMovesBothAsOneUndoStep)
     EXPECT_EQ(json(), before);
 }
 
-// A child dragged with the X mouse past its group's edge, the pointer still over the group: the
-// group grows to hold it into free room (below it), but not over the instance beside it (B):
-// towards B the child slides along the way that is left and the group stops short of B. The child
-// stays in its group; each drag is one undo step.
-TEST_F(SystemViewWindow, AChildDraggedPastItsGroupsEdgeDoesNotStretchItOverItsNeighbours)
+// A child dragged with the X mouse past its group's edge, and on out of the group over the empty
+// view: it follows the pointer, stays in its group, and the group grows to hold it (the instance
+// classes' rule), whatever lies beside it; each drag is one undo step, and undo puts all back.
+TEST_F(SystemViewWindow, AChildDraggedPastItsGroupsEdgeStaysInItAndTheGroupGrows)
 {
     ASSERT_TRUE(XTestInput::available());
     SystemViewClassInstance* inner = createInstance("Inner", QPointF(10, 10), a);
@@ -3384,178 +3509,28 @@ TEST_F(SystemViewWindow, AChildDraggedPastItsGroupsEdgeDoesNotStretchItOverItsNe
     QQuickItem* innerItem = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (innerItem = instanceItem("Inner")) && innerItem->width() > 0; }));
     QQuickItem* itemA = instanceItem("A");
-    QQuickItem* itemB = instanceItem("B");
-    ASSERT_TRUE(itemA && itemB);
-    ASSERT_FALSE(a->geometry().intersects(b->geometry()));
+    ASSERT_TRUE(itemA);
     const QJsonObject before = json();
     // (on its body, clear of the resize handles that show once it is selected)
     const auto onInner = [&] { return innerItem->mapToScene(QPointF(innerItem->width() * 0.3, innerItem->height() * 0.3)).toPoint(); };
     const QRectF areaOfA = itemA->mapRectToScene(QRectF(0, 0, itemA->width(), itemA->height()));
 
-    // Down to A's bottom edge, where nothing is below: the group grows to hold it.
+    // Down to A's bottom edge: the group grows to hold it.
     const QRectF first = a->geometry();
     XTestInput::drag(window.get(), onInner(), QPoint(onInner().x(), int(areaOfA.bottom()) - 4), 16);
-    EXPECT_GT(a->geometry().bottom(), first.bottom() + 20) << "the group did not grow into the free room";
-    EXPECT_FALSE(a->geometry().intersects(b->geometry()));
+    EXPECT_GT(a->geometry().bottom(), first.bottom() + 20) << "the group did not grow";
     EXPECT_EQ(inner->parentGroup(), a);
-    grab(QStringLiteral("systemview_child_dragged_into_free_room"));
+    grab(QStringLiteral("systemview_child_dragged_to_its_groups_edge"));
 
-    // Towards B, to A's right edge (a moment later: no double click).
+    // Right, out of A over the view (a moment later: no double click): still A's, which grows.
     QTest::qWait(600);
-    XTestInput::drag(window.get(), onInner(), QPoint(int(areaOfA.right()) - 4, onInner().y()), 24);
-    EXPECT_FALSE(a->geometry().intersects(b->geometry()))
-        << "A stretched over B: " << a->geometry().right() << "," << a->geometry().bottom();
-    EXPECT_GT(a->geometry().right(), first.right() + 20) << "the child did not slide towards B";
-    EXPECT_EQ(inner->parentGroup(), a);
-    grab(QStringLiteral("systemview_child_dragged_towards_a_neighbour"));
-    EXPECT_EQ(stack->count(), 2);
-    while (stack->canUndo())
-        stack->undo();
-    EXPECT_EQ(json(), before);
-}
-
-// A model imported as one container (its definitions in it, a part's own parts inside the part):
-// a part dragged with the X mouse out of the part (or of the container) that holds it follows the
-// pointer all the way, the groups it leaves keep their size (none spreads over the boxes beside
-// it), and released it lies where it was dropped, in the group there (at its size in that group's
-// content); its link is made again through its new groups. One undo step puts everything back.
-TEST_F(SystemViewWindow, APartDraggedOutOfItsContainerGoesWhereItIsDropped)
-{
-    ASSERT_TRUE(XTestInput::available());
-    // The container of an import: "Definitions" holding the part "Car" (its parts "engine" and
-    // "tank", the tank feeding the engine) and the part "Tank" below Car; imported away from A and
-    // B, whom its groups would not grow over.
-    const QString c = systemClass->uuid();
-    const QString model = QStringLiteral(R"({"systemViews": [{"type": "view", "name": "Main View", "children": [
-        {"uuid": "6a0c7d3e-0000-4000-8000-000000000001", "tool": "com.ruvidevi.arbelo.tool.container",
-         "name": "Definitions", "x": 0, "y": 0, "width": 360, "height": 300, "children": [
-            {"uuid": "6a0c7d3e-0000-4000-8000-000000000002", "class": "%1", "name": "Car", "x": 40, "y": 40,
-             "width": 250, "height": 170, "children": [
-                {"uuid": "6a0c7d3e-0000-4000-8000-000000000003", "class": "%1", "name": "engine",
-                 "x": 250, "y": 40, "width": 180, "height": 100},
-                {"uuid": "6a0c7d3e-0000-4000-8000-000000000004", "class": "%1", "name": "tank",
-                 "x": 20, "y": 40, "width": 180, "height": 100}]},
-            {"uuid": "6a0c7d3e-0000-4000-8000-000000000005", "class": "%1", "name": "Tank", "x": 40, "y": 360,
-             "width": 250, "height": 100}]}],
-        "links": {"others": [{"source": "6a0c7d3e-0000-4000-8000-000000000004",
-                              "sourceIO": {"name": "out", "type": "OUTPUT"},
-                              "destination": "6a0c7d3e-0000-4000-8000-000000000003",
-                              "destinationIO": {"name": "in", "type": "INPUT"}}]}}]})")
-                              .arg(c);
-    QJsonParseError parsed;
-    const QJsonDocument system = QJsonDocument::fromJson(model.toUtf8(), &parsed);
-    ASSERT_EQ(parsed.error, QJsonParseError::NoError) << parsed.errorString().toStdString();
-    ASSERT_TRUE(handler->createInstanceWithContentOfSystemJson(system, false, QStringLiteral("car"), nullptr,
-                                                               QPointF(-1500, 0), false, true, false, nullptr));
-    const std::function<SystemViewBaseInstance*(SystemViewBaseGroupInstance*, const QString&)> find =
-        [&find](SystemViewBaseGroupInstance* group, const QString& name) -> SystemViewBaseInstance* {
-        for (SystemViewBaseInstance* child : group->instances()) {
-            if (child->name() == name)
-                return child;
-            auto* childGroup = qobject_cast<SystemViewBaseGroupInstance*>(child);
-            if (SystemViewBaseInstance* found = childGroup ? find(childGroup, name) : nullptr)
-                return found;
-        }
-        return nullptr;
-    };
-    const auto named = [&](const QString& name) { return find(view->rootInstance(), name); };
-    auto* definitions = qobject_cast<SystemViewBaseGroupInstance*>(named(QStringLiteral("Definitions")));
-    auto* carPart = qobject_cast<SystemViewBaseGroupInstance*>(named(QStringLiteral("Car")));
-    SystemViewBaseInstance* engine = named(QStringLiteral("engine"));
-    SystemViewBaseInstance* tank = named(QStringLiteral("tank"));
-    ASSERT_TRUE(definitions && carPart && engine && tank && named(QStringLiteral("Tank")));
-    ASSERT_EQ(engine->parentGroup(), carPart);
-    // (The import's container shows its content at a group's half scale: here at its own size.)
-    auto* imported = qobject_cast<SystemViewBaseResizableGroupInstance*>(definitions->parentGroup());
-    ASSERT_TRUE(imported);
-    imported->setcontentScale(1);
-    manager->fitInstanceToContent(imported);
-    manager->fitViewportToInstance(definitions);
-    QQuickItem* engineItem = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        engineItem = instanceItem(QStringLiteral("engine"));
-        return engineItem && engineItem->width() > 0 && !plane->property("animating").toBool();
-    }));
-    QTest::qWait(300);
-    UndoRedo::instance()->clear();
-    const QJsonObject before = json();
-    const auto onScreen = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
-
-    // The part, the way the pointer takes it (points of the view: its corners), and the group it
-    // must land in.
-    const QRectF carArea = carPart->mapFromParentContentToSystem(carPart->geometry());
-    const QRectF containerArea = definitions->mapFromParentContentToSystem(definitions->geometry());
-    struct Case {
-        const char* part;
-        SystemViewBaseGroupInstance* from;
-        SystemViewBaseGroupInstance* into;
-        QList<QPointF> way;
-    };
-    const Case cases[] = {
-        // left out of Car, then down and right into the free part of the container, below Car
-        {"engine", carPart, definitions,
-         {QPointF(carArea.left() - 10, carArea.top() + 20), QPointF(carArea.left() - 10, carArea.bottom() + 15),
-          QPointF(carArea.left() + 40, carArea.bottom() + 15)}},
-        // the part with its parts, out of the container onto the view
-        {"Car", definitions, view->rootInstance(),
-         {QPointF(containerArea.right() + 60, carArea.top() + 40)}},
-    };
-    for (const Case& one : cases) {
-        SCOPED_TRACE(one.part);
-        SystemViewBaseInstance* part = named(QString::fromLatin1(one.part));
-        QQuickItem* item = instanceItem(QString::fromLatin1(one.part));
-        ASSERT_TRUE(part && item);
-        QMap<SystemViewBaseInstance*, QRectF> groups;
-        // (the groups it leaves: the one it goes into grows to hold it, as around any instance added)
-        for (SystemViewBaseGroupInstance* group = one.from; group && group != one.into; group = group->parentGroup())
-            groups.insert(group, group->geometry());
-        const QRectF start = onScreen(item);
-        // (on its body, clear of the handles that show once it is selected)
-        const QPoint from = start.topLeft().toPoint() + QPoint(int(start.width() * 0.4), int(start.height() * 0.35));
-        const QPointF held = from - start.topLeft();
-        XTestInput::moveTo(window.get(), from);
-        XTestInput::button(1, true);
-        QPoint pointer = from;
-        for (const QPointF& corner : one.way) {
-            const QPoint towards = manager->sceneItem()->mapToScene(corner).toPoint();
-            const QPoint leg = towards - pointer;
-            constexpr int STEPS = 12;
-            for (int i = 1; i <= STEPS; ++i) {
-                const QPoint at = pointer + leg * i / STEPS;
-                XTestInput::moveTo(window.get(), at);
-                // It follows the pointer (held where the press held it), in its group or out of it
-                // (once the program has had the move).
-                QPointF place;
-                EXPECT_TRUE(QTest::qWaitFor([&] {
-                    place = onScreen(item).topLeft() + held;
-                    return std::abs(place.x() - at.x()) <= 1.5 && std::abs(place.y() - at.y()) <= 1.5;
-                }, 1000)) << "at " << at.x() << "," << at.y() << ": " << place.x() << "," << place.y();
-            }
-            pointer = towards;
-        }
-        // Out of its group: the groups it leaves are as they were, the one it goes into is shown.
-        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-            EXPECT_EQ(it.key()->geometry(), it.value()) << it.key()->name().toStdString() << " grew";
-        EXPECT_EQ(manager->dropTargetGroup(), one.into == view->rootInstance() ? nullptr : one.into);
-        const QPointF lastPlace = onScreen(item).topLeft();
-        grab(QStringLiteral("systemview_part_dragged_out_%1").arg(QString::fromLatin1(one.part)));
-        XTestInput::button(1, false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return part->parentGroup() == one.into; })) << "it stayed in its group";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (item = instanceItem(QString::fromLatin1(one.part))) != nullptr; }));
-        QTest::qWait(100);
-        // Where it was dropped (its top left corner where the drag left it).
-        EXPECT_NEAR(onScreen(item).x(), lastPlace.x(), 1.5);
-        EXPECT_NEAR(onScreen(item).y(), lastPlace.y(), 1.5);
-        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-            EXPECT_EQ(it.key()->geometry(), it.value()) << it.key()->name().toStdString() << " grew";
-        EXPECT_EQ(manager->dropTargetGroup(), nullptr);
-        grab(QStringLiteral("systemview_part_dropped_%1").arg(QString::fromLatin1(one.part)));
-        QTest::qWait(600);
-    }
-    // The tank still feeds the engine, across the groups between them.
-    const QList<SystemViewLink*> links = view->getLinksForInstanceAsSource(tank);
-    ASSERT_EQ(links.size(), 1);
-    EXPECT_EQ(links.first()->destination(), engine);
+    const QRectF second = a->geometry();
+    const QPoint out(int(areaOfA.right()) + 120, onInner().y());
+    XTestInput::drag(window.get(), onInner(), out, 24);
+    EXPECT_EQ(inner->parentGroup(), a) << "a drag does not take an instance out of its group";
+    EXPECT_GT(a->geometry().right(), second.right() + 60) << "the group did not grow to hold it";
+    EXPECT_EQ(manager->dropTargetGroup(), nullptr) << "no group is offered to drop it into";
+    grab(QStringLiteral("systemview_child_dragged_out_of_its_group"));
     EXPECT_EQ(stack->count(), 2);
     while (stack->canUndo())
         stack->undo();
@@ -3758,7 +3733,7 @@ TEST_F(SystemViewWindow, APressBringsACoveredInstanceToTheFront)
     EXPECT_EQ(stack->count(), 1);
 
     // Pasted: no z of their own at first (a view that has instances), the next one up once shown.
-    manager->clearSelection();
+    manager->unselectAll();
     manager->selectInstance(b);
     manager->copy();
     XTestInput::moveTo(window.get(), QPoint(150, 450));
@@ -3770,9 +3745,9 @@ TEST_F(SystemViewWindow, APressBringsACoveredInstanceToTheFront)
     EXPECT_GT(pasted->z(), b->z());
 }
 
-// Two selected instances, B lying on A, moved by a drag on either: both move, B still covers A
-// (drawn over it, and above it in z), the move is one undo step and its undo puts back where
-// they lay and their order.
+// Two selected instances (A, then B), B lying on A, moved by a drag on either: both move, the other
+// one raised first and then the dragged one, which ends on top (drawn over the other); the move is
+// one undo step and its undo puts back where they lay and their order.
 TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
 {
     for (const char* pressed : {"A", "B"}) {
@@ -3784,7 +3759,7 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
         QQuickItem* itemA = instanceItem("A");
         QQuickItem* itemB = instanceItem("B");
         ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemB->x() - b->x()) < 1e-9 && itemB->z() > itemA->z(); }));
-        manager->clearSelection();
+        manager->unselectAll();
         manager->selectInstance(a);
         manager->selectInstance(b, true);
         ASSERT_EQ(manager->selectedInstancesCount(), 2);
@@ -3799,14 +3774,17 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
         EXPECT_GT(moved.x(), 30);
         EXPECT_GT(moved.y(), 45);
         EXPECT_EQ(b->position() - startB, moved) << "both moved together";
-        EXPECT_GT(b->z(), a->z()) << "B still lies on A";
+        SystemViewBaseInstance* under = grabbed == a ? static_cast<SystemViewBaseInstance*>(b) : a;
+        EXPECT_GT(grabbed->z(), under->z()) << "the dragged one ends on top";
         EXPECT_EQ(stack->count(), 1) << "the move is one undo step";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemA->x() - a->x()) < 1e-9 && itemB->z() > itemA->z(); }));
+        QQuickItem* grabbedItem = grabbed == a ? itemA : itemB;
+        QQuickItem* underItem = grabbed == a ? itemB : itemA;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemA->x() - a->x()) < 1e-9 && grabbedItem->z() > underItem->z(); }));
         const QPoint overlap = plane->mapFromPlane(a->x() + a->width() * 0.8, a->y() + a->height() - 8).toPoint();
         const QPoint ownA = plane->mapFromPlane(a->x() + a->width() * 0.25, a->y() + a->height() - 8).toPoint();
         const QPoint ownB = plane->mapFromPlane(b->x() + b->width() * 0.6, b->y() + b->height() - 8).toPoint();
         const QImage image = grab(QStringLiteral("systemview_moved_selection_by_%1").arg(QLatin1String(pressed)));
-        EXPECT_EQ(image.pixel(overlap), image.pixel(ownB)) << "B is drawn over A";
+        EXPECT_EQ(image.pixel(overlap), image.pixel(grabbed == a ? ownA : ownB)) << "the dragged one is drawn over the other";
         EXPECT_NE(image.pixel(ownA), image.pixel(ownB)) << "A and B are told apart";
 
         stack->undo();
@@ -3822,9 +3800,9 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
     EXPECT_GT(a->z(), b->z());
 }
 
-// An instance dragged alone by the mouse onto another is drawn over it: the lower one comes to the
-// front (with the move, one undo step that puts its place and its z back), the upper one stays in
-// front as it was.
+// An instance dragged alone by the mouse onto another keeps its place in the stacking: a single
+// drag raises nothing, so the lower one goes under the other and the upper one over it (the move
+// one undo step that puts its place back).
 TEST_F(SystemViewWindow, AnInstanceDraggedOntoAnotherIsDrawnOverIt)
 {
     const struct {
@@ -3833,7 +3811,7 @@ TEST_F(SystemViewWindow, AnInstanceDraggedOntoAnotherIsDrawnOverIt)
     } cases[] = {{"A", true}, {"B", false}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.dragged);
-        manager->clearSelection();
+        manager->unselectAll();
         a->setcolor(SystemDocumentColor::RED);
         b->setcolor(SystemDocumentColor::BLUE);
         b->setposition(a->x() + a->width() + 80, a->y());
@@ -3856,19 +3834,18 @@ TEST_F(SystemViewWindow, AnInstanceDraggedOntoAnotherIsDrawnOverIt)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->isMoving(); }));
         EXPECT_NEAR(dragged->x(), target.x(), 2);
         EXPECT_NEAR(dragged->y(), target.y(), 2);
-        EXPECT_GT(dragged->z(), other->z()) << "the dragged one lies on the other";
-        EXPECT_EQ(dragged->z() != draggedZ, row.wasBelow) << "only a lower one is raised";
+        EXPECT_DOUBLE_EQ(dragged->z(), draggedZ) << "a single drag raises nothing";
         EXPECT_DOUBLE_EQ(other->z(), otherZ);
-        EXPECT_EQ(stack->count(), 1) << "the move and the raise are one undo step";
+        EXPECT_EQ(stack->count(), 1) << "the move is one undo step";
         QQuickItem* draggedItem = instanceItem(row.dragged);
         QQuickItem* otherItem = dragged == a ? itemB : itemA;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return draggedItem->z() > otherItem->z(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (draggedItem->z() < otherItem->z()) == row.wasBelow; }));
         const auto at = [&](SystemViewBaseInstance* instance, double part) {
             return plane->mapFromPlane(instance->x() + instance->width() * part, instance->y() + instance->height() - 8).toPoint();
         };
         const QPoint overlap = at(dragged, 0.25), ownDragged = at(dragged, 0.8), ownOther = at(other, 0.25);
         const QImage image = grab(QStringLiteral("systemview_dragged_%1_onto_the_other").arg(QLatin1String(row.dragged)));
-        EXPECT_EQ(image.pixel(overlap), image.pixel(ownDragged)) << "the dragged one is drawn over the other";
+        EXPECT_EQ(image.pixel(overlap), image.pixel(row.wasBelow ? ownOther : ownDragged)) << "the upper one is drawn over";
         EXPECT_NE(image.pixel(ownDragged), image.pixel(ownOther)) << "the two are told apart";
 
         stack->undo();
@@ -4138,7 +4115,7 @@ TEST_F(SystemViewWindow, PartsMadeOnlyWhenWantedAppearAndWork)
     EXPECT_NEAR(a->height(), height + 30, 2);
     EXPECT_EQ(stack->count(), 1) << "one undo step";
 
-    manager->clearSelection();
+    manager->unselectAll();
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return !findItem(itemA, QStringLiteral("selectionFrame")) && !findItem(itemA, bottomRight)
                && !findItem(itemA, QStringLiteral("actionsOverlay"));

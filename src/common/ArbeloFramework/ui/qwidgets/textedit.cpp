@@ -76,9 +76,6 @@ TextEdit::TextEdit(QWidget* parent)
 
     QFont font(QStringLiteral("JetBrains Mono"));
     font.setStyleHint(QFont::Monospace);
-    // Code shows the characters as typed: the face's contextual alternates draw "===", "!=" or
-    // "->" as single glyphs, and Latin text needs no shaping, so none is done.
-    font.setStyleStrategy(QFont::PreferNoShaping);
     font.setPointSizeF(QFont().pointSizeF()); // the default size, as a size of its own
     setdefaultFont(font);
     QFont miniMapFont = font;
@@ -172,19 +169,6 @@ void TextEdit::settheme(const QString& name)
         _lineNumberArea->setcodeFoldingIconColor(color(Theme::LineNumbers));
         _lineNumberArea->setlineNumberColor(color(Theme::LineNumbers));
         _lineNumberArea->setcurrentLineNumberColor(color(Theme::CurrentLineNumber));
-        // The scroll bars in the theme's colours, their handle standing out of a groove of the
-        // gutter's colour (the platform's light groove reads as a handle beside a dark text).
-        const QString scrollbarStyle =
-            QStringLiteral("QScrollBar { background: %1; border: none; }"
-                           "QScrollBar:horizontal { height: 12px; } QScrollBar:vertical { width: 12px; }"
-                           "QScrollBar::handle { background: %2; border-radius: 4px; }"
-                           "QScrollBar::handle:horizontal { min-width: 24px; margin: 2px 0px; }"
-                           "QScrollBar::handle:vertical { min-height: 24px; margin: 0px 2px; }"
-                           "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }"
-                           "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-                .arg(color(Theme::IconBorder).name(), color(Theme::LineNumbers).name());
-        horizontalScrollBar()->setStyleSheet(scrollbarStyle);
-        verticalScrollBar()->setStyleSheet(scrollbarStyle);
         _miniMap->setTheme(theme);
         if (_syntaxHighlighter)
             _syntaxHighlighter->setTheme(theme);
@@ -907,8 +891,6 @@ void TextEdit::keyPressEvent(QKeyEvent* event)
         _updateCursor();
         return;
     case Qt::Key_Tab:
-        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            break;
         if (textCursor().hasSelection()) {
             indentSelection();
         } else {

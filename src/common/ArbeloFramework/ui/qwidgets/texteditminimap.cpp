@@ -20,8 +20,6 @@ const QColor DARK_HANDLE[3] = {QColor(0, 0, 0, 77), QColor(0, 0, 0, 128), QColor
 const QColor LIGHT_HANDLE[3] = {QColor(255, 255, 255, 77), QColor(255, 255, 255, 128), QColor(255, 255, 255, 153)};
 // Changes up to this many characters are compared piece by piece, longer ones as whole texts.
 constexpr int PIECE_COMPARISON_LIMIT = 4096;
-// A new text reaches the overview this long after the editor, once the editor has shown it.
-constexpr int FULL_COPY_DELAY_MS = 40;
 
 QString textOf(QTextDocument* document, int position, int length)
 {
@@ -443,9 +441,9 @@ void TextEditMiniMap::_onDocumentContentsChanged(int position, int charsRemoved,
             return;
     }
     if (position == 0 && charsAdded >= sourceLength) {
-        // A new text (a script opened): the editor shows it first, the overview follows.
+        // A new text (a script opened): copied whole, at once.
         _copyPending = true;
-        QTimer::singleShot(FULL_COPY_DELAY_MS, this, &TextEditMiniMap::syncText);
+        syncText();
     } else {
         const int end = _document->characterCount() - 1;
         QTextCursor cursor(_document);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QMetaProperty>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -69,14 +70,17 @@ TEST(SysMLV2Import, WhatCanBeOpened)
     EXPECT_TRUE(present.convertSysMLV2ToArbelo(folder.filePath("absent.sysml"), &ok, &message).isEmpty());
     EXPECT_EQ(message, "File '" + folder.filePath("absent.sysml") + "' does not exist");
 
-    // Another converter named later: told once when it changes what can be opened.
-    QSignalSpy changed(&missing, &SysMLV2::hasExecutableChanged);
+    // QML reads whether the converter is there as a constant of the importer.
+    const QMetaProperty property =
+        SysMLV2::staticMetaObject.property(SysMLV2::staticMetaObject.indexOfProperty("hasExecutable"));
+    EXPECT_TRUE(property.isConstant());
+    EXPECT_FALSE(property.isWritable());
+    EXPECT_FALSE(property.hasNotifySignal());
+    // Another converter named later by a test.
     missing.setConverterPath(stub);
     EXPECT_TRUE(missing.canOpenUrl(QUrl::fromLocalFile(file)));
-    missing.setConverterPath(folder.filePath("other"));
     missing.setConverterPath(folder.filePath("still-missing"));
     EXPECT_FALSE(missing.hasExecutable());
-    EXPECT_EQ(changed.size(), 2);
 }
 
 TEST(SysMLV2Import, ConverterEnvironmentVariable)

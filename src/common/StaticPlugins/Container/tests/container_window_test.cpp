@@ -170,7 +170,7 @@ Window {
     void TearDown() override
     {
         window.reset();
-        SystemViewManager::instance()->clearSelection();
+        SystemViewManager::instance()->unselectAll();
         stack->clear();
         handler->clearCurrentDocument();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1901,10 +1901,14 @@ TEST_F(ItemsTest, AnObserverForAnOutputDroppedOnTheWorkspace)
     SystemViewManager* manager = SystemViewManager::instance();
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return manager->sceneItem() != nullptr; }, 5000));
 
-    const QString uuid = manager->createToolFromIORelativeToItem(manager->sceneItem(), source->instance(), source->out, 500, 200);
-    ASSERT_FALSE(uuid.isEmpty());
-    auto* observer = qobject_cast<SystemViewToolInstance*>(view->getInstanceByUuid(uuid));
+    const QList<SystemViewBaseInstance*> existing = view->rootInstance()->instances();
+    manager->createToolFromIORelativeToItem(manager->sceneItem(), source->instance(), source->out, 500, 200);
+    SystemViewToolInstance* observer = nullptr;
+    for (SystemViewBaseInstance* instance : view->rootInstance()->instances())
+        if (!existing.contains(instance))
+            observer = qobject_cast<SystemViewToolInstance*>(instance);
     ASSERT_TRUE(observer);
+    const QString uuid = observer->uuid();
     EXPECT_EQ(observer->toolUuid(), ReservedAgentAndToolFamilies::OBSERVER);
     EXPECT_NEAR(observer->x(), 500, 1) << "starts at the point";
     EXPECT_NEAR(observer->y() + observer->height() / 2, 200, 1) << "centred on it";
@@ -1927,7 +1931,9 @@ TEST_F(ItemsTest, AnObserverForAnOutputDroppedOnTheWorkspace)
     UndoRedo::instance()->undo();
     EXPECT_TRUE(view->links().isEmpty());
     EXPECT_FALSE(view->getInstanceByUuid(uuid)) << "the tool and its link go together";
-    EXPECT_TRUE(manager->createToolFromIORelativeToItem(manager->sceneItem(), source->instance(), source->in, 50, 50).isEmpty());
+    const qsizetype instances = view->rootInstance()->instances().size();
+    manager->createToolFromIORelativeToItem(manager->sceneItem(), source->instance(), source->in, 50, 50);
+    EXPECT_EQ(view->rootInstance()->instances().size(), instances);
     EXPECT_EQ(UndoRedo::instance()->count(), 1) << "nothing made for an input without a writer tool";
     // (the plug-ins stay loaded, as in the editor: unloading them would take the built-in ones away
     // from the tests after this one)

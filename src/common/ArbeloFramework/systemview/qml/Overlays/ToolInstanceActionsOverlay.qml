@@ -14,7 +14,7 @@ Row {
         objectName: "lockButton"
         text: "\u{1F513}"
         toolTipText: qsTr("Lock")
-        onClicked: SystemViewManager.updateInstanceLocked(root.instance, true)
+        onClicked: SystemViewManager.lockInstance(root.instance)
     }
     SystemViewButtonIconDark {
         themePalette: SystemViewTheme.palette

@@ -20,7 +20,7 @@ Item {
                 objectName: "unlockButton"
                 text: "\u{1F512}"
                 toolTipText: qsTr("Locked: click to unlock")
-                onClicked: SystemViewManager.updateInstanceLocked(root.instance, false)
+                onClicked: SystemViewManager.unlockInstance(root.instance)
             }
         }
     }

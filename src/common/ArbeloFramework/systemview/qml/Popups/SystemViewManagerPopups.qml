@@ -28,6 +28,9 @@ Item {
         function onCanNotCutSelection() {
             messagePopup.show(qsTr("Cannot cut current selection"), root.runningAgentsText)
         }
+        function onAgentsNotSeen(message) {
+            messagePopup.show(qsTr("Agents not seen"), message)
+        }
         function onCanNotUpdateInstanceIsAgent(instance, message) {
             messagePopup.show(qsTr("Cannot toggle class instance as agent"), message)
         }

@@ -367,6 +367,8 @@ TEST(TextEditWindow, EditingKeysIndentCloseBracesAndComment)
         {"tab at column 0", QStringLiteral("x"), 0, 0, key(Qt::Key_Tab), QStringLiteral("    x"), 4},
         {"tab at column 2", QStringLiteral("ab"), 0, 2, key(Qt::Key_Tab), QStringLiteral("ab  "), 4},
         {"tab after a tab character", QStringLiteral("\tb"), 0, 1, key(Qt::Key_Tab), QStringLiteral("\t    b"), 5},
+        {"control+tab at column 2", QStringLiteral("ab"), 0, 2, key(Qt::Key_Tab, Qt::ControlModifier), QStringLiteral("ab  "), 4},
+        {"alt+tab at column 0", QStringLiteral("x"), 0, 0, key(Qt::Key_Tab, Qt::AltModifier), QStringLiteral("    x"), 4},
         {"shift+tab from 6 spaces", QStringLiteral("      x"), 0, 7, key(Qt::Key_Backtab), QStringLiteral("  x"), -1},
         {"shift+tab from 3 spaces", QStringLiteral("   x"), 0, 4, key(Qt::Key_Backtab), QStringLiteral("x"), -1},
         {"enter after an opening block", QStringLiteral("    if (x) {\n    }"), 0, 12, key(Qt::Key_Return),
@@ -486,9 +488,9 @@ TEST(TextEditWindow, MiniMapMirrorsScrollsAndFolds)
     TextEdit& editor = window.editor;
     TextEditMiniMap* map = editor.miniMap();
     TextEditMiniMapPseudoScrollbar* bar = map->scrollbar();
-    // A new text follows the editor's first paint. A short script fits: drawn from the top, the
-    // bar only as tall as the text (or the handle).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return map->document()->toPlainText() == SAMPLE; }, 2000));
+    // A new text is there at once. A short script fits: drawn from the top, the bar only as tall
+    // as the text (or the handle).
+    EXPECT_EQ(map->document()->toPlainText(), SAMPLE);
     EXPECT_LT(map->documentHeight(), map->height());
     EXPECT_EQ(bar->height(), qMax(map->documentHeight(), bar->handleHeight()));
     // Edits are mirrored: a deletion and a paste.
@@ -516,7 +518,7 @@ TEST(TextEditWindow, MiniMapMirrorsScrollsAndFolds)
     for (int i = 0; i < 600; ++i)
         lines << QStringLiteral("function f%1(a) { return a + %1; } // line %1").arg(i);
     editor.setPlainText(lines.join(QLatin1Char('\n')));
-    map->syncText();
+    EXPECT_EQ(map->document()->toPlainText(), editor.toPlainText()) << "mirrored as it happens";
     QTest::qWait(20);
     EXPECT_GT(map->documentHeight(), map->height());
     EXPECT_EQ(bar->size(), map->size());
@@ -619,14 +621,16 @@ TEST(TextEditWindow, LongScriptIsHighlightedFromTheTopAndThenInTheBackground)
     EXPECT_TRUE(commentAt(800));
 }
 
-TEST(TextEditWindow, CodeShowsItsCharactersAsTypedAndTheScrollBarShowsWhereTheViewIs)
+TEST(TextEditWindow, CodeIsShapedByItsFaceAndTheScrollBarShowsWhereTheViewIs)
 {
-    // The editor's face as the application loads it.
+    // The editor's face as the application loads it, at the default size, shaped as any text:
+    // "->" or "!=" take the face's joined glyphs.
     ASSERT_NE(QFontDatabase::addApplicationFont(QStringLiteral(":/resources/fonts/jetbrainsmono/JetBrainsMono-Regular.ttf")), -1);
     Window window;
     TextEdit& editor = window.editor;
     editor.setFont(editor.defaultFont());
     ASSERT_EQ(QFontInfo(editor.font()).family(), QStringLiteral("JetBrains Mono"));
+    EXPECT_EQ(editor.defaultFont().pointSizeF(), QFont().pointSizeF());
     const auto glyphs = [](const QFont& font, const QString& text) {
         QTextLayout layout(text, font);
         layout.beginLayout();
@@ -637,45 +641,26 @@ TEST(TextEditWindow, CodeShowsItsCharactersAsTypedAndTheScrollBarShowsWhereTheVi
             indexes += run.glyphIndexes();
         return indexes;
     };
-    QFont shaped = editor.font();
-    shaped.setStyleStrategy(QFont::PreferDefault);
     for (const char* text : {"===", "!==", "->", "<=", "!="}) {
         SCOPED_TRACE(text);
-        QList<quint32> asTyped;
+        QList<quint32> oneByOne;
         for (const QChar c : QString::fromLatin1(text))
-            asTyped += glyphs(editor.font(), QString(c));
-        ASSERT_NE(glyphs(shaped, QString::fromLatin1(text)), asTyped) << "the face joins these characters when shaped";
-        EXPECT_EQ(glyphs(editor.font(), QString::fromLatin1(text)), asTyped);
+            oneByOne += glyphs(editor.font(), QString(c));
+        EXPECT_NE(glyphs(editor.font(), QString::fromLatin1(text)), oneByOne) << "shaped with the face's ligatures";
     }
 
     // A line longer than the view: after End the handle is at the right end of the horizontal
-    // scroll bar, after Home at its left end, and it stands out of its groove.
+    // scroll bar, after Home at its left end.
     editor.setPlainText(QStringLiteral("let out = Omb.createOutput(\"speed\", IOValueType.INTEGER); ").repeated(4));
     QScrollBar* bar = editor.horizontalScrollBar();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->maximum() > 0; }));
-    const auto ends = [&] {
-        QTest::qWait(50);
-        const QImage image = bar->grab().toImage();
-        const int y = image.height() / 2;
-        return std::pair{image.pixelColor(6, y), image.pixelColor(image.width() - 7, y)};
-    };
-    const auto distance = [](const QColor& a, const QColor& b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-    };
+    EXPECT_TRUE(bar->styleSheet().isEmpty()) << "the platform's scroll bars";
     QTest::keyClick(editor.viewport(), Qt::Key_End);
     EXPECT_EQ(bar->value(), bar->maximum());
-    const auto [grooveAtEnd, handleAtEnd] = ends();
     ASSERT_TRUE(editor.grab().save(outputPath(QStringLiteral("textedit-long-line-end.png"))));
     QTest::keyClick(editor.viewport(), Qt::Key_Home);
     EXPECT_EQ(bar->value(), 0);
-    const auto [handleAtHome, grooveAtHome] = ends();
     ASSERT_TRUE(editor.grab().save(outputPath(QStringLiteral("textedit-long-line-home.png"))));
-    EXPECT_LT(distance(handleAtHome, handleAtEnd), 12);
-    EXPECT_LT(distance(grooveAtHome, grooveAtEnd), 12);
-    EXPECT_GT(distance(handleAtHome, grooveAtHome), 60) << "the handle stands out of its groove";
-    // The groove is of the editor's own (dark) gutter, not the platform's light one that reads as
-    // a handle beside the text.
-    EXPECT_LT(distance(grooveAtHome, editor.lineNumberArea()->backgroundColor()), 12);
 }
 
 // Every attribute of the editor and its companions has its destruction slot in the meta-object,
