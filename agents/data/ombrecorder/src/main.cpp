@@ -9,6 +9,7 @@
 #include "selftest.h"
 
 #include <frame.h>
+#include <ruvidevi_home.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,7 +74,7 @@ void print_usage()
     printf("        which other users of the machine cannot read (they can read the command line)\n");
     printf("--time_to_live : set lifetime (in second) of data at the creation of the keyspace (default : 0, time_to_live disabled)\n");
     printf("--database folder : folder of the embedded record store, one file per keyspace (when --cassandra is not given)\n");
-    printf("--csv_folder folder : folder of the CSV files that load_file may open (default: the working folder)\n");
+    printf("--csv_folder folder : folder of the CSV files that load_file may open (default: the home folder)\n");
     printf("\nRecorder specific options\n");
     printf("--redundancy : enable redundancy between multiple instances of ombRecorder\n");
     printf("--permanent : set the hour of the end of exploitation day (format: HH:MM)\n");
@@ -1065,8 +1066,11 @@ int main(int argc, char **argv)
     }
 
     if (csvFolder.empty()) {
+        // The home folder, where the editor's file dialog picks files (its documents), else the
+        // working folder.
+        const std::string home = admin_home_folder();
         char cwd[4096];
-        csvFolder = getcwd(cwd, sizeof cwd) ? cwd : ".";
+        csvFolder = !home.empty() ? home : getcwd(cwd, sizeof cwd) ? cwd : ".";
     }
 
     if (ExitStatus status = chooseNetworkDevice(settings, print_usage))

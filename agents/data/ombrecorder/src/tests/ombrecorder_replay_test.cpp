@@ -268,9 +268,10 @@ TEST_F(ReplayRun, RecordExportImportAndReplay)
     }
     stop(recorder);
 
-    // A recorder without a database replays the CSV file; paths leading out of its folder are refused.
+    // A recorder without a database replays the CSV file; paths leading out of its folder, by
+    // default the home folder, are refused.
     AgentProcess offline;
-    startRecorder(offline, "Offline", {"--csv_folder", home.path()});
+    startRecorder(offline, "Offline", {});
     const std::string watched = ask("Watcher record c1 string:w string:p string:t", "^CALLED record_uuid Watcher c1");
     // Files with nothing to replay are refused too, with what is wrong with them: empty, a header
     // alone, lines that are not events, bytes that are no text at all. No replay stays loaded.
