@@ -276,8 +276,18 @@ TEST(Utils, LoadFileContentRunsCallbackAfterReading)
     ZkUtils::saveTextToFile(QStringLiteral("\u00e9t\u00e9"), "proposed.txt");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(target).size() == 5; }, 2000));
 
+    // An empty function brings Qt Widgets' dialogs back, which a QGuiApplication cannot show:
+    // a warning, and the request counts as cancelled.
     ZkUtils::setOpenFileDialog({});
     ZkUtils::setSaveFileDialog({});
+    ZkLogCapture log;
+    ZkUtils::loadFileContent("*.bin", callback);
+    ASSERT_EQ(calls.size(), 4);
+    EXPECT_FALSE(calls[3].ok);
+    EXPECT_TRUE(calls[3].path.isEmpty());
+    ZkUtils::saveTextToFile(QStringLiteral("x"), dir.filePath("never.txt"));
+    EXPECT_EQ(log.count("ZkUtils warning: no file dialog without a QApplication", "zkquick.general"), 2);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("never.txt")));
 }
 
 TEST(Utils, DumpsResourcesOnlyOnce)

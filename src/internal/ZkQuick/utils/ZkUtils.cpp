@@ -19,10 +19,8 @@
 #include <memory>
 #include <utility>
 
-#ifdef QT_WIDGETS_LIB
 #include <QApplication>
 #include <QFileDialog>
-#endif
 
 namespace {
 
@@ -104,7 +102,6 @@ QString sanitizeName(const QString& name, const QString& replacement)
 constexpr QFileDevice::Permissions READ_WRITE_USER_AND_GROUP =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
 
-#ifdef QT_WIDGETS_LIB
 // Qt Widgets' dialogs need the application object of Qt Widgets; a program with a plain
 // QGuiApplication gets none, as if the user cancelled.
 bool widgetsDialogsAvailable()
@@ -122,35 +119,17 @@ QString widgetsSaveFileDialog(const QString& caption, const QString& directory, 
 {
     return widgetsDialogsAvailable() ? QFileDialog::getSaveFileName(nullptr, caption, directory, nameFilter) : QString();
 }
-#endif
 
 ZkUtils::FileDialogFunction& openFileDialog()
 {
-#ifdef QT_WIDGETS_LIB
     static ZkUtils::FileDialogFunction dialog = widgetsOpenFileDialog;
-#else
-    static ZkUtils::FileDialogFunction dialog;
-#endif
     return dialog;
 }
 
 ZkUtils::FileDialogFunction& saveFileDialog()
 {
-#ifdef QT_WIDGETS_LIB
     static ZkUtils::FileDialogFunction dialog = widgetsSaveFileDialog;
-#else
-    static ZkUtils::FileDialogFunction dialog;
-#endif
     return dialog;
-}
-
-QString runDialog(const ZkUtils::FileDialogFunction& dialog, const QString& caption, const QString& directory, const QString& nameFilter)
-{
-    if (!dialog) {
-        qCWarning(ZkQuickGeneral) << "ZkUtils warning: no file dialog available (built without Qt Widgets and none installed)";
-        return {};
-    }
-    return dialog(caption, directory, nameFilter);
 }
 
 } // namespace
@@ -384,7 +363,7 @@ QByteArray ZkUtils::getContentOfUnsafeFileAsUTF8(const QString& filePath, bool* 
 
 void ZkUtils::loadFileContent(const QString& nameFilter, const LoadFileCallback& callback, const QString& caption, const QString& directory)
 {
-    const QString filePath = runDialog(openFileDialog(), caption, directory, nameFilter);
+    const QString filePath = openFileDialog()(caption, directory, nameFilter);
     if (filePath.isEmpty()) {
         if (callback) {
             callback(false, QByteArray(), QString());
@@ -421,7 +400,7 @@ void ZkUtils::loadFileContent(const QString& nameFilter, const LoadFileCallback&
 
 void ZkUtils::saveContentToFile(const QByteArray& content, const QString& proposedPath, const QString& caption, const QString& directory, const QString& nameFilter)
 {
-    const QString filePath = runDialog(saveFileDialog(), caption, directory.isEmpty() ? proposedPath : directory, nameFilter);
+    const QString filePath = saveFileDialog()(caption, directory.isEmpty() ? proposedPath : directory, nameFilter);
     if (filePath.isEmpty()) {
         return;
     }
@@ -521,18 +500,10 @@ bool ZkUtils::dumpEmbeddedResourceFileIfNeeded(const QString& sourceFile, const 
 
 void ZkUtils::setOpenFileDialog(const FileDialogFunction& dialog)
 {
-#ifdef QT_WIDGETS_LIB
     openFileDialog() = dialog ? dialog : widgetsOpenFileDialog;
-#else
-    openFileDialog() = dialog;
-#endif
 }
 
 void ZkUtils::setSaveFileDialog(const FileDialogFunction& dialog)
 {
-#ifdef QT_WIDGETS_LIB
     saveFileDialog() = dialog ? dialog : widgetsSaveFileDialog;
-#else
-    saveFileDialog() = dialog;
-#endif
 }

@@ -27,7 +27,7 @@ public:
     using LoadFileCallback = std::function<void(const bool& ok, const QByteArray& content, const QString& filePath)>;
 
     // Shows a modal file dialog: (caption, directory, name filter) -> chosen path, empty when
-    // the user cancelled. Replaceable, e.g. by an application without Qt Widgets or by tests.
+    // the user cancelled. Replaceable, e.g. by tests.
     using FileDialogFunction = std::function<QString(const QString& caption, const QString& directory, const QString& nameFilter)>;
 
     explicit ZkUtils(QObject* parent = nullptr);
