@@ -26,10 +26,10 @@ T.Button {
     property color disabledBackgroundColor: defaultBackgroundColor
 
     property color defaultBorderColor: defaultBackgroundColor
-    property color hoveredBorderColor: defaultBorderColor
-    property color pressedBorderColor: defaultBorderColor
+    property color hoveredBorderColor: hoveredBackgroundColor
+    property color pressedBorderColor: pressedBackgroundColor
     property color focusedBorderColor: "black"
-    property color disabledBorderColor: defaultBorderColor
+    property color disabledBorderColor: disabledBackgroundColor
 
     property real defaultBorderWidth: 0
     property real hoveredBorderWidth: defaultBorderWidth

@@ -33,9 +33,9 @@ T.Button {
     property color checkedPressedBackgroundColor: checkedDefaultBackgroundColor
     property color checkedDisabledBackgroundColor: checkedDefaultBackgroundColor
     property color checkedDefaultBorderColor: checkedDefaultBackgroundColor
-    property color checkedHoveredBorderColor: checkedDefaultBorderColor
-    property color checkedPressedBorderColor: checkedDefaultBorderColor
-    property color checkedDisabledBorderColor: checkedDefaultBorderColor
+    property color checkedHoveredBorderColor: checkedHoveredBackgroundColor
+    property color checkedPressedBorderColor: checkedPressedBackgroundColor
+    property color checkedDisabledBorderColor: checkedDisabledBackgroundColor
     property real checkedDefaultBorderWidth: 0
     property real checkedHoveredBorderWidth: checkedDefaultBorderWidth
     property real checkedPressedBorderWidth: checkedDefaultBorderWidth

@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import ZkQuick 1.0
 
-// Check box drawn with an indicator image per check state (unchecked, checked, partially) and state
-// (disabled, pressed, hovered, default), and its text, colour and alignments likewise.
+// Check box drawn with an indicator image per check state (unchecked, checked, partially) and state (disabled, pressed, hovered, default); its text, colour and alignment per check state, disabled or default.
 T.CheckBox {
     id: control
 
@@ -24,57 +23,33 @@ T.CheckBox {
     property url partiallyHoveredIndicatorSource: partiallyDefaultIndicatorSource
     property url partiallyDisabledIndicatorSource: partiallyDefaultIndicatorSource
     property string uncheckedDefaultText: "CheckBox"
-    property string uncheckedPressedText: uncheckedDefaultText
-    property string uncheckedHoveredText: uncheckedDefaultText
     property string uncheckedDisabledText: uncheckedDefaultText
     property color uncheckedDefaultTextColor: "black"
-    property color uncheckedPressedTextColor: uncheckedDefaultTextColor
-    property color uncheckedHoveredTextColor: uncheckedDefaultTextColor
     property color uncheckedDisabledTextColor: uncheckedDefaultTextColor
     property int uncheckedDefaultTextHorizontalAlignment: Text.AlignHCenter
-    property int uncheckedPressedTextHorizontalAlignment: uncheckedDefaultTextHorizontalAlignment
-    property int uncheckedHoveredTextHorizontalAlignment: uncheckedDefaultTextHorizontalAlignment
     property int uncheckedDisabledTextHorizontalAlignment: uncheckedDefaultTextHorizontalAlignment
     property int uncheckedDefaultTextVerticalAlignment: Text.AlignVCenter
-    property int uncheckedPressedTextVerticalAlignment: uncheckedDefaultTextVerticalAlignment
-    property int uncheckedHoveredTextVerticalAlignment: uncheckedDefaultTextVerticalAlignment
     property int uncheckedDisabledTextVerticalAlignment: uncheckedDefaultTextVerticalAlignment
     property string checkedDefaultText: uncheckedDefaultText
-    property string checkedPressedText: checkedDefaultText
-    property string checkedHoveredText: checkedDefaultText
     property string checkedDisabledText: checkedDefaultText
     property color checkedDefaultTextColor: uncheckedDefaultTextColor
-    property color checkedPressedTextColor: checkedDefaultTextColor
-    property color checkedHoveredTextColor: checkedDefaultTextColor
     property color checkedDisabledTextColor: checkedDefaultTextColor
     property int checkedDefaultTextHorizontalAlignment: uncheckedDefaultTextHorizontalAlignment
-    property int checkedPressedTextHorizontalAlignment: checkedDefaultTextHorizontalAlignment
-    property int checkedHoveredTextHorizontalAlignment: checkedDefaultTextHorizontalAlignment
     property int checkedDisabledTextHorizontalAlignment: checkedDefaultTextHorizontalAlignment
     property int checkedDefaultTextVerticalAlignment: uncheckedDefaultTextVerticalAlignment
-    property int checkedPressedTextVerticalAlignment: checkedDefaultTextVerticalAlignment
-    property int checkedHoveredTextVerticalAlignment: checkedDefaultTextVerticalAlignment
     property int checkedDisabledTextVerticalAlignment: checkedDefaultTextVerticalAlignment
     property string partiallyDefaultText: uncheckedDefaultText
-    property string partiallyPressedText: partiallyDefaultText
-    property string partiallyHoveredText: partiallyDefaultText
     property string partiallyDisabledText: partiallyDefaultText
     property color partiallyDefaultTextColor: uncheckedDefaultTextColor
-    property color partiallyPressedTextColor: partiallyDefaultTextColor
-    property color partiallyHoveredTextColor: partiallyDefaultTextColor
     property color partiallyDisabledTextColor: partiallyDefaultTextColor
     property int partiallyDefaultTextHorizontalAlignment: uncheckedDefaultTextHorizontalAlignment
-    property int partiallyPressedTextHorizontalAlignment: partiallyDefaultTextHorizontalAlignment
-    property int partiallyHoveredTextHorizontalAlignment: partiallyDefaultTextHorizontalAlignment
     property int partiallyDisabledTextHorizontalAlignment: partiallyDefaultTextHorizontalAlignment
     property int partiallyDefaultTextVerticalAlignment: uncheckedDefaultTextVerticalAlignment
-    property int partiallyPressedTextVerticalAlignment: partiallyDefaultTextVerticalAlignment
-    property int partiallyHoveredTextVerticalAlignment: partiallyDefaultTextVerticalAlignment
     property int partiallyDisabledTextVerticalAlignment: partiallyDefaultTextVerticalAlignment
 
     readonly property string checkName: checkState === Qt.Checked ? "checked" : checkState === Qt.PartiallyChecked ? "partially" : "unchecked"
     readonly property string indicatorStateName: checkName + (!enabled ? "Disabled" : down ? "Pressed" : hovered ? "Hovered" : "Default")
-    readonly property string textStateName: indicatorStateName
+    readonly property string textStateName: checkName + (!enabled ? "Disabled" : "Default")
     readonly property url indicatorSource: control[indicatorStateName + "IndicatorSource"]
     readonly property color textColor: control[textStateName + "TextColor"]
     readonly property int textHorizontalAlignment: control[textStateName + "TextHorizontalAlignment"]

@@ -19,41 +19,25 @@ T.RadioButton {
     property url checkedHoveredIndicatorSource: checkedDefaultIndicatorSource
     property url checkedDisabledIndicatorSource: checkedDefaultIndicatorSource
     property string uncheckedDefaultText: "CheckBox"
-    property string uncheckedPressedText: uncheckedDefaultText
-    property string uncheckedHoveredText: uncheckedDefaultText
     property string uncheckedDisabledText: uncheckedDefaultText
     property color uncheckedDefaultTextColor: "black"
-    property color uncheckedPressedTextColor: uncheckedDefaultTextColor
-    property color uncheckedHoveredTextColor: uncheckedDefaultTextColor
     property color uncheckedDisabledTextColor: uncheckedDefaultTextColor
     property int uncheckedDefaultTextHorizontalAlignment: Text.AlignHCenter
-    property int uncheckedPressedTextHorizontalAlignment: uncheckedDefaultTextHorizontalAlignment
-    property int uncheckedHoveredTextHorizontalAlignment: uncheckedDefaultTextHorizontalAlignment
     property int uncheckedDisabledTextHorizontalAlignment: uncheckedDefaultTextHorizontalAlignment
     property int uncheckedDefaultTextVerticalAlignment: Text.AlignVCenter
-    property int uncheckedPressedTextVerticalAlignment: uncheckedDefaultTextVerticalAlignment
-    property int uncheckedHoveredTextVerticalAlignment: uncheckedDefaultTextVerticalAlignment
     property int uncheckedDisabledTextVerticalAlignment: uncheckedDefaultTextVerticalAlignment
     property string checkedDefaultText: uncheckedDefaultText
-    property string checkedPressedText: checkedDefaultText
-    property string checkedHoveredText: checkedDefaultText
     property string checkedDisabledText: checkedDefaultText
     property color checkedDefaultTextColor: uncheckedDefaultTextColor
-    property color checkedPressedTextColor: checkedDefaultTextColor
-    property color checkedHoveredTextColor: checkedDefaultTextColor
     property color checkedDisabledTextColor: checkedDefaultTextColor
     property int checkedDefaultTextHorizontalAlignment: uncheckedDefaultTextHorizontalAlignment
-    property int checkedPressedTextHorizontalAlignment: checkedDefaultTextHorizontalAlignment
-    property int checkedHoveredTextHorizontalAlignment: checkedDefaultTextHorizontalAlignment
     property int checkedDisabledTextHorizontalAlignment: checkedDefaultTextHorizontalAlignment
     property int checkedDefaultTextVerticalAlignment: uncheckedDefaultTextVerticalAlignment
-    property int checkedPressedTextVerticalAlignment: checkedDefaultTextVerticalAlignment
-    property int checkedHoveredTextVerticalAlignment: checkedDefaultTextVerticalAlignment
     property int checkedDisabledTextVerticalAlignment: checkedDefaultTextVerticalAlignment
 
     readonly property string checkName: checked ? "checked" : "unchecked"
     readonly property string indicatorStateName: checkName + (!enabled ? "Disabled" : down ? "Pressed" : hovered ? "Hovered" : "Default")
-    readonly property string textStateName: indicatorStateName
+    readonly property string textStateName: checkName + (!enabled ? "Disabled" : "Default")
     readonly property url indicatorSource: control[indicatorStateName + "IndicatorSource"]
     readonly property color textColor: control[textStateName + "TextColor"]
     readonly property int textHorizontalAlignment: control[textStateName + "TextHorizontalAlignment"]

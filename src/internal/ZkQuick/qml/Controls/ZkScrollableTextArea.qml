@@ -88,11 +88,13 @@ ZkScrollView {
         onLinkHovered: (link) => control.linkHovered(link)
     }
 
-    // A wrapping area is as wide as the view; without wrapping, as wide as its content (its text
-    // within its paddings; neither its background nor its placeholder counts).
+    // A wrapping area is as wide as the view; without wrapping it keeps its own width rule, which
+    // leaves room for the placeholder of an empty area.
     Binding {
         target: area
         property: "implicitWidth"
-        value: area.wrapMode !== TextEdit.NoWrap ? control.width : area.contentWidth + area.leftPadding + area.rightPadding
+        value: control.width
+        when: area.wrapMode !== TextEdit.NoWrap
+        restoreMode: Binding.RestoreBindingOrValue
     }
 }

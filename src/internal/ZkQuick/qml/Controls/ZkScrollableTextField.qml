@@ -19,9 +19,9 @@ ZkScrollView {
     property color focusedBackgroundColor: "white"
     property color disabledBackgroundColor: defaultBackgroundColor
     property color defaultBorderColor: defaultBackgroundColor
-    property color hoveredBorderColor: defaultBorderColor
-    property color focusedBorderColor: defaultBorderColor
-    property color disabledBorderColor: defaultBorderColor
+    property color hoveredBorderColor: hoveredBackgroundColor
+    property color focusedBorderColor: focusedBackgroundColor
+    property color disabledBorderColor: disabledBackgroundColor
     property real defaultBorderWidth: 0
     property real hoveredBorderWidth: defaultBorderWidth
     property real focusedBorderWidth: defaultBorderWidth

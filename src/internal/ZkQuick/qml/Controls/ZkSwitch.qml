@@ -8,7 +8,6 @@ import ZkQuick 1.0
 T.Switch {
     id: control
 
-    property int cursorShape: Qt.ArrowCursor
     property color uncheckedDefaultBackgroundColor: "#717376"
     property color uncheckedDefaultAlternativeBackgroundColor: checkedDefaultBackgroundColor
     property color uncheckedDisabledBackgroundColor: "#373940"
@@ -23,6 +22,7 @@ T.Switch {
     property color checkedDisabledIndicatorColor: uncheckedDisabledIndicatorColor
     property color defaultTextColor
     property color pressedTextColor: defaultTextColor
+    property color disabledTextColor: defaultTextColor
     property int elide: Text.ElideRight
     property int wrapMode: Text.NoWrap
     property int textHorizontalAlignment: Text.AlignLeft
@@ -34,8 +34,6 @@ T.Switch {
     readonly property color _rightColor: !enabled ? uncheckedDisabledBackgroundColor
                                                  : checked ? checkedDefaultAlternativeBackgroundColor : uncheckedDefaultBackgroundColor
 
-    ZkCursor.cursorShape: cursorShape
-    hoverEnabled: true
     padding: 0
     spacing: 6
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
@@ -131,6 +129,6 @@ T.Switch {
         wrapMode: control.wrapMode
         horizontalAlignment: control.textHorizontalAlignment
         verticalAlignment: control.textVerticalAlignment
-        color: control.down ? control.pressedTextColor : control.defaultTextColor
+        color: !control.enabled ? control.disabledTextColor : control.down ? control.pressedTextColor : control.defaultTextColor
     }
 }

@@ -77,15 +77,17 @@ TEST(Controls, ButtonStatesPickTheLook)
     for (const char* js : {"plain.checkedPressedBackgroundColor", "plain.uncheckedHoveredBorderColor", "plain.checkedDisabledBorderColor",
                            "plain.checkedDefaultBorderColor"})
         EXPECT_EQ(scene.color(js), QStringLiteral("#ff123456")) << js;
-    // every state's border colour follows the default border colour of its set, not the background
-    // of its own state
-    EXPECT_EQ(scene.color("hovered.checkedHoveredBorderColor"), QStringLiteral("#ffe4e4e4"));
+    // a hovered, pressed or disabled border follows the background of its own state; an unchecked
+    // toggle's follow its default border
+    EXPECT_EQ(scene.color("hovered.checkedHoveredBorderColor"), QStringLiteral("#ffff0000"));
     EXPECT_EQ(scene.color("hovered.uncheckedHoveredBorderColor"), QStringLiteral("#ffe4e4e4"));
-    scene.eval("hovered.checkedDefaultBorderColor = '#0000ff'");
-    for (const char* js : {"hovered.checkedHoveredBorderColor", "hovered.checkedPressedBorderColor", "hovered.checkedDisabledBorderColor"})
-        EXPECT_EQ(scene.color(js), QStringLiteral("#ff0000ff")) << js;
-    for (const char* js : {"button.hoveredBorderColor", "button.pressedBorderColor", "button.disabledBorderColor"})
-        EXPECT_EQ(scene.color(js), scene.color("button.defaultBorderColor")) << js;
+    scene.eval("hovered.checkedPressedBackgroundColor = '#0000ff'; hovered.checkedDisabledBackgroundColor = '#00ffff'");
+    EXPECT_EQ(scene.color("hovered.checkedPressedBorderColor"), QStringLiteral("#ff0000ff"));
+    EXPECT_EQ(scene.color("hovered.checkedDisabledBorderColor"), QStringLiteral("#ff00ffff"));
+    EXPECT_EQ(scene.color("button.hoveredBorderColor"), QStringLiteral("#ff9f9f9f"));
+    EXPECT_EQ(scene.color("button.pressedBorderColor"), QStringLiteral("#ff212431"));
+    scene.eval("button.disabledBackgroundColor = '#445566'");
+    EXPECT_EQ(scene.color("button.borderColor"), QStringLiteral("#ff445566")); // the button is disabled
     EXPECT_EQ(scene.color("button.focusedBorderColor"), QStringLiteral("#ff000000"));
 
     // a partially checked box uses the partially properties
@@ -93,19 +95,24 @@ TEST(Controls, ButtonStatesPickTheLook)
     EXPECT_EQ(scene.eval("box.indicatorSource").toUrl(), QUrl(QStringLiteral("qrc:/p.png")));
     scene.eval("box.partiallyDefaultIndicatorSource = box.uncheckedDefaultIndicatorSource");
     EXPECT_EQ(scene.eval("box.text").toString(), QStringLiteral("CheckBox"));
-    // its text, colour and alignments have one property per state too, its label elided at the right
-    scene.eval("box.partiallyHoveredText = 'over'; box.partiallyPressedTextColor = '#00ff00'");
-    EXPECT_EQ(scene.eval("box.partiallyDisabledTextHorizontalAlignment").toInt(), int(Qt::AlignHCenter));
+    // its text, colour and alignments are the default or the disabled ones: hovering and pressing
+    // change only the indicator; its label is elided at the right on one line
+    for (const char* js : {"box.partiallyHoveredText", "box.partiallyPressedTextColor", "box.checkedHoveredTextHorizontalAlignment",
+                           "box.uncheckedPressedTextVerticalAlignment"})
+        EXPECT_TRUE(scene.eval(QByteArray(js) + " === undefined").toBool()) << js;
     EXPECT_EQ(scene.eval("box.contentItem.elide").toInt(), int(Qt::ElideRight));
     EXPECT_EQ(scene.eval("box.contentItem.wrapMode").toInt(), 0); // Text.NoWrap
+    scene.eval("box.partiallyDefaultTextColor = '#00ff00'; box.partiallyPressedIndicatorSource = 'qrc:/down.png'");
     scene.eval("box.x = 200; box.y = 100; box.width = 120; box.height = 30");
     QTest::mouseMove(scene.window.get(), QPoint(260, 115));
-    QTRY_COMPARE(scene.eval("box.text").toString(), QStringLiteral("over"));
+    QTRY_VERIFY(scene.eval("box.hovered").toBool());
     QTest::mousePress(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(260, 115));
+    EXPECT_EQ(scene.eval("box.indicatorSource").toUrl(), QUrl(QStringLiteral("qrc:/down.png")));
     EXPECT_EQ(scene.color("box.textColor"), QStringLiteral("#ff00ff00"));
-    EXPECT_EQ(scene.eval("box.text").toString(), QStringLiteral("CheckBox")); // pressed: the default text
     QTest::mouseRelease(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(260, 115));
     QTest::mouseMove(scene.window.get(), QPoint(390, 290));
+    scene.eval("box.checkState = Qt.Checked; box.checkedDisabledText = 'unavailable'; box.enabled = false");
+    EXPECT_EQ(scene.eval("box.text").toString(), QStringLiteral("unavailable"));
     // raster push buttons have no focused state
     scene.eval("raster.forceActiveFocus(Qt.TabFocusReason)");
     EXPECT_EQ(scene.eval("raster.stateName").toString(), QStringLiteral("default"));
@@ -129,15 +136,15 @@ TEST(Controls, SwitchGeometry)
 }
 
 // A checked switch in a mirrored layout: its knob at the left, amber from the knob to the right
-// edge, and its label (Qt Quick Controls' check label) on the left of the indicator, in its
-// pressed or default colour (disabled too); it shows its cursor and follows the hovering pointer.
+// edge, and its label (Qt Quick Controls' check label) on the left of the indicator, in the colour
+// of its state. It has no cursor property of its own and leaves hovering as its parents set it.
 TEST(Controls, MirroredSwitchAndItsLabel)
 {
     ControlsScene scene(R"(
         color: "white"
         ZkSwitch { id: toggle; x: 20; y: 20; width: 140; height: 24; checked: true; text: "Wrap lines"
-            LayoutMirroring.enabled: true; defaultTextColor: "black"; pressedTextColor: "grey"
-            cursorShape: Qt.PointingHandCursor })");
+            LayoutMirroring.enabled: true; defaultTextColor: "black"; pressedTextColor: "blue"; disabledTextColor: "grey" }
+        ZkScrollView { hoverEnabled: false; y: 100; width: 100; height: 40; ZkSwitch { id: inner } })");
     ASSERT_TRUE(scene.window);
     QTest::qWait(300); // the knob's first move
     EXPECT_EQ(scene.eval("toggle.visualPosition").toReal(), 0);
@@ -145,13 +152,13 @@ TEST(Controls, MirroredSwitchAndItsLabel)
     EXPECT_EQ(scene.eval("toggle.contentItem.rightPadding").toReal(), 40 + 6);
     EXPECT_EQ(scene.eval("toggle.contentItem.leftPadding").toReal(), 0);
     EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff000000"));
-    EXPECT_TRUE(scene.eval("toggle.hoverEnabled").toBool());
-    EXPECT_EQ(scene.eval("toggle.cursorShape").toInt(), int(Qt::PointingHandCursor));
+    EXPECT_TRUE(scene.eval("toggle.cursorShape === undefined").toBool());
+    EXPECT_FALSE(scene.eval("inner.hoverEnabled").toBool());
     scene.eval("toggle.enabled = false");
-    EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff000000"));
+    EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff808080"));
     scene.eval("toggle.enabled = true");
     QTest::mousePress(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 32));
-    EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff808080"));
+    EXPECT_EQ(scene.color("toggle.contentItem.color"), QStringLiteral("#ff0000ff"));
     QTest::mouseRelease(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 32));
     QTRY_VERIFY(!scene.eval("toggle.checked").toBool());
     scene.eval("toggle.checked = true");
@@ -181,8 +188,16 @@ TEST(Controls, TextInputs)
     ControlsScene scene(R"(
         ZkTextField { id: field; objectName: "field"; text: "select me"; selectAllOnActiveFocus: true }
         ZkTextArea { id: area; y: 40; width: 200; height: 60; maximumLength: 5 }
-        ZkTextArea { id: closed; y: 110; maximumLength: 0 })");
+        ZkTextArea { id: closed; y: 110; maximumLength: 0 }
+        ZkScrollableTextField { id: scrolling; y: 200; hoveredBackgroundColor: "#336699" })");
     ASSERT_TRUE(scene.window);
+    // each state's border follows the background of that state
+    EXPECT_EQ(scene.color("field.focusedBorderColor"), QStringLiteral("#ffffffff"));
+    EXPECT_EQ(scene.color("scrolling.hoveredBorderColor"), QStringLiteral("#ff336699"));
+    scene.eval("field.hoveredBackgroundColor = '#112233'; area.disabledBackgroundColor = '#445566'");
+    EXPECT_EQ(scene.color("field.hoveredBorderColor"), QStringLiteral("#ff112233"));
+    EXPECT_EQ(scene.color("area.disabledBorderColor"), QStringLiteral("#ff445566"));
+    EXPECT_EQ(scene.color("area.focusedBorderColor"), QStringLiteral("#ffffffff"));
     scene.eval("field.forceActiveFocus(Qt.TabFocusReason)");
     EXPECT_EQ(scene.eval("field.selectedText").toString(), QStringLiteral("select me"));
     EXPECT_FALSE(scene.eval("field.edited").toBool());
@@ -196,27 +211,37 @@ TEST(Controls, TextInputs)
     EXPECT_FALSE(scene.eval("closed.enabled").toBool());
 }
 
-// Without wrapping, a scrollable area is as wide as its content, its text within its paddings:
-// an empty one as wide as its paddings (its placeholder does not count, and is cut at the view's
-// edge), one with a long line as wide as that line, which scrolls; wrapping, it is as wide as the
-// view.
-TEST(Controls, ScrollableTextAreaIsAsWideAsItsContent)
+// Without wrapping, a scrollable area keeps the area's own width rule: as wide as its placeholder
+// while empty, which is drawn whole and can be scrolled to its end, and as its text once written;
+// wrapping, it is as wide as the view.
+TEST(Controls, ScrollableTextAreaWidthHoldsItsPlaceholderAndText)
 {
     ControlsScene scene(R"(
         color: "white"
         ZkScrollableTextArea { id: notes; width: 200; height: 60; wrapMode: TextEdit.NoWrap
             placeholderText: "Notes about this agent, what it does and who runs it"; placeholderTextColor: "black" }
+        Text { id: reference; visible: false; text: notes.placeholderText; font: notes.placeholderTextFont }
         ZkScrollableTextArea { id: wrapping; y: 100; width: 300; height: 60 })");
     ASSERT_TRUE(scene.window);
-    const auto paddings = [&scene] { return scene.eval("notes.textArea.leftPadding + notes.textArea.rightPadding").toReal(); };
-    const auto content = [&scene] { return scene.eval("notes.textArea.contentWidth").toReal(); };
-    EXPECT_NEAR(scene.eval("notes.textArea.implicitWidth").toReal(), content() + paddings(), 0.5);
-    EXPECT_LT(scene.eval("notes.textArea.implicitWidth").toReal(), 200);
-    scene.window->grabWindow().save(QDir::temp().filePath(QStringLiteral("zkquick_scrollable_text_area_empty.png")));
+    const double placeholderWidth = scene.eval("reference.implicitWidth").toReal();
+    const double paddings = scene.eval("notes.leftPaddingText + notes.rightPaddingText").toReal();
+    ASSERT_GT(placeholderWidth, 250);
+    EXPECT_GE(scene.eval("notes.textArea.width").toReal(), placeholderWidth + paddings - 0.5);
+    EXPECT_GE(scene.eval("notes.contentWidth").toReal(), placeholderWidth + paddings - 0.5);
+    // Scrolled to its end, the view shows the placeholder's last word ("it", dark pixels just
+    // left of its right padding), not an ellipsis at the view's edge followed by nothing.
+    scene.eval("notes.contentItem.contentX = notes.contentWidth - notes.availableWidth");
+    QTest::qWait(50);
+    const QImage image = scene.window->grabWindow();
+    const int right = int(200 - scene.eval("notes.rightPaddingText").toReal());
+    int dark = 0;
+    for (int x = right - 12; x < right; ++x)
+        for (int y = 0; y < 40; ++y)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 10) << "the end of the placeholder is not drawn";
+    image.save(QDir::temp().filePath(QStringLiteral("zkquick_scrollable_text_area_placeholder.png")));
     scene.eval("notes.text = 'a much longer line of notes than its placeholder holds, written by its user'");
-    ASSERT_GT(content(), 250);
-    EXPECT_NEAR(scene.eval("notes.textArea.width").toReal(), content() + paddings(), 0.5);
-    EXPECT_NEAR(scene.eval("notes.contentWidth").toReal(), content() + paddings(), 0.5);
+    EXPECT_GT(scene.eval("notes.textArea.width").toReal(), placeholderWidth + paddings);
     EXPECT_EQ(scene.eval("wrapping.textArea.width").toReal(), 300);
 }
 
