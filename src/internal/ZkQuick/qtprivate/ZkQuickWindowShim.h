@@ -13,8 +13,9 @@ namespace ZkQuickWindowShim {
 
 QByteArray visualizationMode(const QQuickWindow* window);
 void setVisualizationMode(QQuickWindow* window, const QByteArray& mode);
-// Releases the window's scene graph and renderer now (to be called on the render thread,
-// between frames); the next frame builds them again.
+// Releases the window's scene graph and renderer now (to be called on the render thread as the
+// window starts to synchronise, when no frame uses them and the GUI thread waits); the
+// synchronisation builds them again.
 void cleanupSceneGraph(QQuickWindow* window);
 
 } // namespace ZkQuickWindowShim

@@ -16,7 +16,7 @@ ZkQuickDebug::ZkQuickDebug(QObject* parent)
 ZkQuickDebug::~ZkQuickDebug()
 {
     QMutexLocker locker(&_mutex);
-    disconnect(_afterRenderingConnection);
+    disconnect(_pendingConnection);
 }
 
 ZkQuickDebug* ZkQuickDebug::qmlAttachedProperties(QObject* object)
@@ -61,18 +61,19 @@ void ZkQuickDebug::_updateVisualizationMode()
     auto* window = qobject_cast<QQuickWindow*>(parent());
     if (!window)
         return;
-    if (_afterRenderingConnection)
-        disconnect(_afterRenderingConnection);
-    // Once a frame has ended: the scene graph cannot go while the frame still uses it.
-    _afterRenderingConnection =
-        connect(window, &QQuickWindow::afterFrameEnd, this, &ZkQuickDebug::_applyVisualizationMode, Qt::DirectConnection);
+    if (_pendingConnection)
+        disconnect(_pendingConnection);
+    // At the start of the next synchronisation: the previous frame is over (the scene graph cannot
+    // go while a frame still uses it) and the GUI thread waits until it ends.
+    _pendingConnection =
+        connect(window, &QQuickWindow::beforeSynchronizing, this, &ZkQuickDebug::_applyVisualizationMode, Qt::DirectConnection);
     QMetaObject::invokeMethod(window, "update", Qt::QueuedConnection);
 }
 
 void ZkQuickDebug::_applyVisualizationMode()
 {
     QMutexLocker locker(&_mutex);
-    disconnect(_afterRenderingConnection);
+    disconnect(_pendingConnection);
     auto* window = qobject_cast<QQuickWindow*>(parent());
     if (!window)
         return;

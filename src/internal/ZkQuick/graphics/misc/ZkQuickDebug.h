@@ -8,10 +8,10 @@
 
 // Attached to a Window in QML (`ZkQuickDebug.visualizationMode`), switches Qt Quick's
 // scene-graph visualisation of that window while the application runs. The mode lives in the
-// window's renderer on the render thread: a change arms a one-shot after-rendering connection
-// whose slot (render thread) rebuilds the scene graph with the new mode between two frames,
-// then asks the window (GUI thread) for a new frame. A mutex guards the connection and every
-// access to the window from the two threads.
+// window's renderer on the render thread: a change arms a one-shot connection to the window's
+// next synchronisation, whose slot (render thread, the previous frame over and the GUI thread
+// waiting) rebuilds the scene graph with the new mode, then asks the window (GUI thread) for a
+// new frame. A mutex guards the connection and every access to the window from the two threads.
 class ZkQuickDebug : public QObject
 {
     Q_OBJECT
@@ -41,5 +41,5 @@ private:
 
     ZkQuickDebugVisualizationMode::Value _visualizationMode = ZkQuickDebugVisualizationMode::Normal;
     QMutex _mutex;
-    QMetaObject::Connection _afterRenderingConnection;
+    QMetaObject::Connection _pendingConnection;
 };

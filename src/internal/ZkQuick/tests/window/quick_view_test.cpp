@@ -7,8 +7,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtQuick/private/qquickevents_p_p.h>
+#include <QtQuick/private/qquickwindow_p.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "../ZkQuickTestSupport.h"
 #include "graphics/misc/ZkQuickDebug.h"
@@ -133,8 +137,55 @@ TEST(QuickDebug, SwitchesTheVisualisationAtTheNextFrame)
     EXPECT_EQ(ZkQuickDebug::_visualizationModeToByteArray(ZkQuickDebugVisualizationMode::Value(9)), QByteArray());
 }
 
+// Follows a window's renderer through the signals of the thread that renders it: the renderer may
+// be replaced only while the window synchronises, that is while the GUI thread waits, never while
+// the GUI thread runs beside the render thread.
+class RendererWatch
+{
+public:
+    explicit RendererWatch(QQuickWindow* window)
+        : _window(window)
+    {
+        const auto outside = [this] { look(false); };
+        QObject::connect(window, &QQuickWindow::beforeFrameBegin, window, outside, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [this] {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread())
+                _onRenderThread = true;
+            look(false);
+        }, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [this] { look(true); }, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::beforeRendering, window, outside, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::afterRendering, window, outside, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::afterFrameEnd, window, outside, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++_frames; }, Qt::DirectConnection);
+    }
+
+    int replacedOutsideSync() const { return _replacedOutsideSync; }
+    int frames() const { return _frames; }
+    bool onRenderThread() const { return _onRenderThread; }
+
+private:
+    // `synchronised`: at the end of a synchronisation, where a new renderer is expected.
+    void look(bool synchronised)
+    {
+        QSGRenderer* renderer = QQuickWindowPrivate::get(_window)->renderer;
+        if (_seen && renderer != _last && !synchronised)
+            ++_replacedOutsideSync;
+        _seen = true;
+        _last = renderer;
+    }
+
+    QQuickWindow* _window;
+    QSGRenderer* _last = nullptr; // render thread only
+    bool _seen = false;           // render thread only
+    std::atomic<int> _replacedOutsideSync{0};
+    std::atomic<int> _frames{0};
+    std::atomic<bool> _onRenderThread{false};
+};
+
 // The visualisation switched again and again while the GUI thread keeps making and removing items
-// and the window keeps drawing: every switch is applied, and nothing breaks.
+// and the window keeps drawing: every switch is applied, its scene graph rebuilt while the GUI
+// thread waits for the render thread, and the window goes on drawing its animations afterwards.
 TEST(QuickDebug, SwitchesWhileItemsComeAndGo)
 {
     QQmlEngine engine;
@@ -143,20 +194,24 @@ TEST(QuickDebug, SwitchesWhileItemsComeAndGo)
         import QtQuick
         import QtQuick.Window
         Window {
+            id: win
             width: 200; height: 200; visible: true
+            property bool animate: true
+            property color tint: "red"
             Repeater {
                 id: repeater
                 model: 60
                 Rectangle {
-                    x: (index * 13) % 190; y: (index * 7) % 190; width: 10; height: 10; color: "red"
-                    NumberAnimation on rotation { from: 0; to: 360; duration: 300; loops: Animation.Infinite }
+                    x: (index * 13) % 190; y: (index * 7) % 190; width: 10; height: 10; color: win.tint
+                    NumberAnimation on rotation { running: win.animate; from: 0; to: 360; duration: 300; loops: Animation.Infinite }
                 }
             }
-            Timer { interval: 1; repeat: true; running: true; onTriggered: repeater.model = repeater.model === 60 ? 59 : 60 }
+            Timer { objectName: "churn"; interval: 1; repeat: true; running: true; onTriggered: repeater.model = repeater.model === 60 ? 59 : 60 }
         })",
                       QUrl(QStringLiteral("file:///churn.qml")));
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
     ASSERT_TRUE(window) << component.errorString().toStdString();
+    RendererWatch watch(window.get()); // before the switch, so that it looks first at each signal
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ZkQuickDebug debug(window.get());
     const QList<ZkQuickDebugVisualizationMode::Value> modes = ZkQuickDebugVisualizationMode::allValues();
@@ -168,6 +223,19 @@ TEST(QuickDebug, SwitchesWhileItemsComeAndGo)
         }, 3000)) << i;
         QTest::qWait(5);
     }
+    EXPECT_EQ(watch.replacedOutsideSync(), 0) << "the renderer went while the GUI thread was running";
+    if (qgetenv("QSG_RENDER_LOOP") == "threaded")
+        EXPECT_TRUE(watch.onRenderThread()) << "the window did not render on a thread of its own";
+    const int frames = watch.frames();
+    QTest::qWait(500);
+    EXPECT_GT(watch.frames(), frames + 5) << "the window stopped drawing its animations";
+    // still, it draws the next change of an item
+    window->findChild<QObject*>(QStringLiteral("churn"))->setProperty("running", false);
+    window->setProperty("animate", false);
+    QTest::qWait(300);
+    const int still = watch.frames();
+    window->setProperty("tint", QColor(Qt::blue));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.frames() > still; }, 2000)) << "a change of an item was not drawn";
 }
 
 TEST(QuickDebug, AttachedToSomethingElseWarnsAndStaysInert)
