@@ -4,7 +4,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
-#include <QFile>
 
 #include <unistd.h>
 
@@ -20,13 +19,6 @@ const QString kLogindSession = QStringLiteral("org.freedesktop.login1.Session");
 ZkLinuxUtils::ZkLinuxUtils(QObject* parent)
     : ZkOSUtils(parent)
 {
-    QFile cpuInfo(QStringLiteral("/proc/cpuinfo"));
-    if (cpuInfo.open(QIODevice::ReadOnly))
-        _setcpuName(_cpuNameFromCpuInfo(cpuInfo.read(1024 * 1024)));
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages > 0 && pageSize > 0)
-        _setphysicalMemory(qint64(pages) * qint64(pageSize));
     _subscribeToLogind();
 }
 
@@ -34,20 +26,6 @@ ZkLinuxUtils* ZkLinuxUtils::instance()
 {
     static ZkLinuxUtils _instance;
     return &_instance;
-}
-
-QString ZkLinuxUtils::_cpuNameFromCpuInfo(const QByteArray& cpuInfo)
-{
-    const QList<QByteArray> lines = cpuInfo.split('\n');
-    for (const QByteArray& line : lines) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0 || line.left(colon).trimmed() != "model name")
-            continue;
-        const QString name = QString::fromUtf8(line.mid(colon + 1)).simplified();
-        if (!name.isEmpty())
-            return name;
-    }
-    return QStringLiteral("Unknown");
 }
 
 void ZkLinuxUtils::_subscribeToLogind()

@@ -2,10 +2,10 @@
 
 #include "misc/ZkOSUtils.h"
 
-// Linux side of the operating-system utilities: the processor name from /proc/cpuinfo, the
-// physical memory from sysconf, and sleep, wake, session lock and unlock from systemd-logind
-// on the system D-Bus (PrepareForSleep of the manager, Lock and Unlock of this process's
-// session). Without logind these events never come. Nothing throttles a Linux application,
+// Linux side of the operating-system utilities: sleep, wake, session lock and unlock from
+// systemd-logind on the system D-Bus (PrepareForSleep of the manager, Lock and Unlock of this
+// process's session). Without logind these events never come. The machine facts keep the base
+// values ("Unknown", 0 bytes; the core count of the base). Nothing throttles a Linux application,
 // so there is no energy-saving prevention and the title colours are left to the window manager.
 class ZkLinuxUtils : public ZkOSUtils
 {
@@ -15,9 +15,6 @@ public:
     explicit ZkLinuxUtils(QObject* parent = nullptr);
 
     static ZkLinuxUtils* instance();
-
-    // "model name" of the first processor in /proc/cpuinfo text, or "Unknown".
-    static QString _cpuNameFromCpuInfo(const QByteArray& cpuInfo);
 
 private Q_SLOTS:
     void _onPrepareForSleep(bool start);

@@ -4,6 +4,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -84,27 +85,14 @@ TEST(OSUtils, CurrentWindowFollowsItsDestruction)
     EXPECT_EQ(changed.count(), 2);
 }
 
+// The Linux side keeps the base's machine facts: no processor name, no memory, the core count.
 TEST(OSUtils, LinuxFacts)
 {
-    struct Case {
-        const char* name;
-        QByteArray text;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"first processor", "processor\t: 0\nvendor_id\t: X\nmodel name\t: Some  CPU @ 2.00GHz\n\nprocessor\t: 1\nmodel name\t: Other\n",
-         "Some CPU @ 2.00GHz"},
-        {"no model name (some ARM kernels)", "processor\t: 0\nBogoMIPS\t: 50.00\n", "Unknown"},
-        {"empty model name", "model name\t:   \n", "Unknown"},
-        {"empty file", "", "Unknown"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ZkLinuxUtils::_cpuNameFromCpuInfo(c.text), QString::fromLatin1(c.expected)) << c.name;
-
     ZkOSUtils* utils = ZkOSUtils::instance();
     EXPECT_EQ(ZkOSUtils::qmlSingleton(nullptr, nullptr), utils);
-    EXPECT_GT(utils->physicalMemory(), 0);
-    EXPECT_GT(utils->cpuCores(), 0);
+    EXPECT_EQ(utils->cpuName(), QStringLiteral("Unknown"));
+    EXPECT_EQ(utils->physicalMemory(), 0);
+    EXPECT_EQ(utils->cpuCores(), QThread::idealThreadCount());
     EXPECT_FALSE(utils->hasEnergyEfficiencyFeatures());
     EXPECT_TRUE(utils->isAwake());
 }
