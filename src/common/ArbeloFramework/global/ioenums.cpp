@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <cstring>
+#include <limits>
+
+#include <locale.h>
+#include <stdlib.h>
 
 #include "ruvidevi_internal.h"
 
@@ -23,7 +26,12 @@ int leadingInteger(const QString& text)
 
 double leadingDouble(const QString& text)
 {
-    return std::strtod(text.toUtf8().constData(), nullptr);
+    // What atof gives in the C locale: a full stop before the decimals whatever the user's locale,
+    // which the application object puts in force (under a decimal-comma locale atof reads "1.5"
+    // as 1). Only a process out of memory has no C locale object.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const QByteArray utf8 = text.toUtf8();
+    return cLocale ? strtod_l(utf8.constData(), nullptr, cLocale) : std::strtod(utf8.constData(), nullptr);
 }
 
 template <typename T>
@@ -165,7 +173,10 @@ QVariant IOValueType::convertQVariantToType(const QVariant& value, IOValueType::
     QVariant result;
     bool success = true;
     const int sourceType = value.isValid() ? value.typeId() : QMetaType::UnknownType;
-    const bool isNull = value.isNull();
+    // A null source holds no value at all: a variant that holds a value of some type, even an empty
+    // or null one (a text variant made from its type alone, which Qt counts as null), follows the
+    // rule of that type.
+    const bool isNull = !value.isValid();
 
     switch (type) {
     case INTEGER:

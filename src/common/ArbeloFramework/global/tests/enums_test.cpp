@@ -1,8 +1,14 @@
 // Shared enums: IO kinds and value types with the value conversion, document, application and
 // timeline enums.
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
 
 #include "global/arbeloenums.h"
 #include "global/ioenums.h"
@@ -12,6 +18,36 @@ QVariant convert(const QVariant& value, IOValueType::Value type, bool* ok)
 {
     return IOValueType::instance()->convertQVariantToType(value, type, ok);
 }
+
+// Puts a German locale (a decimal comma) in force for numbers while it lives, as the application
+// object does with a user's environment; the locale is compiled into a temporary folder when the
+// system has none installed. inForce() is false when there is no way to have one.
+class DecimalCommaLocale
+{
+public:
+    DecimalCommaLocale()
+        : _saved(std::setlocale(LC_NUMERIC, nullptr))
+    {
+        _inForce = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+        QTemporaryDir folder;
+        if (!_inForce && folder.isValid()) {
+            QProcess::execute(QStringLiteral("localedef"), {"-i", "de_DE", "-f", "UTF-8", folder.filePath("de_DE.UTF-8")});
+            qputenv("LOCPATH", folder.path().toLocal8Bit());
+            _inForce = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+            qunsetenv("LOCPATH");
+        }
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_NUMERIC, _saved.c_str()); }
+    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
+    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+
+    bool inForce() const { return _inForce; }
+
+private:
+    std::string _saved;
+    bool _inForce = false;
+};
+
 } // namespace
 
 TEST(IOValueTypeNames, KeysLabelsAndLibraryTypes)
@@ -82,6 +118,14 @@ TEST(IOValueTypeConversion, FollowsTheAgentNetworkRules)
         {"hexadecimal text to data", "0aFF", IOValueType::DATA, QByteArray("\x0a\xff", 2), true, nullptr},
         {"odd text to data", "abc", IOValueType::DATA, QByteArray("abc\0", 4), true, "is not a valid hexadecimal-encoded string"},
         {"empty text to data", "", IOValueType::DATA, QByteArray(1, '\0'), true, "is not a valid hexadecimal-encoded string"},
+        {"null text to data", QString(), IOValueType::DATA, QByteArray(1, '\0'), true, "is not a valid hexadecimal-encoded string"},
+        // a text made from its type alone is a text, not a null source
+        {"typed empty text to data", QVariant(QMetaType::fromType<QString>()), IOValueType::DATA, QByteArray(1, '\0'), true,
+         "is not a valid hexadecimal-encoded string"},
+        {"typed empty text to string", QVariant(QMetaType::fromType<QString>()), IOValueType::STRING, QString(), true, nullptr},
+        {"no value to data", QVariant(), IOValueType::DATA, QVariant(), true, nullptr},
+        {"no value to string", QVariant(), IOValueType::STRING, QVariant(), true, nullptr},
+        {"no value to bool", QVariant(), IOValueType::BOOL, false, true, nullptr},
         {"bool to data", true, IOValueType::DATA, QByteArray(1, '\1'), true, nullptr},
         {"int to data", fortyTwo, IOValueType::DATA, QByteArray(reinterpret_cast<const char*>(&fortyTwo), 4), true, nullptr},
         {"unterminated bytes to string", QByteArray("hi"), IOValueType::STRING, QVariant(), false,
@@ -105,6 +149,27 @@ TEST(IOValueTypeConversion, FollowsTheAgentNetworkRules)
         } else {
             EXPECT_FALSE(result.isValid());
         }
+    }
+}
+
+// Texts carry decimals after a full stop whatever the user's locale: under a decimal-comma
+// locale "1.5" is still one and a half, and "2,5" reads as 2, its leading number.
+TEST(IOValueTypeConversion, DecimalsIgnoreTheUserLocale)
+{
+    DecimalCommaLocale locale;
+    if (!locale.inForce())
+        GTEST_SKIP() << "no decimal-comma locale: neither de_DE.UTF-8 installed nor localedef able to make it";
+    ASSERT_EQ(std::strtod("1.5", nullptr), 1.0); // the locale is in force
+    const struct
+    {
+        const char* text;
+        double expected;
+    } cases[] = {{"1.5", 1.5}, {"  -2.25e1x", -22.5}, {"2,5", 2.0}, {"abc", 0.0}};
+    for (const auto& c : cases) {
+        bool ok = false;
+        const QVariant result = convert(QString::fromLatin1(c.text), IOValueType::DOUBLE, &ok);
+        EXPECT_TRUE(ok) << c.text;
+        EXPECT_EQ(result, QVariant(c.expected)) << c.text;
     }
 }
 
