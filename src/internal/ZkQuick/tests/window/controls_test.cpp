@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "window_scene.h"
 
@@ -192,12 +193,14 @@ TEST(Controls, TextInputs)
         ZkScrollableTextField { id: scrolling; y: 200; hoveredBackgroundColor: "#336699" })");
     ASSERT_TRUE(scene.window);
     // each state's border follows the background of that state
-    EXPECT_EQ(scene.color("field.focusedBorderColor"), QStringLiteral("#ffffffff"));
-    EXPECT_EQ(scene.color("scrolling.hoveredBorderColor"), QStringLiteral("#ff336699"));
     scene.eval("field.hoveredBackgroundColor = '#112233'; area.disabledBackgroundColor = '#445566'");
-    EXPECT_EQ(scene.color("field.hoveredBorderColor"), QStringLiteral("#ff112233"));
-    EXPECT_EQ(scene.color("area.disabledBorderColor"), QStringLiteral("#ff445566"));
-    EXPECT_EQ(scene.color("area.focusedBorderColor"), QStringLiteral("#ffffffff"));
+    const std::pair<const char*, const char*> borders[] = {
+        {"field.focusedBorderColor", "#ffffffff"},     {"field.hoveredBorderColor", "#ff112233"},
+        {"scrolling.hoveredBorderColor", "#ff336699"}, {"area.disabledBorderColor", "#ff445566"},
+        {"area.focusedBorderColor", "#ffffffff"},
+    };
+    for (const auto& [js, expected] : borders)
+        EXPECT_EQ(scene.color(js), QString::fromLatin1(expected)) << js;
     scene.eval("field.forceActiveFocus(Qt.TabFocusReason)");
     EXPECT_EQ(scene.eval("field.selectedText").toString(), QStringLiteral("select me"));
     EXPECT_FALSE(scene.eval("field.edited").toBool());
