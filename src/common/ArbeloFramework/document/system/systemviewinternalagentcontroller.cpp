@@ -1,5 +1,7 @@
 #include "document/system/systemviewinternalagentcontroller.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -354,10 +356,25 @@ SystemViewInternalAgentController::LocalProcess SystemViewInternalAgentControlle
     const QString program = wanted.isEmpty() ? QString() : QFileInfo(wanted.first()).canonicalFilePath();
     if (program.isEmpty())
         return {};
+    // The same copy: the same arguments, security options aside (a copy started without them is
+    // the one an editor connected with security cannot see). Another copy of the agent, with
+    // other arguments (other topics, say), may run beside it.
     const auto identity = [](const QStringList& words) {
-        return QStringList{optionValue(words, Config::OPTION_NAME, Config::OPTION_NAME_SHORT),
-                           optionValue(words, Config::OPTION_PORT, Config::OPTION_PORT_SHORT),
-                           optionValue(words, Config::OPTION_DEVICE, Config::OPTION_DEVICE_SHORT)};
+        const QStringList security{Config::OPTION_PRIVATE_CERTIFICATE, Config::OPTION_PRIVATE_CERTIFICATE_SHORT,
+                                   Config::OPTION_PUBLIC_CERTIFICATES, Config::OPTION_PUBLIC_CERTIFICATES_SHORT};
+        QStringList arguments;
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            const QString& word = words.at(i);
+            if (security.contains(word)) {
+                ++i; // and its value
+                continue;
+            }
+            if (std::any_of(security.cbegin(), security.cend(),
+                            [&](const QString& option) { return word.startsWith(option + QLatin1Char('=')); }))
+                continue;
+            arguments << word;
+        }
+        return arguments;
     };
     const QStringList wantedIdentity = identity(wanted);
     const qint64 self = QCoreApplication::applicationPid();
