@@ -33,7 +33,7 @@ bool s_is_private_channel(const char *channel) { return strcmp(channel, OMB_PRIV
 std::string s_format(const char *format, va_list args)
 {
     char buffer[4096] = {0};
-    vsnprintf(buffer, 4095, format, args); // at most 4094 characters are kept
+    omb_c_vsnprintf(buffer, 4095, format, args); // at most 4094 characters are kept
     buffer[4094] = '\0';
     return buffer;
 }

@@ -54,7 +54,7 @@ omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *e
                 constraint->low = atoi(zrex_hit(rex, 1));
             } else if (type == OMB_DOUBLE_T) {
                 make(kinds[k]);
-                constraint->low = atof(zrex_hit(rex, 1));
+                constraint->low = omb_text_to_double(zrex_hit(rex, 1));
             } else
                 *error = s_error(not_allowed[k]);
             zrex_destroy(&rex);
@@ -75,8 +75,8 @@ omb_constraint_t *model_parse_constraint(omb_io_value_type_t type, const char *e
             }
         } else if (type == OMB_DOUBLE_T) {
             make(OMB_CONSTRAINT_RANGE);
-            constraint->low = atof(zrex_hit(rex, 1));
-            constraint->high = atof(zrex_hit(rex, 3));
+            constraint->low = omb_text_to_double(zrex_hit(rex, 1));
+            constraint->high = omb_text_to_double(zrex_hit(rex, 3));
         } else
             *error = s_error("range constraint is allowed on integer and double IOPs only");
         zrex_destroy(&rex);
@@ -205,7 +205,7 @@ bool model_check_constraint(ombagent_t *agent, omb_io_t *io, omb_io_value_type_t
                 break;
             }
             case OMB_DOUBLE_T: memcpy(&candidate, value, sizeof(double)); break;
-            case OMB_STRING_T: candidate = atof(s_bounded_text(value, size).c_str()); break;
+            case OMB_STRING_T: candidate = omb_text_to_double(s_bounded_text(value, size).c_str()); break;
             case OMB_BOOL_T: candidate = *static_cast<const unsigned char *>(value); break;
             case OMB_DATA_T:
                 if (size != sizeof(double))
@@ -240,7 +240,7 @@ bool model_check_constraint(ombagent_t *agent, omb_io_t *io, omb_io_value_type_t
         case OMB_DOUBLE_T: {
             double d;
             memcpy(&d, value, sizeof(double));
-            snprintf(number, sizeof(number), "%f", d);
+            omb_c_snprintf(number, sizeof(number), "%f", d);
             candidate = number;
             break;
         }

@@ -76,12 +76,7 @@ char *omb_json_strdup(const char *text)
 
 // Numbers are read in the "C" locale whatever the program's locale is: JSON writes a full
 // stop, while a program that set, say, a German LC_NUMERIC would expect a comma.
-locale_t omb_json_c_locale(void)
-{
-    static locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
-    omb_ASSERT_ALLOC(c_locale); // fails only when memory is exhausted
-    return c_locale;
-}
+locale_t omb_json_c_locale(void) { return omb_c_locale(); }
 
 /* ------------------------------------------------------------------------------------------
  * Building a tree from yajl's events
@@ -305,7 +300,7 @@ omb_json_node_t *omb_json_node_parse_from_str2(const char *format, ...)
     char content[4096] = {0};
     va_list args;
     va_start(args, format);
-    int length = vsnprintf(content, 4095, format, args);
+    int length = omb_c_vsnprintf(content, 4095, format, args);
     va_end(args);
     if (length < 0 || length > 4094) {
         OMB_JSON_ERROR("omb_json_node_parse_from_str2",

@@ -191,12 +191,12 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
         // The text cut to the longest line allowed: the buffer holds what the text needs, so that
         // any setting (SIZE_MAX too) works and costs no more than the line itself.
         va_copy(copy, args);
-        const int needed = vsnprintf(nullptr, 0, format, copy);
+        const int needed = omb_c_vsnprintf(nullptr, 0, format, copy);
         va_end(copy);
         const size_t max_len = std::min(ctx->log_file_max_line_length, needed > 0 ? static_cast<size_t>(needed) : 0);
         std::vector<char> raw(max_len + 1, '\0');
         va_copy(copy, args);
-        vsnprintf(raw.data(), max_len + 1, format, copy);
+        omb_c_vsnprintf(raw.data(), max_len + 1, format, copy);
         va_end(copy);
         // One line each in the file and on the stream, whoever wrote the text.
         const std::string escaped = s_escaped(raw.data(), true);
@@ -239,7 +239,7 @@ void s_sink(const char *agent_name, omb_log_level_t level, const char *function,
     if (ctx->use_syslog || console_on) {
         char raw[OMB_MAX_LOG_LINE_LENGTH];
         va_copy(copy, args);
-        vsnprintf(raw, sizeof(raw), format, copy);
+        omb_c_vsnprintf(raw, sizeof(raw), format, copy);
         va_end(copy);
         // Line feeds stay, but not those of a peer's text: it could forge whole lines.
         const std::string escaped = s_escaped(raw, s_peer_text_depth > 0);
@@ -346,7 +346,7 @@ void omb_log(omb_log_level_t level, const char *function, const char *format, ..
     char message[OMB_MAX_LOG_LINE_LENGTH];
     va_list args;
     va_start(args, format);
-    vsnprintf(message, OMB_MAX_LOG_LINE_LENGTH - 1, format, args);
+    omb_c_vsnprintf(message, OMB_MAX_LOG_LINE_LENGTH - 1, format, args);
     va_end(args);
     ombagent_t *agent = __atomic_load_n(&core_agent, __ATOMIC_ACQUIRE);
     if (agent)
@@ -374,7 +374,7 @@ void ombagent_log(omb_log_level_t level, const char *function, ombagent_t *agent
     char message[OMB_MAX_LOG_LINE_LENGTH];
     va_list args;
     va_start(args, format);
-    vsnprintf(message, OMB_MAX_LOG_LINE_LENGTH - 1, format, args);
+    omb_c_vsnprintf(message, OMB_MAX_LOG_LINE_LENGTH - 1, format, args);
     va_end(args);
     admin_log(agent, level, function, "%s", message);
 }

@@ -133,7 +133,7 @@ std::string s_format_number(const char *format, ...)
     char buffer[s_number_text_size];
     va_list args;
     va_start(args, format);
-    vsnprintf(buffer, sizeof(buffer), format, args);
+    omb_c_vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
     return buffer;
 }
@@ -299,7 +299,7 @@ bool s_convert_and_store(ombagent_t *agent, omb_io_t *io, const Source &src)
         switch (src.type) {
         case OMB_INTEGER_T: io->value.d = src.i; break;
         case OMB_DOUBLE_T: io->value.d = src.d; break;
-        case OMB_STRING_T: io->value.d = atof(src.c_text().c_str()); break;
+        case OMB_STRING_T: io->value.d = omb_text_to_double(src.c_text().c_str()); break;
         case OMB_BOOL_T: io->value.d = src.b ? 1.0 : 0.0; break;
         case OMB_DATA_T:
             if (src.size != sizeof(double))
@@ -887,7 +887,7 @@ double s_read_as_double(ombagent_t *agent, omb_io_t *io)
         }
         s_READ_LOG(OMB_LOG_WARN, f, "Implicit conversion from string %s to double for %s",
                    io->value.s, io->name);
-        return atof(io->value.s);
+        return omb_text_to_double(io->value.s);
     case OMB_BOOL_T:
         s_READ_LOG(OMB_LOG_WARN, f, "Implicit conversion from bool to double for %s", io->name);
         return static_cast<signed char>(s_bool_byte(io));

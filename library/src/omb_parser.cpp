@@ -39,11 +39,11 @@ void s_write_constraint(omb_json_t *json, const omb_io_t *io)
             snprintf(text, sizeof(text), "[%d, %d]", (int)c->low, (int)c->high);
     } else if (io->value_type == OMB_DOUBLE_T) {
         if (c->type == OMB_CONSTRAINT_MIN)
-            snprintf(text, sizeof(text), "min %f", c->low);
+            omb_c_snprintf(text, sizeof(text), "min %f", c->low);
         else if (c->type == OMB_CONSTRAINT_MAX)
-            snprintf(text, sizeof(text), "max %f", c->low);
+            omb_c_snprintf(text, sizeof(text), "max %f", c->low);
         else if (c->type == OMB_CONSTRAINT_RANGE)
-            snprintf(text, sizeof(text), "[%f, %f]", c->low, c->high);
+            omb_c_snprintf(text, sizeof(text), "[%f, %f]", c->low, c->high);
     }
     if (text[0] == '\0')
         return;

@@ -1,6 +1,8 @@
 // Internal interface shared by the modules of libruvidevi.
 #pragma once
 
+#include <locale.h>
+
 #include "ruvidevi_internal.h"
 #include "ruvidevi_home.h"
 
@@ -51,6 +53,13 @@ char *s_strndup(const char *text, size_t n);     // bounded copy, NULL for NULL
 char *s_strdup(const char *text);                // full copy, NULL for NULL
 void s_free_string(char **text);
 bool model_check_string(const char *text, int64_t max);
+// Numbers and texts are converted in the "C" locale, whatever the program's locale is (the
+// editor sets the user's): "1.5" is one and a half under a decimal-comma locale too, and a double
+// is written with a full stop, as documents and peers read it back. omb_text.cpp.
+locale_t omb_c_locale(void);
+double omb_text_to_double(const char *text);
+int omb_c_snprintf(char *buffer, size_t size, const char *format, ...) OMB_PRINTF(3, 4);
+int omb_c_vsnprintf(char *buffer, size_t size, const char *format, va_list args);
 char *model_string_to_bytes(const char *text);
 
 // ---- core ----------------------------------------------------------------------------------

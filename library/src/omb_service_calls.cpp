@@ -192,7 +192,7 @@ void s_add_arguments(s_log_line &line, const omb_service_arg_t *args, int64_t ti
             line.add(buffer);
             break;
         case OMB_DOUBLE_T:
-            snprintf(buffer, sizeof buffer, " %f", arg->as_double);
+            omb_c_snprintf(buffer, sizeof buffer, " %f", arg->as_double);
             line.add(buffer, strlen(buffer));
             break;
         case OMB_STRING_T:

@@ -2,8 +2,36 @@
 // to bytes.
 #include "omb_private.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+locale_t omb_c_locale(void)
+{
+    static locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    omb_ASSERT_ALLOC(c_locale); // fails only when memory is exhausted
+    return c_locale;
+}
+
+double omb_text_to_double(const char *text) { return strtod_l(text, nullptr, omb_c_locale()); }
+
+int omb_c_vsnprintf(char *buffer, size_t size, const char *format, va_list args)
+{
+    const locale_t previous = uselocale(omb_c_locale());
+    const int written = vsnprintf(buffer, size, format, args);
+    uselocale(previous);
+    return written;
+}
+
+int omb_c_snprintf(char *buffer, size_t size, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int written = omb_c_vsnprintf(buffer, size, format, args);
+    va_end(args);
+    return written;
+}
 
 char *s_strndup(const char *text, size_t n)
 {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -306,19 +307,9 @@ TEST(JsonGenerator, TreesInAndOut)
 TEST(JsonGenerator, NumbersIgnoreTheProgramLocale)
 {
     // A program in a German locale (decimal comma) still reads and writes JSON numbers with a
-    // full stop. The locale is compiled for the test when the system has none installed.
-    char dir_template[] = "/tmp/omb_json_locale_XXXXXX";
-    std::string dir = mkdtemp(dir_template);
-    std::string saved = setlocale(LC_NUMERIC, nullptr);
-    bool found = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    if (!found && std::system(("localedef -i de_DE -f UTF-8 '" + dir +
-                               "/de_DE.UTF-8' >/dev/null 2>&1").c_str()) == 0) {
-        setenv("LOCPATH", dir.c_str(), 1);
-        found = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-        unsetenv("LOCPATH");
-    }
-    std::system(("rm -rf '" + dir + "'").c_str());
-    if (!found)
+    // full stop.
+    std::optional<DecimalCommaLocale> comma(std::in_place);
+    if (!comma->active)
         GTEST_SKIP() << "no German locale available";
     ASSERT_EQ(strtod("2.25", nullptr), 2.0); // the locale is in force
 
@@ -327,7 +318,7 @@ TEST(JsonGenerator, NumbersIgnoreTheProgramLocale)
     std::string text = take(omb_json_dump(json));
     omb_json_destroy(&json);
     omb_json_node_t *tree = omb_json_node_parse_from_str("2.25");
-    setlocale(LC_NUMERIC, saved.c_str());
+    comma.reset();
     EXPECT_EQ(text, "1.5\n");
     ASSERT_NE(tree, nullptr);
     EXPECT_TRUE(omb_json_node_is_double(tree));

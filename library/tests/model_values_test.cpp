@@ -474,6 +474,30 @@ TEST_F(Values, WriteLogShowsDataAsHexadecimalOnDemand)
     EXPECT_NE(log.find("set input d to data 00"), std::string::npos) << log;
 }
 
+// A program in a decimal-comma locale (the editor sets the user's): texts read as doubles, doubles
+// written as texts, constraints and the log lines take a full stop, as documents and peers do.
+TEST_F(Values, NumbersIgnoreTheProgramLocale)
+{
+    DecimalCommaLocale comma;
+    if (!comma.active)
+        GTEST_SKIP() << "no German locale available";
+    ASSERT_EQ(strtod("2.25", nullptr), 2.0); // the locale is in force
+    ombagent_input_create(agent, "d", OMB_DOUBLE_T, nullptr, 0);
+    ombagent_input_create(agent, "s", OMB_STRING_T, nullptr, 0);
+    ConsoleCapture capture(OMB_LOG_DEBUG);
+    ombagent_input_set_string(agent, "d", "1.5");
+    EXPECT_EQ(ombagent_input_double(agent, "d"), 1.5);
+    ombagent_input_set_double(agent, "s", 2.25);
+    char *text = ombagent_input_string(agent, "s");
+    EXPECT_STREQ(text, "2.250000");
+    free(text);
+    EXPECT_EQ(ombagent_input_double(agent, "s"), 2.25);
+    EXPECT_NE(capture.all().find("set input d to double 1.500000"), std::string::npos) << capture.all();
+    ASSERT_EQ(ombagent_input_add_constraint(agent, "d", "min 0.5"), OMB_SUCCESS);
+    ombagent_input_set_string(agent, "d", "0.75");
+    EXPECT_EQ(ombagent_input_double(agent, "d"), 0.75);
+}
+
 TEST(TextHelpers, HexadecimalAndNames)
 {
     struct Hex {

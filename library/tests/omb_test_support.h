@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -158,3 +159,31 @@ inline std::string read_file(const std::string &path)
     fclose(f);
     return text;
 }
+
+// A German numeric locale (decimal comma) in force for the test's scope, compiled for it when the
+// system has none installed; `active` tells whether there was one. The locale in force before
+// comes back at the end of the scope.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() : saved_(setlocale(LC_NUMERIC, nullptr))
+    {
+        active = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+        if (active)
+            return;
+        char dir_template[] = "/tmp/omb_locale_XXXXXX";
+        const std::string dir = mkdtemp(dir_template);
+        if (std::system(("localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1").c_str()) == 0) {
+            setenv("LOCPATH", dir.c_str(), 1);
+            active = setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+            unsetenv("LOCPATH");
+        }
+        std::filesystem::remove_all(dir);
+    }
+    ~DecimalCommaLocale() { setlocale(LC_NUMERIC, saved_.c_str()); }
+    DecimalCommaLocale(const DecimalCommaLocale &) = delete;
+    DecimalCommaLocale &operator=(const DecimalCommaLocale &) = delete;
+    bool active = false;
+
+private:
+    std::string saved_;
+};
