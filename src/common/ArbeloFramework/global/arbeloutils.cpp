@@ -26,11 +26,12 @@
 
 namespace {
 const QUuid ARBELOUTILS_UUID_NAMESPACE(QStringLiteral("1f6d29bf-77c7-5b87-8975-1969aa13e3c0"));
-// Characters a name loses: carriage return, line feed, tab, vertical tab and form feed, and for
-// package elements the package separator's character too.
-constexpr QStringView ARBELOUTILS_NONSPACE_WHITESPACES = u"\r\n\t\v\f";
+// Characters a name loses: the tab and every vertical white space (line feed, vertical tab, form
+// feed, carriage return, next line, line and paragraph separators), and for package elements the
+// package separator's character too.
+constexpr QStringView ARBELOUTILS_NONSPACE_WHITESPACES = u"\r\n\t\v\f\u0085\u2028\u2029";
 const QRegularExpression ARBELOUTILS_HEXADECIMAL(QStringLiteral("^(?:[0-9A-Fa-f]{2})+$"));
-constexpr QStringView ARBELOUTILS_PACKAGE_ELEMENT = u"\r\n\t\v\f:";
+constexpr QStringView ARBELOUTILS_PACKAGE_ELEMENT = u"\r\n\t\v\f\u0085\u2028\u2029:";
 const QByteArray PREFIX_DATA_IMAGE("data:image");
 const QByteArray PREFIX_IMAGE("image");
 const QByteArray PREFIX_BASE64("base64,");

@@ -129,11 +129,18 @@ IO* AgentDefinition::_createIO(IOType::Value kind, const QString& name, IOValueT
         return nullptr;
     }
     const QString cleaned = IO::cleanName(name);
-    // A name that cleans to nothing could never be found again: such an IO is left out.
-    if (cleaned.isEmpty() || index->contains(cleaned))
+    if (cleaned.isEmpty()) {
+        // The editor observes every output of the agents it meets, by name: an output without one
+        // would stop that observation on its assertion.
+        if (kind == IOType::OUTPUT)
+            return nullptr;
+    } else if (index->contains(cleaned)) {
         return nullptr;
+    }
+    // An empty name is never found, so every IO whose name cleans to nothing is kept (unindexed).
     auto* io = new IO(kind, cleaned, valueType);
-    index->insert(cleaned, io);
+    if (!cleaned.isEmpty())
+        index->insert(cleaned, io);
     list->append(io);
     return io;
 }
@@ -142,13 +149,14 @@ Service* AgentDefinition::_createService(const QString& name, const QJsonArray& 
 {
     Q_ASSERT(!name.isEmpty());
     const QString cleaned = ServiceCommon::cleanName(name);
-    if (cleaned.isEmpty() || _servicesByName.contains(cleaned))
+    if (!cleaned.isEmpty() && _servicesByName.contains(cleaned))
         return nullptr;
     auto* service = new Service(cleaned);
     if (!arguments.isEmpty())
         service->loadArgumentsFromJson(arguments, nullptr, QString());
     service->setdescription(description);
-    _servicesByName.insert(cleaned, service);
+    if (!cleaned.isEmpty())
+        _servicesByName.insert(cleaned, service);
     _services.append(service);
     return service;
 }

@@ -107,7 +107,7 @@ void DocumentSingleTextSection::_subcribeToProperty()
     if (property.hasNotifySignal())
         connect(_object, property.notifySignal(), this, slot);
     else
-        qDebug() << "Property" << _propertyName << "of object" << _object
+        qWarning() << "Property" << _propertyName << "of object" << _object
                  << "does not have a notify signal: section will no be updated";
 }
 

@@ -183,10 +183,6 @@ qsizetype ServiceCommon::getArgumentIndex(ServiceArgument* argument) const
 ServiceArgument* ServiceCommon::createArgument(IOValueType::Value valueType, const QString& name, qsizetype index)
 {
     const QString cleaned = ServiceArgument::cleanName(name);
-    if (cleaned.isEmpty()) {
-        qWarning() << "Cannot create an argument without a name in" << _name;
-        return nullptr;
-    }
     if (!IOValueType::typesForClassServiceArgument().contains(valueType)) {
         qWarning() << "Cannot create an argument" << cleaned << "of type" << IOValueType::instance()->enumToString(valueType)
                    << "in" << _name;
@@ -399,10 +395,6 @@ Reply* Service::createReply(const QString& name, const QJsonArray& arguments, qs
                             QList<JsonDocumentError>* errors, const QString& path)
 {
     const QString cleaned = cleanName(name);
-    if (cleaned.isEmpty()) {
-        qWarning() << "Cannot create a reply without a name in" << this->name();
-        return nullptr;
-    }
     Reply* reply = _createCustomReply(cleaned);
     Q_ASSERT(reply);
     if (!arguments.isEmpty())

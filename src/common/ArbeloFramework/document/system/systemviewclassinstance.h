@@ -72,9 +72,6 @@ public:
     // The IO rows start below the content top margin and the IOs top margin.
     static constexpr double IOS_TOP_MARGIN = 8;
     static constexpr double CONTENT_TOP_MARGIN = 62;
-    // Tick of the simulation countdown (the time texts have millisecond resolution; the display
-    // needs no more than a few updates per frame).
-    static constexpr int SIMULATION_TIMER_INTERVAL_MS = 10;
     static constexpr int DEFAULT_SIMULATION_DURATION_MS = 5000;
 
     // Keys of the instance's JSON (systemviewclassinstance_json.cpp).

@@ -116,10 +116,8 @@ void SystemViewClassInstance::_onTriggerIn()
     if (!_triggerIn->isLinkedToDescendant() || !_triggerOut->isLinkedToDescendant()) {
         _elapsedTimer.start();
         if (!_simulationTimer) {
+            // No interval: the countdown ticks on every pass of the event loop.
             _simulationTimer = std::make_unique<QTimer>();
-            // Without an interval the timer would fire on every pass of the event loop and keep
-            // the GUI thread busy for the whole run.
-            _simulationTimer->setInterval(SIMULATION_TIMER_INTERVAL_MS);
             connect(_simulationTimer.get(), &QTimer::timeout, this,
                     &SystemViewClassInstance::_onSimulationTimerTimeout);
         }

@@ -84,10 +84,9 @@ QJsonObject SystemViewClassInstance::exportToJsonObject(bool withChildren) const
         const QStringList secretOptions = _controller ? _controller->secretOptions() : QStringList();
         QJsonArray instances;
         for (EncounteredAgentsOnHost* record : std::as_const(records)) {
-            const bool attached = record->isAttachedToArbelo();
-            // The attached record's host is the editor's machine, which may not be known yet.
-            if (!record->host() && !attached)
+            if (!record->host())
                 continue;
+            const bool attached = record->isAttachedToArbelo();
             QStringList written;
             for (EncounteredAgentInfo* info : record->agents()) {
                 if (!info)

@@ -25,13 +25,16 @@ TEST(AgentDefinitions, LenientReading)
         "inputs":[{"name":"a","type":"INTEGER"},{"name":"a","type":"DOUBLE"},{"name":"l","type":"integer"},
                   {"name":"u","type":"UNKNOWN"},{"name":"m"},{"name":"","type":"BOOL"},{"name":"\t","type":"BOOL"},
                   {"name":"im","type":"IMPULSION"},{"name":"t\tab","type":"STRING"},7],
-        "outputs":[{"name":"a","type":"DATA"}],
-        "attributes":[{"name":"imp","type":"IMPULSION"},{"name":"b","type":"BOOL"}]
+        "outputs":[{"name":"a","type":"DATA"},{"name":"\n","type":"DATA"}],
+        "attributes":[{"name":"imp","type":"IMPULSION"},{"name":"b","type":"BOOL"},{"name":"\r","type":"BOOL"},
+                      {"name":"\f","type":"STRING"}]
     })"));
     EXPECT_EQ(definition.family(), "camera");
-    EXPECT_EQ(definitionNames(definition.inputs()), QStringList({"a:INTEGER", "im:IMPULSION", "tab:STRING"}));
+    // A name that cleans to nothing is kept empty, each time (no lookup finds it), but for an
+    // output: the editor observes the outputs by name.
+    EXPECT_EQ(definitionNames(definition.inputs()), QStringList({"a:INTEGER", ":BOOL", "im:IMPULSION", "tab:STRING"}));
     EXPECT_EQ(definitionNames(definition.outputs()), QStringList({"a:DATA"}));
-    EXPECT_EQ(definitionNames(definition.attributes()), QStringList({"b:BOOL"}));
+    EXPECT_EQ(definitionNames(definition.attributes()), QStringList({"b:BOOL", ":BOOL", ":STRING"}));
     EXPECT_EQ(definition.getInput("t\tab"), nullptr);
     EXPECT_EQ(definition.getInput("tab")->name(), "tab");
     EXPECT_EQ(definition.getIO(IOType::OUTPUT, "a")->valueType(), IOValueType::DATA);
@@ -45,23 +48,29 @@ TEST(AgentDefinitions, ServicesAndReplies)
     AgentDefinition definition;
     definition.loadFrom(object(R"({"services":[
         {"name":"s1","description":"d","arguments":[{"name":"x","type":"INTEGER"},{"name":"y","type":"bad"}],
-         "replies":[{"name":"r","arguments":[{"name":"z","type":"BOOL"}],"description":"rd"},{"name":"r"},{"name":""},3]},
+         "replies":[{"name":"r","arguments":[{"name":"z","type":"BOOL"}],"description":"rd"},{"name":"r"},{"name":""},3,
+                    {"name":"\t","description":"unnamed"}]},
         {"name":"s1","replies":[{"name":"other"}]},
         {"name":"s\t2","replies":[{"name":"lost"}]},
         {"name":""}, 4,
+        {"name":"\n","description":"first","replies":[{"name":"lost"}]},
+        {"name":"\r","description":"second"},
         {"name":"s3","replies":[{"name":"r"}]}
     ]})"));
     QStringList names;
     for (Service* service : definition.services())
-        names.append(service->name());
-    EXPECT_EQ(names, QStringList({"s1", "s2", "s3"}));
+        names.append(service->name() + ":" + service->description() + ":"
+                     + QString::number(service->repliesList().size()));
+    // Names that clean to nothing give services without name, none of them indexed nor given replies.
+    EXPECT_EQ(names, QStringList({"s1:d:3", "s2::0", ":first:0", ":second:0", "s3::1"}));
     Service* s1 = definition.getService("s1");
     ASSERT_TRUE(s1);
-    EXPECT_EQ(s1->description(), "d");
     EXPECT_EQ(s1->argumentsCount(), 1);
-    ASSERT_EQ(s1->repliesList().size(), 2);
+    ASSERT_EQ(s1->repliesList().size(), 3);
     EXPECT_EQ(s1->repliesList().at(0)->description(), "rd");
     EXPECT_EQ(s1->repliesList().at(0)->argumentsCount(), 1);
+    EXPECT_EQ(s1->repliesList().at(2)->name(), "");
+    EXPECT_EQ(s1->repliesList().at(2)->description(), "unnamed");
     EXPECT_EQ(definition.getService("s2")->repliesList().size(), 0);
     EXPECT_EQ(definition.getReply("r"), s1->repliesList().at(0));
     EXPECT_EQ(definition.getReply("other"), nullptr);

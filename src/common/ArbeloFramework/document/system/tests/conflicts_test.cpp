@@ -124,6 +124,25 @@ TEST(ClassConflicts, DescriptionsCompareAsPlainText)
     EXPECT_EQ(one.list.first()->textFromClass(), a->description()); // rich text as stored
 }
 
+TEST(ClassConflicts, AgentReplyWithoutNameMatchesNothing)
+{
+    Library library;
+    const char* definition = R"({"class":"C","services":[{"name":"s","replies":[{"name":"r"}]}]})";
+    auto thisClass = conflictsClass(library, definition);
+    auto agentClass = conflictsClass(library, definition);
+    Service* agentService = agentClass->getService("s");
+    ASSERT_TRUE(agentService);
+    ASSERT_TRUE(agentService->createReply("\t", {}, -1, nullptr, {}));
+    ConflictList conflicts{thisClass->computeConflictsWith(agentClass.get())};
+    ASSERT_EQ(conflicts.list.size(), 1) << LibraryModelTest::text(conflictsSummary(conflicts.list));
+    auto* reply = qobject_cast<ReplyConflict*>(conflicts.list.first());
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->originalParentService(), thisClass->getService("s"));
+    EXPECT_EQ(reply->originalReply(), nullptr);
+    ASSERT_TRUE(reply->divergentReply());
+    EXPECT_EQ(reply->divergentReply()->name(), "");
+}
+
 TEST(Conflicts, ReferencesAndOwnership)
 {
     auto* original = new IO(IOType::INPUT, "x", IOValueType::BOOL);

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include "document/jsondocumenterror.h"
@@ -107,6 +108,40 @@ public:
 private:
     QList<IO*> _ios[3];
     QList<Service*> _services;
+};
+
+// The log lines of one level written while it lives (on the GUI thread).
+class LogLines
+{
+public:
+    explicit LogLines(QtMsgType level)
+    {
+        s_level() = level;
+        s_lines().clear();
+        _previous = qInstallMessageHandler(&LogLines::_handler);
+    }
+    ~LogLines() { qInstallMessageHandler(_previous); }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+    QStringList lines() const { return s_lines(); }
+
+private:
+    static void _handler(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == s_level())
+            s_lines().append(message);
+    }
+    static QtMsgType& s_level()
+    {
+        static QtMsgType level = QtWarningMsg;
+        return level;
+    }
+    static QStringList& s_lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    QtMessageHandler _previous = nullptr;
 };
 
 } // namespace LibraryModelTest

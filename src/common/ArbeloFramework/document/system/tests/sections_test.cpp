@@ -88,9 +88,12 @@ TEST(DocumentSections, PropertyWithoutNotifySignal)
 {
     LibraryModelTest::ListClass owner;
     NoNotify object;
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("does not have a notify signal: section will no be updated"));
+    LibraryModelTest::LogLines warnings(QtWarningMsg);
     DocumentSingleTextSection section("fixed", &owner, &object, "text");
     EXPECT_EQ(section.count(), 1); // the construction-time state stays
+    ASSERT_EQ(warnings.lines().size(), 1);
+    EXPECT_TRUE(warnings.lines().first().startsWith("Property \"text\" of object"));
+    EXPECT_TRUE(warnings.lines().first().endsWith("does not have a notify signal: section will no be updated"));
 }
 
 TEST(DocumentSections, ListFollowsItsModel)

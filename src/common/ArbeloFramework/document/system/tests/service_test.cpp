@@ -145,12 +145,24 @@ TEST(Services, CreationPositionsAndRefusals)
     EXPECT_EQ(service.getArgumentIndex(service.getArgument("a")), 0);
     EXPECT_EQ(service.getArgumentIndex(service.getArgument("c")), 2);
     EXPECT_EQ(service.createArgument(IOValueType::STRING, "a", -1), nullptr);
-    EXPECT_EQ(service.createArgument(IOValueType::STRING, "\t", -1), nullptr);
     EXPECT_EQ(service.createArgument(IOValueType::IMPULSION, "z", -1), nullptr);
     EXPECT_EQ(service.createArgument(IOValueType::UNKNOWN, "z", -1), nullptr);
-    EXPECT_EQ(service.createReply("\n", {}, -1, nullptr, {}), nullptr);
     EXPECT_EQ(service.argumentsCount(), 3);
+    // A name that cleans to nothing gives an argument or a reply without name, each time: an
+    // empty name is taken by nothing, and no lookup finds it.
+    for (const char* name : {"\t", "\r\n"}) {
+        ServiceArgument* argument = service.createArgument(IOValueType::STRING, name, 0);
+        ASSERT_TRUE(argument) << name;
+        EXPECT_EQ(argument->name(), "");
+        EXPECT_EQ(service.getArgumentIndex(argument), 0);
+        Reply* reply = service.createReply(name, {}, -1, nullptr, {});
+        ASSERT_TRUE(reply) << name;
+        EXPECT_EQ(reply->name(), "");
+    }
+    EXPECT_EQ(service.argumentsCount(), 5);
+    EXPECT_EQ(service.repliesList().size(), 2);
     EXPECT_EQ(service.getArgument(""), nullptr);
+    EXPECT_EQ(service.getReply(""), nullptr);
 }
 
 TEST(Services, RecomputeConflictsTravelsUp)

@@ -230,16 +230,24 @@ TEST_F(ClassInstanceJson, AgentCopiesAreWrittenByHostWithTheEditorsOwnFirst)
     EncounteredAgentsOnHost* own = instance->getOrCreateEncounteredAgentsOnHostAttachedToArbelo();
     instance->createEncounteredAgentInfo(own, "\"/opt/agents/probe\" --name probe --port 5670 --device lo --verbose");
 
-    const QJsonArray entries = instance->exportToJsonObject(false).value("agent").toObject().value("instances").toArray();
-    QStringList summary;
-    for (const QJsonValue& entry : entries) {
-        const QJsonObject e = entry.toObject();
-        summary.append(e.value("isAttachedToArbelo").toBool()
-                           ? "own:" + e.value("commandLineCustomArguments").toString()
-                           : e.value("hostname").toString() + ":" + e.value("commandLine").toString());
-    }
-    EXPECT_EQ(summary, QStringList({"own:--verbose", "alpha:probe --name probe", "alpha:probe --port 5670 --name probe",
-                                    "Beta:probe --name probe"}));
+    const auto summary = [instance] {
+        QStringList lines;
+        for (const QJsonValue& entry :
+             instance->exportToJsonObject(false).value("agent").toObject().value("instances").toArray()) {
+            const QJsonObject e = entry.toObject();
+            lines.append(e.value("isAttachedToArbelo").toBool()
+                             ? "own:" + e.value("commandLineCustomArguments").toString()
+                             : e.value("hostname").toString() + ":" + e.value("commandLine").toString());
+        }
+        return lines;
+    };
+    const QStringList placed = {"alpha:probe --name probe", "alpha:probe --port 5670 --name probe",
+                                "Beta:probe --name probe"};
+    // A record without host is skipped, the editor's own too until it is bound to the document's
+    // host of the editor's machine.
+    EXPECT_EQ(summary(), placed);
+    instance->updateEncounteredAgentsOnHostAttachedToArbeloBackrefs(&document);
+    EXPECT_EQ(summary(), QStringList({"own:--verbose"}) + placed);
 }
 
 TEST_F(ClassInstanceJson, ProblemsAreReportedAndTheRestIsRead)
@@ -377,6 +385,7 @@ TEST_F(ClassInstanceJson, CopiesOfAShippedAgent)
         {"isAttachedToArbelo":true,"commandLineCustomArguments":"--verbose"},
         {"isAttachedToArbelo":false,"commandLine":"/usr/bin/probe --verbose","ip":"127.0.0.2","hostname":"bench"}]}})"),
                                  &errors, "p");
+    instance->updateEncounteredAgentsOnHostBackrefs(&document); // as a document binds what it read
     EXPECT_TRUE(errors.isEmpty()) << text(messages(errors));
     EXPECT_EQ(controller->attached, 0);
     EncounteredAgentsOnHost* own = instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
@@ -440,6 +449,7 @@ TEST_F(ClassInstanceJson, SecretOptionsOfCopiesStayOutOfWhatIsWritten)
         {"uuid":"c2","isAttachedToArbelo":true,"commandLineCustomArguments":"--api-key=k3y -s pw2"},
         {"uuid":"c3","isAttachedToArbelo":true,"commandLineCustomArguments":"--password ****"}]}})";
     instance->initFromJsonObject(json(older), &errors, "p");
+    instance->updateEncounteredAgentsOnHostBackrefs(&document);
     ASSERT_TRUE(errors.isEmpty()) << text(messages(errors));
     EXPECT_TRUE(lineOf(instance, "c1").contains("--cassandra_password \"hunter 2\"")) << lineOf(instance, "c1").toStdString();
     EXPECT_TRUE(lineOf(instance, "c2").contains("--api-key=k3y")) << lineOf(instance, "c2").toStdString();
@@ -490,6 +500,7 @@ TEST_F(ClassInstanceJson, SecretOptionsComeBackFromTheCredentialStore)
         instance->initFromJsonObject(json(R"({"agent":{"instances":[
             {"uuid":"k1","isAttachedToArbelo":true,"commandLineCustomArguments":"--cassandra_password \"hunter 2\""}]}})"),
                                      &errors, "p");
+        instance->updateEncounteredAgentsOnHostBackrefs(&document);
         ASSERT_TRUE(written.wait(10000) || !written.isEmpty());
         EXPECT_TRUE(written.first().at(1).toBool()) << "the credential store took the values";
         const QJsonObject saved = instance->exportToJsonObject(false);

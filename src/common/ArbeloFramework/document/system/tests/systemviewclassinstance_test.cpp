@@ -563,8 +563,22 @@ TEST(SystemViewClassInstanceSimulation, ARunChainsTheContextToTheOutputTrigger)
     const SystemSimulationContext handed = instance->triggerOut()->currentSimulationContext();
     EXPECT_EQ(handed.uuid(), context.uuid());
     EXPECT_EQ(logTexts(handed).mid(1), QStringList({"Task sensor started", "Task sensor finished"}));
-    // The countdown ticks at the timer's interval, not on every pass of the event loop.
-    EXPECT_LE(countdown.count(), 30 / SystemViewClassInstance::SIMULATION_TIMER_INTERVAL_MS + 4);
+    EXPECT_GE(countdown.count(), 1);
+}
+
+TEST(SystemViewClassInstanceSimulation, TheCountdownTicksOnEveryPassOfTheEventLoop)
+{
+    TriggerFixture fixture;
+    SystemViewClassInstance* instance = fixture.instance.get();
+    instance->setsimulationDuration(0);
+    QSignalSpy written(instance->triggerOut(), &SystemViewBaseIO::written);
+    instance->triggerIn()->write();
+    EXPECT_EQ(written.count(), 0);
+    // The next pass ticks, whatever the time since the start: a run of no duration ends there.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(written.count(), 1);
+    EXPECT_TRUE(instance->simulationCountdownStr() == "00:00:00.000" || instance->simulationCountdownStr().isEmpty());
+    EXPECT_TRUE(logTexts(instance->triggerOut()->currentSimulationContext()).contains("Task sensor finished"));
 }
 
 TEST(SystemViewClassInstanceSimulation, BlockedOutputAndDescendants)
