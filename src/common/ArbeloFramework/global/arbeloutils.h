@@ -163,8 +163,7 @@ public:
     static bool hasUnknownSecrets(const QString& commandLine, const QStringList& extraSecretOptions = QStringList());
 
     // Painting of view exports. Whether gradients may be painted is kept per thread: an export
-    // allows them on the thread that renders it (GradientPermission), and exports rendering at
-    // the same time on other threads are not affected.
+    // sets it for its drawing (GradientPermission), which gives back the previous value at its end.
     static bool canPaintGradients();
     static void setCanPaintGradients(bool value);
     class GradientPermission

@@ -605,7 +605,8 @@ bool SystemViewBaseInstance::_setBound(bool width, bool minimum, double value)
         if (!std::isnan(other) && (minimum ? !(other > value) : !(other < value)))
             value = other;
     }
-    if (sameOrBothNaN(value, bound))
+    // NaN is never equal to itself: a bound set again to "no bound" is announced.
+    if (fuzzyEqual(value, bound))
         return false;
     bound = value;
     const bool changed = _checkExtent(width);
@@ -716,7 +717,7 @@ bool SystemViewBaseInstance::_setGeometry(double x, double y, double width, doub
                                                     &SystemViewBaseInstance::heightChanged};
     bool moves[4];
     for (int i = 0; i < 4; ++i) {
-        moves[i] = !sameOrBothNaN(values[i], *fields[i]);
+        moves[i] = !fuzzyEqual(values[i], *fields[i]); // NaN over NaN moves too
         if (moves[i])
             *fields[i] = values[i];
     }

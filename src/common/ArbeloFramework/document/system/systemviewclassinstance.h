@@ -52,7 +52,6 @@ class SystemViewClassInstance : public SystemViewBaseResizableGroupWithImplicitI
     Q_PROPERTY(AbstractZkCustomItemListModel* runningAgentsInfo READ runningAgentsInfoModel CONSTANT)
     Q_PROPERTY(bool hasConflictingAgents READ hasConflictingAgents NOTIFY hasConflictingAgentsChanged)
     Q_PROPERTY(qsizetype numberOfRunningInstances READ numberOfRunningInstances NOTIFY numberOfRunningInstancesChanged)
-    Q_PROPERTY(qsizetype numberOfRunningCopies READ numberOfRunningCopies NOTIFY numberOfRunningInstancesChanged)
     Q_PROPERTY(bool isMuted READ isMuted NOTIFY isMutedChanged)
     Q_PROPERTY(SystemViewTriggerIO* triggerIn READ triggerIn NOTIFY triggerInChanged)
     Q_PROPERTY(SystemViewTriggerIO* triggerOut READ triggerOut NOTIFY triggerOutChanged)
@@ -233,8 +232,6 @@ public:
 
     // Running agents.
     qsizetype numberOfRunningInstances() const { return _runningAgentsInfo.count(); }
-    // The running agents that are copies of this agent: a recorder replaying it is none.
-    qsizetype numberOfRunningCopies() const;
     bool agentIsRunning() const { return !_runningAgentsInfo.isEmpty(); }
     RunningAgentInfo* createRunningAgentInfo(Peer* peer, Host* host, const QString& agentUuid,
                                              const QString& agentName, const QJsonObject& definition,

@@ -61,6 +61,16 @@ ClassRows classRows(const SystemViewClassInstance* instance)
         return {group->contentTopMargin() + group->iosTopMargin(), group->implicitInputs(), group->implicitOutputs()};
     return {instance->contentTopMargin() + CLASS_IOS_TOP_MARGIN, {}, {}};
 }
+
+// The ports of one side in the rows they are painted in, one row each: the class's IOs, the
+// agent's, then the border IOs; of the inputs only those the instance takes links on.
+QList<SystemViewIO*> paintedPorts(const SystemViewClassInstance* instance, bool input, const ClassRows& rows)
+{
+    QList<SystemViewIO*> ports = input ? shownInputs(instance, instance->inputs() + instance->agentInputs() + rows.implicitInputs)
+                                       : instance->outputs() + instance->agentOutputs() + rows.implicitOutputs;
+    ports.removeAll(nullptr);
+    return ports;
+}
 } // namespace
 
 QString SystemViewClassInstance::iconGlyphName(SystemDocumentIcon::Value icon)
@@ -220,12 +230,8 @@ void SystemViewClassInstance::defaultPaintSelfForeground(QPainter& painter, cons
     if (paintPorts) {
         const ClassRows rows = classRows(this);
         for (const bool input : {true, false}) {
-            const QList<SystemViewIO*> side = input ? shownInputs(this, inputs() + agentInputs() + rows.implicitInputs)
-                                                    : outputs() + agentOutputs() + rows.implicitOutputs;
             double y = rows.top;
-            for (SystemViewIO* io : side) {
-                if (!io)
-                    continue;
+            for (SystemViewIO* io : paintedPorts(this, input, rows)) {
                 paintIO(painter, palette, io, QPointF(input ? 0 : w, y + 11), 1);
                 y += 22;
             }
@@ -266,9 +272,14 @@ QPointF SystemViewClassInstance::defaultGetPaintPositionOfTriggerOrIO(SystemView
     if (!systemViewIO)
         return {x, height() / 2};
     const ClassRows rows = classRows(this);
+    // The row it is painted in; an input the instance takes no link on is not painted, and keeps
+    // the row of its place in the lists.
+    qsizetype row = paintedPorts(this, input, rows).indexOf(systemViewIO);
+    if (row >= 0)
+        return {x, rows.top + 22 * double(row) + 11};
     const QList<SystemViewIO*> own = input ? inputs() : outputs();
     const QList<SystemViewIO*> agent = input ? agentInputs() : agentOutputs();
-    qsizetype row = 0;
+    row = 0;
     if (systemViewIO->isImplicit()) {
         row = own.size() + agent.size() + (input ? rows.implicitInputs : rows.implicitOutputs).indexOf(systemViewIO);
     } else if (agent.contains(systemViewIO)) {

@@ -452,12 +452,6 @@ void SystemViewClassInstance::turnOn(EncounteredAgentInfo* info)
         Q_EMIT startAgentRequested(info);
 }
 
-qsizetype SystemViewClassInstance::numberOfRunningCopies() const
-{
-    const QList<RunningAgentInfo*> running = _runningAgentsInfo.toList();
-    return std::count_if(running.cbegin(), running.cend(), [](RunningAgentInfo* info) { return info && !info->isReplayed(); });
-}
-
 void SystemViewClassInstance::turnOff()
 {
     if (!_isAgent) {

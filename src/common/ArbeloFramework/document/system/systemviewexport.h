@@ -23,8 +23,9 @@ public:
     // The file a PDF export writes: the path, with ".pdf" appended unless it ends with it.
     static QString pdfTargetPath(const QString& filePath);
 
-    // GUI thread: one page, the smallest paper of A4 to A0 that holds the drawing at its own size,
-    // the drawing scaled to fill it. Empty on failure.
+    // GUI thread: one page, the smallest paper (A4 to A0, then two and four times A0's sides) that
+    // holds the drawing at the view's maximum zoom level within the page margins, turned to the
+    // drawing's shape, the drawing scaled to fill its printable area. Empty on failure.
     static QByteArray renderPDF(const SystemViewRootInstance& root, const QString& viewName,
                                 const SystemViewThemePalette& palette, const QString& targetForMessages);
     // GUI thread: the drawing at its maximum zoom level, at most 16384 pixels a side. Empty on

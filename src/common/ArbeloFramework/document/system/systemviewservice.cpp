@@ -23,18 +23,15 @@ SystemViewService::SystemViewService(SystemViewClassInstance* classInstance, Ser
 
 SystemViewService::~SystemViewService()
 {
-    // Going: no change is told (a receiver would read an object half destroyed).
+    // An item also goes while its instance lives (a service removed, the class changed): what
+    // shows it hears that it is bound to nothing any more. Both pointers are cleared first.
     if (_classInstance) {
         _disconnectClassInstance();
         _classInstance = nullptr;
+        Q_EMIT classInstanceChanged();
+        _updateInstanceServiceName();
     }
-    if (_service) {
-        Service* service = _service;
-        _service = nullptr;
-        service->_unbindView(this);
-        if (_ownsService)
-            delete service;
-    }
+    _setservice(nullptr);
 }
 
 void SystemViewService::setownsService(bool ownsService)

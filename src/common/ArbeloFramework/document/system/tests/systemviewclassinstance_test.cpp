@@ -389,7 +389,25 @@ TEST(SystemViewClassInstance, Services)
     EXPECT_EQ(item->service(), classCalibrate);
     EXPECT_TRUE(agentOnly.isNull());
 
+    // The item goes while its instance lives: it tells that it is bound to nothing any more.
+    QStringList told;
+    QObject listener;
+    const std::pair<const char*, void (SystemViewService::*)()> itemSignals[] = {
+        {"classInstance", &SystemViewService::classInstanceChanged},
+        {"service", &SystemViewService::serviceChanged},
+        {"name", &SystemViewService::nameChanged},
+        {"arguments", &SystemViewService::argumentsCountChanged}};
+    for (const auto& itemSignal : itemSignals)
+        QObject::connect(item, itemSignal.second, &listener, [&told, signalName = itemSignal.first, item] {
+            EXPECT_EQ(item->classInstance(), nullptr) << signalName;
+            told.append(QString::fromLatin1(signalName));
+        });
     instance->removeClassService("calibrate");
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.first(), "classInstance");
+    EXPECT_EQ(told.count("service"), 1);
+    EXPECT_EQ(told.count("arguments"), 1);
+    EXPECT_GE(told.count("name"), 1);
     EXPECT_EQ(instance->services().size(), 1);
     QTest::ignoreMessage(QtWarningMsg, "Class \"Sensor\" does not have a service named \"nope\"");
     instance->removeClassService("nope");

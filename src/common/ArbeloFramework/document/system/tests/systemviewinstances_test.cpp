@@ -217,6 +217,13 @@ TEST(SystemViewInstances, PositionZAndDragSignals)
     EXPECT_EQ(log.take(), QStringList({"x", "y", "width", "height"}));
     instance.restoreSystemViewData(QRectF(0, 2, 3, 4), NaN, NaN, true);
     EXPECT_EQ(log.take(), QStringList({"x", "started", "geometry(0,2,3,4)", "finished"}));
+
+    // A coordinate restored unset where it is unset changes too: NaN is never equal to itself.
+    Leaf unplaced("u");
+    SignalLog unplacedLog(&unplaced);
+    unplaced.restoreGeometry(QRectF(NaN, 6, 0, 0), true);
+    EXPECT_EQ(unplacedLog.take(), QStringList({"x", "y", "started", "geometry(0,6,0,0)", "finished"}));
+    EXPECT_TRUE(std::isnan(unplaced.x()));
 }
 
 TEST(SystemViewInstances, SizeBounds)
@@ -231,6 +238,12 @@ TEST(SystemViewInstances, SizeBounds)
     EXPECT_EQ(log.take(), QStringList({"width", "maximumWidth", "bounds", "started", "geometry(0,0,50,0)", "finished"}));
     instance.setmaximumWidth(50);
     EXPECT_TRUE(log.take().isEmpty());
+    // "No bound" set again over "no bound" is announced: NaN is never equal to itself.
+    instance.setminimumWidth(NaN);
+    EXPECT_EQ(log.take(), QStringList({"minimumWidth", "bounds"}));
+    instance.setmaximumWidth(NaN);
+    instance.setmaximumWidth(NaN);
+    EXPECT_EQ(log.take(), QStringList({"maximumWidth", "bounds", "maximumWidth", "bounds"}));
 
     struct Case
     {

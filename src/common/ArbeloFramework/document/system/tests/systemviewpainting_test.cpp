@@ -28,6 +28,7 @@
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "document/system/systemviewclassinstance.h"
+#include "document/systemdocument.h"
 #include "document/system/conflict.h"
 #include "librarymodel_test_support.h"
 #include "ui/misc/iconfontprovider.h"
@@ -980,6 +981,91 @@ TEST(SystemViewPainting, ClassInstancePortsAndLook)
             ink += near(image.pixel(origin + QPoint(x, int(a.y()) + y)), QColor(0, 0, 255)) ? 0 : 1;
     }
     EXPECT_GT(ink, 5);
+}
+
+namespace {
+// A controller that takes no link on the input "a" (as a recorder takes none on its inputs).
+class RefusingController : public SystemViewClassInstanceController
+{
+public:
+    explicit RefusingController(SystemViewClassInstance* instance)
+        : SystemViewClassInstanceController(testDocument(), instance)
+    {
+    }
+    static SystemDocument* testDocument()
+    {
+        static SystemDocument document;
+        return &document;
+    }
+    bool definesMinimumHeight() const override { return false; }
+    bool acceptsLinksOn(SystemViewBaseIO* io) const override { return !io || io->name() != "a"; }
+};
+} // namespace
+
+// An input the controller takes no link on leaves its row: the next input's port moves up, and a
+// link into it ends on the port drawn, in the exported picture too.
+TEST(SystemViewPainting, LinksEndOnTheInputsDrawnWhenSomeAreLeftOut)
+{
+    LibraryModelTest::ListClass systemClass;
+    systemClass.setname("Recorder");
+    systemClass.setinstanceHasTriggers(false);
+    for (const char* name : {"a", "b"})
+        systemClass.addIO(IOType::INPUT, name, IOValueType::STRING);
+    SystemView view("view-uuid", "Refused inputs");
+    auto* instance = view.createInstanceFromClass(nullptr, &systemClass, false, QString(), false, QString());
+    ASSERT_TRUE(instance);
+    instance->setcontroller(new RefusingController(instance));
+    instance->setposition(400, 0);
+    ASSERT_TRUE(view.addInstance(instance));
+    SystemViewIO* b = instance->getClassIO(IOType::INPUT, "b");
+    ASSERT_TRUE(b);
+    // "a", not drawn, keeps its place in the lists: the first row, where b is drawn.
+    const QPointF firstRow = instance->getPaintPositionOfTriggerOrIO(instance->getClassIO(IOType::INPUT, "a"));
+    const QPointF port = instance->getPaintPositionOfTriggerOrIO(b);
+    EXPECT_GT(port.y(), 60);
+    EXPECT_EQ(port, firstRow);
+
+    // A source whose output lies level with the row b would take if "a" were drawn: a straight
+    // line there unless the link ends on b's port.
+    auto* source = new SystemViewToolInstance("source", "com.example.tool", "Source");
+    auto* sourceController = new PortsController(source, false, 0, 1);
+    source->setcontroller(sourceController);
+    const QPointF out = source->getPaintPositionOfTriggerOrIO(sourceController->outputs().first());
+    source->setposition(0, port.y() + 22 - out.y());
+    ASSERT_TRUE(view.addInstance(source));
+    ASSERT_TRUE(view.createLink(source, sourceController->outputs().first(), instance, b));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ThemedPalette palette;
+    palette.setwindowColor(Qt::white);
+    palette.setlinkStringDefaultColor(QColor(0, 200, 0));
+    palette.setioString(QColor(255, 0, 0));
+    const QString path = dir.filePath("refused.svg");
+    ASSERT_TRUE(view.exportAsSVG(path, palette));
+    QSvgRenderer renderer(path);
+    ASSERT_TRUE(renderer.isValid());
+    const QRectF extent = view.rootInstance()->instancesAndLinksBoundingBox(SystemViewExport::MARGIN);
+    const double zoom = view.rootInstance()->maximumZoomLevel();
+    QImage image(renderer.viewBox().size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    const auto at = [&](const QPointF& system) { return ((system - extent.topLeft()) * zoom).toPoint(); };
+    const auto colourNear = [&](const QPointF& system, const QColor& colour) {
+        const QPoint p = at(system);
+        for (int dx = -2; dx <= 2; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if (image.valid(p.x() + dx, p.y() + dy) && near(image.pixel(p.x() + dx, p.y() + dy), colour))
+                    return true;
+        return false;
+    };
+    const QPointF drawnPort = instance->position() + port;
+    EXPECT_TRUE(colourNear(drawnPort, QColor(255, 0, 0))) << "b's port";
+    // Just before the instance's edge the link runs into that port, not a row below it.
+    EXPECT_TRUE(colourNear(drawnPort - QPointF(8, 0), QColor(0, 200, 0)));
+    EXPECT_FALSE(colourNear(drawnPort + QPointF(-8, 22), QColor(0, 200, 0)));
 }
 
 TEST(SystemViewPainting, ConflictingInstanceShowsTheWarningIcon)
