@@ -1061,7 +1061,7 @@ TEST(SystemViewPainting, LinksEndOnTheInputsDrawnWhenSomeAreLeftOut)
                     return true;
         return false;
     };
-    const QPointF drawnPort = instance->position() + port;
+    const QPointF drawnPort = instance->position() + firstRow; // where b is drawn
     EXPECT_TRUE(colourNear(drawnPort, QColor(255, 0, 0))) << "b's port";
     // Just before the instance's edge the link runs into that port, not a row below it.
     EXPECT_TRUE(colourNear(drawnPort - QPointF(8, 0), QColor(0, 200, 0)));
