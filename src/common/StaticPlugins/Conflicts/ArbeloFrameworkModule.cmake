@@ -9,10 +9,16 @@ target_sources(ArbeloFramework PRIVATE
 set_source_files_properties(${_dir}/conflicts_plugin.cpp PROPERTIES
   COMPILE_DEFINITIONS QT_STATICPLUGIN SKIP_UNITY_BUILD_INCLUSION ON)
 target_sources(ArbeloFramework PRIVATE ${_dir}/conflicts_plugin.json)
+# The QML files under "qml/Conflicts/", the description diff script as "qml/js/htmldiff.min.js".
 file(GLOB _conflicts_qml CONFIGURE_DEPENDS RELATIVE ${_dir}/qml
-  ${_dir}/qml/*.qml ${_dir}/qml/Blocks/*.qml ${_dir}/qml/Misc/*.qml ${_dir}/qml/js/*.js)
-list(TRANSFORM _conflicts_qml PREPEND ${_dir}/qml/ OUTPUT_VARIABLE _conflicts_qml_paths)
-qt_add_resources(ArbeloFramework conflicts PREFIX /qml/Conflicts BASE ${_dir}/qml FILES ${_conflicts_qml_paths})
+  ${_dir}/qml/*.qml ${_dir}/qml/Blocks/*.qml ${_dir}/qml/Misc/*.qml)
+set(_conflicts_files)
+foreach(_file IN LISTS _conflicts_qml)
+  set_source_files_properties(${_dir}/qml/${_file} PROPERTIES QT_RESOURCE_ALIAS qml/Conflicts/${_file})
+  list(APPEND _conflicts_files ${_dir}/qml/${_file})
+endforeach()
+set_source_files_properties(${_dir}/qml/js/htmldiff.min.js PROPERTIES QT_RESOURCE_ALIAS qml/js/htmldiff.min.js)
+qt_add_resources(ArbeloFramework conflicts PREFIX / FILES ${_conflicts_files} ${_dir}/qml/js/htmldiff.min.js)
 
 # The window against a real agent process on the loopback device of a network namespace of the
 # test's own, under a private X server, driven by mouse and keyboard.

@@ -22,12 +22,7 @@ ArbeloModuleItem {
     windowWidth: 840; windowHeight: 600
     windowMinimumWidth: 320; windowMinimumHeight: 240
 
-    // Keys that no item took: Escape closes the window, Return or Enter applies the ticked rows
-    // (as the apply button, only while some are ticked).
-    focus: true
-    Keys.onEscapePressed: root.quit()
-    Keys.onReturnPressed: root.applyTicked()
-    Keys.onEnterPressed: root.applyTicked()
+    // The apply button's action: only while some rows are ticked.
     function applyTicked() {
         if (root.module && root.module.canApplyToLibrary)
             root.module.applyToLibrary()
@@ -41,16 +36,10 @@ ArbeloModuleItem {
         Column {
             x: 16; y: 12; spacing: 6; width: parent.width - 32
             Row {
+                objectName: "conflictsTitle"
                 spacing: 8
                 Text { text: "\u26A0"; font.pixelSize: 20; color: ArbeloTheme.orange2 }
                 Text { text: qsTr("CONFLICTS REPORT"); font.pixelSize: 20; font.bold: true; color: ArbeloTheme.grey8 }
-            }
-            // A window opened without an instance (from the extensions menu) has nothing to name.
-            Text {
-                objectName: "noInstanceText"
-                visible: !root.instance
-                text: qsTr("No instance is compared with a running agent.")
-                font.pixelSize: 13; color: ArbeloTheme.grey6
             }
             Row {
                 objectName: "instanceRow"

@@ -2,6 +2,7 @@
 // loopback device of the test's own network namespace; the window lists how it differs from the
 // library class; ticks are clicked, the differences applied as one undo step and undone.
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -295,6 +296,14 @@ TEST_F(ConflictsWindow, TickedConflictsAreAppliedAsOneStepAndUndone)
     const QImage ticked = grab(window);
     UiTest::saveScreenshot(ticked, "conflicts-window-ticked");
     EXPECT_NE(ticked.pixelColor(centre(apply.first()) + QPoint(-80, 0)), disabledColour);
+
+    // The window has no keys of its own: Return and Enter apply nothing, Escape leaves it open.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        QTest::keyClick(window, key);
+    QTest::qWait(100);
+    EXPECT_EQ(stack->count(), 0);
+    EXPECT_EQ(module->countConflictToApply(), 2);
+    EXPECT_TRUE(window->isVisible());
 
     // Apply: one step on the stack; the class takes the agent's descriptions, keeps its constraint.
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre(apply.first()));
@@ -628,6 +637,9 @@ TEST_F(ConflictsWindow, TheDotOfAnIoOfUnknownTypeSaysSoOnHover)
 // ticked at opening, never below zero), a refresh, and openings it refuses.
 TEST(ConflictsModuleRules, BlocksTicksRefreshAndRefusedOpenings)
 {
+    // The bundle's diff script is where the blocks import it from.
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/qml/js/htmldiff.min.js")));
+    EXPECT_FALSE(QDir(QStringLiteral(":/qml/Conflicts/js")).exists());
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     handler->clearCurrentDocument();
     SystemDocument* document = handler->createEmptySystemDocument();
@@ -708,9 +720,10 @@ TEST(ConflictsModuleRules, BlocksTicksRefreshAndRefusedOpenings)
     handler->clearCurrentDocument();
 }
 
-// Opened from the extensions menu, with no instance: the header says so, and names no instance,
-// class or agent; the list is empty and nothing can be applied.
-TEST(ConflictsWindowWithoutInstance, TheHeaderTellsThatNothingIsCompared)
+// Opened from the extensions menu, with no instance: the window is empty. Its header band shows
+// the title alone (no instance, class or agent, and no words on it); the list is empty and
+// nothing can be applied.
+TEST(ConflictsWindowWithoutInstance, TheWindowIsEmpty)
 {
     UiTest::registeredEngine();
     UndoRedo::instance()->clear();
@@ -727,23 +740,24 @@ TEST(ConflictsWindowWithoutInstance, TheHeaderTellsThatNothingIsCompared)
     const QImage image = grab(window);
     UiTest::saveScreenshot(image, "conflicts-window-without-instance");
 
-    const QList<QQuickItem*> told = itemsNamed(root, "noInstanceText");
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_FALSE(told.first()->property("text").toString().isEmpty());
-    for (const char* name : {"instanceRow", "openInLibrary", "classLine", "agentLine", "commandLine"})
+    for (const char* name : {"noInstanceText", "instanceRow", "openInLibrary", "classLine", "agentLine", "commandLine"})
         EXPECT_TRUE(itemsNamed(root, name).isEmpty()) << name << " is shown";
-    // The header band holds the title and that line only: its lower half is its own colour.
+    const QList<QQuickItem*> title = itemsNamed(root, "conflictsTitle");
+    ASSERT_EQ(title.size(), 1);
     QList<QQuickItem*> header = itemsNamed(root, "conflictsHeader");
     ASSERT_EQ(header.size(), 1);
-    const QRect band = header.first()->mapRectToScene(QRectF(0, 0, header.first()->width(), header.first()->height())).toAlignedRect();
+    const auto sceneRect = [](QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
+    };
+    const QRect band = sceneRect(header.first());
+    const QRect line = sceneRect(title.first());
     const QColor background = image.pixelColor(band.right() - 2, band.bottom() - 2);
-    const QRect line = told.first()->mapRectToScene(QRectF(0, 0, told.first()->width(), told.first()->height())).toAlignedRect();
+    // Nothing is drawn in the band below the title, and the title itself is.
     int marks = 0;
     for (int y = line.bottom() + 4; y < band.bottom(); ++y)
         for (int x = band.left(); x < band.right(); ++x)
             marks += image.pixelColor(x, y) != background;
-    EXPECT_EQ(marks, 0) << "something is drawn below the line";
-    // Some of the line's own text is drawn.
+    EXPECT_EQ(marks, 0) << "something is drawn below the title";
     int textPixels = 0;
     for (int y = line.top(); y <= line.bottom(); ++y)
         for (int x = line.left(); x <= line.right(); ++x)

@@ -1,6 +1,6 @@
 import QtQuick
 import "../Misc"
-import "../js/wordiff.js" as WordDiff
+import "../../js/htmldiff.min.js" as HtmlDiff
 
 // The class's and the agent's detailed types, the diff of their specifications, and the tick.
 Column {
@@ -21,7 +21,7 @@ Column {
         wrapMode: Text.Wrap
         textFormat: Text.RichText
         font.pixelSize: 12
-        text: WordDiff.diff(root.classType ? root.classType.specification : "",
+        text: HtmlDiff.diff(root.classType ? root.classType.specification : "",
                             root.agentType ? root.agentType.specification : "", root.ticked)
     }
     Toggle { conflict: root.conflict }

@@ -1,6 +1,6 @@
 import QtQuick
 import "../Misc"
-import "../js/wordiff.js" as WordDiff
+import "../../js/htmldiff.min.js" as HtmlDiff
 
 // The class's description against the agent's, word by word, and the tick.
 Column {
@@ -16,7 +16,7 @@ Column {
         wrapMode: Text.Wrap
         textFormat: Text.RichText
         font.pixelSize: 13
-        text: root.conflict ? WordDiff.diff(root.conflict.textFromClass, root.conflict.textFromAgent, root.ticked) : ""
+        text: root.conflict ? HtmlDiff.diff(root.conflict.textFromClass, root.conflict.textFromAgent, root.ticked) : ""
     }
     Toggle { conflict: root.conflict }
 }
