@@ -136,55 +136,60 @@ void OmbClassManager::updateIOConstraintValue(OmbClass* systemClass, OmbClassIO*
     UndoRedo::instance()->push(new UpdateOmbClassIOConstraintValueCommand(systemClass, io, constraintValue));
 }
 
-bool OmbClassManager::updateIOConstraintValue(OmbClass* systemClass, OmbClassIO* io, const QString& constraintValue,
+void OmbClassManager::updateIOConstraintValue(OmbClass* systemClass, OmbClassIO* io, const QString& constraintValue,
                                               const QString& constraintValueBonus)
 {
     if (!required("updateIOConstraintValue", {systemClass, io}))
-        return false;
+        return;
     const bool integer = io->valueType() == IOValueType::INTEGER;
     const bool numeric = integer || io->valueType() == IOValueType::DOUBLE;
-    // A number as the validators of the class page accept it; anything else is refused, never 0.
-    const auto number = [integer](const QString& text, QVariant* value) {
+    // A number of the IO's value type (a 32-bit integer, a finite double); anything else is 0.
+    const auto number = [integer](const QString& text) {
         int i = 0;
         double d = 0;
-        if (integer ? OmbConstraint::parseInteger(text.trimmed(), &i) : OmbConstraint::parseDouble(text.trimmed(), &d)) {
-            *value = integer ? QVariant(i) : QVariant(d);
-            return true;
-        }
-        return false;
+        if (integer)
+            return OmbConstraint::parseInteger(text.trimmed(), &i) ? QVariant(i) : QVariant(0);
+        return OmbConstraint::parseDouble(text.trimmed(), &d) ? QVariant(d) : QVariant(0.0);
     };
     QVariant value;
     switch (io->constraintType()) {
     case IOConstraintType::MIN:
     case IOConstraintType::MAX:
-        if (!numeric)
-            return refuse("updateIOConstraintValue", "the IO's value type has no numeric constraint");
-        if (!number(constraintValue, &value))
-            return refuse("updateIOConstraintValue", "not a number");
+        if (!numeric) {
+            refuse("updateIOConstraintValue", "the IO's value type has no numeric constraint");
+            return;
+        }
+        value = number(constraintValue);
         break;
     case IOConstraintType::RANGE: {
-        QVariant low, high;
-        if (!numeric)
-            return refuse("updateIOConstraintValue", "the IO's value type has no numeric constraint");
-        if (!number(constraintValue, &low) || !number(constraintValueBonus, &high))
-            return refuse("updateIOConstraintValue", "not a number");
-        if (low.toDouble() > high.toDouble())
-            return refuse("updateIOConstraintValue", "the low bound exceeds the high bound");
+        if (!numeric) {
+            refuse("updateIOConstraintValue", "the IO's value type has no numeric constraint");
+            return;
+        }
+        const QVariant low = number(constraintValue);
+        const QVariant high = number(constraintValueBonus);
+        if (low.toDouble() > high.toDouble()) {
+            refuse("updateIOConstraintValue", "the low bound exceeds the high bound");
+            return;
+        }
         value = integer ? QVariant(QPoint(low.toInt(), high.toInt())) : QVariant(QPointF(low.toDouble(), high.toDouble()));
         break;
     }
     case IOConstraintType::REGEXP:
-        if (io->valueType() != IOValueType::STRING)
-            return refuse("updateIOConstraintValue", "only a string IO takes a pattern");
-        if (constraintValue.isEmpty() || !isRegexValid(constraintValue))
-            return refuse("updateIOConstraintValue", "the pattern does not compile");
+        if (io->valueType() != IOValueType::STRING) {
+            refuse("updateIOConstraintValue", "only a string IO takes a pattern");
+            return;
+        }
+        if (constraintValue.isEmpty() || !isRegexValid(constraintValue)) {
+            refuse("updateIOConstraintValue", "the pattern is empty or does not compile");
+            return;
+        }
         value = constraintValue;
         break;
     case IOConstraintType::NONE:
-        return false;
+        return;
     }
     UndoRedo::instance()->push(new UpdateOmbClassIOConstraintValueCommand(systemClass, io, value));
-    return true;
 }
 
 void OmbClassManager::forceIODetailedTypeVisible(OmbClassIO* io)

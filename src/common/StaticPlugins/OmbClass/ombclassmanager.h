@@ -41,8 +41,9 @@ public:
                                             IOConstraintType::Value constraintType);
     Q_INVOKABLE void updateIOConstraintValue(OmbClass* systemClass, OmbClassIO* io, const QVariant& constraintValue);
     // Reads the texts by the IO's constraint kind: a number (MIN, MAX), two numbers (RANGE), a
-    // pattern (REGEXP). Returns false, pushing nothing, when they do not make a valid value.
-    Q_INVOKABLE bool updateIOConstraintValue(OmbClass* systemClass, OmbClassIO* io, const QString& constraintValue,
+    // pattern (REGEXP). A text that is no number of the IO's value type reads as 0; a range upside
+    // down and a pattern that is empty or does not compile push nothing (with a warning).
+    Q_INVOKABLE void updateIOConstraintValue(OmbClass* systemClass, OmbClassIO* io, const QString& constraintValue,
                                              const QString& constraintValueBonus);
     Q_INVOKABLE void forceIODetailedTypeVisible(OmbClassIO* io);
     Q_INVOKABLE void hideIODetailedType(OmbClassIO* io);

@@ -388,25 +388,39 @@ TEST_F(OmbClassEdits, ManagerPushesConvertsAndRefuses)
     // Kind changes carry the value over: MIN 5 -> RANGE (5,5) -> MAX takes the low bound.
     manager->updateIOConstraintType(ombClass, in, IOConstraintType::RANGE);
     EXPECT_EQ(in->constraintValue(), QVariant(QPoint(5, 5)));
-    EXPECT_TRUE(manager->updateIOConstraintValue(ombClass, in, "3", "8"));
+    manager->updateIOConstraintValue(ombClass, in, "3", "8");
+    EXPECT_EQ(in->constraintValue(), QVariant(QPoint(3, 8)));
     manager->updateIOConstraintType(ombClass, in, IOConstraintType::MAX);
     EXPECT_EQ(in->formatConstraint(false), "max 3");
 
-    // Texts that are no valid value are refused: nothing is pushed, nothing changes (never 0).
+    // A text that is no 32-bit integer stores 0, as a step of its own.
+    const struct {
+        const char* text;
+        QVariant stored;
+    } numbers[] = {{"abc", 0}, {"3000000000", 0}, {"", 0}, {" -12 ", -12}, {"7", 7}};
+    for (const auto& number : numbers) {
+        const int before = stack->count();
+        manager->updateIOConstraintValue(ombClass, in, QString::fromLatin1(number.text), QString());
+        EXPECT_EQ(stack->count(), before + 1) << number.text;
+        EXPECT_EQ(in->constraintValue(), number.stored) << number.text;
+        EXPECT_EQ(in->constraintValue().metaType(), QMetaType::fromType<int>()) << number.text;
+    }
+    // And on a range, either bound: "abc" to 4 is the range 0 to 4.
+    manager->updateIOConstraintType(ombClass, in, IOConstraintType::RANGE);
+    manager->updateIOConstraintValue(ombClass, in, "abc", "4");
+    EXPECT_EQ(in->constraintValue(), QVariant(QPoint(0, 4)));
+
+    // What no document could read back is refused: nothing is pushed, nothing changes.
     const int steps = stack->count();
     const QJsonObject before = state();
-    EXPECT_FALSE(manager->updateIOConstraintValue(ombClass, in, "abc", QString()));
-    EXPECT_FALSE(manager->updateIOConstraintValue(ombClass, in, "3000000000", QString()));
-    EXPECT_FALSE(manager->updateIOConstraintValue(ombClass, in, "", QString()));
-    manager->updateIOConstraintType(ombClass, in, IOConstraintType::RANGE);
-    EXPECT_FALSE(manager->updateIOConstraintValue(ombClass, in, "9", "2"));
-    EXPECT_FALSE(manager->updateIOConstraintValue(ombClass, attr, "(", QString()));
+    manager->updateIOConstraintValue(ombClass, in, "9", "2");
+    manager->updateIOConstraintValue(ombClass, attr, "(", QString());
+    manager->updateIOConstraintValue(ombClass, attr, "", QString());
     manager->updateIOConstraintType(ombClass, attr, IOConstraintType::MIN); // no numeric kind on a STRING IO
     manager->updateIOConstraintValue(ombClass, in, QVariant(QStringLiteral("x")));
     manager->updateIOConstraintValue(nullptr, in, QVariant(1));
     manager->updateIODescription(ombClass, nullptr, "<p>lost</p>");
-    EXPECT_EQ(stack->count(), steps + 1); // the one kind change above
-    stack->undo();
+    EXPECT_EQ(stack->count(), steps);
     EXPECT_EQ(state(), before);
 
     // Choosing a kind on an IO without value changes it at once, outside the stack.

@@ -1193,7 +1193,7 @@ Item {
         if (level) {
             manager->updateIODescription(ombMotor, level, description);
             manager->updateIOConstraintType(ombMotor, level, IOConstraintType::RANGE);
-            EXPECT_TRUE(manager->updateIOConstraintValue(ombMotor, level, "0", "100"));
+            manager->updateIOConstraintValue(ombMotor, level, "0", "100");
         }
         return level;
     }
@@ -1341,8 +1341,9 @@ TEST_F(OmbClassPage, EditedWithMouseAndKeys)
     auto* ombInput = qobject_cast<OmbClassIO*>(motor->getInputs().value(0));
     ASSERT_TRUE(ombInput);
     OmbClassManager::instance()->updateIOConstraintType(qobject_cast<OmbClass*>(motor), ombInput, IOConstraintType::MAX);
-    ASSERT_TRUE(OmbClassManager::instance()->updateIOConstraintValue(qobject_cast<OmbClass*>(motor), ombInput,
-                                                                     QStringLiteral("10"), QString()));
+    OmbClassManager::instance()->updateIOConstraintValue(qobject_cast<OmbClass*>(motor), ombInput,
+                                                         QStringLiteral("10"), QString());
+    ASSERT_EQ(ombInput->constraintValue(), QVariant(10));
     const QJsonObject constrained = DocumentEditsTest::documentJson(document);
     // The page may rebuild its blocks when the class changes: the field is looked up each time.
     const auto constraintField = [&]() -> QQuickItem* {
@@ -2379,9 +2380,9 @@ TEST_F(OmbClassPage, ConstraintsOfEveryKindSetAndRemoved)
     OmbClassManager* manager = OmbClassManager::instance();
     auto* ombMotor = qobject_cast<OmbClass*>(motor);
     manager->updateIOConstraintType(ombMotor, ombIO("count"), IOConstraintType::RANGE);
-    ASSERT_TRUE(manager->updateIOConstraintValue(ombMotor, ombIO("count"), "5", "30"));
+    manager->updateIOConstraintValue(ombMotor, ombIO("count"), "5", "30");
     manager->updateIOConstraintType(ombMotor, ombIO("setpoint"), IOConstraintType::RANGE);
-    ASSERT_TRUE(manager->updateIOConstraintValue(ombMotor, ombIO("setpoint"), "0.5", "2.25"));
+    manager->updateIOConstraintValue(ombMotor, ombIO("setpoint"), "0.5", "2.25");
     ASSERT_NO_FATAL_FAILURE(saveAndReopen());
     const struct {
         const char* block;

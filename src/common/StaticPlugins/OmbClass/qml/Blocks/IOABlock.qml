@@ -232,10 +232,16 @@ BaseBlock {
                         return;
                     if (isRange && (!lowField.acceptableInput || !highField.acceptableInput))
                         return;
-                    refused = !OmbClassManager.updateIOConstraintValue(root.packageOrClass, root.io, lowField.text,
-                                                                       isRange ? highField.text : "");
-                    if (refused)
+                    // What the manager would refuse is not sent: a range upside down, a pattern
+                    // that is empty or does not compile.
+                    refused = isRange ? Number(lowField.text) > Number(highField.text)
+                                      : isPattern && (lowField.text.length === 0 || !OmbClassManager.isRegexValid(lowField.text));
+                    if (refused) {
                         showStored();
+                        return;
+                    }
+                    OmbClassManager.updateIOConstraintValue(root.packageOrClass, root.io, lowField.text,
+                                                            isRange ? highField.text : "");
                 }
                 // A field left shows the stored value again, unless it holds one bound of a range
                 // whose other bound is still to be typed.
