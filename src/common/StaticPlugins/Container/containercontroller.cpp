@@ -15,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtDebug>
 #include <cmath>
+#include <limits>
 
 #include "Container/containercommands.h"
 #include "document/system/systemviewthemepalette.h"
@@ -40,10 +41,17 @@ QString picturesFolder()
     return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
 }
 
-// A colour of the document as stored: any integer (values outside the enumeration are kept).
-SystemDocumentColor::Value colorFromJson(const QJsonValue& value)
+// A colour of the document as stored: any integer (values outside the enumeration are kept), a
+// fraction cut to its integer part. A number beyond the integers (1e300) is no colour: the key
+// reads as missing, with a warning.
+SystemDocumentColor::Value colorFromJson(const QString& key, const QJsonValue& value, SystemDocumentColor::Value missing)
 {
-    return SystemDocumentColor::Value(value.toInt(int(value.toDouble())));
+    const double number = value.toDouble();
+    if (!(number > double(std::numeric_limits<int>::min()) - 1.0 && number < double(std::numeric_limits<int>::max()) + 1.0)) {
+        qWarning() << "A container's" << key << "is no colour:" << value;
+        return missing;
+    }
+    return SystemDocumentColor::Value(int(number));
 }
 } // namespace
 
@@ -51,9 +59,6 @@ ContainerController::ContainerController(SystemViewGroupToolInstance* instance, 
     : SystemViewGroupToolInstanceController(instance, parent)
     , _imagesDirectory(picturesFolder())
 {
-    // The size of a new container; a saved one reads its own geometry afterwards.
-    if (instance)
-        instance->setsize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 }
 
 ContainerController::~ContainerController() = default;
@@ -174,7 +179,8 @@ void ContainerController::resetImageInfo()
 void ContainerController::updateFromData(const QJsonObject& data, bool)
 {
     setborderColor(data.contains(CONTAINER_JSON_KEY_BORDER_COLOR)
-                       ? colorFromJson(data.value(CONTAINER_JSON_KEY_BORDER_COLOR))
+                       ? colorFromJson(CONTAINER_JSON_KEY_BORDER_COLOR, data.value(CONTAINER_JSON_KEY_BORDER_COLOR),
+                                       SystemDocumentColor::NONE)
                        : SystemDocumentColor::NONE);
     setfillOpacity(data.contains(CONTAINER_JSON_KEY_FILL_OPACITY) ? data.value(CONTAINER_JSON_KEY_FILL_OPACITY).toDouble()
                                                                    : DEFAULT_FILL_OPACITY);
@@ -206,8 +212,10 @@ void ContainerController::updateFromData(const QJsonObject& data, bool)
             setimageSize(QSize(-1, -1));
         }
     } else {
-        setfillColor(data.contains(CONTAINER_JSON_KEY_FILL_COLOR) ? colorFromJson(data.value(CONTAINER_JSON_KEY_FILL_COLOR))
-                                                                 : SystemDocumentColor::GREY);
+        setfillColor(data.contains(CONTAINER_JSON_KEY_FILL_COLOR)
+                         ? colorFromJson(CONTAINER_JSON_KEY_FILL_COLOR, data.value(CONTAINER_JSON_KEY_FILL_COLOR),
+                                         SystemDocumentColor::GREY)
+                         : SystemDocumentColor::GREY);
     }
 }
 
@@ -279,21 +287,19 @@ ImageInfo ContainerController::_getImageData(const QString& filePath)
 {
     if (filePath.isEmpty())
         return {};
-    const auto refused = [&filePath](const QString& why) {
-        qWarning() << qPrintable(why) << filePath;
-        ImageInfo info;
-        info.error = why;
-        return info;
+    const auto refused = [&filePath](const char* why) {
+        qWarning() << why << filePath;
+        return ImageInfo();
     };
     QFile file(filePath);
     if (QFileInfo(filePath).isDir() || !file.open(QIODevice::ReadOnly))
-        return refused(tr("Can not open file"));
+        return refused("Can not open file");
     if (file.size() > MAX_IMAGE_FILE_SIZE)
-        return refused(tr("The image is larger than %1 MiB").arg(MAX_IMAGE_FILE_SIZE / (1024 * 1024)));
+        return refused("The image is larger than a document may hold:");
     QImageReader reader(&file);
     reader.setAutoDetectImageFormat(true);
     if (!reader.canRead())
-        return refused(tr("Can not read file"));
+        return refused("Can not read file");
     const QString format = QString::fromLatin1(reader.format());
     const QSize size = reader.size().isValid() ? reader.size() : QSize(-1, -1);
     if (!file.seek(0))
@@ -301,11 +307,11 @@ ImageInfo ContainerController::_getImageData(const QString& filePath)
     bool tooLarge = false;
     const QByteArray bytes = ZkUtils::readBounded(file, MAX_IMAGE_FILE_SIZE, &tooLarge);
     if (tooLarge)
-        return refused(tr("The image is larger than %1 MiB").arg(MAX_IMAGE_FILE_SIZE / (1024 * 1024)));
+        return refused("The image is larger than a document may hold:");
     if (bytes.isEmpty())
         return {};
     const QString mime = format.isEmpty() ? QStringLiteral("image") : QStringLiteral("image/%1").arg(format);
-    return {filePath, QStringLiteral("data:%1;base64,%2").arg(mime, QString::fromLatin1(bytes.toBase64())), size, QString()};
+    return {filePath, QStringLiteral("data:%1;base64,%2").arg(mime, QString::fromLatin1(bytes.toBase64())), size};
 }
 
 void ContainerController::saveName()
@@ -399,10 +405,6 @@ void ContainerController::_onImageLoaded(QFutureWatcher<ImageInfo>* watcher)
         return;
     _pendingLoad = nullptr;
     const ImageInfo info = watcher->future().resultCount() > 0 ? watcher->future().result() : ImageInfo();
-    if (info.error != _imageError) {
-        _imageError = info.error;
-        Q_EMIT imageErrorChanged();
-    }
     SystemViewGroupToolInstance* tool = instance();
     if (!info.fillImage.isEmpty() && tool) {
         if (!instanceSystemView()) {
@@ -411,5 +413,4 @@ void ContainerController::_onImageLoaded(QFutureWatcher<ImageInfo>* watcher)
             UndoRedo::instance()->push(new UpdateContainerFillImageCommand(tool, this, info));
         }
     }
-    Q_EMIT imageLoadFinished();
 }

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+#include "document/format/systemdocumentfile.h"
 #include "document/system/systemviewbaseinstancecontroller.h"
 #include "global/arbeloenums.h"
 
@@ -14,8 +15,6 @@ struct ImageInfo
     QString filePath;
     QString fillImage;
     QSize imageSize = QSize(-1, -1);
-    // Why the file gave no image (empty when it did); not part of the image itself.
-    QString error;
 
     bool operator==(const ImageInfo& other) const
     {
@@ -39,18 +38,15 @@ class ContainerController : public SystemViewGroupToolInstanceController
     Q_PROPERTY(bool hasFillImage READ hasFillImage NOTIFY hasFillImageChanged)
     Q_PROPERTY(QString fillImage READ fillImage NOTIFY fillImageChanged)
     Q_PROPERTY(QString imageFilePath READ imageFilePath NOTIFY imageFilePathChanged)
-    Q_PROPERTY(QString imageError READ imageError NOTIFY imageErrorChanged)
     Q_PROPERTY(QSize imageSize READ imageSize NOTIFY imageSizeChanged)
     Q_PROPERTY(SystemDocumentColor::Value borderColor READ borderColor NOTIFY borderColorChanged)
 
 public:
     static constexpr double DEFAULT_FILL_OPACITY = 0.08;
-    static constexpr double DEFAULT_WIDTH = 400;
-    static constexpr double DEFAULT_HEIGHT = 300;
-    // The largest image file a container takes. Its bytes are kept in the document (Base64, a
-    // third larger), which the document reader reads only up to a bound: a bigger image would
-    // make the document unreadable.
-    static constexpr qint64 MAX_IMAGE_FILE_SIZE = qint64(32) * 1024 * 1024;
+    // The largest image file a container takes: the document keeps its bytes in Base64 (a third
+    // larger), and a larger one would alone make the document bigger than the document reader
+    // reads, which no save then writes (SystemDocumentFile::MAX_FILE_SIZE).
+    static constexpr qint64 MAX_IMAGE_FILE_SIZE = SystemDocumentFile::MAX_FILE_SIZE / 4 * 3;
 
     explicit ContainerController(SystemViewGroupToolInstance* instance, QObject* parent = nullptr);
     ~ContainerController() override;
@@ -74,7 +70,7 @@ public:
     void setborderColor(SystemDocumentColor::Value value);
     void updateFromImageInfo(const ImageInfo& info);
     void resetImageInfo();
-    ImageInfo getImageInfo() const { return {_imageFilePath, _fillImage, _imageSize, QString()}; }
+    ImageInfo getImageInfo() const { return {_imageFilePath, _fillImage, _imageSize}; }
 
     // Reads an image file (on any thread: it touches nothing of a controller, and may outlive it):
     // its format and size from its header and its bytes as a data URL; an empty info with a
@@ -84,8 +80,6 @@ public:
     // The file named by a typed path: blanks around it dropped, a "file:" URL or a path starting
     // with "~/" (the home folder) made a local path.
     static QString pathFromTypedText(const QString& text);
-    // Why the last chosen file gave no image; empty once one is applied.
-    QString imageError() const { return _imageError; }
     // The shape an image of that size gives its container: its aspect ratio, kept within
     // 1:MAX_IMAGE_ASPECT_RATIO and MAX_IMAGE_ASPECT_RATIO:1 (a size written in a document, or the
     // header of a strip of pixels, could make a container millions of times wider than high, which
@@ -111,8 +105,8 @@ public Q_SLOTS:
     void updateName(const QString& value, bool immediately = false);
     void updateFillOpacity(double value, bool immediately = false);
     void updateFillColor(SystemDocumentColor::Value value);
-    // Loads the image off the GUI thread; the image chosen last is the one applied.
-    // Loads the image of a typed path (see pathFromTypedText).
+    // Loads the image of a typed path (see pathFromTypedText) off the GUI thread; the image chosen
+    // last is the one applied.
     void updateFillImage(const QString& typedPath);
     void updateBorderColor(SystemDocumentColor::Value value);
 
@@ -126,9 +120,6 @@ Q_SIGNALS:
     void imageSizeChanged();
     void borderColorChanged();
     void hasFillImageChanged();
-    // An image load ended (applied or not).
-    void imageLoadFinished();
-    void imageErrorChanged();
 
 private Q_SLOTS:
     // The property pattern's hooks for destroyed objects: these properties hold values.
@@ -159,7 +150,6 @@ private:
     QString _savedName;
     bool _nameEditedLive = false;
     QPointer<QFutureWatcher<ImageInfo>> _pendingLoad;
-    QString _imageError;
 };
 
 Q_DECLARE_METATYPE(ImageInfo)

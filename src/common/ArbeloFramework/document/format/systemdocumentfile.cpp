@@ -319,6 +319,21 @@ SystemDocument* SystemDocumentFile::load(const QString& filePath, QList<JsonDocu
 
 bool SystemDocumentFile::writeFile(const QJsonDocument& json, const QString& filePath, QString* error)
 {
+    // What readFile would refuse is not written: the save fails and the file there stays.
+    const QByteArray content = json.toJson(QJsonDocument::Indented);
+    QString refused;
+    if (content.size() > MAX_FILE_SIZE)
+        refused = QStringLiteral("the system would take %1 bytes, more than the %2 a system file may hold")
+                      .arg(content.size())
+                      .arg(MAX_FILE_SIZE);
+    else if (s_countContainers(content, MAX_JSON_CONTAINERS) > MAX_JSON_CONTAINERS)
+        refused = QStringLiteral("the system would hold more than the %1 objects and arrays a system file may hold")
+                      .arg(MAX_JSON_CONTAINERS);
+    if (!refused.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1 is not written: %2, and could not be opened again").arg(filePath, refused);
+        return false;
+    }
     QSaveFile file(filePath);
     // Unbuffered: a write that fails (disk full, file size limit) fails here and is seen by
     // commit(). Through a buffer it would fail in the flush that commit() makes on closing, which
@@ -328,7 +343,6 @@ bool SystemDocumentFile::writeFile(const QJsonDocument& json, const QString& fil
             *error = QStringLiteral("%1 can not be written: %2").arg(filePath, file.errorString());
         return false;
     }
-    const QByteArray content = json.toJson(QJsonDocument::Indented);
     if (file.write(content) != content.size()) {
         if (error)
             *error = QStringLiteral("%1 can not be written: %2").arg(filePath, file.errorString());

@@ -45,6 +45,8 @@ public:
                                 const QString& currentSystemViewName = QString());
     // Writes indented JSON through a temporary file in the same folder that is flushed to disk and
     // then renamed over the target, so the old file stays whole until the new one is complete.
+    // JSON beyond what readFile reads (MAX_FILE_SIZE, MAX_JSON_CONTAINERS) is not written: the
+    // error says why, and the old file stays.
     static bool writeFile(const QJsonDocument& json, const QString& filePath, QString* error = nullptr);
     // toJson then writeFile.
     static bool save(SystemDocument* document, const QString& filePath, QString* error = nullptr);

@@ -11,8 +11,10 @@
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "Container/containercommands.h"
 #include "Container/containercontroller.h"
@@ -241,6 +243,18 @@ TEST_F(ContainerTest, DocumentWithAContainerRoundTripsByteForByte)
               std::string(CONTAINER_DOCUMENT));
 }
 
+// A container made from the plug-in is a group of the default size: no size of its own.
+TEST_F(ContainerTest, ANewContainerHasTheGroupsSize)
+{
+    SystemViewBaseInstance* made =
+        view->createInstanceForTool(ReservedAgentAndToolFamilies::CONTAINER, QString(), true, QJsonObject());
+    std::unique_ptr<SystemViewBaseInstance> owned(made);
+    auto* container = qobject_cast<SystemViewGroupToolInstance*>(made);
+    ASSERT_TRUE(container);
+    ASSERT_TRUE(qobject_cast<ContainerController*>(container->controller()));
+    EXPECT_EQ(container->size(), QSizeF(250, 100));
+}
+
 TEST_F(ContainerTest, DataIsReadClampedAndWrittenBack)
 {
     const struct {
@@ -252,6 +266,10 @@ TEST_F(ContainerTest, DataIsReadClampedAndWrittenBack)
         {R"({"fillOpacity":1.7})", R"({"borderColor":-1,"fillOpacity":1,"fillColor":0})", true},
         {R"({"fillOpacity":-0.5,"borderColor":42})", R"({"borderColor":42,"fillOpacity":0,"fillColor":0})", true},
         {R"({"fillOpacity":"x","fillColor":"y"})", R"({"borderColor":-1,"fillOpacity":0,"fillColor":0})", true},
+        // Numbers beyond the integers are no colour; fractions are cut.
+        {R"({"borderColor":1e300,"fillColor":-1e300})", R"({"borderColor":-1,"fillOpacity":0.08,"fillColor":0})", true},
+        {R"({"borderColor":2147483648,"fillColor":-2147483649})", R"({"borderColor":-1,"fillOpacity":0.08,"fillColor":0})", true},
+        {R"({"borderColor":2.9,"fillColor":-2147483648.5})", R"({"borderColor":2,"fillOpacity":0.08,"fillColor":-2147483648})", true},
         {R"({"fillImage":"data:image/png;base64,AAAA","fillImagePath":"/p/a.png","fillImageWidth":400,"fillImageHeight":200,"fillColor":3})",
          R"({"borderColor":-1,"fillOpacity":0.08,"fillImage":"data:image/png;base64,AAAA","fillImagePath":"/p/a.png","fillImageWidth":400,"fillImageHeight":200})",
          false},
@@ -352,9 +370,8 @@ TEST_F(ContainerTest, ImagesLoadOffTheGuiThreadAndTheLastChoiceWins)
     const QString wide = writeImage(dir, "wide.png", {800, 200}, Qt::red);
     const QString tall = writeImage(dir, "tall.png", {100, 200}, Qt::blue);
     const auto load = [&](const QString& path) {
-        QSignalSpy finished(controller, &ContainerController::imageLoadFinished);
         controller->updateFillImage(path);
-        EXPECT_TRUE(finished.wait(10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isLoadingImage(); }, 10000));
     };
 
     // Choosing an image on a coloured container: one step, undone to the colour, opacity and size.
@@ -378,12 +395,9 @@ TEST_F(ContainerTest, ImagesLoadOffTheGuiThreadAndTheLastChoiceWins)
     });
 
     // Two choices in a row: only the second is applied, whichever load ends first.
-    QSignalSpy finished(controller, &ContainerController::imageLoadFinished);
     controller->updateFillImage(wide);
-    controller->updateFillImage(tall);
-    ASSERT_TRUE(finished.wait(10000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(finished.count(), 1);
+    load(tall);
+    QTest::qWait(200);
     EXPECT_EQ(stack->count(), 1);
     EXPECT_EQ(controller->imageFilePath(), tall);
     // The same file again leaves no step; a colour removes the image, and its undo brings it back.
@@ -413,7 +427,7 @@ TEST_F(ContainerTest, ImagesLoadOffTheGuiThreadAndTheLastChoiceWins)
         {dir.filePath("missing.png"), "Can not open file"},
         {dir.path(), "Can not open file"},
         {notImage.fileName(), "Can not read file"},
-        {huge.fileName(), "The image is larger than 32 MiB"},
+        {huge.fileName(), "The image is larger than a document may hold:"},
     };
     // The warnings of the loads, which run on a worker thread.
     static QMutex warningsLock;
@@ -433,14 +447,12 @@ TEST_F(ContainerTest, ImagesLoadOffTheGuiThreadAndTheLastChoiceWins)
         load(path);
         EXPECT_EQ(stack->count(), 0);
         EXPECT_EQ(json(), before);
-        EXPECT_EQ(controller->imageError(), error) << "the palette shows why";
         QMutexLocker locker(&warningsLock);
         EXPECT_EQ(warnings, QStringList(error + " \"" + path + "\"")) << "the log says it, with the file";
     }
     qInstallMessageHandler(previous);
 
-    // Typed paths: blanks around them, "file:" URLs and the home folder's "~/" name the same files;
-    // an image applied clears the error shown.
+    // Typed paths: blanks around them, "file:" URLs and the home folder's "~/" name the same files.
     const QList<std::pair<QString, QString>> typed = {
         {"  " + wide + "\t", wide},
         {QUrl::fromLocalFile(tall).toString(), tall},
@@ -453,7 +465,6 @@ TEST_F(ContainerTest, ImagesLoadOffTheGuiThreadAndTheLastChoiceWins)
         EXPECT_EQ(ContainerController::pathFromTypedText(text), path) << text.toStdString();
     load("  " + QUrl::fromLocalFile(wide).toString() + " ");
     EXPECT_EQ(controller->imageFilePath(), wide);
-    EXPECT_EQ(controller->imageError(), "");
     EXPECT_EQ(stack->count(), 1);
 }
 
@@ -482,9 +493,8 @@ TEST_F(ContainerTest, ExportPaintsBackgroundImageBorderAndName)
     QPainter(&picture).fillRect(100, 0, 100, 100, Qt::green);
     const QString path = dir.filePath("picture.png");
     ASSERT_TRUE(picture.save(path));
-    QSignalSpy finished(controller, &ContainerController::imageLoadFinished);
     controller->updateFillImage(path);
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isLoadingImage(); }, 10000));
     controller->updateFillOpacity(0.3);
     controller->updateBorderColor(SystemDocumentColor::BLUE);
 

@@ -1,6 +1,7 @@
 // The built-in tools in the system view's window, used with the mouse and the keyboard: the
 // container's look and its palette, the splitter's magnet for links.
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
@@ -342,17 +343,32 @@ TEST_F(ToolsWindow, ContainerPaletteAsAPersonUsesIt)
     QPainter(&picture).fillRect(100, 0, 100, 100, QColor(40, 40, 230));
     const QString path = dir.filePath(QStringLiteral("banner.png"));
     ASSERT_TRUE(picture.save(path));
-    QSignalSpy loaded(controller, &ContainerController::imageLoadFinished);
     typeInto(item(QStringLiteral("imagePath")), path);
-    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000))
-        << item(QStringLiteral("imagePath"))->property("text").toString().toStdString() << " "
-        << controller->imageError().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->count() == 7; }, 10000))
+        << item(QStringLiteral("imagePath"))->property("text").toString().toStdString();
     EXPECT_TRUE(controller->hasFillImage());
     EXPECT_EQ(controller->imageFilePath(), path);
     EXPECT_EQ(container->data().value("fillImagePath").toString(), path);
     EXPECT_DOUBLE_EQ(container->width() / container->height(), 2.0);
     EXPECT_EQ(stack->count(), 7);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("containerImage"))->property("status").toInt() == 1; }, 3000));
+
+    // A typed file that is not an image changes nothing: the field shows the container's image
+    // again, with no words under it.
+    const QString notes = dir.filePath(QStringLiteral("notes.png"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not an image");
+    }
+    typeInto(item(QStringLiteral("imagePath")), notes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isLoadingImage(); }, 10000));
+    QTest::qWait(100);
+    EXPECT_EQ(stack->count(), 7);
+    EXPECT_EQ(controller->imageFilePath(), path);
+    EXPECT_EQ(item(QStringLiteral("imagePath"))->property("text").toString(), path);
+    EXPECT_FALSE(item(QStringLiteral("imageError"))) << "no error text under the field";
+    grab("container_image_refused");
 
     // Another image by the file dialog: it opens in the folder of the current image, and a double
     // click on a file takes it.
@@ -366,9 +382,8 @@ TEST_F(ToolsWindow, ContainerPaletteAsAPersonUsesIt)
         << "the dialog lists the image's folder";
     grab("container_image_dialog");
     QTest::qWait(300); // the dialog's opening transition
-    loaded.clear();
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, centreOf(entry));
-    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->count() == 8; }, 10000));
     EXPECT_EQ(controller->imageFilePath(), secondPath);
     EXPECT_EQ(stack->count(), 8);
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("containerImage"))->property("status").toInt() == 1; }, 3000));
@@ -518,6 +533,9 @@ TEST_F(ToolsWindow, ContainerNameStaysReadableWhenZoomedOutAndNested)
     auto* inner = qobject_cast<SystemViewGroupToolInstance*>(view->getInstanceByUuid(innerUuid));
     ASSERT_TRUE(inner);
     handler->updateInstanceName(inner, QStringLiteral("Inner"));
+    // Large enough for its name to grow (a new container has a group's 250 x 100).
+    handler->updateInstanceGeometryAndContentScale(inner, QRectF(inner->x(), inner->y(), 400, 300), inner->contentScale(),
+                                                   true);
     handler->updateInstanceGeometryAndContentScale(container, QRectF(container->x(), container->y(), container->width(),
                                                                      container->height()),
                                                    0.5, true);

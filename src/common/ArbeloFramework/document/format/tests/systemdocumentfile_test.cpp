@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -310,5 +311,47 @@ TEST_F(SystemDocumentFiles, SavingReplacesTheFileWhole)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+    file.close();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"system.ombsystem"}));
+
+    // A system that the reader would refuse (larger than a system file may hold, or with more
+    // objects and arrays) is not written: the save fails, saying why, and the file stays whole.
+    const auto tooMany = [] {
+        QJsonArray many;
+        for (qint64 i = 0; i < SystemDocumentFile::MAX_JSON_CONTAINERS; ++i)
+            many.append(QJsonObject());
+        return QJsonDocument(QJsonObject{{"systemViews", many}});
+    };
+    const struct {
+        const char* name;
+        std::function<QJsonDocument()> json;
+        const char* why;
+    } refused[] = {
+        {"too large",
+         [] {
+             // Little to hold, much to write: 1,100,000 numbers, 65 arrays deep, each on a line
+             // of its own indented by 260 blanks.
+             QJsonArray numbers;
+             for (int i = 0; i < 1100000; ++i)
+                 numbers.append(0);
+             QJsonValue value = numbers;
+             for (int depth = 0; depth < 64; ++depth)
+                 value = QJsonArray{value};
+             return QJsonDocument(QJsonObject{{"library", value}});
+         },
+         "more than the 268435456 a system file may hold"},
+        {"too many objects", tooMany, "more than the 2000000 objects and arrays a system file may hold"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        error.clear();
+        EXPECT_FALSE(SystemDocumentFile::writeFile(r.json(), path, &error));
+        EXPECT_TRUE(error.startsWith(path + " is not written: ")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(r.why))) << error.toStdString();
+        EXPECT_TRUE(error.endsWith("could not be opened again")) << error.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"system.ombsystem"}));
+    }
 }

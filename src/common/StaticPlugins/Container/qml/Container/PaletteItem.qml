@@ -120,17 +120,6 @@ GroupToolInstancePalette {
                            ? "file://" + root.controller.imagesDirectory : ""
             onAccepted: if (root.controller) root.controller.updateFillImage(selectedFile.toString())
         }
-        // Why the typed file gave no image.
-        Text {
-            objectName: "imageError"
-            width: parent.width
-            visible: text.length > 0
-            text: root.controller ? root.controller.imageError : ""
-            wrapMode: Text.Wrap
-            font.pixelSize: 12
-            font.italic: true
-            color: "#FF5C5C"
-        }
         Caption {
             text: qsTr("Opacity")
             visible: opacityRow.visible
