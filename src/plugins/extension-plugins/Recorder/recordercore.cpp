@@ -8,9 +8,21 @@
 #include <QStandardPaths>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 #include "global/arbeloutils.h"
+
+double recorderBoundedSeconds(double seconds)
+{
+    constexpr double LIMIT = 9e12;
+    return std::isnan(seconds) ? 0.0 : std::clamp(seconds, -LIMIT, LIMIT);
+}
+
+int recorderLoadingPercent(double share)
+{
+    return std::isnan(share) ? 0 : int(std::clamp(std::floor(share * 100.0), 0.0, 100.0));
+}
 
 QString recorderMaskedCommandLine(const QString& commandLine)
 {

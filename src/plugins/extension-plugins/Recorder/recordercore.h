@@ -55,6 +55,13 @@ constexpr qsizetype IMPORT_MAX_LINE_BYTES = qsizetype(16) * 1024 * 1024;
 // A command line with its secrets masked, the password's short option too (for logs and display).
 QString recorderMaskedCommandLine(const QString& commandLine);
 
+// A duration or share a recorder sent, made safe to count in whole units: no number (NaN) is 0,
+// and a duration stays within 9e12 seconds either way (about 285,000 years), so that it fits in
+// microseconds and, in milliseconds, added to a date.
+double recorderBoundedSeconds(double seconds);
+// A loading share (0 to 1) as a percent: the integer part of floor(share x 100), within 0-100.
+int recorderLoadingPercent(double share);
+
 // The filters and record file kept per recorder command line (keyed by the uuid of the command
 // line's record), saved under the document's "recordAndReplay" section. Cleared with the document.
 class RecorderModuleData : public QObject

@@ -241,7 +241,6 @@ void RecorderInstance::connectAgent()
         const QString program = words.takeFirst();
         if (!QFileInfo::exists(program)) {
             qCritical().noquote() << QStringLiteral("\"%1\"").arg(program) << "not found.";
-            Q_EMIT agentStartFailed(program, tr("not found"));
             return;
         }
         // A document names the program: only the agents shipped with the editor start from it.
@@ -249,22 +248,18 @@ void RecorderInstance::connectAgent()
             qCritical().noquote() << "Recorder: refusing to start" << QStringLiteral("\"%1\"").arg(program)
                                   << "locally: it is not an agent of the folder"
                                   << SystemViewInternalAgentController::trustedAgentsFolder();
-            Q_EMIT agentStartFailed(program, tr("not an agent shipped with the editor"));
             return;
         }
         if (ArbeloUtils::hasUnknownSecrets(_commandLine())) {
             qCritical().noquote() << "Recorder: the database password of" << name() << "is not known";
-            Q_EMIT agentStartFailed(program, tr("its database password is not known: type it again in its options"));
             return;
         }
         qDebug().noquote() << "Start agent instance locally with command line"
                            << QStringLiteral("\"%1\"").arg(recorderMaskedCommandLine(_commandLine()));
         // The password leaves the arguments for the environment (other users can read arguments).
         if (!SystemViewInternalAgentController::startDetached(
-                program, words, {{QStringLiteral("--") + RECORDER_PASSWORD_LONG_OPTION_NAME, RECORDER_PASSWORD_VARIABLE}}, &_startedProcessId)) {
+                program, words, {{QStringLiteral("--") + RECORDER_PASSWORD_LONG_OPTION_NAME, RECORDER_PASSWORD_VARIABLE}}, &_startedProcessId))
             qCritical().noquote() << "Recorder: cannot start" << QStringLiteral("\"%1\"").arg(program);
-            Q_EMIT agentStartFailed(program, tr("could not be started"));
-        }
         return;
     }
     Host* host = _encounteredAgentsOnHost->host();
@@ -425,7 +420,6 @@ void RecorderInstance::_onRecordingTimeout()
 
 void RecorderInstance::recordingStopped()
 {
-    qInfo().noquote() << QStringLiteral("Recorder '%1': recording stopped").arg(name());
     getRecords(QString());
     _recordingTimer.stop();
     setrecordingProgressInSeconds(0.0);
@@ -435,7 +429,7 @@ void RecorderInstance::recordingStopped()
 
 void RecorderInstance::recordingStarted(const QString& recordUuid)
 {
-    qInfo().noquote() << QStringLiteral("Recorder '%1': recording started (record %2)").arg(name(), recordUuid);
+    Q_UNUSED(recordUuid)
     setisRecording(true);
 }
 
@@ -562,7 +556,7 @@ void RecorderInstance::updateContext(const QString& replayId, const QDateTime& r
         }
         RecorderRecord* record = _recordsByUuid.value(replayId);
         if (!record) {
-            qWarning() << Q_FUNC_INFO << "unknown record id" << replayId << "among" << _recordsByUuid.keys();
+            qWarning() << Q_FUNC_INFO << "unknown record id" << replayId << _recordsByUuid.keys();
             return;
         }
         record->updateReplayContext(replayProgress, replaySpeed, replayIsRunning, _parseAgentsList(replayAllAgents),
@@ -577,8 +571,8 @@ void RecorderInstance::updateContext(const QString& replayId, const QDateTime& r
         previous->deleteLater();
     }
     auto* record = new RecorderRecord(replayId, replayId, replayStartDateTime,
-                                      replayStartDateTime.addMSecs(qint64(replayDuration * 1000.0)),
-                                      qint64(replayDuration * 1000000.0));
+                                      replayStartDateTime.addMSecs(qint64(recorderBoundedSeconds(replayDuration) * 1000.0)),
+                                      qint64(recorderBoundedSeconds(replayDuration) * 1000000.0));
     record->updateReplayContext(replayProgress, replaySpeed, replayIsRunning, _parseAgentsList(replayAllAgents),
                                 _parseAgentsList(replayAgentsFilter));
     _setRecordFromFile(record);

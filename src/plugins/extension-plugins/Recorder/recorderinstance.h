@@ -145,13 +145,16 @@ public:
     void getRecords(const QString& tags);
 
     // Reads at most maxLines CSV lines (line ends inside double quotes stay in their line); each line
-    // keeps its own end and is followed by one line feed only when it had none. A line of more than
-    // maxLineBytes bytes, its end included, stops the reading there: *lineTooLong is set, and what is returned ends before it.
+    // keeps the end that ended it (a carriage return and line feed pair as a carriage return) and is
+    // followed by one line feed. A line of more than maxLineBytes bytes, its end included, stops the
+    // reading there: *lineTooLong is set, and what is returned ends before it.
     static QByteArray readCsvLines(QIODevice& file, int maxLines,
                                    qsizetype maxLineBytes = RecorderConstants::IMPORT_MAX_LINE_BYTES,
                                    bool* lineTooLong = nullptr);
     // The filter argument of "filter_replaying_agents": a JSON array of the names.
     static QString agentsFilterArgument(const QStringList& names);
+    // Export into a chosen file (the dialog of downloadRecord hands its path here); not for QML.
+    bool downloadRecordTo(RecorderRecord* record, const QString& path);
 
 public Q_SLOTS:
     bool isRecorderNameAlreadyUsed(const QString& value);
@@ -188,8 +191,6 @@ public Q_SLOTS:
     bool isRecordNameAlreadyUsed(const QString& name) const;
     void updateRecordName(RecorderRecord* record, const QString& name);
     void downloadRecord(RecorderRecord* record);
-    // Export into a chosen file (the dialog of downloadRecord hands its path here).
-    bool downloadRecordTo(RecorderRecord* record, const QString& path);
     void importRecord(const QUrl& filePath = QUrl());
     void continueImport(const QString& record_uuid);
     void stopExport();
@@ -215,10 +216,9 @@ Q_SIGNALS:
     void databaseFolderChanged();
     void filePathSelectedForLoad(const QString& path);
     void confirmRecordDeletion(RecorderRecord* record);
-    // A local start was refused or failed (program, reason).
-    void agentStartFailed(const QString& program, const QString& reason);
     // An import stopped before its end: a file that cannot be read or taken, a recorder that refused
-    // a block or cannot be reached (file, reason).
+    // a block or cannot be reached (file, reason). Its progress closes as a completed import's does,
+    // so the window tells it.
     void importFailed(const QString& path, const QString& reason);
 
 private Q_SLOTS:
@@ -247,7 +247,8 @@ private:
     void _moveLocally(RecorderRecord* record, double seconds);
 
     void _extractDataFromCommandLine(const QString& commandLine);
-    // "host:port" of a database address ("tcp://" optional, port 9042 by default), or empty.
+    // "host:port" of a database address ("tcp://" optional, port 9042 by default; an empty host
+    // gives ":port"), or empty for an empty text.
     QString _parseCassandraEndpoint(const QString& text) const;
     void _updateCommandLineOptionWithArgument(const QString& longName, const QString& shortName, const QString& value);
     void _updateCommandLineOptionWithoutArgument(const QString& longName, const QString& shortName, bool enabled);

@@ -54,11 +54,8 @@ QString RecorderInstance::_parseCassandraEndpoint(const QString& text) const
     if (!value.startsWith(QStringLiteral("tcp://")))
         value.prepend(QStringLiteral("tcp://"));
     const QUrl url(value, QUrl::TolerantMode);
-    const QString host = url.host(QUrl::FullyDecoded);
-    if (host.isEmpty())
-        return QString();
-    return QStringLiteral("%1:%2").arg(host, url.port() < 0 ? DEFAULT_CASSANDRA_PORT_STRING
-                                                             : QString::number(url.port()));
+    return QStringLiteral("%1:%2").arg(url.host(QUrl::FullyDecoded), url.port() < 0 ? DEFAULT_CASSANDRA_PORT_STRING
+                                                                                    : QString::number(url.port()));
 }
 
 void RecorderInstance::setcassandraEndpoint(const QString& text)
@@ -66,12 +63,10 @@ void RecorderInstance::setcassandraEndpoint(const QString& text)
     const QString endpoint = _parseCassandraEndpoint(text);
     if (endpoint == _cassandraEndpoint)
         return;
-    const bool wasOffline = offlineMode();
     _cassandraEndpoint = endpoint;
     Q_EMIT cassandraEndpointChanged();
     Q_EMIT cassandraEndpointUrlChanged();
-    if (wasOffline != offlineMode())
-        Q_EMIT offlineModeChanged();
+    Q_EMIT offlineModeChanged();
 }
 
 QUrl RecorderInstance::cassandraEndpointUrl() const

@@ -129,7 +129,6 @@ void RecorderInstance::recordLoaded(const QString& recordUuid, const QDateTime& 
                                     double durationInSeconds, const QString& agentsList)
 {
     setisLoadingRecord(false);
-    qInfo().noquote() << QStringLiteral("Recorder '%1': record %2 loaded").arg(name(), recordUuid);
     const QStringList agents = _parseAgentsList(agentsList);
     if (ArbeloUtils::isAUuid(recordUuid)) {
         if (RecorderRecord* record = _recordsByUuid.value(recordUuid))
@@ -140,8 +139,8 @@ void RecorderInstance::recordLoaded(const QString& recordUuid, const QDateTime& 
     }
     _dropRecordFromFile();
     auto* record = new RecorderRecord(recordUuid, recordUuid, startDateTime,
-                                      startDateTime.addMSecs(qint64(durationInSeconds * 1000.0)),
-                                      qint64(durationInSeconds * 1000000.0));
+                                      startDateTime.addMSecs(qint64(recorderBoundedSeconds(durationInSeconds) * 1000.0)),
+                                      qint64(recorderBoundedSeconds(durationInSeconds) * 1000000.0));
     record->updateReplayContext(0.0, 1.0, false, agents, agents);
     _setRecordFromFile(record);
     setcurrentRecord(record);
@@ -187,7 +186,6 @@ void RecorderInstance::playRecord(RecorderRecord* record)
         qWarning() << "Can not play record" << record->name() << "because it is already playing";
         return;
     }
-    qInfo().noquote() << QStringLiteral("Recorder '%1': replay of %2 started").arg(name(), record->name());
     record->setisReplaying(true);
     _call("play", nullptr, _token());
 }
@@ -229,7 +227,6 @@ void RecorderInstance::replayEnded()
         qWarning() << "void RecorderInstance::replayEnded()" << "no current record";
         return;
     }
-    qInfo().noquote() << QStringLiteral("Recorder '%1': replay of %2 ended").arg(name(), _currentRecord->name());
     stopRecord(_currentRecord);
 }
 

@@ -207,18 +207,13 @@ QByteArray RecorderInstance::readCsvLines(QIODevice& file, int maxLines, qsizety
                 ++i;
             else
                 inQuotes = !inQuotes;
-        } else if (!inQuotes && c == '\n') {
+        } else if (!inQuotes && (c == '\n' || c == '\r')) {
+            // The line with the end that ended it, then one line feed; the line feed of a carriage
+            // return and line feed pair is dropped (the pair reaches the recorder as it was).
             out.append(buffer.constData() + lineStart, i + 1 - lineStart);
-            lineStart = i + 1;
-            ++lines;
-        } else if (!inQuotes && c == '\r') {
-            if (byteAt(i + 1) == '\n') {
+            out.append('\n');
+            if (c == '\r' && byteAt(i + 1) == '\n')
                 ++i;
-                out.append(buffer.constData() + lineStart, i + 1 - lineStart);
-            } else {
-                out.append(buffer.constData() + lineStart, i - lineStart);
-                out.append('\n');
-            }
             lineStart = i + 1;
             ++lines;
         }

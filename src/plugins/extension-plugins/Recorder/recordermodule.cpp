@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QQmlEngine>
 
-#include <cmath>
 
 #include "document/system/class.h"
 #include "document/system/library.h"
@@ -187,21 +186,12 @@ void RecorderModule::_onRecorderInstanceCreated(RecorderInstance* instance)
     _recorderInstancesById.insert(instance->uuid(), instance);
     RecorderReplyRelay::instance()->registerInstance(instance->uuid(), this);
     _createRecorderInputs(instance);
-    connect(instance, &RecorderInstance::agentStartFailed, this, &RecorderModule::_onAgentStartFailed);
     connect(instance, &RecorderInstance::importFailed, this, &RecorderModule::_onImportFailed);
 }
 
 void RecorderModule::_stopTellingFailures(RecorderInstance* instance)
 {
-    disconnect(instance, &RecorderInstance::agentStartFailed, this, &RecorderModule::_onAgentStartFailed);
     disconnect(instance, &RecorderInstance::importFailed, this, &RecorderModule::_onImportFailed);
-}
-
-void RecorderModule::_onAgentStartFailed(const QString& program, const QString& reason)
-{
-    auto* instance = qobject_cast<RecorderInstance*>(sender());
-    Q_EMIT failureReported(tr("The recorder '%1' could not be started: %2 (%3)")
-                               .arg(instance ? instance->name() : QString(), reason, program));
 }
 
 void RecorderModule::_onImportFailed(const QString& path, const QString& reason)
@@ -325,7 +315,8 @@ void RecorderModule::route(const RecorderReply& reply)
     }
     RecorderInstance* instance = _getRecorderInstanceById(reply.token);
     if (!instance) {
-        qWarning() << Q_FUNC_INFO << "unknown recorder id" << reply.token;
+        // The reply's slot finds no instance either, and says so.
+        _dispatch(reply);
         return;
     }
     // Progress values come through our own mappings; replies must come from this instance's agent.
@@ -440,7 +431,7 @@ void RecorderModule::_onRecordingProgressReceived(const QString& recorderId, dou
 void RecorderModule::_onLoadingProgess(const QString& recorderId, double percent)
 {
     if (RecorderInstance* instance = _replyInstance(recorderId, Q_FUNC_INFO, "unknown recorder id"))
-        instance->setloadingProgressPercent(int(std::floor(percent * 100.0)));
+        instance->setloadingProgressPercent(recorderLoadingPercent(percent));
 }
 
 void RecorderModule::_onRecordLoaded(const QString& recorderId, const QString& recordId,

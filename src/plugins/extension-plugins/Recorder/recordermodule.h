@@ -66,7 +66,8 @@ Q_SIGNALS:
     void exportReceived(QString recorderId, QString recordUuid, int nextBucketId, QString nextUuid, QString content);
     void importReceived(QString recorderId, QString recordUuid);
     void replayEnded(QString recorderName, QString recorderUuid);
-    // What failed on one of the instances, in words for the window: a start refused, an import stopped.
+    // An import that stopped on one of the instances, in words for the window (its progress closes
+    // as a completed import's does).
     void failureReported(QString text);
 
 private Q_SLOTS:
@@ -96,7 +97,6 @@ private Q_SLOTS:
                            const QString& nextUuid, const QString& content);
     void _onImportReceived(const QString& recorderId, const QString& recordUuid);
     void _onReplayEnded(const QString& recorderName, const QString& recorderUuid);
-    void _onAgentStartFailed(const QString& program, const QString& reason);
     void _onImportFailed(const QString& path, const QString& reason);
 
 private:

@@ -303,11 +303,14 @@ void RecorderReplyRelay::route(const RecorderReply& reply)
         }
         return;
     }
-    const QPointer<RecorderModule> module = _instances.value(reply.token);
+    QPointer<RecorderModule> module = _instances.value(reply.token);
     if (!module) {
-        qWarning().noquote() << QStringLiteral("Recorder: '%1' reply for an unknown recorder id %2, dropped")
-                                    .arg(reply.service, reply.token);
-        return;
+        // An id no module holds: the slot of the first module for that reply logs it as unknown.
+        // Without a module the services are gone, and so is anyone to tell.
+        _modules.removeAll(nullptr);
+        if (_modules.isEmpty())
+            return;
+        module = _modules.first();
     }
     module->route(reply);
 }

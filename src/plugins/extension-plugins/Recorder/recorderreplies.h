@@ -57,7 +57,7 @@ Q_SIGNALS:
     void replyReceived(const RecorderReply& reply);
 
 public Q_SLOTS:
-    // GUI thread: to the module of the instance, or dropped.
+    // GUI thread: to the module of the instance (an unknown id to the first module, whose slot logs it).
     void route(const RecorderReply& reply);
 
 private:

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -242,6 +243,12 @@ QtObject {
     // The engine gone, both singletons stay.
     EXPECT_FALSE(utils.isNull());
     EXPECT_FALSE(formats.isNull());
+
+    // What QML may call of an instance: the download asks for its file; exporting into a given
+    // file is for the program only.
+    const QMetaObject& instance = RecorderInstance::staticMetaObject;
+    EXPECT_GE(instance.indexOfMethod("downloadRecord(RecorderRecord*)"), 0);
+    EXPECT_EQ(instance.indexOfMethod(QMetaObject::normalizedSignature("downloadRecordTo(RecorderRecord*,QString)")), -1);
 }
 
 TEST(RecorderPlugin, RecordsKeepTheirReplayState)
@@ -389,19 +396,22 @@ TEST(RecorderPlugin, RepliesAreCheckedBeforeTheyGoAnywhere)
     }
 }
 
-TEST(RecorderPlugin, ImportBlocksKeepOneEndPerLine)
+// Each line goes with the end that ended it and one line feed more: a record ended by a line feed
+// reaches the recorder followed by an empty line, one ended by a carriage return and a line feed
+// keeps that pair, a lone carriage return gets a line feed after it.
+TEST(RecorderPlugin, ImportBlocksSendEachLineWithItsEndAndALineFeed)
 {
     const struct {
         QByteArray file;
         int maxLines;
         QList<QByteArray> blocks;
     } cases[] = {
-        {"a;1\nb;2\n", 10, {"a;1\nb;2\n"}},
+        {"a;1\nb;2\n", 10, {"a;1\n\nb;2\n\n"}},
         {"a;1\r\nb;2\r\n", 10, {"a;1\r\nb;2\r\n"}},
-        {"a;1\nb;2", 10, {"a;1\nb;2\n"}},
-        {"a;\"x\ny\";1\nb\n", 1, {"a;\"x\ny\";1\n", "b\n"}},
-        {"a;\"x\"\"\ny\"\nb\n", 1, {"a;\"x\"\"\ny\"\n", "b\n"}},
-        {"a\rb\n\nc\n", 2, {"a\nb\n", "\nc\n"}},
+        {"a;1\nb;2", 10, {"a;1\n\nb;2\n"}},
+        {"a;\"x\ny\";1\nb\n", 1, {"a;\"x\ny\";1\n\n", "b\n\n"}},
+        {"a;\"x\"\"\ny\"\nb\n", 1, {"a;\"x\"\"\ny\"\n\n", "b\n\n"}},
+        {"a\rb\n\nc\n", 2, {"a\r\nb\n\n", "\n\nc\n\n"}},
     };
     for (const auto& c : cases) {
         QBuffer buffer;
@@ -426,11 +436,11 @@ TEST(RecorderPlugin, ImportLinesAreBounded)
         QByteArray read;
         bool tooLong;
     } cases[] = {
-        {"a;1\nb;\"never closed\nc;3\nd;4\n", 10, "a;1\n", true},
-        {"a;1\nb;\"never closed\nc;3\nd;4\n", 1000000, "a;1\n", true},
-        {"a;1\n0123456789ABCDE\nc\n", 10, "a;1\n0123456789ABCDE\nc\n", false},
-        {"a;1\n0123456789ABCDEF\nc\n", 10, "a;1\n", true},
-        {"\"x\"\"y\";\"z\"\n", 10, "\"x\"\"y\";\"z\"\n", false},
+        {"a;1\nb;\"never closed\nc;3\nd;4\n", 10, "a;1\n\n", true},
+        {"a;1\nb;\"never closed\nc;3\nd;4\n", 1000000, "a;1\n\n", true},
+        {"a;1\n0123456789ABCDE\nc\n", 10, "a;1\n\n0123456789ABCDE\n\nc\n\n", false},
+        {"a;1\n0123456789ABCDEF\nc\n", 10, "a;1\n\n", true},
+        {"\"x\"\"y\";\"z\"\n", 10, "\"x\"\"y\";\"z\"\n\n", false},
     };
     for (const auto& c : cases) {
         QBuffer buffer;
@@ -576,6 +586,26 @@ TEST_F(RecorderDocument, OptionsAreReadFromAndWrittenIntoTheCommandLine)
     EXPECT_FALSE(instance->useAuthentication());
     EXPECT_TRUE(instance->username().isEmpty());
 
+    // Endpoints as typed: host and port (9042 by default), an empty host kept as such; each change
+    // tells the three properties, offline mode too.
+    {
+        QSignalSpy offline(instance, &RecorderInstance::offlineModeChanged);
+        const struct {
+            const char* typed;
+            const char* endpoint;
+        } endpoints[] = {{" db ", "db:9042"},     {"tcp://db:7000/x?y", "db:7000"}, {":5000", ":5000"},
+                         {"tcp://:7000", ":7000"}, {"tcp://", ":9042"},             {"", ""},
+                         {"localhost", "localhost:9042"}};
+        int changes = 0;
+        for (const auto& e : endpoints) {
+            const bool changed = instance->cassandraEndpoint() != QLatin1String(e.endpoint);
+            instance->setcassandraEndpoint(QString::fromLatin1(e.typed));
+            EXPECT_EQ(instance->cassandraEndpoint(), QString::fromLatin1(e.endpoint)) << e.typed;
+            changes += changed ? 1 : 0;
+            EXPECT_EQ(offline.count(), changes) << e.typed;
+        }
+    }
+
     const QString program = QStringLiteral(OMBRECORDER_PATH);
     const struct {
         const char* slot;
@@ -710,6 +740,30 @@ TEST_F(RecorderDocument, RecordsListsContextsAndTheRecordingStateMerge)
     ASSERT_EQ(names(), QStringList({"late"}));
     EXPECT_FALSE(instance->currentRecord());
     EXPECT_FALSE(instance->recordList().first()->isLoaded());
+    // A context naming a record the list does not hold: the warning names it and the list.
+    {
+        ZkLogCapture log;
+        instance->updateContext(b, QDateTime(), 10, 4, 2, false, "[]", "[]", QString());
+        ASSERT_EQ(log.entries().size(), 1);
+        EXPECT_EQ(log.entries().first().type, QtWarningMsg);
+        EXPECT_EQ(log.entries().first().text,
+                  QStringLiteral("void RecorderInstance::updateContext(const QString &, const QDateTime &, double, double, "
+                                 "double, bool, const QString &, const QString &, const QString &) unknown record id \"%1\" "
+                                 "QList(\"%2\")")
+                      .arg(b, a));
+        EXPECT_FALSE(instance->currentRecord());
+    }
+    // Recordings and replays starting and ending are not logged.
+    {
+        ZkLogCapture log;
+        instance->recordingStarted(QStringLiteral("r"));
+        instance->recordingStopped();
+        instance->recordLoaded(QStringLiteral("/data/told.csv"), QDateTime(), 1, QStringLiteral("[]"));
+        instance->replayEnded();
+        for (const ZkLogCapture::Entry& entry : log.entries())
+            EXPECT_NE(entry.type, QtInfoMsg) << entry.text.toStdString();
+        instance->unloadRecord(instance->recordFromFile());
+    }
     instance->updateRecords(QString());
     EXPECT_TRUE(instance->recordList().isEmpty());
 
@@ -774,12 +828,17 @@ TEST_F(RecorderDocument, AnswersReachOnlyTheModuleOfTheirInstanceAndNeverAGoneOn
     EXPECT_DOUBLE_EQ(other->recordingProgressInSeconds(), 2.5);
 
     // The second window goes while a value for its instance is on its way: it is dropped.
+    // The window left knows no such id: its slot says so, and its own instance keeps its value.
     const QString gone = other->recordProgressInput();
+    const QByteArray goneId = other->uuid().toUtf8();
+    ZkLogCapture log;
     deliver(gone, 3.5);
     second.reset();
     deliver(gone, 4.5);
     QTest::qWait(100);
-    EXPECT_EQ(toFirst.count(), 1);
+    EXPECT_EQ(log.count({"void RecorderModule::_onRecordingProgressReceived(const QString &, double)",
+                         "unknown recorder id", goneId.constData()}),
+              2);
     EXPECT_DOUBLE_EQ(first->recordingProgressInSeconds(), 1.5);
 }
 
@@ -791,14 +850,33 @@ TEST_F(RecorderDocument, EveryAnswerReachesItsInstanceThroughItsCallbackAndSlot)
     ASSERT_TRUE(instance);
     const QString id = instance->uuid();
 
+    // Shares as a peer may send them: beyond 0-1, or no number at all, they stay a percent.
     const struct {
         double share;
         int percent;
-    } loads[] = {{0.5, 50}, {0.999, 99}, {0.0, 0}};
+    } loads[] = {{0.5, 50}, {0.999, 99}, {0.0, 0}, {1e300, 100}, {-1e300, 0}, {1.5, 100},
+                 {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 100}};
     for (const auto& l : loads) {
         Q_EMIT module->loadingProgess(id, l.share);
         EXPECT_EQ(instance->loadingProgress(), l.percent) << l.share;
     }
+    // Durations of a file's record likewise: within 9e12 seconds, and 0 for no number.
+    const QDateTime start(QDate(2026, 1, 1), QTime(0, 0));
+    const struct {
+        double seconds;
+        double kept;
+    } durations[] = {{2.5, 2.5}, {1e300, 9e12}, {-1e300, -9e12}, {std::numeric_limits<double>::quiet_NaN(), 0.0}};
+    for (const auto& d : durations) {
+        Q_EMIT module->recordLoaded(id, QStringLiteral("/data/loaded.csv"), start, d.seconds, QStringLiteral("[]"));
+        ASSERT_TRUE(instance->recordFromFile()) << d.seconds;
+        EXPECT_DOUBLE_EQ(instance->recordFromFile()->durationInSeconds(), d.kept) << d.seconds;
+        EXPECT_EQ(instance->recordFromFile()->endDateTime(), start.addMSecs(qint64(d.kept * 1000))) << d.seconds;
+        Q_EMIT module->contextReceived(id, QStringLiteral("/data/context.csv"), start, d.seconds, 0, 1, false,
+                                       QStringLiteral("[]"), QStringLiteral("[]"), QString());
+        ASSERT_TRUE(instance->recordFromFile()) << d.seconds;
+        EXPECT_DOUBLE_EQ(instance->recordFromFile()->durationInSeconds(), d.kept) << d.seconds;
+    }
+    instance->unloadRecord(instance->recordFromFile());
     Q_EMIT module->recordingIsStarted(id, QStringLiteral("r"));
     EXPECT_TRUE(instance->isRecording());
     Q_EMIT module->recordingStoppedReceived(id);
@@ -842,10 +920,17 @@ TEST_F(RecorderDocument, EveryAnswerReachesItsInstanceThroughItsCallbackAndSlot)
     EXPECT_EQ(relayed.count(), 0);
     omb_service_arg_t* list = nullptr;
     omb_service_args_add_string(&list, "[]");
+    ZkLogCapture log;
     RecorderReplyRelay::ombReply_records("rec", "u", "unloaded", list, 1, "nobody", RecorderReplyRelay::instance());
     omb_service_args_destroy(&list);
     ASSERT_EQ(relayed.count(), 1);
     EXPECT_EQ(relayed.first().at(0).value<RecorderReply>().service, QStringLiteral("records"));
+    // An id that no instance has, from the network: the slot of the reply tells it.
+    EXPECT_TRUE(waitUntil([&] {
+        return log.count({"void RecorderModule::_onRecordsReceived(const QString &, const QString &)",
+                          "Unknown recorder id", "nobody"}) == 1;
+    }));
+    EXPECT_EQ(instance->recordList().size(), 1);
 }
 
 TEST_F(RecorderDocument, SortedListsFollowNamesAndDates)
@@ -904,14 +989,15 @@ TEST_F(RecorderDocument, ProgramsOutsideTheAgentsFolderAreNotStarted)
     ASSERT_TRUE(instance);
     instance->encounteredAgentsOnHost()->updateEncounteredAgentInfoCommandLine(
         instance->encounteredAgentInfo(), fake.fileName() + " --name rec");
-    QSignalSpy refused(instance, &RecorderInstance::agentStartFailed);
+    ZkLogCapture log;
     instance->connectAgent();
-    ASSERT_EQ(refused.count(), 1);
-    EXPECT_EQ(refused.first().at(0).toString(), fake.fileName());
+    EXPECT_EQ(log.count({"Recorder: refusing to start", fake.fileName().toUtf8().constData(),
+                         "locally: it is not an agent of the folder"}),
+              1);
     instance->encounteredAgentsOnHost()->updateEncounteredAgentInfoCommandLine(
         instance->encounteredAgentInfo(), folder.filePath("missing") + " --name rec");
     instance->connectAgent();
-    EXPECT_EQ(refused.count(), 2);
+    EXPECT_EQ(log.count({folder.filePath("missing").toUtf8().constData(), "not found."}), 1);
     QThread::msleep(200);
     EXPECT_FALSE(QFile::exists(fake.fileName() + ".ran"));
     EXPECT_FALSE(instance->isOn());
@@ -990,10 +1076,11 @@ TEST_F(RecorderDocument, TheDatabasePasswordStaysOutOfDocumentsAndOfTheRecorders
     RecorderInstance* met = place("met", "--name met --device lo --port " + port
                                              + " --cassandra 127.0.0.1:1 --cassandra_username u --cassandra_password ****");
     ASSERT_TRUE(met);
-    QSignalSpy refused(met, &RecorderInstance::agentStartFailed);
-    met->connectAgent();
-    ASSERT_EQ(refused.size(), 1);
-    EXPECT_TRUE(refused.first().at(1).toString().contains("password is not known"));
+    {
+        ZkLogCapture log;
+        met->connectAgent();
+        EXPECT_EQ(log.count({"Recorder: the database password of", "is not known"}), 1);
+    }
     EXPECT_EQ(met->startedProcessId(), 0);
 }
 
@@ -1302,11 +1389,23 @@ QList<QQuickItem*> recorderRows(QQuickWindow* window)
     return found;
 }
 
-// The text of a row's line (its state, "recorderState", or its store, "recorderStore").
+// The text of a row's line ("recorderState": its state, what it does, its number of records).
 QString recorderRowText(QQuickItem* row, const char* name)
 {
     QQuickItem* item = findItemIn(row, QString::fromLatin1(name));
     return item ? item->property("text").toString() : QString();
+}
+
+// Where the instance of a row keeps its records (the list does not show it): its folder, its
+// database address, or "no store".
+QString storeOfRow(QQuickItem* row)
+{
+    QObject* instance = row ? row->property("instance").value<QObject*>() : nullptr;
+    if (!instance)
+        return QString();
+    const QString folder = instance->property("databaseFolder").toString();
+    const QString endpoint = instance->property("cassandraEndpoint").toString();
+    return !folder.isEmpty() ? folder : !endpoint.isEmpty() ? endpoint : QStringLiteral("no store");
 }
 
 void clickItem(QQuickWindow* window, QQuickItem* item)
@@ -1610,14 +1709,11 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
             lightest = std::max(lightest, qGray(image.pixel(x, y)));
     const int tabGrey = qGray(image.pixel(tabArea.left() + 2, tabArea.top() + 2));
     EXPECT_GT(lightest - tabGrey, 120) << "label " << lightest << " on tab " << tabGrey;
-    // An off recorder says how to get to a recording, with the button that starts it (off the
-    // network, disabled).
-    QQuickItem* hint = findItem(window, "startHint");
-    ASSERT_TRUE(hint);
-    EXPECT_TRUE(hint->isVisible());
-    QQuickItem* start = findItem(window, "startRecorderButton");
-    ASSERT_TRUE(start);
-    EXPECT_FALSE(start->isEnabled());
+    // An off recorder's configuration shows no banner or button of its own to start it (the list's
+    // switch does), and its records tab no words on what a recorder without a store can do.
+    EXPECT_FALSE(findItem(window, "startHint"));
+    EXPECT_FALSE(findItem(window, "startRecorderButton"));
+    EXPECT_FALSE(findItem(window, "offlineHint"));
 
     // Back to the list: the recorder is there, off, with its delete button.
     clickBack(window);
@@ -1627,6 +1723,9 @@ TEST_F(RecorderDocument, TheWindowMakesARecorderRenamesItAndDeletesItWithTheMous
     image = window->grabWindow();
     UiTest::saveScreenshot(image, QStringLiteral("recorder-window-recorders"));
     EXPECT_GT(colourCount(image), 8);
+    // Its row: name, state and records; not where it keeps them.
+    EXPECT_EQ(recorderRowText(row, "recorderState"), QStringLiteral("Off \u00b7 0 records"));
+    EXPECT_FALSE(findItemIn(row, QStringLiteral("recorderStore")));
 
     // Deleted after the confirmation: the class instance leaves the view. The question is
     // answered with the keys as with the mouse: Escape keeps the recorder, Enter takes the
@@ -1802,30 +1901,24 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     ASSERT_TRUE(waitUntil([&] { return (row = findItem(window, "recorderRow_rec")) && row->isVisible(); }));
     EXPECT_FALSE(currentRecorderOf(windowRecorders));
 
-    // A start that is refused is told in the window, until it is dismissed.
+    // A start that is refused leaves the recorder off and says why in the log, not in the window.
     QQuickItem* ghostRow = findItem(window, "recorderRow_ghost");
     ASSERT_TRUE(ghostRow);
     QQuickItem* failure = findItem(window, "failureNotice");
     ASSERT_TRUE(failure);
     EXPECT_FALSE(failure->isVisible());
     clickItem(window, findItemIn(ghostRow, QStringLiteral("onOffButton")));
-    ASSERT_TRUE(waitUntil([&] { return failure->isVisible(); }, 5000));
-    const QString refusal = findItem(window, "failureText")->property("text").toString();
-    EXPECT_TRUE(refusal.contains(QStringLiteral("'ghost' could not be started: not found"))) << refusal.toStdString();
-    EXPECT_TRUE(refusal.contains(missingProgram)) << refusal.toStdString();
-    QImage told = window->grabWindow();
-    UiTest::saveScreenshot(told, QStringLiteral("recorder-window-start-refused"));
-    expectNoticeDrawn(told, failure); // over the list
-    clickItem(window, findItem(window, "failureOkButton"));
-    EXPECT_TRUE(waitUntil([&] { return !failure->isVisible(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return log.lines.contains(QStringLiteral("\"%1\" not found.").arg(missingProgram)); }, 5000))
+        << log.lines.join('\n').toStdString();
+    QTest::qWait(300);
+    EXPECT_FALSE(failure->isVisible());
+    EXPECT_TRUE(recorderRowText(ghostRow, "recorderState").startsWith(QStringLiteral("Off")));
+    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("recorder-window-start-refused"));
 
     // The configuration of the recorder, off: keyspace, authentication and security typed in.
     clickItem(window, row);
     QObject* instance = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (instance = currentRecorderOf(windowRecorders)) != nullptr; }));
-    // On the network, the banner of the off recorder offers to start it.
-    EXPECT_TRUE(findItem(window, "startHint")->isVisible());
-    EXPECT_TRUE(findItem(window, "startRecorderButton")->isEnabled());
     // The store's folder typed and left with Tab reaches the command line, and the field shows it.
     EXPECT_TRUE(flag(instance, "offlineMode"));
     QQuickItem* endpoint = findItem(window, "endpointField");
@@ -1924,8 +2017,6 @@ TEST_F(RecorderDocument, TheWindowSetsOptionsRecordsPausesRenamesAndFiltersOnThe
     QQuickItem* recordingButton = findItem(window, "recordingButton");
     ASSERT_TRUE(recordingButton);
     ASSERT_TRUE(waitUntil([&] { return recordingButton->isVisible(); }));
-    EXPECT_FALSE(findItem(window, "startHint")->isVisible()) << "a running recorder needs no start";
-    EXPECT_FALSE(findItem(window, "offlineHint")->isVisible()) << "it has a store";
     EXPECT_EQ(recordingButton->property("text").toString(), QStringLiteral("START RECORDING"));
     QTest::qWait(300); // the tab laid out
     clickItem(window, recordingButton);
@@ -2225,7 +2316,7 @@ TEST_F(RecorderDocument, RecordersRenamedBeforeTheirFirstStartCountTheirRecordin
         QObject* instance = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (instance = currentRecorderOf(windowRecorders)) != nullptr; }));
         EXPECT_EQ(instance->property("name").toString(), placed->name());
-        // Named, given a folder for its records, started from its page.
+        // Named, given a folder for its records, started from the list.
         typeInto(window, findItem(window, "nameField"), c.name);
         ASSERT_TRUE(waitUntil([&] { return placed->name() == c.name; }));
         const QString store = folder.filePath(c.name);
@@ -2233,9 +2324,15 @@ TEST_F(RecorderDocument, RecordersRenamedBeforeTheirFirstStartCountTheirRecordin
         typeInto(window, findItem(window, "endpointField"), store);
         ASSERT_TRUE(waitUntil([&] { return !flag(instance, "offlineMode"); }));
         clickItem(window, findItem(window, "applyFiltersButton"));
-        clickItem(window, findItem(window, "startRecorderButton"));
+        clickBack(window);
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (row = findItemIn(window->contentItem(), QStringLiteral("recorderRow_") + c.name)) && row->isVisible(); }));
+        QTest::qWait(100);
+        clickItem(window, findItemIn(row, QStringLiteral("onOffButton")));
         ASSERT_TRUE(waitUntil([&] { return flag(instance, "isOn"); }, 20000)) << qPrintable(info->commandLine());
         started.push_back(processWith({QByteArray("ombRecorder"), store.toUtf8()}));
+        clickItem(window, row);
+        ASSERT_TRUE(waitUntil([&] { return currentRecorderOf(windowRecorders) == instance; }));
 
         // Recording: the clock of its page runs.
         clickItem(window, findItem(window, "recordsTabButton"));
@@ -2378,8 +2475,7 @@ TEST_F(RecorderDocument, ARunningCopyMetWhenTheWindowOpensIsARowBesideThePlacedL
     const auto shownRows = [&] {
         QStringList texts;
         for (QQuickItem* row : rows())
-            texts << recorderRowText(row, "recorderState").section(QLatin1Char(' '), 0, 0) + " "
-                         + recorderRowText(row, "recorderStore");
+            texts << recorderRowText(row, "recorderState").section(QLatin1Char(' '), 0, 0) + " " + storeOfRow(row);
         texts.sort();
         return texts;
     };
@@ -2446,8 +2542,14 @@ TEST_F(RecorderDocument, TheFileTabShowsTheLoadedFileOrTellsWhyItCannotBeLoaded)
     clickItem(window, row);
     QObject* instance = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (instance = currentRecorderOf(windowRecorders)) != nullptr; }));
-    clickItem(window, findItem(window, "startRecorderButton"));
+    // Switched on from the list, then opened again.
+    clickBack(window);
+    ASSERT_TRUE(waitUntil([&] { return row->isVisible(); }));
+    QTest::qWait(100);
+    clickItem(window, findItemIn(row, QStringLiteral("onOffButton")));
     ASSERT_TRUE(waitUntil([&] { return flag(instance, "isOn"); }, 20000));
+    clickItem(window, row);
+    ASSERT_TRUE(waitUntil([&] { return currentRecorderOf(windowRecorders) == instance; }));
     const pid_t pid = processWith({QByteArray("ombRecorder"), csv.toUtf8()});
     const std::shared_ptr<void> stopping(nullptr, [pid](void*) {
         if (pid > 0 && ::kill(pid, 0) == 0)
@@ -2981,7 +3083,7 @@ TEST_F(RecorderDocument, AnotherViewsRecorderOfTheSameNameLeavesThisViewsRecorde
     ASSERT_TRUE(waitUntil([&] { return rows().size() == 2; }, 10000)) << rows().size() << " rows";
     QStringList shownRows;
     for (QQuickItem* row : rows())
-        shownRows << recorderRowText(row, "recorderState").section(QLatin1Char(' '), 0, 0) + " " + recorderRowText(row, "recorderStore");
+        shownRows << recorderRowText(row, "recorderState").section(QLatin1Char(' '), 0, 0) + " " + storeOfRow(row);
     shownRows.sort();
     EXPECT_EQ(shownRows, (QStringList{"Off no store", "On " + folder.filePath("db")})) << qPrintable(shownRows.join('\n'));
     QTest::qWait(100);

@@ -94,8 +94,9 @@ ArbeloModuleItem {
     onArbeloModuleChanged: createFirstRecorder()
     Component.onCompleted: createFirstRecorder()
 
-    // The header, what failed on a recorder of the view (a start refused, an import stopped; shown
-    // until it is dismissed, the latest replacing the one shown), then the pages.
+    // The header, an import that stopped on a recorder of the view (shown until it is dismissed,
+    // the latest replacing the one shown: its progress closes as a completed import's does), then
+    // the pages.
     ColumnLayout {
         anchors.fill: parent
         spacing: 0

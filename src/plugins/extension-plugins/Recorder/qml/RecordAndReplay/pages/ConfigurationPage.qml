@@ -66,38 +66,6 @@ Pane {
             PageTab { objectName: "fileTabButton"; text: qsTr("CSV FILE") }
         }
 
-        // How to get to a recording, said where it is needed: a recorder that is off is started
-        // from here; one without database records nothing, only replays files.
-        Rectangle {
-            objectName: "startHint"
-            Layout.fillWidth: true
-            visible: page.instance !== null && !page.instance.isOn
-            implicitHeight: startRow.implicitHeight + 16
-            radius: 4
-            color: "#3d3f46"
-            RowLayout {
-                id: startRow
-                anchors { fill: parent; margins: 8 }
-                Label {
-                    Layout.fillWidth: true
-                    wrapMode: Text.WordWrap
-                    color: "#ffffff"
-                    text: NetworkConfiguration.isConnected
-                          ? qsTr("This recorder is off. Start it, then press START RECORDING on the RECORDS tab.")
-                          : qsTr("This recorder is off. Connect your platform, then start it to record.")
-                }
-                Button {
-                    objectName: "startRecorderButton"
-                    text: qsTr("START")
-                    enabled: NetworkConfiguration.isConnected && page.instance !== null && page.instance.isRunnable
-                    onClicked: {
-                        page.instance.connectAgent()
-                        tabs.currentIndex = 1
-                    }
-                }
-            }
-        }
-
         // The reason of the last load that failed (a record or a file), until the next load.
         Rectangle {
             objectName: "loadingFailure"

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import RecordAndReplay 1.0
 import "../../popups"
 
-// The RECORDS tab: the recording controls and the import, what a recorder without a store can do,
-// the recording's clock, then the records of the recorder, latest first.
+// The RECORDS tab: the recording controls and the import, the recording's clock, then the records
+// of the recorder, latest first.
 ColumnLayout {
     id: tab
     property var instance: null
@@ -22,14 +22,6 @@ ColumnLayout {
             onClicked: tab.instance.isRecordingPaused ? tab.instance.resumeRecording() : tab.instance.pauseRecording()
         }
         ImportButton { id: importButton; instance: tab.instance }
-    }
-    Label {
-        objectName: "offlineHint"
-        Layout.fillWidth: true
-        visible: tab.instance !== null && tab.instance.offlineMode
-        wrapMode: Text.WordWrap
-        color: "#ffffff"
-        text: qsTr("Recording needs a database endpoint: set one on the CONFIG tab while the recorder is off. Without one, the recorder replays CSV files.")
     }
     // Always in the layout (an empty line while not recording).
     Label {

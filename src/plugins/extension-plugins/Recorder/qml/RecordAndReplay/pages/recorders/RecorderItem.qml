@@ -4,9 +4,8 @@ import QtQuick.Layouts
 import RuvideviArbelo 1.0
 import RecordAndReplay 1.0
 
-// One recorder instance in the recorders list: its state, what it does and where it keeps its
-// records, its on/off switch and, while it is off, its deletion. A click elsewhere on the row
-// selects it.
+// One recorder instance in the recorders list: its state and what it does, its on/off switch and,
+// while it is off, its deletion. A click elsewhere on the row selects it.
 Rectangle {
     id: row
     property var instance: null
@@ -50,17 +49,6 @@ Rectangle {
                 text: !row.instance ? ""
                     : (row.instance.isOn ? qsTr("On") : qsTr("Off")) + (doing !== "" ? " \u00b7 " + doing : "")
                       + " \u00b7 " + counted
-            }
-            // What tells two command lines of one recorder apart: where it keeps its records.
-            Label {
-                objectName: "recorderStore"
-                width: parent.width
-                elide: Text.ElideMiddle
-                color: "#9e9e9e"
-                font.pixelSize: 11
-                text: !row.instance ? ""
-                    : row.instance.databaseFolder !== "" ? row.instance.databaseFolder
-                    : row.instance.cassandraEndpoint !== "" ? row.instance.cassandraEndpoint : qsTr("no store")
             }
         }
         Button {
