@@ -3038,8 +3038,9 @@ ArbeloModuleQuickWindow* openReportFrom(QQuickWindow* window, QQuickItem* confli
 // an agent, runs with an output of its own: the instance's warning says what it means on hover and
 // opens the palette when clicked; the agents page tells that the agent differs from the class and
 // offers CONFLICTS only (the agent names no class of its own); the report lists the output the
-// class lacks. Return with nothing ticked applies nothing; ticked, Return takes the output into the
-// class (one undo step), and the warning and the difference are gone; Escape closes the report.
+// class lacks. Return applies nothing, ticked or not; ticked, the apply button takes the output into
+// the class (one undo step), and the warning and the difference are gone; Escape leaves the report
+// to the editor's own rule for secondary windows.
 TEST_F(SystemViewOnTheNetwork, AnAgentThatDiffersFromItsClassLeadsFromThePaletteToItsConflictsReport)
 {
     ASSERT_TRUE(XTestInput::available()) << "the X server's test extension";
@@ -3168,7 +3169,8 @@ TEST_F(SystemViewOnTheNetwork, AnAgentThatDiffersFromItsClassLeadsFromThePalette
         EXPECT_GT(area - pixelsLike(opened, band, background, 24), 1500) << "the header draws its texts";
     }
 
-    // Return with nothing ticked applies nothing; ticked, it applies the row as the button does.
+    // The report has no keys of its own: Return applies nothing, ticked or not; its button applies
+    // the ticked row.
     XTestInput::keyClick("Return");
     QTest::qWait(150);
     EXPECT_EQ(stack->count(), steps);
@@ -3178,6 +3180,13 @@ TEST_F(SystemViewOnTheNetwork, AnAgentThatDiffersFromItsClassLeadsFromThePalette
     XTestInput::button(1, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return report->arbeloModule()->property("canApplyToLibrary").toBool(); }, 3000));
     XTestInput::keyClick("Return");
+    QTest::qWait(150);
+    EXPECT_EQ(stack->count(), steps);
+    const QList<QQuickItem*> apply = shownNamed(reportRoot, QStringLiteral("applyButton"));
+    ASSERT_EQ(apply.size(), 1);
+    XTestInput::moveTo(report, centreInScene(apply.first()));
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return myAgent->getIO(IOType::OUTPUT, QStringLiteral("speed")) != nullptr; }, 3000));
     EXPECT_EQ(myAgent->getIO(IOType::OUTPUT, QStringLiteral("speed"))->valueType(), IOValueType::INTEGER);
     ASSERT_EQ(stack->count(), steps + 1);
@@ -3192,19 +3201,23 @@ TEST_F(SystemViewOnTheNetwork, AnAgentThatDiffersFromItsClassLeadsFromThePalette
     SystemViewTest::saveScreenshot(report->grabWindow(), QStringLiteral("systemview_conflicts_report_applied"));
     SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_palette_agent_like_its_class"));
 
-    // Escape closes the report.
+    // Escape is not the report's own (the editor closes a secondary window with it): here it
+    // stays open, and closing it ends the report.
     report->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(report));
     XTestInput::keyClick("Escape");
+    QTest::qWait(150);
+    EXPECT_TRUE(report && report->isVisible());
+    if (report)
+        report->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return reports->instances().isEmpty(); }, 3000));
-    EXPECT_TRUE(!report || !report->isVisible());
     EXPECT_EQ(stack->count(), steps + 1);
 }
 
 // An agent that takes the name of an instance of another class (a topic store named like a
 // thermostat) is compared with the instance's class: the box's warning shows, the palette's
 // CONFLICTS opens a report on that class that lists how the agent differs from it (not "No
-// conflict."), and a ticked row applied with Return changes that class.
+// conflict."), and a ticked row applied with its button changes that class.
 TEST_F(SystemViewOnTheNetwork, AnAgentOfAnotherClassIsReportedAgainstTheInstancesClass)
 {
     ASSERT_TRUE(XTestInput::available()) << "the X server's test extension";
@@ -3272,15 +3285,19 @@ TEST_F(SystemViewOnTheNetwork, AnAgentOfAnotherClassIsReportedAgainstTheInstance
     QTest::qWait(150);
     SystemViewTest::saveScreenshot(report->grabWindow(), QStringLiteral("systemview_conflicts_report_another_class"));
 
-    // The first row (the setpoint's type) ticked and applied with Return: the class takes it.
+    // The first row (the setpoint's type) ticked and applied with the button: the class takes it.
     XTestInput::moveTo(report, centreInScene(toggles.first()));
     XTestInput::button(1, true);
     XTestInput::button(1, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return report->arbeloModule()->property("canApplyToLibrary").toBool(); }, 3000));
-    XTestInput::keyClick("Return");
+    const QList<QQuickItem*> apply = shownNamed(reportRoot, QStringLiteral("applyButton"));
+    ASSERT_EQ(apply.size(), 1);
+    XTestInput::moveTo(report, centreInScene(apply.first()));
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stack->count() == steps + 1; }, 3000));
     EXPECT_EQ(thermostat->getIO(IOType::INPUT, QStringLiteral("setpoint"))->valueType(), IOValueType::INTEGER);
-    XTestInput::keyClick("Escape");
+    report->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return reports->instances().isEmpty(); }, 3000));
 }
 
