@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -10,11 +8,12 @@
 #include <QQuickItem>
 #include <QRect>
 #include <QRectF>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "base/ZkCustomItemListModel.h"
 #include "document/system/systemviewbasegroupinstance.h"
@@ -28,7 +27,6 @@ class QJSEngine;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
-class QTimer;
 class BaseArbeloSystemViewPlugin;
 class Class;
 class ConflictingRunningAgentInfo;
@@ -128,26 +126,6 @@ public:
     // The centre of the visible scene less half the size (a NaN or non-positive size counts as 0),
     // moved by a random offset in [-25, 25) on each axis.
     Q_INVOKABLE QPointF randomInitialPositionInViewport(double width = 0, double height = 0) const;
-    // Puts a new instance (an agent found on the network) at randomInitialPositionInViewport for its
-    // size, or, when another instance of its group lies there or it sticks out of
-    // shownInstancesArea, at the nearest clear place inside that area (when that area is full, at
-    // the nearest clear place beyond it: never on another instance). Before any view has told its
-    // visible area (the window is still being laid out, as when agents are found on the network at
-    // start), that area is not known yet: the instance is placed again, the same way, once the
-    // visible area has stayed the same for a moment (the window is laid out), unless it was moved
-    // in between; when those placed again do not all lie whole in the shown area, the view is
-    // fitted to show them all (fitAllInView).
-    void placeInViewport(SystemViewBaseInstance* instance);
-    // Whether instances wait for the visible area to be placed again (see above).
-    bool hasInstancesWaitingForPlacement() const { return !_placedBeforeViewport.isEmpty(); }
-    // The visible scene less the margins the view keeps free when it is fitted (the window's bars
-    // over it). A new instance of the first level made without a point (a toolbar click, the
-    // recorder of the Record & Replay window) lies whole inside it, clear of the others where it has
-    // room there, else at the view's random initial position moved inside it; one made at a point
-    // (a drop, a toolbar entry released) is kept inside it. Null while no view has told its visible
-    // area.
-    QRectF shownInstancesArea() const;
-
     // Asks the workspace to show the instance (signal ensureAreaIsVisible), given itself (from
     // QML too) or by its uuid in the current view; nothing for an unknown uuid, an instance of
     // another view or one of the first level.
@@ -242,9 +220,9 @@ public:
                                                        const QPointF& positionInParent, const QJsonArray& instancesData);
     // Instances made by system-view plug-ins for addresses dropped on (or opened in) the window, all
     // centred at the window position in the group under it (a group that takes agents when one of
-    // the plug-ins makes agents); two plug-ins or more make one undo step. The uuids of the created
-    // instances, brought into view (none without a view, a scene item or a group there).
-    QStringList createInstancesFromPluginsWithUrlsAtWindowPosition(
+    // the plug-ins makes agents); two plug-ins or more make one undo step. The created instances are
+    // brought into view (nothing without a view, a scene item or a group there).
+    void createInstancesFromPluginsWithUrlsAtWindowPosition(
         const QList<std::pair<BaseArbeloSystemViewPlugin*, QList<QUrl>>>& groups, const QPointF& windowPosition);
     // A tool linked to an IO dropped at (x, y) of item: an observer of an output, starting at the
     // point, or a writer of an input, ending at it; made and linked in one undo step (nothing for a
@@ -662,39 +640,6 @@ private:
     QPointer<SystemViewBaseGroupInstance> _dropTargetGroup;
     QRectF _sceneViewport;
     QRectF _sceneCullArea;
-    // Instances placed before the visible area was known, with the position they were given; they
-    // are placed again when the timer ends, started anew by every change of the visible area.
-    QList<std::pair<QPointer<SystemViewBaseInstance>, QPointF>> _placedBeforeViewport;
-    QTimer* _placeAfterLayoutTimer = nullptr;
-    void _placeAfterLayout();
-    // Where the view headed (origin and zoom) when it was shown: while it still heads there the
-    // user has not moved it.
-    struct ViewTarget
-    {
-        double originX = 0, originY = 0, zoom = 1;
-    };
-    ViewTarget _shownTarget;
-    // While the view is being shown (from its visible area known until that area has stood still
-    // for a moment, or the user's first move by the menus' keys), what moves it belongs to the
-    // showing (a new view starting where the manager's last one was, the fit after a document is
-    // opened): the place it heads to is still the place it was shown.
-    bool _viewBeingShown = false;
-    QTimer* _viewShownTimer = nullptr;
-    void _targetMoved();
-    // The visible area changed within a while of an agent's placement as it was found (the window
-    // laid out or resized once it was shown, on a slow machine after the agents were placed):
-    // those that no longer show are placed again (when still where they were placed).
-    struct FoundPlacement
-    {
-        QDeadlineTimer watchedUntil;
-        QPointF at;
-    };
-    QHash<SystemViewBaseInstance*, FoundPlacement> _placedAndGrowing;
-    QTimer* _placeAgainTimer = nullptr;
-    void _placeAgainOutOfSight();
-    void _watchPlacedSize(SystemViewBaseInstance* instance);
-    bool _viewIsWhereItWasShown() const;
-    QPointF _initialPosition(SystemViewBaseInstance* instance) const;
     double _workspaceZoom = 1.0;
     bool _viewAnimating = false;
     QPointer<SystemViewBaseInstance> _dragged;
@@ -719,7 +664,6 @@ private:
     int _copyLinksMode = COPY_SELECTED_LINKS;
     QJsonObject _pasteBuffer;
     qsizetype _numberOfInstancesToPaste = 0;
-    // The private folder of pasted images (made on the first one), and the number of the next.
-    std::unique_ptr<QTemporaryDir> _pastedImagesFolder;
-    int _pastedImages = 0;
+    // The files of the pasted images, one per paste, removed with the manager.
+    std::vector<std::unique_ptr<QTemporaryFile>> _pastedImages;
 };
