@@ -314,14 +314,13 @@ public:
     double deltaZ() const { return s_deltaZ; }
 
     // Resizing by a handle (origin: the handle dragged) and fitting to the content, each one undo
-    // step holding every instance of the view whose geometry or content scale changed with it (the
-    // content a left or top edge keeps in place, the groups that grew). A new start ends a resize
-    // still open.
+    // step holding what changed with it: for a resize any instance of the view (geometry and
+    // content scale), for a fit a group's children and the group (geometry). A new start discards a
+    // resize still open.
     Q_INVOKABLE void startResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin);
     Q_INVOKABLE void resizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin, double x,
                                     double y, double width, double height);
     Q_INVOKABLE void finishResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin);
-    bool isResizing() const { return !_resizing.isNull(); }
     Q_INVOKABLE void fitInstanceToContent(SystemViewBaseInstance* instance);
 
     // --- Edits of instances (each one undo step through the document handler) ---
@@ -389,11 +388,10 @@ public:
     void setcopyLinksMode(int mode);
     // Copy and cut keep the selected instances (with their sub-trees, the first-level one's position
     // kept, the others' made relative to its parent's content) and their links in the manager, not
-    // in the system clipboard, until the next copy or cut, clearPaste or clear; each paste puts a
-    // copy of them under the mouse, at the nearest place clear of the instances there. Cut refuses
-    // (canNotCutSelection) what cannot be deleted. With nothing to paste, a paste drops an image of
-    // the system clipboard on the window as a PNG file: a new file per paste, in a folder of the
-    // manager's own.
+    // in the system clipboard, until they are pasted (once, under the mouse), or until the next copy
+    // or cut, clearPaste or clear. Cut refuses (canNotCutSelection) what cannot be deleted. With
+    // nothing to paste, a paste drops an image of the system clipboard on the window as a PNG file:
+    // a new "pasted_XXXXXX.png" of the system's temporary folder per paste, kept with the manager.
     bool canCopy() const { return selectedInstancesCount() > 0; }
     bool canCut() const { return selectedInstancesCount() > 0; }
     bool canPasteInstances() const { return !_pasteBuffer.isEmpty(); }
@@ -527,8 +525,9 @@ Q_SIGNALS:
     void currentSystemViewChanged();
     void sceneViewportChanged();
     void isConnectedChanged();
-    // The workspace zooms to at least minimumZoom and centres the area (system coordinates).
-    void ensureAreaIsVisible(double minimumZoom, QRectF area);
+    // The workspace zooms to at least scale (the smallest zoom to keep) and centres the area
+    // (system coordinates).
+    void ensureAreaIsVisible(double scale, QRectF area);
     void sceneItemChanged();
     void canNotDeleteInstance(QString message);
     void canNotDeleteSelection();
@@ -627,14 +626,13 @@ private:
         QRectF geometry;
         double contentScale = 1;
     };
-    // The geometry of every instance of the instance's view, and one undo step of what changed since.
+    // The geometry of every instance of the instance's view, and one undo step of what changed
+    // since a record (children put back before their groups).
     static QList<GeometryRecord> s_viewGeometry(SystemViewBaseInstance* instance);
-    static void s_recordGeometryChanges(const QList<GeometryRecord>& former);
+    static void s_recordGeometryChanges(const QList<GeometryRecord>& former, bool withContentScale);
 
     QStringList _gatheredRefusals;
     bool _gatheringRefusals = false;
-    QPointer<SystemViewBaseInstance> _resizing;
-    int _resizingOrigin = 0;
     QList<GeometryRecord> _geometryBeforeResizing;
     QPointer<QQuickItem> _sceneItem;
     QPointer<SystemViewBaseGroupInstance> _dropTargetGroup;

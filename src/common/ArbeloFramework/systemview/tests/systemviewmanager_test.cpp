@@ -182,6 +182,20 @@ TEST_F(SystemViewManagerTest, ALockedInstanceIsMovedAndResizedWhenAsked)
     manager->finishResizeInstance(a, QQuickItem::BottomRight);
     EXPECT_DOUBLE_EQ(a->width(), width + 20);
     EXPECT_EQ(stack->count(), 2);
+
+    // A second start discards the resize still open: its record goes, nothing of it is committed.
+    manager->startResizeInstance(a, QQuickItem::BottomRight);
+    manager->resizeInstance(a, QQuickItem::BottomRight, a->x(), a->y(), width + 40, a->height());
+    EXPECT_EQ(stack->count(), 2) << "nothing committed before the end";
+    const double widthB = b->width();
+    manager->startResizeInstance(b, QQuickItem::BottomRight);
+    EXPECT_EQ(stack->count(), 2) << "the open resize is not committed by the new start";
+    manager->resizeInstance(b, QQuickItem::BottomRight, b->x(), b->y(), widthB + 10, b->height());
+    manager->finishResizeInstance(b, QQuickItem::BottomRight);
+    EXPECT_EQ(stack->count(), 3);
+    stack->undo();
+    EXPECT_DOUBLE_EQ(b->width(), widthB);
+    EXPECT_DOUBLE_EQ(a->width(), width + 40) << "A's resize was left out of the step";
 }
 
 TEST_F(SystemViewManagerTest, AnInstanceDeletedMidGestureIsLeftOut)
