@@ -11,17 +11,18 @@
 
 namespace {
 
-// The bytes of the first format of the data that is the MIME type in any letter case.
+// The bytes of the data under the MIME type, written as it is.
 bool droppedPayloadOfType(const QMimeData* mimeData, const QString& mimeType, QByteArray& bytes)
 {
-    const QStringList formats = mimeData->formats();
-    for (const QString& format : formats) {
-        if (format.compare(mimeType, Qt::CaseInsensitive) == 0) {
-            bytes = mimeData->data(format);
-            return true;
-        }
-    }
-    return false;
+    if (!mimeData->hasFormat(mimeType))
+        return false;
+    bytes = mimeData->data(mimeType);
+    return true;
+}
+
+QString unsupportedFormatsMessage(const QMimeData* mimeData)
+{
+    return DragNDropManager::tr("Unsupported formats: %1").arg(mimeData->formats().join(QStringLiteral(", ")));
 }
 
 QString compactDroppedJson(const QJsonDocument& json)
@@ -75,7 +76,7 @@ void DragNDropManager::handleMimeData(const QMimeData* mimeData, double x, doubl
     if (mimeData == nullptr)
         return;
     if (!canHandleMimeData(mimeData)) {
-        Q_EMIT mimeDataNotHandled(tr("Unsupported formats: %1").arg(mimeData->formats().join(QStringLiteral(", "))));
+        Q_EMIT mimeDataNotHandled(unsupportedFormatsMessage(mimeData));
         return;
     }
     QByteArray bytes;
@@ -97,9 +98,9 @@ void DragNDropManager::handleMimeData(const QMimeData* mimeData, double x, doubl
                 Q_EMIT mimeDataNotHandled(tr("Invalid JSON to create a systemview class instance: %1").arg(compactDroppedJson(json)));
                 return;
             }
-            // Trimmed, as a tool uuid is: surrounding spaces would name no class.
-            const QString classUuid = classValue.toString().trimmed();
-            if (classUuid.isEmpty()) {
+            // Tested trimmed, emitted as it was written.
+            const QString classUuid = classValue.toString();
+            if (classUuid.trimmed().isEmpty()) {
                 Q_EMIT mimeDataNotHandled(tr("Can not create a systemview class instance: 'class' is empty"));
                 return;
             }
@@ -153,7 +154,11 @@ void DragNDropManager::handleMimeData(const QMimeData* mimeData, double x, doubl
         const QJsonArray array = json.array();
         if (!array.isEmpty())
             Q_EMIT createInstances(x, y, array);
+        return;
     }
+    // A supported type written in another letter case only: the payload is read under neither, and
+    // the drop is refused like one of an unsupported format.
+    Q_EMIT mimeDataNotHandled(unsupportedFormatsMessage(mimeData));
 }
 
 SystemViewParentGroupFilter::Value DragNDropManager::parentGroupFilterForMimeData(const QMimeData* mimeData) const

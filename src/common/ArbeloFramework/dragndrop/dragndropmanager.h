@@ -24,12 +24,14 @@ public:
     static bool _isSupportedMimeType(const QString& format);
     static bool _containsSupportedMimeTypes(const QStringList& formats);
 
-    Q_INVOKABLE bool canHandleMimeData(const QMimeData* mimeData) const;
+    // For the application's code (QML sees only the four signals): whether a format of the data is
+    // supported (in any letter case), the interpretation of a drop, and the group filter it asks.
+    bool canHandleMimeData(const QMimeData* mimeData) const;
     // Emits exactly one of the signals below (none for an empty array of instances).
-    Q_INVOKABLE void handleMimeData(const QMimeData* mimeData, double x, double y);
+    void handleMimeData(const QMimeData* mimeData, double x, double y);
     // ADD_AGENT_INSTANCE when the drop would create an instance of a class of the open document
     // that is an agent by default, else DEFAULT.
-    Q_INVOKABLE SystemViewParentGroupFilter::Value parentGroupFilterForMimeData(const QMimeData* mimeData) const;
+    SystemViewParentGroupFilter::Value parentGroupFilterForMimeData(const QMimeData* mimeData) const;
 
 Q_SIGNALS:
     void mimeDataNotHandled(QString message);

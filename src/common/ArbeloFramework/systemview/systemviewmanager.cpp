@@ -39,20 +39,6 @@ QString instanceNameForConflictCheck(const QJsonValue& value)
     return value.toObject().value(QStringLiteral("name")).toString();
 }
 
-
-// (Re)starts the single-shot timer of the manager's that calls `slot`, made at its first use.
-template <typename Slot>
-void restartSingleShot(SystemViewManager* owner, QTimer*& timer, int intervalMs, Slot slot)
-{
-    if (!timer) {
-        timer = new QTimer(owner);
-        timer->setSingleShot(true);
-        timer->setInterval(intervalMs);
-        QObject::connect(timer, &QTimer::timeout, owner, slot);
-    }
-    timer->start();
-}
-
 } // namespace
 
 SystemViewManager* SystemViewManager::instance()
@@ -76,11 +62,6 @@ SystemViewManager::SystemViewManager(QObject* parent)
     : QObject(parent)
 {
     QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-    // The user's first move of the view by the keys ends its showing.
-    for (const auto signal : {&SystemViewManager::left, &SystemViewManager::right, &SystemViewManager::up,
-                              &SystemViewManager::down, &SystemViewManager::zoomIn, &SystemViewManager::zoomOut,
-                              &SystemViewManager::resetZoom})
-        connect(this, signal, this, [this] { _viewBeingShown = false; });
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
             &SystemViewManager::isConnectedChanged);
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
@@ -210,26 +191,8 @@ void SystemViewManager::setsceneViewport(const QRectF& viewport)
 {
     if (viewport == _sceneViewport)
         return;
-    // A view shown (its visible area known again): the place it heads to is where it was shown,
-    // until its area stands still.
-    const bool shown = viewport.width() > 0 && viewport.height() > 0;
-    if (!(_sceneViewport.width() > 0 && _sceneViewport.height() > 0) && shown) {
-        _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};
-        _viewBeingShown = true;
-    }
-    if (!shown)
-        _viewBeingShown = false;
-    if (_viewBeingShown) {
-        restartSingleShot(this, _viewShownTimer, 250, [this] { _viewBeingShown = false; });
-    }
     _sceneViewport = viewport;
     Q_EMIT sceneViewportChanged();
-    if (!_placedBeforeViewport.isEmpty()) {
-        // While the window is laid out its view's visible area changes several times.
-        restartSingleShot(this, _placeAfterLayoutTimer, 150, &SystemViewManager::_placeAfterLayout);
-    }
-    if (shown && _placedBeforeViewport.isEmpty() && !_placedAndGrowing.isEmpty())
-        restartSingleShot(this, _placeAgainTimer, 150, &SystemViewManager::_placeAgainOutOfSight);
     const QRectF cull = s_cullAreaFor(viewport);
     if (cull != _sceneCullArea) {
         _sceneCullArea = cull;
@@ -301,112 +264,6 @@ QPointF SystemViewManager::randomInitialPositionInViewport(double width, double 
     const double jitterY = 50 * QRandomGenerator::global()->generateDouble() - 25;
     return {_sceneViewport.x() + _sceneViewport.width() / 2 - usableSize(width) / 2 + jitterX,
             _sceneViewport.y() + _sceneViewport.height() / 2 - usableSize(height) / 2 + jitterY};
-}
-
-QRectF SystemViewManager::shownInstancesArea() const
-{
-    QRectF area = _sceneViewport;
-    if (!(area.width() > 0) || !(area.height() > 0))
-        return {};
-    // The workspace's plane holds the scene item and keeps its fit margins (in window pixels).
-    if (const QQuickItem* plane = _sceneItem ? _sceneItem->parentItem() : nullptr) {
-        const auto margin = [&](const char* name) {
-            const double value = plane->property(name).toDouble();
-            return std::isfinite(value) && value > 0 ? value / _workspaceZoom : 0.0;
-        };
-        area.adjust(margin("fitAreaLeftMargin"), margin("fitAreaTopMargin"), -margin("fitAreaRightMargin"),
-                    -margin("fitAreaBottomMargin"));
-    }
-    return area.width() > 0 && area.height() > 0 ? area : QRectF();
-}
-
-QPointF SystemViewManager::_initialPosition(SystemViewBaseInstance* instance) const
-{
-    const QPointF wanted = randomInitialPositionInViewport(instance->width(), instance->height());
-    const QRectF area = shownInstancesArea();
-    // (An instance not yet added goes to the first level of the current view.)
-    SystemViewBaseGroupInstance* group = instance->parentGroup();
-    if (!group) {
-        SystemView* view = SystemDocumentHandler::instance()->currentSystemView();
-        group = view ? view->rootInstance() : nullptr;
-    }
-    if (!group || area.isEmpty())
-        return wanted;
-    return group->freePositionFor(QSizeF(instance->width(), instance->height()), wanted, area, instance);
-}
-
-void SystemViewManager::placeInViewport(SystemViewBaseInstance* instance)
-{
-    if (!instance)
-        return;
-    instance->setposition(_initialPosition(instance));
-    if (_sceneViewport.width() <= 0 || _sceneViewport.height() <= 0) {
-        _placedBeforeViewport.append({instance, QPointF(instance->x(), instance->y())});
-        _watchPlacedSize(instance);
-    } else if (_viewIsWhereItWasShown()) {
-        // Found once the window is laid out (the editor joined the network as it started, the
-        // agents answered after the layout), while the view is still where it was shown.
-        _watchPlacedSize(instance);
-    }
-}
-
-void SystemViewManager::_watchPlacedSize(SystemViewBaseInstance* instance)
-{
-    // (Long enough for a loaded machine to make the item; a box the user resizes later is left alone.)
-    constexpr int watchMs = 10000;
-    const bool watched = _placedAndGrowing.contains(instance);
-    _placedAndGrowing.insert(instance, {QDeadlineTimer(watchMs), instance->position()});
-    if (!watched)
-        connect(instance, &QObject::destroyed, this, [this, instance] { _placedAndGrowing.remove(instance); });
-}
-
-void SystemViewManager::_placeAgainOutOfSight()
-{
-    if (!(_sceneViewport.width() > 0) || !(_sceneViewport.height() > 0) || !_placedBeforeViewport.isEmpty())
-        return;
-    if (_viewAnimating) {
-        _placeAgainTimer->start();
-        return;
-    }
-    // Once the user has moved the view, agents found before lie where they were put.
-    if (!_viewIsWhereItWasShown())
-        return;
-    const QRectF shown = shownInstancesArea();
-    const QList<SystemViewBaseInstance*> watched = _placedAndGrowing.keys();
-    for (SystemViewBaseInstance* instance : watched) {
-        FoundPlacement& placement = _placedAndGrowing[instance];
-        if (placement.watchedUntil.hasExpired() || shown.contains(instance->geometry()))
-            continue;
-        // (One the user moved meanwhile stays where the user put it.)
-        if (instance->position() != placement.at)
-            continue;
-        instance->setposition(_initialPosition(instance));
-        placement.at = instance->position();
-    }
-}
-
-bool SystemViewManager::_viewIsWhereItWasShown() const
-{
-    const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(a)); };
-    return same(_shownTarget.originX, _targetOriginX) && same(_shownTarget.originY, _targetOriginY)
-           && same(_shownTarget.zoom, _targetZoom);
-}
-
-void SystemViewManager::_placeAfterLayout()
-{
-    if (!(_sceneViewport.width() > 0) || !(_sceneViewport.height() > 0))
-        return;
-    // One after the other: each keeps clear of those placed before it. (One placed again meanwhile,
-    // found once more as the view was shown, keeps that place.)
-    for (const auto& [instance, given] : std::exchange(_placedBeforeViewport, {})) {
-        if (!instance)
-            continue;
-        if (instance->x() == given.x() && instance->y() == given.y()) {
-            instance->setposition(_initialPosition(instance));
-            if (const auto placed = _placedAndGrowing.find(instance); placed != _placedAndGrowing.end())
-                placed->at = instance->position();
-        }
-    }
 }
 
 void SystemViewManager::ensureInstanceIsVisible(const QString& uuid)
@@ -610,18 +467,11 @@ void SystemViewManager::setInstanceItemShown(SystemViewBaseInstance* instance, b
 
 // --- The view state the workspace heads for, and the views of the document ------------------------
 
-void SystemViewManager::_targetMoved()
-{
-    if (_viewBeingShown)
-        _shownTarget = {_targetOriginX, _targetOriginY, _targetZoom};
-}
-
 void SystemViewManager::settargetZoom(double value)
 {
     if (qFuzzyCompare(value, _targetZoom))
         return;
     _targetZoom = value;
-    _targetMoved();
     Q_EMIT targetZoomChanged();
 }
 
@@ -630,7 +480,6 @@ void SystemViewManager::settargetOriginX(double value)
     if (qFuzzyCompare(value, _targetOriginX))
         return;
     _targetOriginX = value;
-    _targetMoved();
     Q_EMIT targetOriginXChanged();
 }
 
@@ -639,7 +488,6 @@ void SystemViewManager::settargetOriginY(double value)
     if (qFuzzyCompare(value, _targetOriginY))
         return;
     _targetOriginY = value;
-    _targetMoved();
     Q_EMIT targetOriginYChanged();
 }
 

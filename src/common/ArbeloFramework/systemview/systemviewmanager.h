@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -10,11 +8,12 @@
 #include <QQuickItem>
 #include <QRect>
 #include <QRectF>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "base/ZkCustomItemListModel.h"
 #include "document/system/systemviewbasegroupinstance.h"
@@ -28,7 +27,6 @@ class QJSEngine;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
-class QTimer;
 class BaseArbeloSystemViewPlugin;
 class Class;
 class ConflictingRunningAgentInfo;
@@ -128,26 +126,6 @@ public:
     // The centre of the visible scene less half the size (a NaN or non-positive size counts as 0),
     // moved by a random offset in [-25, 25) on each axis.
     Q_INVOKABLE QPointF randomInitialPositionInViewport(double width = 0, double height = 0) const;
-    // Puts a new instance (an agent found on the network) at randomInitialPositionInViewport for its
-    // size, or, when another instance of its group lies there or it sticks out of
-    // shownInstancesArea, at the nearest clear place inside that area (when that area is full, at
-    // the nearest clear place beyond it: never on another instance). Before any view has told its
-    // visible area (the window is still being laid out, as when agents are found on the network at
-    // start), that area is not known yet: the instance is placed again, the same way, once the
-    // visible area has stayed the same for a moment (the window is laid out), unless it was moved
-    // in between; when those placed again do not all lie whole in the shown area, the view is
-    // fitted to show them all (fitAllInView).
-    void placeInViewport(SystemViewBaseInstance* instance);
-    // Whether instances wait for the visible area to be placed again (see above).
-    bool hasInstancesWaitingForPlacement() const { return !_placedBeforeViewport.isEmpty(); }
-    // The visible scene less the margins the view keeps free when it is fitted (the window's bars
-    // over it). A new instance of the first level made without a point (a toolbar click, the
-    // recorder of the Record & Replay window) lies whole inside it, clear of the others where it has
-    // room there, else at the view's random initial position moved inside it; one made at a point
-    // (a drop, a toolbar entry released) is kept inside it. Null while no view has told its visible
-    // area.
-    QRectF shownInstancesArea() const;
-
     // Asks the workspace to show the instance (signal ensureAreaIsVisible), given itself (from
     // QML too) or by its uuid in the current view; nothing for an unknown uuid, an instance of
     // another view or one of the first level.
@@ -242,9 +220,9 @@ public:
                                                        const QPointF& positionInParent, const QJsonArray& instancesData);
     // Instances made by system-view plug-ins for addresses dropped on (or opened in) the window, all
     // centred at the window position in the group under it (a group that takes agents when one of
-    // the plug-ins makes agents); two plug-ins or more make one undo step. The uuids of the created
-    // instances, brought into view (none without a view, a scene item or a group there).
-    QStringList createInstancesFromPluginsWithUrlsAtWindowPosition(
+    // the plug-ins makes agents); two plug-ins or more make one undo step. The created instances are
+    // brought into view (nothing without a view, a scene item or a group there).
+    void createInstancesFromPluginsWithUrlsAtWindowPosition(
         const QList<std::pair<BaseArbeloSystemViewPlugin*, QList<QUrl>>>& groups, const QPointF& windowPosition);
     // A tool linked to an IO dropped at (x, y) of item: an observer of an output, starting at the
     // point, or a writer of an input, ending at it; made and linked in one undo step (nothing for a
@@ -336,14 +314,13 @@ public:
     double deltaZ() const { return s_deltaZ; }
 
     // Resizing by a handle (origin: the handle dragged) and fitting to the content, each one undo
-    // step holding every instance of the view whose geometry or content scale changed with it (the
-    // content a left or top edge keeps in place, the groups that grew). A new start ends a resize
-    // still open.
+    // step holding what changed with it: for a resize any instance of the view (geometry and
+    // content scale), for a fit a group's children and the group (geometry). A new start discards a
+    // resize still open.
     Q_INVOKABLE void startResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin);
     Q_INVOKABLE void resizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin, double x,
                                     double y, double width, double height);
     Q_INVOKABLE void finishResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin);
-    bool isResizing() const { return !_resizing.isNull(); }
     Q_INVOKABLE void fitInstanceToContent(SystemViewBaseInstance* instance);
 
     // --- Edits of instances (each one undo step through the document handler) ---
@@ -411,11 +388,10 @@ public:
     void setcopyLinksMode(int mode);
     // Copy and cut keep the selected instances (with their sub-trees, the first-level one's position
     // kept, the others' made relative to its parent's content) and their links in the manager, not
-    // in the system clipboard, until the next copy or cut, clearPaste or clear; each paste puts a
-    // copy of them under the mouse, at the nearest place clear of the instances there. Cut refuses
-    // (canNotCutSelection) what cannot be deleted. With nothing to paste, a paste drops an image of
-    // the system clipboard on the window as a PNG file: a new file per paste, in a folder of the
-    // manager's own.
+    // in the system clipboard, until they are pasted (once, under the mouse), or until the next copy
+    // or cut, clearPaste or clear. Cut refuses (canNotCutSelection) what cannot be deleted. With
+    // nothing to paste, a paste drops an image of the system clipboard on the window as a PNG file:
+    // a new "pasted_XXXXXX.png" of the system's temporary folder per paste, kept with the manager.
     bool canCopy() const { return selectedInstancesCount() > 0; }
     bool canCut() const { return selectedInstancesCount() > 0; }
     bool canPasteInstances() const { return !_pasteBuffer.isEmpty(); }
@@ -549,8 +525,9 @@ Q_SIGNALS:
     void currentSystemViewChanged();
     void sceneViewportChanged();
     void isConnectedChanged();
-    // The workspace zooms to at least minimumZoom and centres the area (system coordinates).
-    void ensureAreaIsVisible(double minimumZoom, QRectF area);
+    // The workspace zooms to at least scale (the smallest zoom to keep) and centres the area
+    // (system coordinates).
+    void ensureAreaIsVisible(double scale, QRectF area);
     void sceneItemChanged();
     void canNotDeleteInstance(QString message);
     void canNotDeleteSelection();
@@ -649,52 +626,18 @@ private:
         QRectF geometry;
         double contentScale = 1;
     };
-    // The geometry of every instance of the instance's view, and one undo step of what changed since.
+    // The geometry of every instance of the instance's view, and one undo step of what changed
+    // since a record (children put back before their groups).
     static QList<GeometryRecord> s_viewGeometry(SystemViewBaseInstance* instance);
-    static void s_recordGeometryChanges(const QList<GeometryRecord>& former);
+    static void s_recordGeometryChanges(const QList<GeometryRecord>& former, bool withContentScale);
 
     QStringList _gatheredRefusals;
     bool _gatheringRefusals = false;
-    QPointer<SystemViewBaseInstance> _resizing;
-    int _resizingOrigin = 0;
     QList<GeometryRecord> _geometryBeforeResizing;
     QPointer<QQuickItem> _sceneItem;
     QPointer<SystemViewBaseGroupInstance> _dropTargetGroup;
     QRectF _sceneViewport;
     QRectF _sceneCullArea;
-    // Instances placed before the visible area was known, with the position they were given; they
-    // are placed again when the timer ends, started anew by every change of the visible area.
-    QList<std::pair<QPointer<SystemViewBaseInstance>, QPointF>> _placedBeforeViewport;
-    QTimer* _placeAfterLayoutTimer = nullptr;
-    void _placeAfterLayout();
-    // Where the view headed (origin and zoom) when it was shown: while it still heads there the
-    // user has not moved it.
-    struct ViewTarget
-    {
-        double originX = 0, originY = 0, zoom = 1;
-    };
-    ViewTarget _shownTarget;
-    // While the view is being shown (from its visible area known until that area has stood still
-    // for a moment, or the user's first move by the menus' keys), what moves it belongs to the
-    // showing (a new view starting where the manager's last one was, the fit after a document is
-    // opened): the place it heads to is still the place it was shown.
-    bool _viewBeingShown = false;
-    QTimer* _viewShownTimer = nullptr;
-    void _targetMoved();
-    // The visible area changed within a while of an agent's placement as it was found (the window
-    // laid out or resized once it was shown, on a slow machine after the agents were placed):
-    // those that no longer show are placed again (when still where they were placed).
-    struct FoundPlacement
-    {
-        QDeadlineTimer watchedUntil;
-        QPointF at;
-    };
-    QHash<SystemViewBaseInstance*, FoundPlacement> _placedAndGrowing;
-    QTimer* _placeAgainTimer = nullptr;
-    void _placeAgainOutOfSight();
-    void _watchPlacedSize(SystemViewBaseInstance* instance);
-    bool _viewIsWhereItWasShown() const;
-    QPointF _initialPosition(SystemViewBaseInstance* instance) const;
     double _workspaceZoom = 1.0;
     bool _viewAnimating = false;
     QPointer<SystemViewBaseInstance> _dragged;
@@ -719,7 +662,6 @@ private:
     int _copyLinksMode = COPY_SELECTED_LINKS;
     QJsonObject _pasteBuffer;
     qsizetype _numberOfInstancesToPaste = 0;
-    // The private folder of pasted images (made on the first one), and the number of the next.
-    std::unique_ptr<QTemporaryDir> _pastedImagesFolder;
-    int _pastedImages = 0;
+    // The files of the pasted images, one per paste, removed with the manager.
+    std::vector<std::unique_ptr<QTemporaryFile>> _pastedImages;
 };

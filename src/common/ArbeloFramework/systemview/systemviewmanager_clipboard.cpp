@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -198,8 +199,8 @@ void SystemViewManager::copy()
     const qsizetype count = selectedInstancesCount();
     if (count == 0)
         return;
-    _pasteBuffer = _exportCurrentSelection();
     setnumberOfInstancesToPaste(count);
+    _pasteBuffer = _exportCurrentSelection();
     Q_EMIT canPasteInstancesChanged();
 }
 
@@ -250,12 +251,17 @@ bool SystemViewManager::canPasteFromClipboard() const
 
 void SystemViewManager::addSubTreeFromJsonAt(QQuickItem* rootItem, const QPointF& position, const QJsonObject& subTree)
 {
+    if (subTree.isEmpty())
+        return;
     SystemView* view = currentSystemView();
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    if (!view || !handler->document() || subTree.value(QStringLiteral("children")).toArray().isEmpty()) {
-        qWarning() << "Nothing to paste, or no system view to paste into";
+    if (!view || !handler->document()) {
+        qWarning() << "No system view to paste into";
         return;
     }
+    // (a sub-tree without instances makes nothing)
+    if (subTree.value(QStringLiteral("children")).toArray().isEmpty())
+        return;
     ConflictingInstances conflicts =
         s_conflictingInstances(view, handler->library(), subTree.value(QStringLiteral("children")).toArray());
     Placement placement =
@@ -354,25 +360,23 @@ void SystemViewManager::paste(QQuickWindow* window)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        // Each paste has a file of its own (a drop may be read later): in a folder only this user
-        // reads, removed with the manager.
-        if (!_pastedImagesFolder || !_pastedImagesFolder->isValid())
-            _pastedImagesFolder = std::make_unique<QTemporaryDir>();
-        QTemporaryFile file(_pastedImagesFolder->filePath(
-            QStringLiteral("pasted_%1_XXXXXX.png").arg(++_pastedImages)));
-        file.setAutoRemove(false);
-        if (!_pastedImagesFolder->isValid() || !file.open() || file.write(bytes) != bytes.size()) {
-            qWarning() << "The pasted image could not be written:" << file.errorString();
-            return;
+        // Each paste has a file of its own, kept with the manager: a drop may be read later, and the
+        // instance made of the first paste still uses its file when a second one comes.
+        auto file = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("pasted_XXXXXX.png")));
+        if (file->open() && file->write(bytes) == bytes.size()) {
+            file->close();
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(file->fileName())});
+            _pastedImages.push_back(std::move(file));
+            const QPoint point = window->mapFromGlobal(QCursor::pos());
+            QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &enter);
+            QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &drop);
+        } else {
+            // Not dropped: the window would be handed a file that is missing or cut short.
+            qWarning() << "The pasted image could not be written:" << file->errorString();
         }
-        file.close();
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file.fileName())});
-        const QPoint point = window->mapFromGlobal(QCursor::pos());
-        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &enter);
-        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &drop);
     } else {
         return;
     }

@@ -408,12 +408,12 @@ QUrl SystemViewManager::getInstancePaletteUrl(SystemViewBaseInstance* instance, 
     return plugin->paletteUrl();
 }
 
-QStringList SystemViewManager::createInstancesFromPluginsWithUrlsAtWindowPosition(
+void SystemViewManager::createInstancesFromPluginsWithUrlsAtWindowPosition(
     const QList<std::pair<BaseArbeloSystemViewPlugin*, QList<QUrl>>>& groups, const QPointF& windowPosition)
 {
     SystemView* view = currentSystemView();
     if (groups.isEmpty() || !view)
-        return {};
+        return;
     const bool makesAgents = std::any_of(groups.cbegin(), groups.cend(), [](const auto& entry) {
         return entry.first && entry.first->willCreateAgentInstance();
     });
@@ -422,26 +422,22 @@ QStringList SystemViewManager::createInstancesFromPluginsWithUrlsAtWindowPositio
         makesAgents ? SystemViewParentGroupFilter::ADD_AGENT_INSTANCE : SystemViewParentGroupFilter::DEFAULT);
     if (!group) {
         qWarning() << "No group to put the opened files in";
-        return {};
+        return;
     }
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     const bool macro = groups.size() > 1;
     if (macro)
         UndoRedo::instance()->beginMacro(tr("Create instances from plugins and urls"));
-    QStringList created;
     for (const auto& [plugin, urls] : groups) {
         if (!plugin)
             continue;
         const QString uuid = handler->createInstanceFromPluginWithUrls(view, group, position, Qt::AlignHCenter,
                                                                        Qt::AlignVCenter, plugin, false, urls);
-        if (SystemViewBaseInstance* instance = uuid.isEmpty() ? nullptr : view->getInstanceByUuid(uuid)) {
+        if (SystemViewBaseInstance* instance = uuid.isEmpty() ? nullptr : view->getInstanceByUuid(uuid))
             ensureInstanceIsVisible(instance);
-            created << uuid;
-        }
     }
     if (macro)
         UndoRedo::instance()->endMacro();
-    return created;
 }
 
 void SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, SystemViewBaseInstance* instance,
@@ -472,10 +468,8 @@ void SystemViewManager::createToolFromIORelativeToItem(QQuickItem* item, SystemV
         return;
     }
     BaseArbeloSystemViewToolPlugin* plugin = PluginManager::instance()->getSystemViewToolPlugin(family);
-    if (!plugin) {
-        qWarning() << "No tool plug-in" << family << "to link to an IO";
+    if (!plugin)
         return;
-    }
     SystemViewBaseGroupInstance* group = parentGroupAt(item, QPointF(x, y), SystemViewParentGroupFilter::DEFAULT);
     if (!group) {
         qWarning() << "No group to put the tool in";

@@ -102,7 +102,7 @@ bool SystemViewManager::isAgentNameAlreadyUsed(const QString& name) const
 QString SystemViewManager::generateValidAgentName(const QString& candidateName) const
 {
     SystemView* view = currentSystemView();
-    if (!view || candidateName.isEmpty()) {
+    if (!view || ArbeloUtils::cleanSystemViewInstanceName(candidateName).isEmpty()) {
         qWarning() << "generateValidAgentName: needs a current system view and a name";
         return candidateName;
     }
@@ -113,7 +113,8 @@ void SystemViewManager::updateInstanceName(SystemViewBaseInstance* instance, con
 {
     if (refuseNull(instance, "updateInstanceName") || name == instance->name())
         return;
-    if (instance->isAgent() && name.isEmpty())
+    // An agent's name is never empty, nor made only of what cleaning takes away (tabs, line breaks).
+    if (instance->isAgent() && ArbeloUtils::cleanSystemViewInstanceName(name).isEmpty())
         return;
     SystemView* view = instance->systemView();
     if (!view) {

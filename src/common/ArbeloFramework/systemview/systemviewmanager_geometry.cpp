@@ -26,9 +26,11 @@ void collectSubTree(const SystemViewBaseGroupInstance* group, QList<SystemViewBa
 
 } // namespace
 
+// Every instance of the view: a move or a resize makes groups grow, and their growth reaches
+// instances beyond the instance's children, ancestors and theirs, which the undo step must put
+// back too.
 QList<SystemViewManager::GeometryRecord> SystemViewManager::s_viewGeometry(SystemViewBaseInstance* instance)
 {
-    // The top of the instance's tree: the view's root instance.
     SystemViewBaseGroupInstance* top = instance->parentGroup();
     while (top && top->parentGroup())
         top = top->parentGroup();
@@ -44,21 +46,37 @@ QList<SystemViewManager::GeometryRecord> SystemViewManager::s_viewGeometry(Syste
     return records;
 }
 
-void SystemViewManager::s_recordGeometryChanges(const QList<GeometryRecord>& former)
+// Children before their groups: a child put back first would make its group grow again after the
+// group's own size had been put back.
+void SystemViewManager::s_recordGeometryChanges(const QList<GeometryRecord>& former, bool withContentScale)
 {
-    // Children before their groups: a child put back first would make its group grow again after
-    // the group's own size had been put back.
     QList<std::pair<SystemViewBaseInstance*, std::pair<QRectF, double>>> changed;
     for (auto it = former.crbegin(); it != former.crend(); ++it) {
         const GeometryRecord& record = *it;
         if (!record.instance)
             continue;
         if (record.instance->geometry() != record.geometry
-            || !SystemViewBaseInstance::fuzzyEqual(record.instance->contentScale(), record.contentScale))
+            || (withContentScale
+                && !SystemViewBaseInstance::fuzzyEqual(record.instance->contentScale(), record.contentScale)))
             changed.append({record.instance.data(), {record.geometry, record.contentScale}});
     }
-    if (!changed.isEmpty())
-        SystemDocumentHandler::instance()->updateMultipleInstancesGeometryAndContentScale(changed, false);
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    if (changed.size() == 1) {
+        const auto& [instance, previous] = changed.first();
+        if (withContentScale)
+            handler->updateInstanceGeometryAndContentScale(instance, previous.first, previous.second, false);
+        else
+            handler->updateInstanceGeometry(instance, previous.first, false);
+    } else if (changed.size() > 1) {
+        if (withContentScale) {
+            handler->updateMultipleInstancesGeometryAndContentScale(changed, false);
+        } else {
+            QList<std::pair<SystemViewBaseInstance*, QRectF>> geometries;
+            for (const auto& [instance, previous] : std::as_const(changed))
+                geometries.append({instance, previous.first});
+            handler->updateMultipleInstancesGeometry(geometries, false);
+        }
+    }
 }
 
 void SystemViewManager::startResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin)
@@ -67,25 +85,19 @@ void SystemViewManager::startResizeInstance(SystemViewBaseInstance* instance, QQ
         qWarning() << "startResizeInstance: no instance given";
         return;
     }
-    if (origin < QQuickItem::TopLeft || origin > QQuickItem::BottomRight || origin == QQuickItem::Center) {
-        qWarning() << "startResizeInstance: no handle" << origin;
-        return;
-    }
-    if (_resizing)
-        finishResizeInstance(_resizing.data(), QQuickItem::TransformOrigin(_resizingOrigin));
+    // (a resize still open is discarded, its record with it)
     _geometryBeforeResizing = s_viewGeometry(instance);
-    _resizing = instance;
-    _resizingOrigin = origin;
     instance->startResize(origin);
 }
 
 void SystemViewManager::resizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin, double x,
                                        double y, double width, double height)
 {
-    if (!instance || instance != _resizing || origin != _resizingOrigin) {
-        qWarning() << "resizeInstance: not the instance and handle being resized";
+    if (!instance) {
+        qWarning() << "resizeInstance: no instance given";
         return;
     }
+    // A geometry that is not a number would be kept by the instance and saved.
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height))
         return;
     instance->resize(origin, x, y, width, height);
@@ -93,13 +105,13 @@ void SystemViewManager::resizeInstance(SystemViewBaseInstance* instance, QQuickI
 
 void SystemViewManager::finishResizeInstance(SystemViewBaseInstance* instance, QQuickItem::TransformOrigin origin)
 {
-    if (instance != _resizing || origin != _resizingOrigin)
-        qWarning() << "finishResizeInstance: not the instance and handle being resized";
-    if (_resizing)
-        _resizing->finishResize(QQuickItem::TransformOrigin(_resizingOrigin));
-    _resizing = nullptr;
+    if (!instance) {
+        qWarning() << "finishResizeInstance: no instance given";
+        return;
+    }
+    instance->finishResize(origin);
     const QList<GeometryRecord> former = std::exchange(_geometryBeforeResizing, {});
-    s_recordGeometryChanges(former);
+    s_recordGeometryChanges(former, true);
 }
 
 void SystemViewManager::fitInstanceToContent(SystemViewBaseInstance* instance)
@@ -108,7 +120,15 @@ void SystemViewManager::fitInstanceToContent(SystemViewBaseInstance* instance)
         qWarning() << "fitInstanceToContent: no instance given";
         return;
     }
-    const QList<GeometryRecord> former = s_viewGeometry(instance);
+    // A group's children, then the group; another instance alone.
+    QList<GeometryRecord> former;
+    if (auto* group = qobject_cast<SystemViewBaseGroupInstance*>(instance)) {
+        for (SystemViewBaseInstance* child : group->instances()) {
+            if (child)
+                former << GeometryRecord{child, child->geometry(), child->contentScale()};
+        }
+    }
+    former << GeometryRecord{instance, instance->geometry(), instance->contentScale()};
     instance->fitToContent();
-    s_recordGeometryChanges(former);
+    s_recordGeometryChanges(former, false);
 }

@@ -567,7 +567,7 @@ void SystemViewManager::startDragInstance(SystemViewBaseInstance* instance)
                 _dragOthers << other;
         }
     }
-    // Every instance of the view, as a move may make groups grow: the gesture's undo step puts back
+    // Every instance of the view, as a move makes groups grow: the gesture's undo step puts back
     // exactly what changed.
     _dragRecord.clear();
     for (const GeometryRecord& record : s_viewGeometry(instance))

@@ -352,11 +352,9 @@ void InstanceViewContainer::_initItem(QQuickItem* item)
             Qt::UniqueConnection);
     connect(root, &BaseInstanceViewRootItem::overlayInnerPress, this, &InstanceViewContainer::overlayInnerPress,
             Qt::UniqueConnection);
-    // The zoom and the visible area first: what the item makes for its instance depends on them
-    // (a look far out makes no IO columns).
+    root->updateInstance(_instance);
     root->setzoom(_zoom);
     root->setparentVisibleArea(_parentVisibleArea);
-    root->updateInstance(_instance);
     root->setrealHovered(_hovered);
     root->setpressed(_pressed);
     root->setdragged(_dragged);

@@ -100,7 +100,7 @@ TEST(DragNDropPayloads, DropsBecomeRequestsOrMessages)
         {"class number", one, R"({"class":3})", R"(error|Invalid JSON to create a systemview class instance: {"class":3})"},
         {"class spaces", one, R"({"class":"  "})", "error|Can not create a systemview class instance: 'class' is empty"},
         {"class with name", one, R"({"class":"c","name":"n"})", "class|c|n"},
-        {"class trimmed", one, R"({"class":" c "})", "class|c|"},
+        {"class as written", one, R"({"class":" c "})", "class| c |"},
         {"class and tool", one, R"({"class":"c","tool":"t"})", "class|c|"},
         {"tool trimmed", one, R"({"tool":" t ","data":{"a":1}})", R"(tool|t|{"a":1})"},
         {"tool number", one, R"({"tool":1})", R"(error|Invalid JSON to create a systemview tool instance: {"tool":1})"},
@@ -109,10 +109,11 @@ TEST(DragNDropPayloads, DropsBecomeRequestsOrMessages)
         {"object as several", many, R"({"class":"c"})", "error|JSON root must be an array"},
         {"empty array", many, "[]", ""},
         {"array", many, R"([{"class":"a"},{"tool":"t"}])", "instances|2"},
-        // another letter case is the same type
-        {"upper case type", one.toUpper(), R"({"class":"c"})", "class|c|"},
+        // another letter case passes the format check, is read under neither type, and is refused
+        {"upper case type", one.toUpper(), R"({"class":"c"})",
+         "error|Unsupported formats: APPLICATION/VND.RUVIDEVI.ARBELO.SYSTEMVIEW.INSTANCE"},
         {"mixed case several", "Application/Vnd.Ruvidevi.Arbelo.Systemview.Instances", R"([{"class":"a"}])",
-         "instances|1"},
+         "error|Unsupported formats: Application/Vnd.Ruvidevi.Arbelo.Systemview.Instances"},
     };
     for (const Case& c : cases) {
         DragNDropManager manager;
@@ -173,6 +174,16 @@ TEST(DragNDropPayloads, DropsBecomeRequestsOrMessages)
     EXPECT_EQ(classes.at(1).at(2).toString(), "b");
 }
 
+TEST(DragNDropPayloads, TheManagersQmlInterfaceIsItsFourSignals)
+{
+    const QMetaObject& meta = DragNDropManager::staticMetaObject;
+    QStringList methods;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        methods << QString::fromLatin1(meta.method(i).name());
+    EXPECT_EQ(methods, QStringList({"mimeDataNotHandled", "createClassInstance", "createToolInstance",
+                                    "createInstances"}));
+}
+
 TEST(DragNDropPayloads, ParentGroupFilterFollowsAgentClasses)
 {
     using U = DragNDropUtils;
@@ -212,6 +223,7 @@ TEST(DragNDropPayloads, ParentGroupFilterFollowsAgentClasses)
         {U::SYSTEMVIEW_INSTANCES_MIMETYPE, R"([{"tool":"agent"},{"tool":"t"}])", DEF},
         {U::SYSTEMVIEW_INSTANCES_MIMETYPE, R"({"class":"agent"})", DEF},
         {"text/plain", R"({"class":"agent"})", DEF},
+        {U::SYSTEMVIEW_INSTANCE_MIMETYPE.toUpper(), R"({"class":"agent"})", DEF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(manager.parentGroupFilterForMimeData(rawPayload(c.type, c.bytes).get()), c.filter) << c.bytes.data();

@@ -68,8 +68,14 @@ public:
                               "implicitWidth: 7 }\n");
         write("NotAnItem.qml", "import QtQml\nQtObject {}\n");
         write("ParentAtInstance.qml", "import Arbelo.SystemView\nBaseClassInstanceViewRootItem { property bool "
-                                      "parentedWhenGivenItsInstance: false; onInstanceChanged: "
-                                      "parentedWhenGivenItsInstance = parent !== null }\n");
+                                      "parentedWhenGivenItsInstance: false; property var handedOver: []\n"
+                                      "onInstanceChanged: { parentedWhenGivenItsInstance = parent !== null; "
+                                      "handedOver.push('instance') }\n"
+                                      "onZoomChanged: handedOver.push('zoom')\n"
+                                      "onParentVisibleAreaChanged: handedOver.push('area')\n"
+                                      "onRealHoveredChanged: handedOver.push('hovered')\n"
+                                      "onPressedChanged: handedOver.push('pressed')\n"
+                                      "onDraggedChanged: handedOver.push('dragged') }\n");
         write("Palette.qml", "import Arbelo.SystemView\nClassInstancePaletteRootItem { minimumWidth: 120; "
                              "maximumHeight: 300; allowsVerticalResizing: false }\n");
         write("Content.qml", "import Arbelo.SystemView\nBaseInstanceViewContentRootItem { objectName: \"content\"; "
@@ -356,11 +362,21 @@ Window {
     auto* container = child<InstanceViewContainer>(window.get(), "container");
     ASSERT_TRUE(container);
     container->setinstance(a);
+    container->setzoom(2);
+    container->setparentVisibleArea(QRectF(0, 0, 50, 40));
+    container->sethovered(true);
+    container->setpressed(true);
+    container->setdragged(true);
     container->setsource(files.url("ParentAtInstance.qml"));
     ASSERT_TRUE(container->item()) << "made at once";
     EXPECT_EQ(container->item()->parentItem(), container);
     EXPECT_EQ(qobject_cast<BaseClassInstanceViewRootItem*>(container->item())->instance(), a);
     EXPECT_FALSE(container->item()->property("parentedWhenGivenItsInstance").toBool()) << "initialised, then parented";
+    // Handed over in this order: the instance, the zoom, the visible area, then the pointer's state.
+    QStringList handedOver = container->item()->property("handedOver").toStringList();
+    handedOver.removeAll(QString()); // (what the item's own completion told)
+    EXPECT_EQ(handedOver, QStringList({"instance", "zoom", "area", "hovered", "pressed", "dragged"}))
+        << handedOver.join(',').toStdString();
     container->setsource(QUrl());
     EXPECT_EQ(container->item(), nullptr) << "cleared at once";
 }

@@ -4,6 +4,7 @@
 #include <QMetaProperty>
 #include <QQmlComponent>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -181,6 +182,20 @@ TEST_F(SystemViewManagerTest, ALockedInstanceIsMovedAndResizedWhenAsked)
     manager->finishResizeInstance(a, QQuickItem::BottomRight);
     EXPECT_DOUBLE_EQ(a->width(), width + 20);
     EXPECT_EQ(stack->count(), 2);
+
+    // A second start discards the resize still open: its record goes, nothing of it is committed.
+    manager->startResizeInstance(a, QQuickItem::BottomRight);
+    manager->resizeInstance(a, QQuickItem::BottomRight, a->x(), a->y(), width + 40, a->height());
+    EXPECT_EQ(stack->count(), 2) << "nothing committed before the end";
+    const double widthB = b->width();
+    manager->startResizeInstance(b, QQuickItem::BottomRight);
+    EXPECT_EQ(stack->count(), 2) << "the open resize is not committed by the new start";
+    manager->resizeInstance(b, QQuickItem::BottomRight, b->x(), b->y(), widthB + 10, b->height());
+    manager->finishResizeInstance(b, QQuickItem::BottomRight);
+    EXPECT_EQ(stack->count(), 3);
+    stack->undo();
+    EXPECT_DOUBLE_EQ(b->width(), widthB);
+    EXPECT_DOUBLE_EQ(a->width(), width + 40) << "A's resize was left out of the step";
 }
 
 TEST_F(SystemViewManagerTest, AnInstanceDeletedMidGestureIsLeftOut)
@@ -269,8 +284,15 @@ TEST_F(SystemViewManagerTest, AgentNamesAndTheAgentFlagCheckForConflicts)
     handler->updateInstanceIsAgent(b, false);
     EXPECT_TRUE(manager->isAgentNameAlreadyUsed("A"));
     EXPECT_EQ(manager->generateValidAgentName("A"), QStringLiteral("A_1"));
-    manager->updateInstanceName(a, QString());
-    EXPECT_EQ(a->name(), QStringLiteral("A"));
+    // Nor is one that cleaning empties (a tab or a line break from a snippet or a paste).
+    const int stepsBeforeNames = stack->count();
+    for (const QString& name : {QString(), QStringLiteral("\t"), QStringLiteral("\n\r\t")}) {
+        manager->updateInstanceName(a, name);
+        EXPECT_EQ(a->name(), QStringLiteral("A")) << name.toStdString();
+    }
+    EXPECT_EQ(stack->count(), stepsBeforeNames);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("generateValidAgentName: needs"));
+    EXPECT_EQ(manager->generateValidAgentName(QStringLiteral("\t")), QStringLiteral("\t"));
 
     // B, named like agent A, becoming an agent waits for the confirmation naming the rename.
     QSignalSpy conflicts(manager, &SystemViewManager::conflictsInUpdateInstanceIsAgent);
@@ -521,6 +543,17 @@ QtObject {
     EXPECT_FALSE(pasted.isValid() && !pasted.isNull()) << "no result";
     EXPECT_EQ(view->rootInstance()->instances().size(), before + 1);
     manager->clearPaste();
+    // An empty sub-tree is nothing to paste, without a word.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
+    manager->addSubTreeFromJsonAt(&scene, QPointF(800, 600), QJsonObject());
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_EQ(view->rootInstance()->instances().size(), before + 1);
 }
 
 // The copy modes reach QML as the singleton SystemViewCopyLinksMode, in declaration order.
@@ -789,7 +822,13 @@ QtObject {
     // Clearing forgets the paste buffer and the selection; an empty buffer still tells the menus.
     manager->selectSystemView(view);
     manager->selectInstance(a);
+    // A copy sets the count first, then fills the buffer.
+    bool filledAtCount = true;
+    const QMetaObject::Connection atCount = QObject::connect(
+        manager, &SystemViewManager::numberOfInstancesToPasteChanged, [&] { filledAtCount = manager->canPasteInstances(); });
     manager->copy();
+    QObject::disconnect(atCount);
+    EXPECT_FALSE(filledAtCount) << "the buffer is filled after the count";
     ASSERT_TRUE(manager->canPasteInstances());
     manager->clear();
     EXPECT_FALSE(manager->canPasteInstances());

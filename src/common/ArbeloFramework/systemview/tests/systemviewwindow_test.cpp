@@ -1113,7 +1113,13 @@ TEST_F(SystemViewWindow, DroppedFilesBecomeInstancesOfThePluginsThatOpenThem)
             entries << groups.first();
         // (bringing an instance of a group into view moves the plane: the drop point is read first)
         const QPointF dropped = plane->mapToPlane(c.window.x(), c.window.y());
-        const QStringList created = manager->createInstancesFromPluginsWithUrlsAtWindowPosition(entries, c.window);
+        const QString microphone = QStringLiteral("com.ruvidevi.arbelo.tool.microphone");
+        const QList<SystemViewToolInstance*> formerly = view->getAllInstancesOfTool(microphone);
+        manager->createInstancesFromPluginsWithUrlsAtWindowPosition(entries, c.window);
+        QStringList created;
+        for (SystemViewToolInstance* instance : view->getAllInstancesOfTool(microphone))
+            if (!formerly.contains(instance))
+                created << instance->uuid();
         ASSERT_EQ(created.size(), c.entries);
         EXPECT_EQ(stack->count(), 1) << "one undo step";
         for (const QString& uuid : created) {
@@ -1132,7 +1138,8 @@ TEST_F(SystemViewWindow, DroppedFilesBecomeInstancesOfThePluginsThatOpenThem)
         stack->clear();
         EXPECT_EQ(json(), before);
     }
-    EXPECT_TRUE(manager->createInstancesFromPluginsWithUrlsAtWindowPosition({}, QPoint(300, 480)).isEmpty());
+    manager->createInstancesFromPluginsWithUrlsAtWindowPosition({}, QPoint(300, 480));
+    EXPECT_EQ(json(), before) << "nothing for an empty list";
     // (the plug-ins stay loaded, as in the editor: unloading them would take the built-in class type
     // away from the tests after this one)
 }
@@ -1213,8 +1220,8 @@ TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfThei
     EXPECT_EQ(json(), before);
 }
 
-// With nothing copied, a paste drops the clipboard's image on the window as a PNG file: a new file
-// at each paste, in a folder only this user reads.
+// With nothing copied, a paste drops the clipboard's image on the window as a PNG file: a new
+// "pasted_XXXXXX.png" of the system's temporary folder at each paste, which only this user reads.
 TEST_F(SystemViewWindow, APastedImageIsDroppedAsAFileOfItsOwn)
 {
     struct DropRecorder : QObject
@@ -1246,10 +1253,12 @@ TEST_F(SystemViewWindow, APastedImageIsDroppedAsAFileOfItsOwn)
     const QFileInfo first(drops.urls.at(0).toLocalFile());
     const QFileInfo second(drops.urls.at(1).toLocalFile());
     EXPECT_NE(first.absoluteFilePath(), second.absoluteFilePath()) << "one file per paste";
-    EXPECT_EQ(first.absolutePath(), second.absolutePath());
-    EXPECT_NE(QDir(first.absolutePath()), QDir(QDir::tempPath())) << "a folder of its own";
-    EXPECT_FALSE(QFileInfo(first.absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup));
-    EXPECT_TRUE(first.fileName().startsWith(QLatin1String("pasted_")) && first.suffix() == QLatin1String("png"));
+    for (const QFileInfo& file : {first, second}) {
+        EXPECT_EQ(QDir(file.absolutePath()), QDir(QDir::tempPath())) << "the system's temporary folder";
+        EXPECT_FALSE(file.permissions() & (QFile::ReadOther | QFile::ReadGroup));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^pasted_[^.]{6}\\.png$")).match(file.fileName()).hasMatch())
+            << file.fileName().toStdString();
+    }
     EXPECT_EQ(QColor(QImage(first.absoluteFilePath()).pixel(5, 5)), QColor(Qt::red)) << "the first paste is kept";
     EXPECT_EQ(QColor(QImage(second.absoluteFilePath()).pixel(5, 5)), QColor(Qt::blue));
 }
@@ -1921,13 +1930,9 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
     QObject* drawing = viewItem->property("linkDrawing").value<QObject*>();
     ASSERT_TRUE(drawing);
     static QStringList refusals;
-    static QStringList toolAsks;
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtWarningMsg && text.contains(QLatin1String("cannot be linked")))
             refusals << text;
-        // (a tool of the IO asked for: none is installed here)
-        if (type == QtWarningMsg && text.contains(QLatin1String("No tool plug-in")))
-            toolAsks << text;
     });
     const std::shared_ptr<void> restoreHandler(nullptr, [previous](void*) { qInstallMessageHandler(previous); });
     const struct
@@ -1986,8 +1991,6 @@ TEST_F(SystemViewWindow, TheCurveOfALinkBeingDrawnEndsWhereTheLinkWill)
         EXPECT_EQ(ringsShown(grab(QStringLiteral("systemview_link_drawn_") + QString::fromLatin1(c.name).replace(' ', '_').remove(','))),
                   std::pair(false, false));
         EXPECT_TRUE(refusals.isEmpty()) << refusals.join('\n').toStdString();
-        EXPECT_TRUE(!c.refusing || toolAsks.isEmpty()) << "a tool asked for the IO over the point that refused the link";
-        toolAsks.clear();
         if (!c.overInput) {
             EXPECT_TRUE(view->links().isEmpty());
             EXPECT_EQ(view->rootInstance()->instances().size(), instancesBefore) << "a tool was made of the IO";
@@ -2350,12 +2353,12 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
     grab(QStringLiteral("systemview_splitter_linked"));
 
     // Let go over the empty view, a link asks for a tool of its IO there (an observer of an output,
-    // a writer of an input: neither is installed here, which the manager says), unless the view
-    // takes no IOs; drawn from a splitter it asks for none; over a class instance's body it ends on
-    // that instance's trigger.
+    // a writer of an input: neither is installed here, so nothing is made and nothing is logged),
+    // unless the view takes no IOs; drawn from a splitter it asks for none; over a class instance's
+    // body it ends on that instance's trigger.
     static QStringList toolWarnings;
     const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg && text.contains(QLatin1String("No tool plug-in")))
+        if (type == QtWarningMsg)
             toolWarnings << text;
     });
     const QPoint empty(760, 120);
@@ -2363,25 +2366,24 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
     {
         QQuickItem* from;
         QPoint to;
-        QString family;
         SystemViewBaseIO* linkedTo;
         bool viewTakesIOs;
     } releases[] = {
-        {ioItem("A", "io_out_out"), empty, ReservedAgentAndToolFamilies::OBSERVER, nullptr, true},
-        {ioItem("A", "io_in_in"), empty, ReservedAgentAndToolFamilies::WRITER, nullptr, true},
-        {ioItem("A", "io_out_out"), empty, QString(), nullptr, false},
-        {output, empty, QString(), nullptr, true},
-        {ioItem("A", "io_out_out"), centreInScene(instanceItem("B")), QString(), b->triggerIn(), true},
+        {ioItem("A", "io_out_out"), empty, nullptr, true},
+        {ioItem("A", "io_in_in"), empty, nullptr, true},
+        {ioItem("A", "io_out_out"), empty, nullptr, false},
+        {output, empty, nullptr, true},
+        {ioItem("A", "io_out_out"), centreInScene(instanceItem("B")), b->triggerIn(), true},
     };
+    const qsizetype instancesBefore = view->rootInstance()->instances().size();
     for (const auto& r : releases) {
         ASSERT_TRUE(r.from);
         viewItem->setProperty("canReceiveIO", r.viewTakesIOs);
         toolWarnings.clear();
         XTestInput::drag(window.get(), centreInScene(r.from), r.to);
         QTest::qWait(50);
-        const bool asksForOne = toolWarnings.size() == 1 && toolWarnings.first().contains(r.family);
-        EXPECT_TRUE(r.family.isEmpty() ? toolWarnings.isEmpty() : asksForOne)
-            << r.from->objectName().toStdString() << ": " << toolWarnings.join('\n').toStdString();
+        EXPECT_TRUE(toolWarnings.isEmpty()) << r.from->objectName().toStdString() << ": " << toolWarnings.join('\n').toStdString();
+        EXPECT_EQ(view->rootInstance()->instances().size(), instancesBefore);
         ASSERT_EQ(view->links().size(), r.linkedTo ? 3 : 2) << r.from->objectName().toStdString();
         if (r.linkedTo) {
             EXPECT_EQ(view->links().last()->destinationIO(), r.linkedTo);

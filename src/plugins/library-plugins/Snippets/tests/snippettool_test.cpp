@@ -424,15 +424,12 @@ Rectangle {
         return freeDropPoints(window, count);
     }
 
-    // Points of the view's free background beside the agents (found before the window had a visible
-    // area, the peer's and the editor's own, they take their places once it is laid out, where
-    // depends on the view's size then), where a snippet is dropped as a person drops it, not into
+    // Points of the view's free background beside the agents (the peer's and the editor's own, at
+    // the view's random initial position), where a snippet is dropped as a person drops it, not into
     // one of them (that would make it its child); fewer than `count` when there is no room.
     QList<QPoint> freeDropPoints(QQuickView& window, int count)
     {
         QList<QPoint> drops;
-        if (!waitUntil([] { return !SystemViewManager::instance()->hasInstancesWaitingForPlacement(); }, 15000))
-            return drops;
         // (Once the view stands still: it may fit itself to the agents found, a moment later on a
         // loaded machine, and the points would then lie elsewhere.)
         SystemViewManager* manager = SystemViewManager::instance();

@@ -148,56 +148,6 @@ TEST(SystemViewManagerPlacement, NewInstancesAppearNearTheViewportCentre)
     manager->setsceneViewport(previous);
 }
 
-// An agent found while a tall window first shows the view is placed in the middle of it; the
-// window then takes its final, lower size (a slow machine lays it out after the agent was
-// found): the agent no longer shows and is placed again in the middle of what the view shows
-// now. One that the user moved meanwhile, or found once the user had moved the view, stays.
-TEST(SystemViewManagerPlacement, AnAgentOutOfSightOnceTheWindowIsLaidOutIsPlacedAgain)
-{
-    SystemViewManager* manager = SystemViewManager::instance();
-    const QRectF previous = manager->sceneViewport();
-    const struct {
-        const char* name;
-        bool userMovesTheAgent, userMovesTheView;
-        bool placedAgain;
-    } cases[] = {
-        {"left where it was placed", false, false, true},
-        {"moved by the user", true, false, false},
-        {"the view moved by the user", false, true, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ViewWithTwoInstances f;
-        f.b->setposition(-5000, -5000);
-        f.a->setsize(250, 276);
-        manager->settargetZoom(1.0);
-        manager->settargetOriginX(0);
-        manager->settargetOriginY(0);
-        manager->setsceneViewport(QRectF());
-        manager->setsceneViewport(QRectF(0, 0, 1024, 1400));
-        manager->placeInViewport(f.a);
-        const QRectF laidOut(0, 0, 1024, 682);
-        ASSERT_FALSE(laidOut.contains(f.a->geometry())) << f.a->y();
-        if (c.userMovesTheAgent)
-            f.a->setposition(f.a->x() + 40, f.a->y());
-        if (c.userMovesTheView) {
-            // (The user's arrow key, which the view follows by heading elsewhere.)
-            Q_EMIT manager->down();
-            manager->settargetOriginY(120);
-        }
-        const QPointF before = f.a->position();
-        manager->setsceneViewport(c.userMovesTheView ? laidOut.translated(0, 120) : laidOut);
-        QTest::qWait(400);
-        if (c.placedAgain) {
-            EXPECT_TRUE(laidOut.contains(f.a->geometry())) << f.a->x() << ", " << f.a->y();
-            EXPECT_NEAR(f.a->y() + 138, laidOut.center().y(), 25.0);
-        } else {
-            EXPECT_EQ(f.a->position(), before);
-        }
-    }
-    manager->setsceneViewport(previous);
-}
-
 TEST(SystemViewManagerPlacement, MissingArgumentsFromScriptsAreRefusedWithAWarning)
 {
     SystemViewManager* manager = SystemViewManager::instance();
