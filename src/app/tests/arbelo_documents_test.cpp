@@ -105,20 +105,65 @@ bool hasClass(const QString& package, const QString& name)
     return document && document->library()->getClassWithPackageAndName(package, name) != nullptr;
 }
 
-// The converter the editor runs from now on (the program beside it is not in the test's folder),
-// with temporary files in a folder of this test's own.
+// The editor's importer takes its converter once, when it is first used, from ARBELO_OMBSYML
+// (the program beside the editor is not in the tests' folder): made with the application object,
+// it takes a stand-in that runs the program the running test names in the file beside it.
+struct ConverterStandIn
+{
+    ConverterStandIn()
+    {
+        const QString script = _folder.filePath(QStringLiteral("converter"));
+        QFile file(script);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(QStringLiteral("#!/bin/sh\ntarget=$(cat '%1' 2>/dev/null)\n"
+                                  "[ -n \"$target\" ] || { echo 'no converter for this test' >&2; exit 2; }\n"
+                                  "exec \"$target\" \"$@\"\n")
+                       .arg(targetFile())
+                       .toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray before = qgetenv("ARBELO_OMBSYML");
+        qputenv("ARBELO_OMBSYML", QFile::encodeName(script));
+        SysMLV2::instance();
+        // The editors that other tests start as processes name no converter of this test.
+        if (before.isEmpty())
+            qunsetenv("ARBELO_OMBSYML");
+        else
+            qputenv("ARBELO_OMBSYML", before);
+    }
+    QString targetFile() const { return _folder.filePath(QStringLiteral("target")); }
+
+private:
+    QTemporaryDir _folder;
+};
+
+ConverterStandIn& converterStandIn()
+{
+    static ConverterStandIn standIn;
+    return standIn;
+}
+
+// (Before any test: the first window of any test uses the importer.)
+void takeConverterStandIn()
+{
+    converterStandIn();
+}
+Q_COREAPP_STARTUP_FUNCTION(takeConverterStandIn)
+
+// The converter the editor runs from now on, with temporary files in a folder of this test's own.
 struct ConverterForTest
 {
     explicit ConverterForTest(const QString& path, int timeLimitMs = SysMLV2::DEFAULT_TIME_LIMIT_MS)
         : _oldTemp(qgetenv("TMPDIR"))
     {
         qputenv("TMPDIR", QFile::encodeName(_temp.path()));
-        SysMLV2::instance()->setConverterPath(path);
+        _name(path);
         SysMLV2::instance()->setTimeLimitMs(timeLimitMs);
     }
     ~ConverterForTest()
     {
-        SysMLV2::instance()->setConverterPath(QString());
+        _name(QString());
         SysMLV2::instance()->setTimeLimitMs(SysMLV2::DEFAULT_TIME_LIMIT_MS);
         if (_oldTemp.isEmpty())
             qunsetenv("TMPDIR");
@@ -132,6 +177,13 @@ struct ConverterForTest
     }
 
 private:
+    static void _name(const QString& program)
+    {
+        QFile target(converterStandIn().targetFile());
+        if (target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            target.write(QFile::encodeName(program));
+    }
+
     QTemporaryDir _temp;
     QByteArray _oldTemp;
 };

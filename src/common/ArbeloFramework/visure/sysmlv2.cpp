@@ -32,8 +32,8 @@ SysMLV2::SysMLV2(QObject* parent)
                     << "is set. Instead of using the embedded ombSysML app, we will use the one at" << overridden;
             _converterPath = overridden;
         } else {
-            qWarning().noquote() << "Environment variable" << ENVIRONMENT_VARIABLE << "is set but '" + overridden
-                                 << "' does not exist";
+            qWarning().noquote() << "Environment variable" << ENVIRONMENT_VARIABLE
+                                 << "is set but '" + overridden + "' does not exist";
         }
     }
     _init();
@@ -54,12 +54,6 @@ void SysMLV2::_init()
     connect(&_process, &QProcess::finished, this, &SysMLV2::_onOmbSysMLFinished);
     connect(&_process, &QProcess::readyReadStandardOutput, this, &SysMLV2::_onOmbSysMLReadyReadStandardOutput);
     connect(&_process, &QProcess::readyReadStandardError, this, &SysMLV2::_onOmbSysMLReadyReadStandardError);
-}
-
-void SysMLV2::setConverterPath(const QString& converterPath)
-{
-    _converterPath = converterPath;
-    _hasExecutable = !_converterPath.isEmpty() && QFileInfo(_converterPath).isFile();
 }
 
 SysMLV2* SysMLV2::instance()

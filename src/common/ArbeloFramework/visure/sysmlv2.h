@@ -12,7 +12,8 @@ class QJSEngine;
 
 // Imports SysML v2 text files by running the SysML converter (ombSysML) as a child process and
 // handing back the system document it wrote. The converter is the one beside the application
-// ("../agents/ombSysML/ombSysML"), or the program named by ARBELO_OMBSYML.
+// ("../agents/ombSysML/ombSysML"), or the program named by ARBELO_OMBSYML, chosen once at
+// construction: `hasExecutable` never changes afterwards.
 //
 // A conversion blocks its caller, at most `timeLimitMs`: a converter that runs longer is killed
 // and the failure reported. The converter writes into a private temporary folder (only the user
@@ -39,9 +40,6 @@ public:
 
     bool hasExecutable() const { return _hasExecutable; }
     QString converterPath() const { return _converterPath; }
-    // Another converter program from now on, for tests of the programs that use the importer
-    // (not offered to QML, whose `hasExecutable` stays as it was at construction).
-    void setConverterPath(const QString& converterPath);
     int timeLimitMs() const { return _timeLimitMs; }
     void setTimeLimitMs(int ms) { _timeLimitMs = ms; }
     // The largest converted document handed back: that of the document reader, which refuses

@@ -76,11 +76,10 @@ TEST(SysMLV2Import, WhatCanBeOpened)
     EXPECT_TRUE(property.isConstant());
     EXPECT_FALSE(property.isWritable());
     EXPECT_FALSE(property.hasNotifySignal());
-    // Another converter named later by a test.
-    missing.setConverterPath(stub);
-    EXPECT_TRUE(missing.canOpenUrl(QUrl::fromLocalFile(file)));
-    missing.setConverterPath(folder.filePath("still-missing"));
+    // A converter installed after construction is not seen.
+    QFile::copy(stub, folder.filePath("no-converter"));
     EXPECT_FALSE(missing.hasExecutable());
+    EXPECT_FALSE(missing.canOpenUrl(QUrl::fromLocalFile(file)));
 }
 
 TEST(SysMLV2Import, ConverterEnvironmentVariable)
@@ -100,6 +99,9 @@ TEST(SysMLV2Import, ConverterEnvironmentVariable)
             EXPECT_EQ(importer.converterPath(), expected);
         else
             EXPECT_NE(importer.converterPath(), stub);
+        const QString warning = "Environment variable ARBELO_OMBSYML is set but '" + QString::fromLocal8Bit(value)
+                                + "' does not exist";
+        EXPECT_EQ(log.lines().contains(warning), value.endsWith("missing")) << log.all().toStdString();
         EXPECT_EQ(log.all().contains("does not exist"), value.endsWith("missing"));
     }
     qunsetenv("ARBELO_OMBSYML");
