@@ -292,8 +292,8 @@ bool AgentInstanceSortFilter::isLessThan(QObject* item1, int sourceRow1, QObject
     auto* a = qobject_cast<SystemViewClassInstance*>(item1);
     auto* b = qobject_cast<SystemViewClassInstance*>(item2);
     if (a && b) {
-        // Letter case counts ("Beta" before "alpha"); equal names keep the source's order.
-        const int byName = a->name().compare(b->name(), Qt::CaseSensitive);
+        // Letter case does not count; names equal but for it keep the source's order.
+        const int byName = a->name().compare(b->name(), Qt::CaseInsensitive);
         if (byName != 0) {
             return byName < 0;
         }

@@ -67,8 +67,9 @@ public:
 
     // --- Player ---------------------------------------------------------------------------
 public Q_SLOTS:
-    // Plans the timeline and starts the player; refused while a run exists (the run's plan must
-    // not change under the player).
+    // Plans the timeline and starts the player. A run that exists is not planned again (each of
+    // its executions would be planned twice): a paused one resumes, a playing one is left as it is
+    // with the player's warning.
     void startTimer(Timeline* timeline);
     void pauseTimer();
     void stopTimer();
@@ -122,8 +123,9 @@ public:
     qint64 doCreateEvent(const QJsonObject& json);
     void doDeleteEvent(qint64 eventId);
     qint64 doDuplicateEvent(qint64 timelineId, qint64 eventId);
-    // Returns the moved item's new order id (0 when there is none).
-    qint64 doMoveTimelineItemInList(qint64 from, qint64 to);
+    // Moves the event or pattern with order id `from` to `to`: the items between shift by its
+    // block's size (see the README for where the shift alone would give two items one id).
+    void doMoveTimelineItemInList(int from, int to);
 
     void doAddEventInstance(qint64 timelineId, qint64 eventId, qint64 startTime);
     void doRemoveEventInstance(qint64 timelineId, qint64 eventId, qint64 startTime);

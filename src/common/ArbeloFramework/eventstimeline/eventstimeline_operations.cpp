@@ -1,5 +1,6 @@
 // The model operations that the undo commands replay: every object is named by number (order
 // ids, effect and condition orders, start times) and every operation finds it again.
+#include <QSet>
 #include <QtDebug>
 
 #include <algorithm>
@@ -303,66 +304,132 @@ qint64 EventsTimeline::doDuplicateEvent(qint64 timelineId, qint64 eventId)
     return copy->orderId();
 }
 
-qint64 EventsTimeline::doMoveTimelineItemInList(qint64 from, qint64 to)
+void EventsTimeline::doMoveTimelineItemInList(int from, int to)
 {
     if (from == to) {
-        return from;
+        return;
     }
     Event* movingEvent = getEvent(from);
     Pattern* movingPattern = movingEvent ? nullptr : getPattern(from);
     if (!movingEvent && !movingPattern) {
-        return 0;
+        return;
     }
-    qDebug() << "Moving evt from" << from << "to" << to;
-    qDebug() << (from < to ? "FROM < TO (item is moving down the list)" : "FROM > TO (item is moving up the list)");
-    // The list as blocks: an event, or a pattern followed by its reference events. The moving
-    // block goes where the blocks before it fill the ids up to `to`, then every block is numbered
-    // again from the first id, so that ids stay unique and each pattern's block whole.
+    // An event or a pattern with its reference events, as one block of ids.
     struct Block
     {
         Event* event = nullptr;
         Pattern* pattern = nullptr;
-        qint64 id() const { return event ? event->orderId() : pattern->orderId(); }
-        qint64 size() const { return event ? 1 : pattern->referenceEventsList().size() + 1; }
+        qint64 id = 0;
+        qint64 end = 0; // its last id
+        QList<qint64> references;
     };
-    QList<Block> blocks;
+    const auto blockOf = [](Event* event, Pattern* pattern) {
+        Block block{event, pattern, event ? event->orderId() : pattern->orderId(), 0, {}};
+        block.end = block.id;
+        for (ReferenceEvent* reference : pattern ? pattern->referenceEventsList() : QList<ReferenceEvent*>()) {
+            if (reference) {
+                block.references.append(reference->orderId());
+                block.end = std::max(block.end, reference->orderId());
+            }
+        }
+        return block;
+    };
+    const Block moving = blockOf(movingEvent, movingPattern);
+    if (moving.references.contains(to)) {
+        return; // the id is the moving pattern's own: it is there already
+    }
+    QList<Block> others;
     for (Event* event : _events.toList()) {
         if (event && event != movingEvent) {
-            blocks.append({event, nullptr});
+            others.append(blockOf(event, nullptr));
         }
     }
     for (Pattern* pattern : _patterns.toList()) {
         if (pattern && pattern != movingPattern) {
-            blocks.append({nullptr, pattern});
+            others.append(blockOf(nullptr, pattern));
         }
     }
-    std::stable_sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.id() < b.id(); });
-    const Block moving{movingEvent, movingPattern};
-    const qint64 first = blocks.isEmpty() ? moving.id() : std::min(blocks.first().id(), moving.id());
-    qsizetype index = 0;
-    for (qint64 filled = 0; index < blocks.size() && filled + blocks.at(index).size() <= to - first; ++index) {
-        filled += blocks.at(index).size();
-    }
-    blocks.insert(index, moving);
-    qint64 next = first;
-    for (const Block& block : blocks) {
-        if (block.id() != next) {
-            qDebug() << (block.event ? "Evt" : "Pattern") << block.id() << "is now" << next;
+    qDebug() << "Moving evt from" << from << "to" << to;
+    const bool down = from < to;
+    qDebug() << (down ? "FROM < TO (item is moving down the list)" : "FROM > TO (item is moving up the list)");
+    const qint64 size = moving.references.size() + 1;
+    // The items whose ids lie from `first` to `last` shift by the block's size, and the block lands
+    // at `head`, the moving pattern's reference events after it.
+    qint64 first = down ? from + 1 : to;
+    qint64 last = down ? to : from - 1;
+    qint64 head = to;
+    const auto shiftOf = [&](const Block& block) {
+        return block.id >= first && block.id <= last ? (down ? -size : size) : 0;
+    };
+    const auto sharesAnId = [&] {
+        QSet<qint64> ids;
+        const auto take = [&ids](qint64 id) {
+            if (ids.contains(id)) {
+                return false;
+            }
+            ids.insert(id);
+            return true;
+        };
+        for (const Block& block : std::as_const(others)) {
+            const qint64 delta = shiftOf(block);
+            if (!take(block.id + delta)) {
+                return true;
+            }
+            for (qint64 reference : block.references) {
+                if (!take(reference + delta)) {
+                    return true;
+                }
+            }
         }
-        if (block.event) {
-            block.event->setorderId(next++);
+        if (!take(head)) {
+            return true;
+        }
+        for (qint64 reference : moving.references) {
+            if (!take(reference + head - from)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (sharesAnId()) {
+        // The shift alone would give two items one id (an event moved down onto a pattern, whose
+        // reference events lie past that id; a pattern moved down onto items close behind it):
+        // the block lands right after the item at that id (moving up: right before the pattern
+        // whose reference event has it).
+        const Block* at = nullptr;
+        for (const Block& block : std::as_const(others)) {
+            if (block.id <= to && to <= block.end) {
+                at = &block;
+            }
+        }
+        if (down) {
+            last = at ? at->id : to;
+            head = (at ? at->end : to) - size + 1;
+        } else if (at) {
+            first = at->id;
+            head = first;
+        }
+    }
+    for (const Block& block : std::as_const(others)) {
+        const qint64 delta = shiftOf(block);
+        if (delta == 0) {
             continue;
         }
-        block.pattern->setorderId(next++);
-        QList<ReferenceEvent*> references = block.pattern->referenceEventsList();
-        std::stable_sort(references.begin(), references.end(),
-                         [](ReferenceEvent* a, ReferenceEvent* b) { return a->orderId() < b->orderId(); });
-        for (ReferenceEvent* reference : references) {
-            reference->setorderId(next++);
+        if (block.event) {
+            qDebug() << "Evt" << block.id << "is now" << block.id + delta;
+            block.event->setorderId(block.id + delta);
+        } else {
+            qDebug() << "Pattern" << block.id << "is now" << block.id + delta;
+            shiftPattern(block.pattern, delta);
         }
     }
+    if (movingEvent) {
+        movingEvent->setorderId(head);
+    } else {
+        shiftPattern(movingPattern, head - from);
+    }
+    // A pattern moved down past the last item takes ids that new items must not get.
     _recomputeMaxOrderId();
-    return moving.id();
 }
 
 // --- Instances --------------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include <ruvidevi.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include <pthread.h>
 #include <sched.h>
@@ -130,10 +129,8 @@ struct TimeManagerActor
         }
         sched_param param{};
         param.sched_priority = sched_get_priority_min(SCHED_FIFO);
-        const int error = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-        if (error != 0) {
-            qDebug() << "Timeline player runs at normal priority:" << strerror(error);
-        }
+        // Refused (no right to it), the thread keeps its normal priority.
+        (void)pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
     }
 
     static void zactor_main(zsock_t* pipe, void* arg)

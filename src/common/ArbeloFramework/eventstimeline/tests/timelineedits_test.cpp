@@ -394,7 +394,7 @@ TEST_F(TimelineEditsTest, EditsOfNamesTimesAndBlocks)
     registry->moveTimelineItemInList(3, 6);
     EXPECT_TRUE(idsAreSound(registry));
     EXPECT_EQ(registry->getEvent(3), three);
-    EXPECT_EQ(pattern->orderId(), 4);
+    EXPECT_EQ(pattern->orderId(), 6);
     stack->undo();
     EXPECT_EQ(pattern->orderId(), 3);
     EXPECT_EQ(three->orderId(), 6);
@@ -433,6 +433,90 @@ TEST_F(TimelineEditsTest, EditsOfNamesTimesAndBlocks)
 // from 1, references following the first item that had the id; times and durations out of range
 // are read as they come (the player's test plays such times). Read, bound and edited at random,
 // each is undone exactly.
+// Moving an item in the list shifts the items between the two ids by its block's size and gives
+// it the id asked, gaps kept; where that would give two items one id, it lands right after the
+// item at that id. Undo gives every id back, redo the same ids again.
+TEST_F(TimelineEditsTest, MovingAnItemShiftsTheItemsBetweenAndKeepsGaps)
+{
+    struct Case
+    {
+        const char* label;
+        QList<std::pair<const char*, int>> events;
+        int patternId;             // 0: no pattern; else one over the events "a" and "b"
+        int from;
+        int to;
+        QList<std::pair<const char*, int>> expected; // events and "p" by id
+        int firstReference;        // the pattern's reference events from this id on
+    };
+    const Case cases[] = {
+        {"events 1, 2, 3: 1 to 3", {{"a", 1}, {"b", 2}, {"c", 3}}, 0, 1, 3, {{"b", 1}, {"c", 2}, {"a", 3}}, 0},
+        {"events 1, 2, 3: 3 to 1", {{"a", 1}, {"b", 2}, {"c", 3}}, 0, 3, 1, {{"c", 1}, {"a", 2}, {"b", 3}}, 0},
+        {"gaps kept: 1 to 5", {{"a", 1}, {"b", 5}, {"c", 9}}, 0, 1, 5, {{"b", 4}, {"a", 5}, {"c", 9}}, 0},
+        {"gaps kept: 9 to 1", {{"a", 1}, {"b", 5}, {"c", 9}}, 0, 9, 1, {{"c", 1}, {"a", 2}, {"b", 6}}, 0},
+        {"an event down onto a pattern lands after its reference events", {{"a", 1}, {"b", 5}}, 2, 1, 2,
+         {{"p", 1}, {"a", 4}, {"b", 5}}, 2},
+        {"an event up onto a pattern", {{"a", 1}, {"b", 5}, {"c", 6}}, 2, 6, 2, {{"a", 1}, {"c", 2}, {"p", 3}, {"b", 6}}, 4},
+        {"a pattern down onto an event close behind lands after it", {{"a", 1}, {"b", 5}, {"c", 6}, {"d", 7}}, 2, 2, 5,
+         {{"a", 1}, {"b", 2}, {"p", 3}, {"c", 6}, {"d", 7}}, 4},
+        {"a pattern down where ids are free after the event", {{"a", 1}, {"b", 10}}, 2, 2, 10,
+         {{"a", 1}, {"b", 7}, {"p", 10}}, 11},
+        {"a pattern up", {{"a", 1}, {"b", 2}, {"c", 6}}, 3, 3, 1, {{"p", 1}, {"a", 4}, {"b", 5}, {"c", 6}}, 2},
+        {"to the id of the pattern's own reference event: nothing", {{"a", 1}, {"b", 5}}, 2, 2, 3,
+         {{"a", 1}, {"p", 2}, {"b", 5}}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QJsonArray events;
+        for (const auto& [name, id] : c.events)
+            events.append(QJsonObject{{"name", name}, {"orderId", id}});
+        QJsonArray patterns;
+        if (c.patternId) {
+            const auto idOf = [&c](const char* name) {
+                for (const auto& [n, id] : c.events)
+                    if (QByteArray(n) == name)
+                        return id;
+                return 0;
+            };
+            patterns.append(QJsonObject{{"name", "p"}, {"orderId", c.patternId},
+                                        {"masterPattern", QJsonArray{QJsonObject{{"refId", idOf("a")}, {"startTime", 0}},
+                                                                     QJsonObject{{"refId", idOf("b")}, {"startTime", 100}}}}});
+        }
+        QList<JsonDocumentError> errors;
+        registry->loadFrom(QJsonObject{{"events", events}, {"patterns", patterns},
+                                       {"timelines", QJsonArray{QJsonObject{{"name", "T"}, {"order", 0}}}}},
+                           errors);
+        registry->bindAllReferences();
+        stack->clear();
+        const QJsonObject before = section();
+        registry->moveTimelineItemInList(c.from, c.to);
+        QList<std::pair<QString, qint64>> ids;
+        for (Event* event : registry->events())
+            ids.append({event->name(), event->orderId()});
+        for (Pattern* pattern : registry->patterns())
+            ids.append({pattern->name(), pattern->orderId()});
+        std::sort(ids.begin(), ids.end(), [](const auto& x, const auto& y) { return x.second < y.second; });
+        QList<std::pair<QString, qint64>> expected;
+        for (const auto& [name, id] : c.expected)
+            expected.append({QString::fromLatin1(name), id});
+        EXPECT_EQ(ids, expected);
+        EXPECT_TRUE(idsAreSound(registry));
+        if (c.patternId) {
+            QList<qint64> references;
+            for (ReferenceEvent* reference : registry->patterns().first()->referenceEventsList())
+                references.append(reference->orderId());
+            std::sort(references.begin(), references.end());
+            EXPECT_EQ(references, QList<qint64>({c.firstReference, c.firstReference + 1}));
+        }
+        const QJsonObject after = section();
+        if (stack->count() > 0) {
+            stack->undo();
+            EXPECT_EQ(section(), before) << text(before) << text(section());
+            stack->redo();
+            EXPECT_EQ(section(), after) << text(after) << text(section());
+        }
+    }
+}
+
 TEST_F(TimelineEditsTest, HostileSectionsAreReadPlayedAndEdited)
 {
     struct Row
@@ -563,7 +647,7 @@ TEST_F(TimelineEditsTest, NamesNumbersAndStepsOfTheOperations)
     registry->updateIOPEffect(registry->getEvent(1), registry->getEvent(1)->effects().first(), nullptr, nullptr, 1);
     EXPECT_EQ(stack->index(), steps);
     const QJsonObject before = section();
-    EXPECT_EQ(registry->doMoveTimelineItemInList(4, 1), 0); // a reference event's id
+    registry->doMoveTimelineItemInList(4, 1); // a reference event's id
     EXPECT_EQ(section(), before);
     registry->deleteSelectedTimelineItemInstances(main);
     ASSERT_EQ(stack->index(), steps + 1);

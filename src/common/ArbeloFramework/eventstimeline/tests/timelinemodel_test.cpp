@@ -761,8 +761,9 @@ TEST_F(TimelineDocumentTest, ValueAndAgentConditionsVerifyTheLiveState)
 
 }
 
-// The agents offered to the effect and condition editors are sorted by name, letter case counting
-// (capitals first); the mapping editor's list leaves out the chosen agent as soon as it is chosen.
+// The agents offered to the effect and condition editors are sorted by name without regard to
+// letter case, names equal but for it in the view's order ("B" made before "b"); the mapping
+// editor's list leaves out the chosen agent as soon as it is chosen.
 TEST_F(TimelineDocumentTest, AgentListsFollowNamesAndTheChosenAgent)
 {
     for (const QString& name : {QStringLiteral("beta"), QStringLiteral("alpha"), QStringLiteral("b")})
@@ -778,7 +779,7 @@ TEST_F(TimelineDocumentTest, AgentListsFollowNamesAndTheChosenAgent)
     };
     AgentInstanceSortFilter agents;
     agents.setSourceModel(view->classInstancesModel());
-    EXPECT_EQ(namesOf(agents), (QStringList{"A", "B", "alpha", "b", "beta"}));
+    EXPECT_EQ(namesOf(agents), (QStringList{"A", "alpha", "B", "b", "beta"}));
 
     MappingEffectAgentSortFilter others;
     others.setSourceModel(&agents);
@@ -792,9 +793,9 @@ TEST_F(TimelineDocumentTest, AgentListsFollowNamesAndTheChosenAgent)
         QStringList shown;
     } steps[] = {
         {b, {"A", "alpha", "b", "beta"}},
-        {a, {"B", "alpha", "b", "beta"}},
-        {a, {"B", "alpha", "b", "beta"}},
-        {nullptr, {"A", "B", "alpha", "b", "beta"}},
+        {a, {"alpha", "B", "b", "beta"}},
+        {a, {"alpha", "B", "b", "beta"}},
+        {nullptr, {"A", "alpha", "B", "b", "beta"}},
     };
     int expectedSignals = 0;
     SystemViewClassInstance* previous = nullptr;

@@ -89,6 +89,7 @@ TEST_F(TimePlayerTest, ClockPauseMoveAndRefusals)
 {
     Event* early = eventAt(4999);
     Event* onTime = eventAt(5000);
+    eventAt(100000); // planned, not due in this test
     // Moving the clock while stopped: the run starts there and plans what can still run.
     registry->setClockTo(5000);
     EXPECT_EQ(player->clockLabel(), "00:05.000");
@@ -100,8 +101,9 @@ TEST_F(TimePlayerTest, ClockPauseMoveAndRefusals)
     EXPECT_TRUE(waitUntil([&] { return state(onTime) == EventExecutionState::EXECUTED; }));
 
     // A second start is refused: the plan does not change under the player.
+    EXPECT_EQ(player->entityCount(), 1);
     registry->startTimer(timeline);
-    EXPECT_EQ(player->entityCount(), 0);
+    EXPECT_EQ(player->entityCount(), 1);
     // Moving while playing is refused.
     registry->setClockTo(100);
     EXPECT_TRUE(player->running());
@@ -117,6 +119,12 @@ TEST_F(TimePlayerTest, ClockPauseMoveAndRefusals)
     EXPECT_FALSE(player->paused());
     ASSERT_TRUE(waitUntil([&] { return player->clock() > pausedAt + 30; }));
     EXPECT_LT(player->clock(), pausedAt + 2000);
+    // A start while paused resumes the run without planning it again (every execution would be
+    // planned a second time).
+    registry->pauseTimer();
+    registry->startTimer(timeline);
+    EXPECT_FALSE(player->paused());
+    EXPECT_EQ(player->entityCount(), 1);
 
     registry->pauseTimer();
     registry->setClockTo(1000);

@@ -226,17 +226,83 @@ MoveTimelineItemInListCommand::MoveTimelineItemInListCommand(qint64 from, qint64
 {
 }
 
+namespace {
+
+QList<qint64> referenceIds(Pattern* pattern)
+{
+    QList<qint64> ids;
+    for (ReferenceEvent* reference : pattern->referenceEventsList()) {
+        ids.append(reference ? reference->orderId() : 0);
+    }
+    return ids;
+}
+
+} // namespace
+
 void MoveTimelineItemInListCommand::_redoStep()
 {
-    _landed = registry()->doMoveTimelineItemInList(_from, _to);
-    if (_landed == 0) {
+    EventsTimeline* timeline = registry();
+    Event* movingEvent = timeline->getEvent(_from);
+    Pattern* movingPattern = movingEvent ? nullptr : timeline->getPattern(_from);
+    if (!movingEvent && !movingPattern) {
         _giveUp();
+        return;
+    }
+    QHash<Event*, qint64> events;
+    for (Event* event : timeline->events()) {
+        if (event) {
+            events.insert(event, event->orderId());
+        }
+    }
+    QHash<Pattern*, QPair<qint64, QList<qint64>>> patterns;
+    for (Pattern* pattern : timeline->patterns()) {
+        if (pattern) {
+            patterns.insert(pattern, {pattern->orderId(), referenceIds(pattern)});
+        }
+    }
+    timeline->doMoveTimelineItemInList(int(_from), int(_to));
+    _landed = movingEvent ? movingEvent->orderId() : movingPattern->orderId();
+    _renumbered.clear();
+    for (auto it = events.cbegin(); it != events.cend(); ++it) {
+        if (it.key()->orderId() != it.value()) {
+            _renumbered.append({false, it.key()->orderId(), it.value(), {}});
+        }
+    }
+    for (auto it = patterns.cbegin(); it != patterns.cend(); ++it) {
+        if (it.key()->orderId() != it.value().first || referenceIds(it.key()) != it.value().second) {
+            _renumbered.append({true, it.key()->orderId(), it.value().first, it.value().second});
+        }
     }
 }
 
 void MoveTimelineItemInListCommand::_undoStep()
 {
-    registry()->doMoveTimelineItemInList(_landed, _from);
+    EventsTimeline* timeline = registry();
+    QList<QPair<Event*, qint64>> events;
+    QList<QPair<Pattern*, const Renumbered*>> patterns;
+    for (const Renumbered& item : std::as_const(_renumbered)) {
+        if (!item.pattern) {
+            if (Event* event = timeline->getEvent(item.after)) {
+                events.append({event, item.before});
+            }
+        } else if (Pattern* pattern = timeline->getPattern(item.after)) {
+            patterns.append({pattern, &item});
+        }
+    }
+    timeline->doMoveTimelineItemInList(int(_landed), int(_from));
+    for (const auto& [event, before] : std::as_const(events)) {
+        event->setorderId(before);
+    }
+    for (const auto& [pattern, item] : std::as_const(patterns)) {
+        pattern->setorderId(item->before);
+        const QList<ReferenceEvent*> references = pattern->referenceEventsList();
+        for (qsizetype i = 0; i < references.size() && i < item->referencesBefore.size(); ++i) {
+            if (references.at(i)) {
+                references.at(i)->setorderId(item->referencesBefore.at(i));
+            }
+        }
+    }
+    timeline->_recomputeMaxOrderId();
 }
 
 // --- Instances --------------------------------------------------------------------------------

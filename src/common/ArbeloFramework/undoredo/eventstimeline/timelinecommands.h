@@ -137,10 +137,23 @@ protected:
     void _undoStep() override;
 
 private:
+    // An item the move gave other ids: its id after the move, and its ids before (a pattern's
+    // reference events in the order of its list).
+    struct Renumbered
+    {
+        bool pattern = false;
+        qint64 after = 0;
+        qint64 before = 0;
+        QList<qint64> referencesBefore;
+    };
+
     qint64 _from;
     qint64 _to;
-    // Where the first redo put the item: undo moves it from there back to `_from`.
+    // Where the redo put the item: undo moves it from there back to `_from`, then gives every
+    // item the ids it had (where the move had to go elsewhere than the shift, the reverse move
+    // alone would not give them back).
     qint64 _landed = 0;
+    QList<Renumbered> _renumbered;
 };
 
 class AddEventInstanceToEventLineCommand : public TimelineUndoCommand
