@@ -1,8 +1,8 @@
 # The snippets: the script engine of one evaluation (customjsengine), the runner of a snippet for a
 # tool instance with its log (snippetengine), and the resource bundle "snippets" (the predefined
 # script of every engine, the six built-in snippets that every new library reads, under
-# "/com.ruvidevi.arbelo.snippets", the images of the find and replace bar's drop-down arrows and
-# checked boxes, each also at twice the size).
+# "/com.ruvidevi.arbelo.snippets"). The find and replace bar's images come with the snippets
+# plug-in.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/customjsengine.cpp ${_dir}/customjsengine.h
@@ -18,13 +18,7 @@ qt_add_resources(ArbeloFramework snippets
   PREFIX /
   BASE ${_dir}
   FILES ${_dir}/resources/javascript/customjsengine.js
-        ${_builtin_snippets}
-        ${_dir}/resources/Snippets/images/checkbox-indicator.png
-        ${_dir}/resources/Snippets/images/checkbox-indicator@2x.png
-        ${_dir}/resources/Snippets/images/combobox-down-arrow.png
-        ${_dir}/resources/Snippets/images/combobox-down-arrow@2x.png
-        ${_dir}/resources/Snippets/images/combobox-up-arrow.png
-        ${_dir}/resources/Snippets/images/combobox-up-arrow@2x.png)
+        ${_builtin_snippets})
 
 # The engine and the runner with real script engines; the service calls go to an agent process
 # on the loopback device of the test's own network namespace.

@@ -80,7 +80,6 @@ void Visure::_readSavedPassword()
             else
                 qWarning() << "No credential store: the password of the settings is not kept";
         }
-        Q_EMIT savedCredentialsRead();
     });
     job->start();
 }
@@ -91,11 +90,9 @@ void Visure::_storePassword(const QString& passwd)
     job->setAutoDelete(true);
     job->setKey(CREDENTIAL_KEY);
     job->setTextData(passwd);
-    connect(job, &QKeychain::Job::finished, this, [this, job] {
-        const bool kept = job->error() == QKeychain::NoError;
-        if (!kept)
+    connect(job, &QKeychain::Job::finished, this, [job] {
+        if (job->error() != QKeychain::NoError)
             qWarning() << "The password is not kept: no credential store could take it";
-        Q_EMIT passwordStored(kept);
     });
     job->start();
 }
@@ -199,7 +196,8 @@ QString Visure::reasonOf(QNetworkReply* reply)
 void Visure::logFailure(QNetworkReply* reply)
 {
     qCritical() << "Reason:" << reasonOf(reply);
-    // Bodies may carry what the server echoed of a request: only their size is logged.
+    // Bodies may carry what the server echoed of a request (an error reply may quote the bearer
+    // token it refused): only their size is logged.
     qCritical() << "Reply content:" << (reply ? reply->bytesAvailable() : 0) << "bytes";
 }
 
@@ -278,7 +276,7 @@ void Visure::_authReqFinished()
                                           groups.first().toObject().value(QStringLiteral("id")).toInt(), code, name));
     }
     _projects.appendRows(projects);
-    // Only an accepted sign-in is remembered.
+    // Only an accepted sign-in is remembered: a mistyped password would replace the good one.
     if (!authToken().isEmpty()) {
         ArbeloSettings::instance()->setValue(SETTINGS_KEY_ID, id);
         _storePassword(passwd);

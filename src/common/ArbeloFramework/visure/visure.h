@@ -23,8 +23,11 @@ class RequirementPackage;
 //
 // Safety rules of every request: plain http only to an address of this machine (https anywhere),
 // redirects only to the same origin, a transfer time limit, nothing of the token in the log, and
-// nothing of a request's body but the requirements' verdicts. The password is kept in the platform's credential store (Secret Service),
-// written only after the server accepted it; without a credential store it is not kept.
+// nothing of a request's body but the requirements' verdicts. The password is kept in the
+// platform's credential store (Secret Service), read at construction and given to `savedPasswd`
+// once the store answers; the user name and the password are written only after the server
+// accepted them (a mistyped password would otherwise replace the good one kept). Without a
+// credential store the password is not kept.
 class Visure : public QObject
 {
     Q_OBJECT
@@ -99,10 +102,6 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void currentProjectChanged();
-    // The credential store's answer at start has been taken (savedPasswd is final).
-    void savedCredentialsRead();
-    // A password accepted by the server was written to the credential store (kept) or could not be.
-    void passwordStored(bool kept);
 
 private Q_SLOTS:
     void _authReqFinished();

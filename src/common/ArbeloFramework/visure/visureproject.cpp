@@ -95,7 +95,6 @@ void VisureProject::clear()
 {
     setbusyImporting(false);
     _documentsToLoad.clear();
-    _descriptionsToRequest.clear();
     // Requests not sent yet are not sent; those on their way are answered into guarded elements.
     _sideRequests.clear();
     _nextSideRequest = 0;
@@ -291,9 +290,6 @@ void VisureProject::_advanceQueue()
 void VisureProject::_endImport()
 {
     qInfo() << "All documents requested";
-    for (const QPointer<PackageOrRequirement>& element : std::exchange(_descriptionsToRequest, {}))
-        if (element)
-            _queueSideRequest(element, false);
     _importPostTreatment();
     setbusyImporting(false);
     for (const QPointer<Requirement>& requirement : std::exchange(_pendingWriteBacks, {}))
@@ -394,7 +390,7 @@ void VisureProject::_convertItems(const QByteArray& body, RequirementPackage* he
         if (auto* heading = qobject_cast<RequirementPackage*>(element))
             nameVisurePackage(heading, serverNameOf(heading), parent);
         library->addPackageOrRequirementTo(parent, element);
-        _descriptionsToRequest.append(element);
+        _queueSideRequest(element, false);
     }
 }
 

@@ -65,9 +65,9 @@ public:
     qsizetype requirementsAwaitingLinks() const { return _requirementsAwaitingLinks.size(); }
 
     // Description and linked-items requests wait in the project and go out this many at a time:
-    // the network layer's own queue takes quadratic time over tens of thousands of waiting
-    // requests (an import of 20,000 items had not got half its answers after a minute), while
-    // this many keep the server's connections busy.
+    // in the network layer's own queue the time limit of every request runs while it waits, so
+    // that of thousands sent at once most are stopped unanswered (and that queue takes quadratic
+    // time over tens of thousands), while this many keep the server's connections busy.
     static constexpr int SIDE_REQUESTS_IN_FLIGHT = 32;
     // Those requests sent and not answered yet, and those still waiting (tests, diagnostics).
     int sideRequestsInFlight() const { return _sideInFlight; }
@@ -116,9 +116,6 @@ private:
     QHash<QString, QPointer<Requirement>> _requirementsByCode;
     QHash<int, QPointer<Requirement>> _requirementsByVisureId;
     QList<QPointer<Requirement>> _requirementsAwaitingLinks;
-    // Elements whose description is asked for once the chain has ended, so that the chain's own
-    // requests never wait behind them.
-    QList<QPointer<PackageOrRequirement>> _descriptionsToRequest;
     // Requirements whose description the user changed while the import ran: sent at its end.
     QList<QPointer<Requirement>> _pendingWriteBacks;
     // Requirements whose description the user changed (compared, never dereferenced): a

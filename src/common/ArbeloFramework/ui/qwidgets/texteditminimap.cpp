@@ -96,14 +96,9 @@ void TextEditMiniMapPseudoScrollbar::setRange(int min, int max)
         max = min;
     if (min == _minimum && max == _maximum)
         return;
-    const bool minChanged = min != _minimum;
-    const bool maxChanged = max != _maximum;
+    // The range changes without a signal of its own.
     _minimum = min;
     _maximum = max;
-    if (minChanged)
-        Q_EMIT minimumChanged();
-    if (maxChanged)
-        Q_EMIT maximumChanged();
     if (_value < min || _value > max) {
         _value = qBound(min, _value, max);
         _placeHandle();

@@ -56,6 +56,20 @@ bool waitIdle(Visure& client, int timeoutMs = 10000)
     return ArbeloFrameworkTest::waitUntil([&client] { return !client.busyConnecting(); }, timeoutMs);
 }
 
+// Until the client's credential-store jobs (the read at start, the write after a sign-in) have
+// ended: each job is a child of the client until then.
+bool waitForCredentialStore(Visure& client)
+{
+    return ArbeloFrameworkTest::waitUntil([&client] {
+        for (QObject* child : client.children())
+            if (child->inherits("QKeychain::Job"))
+                return false;
+        return true;
+    });
+}
+
+const QString NOT_KEPT = QStringLiteral("The password is not kept: no credential store could take it");
+
 struct SignInCase
 {
     const char* label;
@@ -87,7 +101,7 @@ TEST(VisureClient, SignInTable)
     settings->remove(Visure::SETTINGS_KEY_ID);
     LogCapture log;
     Visure client;
-    QSignalSpy stored(&client, &Visure::passwordStored);
+    const auto notKept = [&log] { return log.lines().count(NOT_KEPT); };
 
     const SignInCase cases[] = {
         {"refused", "alice", "wrong-pass-1", 401, "Failed to connect", "", {}, false},
@@ -99,7 +113,7 @@ TEST(VisureClient, SignInTable)
     for (const SignInCase& c : cases) {
         SCOPED_TRACE(c.label);
         settings->remove(Visure::SETTINGS_KEY_ID);
-        const qsizetype storedBefore = stored.size();
+        const qsizetype storedBefore = notKept();
         client.connectToVisure(c.user, c.password);
         EXPECT_TRUE(client.busyConnecting());
         ASSERT_TRUE(waitIdle(client));
@@ -109,13 +123,8 @@ TEST(VisureClient, SignInTable)
         EXPECT_EQ(projectCodes(client), c.projects);
         EXPECT_EQ(settings->value(Visure::SETTINGS_KEY_ID).toString(), c.remembered ? c.user : "");
         // Only an accepted password goes to the credential store (none here: not kept).
-        if (c.remembered) {
-            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return stored.size() > storedBefore; }));
-            EXPECT_FALSE(stored.last().first().toBool());
-        } else {
-            QTest::qWait(50);
-            EXPECT_EQ(stored.size(), storedBefore);
-        }
+        ASSERT_TRUE(waitForCredentialStore(client));
+        EXPECT_EQ(notKept(), storedBefore + (c.remembered ? 1 : 0));
     }
     EXPECT_EQ(client.lastErrorMsg(), "Unauthorized");
 
@@ -144,8 +153,8 @@ TEST(VisureClient, NewSignInSupersedesTheRunningOne)
               {{"when", QJsonObject{{"username", "fast"}}}}),
     });
     ArbeloSettings::instance()->setValue(Visure::SETTINGS_KEY_URL, server.url());
+    LogCapture log;
     Visure client;
-    QSignalSpy stored(&client, &Visure::passwordStored);
     client.connectToVisure("slow", "pw-slow");
     server.waitForRequests(1);
     client.connectToVisure("fast", "pw-fast");
@@ -155,7 +164,8 @@ TEST(VisureClient, NewSignInSupersedesTheRunningOne)
     EXPECT_EQ(projectCodes(client), QStringList{"FAST:2:2"});
     EXPECT_FALSE(client.busyConnecting());
     EXPECT_EQ(ArbeloSettings::instance()->value(Visure::SETTINGS_KEY_ID).toString(), "fast");
-    EXPECT_EQ(stored.size(), 1);
+    ASSERT_TRUE(waitForCredentialStore(client));
+    EXPECT_EQ(log.lines().count(NOT_KEPT), 1);
 }
 
 TEST(VisureClient, RequestSafety)
@@ -223,8 +233,7 @@ TEST(VisureClient, PlainSettingsPasswordLeaves)
     Visure client;
     EXPECT_EQ(client.savedId(), "olduser");
     EXPECT_FALSE(ArbeloSettings::instance()->contains(Visure::SETTINGS_KEY_PASSWD));
-    QSignalSpy read(&client, &Visure::savedCredentialsRead);
-    ASSERT_TRUE(read.wait(10000));
+    ASSERT_TRUE(waitForCredentialStore(client));
     EXPECT_EQ(client.savedPasswd(), "old-plain");
     EXPECT_FALSE(settingsText().contains("old-plain"));
 }
@@ -240,22 +249,25 @@ TEST(VisureClient, PasswordInTheCredentialStore)
             route("POST", "/api/v1/authenticate", "", 401),
         });
         ArbeloSettings::instance()->setValue(Visure::SETTINGS_KEY_URL, server.url());
+        LogCapture log;
         {
             Visure client;
-            QSignalSpy read(&client, &Visure::savedCredentialsRead);
-            ASSERT_TRUE(read.wait(10000));
+            ASSERT_TRUE(waitForCredentialStore(client));
             EXPECT_EQ(client.savedPasswd(), "");
-            QSignalSpy stored(&client, &Visure::passwordStored);
             client.connectToVisure("u", "refused-pass");
             ASSERT_TRUE(waitIdle(client));
+            ASSERT_TRUE(waitForCredentialStore(client));
+            // Refused: nothing was written.
+            Visure probe;
+            ASSERT_TRUE(waitForCredentialStore(probe));
+            EXPECT_EQ(probe.savedPasswd(), "");
             client.connectToVisure("u", "kept-pass");
-            ASSERT_TRUE(stored.wait(10000));
-            EXPECT_TRUE(stored.first().first().toBool());
-            EXPECT_EQ(stored.size(), 1);
+            ASSERT_TRUE(waitIdle(client));
+            ASSERT_TRUE(waitForCredentialStore(client));
         }
+        EXPECT_FALSE(log.all().contains(NOT_KEPT));
         Visure next;
-        QSignalSpy read(&next, &Visure::savedCredentialsRead);
-        ASSERT_TRUE(read.wait(10000));
+        ASSERT_TRUE(waitForCredentialStore(next));
         EXPECT_EQ(next.savedPasswd(), "kept-pass");
         EXPECT_FALSE(settingsText().contains("kept-pass"));
         return;

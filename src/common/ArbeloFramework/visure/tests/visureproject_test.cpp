@@ -352,6 +352,10 @@ TEST(VisureImport, UserEditsAreSentAfterTheImport)
     Visure::instance()->loadProject(fixture.project, fixture.destination);
     Requirement* r = nullptr;
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (r = requirementWithId(fixture.library, 11)); }));
+    // Its description is asked for as its specification's items are read, while the chain goes on.
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return server.targets().contains("GET /api/v1/element/11/description"); }, 3000));
+    EXPECT_FALSE(server.targets().contains("GET " + itemsPath(2)));
     ASSERT_TRUE(fixture.project->busyImporting());
     r->setdescription("<html>edited during</html>");
     auto posts = [&server] {
@@ -373,9 +377,9 @@ TEST(VisureImport, UserEditsAreSentAfterTheImport)
 }
 
 // Replies that arrive after their elements, their package or their document went away are dropped.
-// After the chain, the descriptions and linked items of a large import go out a bounded number at
-// a time (the network layer's own queue slows down badly with thousands waiting); all are asked
-// for and answered, and a requirement deleted before its turn is neither asked about nor awaited.
+// The descriptions and linked items of a large import go out a bounded number at a time (in the
+// network layer's own queue the time limit of each runs while it waits); all are asked for and
+// answered, and a requirement deleted before its turn is neither asked about nor awaited.
 TEST(VisureImport, DescriptionsAndLinksGoOutABoundedNumberAtATime)
 {
     constexpr int COUNT = 240;

@@ -5,6 +5,7 @@
 // PDF file through the print dialog read back with pdftoppm, the print preview, the name field,
 // and the highlighting of snippet code by format at positions.
 #include <QApplication>
+#include <QImage>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -179,6 +180,29 @@ TEST(SnippetsPlugin, TheSyntaxDefinitionDeclaresItsLanguage)
             << attribute.name;
     }
     EXPECT_FALSE(attributes.value(QLatin1String("author")).isEmpty());
+}
+
+// The find and replace bar's images are the plug-in's: 16 by 16 pixels, twice that for high
+// density, white on a transparent background.
+TEST(SnippetsPlugin, TheFindBarsImagesComeWithThePlugin)
+{
+    for (const char* name : {"combobox-down-arrow", "combobox-up-arrow", "checkbox-indicator"}) {
+        SCOPED_TRACE(name);
+        for (const auto& [suffix, size] : {std::pair{"", 16}, std::pair{"@2x", 32}}) {
+            const QImage image(QStringLiteral(":/resources/Snippets/images/%1%2.png").arg(QLatin1String(name), QLatin1String(suffix)));
+            ASSERT_EQ(image.size(), QSize(size, size)) << suffix;
+            int white = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    EXPECT_TRUE(pixel.alpha() == 0 || (pixel.red() > 200 && pixel.green() > 200 && pixel.blue() > 200));
+                    white += pixel.alpha() > 128 ? 1 : 0;
+                }
+            }
+            EXPECT_GT(white, size * size / 20);
+            EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+        }
+    }
 }
 
 TEST_F(SnippetsView, OpeningFromAToolInstance)
@@ -547,6 +571,11 @@ TEST_F(SnippetEditor, StatesTypingSavedOnFocusLossAndOutsideChanges)
     // The find field of the bar, clicked: the focus leaves the editor.
     menuAction(window.get(), "Find/Replace...")->trigger();
     ASSERT_TRUE(waitUntil([&] { return window->findReplaceBar()->isVisible(); }));
+    // The bar's chevrons and check marks are the plug-in's images.
+    window->findReplaceBar()->wholeWordOption()->setChecked(true);
+    QTest::qWait(50);
+    UiTest::saveScreenshot(window->findReplaceBar()->grab().toImage(), QStringLiteral("snippet-find-bar"));
+    window->findReplaceBar()->wholeWordOption()->setChecked(false);
     QLineEdit* findField = window->findReplaceBar()->findChild<QLineEdit*>();
     ASSERT_TRUE(findField);
     QTest::mouseClick(findField, Qt::LeftButton);

@@ -69,6 +69,14 @@ protected:
     }
 };
 
+// The code editor highlights script code as JavaScript (the snippet code's own definition comes
+// with the snippets plug-in, which this program does not load).
+void highlightAsScript(QPlainTextEdit&) {}
+void highlightAsScript(TextEdit& editor)
+{
+    editor.setsyntaxDefinition(QStringLiteral("JavaScript"));
+}
+
 template <typename Editor>
 double firstFrameMs(const QString& text)
 {
@@ -76,6 +84,7 @@ double firstFrameMs(const QString& text)
     clock.start();
     FirstFrame<Editor> editor;
     editor.clock = clock;
+    highlightAsScript(editor);
     editor.resize(900, 700);
     editor.setPlainText(text);
     editor.show();
@@ -89,6 +98,7 @@ template <typename Editor>
 double keystrokeMs(const QString& text)
 {
     Editor editor;
+    highlightAsScript(editor);
     editor.resize(900, 700);
     editor.setPlainText(text);
     editor.show();

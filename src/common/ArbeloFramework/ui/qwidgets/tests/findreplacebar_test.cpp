@@ -63,8 +63,10 @@ TEST(FindReplaceBarWindow, TypingHighlightsAndTheButtonsFindAndReplace)
     Panel panel;
     TextEdit* editor = panel.editor;
     FindReplaceBar* bar = panel.bar;
+    // The bar's images come with the snippets plug-in: without it a checked box shows its state
+    // by its fill alone.
     for (const char* image : {"combobox-down-arrow", "combobox-up-arrow", "checkbox-indicator"})
-        EXPECT_FALSE(QPixmap(QStringLiteral(":/resources/Snippets/images/%1.png").arg(QLatin1String(image))).isNull())
+        EXPECT_TRUE(QPixmap(QStringLiteral(":/resources/Snippets/images/%1.png").arg(QLatin1String(image))).isNull())
             << image;
     EXPECT_FALSE(bar->findNextButton()->isEnabled());
     EXPECT_TRUE(bar->closeButton()->isEnabled());
@@ -77,8 +79,19 @@ TEST(FindReplaceBarWindow, TypingHighlightsAndTheButtonsFindAndReplace)
     EXPECT_TRUE(bar->findNextButton()->isEnabled());
     EXPECT_TRUE(bar->replaceAllButton()->isEnabled());
     EXPECT_FALSE(bar->replaceInSelectionButton()->isEnabled());
+    const auto filled = [](QWidget* option) {
+        const QImage image = option->grab().toImage();
+        int orange = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                orange += image.pixelColor(x, y) == QColor(0xF3, 0x92, 0x00) ? 1 : 0;
+        return orange;
+    };
+    EXPECT_EQ(filled(bar->wholeWordOption()), 0);
     Panel::click(bar->wholeWordOption());
     EXPECT_EQ(editor->liveSearchSelections().size(), 3);
+    EXPECT_GT(filled(bar->wholeWordOption()), 100);
+    ASSERT_TRUE(bar->wholeWordOption()->grab().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/findreplacebar-checked.png")));
 
     // Find Next from the top, then wrapping around; Find Previous wraps backwards.
     panel.select(0, 0);

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -54,6 +55,8 @@ struct Window
 {
     Window()
     {
+        // (The snippet code's definition, the editor's default, comes with the snippets plug-in.)
+        editor.setsyntaxDefinition(QStringLiteral("JavaScript"));
         editor.resize(720, 360);
         editor.setPlainText(SAMPLE);
         editor.show();
@@ -106,6 +109,31 @@ struct Window
 };
 
 } // namespace
+
+// The editor's default definition, the snippet code's, comes with the snippets plug-in: without
+// it the editor shows plain text until it is given a definition.
+TEST(TextEditWindow, WithoutTheSnippetCodesDefinitionTheTextIsPlain)
+{
+    EXPECT_FALSE(SyntaxHighlighting::Repository::instance()->definitionForName(TextEdit::DEFAULT_SYNTAXDEFINITION).isValid());
+    TextEdit editor;
+    editor.setPlainText(QStringLiteral("function f() { return 1; } // done"));
+    const QColor keyword = QColor::fromRgba(
+        SyntaxHighlighting::Repository::instance()->theme(TextEdit::DEFAULT_THEME).textColor(SyntaxHighlighting::Theme::Keyword));
+    // The colours given to the first word, and to the comment at the end.
+    const auto colours = [&](int at) {
+        QSet<QRgb> found;
+        for (const QTextLayout::FormatRange& range : editor.document()->firstBlock().layout()->formats())
+            if (range.start <= at && at < range.start + range.length && range.format.hasProperty(QTextFormat::ForegroundBrush))
+                found.insert(range.format.foreground().color().rgba());
+        return found;
+    };
+    EXPECT_FALSE(colours(0).contains(keyword.rgba()));
+    EXPECT_TRUE(colours(30).isEmpty() || colours(30) == colours(9)) << "the comment is text like the rest";
+    editor.setsyntaxDefinition(QStringLiteral("JavaScript"));
+    EXPECT_EQ(editor.syntaxDefinition(), QStringLiteral("JavaScript"));
+    EXPECT_TRUE(colours(0).contains(keyword.rgba()));
+    EXPECT_NE(colours(30), colours(9));
+}
 
 TEST(TextEditWindow, TypedCodeIsHighlightedAndBracesMatch)
 {
@@ -574,14 +602,22 @@ TEST(TextEditWindow, MiniMapMirrorsScrollsAndFolds)
     editor.settheme(QStringLiteral("Arbelo Light"));
     EXPECT_EQ(bar->handleDefaultColor(), QColor(0, 0, 0, 77));
     EXPECT_EQ(bar->handleHoveredColor(), QColor(0, 0, 0, 128));
-    // The range rule of the pseudo scroll bar.
+    // The range rule of the pseudo scroll bar: the range changes without a signal, the value
+    // moved into it with one.
     TextEditMiniMapPseudoScrollbar loose(nullptr);
     QSignalSpy values(&loose, &TextEditMiniMapPseudoScrollbar::valueChanged);
+    QSignalSpy minimums(&loose, &TextEditMiniMapPseudoScrollbar::minimumChanged);
+    QSignalSpy maximums(&loose, &TextEditMiniMapPseudoScrollbar::maximumChanged);
     loose.setRange(10, 5);
     EXPECT_EQ(loose.minimum(), 10);
     EXPECT_EQ(loose.maximum(), 10);
     EXPECT_EQ(loose.value(), 10);
     EXPECT_EQ(values.count(), 1);
+    loose.setRange(0, 200);
+    EXPECT_EQ(loose.maximum(), 200);
+    EXPECT_EQ(values.count(), 1);
+    EXPECT_EQ(minimums.count(), 0);
+    EXPECT_EQ(maximums.count(), 0);
 }
 
 TEST(TextEditWindow, LongScriptIsHighlightedFromTheTopAndThenInTheBackground)

@@ -69,7 +69,7 @@ TEST(SyntaxRepository, ShipsTheDefinitionsWithTheirIncludesAndThreeThemes)
         {"math.ixx", "ISO C++"},
         {"/tmp/code.mjs", "JavaScript"},
         {"code.js", "JavaScript"},
-        {"run.snippet.js", "RuvideviArbeloSnippet"},
+        {"run.snippet.js", "JavaScript"}, // the snippet code's own comes with the snippets plug-in
         {"App.jsx", "JavaScript React (JSX)"},
         {"api.ts", "TypeScript"},
         {"App.tsx", "TypeScript React (TSX)"},
