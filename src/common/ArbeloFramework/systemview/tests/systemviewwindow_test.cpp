@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QtQuick/private/qquickitem_p.h>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
@@ -34,6 +35,7 @@
 #include "document/system/conflict.h"
 #include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
+#include "graphics/misc/ZkObjectAssociation.h"
 #include "graphics/misc/ZkTooltips.h"
 #include "plugins/arbelomodule.h"
 #include "plugins/arbelomodulewindows.h"
@@ -240,12 +242,16 @@ protected:
         return findItem(item, objectName);
     }
 
+    // The geometries of the links whose curve is shown and laid out (the curve item is polished
+    // in the frame after its geometry has its points: the rubber band asks its outline).
     QList<SystemViewLinkGeometry*> drawnLinks() const
     {
         QList<SystemViewLinkGeometry*> all, drawn;
         findItems(viewItem, all);
         for (SystemViewLinkGeometry* geometry : all) {
-            if (geometry->hasGeometry())
+            QQuickItem* curve = geometry->link() ? ZkObjectAssociation::instance()->quickitemForObject(geometry->link())
+                                                 : nullptr;
+            if (geometry->hasGeometry() && curve && curve->isVisible() && !QQuickItemPrivate::get(curve)->polishScheduled)
                 drawn << geometry;
         }
         return drawn;
@@ -622,7 +628,10 @@ TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
     const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
                                      geometry->destinationControlPoint(), geometry->destinationPoint()};
     const QPoint middle = geometry->mapToScene(curve.pointAt(0.5)).toPoint();
-    const QRect bounds = geometry->mapRectToScene(geometry->curveBounds()).toRect();
+    // (the link's curve item: the one the rubber band asks)
+    QQuickItem* curveItem = ZkObjectAssociation::instance()->quickitemForObject(link);
+    ASSERT_TRUE(curveItem);
+    const QRect bounds = curveItem->mapRectToScene(curveItem->boundingRect()).toRect();
     ASSERT_GT(bounds.width(), 100);
 
     const struct {
