@@ -38,22 +38,9 @@ Item {
         objectName: "linkCurve"
         // The item the rubber band asks whether the curve lies in its area.
         ZkObjectAssociation.associatedObject: root.link
-        // Far out, a curve 3 units wide would be thinner than a pixel on screen and break up into
-        // dashes: it keeps the square root of 2 pixels (a pixel at any zoom down to the step below
-        // the content's), in its own colour, without its outline.
-        readonly property bool thin: 5 * root.scaleOnScreen < 1.5
-        visible: root.link !== null && geometry.hasGeometry
-        firstPoint: geometry.sourcePoint
-        firstControlPoint: geometry.sourceControlPoint
-        secondControlPoint: geometry.destinationControlPoint
-        secondPoint: geometry.destinationPoint
-        strokeWidth: curve.thin ? 1.4142135623730951 / root.scaleOnScreen : 3
-        outerStrokeWidth: curve.thin ? 0 : 1
-        triangulationNumberOfPixelsPerSegment: 6
-        triangulationMaximumNumberOfSegments: 128
-        hitTestAreaMargin: 3
-        useAdvancedContains: true
-        stroke: {
+        // The link's own colour: the selection's while selected, else that of the value type its
+        // source carries, brighter while highlighted.
+        readonly property color linkColor: {
             var link = root.link
             if (link && link.isSelected)
                 return SystemViewTheme.palette.linkSelectionColor
@@ -61,6 +48,34 @@ Item {
             return SystemViewTheme.linkColor(io ? io.resolvedValueType : 0, link ? link.isHighlighted === true : false,
                                              SystemViewTheme.palette)
         }
+        // Far out (under a pixel and a half across on screen), the stroke and its outline would be
+        // thinner than a pixel and break up into dashes: the curve is one band of their colours'
+        // mean, at least the square root of 2 pixels wide (a pixel at any zoom down to the step
+        // below the content's), holding as much of each colour as the two strokes and the
+        // stroke's antialiased edge would.
+        readonly property bool thin: 5 * root.scaleOnScreen < 1.5
+        // (the ink across: the stroke with its antialiased edge, 3 + 0.77, and the outline, 2)
+        readonly property real bandWidth: Math.max(5.77, 1.4142135623730951 / root.scaleOnScreen)
+        function bandColor(stroke, outline) {
+            var s = 3.77 * stroke.a, o = 2 * outline.a
+            var ink = s + o
+            if (ink <= 0)
+                return Qt.rgba(0, 0, 0, 0)
+            return Qt.rgba((s * stroke.r + o * outline.r) / ink, (s * stroke.g + o * outline.g) / ink,
+                           (s * stroke.b + o * outline.b) / ink, Math.min(1, ink / curve.bandWidth))
+        }
+        visible: root.link !== null && geometry.hasGeometry
+        firstPoint: geometry.sourcePoint
+        firstControlPoint: geometry.sourceControlPoint
+        secondControlPoint: geometry.destinationControlPoint
+        secondPoint: geometry.destinationPoint
+        strokeWidth: curve.thin ? curve.bandWidth : 3
+        outerStrokeWidth: curve.thin ? 0 : 1
+        triangulationNumberOfPixelsPerSegment: 6
+        triangulationMaximumNumberOfSegments: 128
+        hitTestAreaMargin: 3
+        useAdvancedContains: true
+        stroke: curve.thin ? curve.bandColor(curve.linkColor, SystemViewTheme.linkOutlineColor) : curve.linkColor
         outerStroke: SystemViewTheme.linkOutlineColor
 
         MouseArea {
