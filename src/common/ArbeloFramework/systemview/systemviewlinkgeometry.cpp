@@ -241,16 +241,7 @@ void SystemViewLinkGeometry::setsourceItem(QQuickItem* item)
 {
     if (_sourceItem == item)
         return;
-    if (QQuickItem* old = _sourceItem) {
-        _disconnectEndItem(old, &SystemViewLinkGeometry::_onSourceItemDestroyed);
-        // (One item at both ends keeps the other end's connections.)
-        if (old == _destinationItem)
-            _connectEndItem(old, &SystemViewLinkGeometry::_onDestinationItemDestroyed);
-    }
-    _sourceItem = item;
-    if (item)
-        _connectEndItem(item, &SystemViewLinkGeometry::_onSourceItemDestroyed);
-    needToUpdatePoints();
+    _setEndItem(true, item);
     Q_EMIT sourceItemChanged();
 }
 
@@ -258,34 +249,50 @@ void SystemViewLinkGeometry::setdestinationItem(QQuickItem* item)
 {
     if (_destinationItem == item)
         return;
-    if (QQuickItem* old = _destinationItem) {
-        _disconnectEndItem(old, &SystemViewLinkGeometry::_onDestinationItemDestroyed);
-        if (old == _sourceItem)
-            _connectEndItem(old, &SystemViewLinkGeometry::_onSourceItemDestroyed);
-    }
-    _destinationItem = item;
-    if (item)
-        _connectEndItem(item, &SystemViewLinkGeometry::_onDestinationItemDestroyed);
-    needToUpdatePoints();
+    _setEndItem(false, item);
     Q_EMIT destinationItemChanged();
+}
+
+void SystemViewLinkGeometry::_setEndItem(bool source, QQuickItem* item)
+{
+    QPointer<QQuickItem>& member = source ? _sourceItem : _destinationItem;
+    const QPointer<QQuickItem>& other = source ? _destinationItem : _sourceItem;
+    const auto destroyed = source ? &SystemViewLinkGeometry::_onSourceItemDestroyed
+                                  : &SystemViewLinkGeometry::_onDestinationItemDestroyed;
+    const auto otherDestroyed = source ? &SystemViewLinkGeometry::_onDestinationItemDestroyed
+                                       : &SystemViewLinkGeometry::_onSourceItemDestroyed;
+    if (QQuickItem* old = member) {
+        _disconnectEndItem(old, destroyed);
+        // (One item at both ends keeps the other end's connections.)
+        if (old == other)
+            _connectEndItem(old, otherDestroyed);
+    }
+    member = item;
+    if (item)
+        _connectEndItem(item, destroyed);
+    needToUpdatePoints();
 }
 
 void SystemViewLinkGeometry::_onLinkDestroyed()
 {
     _link = nullptr;
-    _sourceAncestors.clear();
-    _destinationAncestors.clear();
-    _subscribed = false;
+    _forgetSubscriptions();
     Q_EMIT linkChanged();
 }
 
 void SystemViewLinkGeometry::_onCoordinateSystemInstanceDestroyed()
 {
     _coordinateSystemInstance = nullptr;
+    _forgetSubscriptions();
+    Q_EMIT coordinateSystemInstanceChanged();
+}
+
+void SystemViewLinkGeometry::_forgetSubscriptions()
+{
+    // (The connections to the instances go with them, or with this item.)
     _sourceAncestors.clear();
     _destinationAncestors.clear();
     _subscribed = false;
-    Q_EMIT coordinateSystemInstanceChanged();
 }
 
 void SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed()
@@ -390,9 +397,7 @@ void SystemViewLinkGeometry::_unsubscribe()
     _unsubscribeFromEnd(_subscribedDestination, _destinationAncestors);
     _subscribedSource = nullptr;
     _subscribedDestination = nullptr;
-    _sourceAncestors.clear();
-    _destinationAncestors.clear();
-    _subscribed = false;
+    _forgetSubscriptions();
 }
 
 // --- Scheduling ---------------------------------------------------------------------------------

@@ -130,6 +130,8 @@ private:
     void _unsubscribe();
     void _subscribeToEnd(bool source);
     void _unsubscribeFromEnd(SystemViewBaseInstance* instance, const QList<QPointer<SystemViewBaseGroupInstance>>& ancestors);
+    void _forgetSubscriptions();
+    void _setEndItem(bool source, QQuickItem* item);
     void _connectEndItem(QQuickItem* item, void (SystemViewLinkGeometry::*destroyed)());
     void _disconnectEndItem(QQuickItem* item, void (SystemViewLinkGeometry::*destroyed)());
     void _initialiseFromLink();
