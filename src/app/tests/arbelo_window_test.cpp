@@ -3010,13 +3010,16 @@ TEST(ArbeloWindowContent, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWitho
     ASSERT_NE(main.shown(QStringLiteral("instance_Tank")), nullptr);
     main.grab("arbelo_platform_opened.png");
 
-    // View > Show links: unticked, the link is not drawn; ticked, it is again.
-    QQuickItem* link = main.shown(QStringLiteral("link"));
-    ASSERT_NE(link, nullptr);
+    // View > Show links: unticked, the link is not drawn (the view holds no item for it); ticked,
+    // it is again.
+    ASSERT_NE(main.shown(QStringLiteral("linkCurve")), nullptr);
     for (const bool shown : {false, true}) {
         ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Show links")}));
         EXPECT_TRUE(QTest::qWaitFor([&] { return SystemViewManager::instance()->showLinks() == shown; }, 2000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return link->isVisible() == shown; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem* curve = findItem(main.window->contentItem(), QStringLiteral("linkCurve"));
+            return (curve && curve->isVisible()) == shown;
+        }, 2000));
         if (!shown)
             main.grab("arbelo_links_hidden.png");
     }

@@ -1,13 +1,8 @@
 #include "systemview/systemviewlinkgeometry.h"
 
-#include <QLineF>
-#include <QMouseEvent>
 #include <QQuickWindow>
-#include <QThread>
-#include <QtCore/private/qmetaobject_p.h>
-#include <QtCore/private/qobject_p.h>
-#include <QtCore/private/qobject_p_p.h>
-#include <QtQuick/private/qquickitem_p.h>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
 
@@ -16,10 +11,7 @@
 #include "document/system/systemviewbaseinstance.h"
 #include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewlink.h"
-#include "document/system/systemviewthemepalette.h"
-#include "base/ZkEverySignal.h"
 #include "graphics/misc/ZkObjectAssociation.h"
-#include "systemview/systemviewmanager.h"
 
 namespace {
 
@@ -121,81 +113,18 @@ double s_systemviewlinkgeometry_bezier_t1(const SystemViewCubicCurve& curve, con
 
 // --- Item ---------------------------------------------------------------------------------------
 
-namespace {
-
-int signalIndexOf(const QMetaMethod& method)
-{
-    return QMetaObjectPrivate::signalIndex(method);
-}
-
-struct FollowedSignals
-{
-    int destroyed = signalIndexOf(QMetaMethod::fromSignal(&QObject::destroyed));
-    int source = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::sourceChanged));
-    int sourceIO = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::sourceIOChanged));
-    int destination = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::destinationChanged));
-    int destinationIO = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::destinationIOChanged));
-    int selected = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::isSelectedChanged));
-    int highlighted = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseLink::isHighlightedChanged));
-    int x = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::xChanged));
-    int y = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::yChanged));
-    int width = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::widthChanged));
-    int height = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::heightChanged));
-    int displayed = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::isDisplayedInSystemViewChanged));
-    int contentScale = signalIndexOf(QMetaMethod::fromSignal(&SystemViewBaseInstance::contentScaleChanged));
-};
-
-const FollowedSignals& followedSignals()
-{
-    static const FollowedSignals s;
-    return s;
-}
-
-} // namespace
-
 SystemViewLinkGeometry::SystemViewLinkGeometry(QQuickItem* parent)
-    : ZkTwoStrokesCubicBezierCurve(parent)
+    : QQuickItem(parent)
 {
     _sourceCumulativeScale = 1.0;
     _destinationCumulativeScale = 1.0;
-    // The points are this item's own coordinates: the item stays where it is.
-    setautomaticallyAdjustGeometry(false);
-    setAcceptedMouseButtons(Qt::LeftButton);
     connect(this, &SystemViewLinkGeometry::updateLinkData, this, &SystemViewLinkGeometry::_updateLinkData,
             Qt::QueuedConnection);
     connect(this, &SystemViewLinkGeometry::resetLinkData, this, &SystemViewLinkGeometry::_resetLinkData,
             Qt::QueuedConnection);
 }
 
-SystemViewLinkGeometry::~SystemViewLinkGeometry()
-{
-    _unwatchIOs();
-    for (QQuickItem* item : {_sourceItem.data(), _destinationItem.data()}) {
-        if (item)
-            QQuickItemPrivate::get(item)->removeItemChangeListener(this, QQuickItemPrivate::Geometry
-                                                                             | QQuickItemPrivate::Destroyed);
-    }
-}
-
-QColor SystemViewLinkGeometry::linkColor(const SystemViewThemePalette& palette, int valueType, bool highlighted)
-{
-    switch (valueType) {
-    case 1:
-    case 2:
-    case 4:
-        return highlighted ? palette.linkNumericHighlightedColor() : palette.linkNumericDefaultColor();
-    case 3:
-        return highlighted ? palette.linkStringHighlightedColor() : palette.linkStringDefaultColor();
-    case 5:
-        return highlighted ? palette.linkImpulsionHighlightedColor() : palette.linkImpulsionDefaultColor();
-    case 6:
-        return highlighted ? palette.linkDataHighlightedColor() : palette.linkDataDefaultColor();
-    case -3:
-        return highlighted ? palette.linkTriggerHighlightedColor() : palette.linkTriggerDefaultColor();
-    default:
-        return highlighted ? palette.linkUnknownHighlightedColor() : palette.linkUnknownDefaultColor();
-    }
-}
+SystemViewLinkGeometry::~SystemViewLinkGeometry() = default;
 
 std::pair<QPointF, QPointF> SystemViewLinkGeometry::controlPoints(const QPointF& s, const QPointF& d)
 {
@@ -207,273 +136,112 @@ std::pair<QPointF, QPointF> SystemViewLinkGeometry::controlPoints(const QPointF&
 QPointF SystemViewLinkGeometry::_relativePoint(SystemViewBaseInstance* instance, SystemViewBaseIO* io,
                                                const QPointF& delta)
 {
-    if (!instance || !io)
-        return {};
+    Q_ASSERT(instance && io);
     const double baseX = io->isInput() ? 0 : instance->width();
     if (delta.x() == 0.0 && delta.y() == 0.0)
         return {baseX, instance->height() / 2};
     return {baseX + delta.x(), delta.y()};
 }
 
-void SystemViewLinkGeometry::_follow(QObject* object, Followed followed)
-{
-    if (!object)
-        return;
-    // One connection to every signal of the object.
-    auto connection = ZkEverySignal::connect(object, this, [this, followed](int signal) {
-        if (signal == ZkEverySignal::Unknown || signal == ZkEverySignal::DestroyedElsewhere)
-            _onLinkEndsChanged();
-        else
-            _onFollowedSignal(followed, signal == ZkEverySignal::Destroyed ? followedSignals().destroyed : signal);
-    });
-    if (followed == Followed::Link)
-        _linkConnection = connection;
-    else
-        _instanceConnections << connection;
-}
-
-void SystemViewLinkGeometry::_onFollowedSignal(Followed followed, int signal)
-{
-    const FollowedSignals& s = followedSignals();
-    switch (followed) {
-    case Followed::Link:
-        if (signal == s.destroyed) {
-            _onLinkDestroyed();
-        } else if (signal == s.source || signal == s.sourceIO || signal == s.destination || signal == s.destinationIO) {
-            _onLinkEndsChanged();
-        } else if (signal == s.selected || signal == s.highlighted) {
-            _updateColour();
-        }
-        break;
-    case Followed::SourceInstance:
-    case Followed::DestinationInstance:
-        if (signal == s.x || signal == s.y || signal == s.width || signal == s.height || signal == s.displayed)
-            needToUpdatePoints();
-        break;
-    case Followed::SourceAncestor:
-    case Followed::DestinationAncestor:
-        if (signal == s.x || signal == s.y || signal == s.displayed)
-            needToUpdatePoints();
-        else if (signal == s.contentScale)
-            followed == Followed::SourceAncestor ? needToUpdatePointsAndSourceScale()
-                                                 : needToUpdatePointsAndDestinationScale();
-        break;
-    case Followed::System:
-        if (signal == s.contentScale)
-            needToUpdateEverything();
-        break;
-    }
-}
-
-void SystemViewLinkGeometry::_onLinkDestroyed()
-{
-    disconnect(_linkConnection);
-    _unsubscribe();
-    _unwatchIOs();
-    disconnect(_sourceIOConnection);
-    _link = nullptr;
-    Q_EMIT linkChanged();
-}
-
-void SystemViewLinkGeometry::_onCoordinateSystemInstanceDestroyed()
-{
-    disconnect(_coordinateSystemInstanceConnection);
-    _unsubscribe();
-    _coordinateSystemInstance = nullptr;
-    Q_EMIT coordinateSystemInstanceChanged();
-}
-
-void SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed()
-{
-    for (const auto& connection : std::as_const(_coordinateItemConnections))
-        disconnect(connection);
-    _coordinateItemConnections.clear();
-    _coordinateSystemItem = nullptr;
-    needToUpdatePoints();
-    Q_EMIT coordinateSystemItemChanged();
-}
-
-void SystemViewLinkGeometry::_onSourceItemDestroyed()
-{
-    disconnect(_sourceWindowWait);
-    _sourceItem = nullptr;
-    needToUpdatePoints();
-    Q_EMIT sourceItemChanged();
-}
-
-void SystemViewLinkGeometry::_onDestinationItemDestroyed()
-{
-    disconnect(_destinationWindowWait);
-    _destinationItem = nullptr;
-    needToUpdatePoints();
-    Q_EMIT destinationItemChanged();
-}
-
-void SystemViewLinkGeometry::_onLinkEndsChanged()
-{
-    _unsubscribe();
-    _watchIOs();
-    _followSourceIO();
-    _updateColour();
-    needToUpdateEverything();
-}
-
-void SystemViewLinkGeometry::_watchIOs()
-{
-    QObject* sourceIO = _link ? static_cast<QObject*>(_link->sourceIO()) : nullptr;
-    QObject* destinationIO = _link ? static_cast<QObject*>(_link->destinationIO()) : nullptr;
-    ZkObjectAssociation* registry = ZkObjectAssociation::instance();
-    if (sourceIO != _watchedSourceIO) {
-        registry->unwatch(_watchedSourceIO, this);
-        _watchedSourceIO = sourceIO;
-        setsourceItem(registry->watch(sourceIO, this));
-    }
-    if (destinationIO != _watchedDestinationIO) {
-        registry->unwatch(_watchedDestinationIO, this);
-        _watchedDestinationIO = destinationIO;
-        setdestinationItem(registry->watch(destinationIO, this));
-    }
-}
-
-void SystemViewLinkGeometry::_unwatchIOs()
-{
-    ZkObjectAssociation* registry = ZkObjectAssociation::instance();
-    registry->unwatch(_watchedSourceIO, this);
-    registry->unwatch(_watchedDestinationIO, this);
-    _watchedSourceIO = nullptr;
-    _watchedDestinationIO = nullptr;
-}
-
-void SystemViewLinkGeometry::associatedItemChanged(QObject* object, QQuickItem* item)
-{
-    if (object == _watchedSourceIO)
-        setsourceItem(item);
-    if (object == _watchedDestinationIO)
-        setdestinationItem(item);
-}
-
-void SystemViewLinkGeometry::_followSourceIO()
-{
-    disconnect(_sourceIOConnection);
-    if (SystemViewBaseIO* io = _link ? _link->sourceIO() : nullptr)
-        _sourceIOConnection = connect(io, &SystemViewBaseIO::resolvedValueTypeChanged, this,
-                                      &SystemViewLinkGeometry::_updateColour);
-}
+// --- Properties ---------------------------------------------------------------------------------
 
 void SystemViewLinkGeometry::setlink(SystemViewBaseLink* link)
 {
     if (_link == link)
         return;
-    disconnect(_linkConnection);
+    if (_link)
+        disconnect(_link, &QObject::destroyed, this, &SystemViewLinkGeometry::_onLinkDestroyed);
     _unsubscribe();
     _link = link;
-    _watchIOs();
-    _followSourceIO();
-    if (link && !_association)
-        _association = new ZkObjectAssociationAttachedProperty(this);
-    if (_association)
-        _association->setassociatedObject(link);
     if (link) {
-        _follow(link, Followed::Link);
+        connect(link, &QObject::destroyed, this, &SystemViewLinkGeometry::_onLinkDestroyed);
         _subscribe();
-        if (link->sourcePointIsExplicit()) {
-            setsourcePoint(link->sourcePoint());
-            setsourcePointIsClipped(link->sourcePointIsClipped());
-        }
-        if (link->destinationPointIsExplicit()) {
-            setdestinationPoint(link->destinationPoint());
-            setdestinationPointIsClipped(link->destinationPointIsClipped());
-        }
-        if (link->sourcePointIsExplicit() && link->destinationPointIsExplicit()) {
-            const auto [first, second] = controlPoints(sourcePoint(), destinationPoint());
-            setsourceControlPoint(first);
-            setdestinationControlPoint(second);
-            sethasGeometry(true);
-        } else {
-            sethasGeometry(false);
-        }
-        _setCurve();
+        _initialiseFromLink();
     }
-    _updateColour();
     Q_EMIT linkChanged();
+}
+
+void SystemViewLinkGeometry::_initialiseFromLink()
+{
+    // What the link stores shows at once, before any computation.
+    if (_link->sourcePointIsExplicit()) {
+        setsourcePoint(_link->sourcePoint());
+        setsourcePointIsClipped(_link->sourcePointIsClipped());
+    }
+    if (_link->destinationPointIsExplicit()) {
+        setdestinationPoint(_link->destinationPoint());
+        setdestinationPointIsClipped(_link->destinationPointIsClipped());
+    }
+    if (_link->sourcePointIsExplicit() && _link->destinationPointIsExplicit()) {
+        const auto [first, second] = controlPoints(sourcePoint(), destinationPoint());
+        setsourceControlPoint(first);
+        setdestinationControlPoint(second);
+        sethasGeometry(true);
+    } else if (hasGeometry()) {
+        sethasGeometry(false);
+    }
 }
 
 void SystemViewLinkGeometry::setcoordinateSystemInstance(SystemViewBaseGroupInstance* group)
 {
     if (_coordinateSystemInstance == group)
         return;
-    disconnect(_coordinateSystemInstanceConnection);
+    if (_coordinateSystemInstance)
+        disconnect(_coordinateSystemInstance, &QObject::destroyed, this,
+                   &SystemViewLinkGeometry::_onCoordinateSystemInstanceDestroyed);
     _unsubscribe();
     _coordinateSystemInstance = group;
-    if (group)
-        _coordinateSystemInstanceConnection = connect(group, &QObject::destroyed, this,
-                                                      &SystemViewLinkGeometry::_onCoordinateSystemInstanceDestroyed);
-    _subscribe();
+    if (group) {
+        connect(group, &QObject::destroyed, this, &SystemViewLinkGeometry::_onCoordinateSystemInstanceDestroyed);
+        _subscribe();
+    }
     needToUpdateEverything();
     Q_EMIT coordinateSystemInstanceChanged();
-}
-
-void SystemViewLinkGeometry::_setItem(QPointer<QQuickItem>& member, QMetaObject::Connection& windowWait,
-                                      QQuickItem* item)
-{
-    constexpr QQuickItemPrivate::ChangeTypes TYPES = QQuickItemPrivate::Geometry | QQuickItemPrivate::Destroyed;
-    disconnect(windowWait);
-    if (member)
-        QQuickItemPrivate::get(member)->removeItemChangeListener(this, TYPES);
-    member = item;
-    if (!item)
-        return;
-    QQuickItemPrivate::get(item)->addItemChangeListener(this, TYPES);
-    // An item made before it is put in a window: its point is known once it is there.
-    if (!item->window()) {
-        windowWait = connect(item, &QQuickItem::windowChanged, this, [this, &windowWait](QQuickWindow* window) {
-            if (!window)
-                return;
-            disconnect(windowWait);
-            needToUpdatePoints();
-        });
-    }
-}
-
-void SystemViewLinkGeometry::itemGeometryChanged(QQuickItem*, QQuickGeometryChange, const QRectF&)
-{
-    needToUpdatePoints();
-}
-
-void SystemViewLinkGeometry::itemDestroyed(QQuickItem* item)
-{
-    // (From the item's destructor: it only leaves, no listener is taken away from it now.)
-    if (item == _sourceItem)
-        _onSourceItemDestroyed();
-    if (item == _destinationItem)
-        _onDestinationItemDestroyed();
 }
 
 void SystemViewLinkGeometry::setcoordinateSystemItem(QQuickItem* item)
 {
     if (_coordinateSystemItem == item)
         return;
-    for (const auto& connection : std::as_const(_coordinateItemConnections))
-        disconnect(connection);
-    _coordinateItemConnections.clear();
+    if (_coordinateSystemItem) {
+        disconnect(_coordinateSystemItem, &QObject::destroyed, this,
+                   &SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed);
+        disconnect(_coordinateSystemItem, &QQuickItem::windowChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    }
     _coordinateSystemItem = item;
-    // An ancestor's window is this item's own (see itemChange()); another item is followed.
-    if (item && !item->isAncestorOf(this)) {
-        _coordinateItemConnections << connect(item, &QObject::destroyed, this,
-                                              &SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed);
-        _coordinateItemConnections << connect(item, &QQuickItem::windowChanged, this,
-                                              &SystemViewLinkGeometry::needToUpdatePoints);
+    if (item) {
+        connect(item, &QObject::destroyed, this, &SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed);
+        connect(item, &QQuickItem::windowChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
     }
     needToUpdatePoints();
     Q_EMIT coordinateSystemItemChanged();
+}
+
+void SystemViewLinkGeometry::_connectEndItem(QQuickItem* item, void (SystemViewLinkGeometry::*destroyed)())
+{
+    connect(item, &QObject::destroyed, this, destroyed);
+    connect(item, &QQuickItem::xChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    connect(item, &QQuickItem::yChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    connect(item, &QQuickItem::widthChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    connect(item, &QQuickItem::heightChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    connect(item, &QQuickItem::windowChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+}
+
+void SystemViewLinkGeometry::_disconnectEndItem(QQuickItem* item, void (SystemViewLinkGeometry::*destroyed)())
+{
+    disconnect(item, &QObject::destroyed, this, destroyed);
+    disconnect(item, &QQuickItem::xChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    disconnect(item, &QQuickItem::yChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    disconnect(item, &QQuickItem::widthChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    disconnect(item, &QQuickItem::heightChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    disconnect(item, &QQuickItem::windowChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
 }
 
 void SystemViewLinkGeometry::setsourceItem(QQuickItem* item)
 {
     if (_sourceItem == item)
         return;
-    _setItem(_sourceItem, _sourceWindowWait, item);
-    needToUpdatePoints();
+    _setEndItem(true, item);
     Q_EMIT sourceItemChanged();
 }
 
@@ -481,47 +249,158 @@ void SystemViewLinkGeometry::setdestinationItem(QQuickItem* item)
 {
     if (_destinationItem == item)
         return;
-    _setItem(_destinationItem, _destinationWindowWait, item);
+    _setEndItem(false, item);
+    Q_EMIT destinationItemChanged();
+}
+
+void SystemViewLinkGeometry::_setEndItem(bool source, QQuickItem* item)
+{
+    QPointer<QQuickItem>& member = source ? _sourceItem : _destinationItem;
+    const QPointer<QQuickItem>& other = source ? _destinationItem : _sourceItem;
+    const auto destroyed = source ? &SystemViewLinkGeometry::_onSourceItemDestroyed
+                                  : &SystemViewLinkGeometry::_onDestinationItemDestroyed;
+    const auto otherDestroyed = source ? &SystemViewLinkGeometry::_onDestinationItemDestroyed
+                                       : &SystemViewLinkGeometry::_onSourceItemDestroyed;
+    if (QQuickItem* old = member) {
+        _disconnectEndItem(old, destroyed);
+        // (One item at both ends keeps the other end's connections.)
+        if (old == other)
+            _connectEndItem(old, otherDestroyed);
+    }
+    member = item;
+    if (item)
+        _connectEndItem(item, destroyed);
+    needToUpdatePoints();
+}
+
+void SystemViewLinkGeometry::_onLinkDestroyed()
+{
+    _link = nullptr;
+    _forgetSubscriptions();
+    Q_EMIT linkChanged();
+}
+
+void SystemViewLinkGeometry::_onCoordinateSystemInstanceDestroyed()
+{
+    _coordinateSystemInstance = nullptr;
+    _forgetSubscriptions();
+    Q_EMIT coordinateSystemInstanceChanged();
+}
+
+void SystemViewLinkGeometry::_forgetSubscriptions()
+{
+    // (The connections to the instances go with them, or with this item.)
+    _sourceAncestors.clear();
+    _destinationAncestors.clear();
+    _subscribed = false;
+}
+
+void SystemViewLinkGeometry::_onCoordinateSystemItemDestroyed()
+{
+    _coordinateSystemItem = nullptr;
+    needToUpdatePoints();
+    Q_EMIT coordinateSystemItemChanged();
+}
+
+void SystemViewLinkGeometry::_onSourceItemDestroyed()
+{
+    _sourceItem = nullptr;
+    needToUpdatePoints();
+    Q_EMIT sourceItemChanged();
+}
+
+void SystemViewLinkGeometry::_onDestinationItemDestroyed()
+{
+    _destinationItem = nullptr;
     needToUpdatePoints();
     Q_EMIT destinationItemChanged();
 }
+
+// --- Subscriptions ------------------------------------------------------------------------------
 
 void SystemViewLinkGeometry::_subscribe()
 {
     if (_subscribed || !_link || !_coordinateSystemInstance)
         return;
-    // (Inside a layer, the layer follows the coordinate system's content scale for all its links.)
-    if (!_inLayer)
-        _follow(_coordinateSystemInstance, Followed::System);
-    for (const bool source : {true, false}) {
-        SystemViewBaseInstance* instance = source ? _link->source() : _link->destination();
-        auto& ancestors = source ? _sourceAncestors : _destinationAncestors;
-        ancestors.clear();
-        if (!instance)
-            continue;
-        _follow(instance, source ? Followed::SourceInstance : Followed::DestinationInstance);
-        if (instance == _coordinateSystemInstance)
-            continue;
-        for (SystemViewBaseGroupInstance* group = instance->parentGroup();
-             group && group != _coordinateSystemInstance; group = group->parentGroup()) {
-            ancestors << group;
-            _follow(group, source ? Followed::SourceAncestor : Followed::DestinationAncestor);
-        }
-    }
+    connect(_coordinateSystemInstance, &SystemViewBaseInstance::contentScaleChanged, this,
+            &SystemViewLinkGeometry::needToUpdateEverything);
+    _subscribeToEnd(true);
+    _subscribeToEnd(false);
     _subscribed = true;
+}
+
+void SystemViewLinkGeometry::_subscribeToEnd(bool source)
+{
+    SystemViewBaseInstance* instance = source ? _link->source() : _link->destination();
+    SystemViewBaseIO* io = source ? _link->sourceIO() : _link->destinationIO();
+    auto& ancestors = source ? _sourceAncestors : _destinationAncestors;
+    (source ? _subscribedSource : _subscribedDestination) = instance;
+    ancestors.clear();
+    if (!instance)
+        return;
+    connect(instance, &SystemViewBaseInstance::xChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    connect(instance, &SystemViewBaseInstance::yChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    connect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    connect(instance, &SystemViewBaseInstance::isDisplayedInSystemViewChanged, this,
+            &SystemViewLinkGeometry::needToUpdatePoints);
+    // (An output hangs on the right edge: the width moves it.)
+    if (io && !io->isInput())
+        connect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+    if (instance == _coordinateSystemInstance)
+        return;
+    const auto scaleChanged = source ? &SystemViewLinkGeometry::needToUpdatePointsAndSourceScale
+                                     : &SystemViewLinkGeometry::needToUpdatePointsAndDestinationScale;
+    for (SystemViewBaseGroupInstance* group = instance->parentGroup(); group && group != _coordinateSystemInstance;
+         group = group->parentGroup()) {
+        ancestors << group;
+        connect(group, &SystemViewBaseInstance::xChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+        connect(group, &SystemViewBaseInstance::yChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+        connect(group, &SystemViewBaseInstance::isDisplayedInSystemViewChanged, this,
+                &SystemViewLinkGeometry::needToUpdatePoints);
+        connect(group, &SystemViewBaseInstance::contentScaleChanged, this, scaleChanged);
+    }
+}
+
+void SystemViewLinkGeometry::_unsubscribeFromEnd(SystemViewBaseInstance* instance,
+                                                 const QList<QPointer<SystemViewBaseGroupInstance>>& ancestors)
+{
+    if (instance) {
+        disconnect(instance, &SystemViewBaseInstance::xChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+        disconnect(instance, &SystemViewBaseInstance::yChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+        disconnect(instance, &SystemViewBaseInstance::heightChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+        disconnect(instance, &SystemViewBaseInstance::widthChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+        disconnect(instance, &SystemViewBaseInstance::isDisplayedInSystemViewChanged, this,
+                   &SystemViewLinkGeometry::needToUpdatePoints);
+    }
+    for (const auto& group : ancestors) {
+        if (!group)
+            continue;
+        disconnect(group, &SystemViewBaseInstance::xChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+        disconnect(group, &SystemViewBaseInstance::yChanged, this, &SystemViewLinkGeometry::needToUpdatePoints);
+        disconnect(group, &SystemViewBaseInstance::isDisplayedInSystemViewChanged, this,
+                   &SystemViewLinkGeometry::needToUpdatePoints);
+        disconnect(group, &SystemViewBaseInstance::contentScaleChanged, this,
+                   &SystemViewLinkGeometry::needToUpdatePointsAndSourceScale);
+        disconnect(group, &SystemViewBaseInstance::contentScaleChanged, this,
+                   &SystemViewLinkGeometry::needToUpdatePointsAndDestinationScale);
+    }
 }
 
 void SystemViewLinkGeometry::_unsubscribe()
 {
     if (!_subscribed)
         return;
-    for (const auto& connection : std::as_const(_instanceConnections))
-        disconnect(connection);
-    _instanceConnections.clear();
-    _sourceAncestors.clear();
-    _destinationAncestors.clear();
-    _subscribed = false;
+    if (_coordinateSystemInstance)
+        disconnect(_coordinateSystemInstance, &SystemViewBaseInstance::contentScaleChanged, this,
+                   &SystemViewLinkGeometry::needToUpdateEverything);
+    _unsubscribeFromEnd(_subscribedSource, _sourceAncestors);
+    _unsubscribeFromEnd(_subscribedDestination, _destinationAncestors);
+    _subscribedSource = nullptr;
+    _subscribedDestination = nullptr;
+    _forgetSubscriptions();
 }
+
+// --- Scheduling ---------------------------------------------------------------------------------
 
 void SystemViewLinkGeometry::needToUpdatePoints()
 {
@@ -552,119 +431,29 @@ void SystemViewLinkGeometry::_schedule(bool points, bool sourceScale, bool desti
         polish();
 }
 
-void SystemViewLinkGeometry::_setLayerState(SystemViewThemePalette* palette, const QColor& outline, bool shown,
-                                            bool isRootLevel, const QRectF& cullArea)
-{
-    if (!_inLayer) {
-        _inLayer = true;
-        // (The layer follows the coordinate system from now on.)
-        if (_subscribed) {
-            _unsubscribe();
-            _subscribe();
-        }
-    }
-    setouterStroke(outline);
-    _shown = shown;
-    _isRootLevel = isRootLevel;
-    _cullArea = cullArea;
-    if (_palette != palette) {
-        _palette = palette;
-        _updateColour();
-    }
-    _updateShown();
-}
-
-void SystemViewLinkGeometry::_updateColour()
-{
-    if (!_palette)
-        return;
-    if (_link && _link->isSelected()) {
-        setstroke(_palette->linkSelectionColor());
-        return;
-    }
-    SystemViewBaseIO* io = _link ? _link->sourceIO() : nullptr;
-    setstroke(linkColor(*_palette, io ? int(io->resolvedValueType()) : 0, _link && _link->isHighlighted()));
-}
-
-void SystemViewLinkGeometry::_updateShown()
-{
-    // Links of the view's first level far from the visible scene are not drawn.
-    bool shown = _shown;
-    if (shown && _isRootLevel && _cullArea.width() > 0 && _cullArea.height() > 0) {
-        const QPointF s = sourcePoint(), d = destinationPoint();
-        shown = std::max(s.x(), d.x()) > _cullArea.x() && std::min(s.x(), d.x()) < _cullArea.x() + _cullArea.width()
-                && std::max(s.y(), d.y()) > _cullArea.y()
-                && std::min(s.y(), d.y()) < _cullArea.y() + _cullArea.height();
-    }
-    setVisible(shown);
-}
-
-void SystemViewLinkGeometry::_setCurve()
-{
-    setfirstPoint(sourcePoint());
-    setfirstControlPoint(sourceControlPoint());
-    setsecondControlPoint(destinationControlPoint());
-    setsecondPoint(destinationPoint());
-    _updateShown();
-}
-
 void SystemViewLinkGeometry::componentComplete()
 {
-    ZkTwoStrokesCubicBezierCurve::componentComplete();
+    QQuickItem::componentComplete();
     _runUpdates();
-}
-
-void SystemViewLinkGeometry::itemChange(ItemChange change, const ItemChangeData& value)
-{
-    ZkTwoStrokesCubicBezierCurve::itemChange(change, value);
-    if (change == ItemSceneChange)
-        needToUpdatePoints();
-}
-
-void SystemViewLinkGeometry::mousePressEvent(QMouseEvent* event)
-{
-    // (Delivered only where contains() finds the curve.)
-    if (event->button() != Qt::LeftButton || !contains(event->position())) {
-        event->ignore();
-        return;
-    }
-    if (_link)
-        SystemViewManager::instance()->switchLinkSelection(_link, event->modifiers().testFlag(Qt::ControlModifier));
-}
-
-void SystemViewLinkGeometry::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !contains(event->position())) {
-        event->ignore();
-        return;
-    }
-    if (_link)
-        SystemViewManager::instance()->selectLinkChain(_link, event->modifiers().testFlag(Qt::ControlModifier));
 }
 
 void SystemViewLinkGeometry::updatePolish()
 {
+    QQuickItem::updatePolish();
     _runUpdates();
-    // (Then the curve's vertices, from the points just set.)
-    ZkTwoStrokesCubicBezierCurve::updatePolish();
 }
 
 void SystemViewLinkGeometry::_runUpdates()
 {
-    _updatePoints();
-    _updateSourceScale();
-    _updateDestinationScale();
+    if (_pointsDirty)
+        _updatePoints();
+    if (_sourceScaleDirty)
+        _updateSourceScale();
+    if (_destinationScaleDirty)
+        _updateDestinationScale();
 }
 
-void SystemViewLinkGeometry::_updateSourceScale()
-{
-    _updateScale(true);
-}
-
-void SystemViewLinkGeometry::_updateDestinationScale()
-{
-    _updateScale(false);
-}
+// --- Computations -------------------------------------------------------------------------------
 
 SystemViewLinkGeometry::End SystemViewLinkGeometry::_resolveEnd(bool source)
 {
@@ -702,6 +491,7 @@ SystemViewLinkGeometry::End SystemViewLinkGeometry::_resolveEnd(bool source)
         return end;
     }
     end.raw = instance->mapToAncestorContent(_coordinateSystemInstance, q);
+    // Links in front are cut at the border of the nearest displayed group around a hidden end.
     const auto& ancestors = source ? _sourceAncestors : _destinationAncestors;
     if (_link->onFront() && !instance->isDisplayedInSystemView() && !ancestors.isEmpty()) {
         for (const auto& ancestor : ancestors) {
@@ -735,7 +525,6 @@ void SystemViewLinkGeometry::_dropGeometry()
         setdestinationPoint({});
     setsourcePointIsClipped(false);
     setdestinationPointIsClipped(false);
-    _setCurve();
     Q_EMIT resetLinkData();
 }
 
@@ -744,16 +533,15 @@ void SystemViewLinkGeometry::_updatePoints()
     if (!isComponentComplete() || !_pointsDirty || !_link || !_coordinateSystemInstance)
         return;
     _pointsDirty = false;
-    _subscribe();
     const End source = _resolveEnd(true);
     const End destination = source.valid ? _resolveEnd(false) : End();
     if (!source.valid || !destination.valid) {
         _dropGeometry();
         return;
     }
+    // (Points and rectangles compare fuzzily.)
     if (hasGeometry() && source.raw == sourcePoint() && destination.raw == destinationPoint()
-        && source.clip == _sourceClip && destination.clip == _destinationClip && !source.clipped
-        && !destination.clipped)
+        && source.clip == _sourceClip && destination.clip == _destinationClip)
         return;
     const auto [first, second] = controlPoints(source.raw, destination.raw);
     if (!hasGeometry())
@@ -779,37 +567,46 @@ void SystemViewLinkGeometry::_updatePoints()
     setdestinationPoint(curve.p3);
     setsourcePointIsClipped(source.clipped);
     setdestinationPointIsClipped(destination.clipped);
-    _setCurve();
     _sourceExplicit = source.isExplicit;
     _destinationExplicit = destination.isExplicit;
     Q_EMIT updateLinkData(source.raw, destination.raw);
 }
 
-void SystemViewLinkGeometry::_updateScale(bool source)
+double SystemViewLinkGeometry::_cumulativeScale(const QList<QPointer<SystemViewBaseGroupInstance>>& ancestors) const
 {
-    bool& dirty = source ? _sourceScaleDirty : _destinationScaleDirty;
-    if (!isComponentComplete() || !dirty || !_link || (source && !_coordinateSystemInstance))
+    if (!_link->onFront() || ancestors.isEmpty())
+        return 1.0;
+    // The groups' content scales are read on the pool's threads while this one waits for the
+    // product: while it is 0 (a group showing nothing of its content), the next scale takes its
+    // place.
+    return QtConcurrent::blockingMappedReduced<double>(
+        QThreadPool::globalInstance(), ancestors,
+        [](const QPointer<SystemViewBaseGroupInstance>& group) { return group ? group->contentScale() : 1.0; },
+        [](double& product, double scale) { product = std::abs(product) <= 1e-12 ? scale : product * scale; }, 0.0,
+        QtConcurrent::UnorderedReduce | QtConcurrent::SequentialReduce);
+}
+
+void SystemViewLinkGeometry::_updateSourceScale()
+{
+    if (!isComponentComplete() || !_sourceScaleDirty || !_link || !_coordinateSystemInstance)
         return;
-    dirty = false;
-    // The product of the groups' content scales, nearest first, on the GUI thread (the groups are
-    // objects of this thread): while it is 0 (a group showing nothing of its content), the next
-    // scale takes its place.
-    double scale = 1.0;
-    const auto& ancestors = source ? _sourceAncestors : _destinationAncestors;
-    if (_link->onFront() && !ancestors.isEmpty()) {
-        scale = 0.0;
-        for (const auto& ancestor : ancestors) {
-            const double one = ancestor ? ancestor->contentScale() : 1.0;
-            scale = std::abs(scale) <= 1e-12 ? one : scale * one;
-        }
-    }
-    if (source && !qFuzzyCompare(scale, sourceCumulativeScale()))
+    _sourceScaleDirty = false;
+    const double scale = _cumulativeScale(_sourceAncestors);
+    if (!qFuzzyCompare(scale, sourceCumulativeScale()))
         setsourceCumulativeScale(scale);
-    else if (!source && !qFuzzyCompare(scale, destinationCumulativeScale()))
+}
+
+void SystemViewLinkGeometry::_updateDestinationScale()
+{
+    if (!isComponentComplete() || !_destinationScaleDirty || !_link)
+        return;
+    _destinationScaleDirty = false;
+    const double scale = _cumulativeScale(_destinationAncestors);
+    if (!qFuzzyCompare(scale, destinationCumulativeScale()))
         setdestinationCumulativeScale(scale);
 }
 
-void SystemViewLinkGeometry::_updateLinkData(const QPointF& sourceRaw, const QPointF& destinationRaw)
+void SystemViewLinkGeometry::_updateLinkData(QPointF sourceRaw, QPointF destinationRaw)
 {
     if (!_link)
         return;
@@ -824,183 +621,3 @@ void SystemViewLinkGeometry::_resetLinkData()
     _link->resetsourcePointData();
     _link->resetdestinationPointData();
 }
-
-namespace {
-
-constexpr int LINK_CURVE_SAMPLES = 48;
-
-// The curve as a polyline of LINK_CURVE_SAMPLES segments.
-QList<QPointF> linkCurveSamples(const SystemViewCubicCurve& curve)
-{
-    QList<QPointF> points;
-    points.reserve(LINK_CURVE_SAMPLES + 1);
-    points << curve.p0;
-    for (int i = 1; i <= LINK_CURVE_SAMPLES; ++i)
-        points << curve.pointAt(double(i) / LINK_CURVE_SAMPLES);
-    return points;
-}
-
-QRectF boundsOfPoints(const QList<QPointF>& points)
-{
-    double left = points.first().x(), right = left, top = points.first().y(), bottom = top;
-    for (const QPointF& p : points) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
-
-bool segmentMeetsRect(const QPointF& a, const QPointF& b, const QRectF& rect)
-{
-    if (rect.contains(a) || rect.contains(b))
-        return true;
-    const QLineF segment(a, b);
-    const QLineF edges[] = {QLineF(rect.topLeft(), rect.topRight()), QLineF(rect.topRight(), rect.bottomRight()),
-                            QLineF(rect.bottomRight(), rect.bottomLeft()), QLineF(rect.bottomLeft(), rect.topLeft())};
-    for (const QLineF& edge : edges) {
-        if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-bool SystemViewLinkGeometry::contains(const QPointF& point) const
-{
-    if (!hasGeometry() || !curveBounds().contains(point))
-        return false;
-    constexpr double TOLERANCE = 6;
-    const QList<QPointF> samples = linkCurveSamples(
-        SystemViewCubicCurve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()});
-    for (qsizetype i = 1; i < samples.size(); ++i) {
-        const QPointF previous = samples.at(i - 1);
-        const QPointF segment = samples.at(i) - previous;
-        const double length2 = QPointF::dotProduct(segment, segment);
-        const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(point - previous, segment) / length2, 0.0, 1.0) : 0;
-        if (squaredDistance(point, previous + segment * t) <= TOLERANCE * TOLERANCE)
-            return true;
-    }
-    return false;
-}
-
-QRectF SystemViewLinkGeometry::curveBounds() const
-{
-    if (!hasGeometry())
-        return {};
-    return boundsOfPoints({sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()})
-        .adjusted(-6, -6, 6, 6);
-}
-
-bool SystemViewLinkGeometry::curveIntersects(const QRectF& rect) const
-{
-    const QRectF area = rect.normalized();
-    if (!hasGeometry() || !curveBounds().intersects(area))
-        return false;
-    const QList<QPointF> samples = linkCurveSamples(
-        SystemViewCubicCurve{sourcePoint(), sourceControlPoint(), destinationControlPoint(), destinationPoint()});
-    for (qsizetype i = 1; i < samples.size(); ++i) {
-        if (segmentMeetsRect(samples.at(i - 1), samples.at(i), area))
-            return true;
-    }
-    return false;
-}
-
-// --- Layer --------------------------------------------------------------------------------------
-
-SystemViewLinkLayer::SystemViewLinkLayer(QQuickItem* parent)
-    : QQuickItem(parent)
-{
-    _triangulationScale = 1;
-    _showLinks = true;
-}
-
-template <typename F>
-void SystemViewLinkLayer::_forEachLink(F f) const
-{
-    for (QQuickItem* child : childItems()) {
-        if (auto* link = qobject_cast<SystemViewLinkGeometry*>(child))
-            f(link);
-    }
-}
-
-void SystemViewLinkLayer::_handDown(SystemViewLinkGeometry* link)
-{
-    auto handDown = [this](SystemViewLinkGeometry* l) {
-        l->_setLayerState(_palette, _outlineColor, _showLinks, _isRootLevel, _cullArea);
-        l->setcoordinateSystemInstance(_coordinateSystemInstance);
-        l->setcoordinateSystemItem(_coordinateSystemItem);
-        l->settriangulationScale(_triangulationScale);
-    };
-    if (link)
-        handDown(link);
-    else
-        _forEachLink(handDown);
-}
-
-void SystemViewLinkLayer::_handDownState()
-{
-    _forEachLink([this](SystemViewLinkGeometry* l) {
-        l->_setLayerState(_palette, _outlineColor, _showLinks, _isRootLevel, _cullArea);
-    });
-}
-
-void SystemViewLinkLayer::itemChange(ItemChange change, const ItemChangeData& value)
-{
-    QQuickItem::itemChange(change, value);
-    if (change == ItemChildAddedChange) {
-        if (auto* link = qobject_cast<SystemViewLinkGeometry*>(value.item))
-            _handDown(link);
-    }
-}
-
-void SystemViewLinkLayer::setcoordinateSystemInstance(SystemViewBaseGroupInstance* group)
-{
-    if (_coordinateSystemInstance == group)
-        return;
-    disconnect(_scaleConnection);
-    _coordinateSystemInstance = group;
-    if (group) {
-        _scaleConnection = connect(group, &SystemViewBaseInstance::contentScaleChanged, this, [this] {
-            _forEachLink([](SystemViewLinkGeometry* l) { l->_contentScaleChanged(); });
-        });
-    }
-    _forEachLink([group](SystemViewLinkGeometry* l) { l->setcoordinateSystemInstance(group); });
-    Q_EMIT coordinateSystemInstanceChanged();
-}
-
-void SystemViewLinkLayer::setcoordinateSystemItem(QQuickItem* item)
-{
-    if (_coordinateSystemItem == item)
-        return;
-    _coordinateSystemItem = item;
-    _forEachLink([item](SystemViewLinkGeometry* l) { l->setcoordinateSystemItem(item); });
-    Q_EMIT coordinateSystemItemChanged();
-}
-
-void SystemViewLinkLayer::settriangulationScale(double value)
-{
-    if (qFuzzyCompare(_triangulationScale, value))
-        return;
-    _triangulationScale = value;
-    _forEachLink([value](SystemViewLinkGeometry* l) { l->settriangulationScale(value); });
-    Q_EMIT triangulationScaleChanged();
-}
-
-#define SYSTEMVIEW_LINK_LAYER_STATE_SETTER(T, N)                                                                \
-    void SystemViewLinkLayer::set##N(ZkBestTypeDef<T> value)                                                    \
-    {                                                                                                           \
-        if (_##N == value)                                                                                      \
-            return;                                                                                             \
-        _##N = value;                                                                                           \
-        _handDownState();                                                                                       \
-        Q_EMIT N##Changed();                                                                                    \
-    }
-SYSTEMVIEW_LINK_LAYER_STATE_SETTER(bool, isRootLevel)
-SYSTEMVIEW_LINK_LAYER_STATE_SETTER(SystemViewThemePalette*, palette)
-SYSTEMVIEW_LINK_LAYER_STATE_SETTER(QColor, outlineColor)
-SYSTEMVIEW_LINK_LAYER_STATE_SETTER(bool, showLinks)
-SYSTEMVIEW_LINK_LAYER_STATE_SETTER(QRectF, cullArea)
-#undef SYSTEMVIEW_LINK_LAYER_STATE_SETTER

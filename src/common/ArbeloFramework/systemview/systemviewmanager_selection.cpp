@@ -371,22 +371,18 @@ bool SystemViewManager::_linkInRect(QQuickItem* item, const QRectF& rect, System
     if (!linkItem || !linkItem->isVisible())
         return false;
     const QRectF r = item->mapRectToItem(linkItem, rect);
-    // A link's curve item answers for the curve itself (looked up by name: the manager is also
-    // built without the workspace's items); its bounding rectangle is the one around its four points.
-    const QMetaObject* meta = linkItem->metaObject();
-    if (meta->indexOfMethod("curveIntersects(QRectF)") >= 0 && meta->indexOfMethod("curveBounds()") >= 0) {
-        if (onlyFullyContained) {
-            QRectF bounds;
-            QMetaObject::invokeMethod(linkItem, "curveBounds", Qt::DirectConnection, Q_RETURN_ARG(QRectF, bounds));
-            return !bounds.isNull() && r.contains(bounds);
-        }
+    const QRectF bounds = linkItem->boundingRect();
+    if (onlyFullyContained)
+        return r.contains(bounds);
+    // A link's curve item answers for the curve itself, not merely its box (asked through its
+    // meta-object: the manager is also built without the user interface kit).
+    if (linkItem->inherits("TwoStrokesCubicBezierCurve")) {
         bool meets = false;
-        QMetaObject::invokeMethod(linkItem, "curveIntersects", Qt::DirectConnection, Q_RETURN_ARG(bool, meets),
+        QMetaObject::invokeMethod(linkItem, "intersects", Qt::DirectConnection, Q_RETURN_ARG(bool, meets),
                                   Q_ARG(QRectF, r));
         return meets;
     }
-    const QRectF bounds = linkItem->boundingRect();
-    return onlyFullyContained ? r.contains(bounds) : r.intersects(bounds);
+    return r.intersects(bounds);
 }
 
 void SystemViewManager::_getInstancesAndLinksFromRect(QQuickItem* item, const QRectF& rect,

@@ -102,7 +102,6 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterType<ZoomLoader>(URI, 1, 0, "ZoomLoader");
     // The workspace's own items.
     qmlRegisterType<InstanceFrame>(URI, 1, 0, "InstanceFrame");
-    qmlRegisterType<SystemViewLinkLayer>(URI, 1, 0, "SystemViewLinkLayer");
     qmlRegisterType<SystemViewInstancePainter>(URI, 1, 0, "SystemViewInstancePainter");
     qmlRegisterType<WorkspaceDropArea>(URI, 1, 0, "WorkspaceDropArea");
 

@@ -32,7 +32,7 @@ LinkItem {
         y: point.y
         transformOrigin: Item.TopLeft
         scale: endScale > 0 ? endScale : 1
-        visible: root.hasGeometry && !mark.clipped && mark.io !== null
+        visible: root.link !== null && root.geometry.hasGeometry && !mark.clipped && mark.io !== null
 
         Rectangle {
             objectName: "markDot"
@@ -82,16 +82,16 @@ LinkItem {
         objectName: "sourceMark"
         io: root.link ? root.link.sourceIO : null
         instance: root.link ? root.link.source : null
-        point: root.sourcePoint
-        endScale: root.sourceCumulativeScale
-        clipped: root.sourcePointIsClipped
+        point: root.geometry.sourcePoint
+        endScale: root.geometry.sourceCumulativeScale
+        clipped: root.geometry.sourcePointIsClipped
     }
     EndMark {
         objectName: "destinationMark"
         io: root.link ? root.link.destinationIO : null
         instance: root.link ? root.link.destination : null
-        point: root.destinationPoint
-        endScale: root.destinationCumulativeScale
-        clipped: root.destinationPointIsClipped
+        point: root.geometry.destinationPoint
+        endScale: root.geometry.destinationCumulativeScale
+        clipped: root.geometry.destinationPointIsClipped
     }
 }

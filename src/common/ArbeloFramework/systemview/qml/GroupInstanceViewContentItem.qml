@@ -28,8 +28,8 @@ BaseInstanceViewContentRootItem {
     }
 
     // The scale of the content on screen rounded up to a power of the square root of 2: the
-    // links' curves are sampled at it, so that a zoom samples them again only when it crosses a
-    // step.
+    // links' curves are drawn at it (far out, at least a pixel wide), so that a zoom draws them
+    // again only when it crosses a step.
     readonly property real linkTriangulationScale: {
         var s = SystemViewManager.workspaceZoom * root.contentScaleToRoot
         return s > 0 && isFinite(s) ? Math.pow(2, Math.ceil(2 * Math.log2(s) - 1e-9) / 2) : 1
@@ -58,36 +58,30 @@ BaseInstanceViewContentRootItem {
     }
     SortFilterLinksInsideViewport {
         id: backLinksFilter
-        sourceModel: root.shownGroup ? root.shownGroup.backLinks : null
+        sourceModel: SystemViewManager.showLinks && root.shownGroup ? root.shownGroup.backLinks : null
         localVisibleArea: instancesFilter.localRoundedVisibleArea
         localInstance: root.isRoot ? null : root.shownGroup
     }
     SortFilterLinksInsideViewport {
         id: frontLinksFilter
-        sourceModel: root.shownGroup ? root.shownGroup.frontLinks : null
+        sourceModel: SystemViewManager.showLinks && root.shownGroup ? root.shownGroup.frontLinks : null
         localVisibleArea: instancesFilter.localRoundedVisibleArea
         localInstance: root.isRoot ? null : root.shownGroup
     }
 
-    // The links behind the children and those in front: what all their links share is bound once
-    // on the layer, which hands it to them.
-    SystemViewLinkLayer {
+    // The links behind the children, and (below) those in front.
+    Item {
         id: backLinks
         // (below the links in front)
         z: root.isRoot ? -1 : 999999
-        coordinateSystemInstance: root.shownGroup
-        coordinateSystemItem: root
-        isRootLevel: root.isRoot
-        triangulationScale: root.linkTriangulationScale
-        palette: SystemViewTheme.palette
-        outlineColor: SystemViewTheme.linkOutlineColor
-        showLinks: SystemViewManager.showLinks
-        cullArea: root.isRoot ? SystemViewManager.sceneCullArea : Qt.rect(0, 0, 0, 0)
         Repeater {
             model: backLinksFilter
-            // (The delegate reads the model from its context: no property of its own to declare.)
             delegate: LinkItem {
+                required property var model
                 link: model.QtObject
+                coordinateSystemInstance: root.shownGroup
+                coordinateSystemItem: root
+                scaleOnScreen: root.linkTriangulationScale
             }
         }
     }
@@ -103,22 +97,17 @@ BaseInstanceViewContentRootItem {
         }
     }
 
-    SystemViewLinkLayer {
+    Item {
         id: frontLinks
         z: 1000000
-        coordinateSystemInstance: root.shownGroup
-        coordinateSystemItem: root
-        isRootLevel: root.isRoot
-        triangulationScale: root.linkTriangulationScale
-        palette: SystemViewTheme.palette
-        outlineColor: SystemViewTheme.linkOutlineColor
-        showLinks: SystemViewManager.showLinks
-        cullArea: root.isRoot ? SystemViewManager.sceneCullArea : Qt.rect(0, 0, 0, 0)
         Repeater {
             model: frontLinksFilter
-            // (The delegate reads the model from its context: no property of its own to declare.)
             delegate: FrontLinkItem {
+                required property var model
                 link: model.QtObject
+                coordinateSystemInstance: root.shownGroup
+                coordinateSystemItem: root
+                scaleOnScreen: root.linkTriangulationScale
             }
         }
     }

@@ -392,7 +392,7 @@ TEST_F(SystemViewThemeWindow, FrontLinksMarkTheirEndsAtTheScaleOfTheirGroups)
     };
     for (const auto& end : ends) {
         SCOPED_TRACE(end.name);
-        QQuickItem* linkItem = end.geometry;
+        QQuickItem* linkItem = end.geometry->parentItem();
         ASSERT_TRUE(linkItem);
         QQuickItem* mark = findNamed(linkItem, QLatin1String(end.source ? "sourceMark" : "destinationMark"));
         ASSERT_TRUE(mark && mark->isVisible());

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QtQuick/private/qquickitem_p.h>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <QStyleHints>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,7 @@
 #include "document/system/conflict.h"
 #include "dragndrop/dragndropitems.h"
 #include "dragndrop/dragndroputils.h"
+#include "graphics/misc/ZkObjectAssociation.h"
 #include "graphics/misc/ZkTooltips.h"
 #include "plugins/arbelomodule.h"
 #include "plugins/arbelomodulewindows.h"
@@ -240,12 +243,16 @@ protected:
         return findItem(item, objectName);
     }
 
+    // The geometries of the links whose curve is shown and laid out (the curve item is polished
+    // in the frame after its geometry has its points: the rubber band asks its outline).
     QList<SystemViewLinkGeometry*> drawnLinks() const
     {
         QList<SystemViewLinkGeometry*> all, drawn;
         findItems(viewItem, all);
         for (SystemViewLinkGeometry* geometry : all) {
-            if (geometry->hasGeometry())
+            QQuickItem* curve = geometry->link() ? ZkObjectAssociation::instance()->quickitemForObject(geometry->link())
+                                                 : nullptr;
+            if (geometry->hasGeometry() && curve && curve->isVisible() && !QQuickItemPrivate::get(curve)->polishScheduled)
                 drawn << geometry;
         }
         return drawn;
@@ -500,6 +507,75 @@ TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
     EXPECT_EQ(json(), before);
 }
 
+// Presses on links as a hand makes them: a click selects a link alone, a Control-click adds another
+// or takes a selected one out, a plain click on a selected link empties the selection, and a double
+// click selects the link's chain through the splitter, both curves then drawn in the selection's
+// colour; a click beside the curves reaches the view.
+TEST_F(SystemViewWindow, ClicksOnLinksSelectThemAndADoubleClickTheirChain)
+{
+    SystemViewToolInstance* splitter = agentsAndASplitterAt(QPointF(420, 170));
+    ASSERT_TRUE(splitter);
+    SystemViewBaseIO* splitterIn = splitter->getIO(SystemViewIOSubType::INPUT, QStringLiteral("input"), false);
+    SystemViewBaseIO* splitterOut = splitter->getIO(SystemViewIOSubType::OUTPUT, QStringLiteral("output"), false);
+    ASSERT_TRUE(splitterIn && splitterOut);
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, a, io(a, "out"), splitter, splitterIn));
+    ASSERT_TRUE(SystemViewTest::linkThroughManager(manager, splitter, splitterOut, b, io(b, "in")));
+    ASSERT_EQ(view->links().size(), 2);
+    SystemViewLink* intoSplitter = view->links().at(0);
+    SystemViewLink* outOfSplitter = view->links().at(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return drawnLinks().size() == 2; }));
+    const auto middleOf = [this](SystemViewBaseLink* link) {
+        for (SystemViewLinkGeometry* geometry : drawnLinks()) {
+            if (geometry->link() == link) {
+                const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
+                                                 geometry->destinationControlPoint(), geometry->destinationPoint()};
+                return geometry->mapToScene(curve.pointAt(0.5)).toPoint();
+            }
+        }
+        ADD_FAILURE() << "no drawn link";
+        return QPoint();
+    };
+    const QPoint onInto = middleOf(intoSplitter);
+    const QPoint onOutOf = middleOf(outOfSplitter);
+    const struct {
+        const char* what;
+        QPoint at;
+        Qt::KeyboardModifiers modifiers;
+        bool doubleClick;
+        bool intoSelected;
+        bool outOfSelected;
+    } steps[] = {
+        {"a click selects the link alone", onInto, {}, false, true, false},
+        {"a Control-click adds another", onOutOf, Qt::ControlModifier, false, true, true},
+        {"a Control-click on a selected one takes it out", onInto, Qt::ControlModifier, false, false, true},
+        {"a plain click on the selected link empties the selection", onOutOf, {}, false, false, false},
+        {"a click selects it again", onOutOf, {}, false, false, true},
+        {"a click beside the curves reaches the view, which clears", onOutOf + QPoint(0, 30), {}, false, false, false},
+        {"a double click selects the chain", onInto, {}, true, true, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        // (apart from the click before: no double click of two steps)
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        if (step.doubleClick)
+            QTest::mouseDClick(window.get(), Qt::LeftButton, step.modifiers, step.at);
+        else
+            QTest::mouseClick(window.get(), Qt::LeftButton, step.modifiers, step.at);
+        EXPECT_EQ(intoSplitter->isSelected(), step.intoSelected);
+        EXPECT_EQ(outOfSplitter->isSelected(), step.outOfSelected);
+        EXPECT_EQ(manager->selectedLinks().size(), int(step.intoSelected) + int(step.outOfSelected));
+    }
+    const QImage image = grab(QStringLiteral("systemview_link_chain_selected"));
+    for (const QPoint& middle : {onInto, onOutOf}) {
+        const QColor drawn = image.pixelColor(middle);
+        const QColor selection = palette.linkSelectionColor();
+        EXPECT_LT(std::abs(drawn.red() - selection.red()) + std::abs(drawn.green() - selection.green())
+                      + std::abs(drawn.blue() - selection.blue()),
+                  40)
+            << drawn.name().toStdString() << " on a selected curve";
+    }
+}
+
 // Zoomed far out by the wheel and back, the view draws what it drew before: the link's curve
 // sampled again at each step (far out as at zoom 1, where the view draws it), the instances plain
 // blocks far out and made again once zoomed in.
@@ -622,7 +698,10 @@ TEST_F(SystemViewWindow, TheRubberBandTakesInstancesInsideItAndLinksItTouches)
     const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
                                      geometry->destinationControlPoint(), geometry->destinationPoint()};
     const QPoint middle = geometry->mapToScene(curve.pointAt(0.5)).toPoint();
-    const QRect bounds = geometry->mapRectToScene(geometry->curveBounds()).toRect();
+    // (the link's curve item: the one the rubber band asks)
+    QQuickItem* curveItem = ZkObjectAssociation::instance()->quickitemForObject(link);
+    ASSERT_TRUE(curveItem);
+    const QRect bounds = curveItem->mapRectToScene(curveItem->boundingRect()).toRect();
     ASSERT_GT(bounds.width(), 100);
 
     const struct {
