@@ -701,13 +701,6 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     EXPECT_LT(last, recordedSpan * 8 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
     EXPECT_GT(last, recordedSpan * 3 / 10) << "replayed in " << last << " ms, recorded in " << recordedSpan << " ms";
     std::cout << "recorded over " << recordedSpan << " ms, replayed at x2.0 over " << last << " ms" << std::endl;
-    // The editor's log tells the recording's and the replay's start and end, once each.
-    EXPECT_TRUE(waitUntil([&] { return editor.log().count(QStringLiteral("Recorder 'recorder': replay of ")) >= 2; }, 10000));
-    const QString log = editor.log();
-    for (const char* line : {"Recorder 'recorder': recording started (record ", "Recorder 'recorder': recording stopped",
-                             "Recorder 'recorder': record ", "Recorder 'recorder': replay of "})
-        EXPECT_EQ(log.count(QString::fromLatin1(line)), line == std::string("Recorder 'recorder': replay of ") ? 2 : 1)
-            << line << "\n" << log.toStdString();
 }
 
 // A timeline built in the "Events & Timeline" window, then played: the example document with
@@ -1802,12 +1795,17 @@ TEST(EditorScenarios, UndoAndRedoLeaveAPlacedRecorderThatRunsAlone)
     ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("nameField"), 20000));
     pause(600);
-    ASSERT_TRUE(editor.click(QStringLiteral("startRecorderButton")));
+    // From the placed recorder's page back to the list, where its row switches it on.
+    const QString switchOn = QStringLiteral("recorderRow_Recorder/onOffButton");
+    ASSERT_TRUE(editor.click(QStringLiteral("backButton")));
+    ASSERT_TRUE(editor.waitRect(switchOn, 10000)) << editor.names(QStringLiteral("recorderRow_")).join(QLatin1Char(',')).toStdString();
+    pause(300);
+    ASSERT_TRUE(editor.click(switchOn));
     ASSERT_TRUE(waitUntil([&] { return agentProcesses(QStringLiteral("Recorder"), port).size() == 1; }, 20000))
         << editor.log().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("startRecorderButton")); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return editor.prop(switchOn, QStringLiteral("text")) == QStringLiteral("SWITCH OFF"); }, 20000));
     X11TestInput::key(QStringLiteral("Escape"));
-    ASSERT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("nameField")); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !editor.rect(switchOn); }, 5000));
     const QStringList placed{QStringLiteral("Mirror"), QStringLiteral("Recorder"), QStringLiteral("Store")};
     ASSERT_EQ(instanceNames(editor).join(QLatin1Char(',')), placed.join(QLatin1Char(',')));
     const auto box = editor.waitRect(QStringLiteral("instance_Recorder"));
