@@ -45,6 +45,21 @@ SystemViewBaseGroupInstance* imptAgentToUntoggle(SystemViewBaseGroupInstance* pa
     return nullptr;
 }
 
+// The trimmed uuid under `key` ("class" or "tool") of a dropped item, or an empty one after the
+// warning that says why.
+QString imptDroppedUuid(const QJsonObject& item, const QString& key, const char* kind)
+{
+    const QJsonValue value = item.value(key);
+    const QString uuid = value.toString().trimmed();
+    if (!value.isString())
+        qWarning().noquote() << QStringLiteral("Invalid JSON to create a systemview %1 instance, '%2' must be a string")
+                                    .arg(QLatin1String(kind), key);
+    else if (uuid.isEmpty())
+        qWarning().noquote() << QStringLiteral("Can not create a systemview %1 instance, '%2' is empty")
+                                    .arg(QLatin1String(kind), key);
+    return uuid;
+}
+
 bool imptCanRemoveIsAgent(SystemViewBaseGroupInstance* agent)
 {
     auto* classInstance = qobject_cast<SystemViewClassInstance*>(agent);
@@ -161,20 +176,10 @@ CreatedInstancesArea SystemDocumentHandler::createInstancesFromDragNDrop(SystemV
         const QJsonObject item = value.toObject();
         DroppedItem dropped;
         if (item.contains(IMPT_DROP_KEY_CLASS)) {
-            const QJsonValue classValue = item.value(IMPT_DROP_KEY_CLASS);
-            dropped.classUuid = classValue.toString().trimmed();
-            if (!classValue.isString())
-                qWarning() << "Invalid JSON to create a systemview class instance, 'class' must be a string";
-            else if (dropped.classUuid.isEmpty())
-                qWarning() << "Can not create a systemview class instance, 'class' is empty";
+            dropped.classUuid = imptDroppedUuid(item, IMPT_DROP_KEY_CLASS, "class");
             creates = creates || (!dropped.classUuid.isEmpty() && _library && _library->getClassWithUUID(dropped.classUuid));
         } else if (item.contains(IMPT_DROP_KEY_TOOL)) {
-            const QJsonValue toolValue = item.value(IMPT_DROP_KEY_TOOL);
-            dropped.toolUuid = toolValue.toString().trimmed();
-            if (!toolValue.isString())
-                qWarning() << "Invalid JSON to create a systemview tool instance, 'tool' must be a string";
-            else if (dropped.toolUuid.isEmpty())
-                qWarning() << "Can not create a systemview tool instance, 'tool' is empty";
+            dropped.toolUuid = imptDroppedUuid(item, IMPT_DROP_KEY_TOOL, "tool");
             if (!dropped.toolUuid.isEmpty() && item.contains(IMPT_DROP_KEY_DATA)) {
                 if (item.value(IMPT_DROP_KEY_DATA).isObject())
                     dropped.data = item.value(IMPT_DROP_KEY_DATA).toObject();
