@@ -206,8 +206,8 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
 // "Continue last session" on the network, as `-d` and `-p` without a file ask: the editor quit
 // while "System view" was shown, the agent of that view's instance still runs. The next start
 // (joined before the document opens) shows "System view" again, its instance takes the running
-// agent, the document stays as saved (no "-Edited"), and "Main view" gets no copy of the agent.
-TEST_F(ArbeloFoundAgents, TheContinuedSessionShowsItsViewWithItsRunningAgentsUnchanged)
+// agent, which the document meets anew ("-Edited"), and "Main view" gets no copy of the agent.
+TEST_F(ArbeloFoundAgents, TheContinuedSessionShowsItsViewWithItsRunningAgents)
 {
     NEEDS_DISPLAY();
     Arbelo* arbelo = Arbelo::instance();
@@ -259,8 +259,8 @@ TEST_F(ArbeloFoundAgents, TheContinuedSessionShowsItsViewWithItsRunningAgentsUnc
     ASSERT_TRUE(QTest::qWaitFor([&] { return agent->numberOfRunningInstances() > 0; }, 20000));
     QTest::qWait(500);
     main.grab("arbelo_session_continued_on_the_network.png");
-    EXPECT_EQ(headerTitle(main.window), QStringLiteral("session"));
-    EXPECT_FALSE(arbelo->hasChanges());
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("session -Edited"));
+    EXPECT_TRUE(arbelo->hasChanges());
     EXPECT_EQ(countIn(QStringLiteral("System view"), QStringLiteral("MyAgent")), 1);
     EXPECT_EQ(countIn(QStringLiteral("Main view"), QStringLiteral("MyAgent")), 0);
     settings->setstartBehavior(ApplicationStartBehavior::START_EMPTY);

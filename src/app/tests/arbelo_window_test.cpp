@@ -609,12 +609,11 @@ QString drawnOnTop(MainWindow& main, const char* picture)
 
 } // namespace
 
-// Every undo of the Edit menu takes one step back that the document shows, every one can be
-// redone in order, and undoing back to the opened file clears "-Edited". A double click on the pump
-// drawn and saved over the other one (the same z) opens its palette and changes nothing of the
-// document: no undo step (it was one, undone or redone without anything happening, and it kept
-// the document edited once everything else was undone). A double click on the pump lying under
-// the other brings it in front: that is a step. Then one edit, and ten.
+// Every undo of the Edit menu takes one step back, every one can be redone in order, and undoing
+// back to the opened file clears "-Edited". A double click on the pump drawn and saved over the
+// other one (the same z) opens its palette and raises it: its new z is a step, though the view is
+// written as before (it was in front already). A double click on the pump lying under the other
+// brings it in front: a step too. Then one edit, and ten.
 TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
 {
     NEEDS_DISPLAY();
@@ -630,13 +629,14 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
     const auto undoAndRedo = [&] { return editEntriesEnabled(main, nullptr, undoRedo); };
     EXPECT_EQ(drawnOnTop(main, "arbelo_undo_opened.png"), QStringLiteral("high"));
 
-    // The double click on "high": its palette, nothing else.
+    // The double click on "high": its palette, and its new z, one step.
     xDoubleClickAt(main.window, high->mapToScene(QPointF(150, 70)));
     EXPECT_NE(main.shown(QStringLiteral("palette_high")), nullptr) << "no palette";
-    EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps"));
-    EXPECT_EQ(currentViewJson(), opened);
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps -Edited"));
+    const QString highRaised = currentViewJson();
+    EXPECT_EQ(highRaised, opened);
     xKey(QStringLiteral("Escape"));
-    EXPECT_EQ(undoAndRedo(), QStringList()) << "nothing to undo";
+    EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("undoMenuItem")}));
     EXPECT_EQ(drawnOnTop(main, "arbelo_undo_high_double_clicked.png"), QStringLiteral("high"));
 
     // The double click on "low", where it shows: in front, one step.
@@ -652,25 +652,30 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
     const QString edited = currentViewJson();
     ASSERT_NE(edited, raised) << "low was not moved";
 
-    // Two undos and two redos with the menu.
+    // Three undos and three redos with the menu.
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == raised; }, 3000)) << "the first undo";
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == opened; }, 3000)) << "the second undo";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == highRaised; }, 3000)) << "the second undo";
+    EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps -Edited")) << "the raise of high is left";
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Undo")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == opened; }, 3000)) << "the third undo";
     EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps")) << "back to the opened file";
     EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("redoMenuItem")}));
     EXPECT_EQ(drawnOnTop(main, "arbelo_undo_all_undone.png"), QStringLiteral("high"));
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Redo")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == raised; }, 3000)) << "the first redo";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == highRaised; }, 3000)) << "the first redo";
     EXPECT_EQ(undoAndRedo(), undoRedo);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Redo")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == edited; }, 3000)) << "the second redo";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == raised; }, 3000)) << "the second redo";
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("&Redo")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentViewJson() == edited; }, 3000)) << "the third redo";
     EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("undoMenuItem")}));
 
     // Nine edits more, each a drag of "low" followed by a double click on it (in front, it changes
     // nothing): ten undos by the keys, each back to the document before its edit, and one more to
     // the file; then every one redone in order.
-    QStringList states{raised, edited};
+    QStringList states{highRaised, raised, edited};
     for (int i = 0; i < 9; ++i) {
         xDragBy(main.window, low->mapToScene(QPointF(30, 50)), QPointF(i % 2 ? -12 : 12, 10));
         states << currentViewJson();

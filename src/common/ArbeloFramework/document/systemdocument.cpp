@@ -87,10 +87,14 @@ SystemView* SystemDocument::createSystemView(const QString& name)
 
 SystemView* SystemDocument::createSystemView(const QString& uuid, const QString& name)
 {
+    return createSystemView(uuid, name, generateValidSystemViewName(name));
+}
+
+SystemView* SystemDocument::createSystemView(const QString& uuid, const QString& name, const QString& freeName)
+{
     const QString freeUuid = generateSystemViewUUID(uuid);
     if (!uuid.isEmpty() && freeUuid != uuid.trimmed())
         qWarning() << "SystemView with UUID" << uuid << "already exist in document. New UUID is" << freeUuid;
-    const QString freeName = generateValidSystemViewName(name);
     if (!name.isEmpty() && freeName != name)
         qWarning() << "SystemView with named" << name << "already exist in document. New name is" << freeName;
     return new SystemView(freeUuid, freeName);

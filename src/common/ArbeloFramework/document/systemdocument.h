@@ -54,6 +54,10 @@ public:
     // A new view that is not yet added: its uuid and name are made free in the document.
     SystemView* createSystemView(const QString& name);
     SystemView* createSystemView(const QString& uuid, const QString& name);
+    // The same with a name that the caller has already made free (a reader keeping its own table
+    // of the names taken): warned about as createSystemView warns when it differs from the name
+    // asked for.
+    SystemView* createSystemView(const QString& uuid, const QString& name, const QString& freeName);
     SystemView* createAndAddSystemView(const QString& name, bool makeCurrent);
     SystemView* createAndAddSystemView(const QString& uuid, const QString& name, bool makeCurrent);
     SystemView* createAndAddFirstSystemView();

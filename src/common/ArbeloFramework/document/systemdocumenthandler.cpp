@@ -64,9 +64,9 @@ void SystemDocumentHandler::setdocument(SystemDocument* document)
     if (document == _document)
         return;
     if (_document) {
-        announceCurrentDocumentCleared();
         disconnect(_document, nullptr, this, nullptr);
         _setlibrary(nullptr);
+        announceCurrentDocumentCleared();
     }
     _document = document;
     if (_document) {

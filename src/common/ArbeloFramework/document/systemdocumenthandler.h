@@ -477,18 +477,12 @@ public:
     void setelectionResult(ElectionResult::Value value);
     void stopRunningAgentInfo(const QString& agentUuid);
     void stopAllRunningAgentInfo();
-    // Another editor's user deleted the link into the input of the agent of that uuid; with no
-    // uuid (the agent ran nowhere then), into the input of the agent of that name.
+    // Another editor's user deleted the link into the input of the running agent of that uuid:
+    // obeyed when this editor won the election.
     void deleteMappingFromExternalArbelo(const QString& fromAgentUUID, const QString& fromInputName,
-                                         const QString& toAgentName, const QString& toOutputName,
-                                         const QString& fromAgentName = QString());
+                                         const QString& toAgentName, const QString& toOutputName);
     void deleteSplitFromExternalArbelo(const QString& fromAgentUUID, const QString& fromInputName,
-                                       const QString& toAgentName, const QString& toOutputName,
-                                       const QString& fromAgentName = QString());
-    // A follower's user deletes a link of the current view that ends on an agent running nowhere:
-    // no agent holds it to tell the leader, who would impose it again once the agent starts, so the
-    // leader is told here (stoppedAgentLinkDeleted). Called by the commands that delete links.
-    void _tellLeaderOfDeletedLinkOfStoppedAgent(SystemView* view, SystemViewLink* link);
+                                       const QString& toAgentName, const QString& toOutputName);
     void splitWorkEmitted(const QString& message);
 
 public Q_SLOTS:
@@ -534,10 +528,6 @@ Q_SIGNALS:
     // The open document's requests to the running agents, carried unchanged to the network bridge.
     void mappingRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
     void splitRequest(RunningAgentInfo* fromAgent, QString fromInput, QString toAgentName, QString toOutput, bool map);
-    // A mapping (or a split) into the input fromInput of the agent agentName, which runs nowhere,
-    // deleted by this follower's user: for the leading editor (see _tellLeaderOfDeletedLinkOfStoppedAgent).
-    void stoppedAgentLinkDeleted(SystemViewLinkType::Value type, QString agentName, QString fromInput,
-                                 QString toAgentName, QString toOutput);
     void sendIoValueToSystemAgentRequest(RunningAgentInfo* agentFrom, SystemViewIO* io,
                                          IOValueType::Value sourceValueType, QVariant value);
     void stopAgentRequested(RunningAgentInfo* agentInfo);

@@ -45,6 +45,21 @@ SystemViewBaseGroupInstance* imptAgentToUntoggle(SystemViewBaseGroupInstance* pa
     return nullptr;
 }
 
+// The trimmed uuid under `key` ("class" or "tool") of a dropped item, or an empty one after the
+// warning that says why.
+QString imptDroppedUuid(const QJsonObject& item, const QString& key, const char* kind)
+{
+    const QJsonValue value = item.value(key);
+    const QString uuid = value.toString().trimmed();
+    if (!value.isString())
+        qWarning().noquote() << QStringLiteral("Invalid JSON to create a systemview %1 instance, '%2' must be a string")
+                                    .arg(QLatin1String(kind), key);
+    else if (uuid.isEmpty())
+        qWarning().noquote() << QStringLiteral("Can not create a systemview %1 instance, '%2' is empty")
+                                    .arg(QLatin1String(kind), key);
+    return uuid;
+}
+
 bool imptCanRemoveIsAgent(SystemViewBaseGroupInstance* agent)
 {
     auto* classInstance = qobject_cast<SystemViewClassInstance*>(agent);
@@ -146,31 +161,45 @@ CreatedInstancesArea SystemDocumentHandler::createInstancesFromDragNDrop(SystemV
         return {};
     }
 
-    // Nothing it could create: the stack is left alone (a macro would drop what waits for redo).
+    // What each object of the payload asks for, its warnings said once. A drop that can create
+    // nothing opens no step: a macro would drop the steps waiting for redo.
+    struct DroppedItem {
+        QString classUuid;
+        QString toolUuid;
+        QJsonObject data;
+    };
+    QList<DroppedItem> items;
     bool creates = false;
     for (const QJsonValue& value : payload) {
+        if (!value.isObject())
+            continue;
         const QJsonObject item = value.toObject();
-        if (item.contains(IMPT_DROP_KEY_CLASS))
-            creates = _library && _library->getClassWithUUID(item.value(IMPT_DROP_KEY_CLASS).toString().trimmed());
-        else if (item.contains(IMPT_DROP_KEY_TOOL))
-            creates = PluginManager::instance()->getSystemViewToolPlugin(item.value(IMPT_DROP_KEY_TOOL).toString().trimmed());
-        if (creates)
-            break;
+        DroppedItem dropped;
+        if (item.contains(IMPT_DROP_KEY_CLASS)) {
+            dropped.classUuid = imptDroppedUuid(item, IMPT_DROP_KEY_CLASS, "class");
+            creates = creates || (!dropped.classUuid.isEmpty() && _library && _library->getClassWithUUID(dropped.classUuid));
+        } else if (item.contains(IMPT_DROP_KEY_TOOL)) {
+            dropped.toolUuid = imptDroppedUuid(item, IMPT_DROP_KEY_TOOL, "tool");
+            if (!dropped.toolUuid.isEmpty() && item.contains(IMPT_DROP_KEY_DATA)) {
+                if (item.value(IMPT_DROP_KEY_DATA).isObject())
+                    dropped.data = item.value(IMPT_DROP_KEY_DATA).toObject();
+                else
+                    qWarning() << "'data' must be an object";
+            }
+            creates = creates
+                      || (!dropped.toolUuid.isEmpty() && PluginManager::instance()->getSystemViewToolPlugin(dropped.toolUuid));
+        }
+        items.append(dropped);
     }
-    if (!creates) {
-        qWarning() << "Nothing to create from the dropped items";
+    if (!creates)
         return {};
-    }
 
     UndoRedo::instance()->beginMacro(tr("Create multiple instances from drag-n-drop"));
     if (agent)
         updateInstanceIsAgent(agent, false);
     QStringList created;
     bool first = true;
-    for (const QJsonValue& value : payload) {
-        if (!value.isObject())
-            continue;
-        const QJsonObject item = value.toObject();
+    for (const DroppedItem& item : std::as_const(items)) {
         QPointF point = position;
         if (!first) {
             const double dx = QRandomGenerator::global()->generateDouble() * 50 - 25;
@@ -179,38 +208,10 @@ CreatedInstancesArea SystemDocumentHandler::createInstancesFromDragNDrop(SystemV
         }
         first = false;
         QString uuid;
-        if (item.contains(IMPT_DROP_KEY_CLASS)) {
-            const QJsonValue classValue = item.value(IMPT_DROP_KEY_CLASS);
-            if (!classValue.isString()) {
-                qWarning() << "Invalid JSON to create a systemview class instance, 'class' must be a string";
-                continue;
-            }
-            const QString classUuid = classValue.toString().trimmed();
-            if (classUuid.isEmpty()) {
-                qWarning() << "Can not create a systemview class instance, 'class' is empty";
-                continue;
-            }
-            uuid = createInstanceFromClassUuid(view, parentGroup, point, false, classUuid);
-        } else if (item.contains(IMPT_DROP_KEY_TOOL)) {
-            const QJsonValue toolValue = item.value(IMPT_DROP_KEY_TOOL);
-            if (!toolValue.isString()) {
-                qWarning() << "Invalid JSON to create a systemview tool instance, 'tool' must be a string";
-                continue;
-            }
-            const QString toolUuid = toolValue.toString().trimmed();
-            if (toolUuid.isEmpty()) {
-                qWarning() << "Can not create a systemview tool instance, 'tool' is empty";
-                continue;
-            }
-            QJsonObject data;
-            if (item.contains(IMPT_DROP_KEY_DATA)) {
-                if (item.value(IMPT_DROP_KEY_DATA).isObject())
-                    data = item.value(IMPT_DROP_KEY_DATA).toObject();
-                else
-                    qWarning() << "'data' must be an object";
-            }
-            uuid = createInstanceFromToolUuid(view, parentGroup, point, false, toolUuid, data);
-        }
+        if (!item.classUuid.isEmpty())
+            uuid = createInstanceFromClassUuid(view, parentGroup, point, false, item.classUuid);
+        else if (!item.toolUuid.isEmpty())
+            uuid = createInstanceFromToolUuid(view, parentGroup, point, false, item.toolUuid, item.data);
         if (!uuid.isEmpty())
             created.append(uuid);
     }

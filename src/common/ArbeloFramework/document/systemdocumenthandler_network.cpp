@@ -4,15 +4,15 @@
 // send to them. Everything runs on the GUI thread (the network bridge's signals arrive queued).
 //
 // Changes made here bypass the undo stack. They mark the document changed (hasNonUndoableChanges)
-// when they add what the document keeps of the agents: an instance, a class, agent IOs, a command
-// line of an agent or a host it runs on, a link or split that the agents' mappings add or take
-// away. The record of a running agent is not kept: meeting the agents that a document describes
-// leaves it unchanged. Every definition taken in empties the undo history.
+// when an agent is met anew (a record for an agent uuid the view did not know) or brings what the
+// document lacked (an instance, a class, agent IOs), and when a link or split comes or goes because
+// the agents' mappings say so. Every definition taken in empties the undo history.
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <memory>
 
 #include "document/system/agentdefinition.h"
@@ -63,16 +63,6 @@ SystemViewLink* firstLinkIntoSplitter(SystemView* view, SystemViewBaseIO* output
             return link;
     }
     return nullptr;
-}
-
-// How many command lines of agents, and hosts of them, the instance keeps: a running agent seen
-// with a line or on a host the instance did not have adds one.
-qsizetype keptCommandLines(const SystemViewClassInstance* instance)
-{
-    qsizetype count = 0;
-    for (EncounteredAgentsOnHost* record : instance->getAllEncounteredAgentsOnHost())
-        count += record ? 1 + record->agents().size() : 0;
-    return count;
 }
 
 } // namespace
@@ -136,7 +126,6 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
 
     SystemViewClassInstance* instance = view->getAgentByName(agentName);
     bool changed = !instance;
-    const qsizetype linesBefore = instance ? keptCommandLines(instance) : 0;
     const auto [package, className] = Class::getPackageAndClassFromRuvideviDefinition(definition);
     if (!ReservedAgentAndToolFamilies::filterAcceptsAgent(package, className))
         return;
@@ -214,13 +203,8 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
             for (IO* io : ios) {
                 if (!io || io->name().isEmpty() || instance->getIO(subType, io->name(), false))
                     continue;
-                SystemViewIO* agentIO = instance->createAgentIO(type, io->name(), io->valueType());
-                instance->addAgentIO(agentIO, -1);
-                // An IO that the instance takes no link on is not shown and no link of the
-                // document reaches it (the inputs through which a recorder hears what it records):
-                // it leaves nothing new to save.
-                if (instance->acceptsLinksOn(agentIO))
-                    changed = true;
+                instance->addAgentIO(instance->createAgentIO(type, io->name(), io->valueType()), -1);
+                changed = true;
             }
         }
 
@@ -302,10 +286,9 @@ void SystemDocumentHandler::createOrUpdateAgentInstanceWithOmbDefinition(const Q
         }
         instance->updateIOsAreInRunningInstance();
 
-        // What the document keeps of the agent changes it; neither the record nor the links below do.
-        if (changed || keptCommandLines(instance) != linesBefore)
-            sethasNonUndoableChanges(true);
+        // An agent met anew, or one that brings what the document lacked, changes the document.
         if (changed || newRecord) {
+            sethasNonUndoableChanges(true);
             qInfo() << "Cumulatively add mappings and splits from running agents that are not in the system yet";
             view->addMissingMappingsOrSplits(SystemViewLinkType::MAPPING, info);
             view->addMissingMappingsOrSplits(SystemViewLinkType::SPLIT, info);
@@ -429,10 +412,8 @@ void SystemDocumentHandler::peerExited(const QString& uuid)
         return;
     Peer* peer = _document->getPeer(uuid);
     if (!peer) {
-        // Another editor has no peer in the document, but is known all the same: its exit is
-        // expected (its peer id leaves the list of editors only after this).
-        if (!RuvideviInterface::instance()->arbelosPeerId().contains(uuid))
-            qWarning() << "Peer with uuid " << uuid << " exited but was unknown to us.";
+        // (Another editor too: its peer is never kept.)
+        qWarning() << "Peer with uuid " << uuid << " exited but was unknown to us.";
         return;
     }
     if (_document->currentSystemView())
@@ -533,12 +514,12 @@ void SystemDocumentHandler::_updateAgentInstanceSplitsOrMappingWithOmbMappings(S
                                                                                const QJsonArray& array)
 {
     Q_ASSERT(type == SystemViewLinkType::MAPPING || type == SystemViewLinkType::SPLIT);
-    SystemView* view = currentSystemView();
-    if (!view || agentUuid.isEmpty()
-        || (type != SystemViewLinkType::MAPPING && type != SystemViewLinkType::SPLIT))
+    if (type != SystemViewLinkType::MAPPING && type != SystemViewLinkType::SPLIT)
         return;
+    SystemView* view = currentSystemView();
     const bool isMapping = type == SystemViewLinkType::MAPPING;
-    RunningAgentInfo* info = view->getExistingRunningAgentInfo(agentUuid);
+    // (Without a view, or without an agent uuid, no record holds what the agent reported.)
+    RunningAgentInfo* info = view ? view->getExistingRunningAgentInfo(agentUuid) : nullptr;
     if (!info) {
         if (isMapping)
             qCritical() << "Mappings received from agent" << agentUuid
@@ -650,12 +631,9 @@ void SystemDocumentHandler::_removeSystemOnlyMappingsOrSplits(SystemViewLinkType
         for (SystemViewLink* link : view->getExtraMappings(instance, info)) {
             if (!link->source() || !link->sourceIO() || !link->destination() || !link->destinationIO())
                 continue;
-            const QString source = link->source()->name() + "." + link->sourceIO()->name();
-            const QString destination = link->destination()->name() + "." + link->destinationIO()->name();
-            if (!view->_deleteLinkOfViewOnly(link))
-                continue;
-            qInfo().noquote() << "Remove extra mapping" << source << "=>" << destination
-                              << "from this view: the running agent does not hold it";
+            qInfo() << "Remove extra mapping" << link->source()->name() << "." << link->sourceIO()->name() << " => "
+                    << link->destination()->name() << "." << link->destinationIO()->name();
+            view->_deleteLinkOfViewOnly(link);
             sethasNonUndoableChanges(true);
         }
     } else if (type == SystemViewLinkType::SPLIT) {
@@ -681,32 +659,39 @@ void SystemDocumentHandler::_createMissingMappingsOrSplitsFromRunningAgent(Syste
 
 namespace {
 
-// The agent instance that another editor's order names: by its running agent's uuid, or by its
-// name when the order carries no uuid (the agent ran nowhere when that editor's user deleted the
-// link). Null after the warnings of a deletion that finds no agent.
-SystemViewClassInstance* orderedAgent(SystemView* view, const char* failure, const QString& agentUuid,
-                                      const QString& agentName)
+// The agent instance of the running agent that another editor's order names, or null after the
+// warnings of a deletion that finds no agent.
+SystemViewClassInstance* orderedAgent(SystemView* view, const char* failure, const QString& agentUuid)
 {
-    SystemViewClassInstance* instance =
-        agentUuid.isEmpty() ? view->getAgentByName(agentName) : view->getClassInstanceFromAgentUuid(agentUuid);
+    SystemViewClassInstance* instance = view->getClassInstanceFromAgentUuid(agentUuid);
     if (!instance) {
         qWarning() << failure;
-        qWarning() << "Agent" << (agentUuid.isEmpty() ? agentName : agentUuid) << "unknown";
+        qWarning() << "Agent" << agentUuid << "unknown";
     }
     return instance;
 }
 
+void warnOrderNotFound(const char* failure, const QString& agentUuid, const QString& toAgentName,
+                       const QString& toOutputName, const QString& instanceName, const QString& fromInputName)
+{
+    qWarning() << failure;
+    qWarning() << "Agent" << agentUuid;
+    qWarning() << toAgentName << "." << toOutputName << "<==" << instanceName << "." << fromInputName;
+}
+
 } // namespace
 
+// An order with no agent uuid (as no editor sends it) names no running agent: it is refused with
+// the warnings of an unknown agent.
 void SystemDocumentHandler::deleteMappingFromExternalArbelo(const QString& fromAgentUUID,
                                                             const QString& fromInputName, const QString& toAgentName,
-                                                            const QString& toOutputName, const QString& fromAgentName)
+                                                            const QString& toOutputName)
 {
     SystemView* view = currentSystemView();
-    if (_electionResult != ElectionResult::WON || !view || (fromAgentUUID.isEmpty() && fromAgentName.isEmpty()))
+    if (_electionResult != ElectionResult::WON || !view)
         return;
     const char* failure = "Could not find mapping for deletion from external Arbelo:";
-    SystemViewClassInstance* instance = orderedAgent(view, failure, fromAgentUUID, fromAgentName);
+    SystemViewClassInstance* instance = orderedAgent(view, failure, fromAgentUUID);
     if (!instance)
         return;
     SystemViewBaseIO* input = instance->getIO(SystemViewIOSubType::INPUT, fromInputName, false);
@@ -722,85 +707,51 @@ void SystemDocumentHandler::deleteMappingFromExternalArbelo(const QString& fromA
                                   && link->destination() == other && link->destinationIO() == output;
             if (forward || backward) {
                 // Another editor's user deleted it: this document changes as theirs did.
-                qInfo().noquote() << "Link" << toAgentName + "." + toOutputName << "=>" << instance->name() + "." + fromInputName
-                                  << "deleted by another editor";
                 view->_deleteLink(link);
                 sethasNonUndoableChanges(true);
                 return;
             }
         }
     }
-    qWarning() << failure;
-    qWarning() << "Agent" << (fromAgentUUID.isEmpty() ? fromAgentName : fromAgentUUID);
-    qWarning().noquote() << toAgentName + "." + toOutputName << "<==" << instance->name() + "." + fromInputName;
+    warnOrderNotFound(failure, fromAgentUUID, toAgentName, toOutputName, instance->name(), fromInputName);
 }
 
+// Only the branch of the split into the input goes: the splitter may feed other inputs, which
+// keep their splits. A splitter left without a branch goes with its last one.
 void SystemDocumentHandler::deleteSplitFromExternalArbelo(const QString& fromAgentUUID, const QString& fromInputName,
-                                                          const QString& toAgentName, const QString& toOutputName,
-                                                          const QString& fromAgentName)
+                                                          const QString& toAgentName, const QString& toOutputName)
 {
     SystemView* view = currentSystemView();
-    if (_electionResult != ElectionResult::WON || !view || (fromAgentUUID.isEmpty() && fromAgentName.isEmpty()))
+    if (_electionResult != ElectionResult::WON || !view)
         return;
     const char* failure = "Could not find split for deletion from external Arbelo:";
-    SystemViewClassInstance* instance = orderedAgent(view, failure, fromAgentUUID, fromAgentName);
+    SystemViewClassInstance* instance = orderedAgent(view, failure, fromAgentUUID);
     if (!instance)
         return;
     SystemViewBaseIO* input = instance->getIO(SystemViewIOSubType::INPUT, fromInputName, false);
     SystemViewClassInstance* other = view->getAgentByName(toAgentName);
     SystemViewBaseIO* output = other ? other->getIO(SystemViewIOSubType::OUTPUT, toOutputName, false) : nullptr;
     if (input && output) {
-        if (SystemViewLink* link = firstLinkIntoSplitter(view, output)) {
-            qInfo().noquote() << "Split" << toAgentName + "." + toOutputName << "=>" << instance->name() + "." + fromInputName
-                              << "deleted by another editor";
-            view->deleteInstance(link->destination());
+        for (SystemViewLink* into : view->links()) {
+            if (!into || into->sourceIO() != output || !isSplitter(into->destination()))
+                continue;
+            auto* splitter = static_cast<SystemViewToolInstance*>(into->destination());
+            const QList<SystemViewLink*> branches = view->getDestinationLinksOfSplitter(splitter);
+            const auto branch = std::find_if(branches.cbegin(), branches.cend(), [&](SystemViewLink* link) {
+                return link && link->destination() == instance && link->destinationIO() == input;
+            });
+            if (branch == branches.cend())
+                continue;
+            // Another editor's user deleted it: this document changes as theirs did.
+            if (branches.size() > 1)
+                view->_deleteLink(*branch);
+            else
+                view->deleteInstance(splitter);
             sethasNonUndoableChanges(true);
             return;
         }
     }
-    qWarning() << failure;
-    qWarning() << "Agent" << (fromAgentUUID.isEmpty() ? fromAgentName : fromAgentUUID);
-    qWarning().noquote() << toAgentName + "." + toOutputName << "<==" << instance->name() + "." + fromInputName;
-}
-
-void SystemDocumentHandler::_tellLeaderOfDeletedLinkOfStoppedAgent(SystemView* view, SystemViewLink* link)
-{
-    if (_electionResult != ElectionResult::LOST || !view || view != currentSystemView() || !link)
-        return;
-    SystemViewBaseInstance* source = link->source();
-    SystemViewBaseInstance* destination = link->destination();
-    if (!source || !link->sourceIO() || !destination || !link->destinationIO())
-        return;
-    // An agent instance that runs nowhere: what its links become is for the leader to know.
-    const auto stoppedAgent = [](SystemViewBaseInstance* instance) {
-        auto* agent = qobject_cast<SystemViewClassInstance*>(instance);
-        return agent && agent->isAgent() && !agent->agentIsRunning() ? agent : nullptr;
-    };
-    const auto isAgent = [](SystemViewBaseInstance* instance) {
-        return qobject_cast<SystemViewClassInstance*>(instance) && instance->isAgent();
-    };
-    if (isSplitter(source)) {
-        // Out of a splitter: the split of the output that feeds it into this input.
-        SystemViewLink* into = view->getSourceLinkOfSplitter(static_cast<SystemViewToolInstance*>(source));
-        SystemViewClassInstance* target = stoppedAgent(destination);
-        if (target && into && isAgent(into->source()) && into->sourceIO())
-            Q_EMIT stoppedAgentLinkDeleted(SystemViewLinkType::SPLIT, target->name(), link->destinationIO()->name(),
-                                           into->source()->name(), into->sourceIO()->name());
-    } else if (isSplitter(destination)) {
-        // Into a splitter: the splits of this output into every input the splitter feeds.
-        if (!isAgent(source))
-            return;
-        for (SystemViewLink* out : view->getDestinationLinksOfSplitter(static_cast<SystemViewToolInstance*>(destination))) {
-            SystemViewClassInstance* target = out ? stoppedAgent(out->destination()) : nullptr;
-            if (target && out->destinationIO())
-                Q_EMIT stoppedAgentLinkDeleted(SystemViewLinkType::SPLIT, target->name(), out->destinationIO()->name(),
-                                               source->name(), link->sourceIO()->name());
-        }
-    } else if (isAgent(source)) {
-        if (SystemViewClassInstance* target = stoppedAgent(destination))
-            Q_EMIT stoppedAgentLinkDeleted(SystemViewLinkType::MAPPING, target->name(), link->destinationIO()->name(),
-                                           source->name(), link->sourceIO()->name());
-    }
+    warnOrderNotFound(failure, fromAgentUUID, toAgentName, toOutputName, instance->name(), fromInputName);
 }
 
 void SystemDocumentHandler::splitWorkEmitted(const QString& message)
@@ -859,14 +810,13 @@ void SystemDocumentHandler::splitWorkEmitted(const QString& message)
 namespace {
 
 // The record of a running agent of the current view, or null after the line that says what is
-// not kept. Another editor's agent has none, and needs no line: its state is not an agent's of
-// the document.
+// not kept (also for another editor's agent, and while no view is open: no record holds it).
 template <typename Log>
 RunningAgentInfo* reportedRecord(SystemDocumentHandler* handler, const QString& agentUuid, Log log)
 {
     SystemView* view = handler->currentSystemView();
     RunningAgentInfo* info = view ? view->getExistingRunningAgentInfo(agentUuid) : nullptr;
-    if (!info && view && !RuvideviInterface::instance()->isAnotherArbelosAgent(agentUuid))
+    if (!info)
         log();
     return info;
 }

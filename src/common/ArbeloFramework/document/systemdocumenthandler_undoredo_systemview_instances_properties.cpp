@@ -50,20 +50,13 @@ void SystemDocumentHandler::updateInstanceZ(SystemViewBaseInstance* instance, do
 {
     Q_ASSERT(instance);
     const double current = instance->z();
-    if (std::isnan(current)) {
-        // The first placement of an instance is not an undo step.
-        if (!std::isnan(z))
-            instance->setz(z);
-        return;
-    }
     if (qFuzzyCompare(current, z))
         return;
-    // A z that leaves the order its group saves and draws (raised over a sibling of the same z
-    // that it already lies over) would change nothing: the z stays, no undo step (a z set outside
-    // the history would weigh on the order once other instances' z change).
-    SystemViewBaseGroupInstance* group = instance->parentGroup();
-    if (group && !group->zOrderChangesWith(instance, z))
+    // The first placement of an instance is not an undo step.
+    if (std::isnan(current)) {
+        instance->setz(z);
         return;
+    }
     propPush(new UpdateInstanceZCommand(instance, z));
 }
 

@@ -104,12 +104,6 @@ void RuvideviInterface::_connectHandler()
     connect(handler, &H::updateSystemAgentOutputType, this, &R::updateSystemAgentOutputType);
     connect(handler, &H::mappingRequest, this, &R::sendSystemMappingRequest);
     connect(handler, &H::splitRequest, this, &R::sendSystemSplitRequest);
-    connect(handler, &H::stoppedAgentLinkDeleted, this,
-            [this](SystemViewLinkType::Value type, const QString& agentName, const QString& fromInput,
-                   const QString& toAgentName, const QString& toOutput) {
-                sendDeletionOfStoppedAgentLinkToElectionChannel(type == SystemViewLinkType::SPLIT, agentName, fromInput,
-                                                                toAgentName, toOutput);
-            });
     connect(handler, &H::sendIoValueToSystemAgentRequest, this, &R::sendIoValueToSystemAgent);
     connect(handler, &H::stopAgentRequested, this, &R::sendStopSystemAgentRequest);
     connect(handler, &H::startAgentRequested, this, &R::sendStartSystemAgentRequest);
@@ -137,7 +131,6 @@ void RuvideviInterface::setarbelosPeerId(const QStringList& list)
     {
         QMutexLocker locker(&_arbelosMutex);
         _arbelosPeerIdSet = QSet<QString>(list.begin(), list.end());
-        _arbelosAgents.removeIf([this](const auto& agent) { return !_arbelosPeerIdSet.contains(agent.value()); });
     }
     Q_EMIT arbelosPeerIdChanged();
 }
@@ -146,12 +139,6 @@ bool RuvideviInterface::isAnotherArbelo(const QString& peerId) const
 {
     QMutexLocker locker(&_arbelosMutex);
     return _arbelosPeerIdSet.contains(peerId);
-}
-
-bool RuvideviInterface::isAnotherArbelosAgent(const QString& agentUuid) const
-{
-    QMutexLocker locker(&_arbelosMutex);
-    return _arbelosAgents.contains(agentUuid);
 }
 
 void RuvideviInterface::stopElectionTimer()

@@ -74,9 +74,6 @@ public:
     void setarbelosPeerId(const QStringList& list);
     // The peer is another editor (safe from any thread).
     bool isAnotherArbelo(const QString& peerId) const;
-    // The agent is another editor's own (its definition came from an editor's peer): what it tells
-    // of its state is no running agent's report (safe from any thread).
-    bool isAnotherArbelosAgent(const QString& agentUuid) const;
     // Stops the pending election timer, if any (safe from any thread).
     static void stopElectionTimer();
     // Id of the pending election timer, -1 when none.
@@ -107,10 +104,6 @@ public Q_SLOTS:
                                    const QString& toOutput);
     int sendRemoveSplitToElectionChannel(RunningAgentInfo* fromAgent, const QString& fromInput,
                                          const QString& toAgentName, const QString& toOutput);
-    // The order to delete a mapping (or a split) into the input of an agent that runs nowhere, by
-    // the agent's name: the leader holds the link and would impose it once the agent starts.
-    int sendDeletionOfStoppedAgentLinkToElectionChannel(bool split, const QString& agentName, const QString& fromInput,
-                                                        const QString& toAgentName, const QString& toOutput);
 
     // Requests to running agents.
     int sendMessageOnBusToAgent(const QString& peerUuid, const QStringList& messageParts);
@@ -160,11 +153,10 @@ Q_SIGNALS:
     void newServiceEmitted(QString agentName, QString message);
     void newServiceEmittedWithArgs(QString agentUUID, QString serviceName, QString token, QList<QByteArray> args);
     void splitWorkEmitted(QString message);
-    // fromAgentName: given (after an empty uuid) when the agent of the input ran nowhere.
     void deleteMappingFromExternalArbelo(QString fromAgentUUID, QString fromInputName, QString toAgentName,
-                                         QString toOutputName, QString fromAgentName);
+                                         QString toOutputName);
     void deleteSplitFromExternalArbelo(QString fromAgentUUID, QString fromInputName, QString toAgentName,
-                                       QString toOutputName, QString fromAgentName);
+                                       QString toOutputName);
     void muteAgentFromExternalArbelo(QString fromAgentUUID, bool mute);
     void muteAgentOutputFromExternalArbelo(QString fromAgentUUID, QString outputName, bool mute);
     void arbeloPeerEntered(QString peerID);
@@ -240,9 +232,6 @@ private:
     // any of their whispers is read, removed on EXIT), under _arbelosMutex.
     mutable QMutex _arbelosMutex;
     QSet<QString> _arbelosPeerIdSet;
-    // Their agents, agent uuid to peer id (added when their definition comes, removed with their
-    // peer), under _arbelosMutex.
-    QHash<QString, QString> _arbelosAgents;
 };
 
 Q_DECLARE_METATYPE(RuvideviInterface::ObservedSystemViewAgentOutput)

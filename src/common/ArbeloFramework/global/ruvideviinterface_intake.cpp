@@ -104,7 +104,6 @@ void RuvideviInterface::observeBusCallback(const char* event, const char* peerId
         {
             QMutexLocker locker(&self->_arbelosMutex);
             self->_arbelosPeerIdSet.remove(peer);
-            self->_arbelosAgents.removeIf([&peer](const auto& agent) { return agent.value() == peer; });
         }
         qInfo() << "Peer" << name << "(" << peer << ")" << "exited";
         Q_EMIT self->peerExited(peer);
@@ -183,18 +182,11 @@ void RuvideviInterface::_onShout(const QString& channel, zmsg_t* message)
         const QString outputAgentName = s_qstring_from_zmsg(message);
         const QString outputName = s_qstring_from_zmsg(message);
         const QString inputAgentUuid = s_qstring_from_zmsg(message);
-        // The input's agent running nowhere: its name follows the empty uuid.
-        const QString inputAgentName = inputAgentUuid.isEmpty() ? s_qstring_from_zmsg(message) : QString();
-        if (inputAgentName.isEmpty())
-            qDebug() << title << inputName << outputAgentName << outputName << inputAgentUuid;
-        else
-            qDebug() << title << inputName << outputAgentName << outputName << inputAgentUuid << inputAgentName;
+        qDebug() << title << inputName << outputAgentName << outputName << inputAgentUuid;
         if (title == CMD_UNMAP)
-            Q_EMIT deleteMappingFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName,
-                                                   inputAgentName);
+            Q_EMIT deleteMappingFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName);
         else
-            Q_EMIT deleteSplitFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName,
-                                                 inputAgentName);
+            Q_EMIT deleteSplitFromExternalArbelo(inputAgentUuid, inputName, outputAgentName, outputName);
     } else if (title == CMD_MUTE_AGENT || title == CMD_UNMUTE_AGENT) {
         const QString agentUuid = s_qstring_from_zmsg(message);
         qDebug() << title << agentUuid;
@@ -264,18 +256,10 @@ void RuvideviInterface::_onWhisper(const QString& peerId, zmsg_t* message)
     const size_t frameCount = zmsg_size(message);
     const QString title = s_qstring_from_zmsg(message);
     if (title == DEFINITION_MSG) {
+        if (fromArbelo)
+            return;
         const QString definition = s_qstring_from_zmsg(message);
         const QString agentUuid = s_qstring_from_zmsg(message);
-        if (fromArbelo) {
-            // Another editor's agent: known as such, so that the state it shouts is not taken for
-            // a running agent's.
-            if (!agentUuid.isEmpty()) {
-                QMutexLocker locker(&_arbelosMutex);
-                if (_arbelosPeerIdSet.contains(peerId))
-                    _arbelosAgents.insert(agentUuid, peerId);
-            }
-            return;
-        }
         const QString agentName = s_qstring_from_zmsg(message);
         Q_EMIT definitionReceived(peerId, agentName, agentUuid, definition);
     } else if (title == MAPPING_MSG) {

@@ -273,18 +273,7 @@ int RuvideviInterface::sendRemoveSplitToElectionChannel(RunningAgentInfo* fromAg
                                toAgentName, toOutput);
 }
 
-int RuvideviInterface::sendDeletionOfStoppedAgentLinkToElectionChannel(bool split, const QString& agentName,
-                                                                      const QString& fromInput,
-                                                                      const QString& toAgentName,
-                                                                      const QString& toOutput)
-{
-    Q_ASSERT(!agentName.isEmpty());
-    return _shoutDeletionOrder(split ? CMD_REMOVE_SPLIT : CMD_UNMAP, agentName, QString(), fromInput, toAgentName,
-                               toOutput);
-}
-
-// "UNMAP" or "REMOVE_SPLIT", the input, the agent and output it reads, the input's agent uuid; an
-// agent running nowhere has no uuid: its name follows the empty uuid.
+// "UNMAP" or "REMOVE_SPLIT", the input, the agent and output it reads, the input's agent uuid.
 int RuvideviInterface::_shoutDeletionOrder(const QString& title, const QString& agentName, const QString& agentUuid,
                                            const QString& fromInput, const QString& toAgentName,
                                            const QString& toOutput)
@@ -292,10 +281,7 @@ int RuvideviInterface::_shoutDeletionOrder(const QString& title, const QString& 
     Q_ASSERT(!fromInput.isEmpty() && !toAgentName.isEmpty() && !toOutput.isEmpty());
     qDebug() << ("ELECTION " + title + " FROM").toUtf8().constData() << agentName << "." << fromInput << "TO"
              << toAgentName << "." << toOutput;
-    QStringList frames{title, fromInput, toAgentName, toOutput, agentUuid};
-    if (agentUuid.isEmpty())
-        frames.append(agentName);
-    return sendMessageOnBusToChannel(ELECTION_NAME, frames);
+    return sendMessageOnBusToChannel(ELECTION_NAME, {title, fromInput, toAgentName, toOutput, agentUuid});
 }
 
 int RuvideviInterface::sendStartPeerRequest(const QString& launcherUuid, const QString& commandLine)

@@ -99,8 +99,10 @@ QJsonObject s_exportLibrary(Library* library)
     }
     if (library->rootScriptPackage() && !library->rootScriptPackage()->isEmpty()) {
         QJsonArray scripts;
+        // A package that holds something is implied by the paths of what it holds, but its
+        // description (and its uuid) only its own entry keeps.
         for (ScriptPackage* package : s_sortedByDepth(library->scriptPackagesList())) {
-            if (package != library->rootScriptPackage() && package->isEmpty())
+            if (package != library->rootScriptPackage() && (package->isEmpty() || !package->description().isEmpty()))
                 scripts.append(package->exportToJsonObject());
         }
         for (Script* script : library->scriptsList())
@@ -142,7 +144,7 @@ SystemView* s_parseSystemView(SystemDocument* document, const QJsonObject& json,
         else
             JsonPath::report(errors, QStringLiteral("%1 does not have a name. New name is %2").arg(path, name));
     }
-    SystemView* view = document->createSystemView(name);
+    SystemView* view = document->createSystemView(QString(), cleanedName, name);
     s_systemdocumenthelpers_parseSystemViewContent(document, view, json, errors, path);
     document->addSystemView(view, -1);
     return view;

@@ -266,19 +266,23 @@ TEST_F(NetworkReactions, MappingsOfRunningAgentsShowAsLinksAndLinksBecomeMapping
     EXPECT_EQ(levelOf(asked, "MAP FROM \"listener\" . \"spare\" TO \"source\" . \"out\""), QtDebugMsg);
     RunningAgentInfo* listenerInfo = view->getExistingRunningAgentInfo(listenerUuid);
     ASSERT_TRUE(listenerInfo);
-    EXPECT_TRUE(waitUntil([&] {
-        for (const QJsonValue& element : listenerInfo->mappingsJson())
-            if (element.toObject().value("fromInput").toString() == QStringLiteral("spare"))
-                return true;
-        return false;
-    })) << listener.dump();
+    // The agent reports it back; the leader says that it imposes its links.
+    const auto reported = typedMessagesDuring([&] {
+        EXPECT_TRUE(waitUntil([&] {
+            for (const QJsonValue& element : listenerInfo->mappingsJson())
+                if (element.toObject().value("fromInput").toString() == QStringLiteral("spare"))
+                    return true;
+            return false;
+        })) << listener.dump();
+    });
+    EXPECT_EQ(levelOf(reported, "We are LEADER, we impose our mappings and splits to the running agents"), QtInfoMsg);
     EXPECT_TRUE(mappingBetween(sourceInstance, "out", listenerInstance, "in"));
 }
 
 // Two editors, each with its document handler: this one follows, the other leads. A link deleted
-// here while the agent of its input runs nowhere goes from the leader's document too: the leader
-// does not impose it on the agent when it starts, and it does not come back here.
-TEST_F(NetworkReactions, ALinkAFollowerDeletesWhileItsAgentIsStoppedStaysDeleted)
+// here while the agent of its input runs nowhere is told to no one: the leader keeps it, maps the
+// agent with it when it starts again, and it comes back here as the agent's mapping.
+TEST_F(NetworkReactions, ALinkAFollowerDeletesWhileItsAgentIsStoppedComesBackFromTheLeader)
 {
     processes.push_back(
         std::make_unique<PeerProcess>(std::vector<std::string>{"editor", std::to_string(s_port), "document"}));
@@ -312,25 +316,25 @@ TEST_F(NetworkReactions, ALinkAFollowerDeletesWhileItsAgentIsStoppedStaysDeleted
     EXPECT_EQ(levelOf(led, "\"FORCE_LEADER\" \""), QtDebugMsg);
     EXPECT_EQ(levelOf(led, "\"FORCE_LEADER\" false"), QtDebugMsg);
 
-    // The listener stops; its link is deleted here.
+    // The listener stops; its link is deleted here, and nothing is shouted for the leader.
     listener.closeInput();
     ASSERT_TRUE(waitUntil([&] { return !listenerInstance->agentIsRunning(); }, 20000)) << listener.dump();
     const auto told = typedMessagesDuring(
         [&] { handler->deleteLink(mappingBetween(sourceInstance, "out", listenerInstance, "in")); });
-    EXPECT_EQ(levelOf(told, "ELECTION UNMAP FROM \"listener\" . \"in\" TO \"source\" . \"out\""), QtDebugMsg);
-    EXPECT_TRUE(waitUntil([&] { return leaderLinks() == "LINKS"; })) << leader.dump();
+    EXPECT_EQ(levelOf(told, "ELECTION UNMAP FROM"), -1);
+    EXPECT_FALSE(mappingBetween(sourceInstance, "out", listenerInstance, "in"));
+    waitUntil([] { return false; }, 1000);
+    EXPECT_EQ(leaderLinks(), "LINKS source.out>listener.in") << leader.dump();
 
-    // Started again, with no mapping of its own: nothing maps it, here or in the leader's view.
+    // Started again with no mapping of its own: the leader maps it, and the link is back here.
     PeerProcess& again = startAgent("listener", kListener);
     const QString againUuid = again.waitReady();
     ASSERT_TRUE(waitUntil([&] { return view->getExistingRunningAgentInfo(againUuid) != nullptr; }, 15000))
         << again.dump();
     RunningAgentInfo* record = view->getExistingRunningAgentInfo(againUuid);
-    ASSERT_TRUE(waitUntil([&] { return record->mappingsReported; })) << again.dump();
-    waitUntil([] { return false; }, 4000);
-    EXPECT_FALSE(mappingBetween(sourceInstance, "out", listenerInstance, "in"));
-    EXPECT_TRUE(view->getExistingRunningAgentInfo(againUuid)->mappingsJson().isEmpty());
-    EXPECT_EQ(leaderLinks(), "LINKS") << leader.dump();
+    EXPECT_TRUE(waitUntil([&] { return record->mappingsJson().size() == 1; }, 15000)) << again.dump();
+    EXPECT_TRUE(waitUntil([&] { return mappingBetween(sourceInstance, "out", listenerInstance, "in") != nullptr; }, 10000));
+    EXPECT_EQ(leaderLinks(), "LINKS source.out>listener.in") << leader.dump();
 }
 
 TEST_F(NetworkReactions, AnotherEditorIsSeenAsAnEditor)
@@ -347,13 +351,13 @@ TEST_F(NetworkReactions, AnotherEditorIsSeenAsAnEditor)
     EXPECT_TRUE(view->getAllClassInstances().isEmpty());
     EXPECT_FALSE(view->getClassInstanceFromAgentUuid(uuid));
 
-    // Its exit is that of a peer known as an editor, not of an unknown one.
-    const QStringList messages = messagesDuring([&] {
+    // Its exit is that of a peer the document does not hold: warned about as any such exit.
+    const auto messages = typedMessagesDuring([&] {
         processes.back()->closeInput();
         EXPECT_TRUE(waitUntil([&] { return bridge->arbelosPeerId().isEmpty(); }, 20000));
+        waitUntil([] { return false; }, 300); // (the exit reaches the document)
     });
-    EXPECT_FALSE(messages.filter(QStringLiteral("exited")).filter(peerId).isEmpty()) << messages.join('\n').toStdString();
-    EXPECT_TRUE(messages.filter(kUnknownPeerExit).isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(levelOf(messages, "Peer with uuid  \"" + peerId + "\"  exited but was unknown to us."), QtWarningMsg);
 }
 
 // Another peer stops this editor's agent ("STOP_PEER"): the editor shows itself off the network,
@@ -588,7 +592,7 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
                                                                      mapping.value("splits").toArray());
     };
     handler->resetChangesCount();
-    const QStringList caughtUp = messagesDuring([&] {
+    const auto caughtUp = typedMessagesDuring([&] {
         // Before the agents report anything, the election lost takes nothing from the view.
         handler->setelectionResult(ElectionResult::LOST);
         EXPECT_TRUE(linked(spare));
@@ -599,11 +603,15 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
         EXPECT_TRUE(linked(spare));
         EXPECT_TRUE(waitUntil([&] { return !linked(spare) && splitters() == 0; }, 6000));
     });
-    // (The log says what happened: the view, not the agent, lost the link; and the document
-    // changed, as another editor's user changed the agents.)
-    EXPECT_TRUE(caughtUp.contains("Remove extra mapping source.out => listener.spare from this view: the running agent does not hold it"))
-        << caughtUp.join('\n').toStdString();
-    EXPECT_EQ(caughtUp.filter("Remove extra mapping").size(), 1) << caughtUp.join('\n').toStdString();
+    // (The log says what happened, once; and the document changed, as another editor's user
+    // changed the agents.)
+    const QString removal = QStringLiteral("Remove extra mapping \"source\" . \"out\"  =>  \"listener\" . \"spare\"");
+    EXPECT_EQ(levelOf(caughtUp, removal), QtInfoMsg);
+    EXPECT_EQ(levelOf(caughtUp, "We are FOLLOWER, we reset our mapping to match the one from the running agent"), QtInfoMsg);
+    int removals = 0;
+    for (const auto& [type, text] : caughtUp)
+        removals += text.startsWith("Remove extra mapping");
+    EXPECT_EQ(removals, 1);
     EXPECT_TRUE(handler->hasChanges());
     EXPECT_TRUE(linked(in));
     EXPECT_FALSE(linked(spare));
@@ -640,20 +648,18 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
         handler->deleteMappingFromExternalArbelo("agent-2", "in", "source", "out");
         EXPECT_TRUE(linked(in)) << int(result);
     }
-    // The winner's document changes as the other editor's did, and its log says so.
+    // The winner's document changes as the other editor's did.
     handler->setelectionResult(ElectionResult::WON);
     handler->resetChangesCount();
     ASSERT_FALSE(handler->hasChanges());
-    const QStringList obeyed = messagesDuring([&] { handler->deleteMappingFromExternalArbelo("agent-2", "in", "source", "out"); });
+    handler->deleteMappingFromExternalArbelo("agent-2", "in", "source", "out");
     EXPECT_FALSE(linked(in));
     EXPECT_TRUE(handler->hasChanges());
-    EXPECT_TRUE(obeyed.contains("Link source.out => listener.in deleted by another editor")) << obeyed.join('\n').toStdString();
     ASSERT_TRUE(view->createSplit(listener, spare, source, out));
     handler->resetChangesCount();
-    const QStringList split = messagesDuring([&] { handler->deleteSplitFromExternalArbelo("agent-2", "spare", "source", "out"); });
+    handler->deleteSplitFromExternalArbelo("agent-2", "spare", "source", "out");
     EXPECT_EQ(splitters(), 0);
     EXPECT_TRUE(handler->hasChanges());
-    EXPECT_TRUE(split.contains("Split source.out => listener.spare deleted by another editor")) << split.join('\n').toStdString();
     handler->deleteMappingFromExternalArbelo("agent-2", "in", "source", "out");
     handler->deleteMappingFromExternalArbelo("unknown-agent", "in", "source", "out");
     handler->splitWorkEmitted("not a split line");
@@ -679,9 +685,10 @@ TEST_F(ReactionsWithoutProcesses, AFollowerAdoptsTheAgentsMappingsAndOnlyAWinner
     EXPECT_FALSE(imposed.join('\n').contains("Remove extra mapping")) << imposed.join('\n').toStdString();
 }
 
-// A follower's user deletes links into an agent that runs nowhere: each mapping or split goes to
-// the leader by the agent's name; the leader deletes its own by that name.
-TEST_F(ReactionsWithoutProcesses, AFollowerTellsTheLeaderOfLinksDeletedIntoAStoppedAgent)
+// A user's deletion of a link reaches the network only through the running agent of its input:
+// asked to drop the mapping or split (the network bridge shouts that for the leader while this
+// editor follows). Into an agent that runs nowhere, no one hears of it, follower or not.
+TEST_F(ReactionsWithoutProcesses, ADeletedLinkIsToldOnlyToARunningAgent)
 {
     ASSERT_NO_FATAL_FAILURE(meetSourceAndListener());
     const auto splitterLink = [&](bool into) -> SystemViewLink* {
@@ -692,21 +699,20 @@ TEST_F(ReactionsWithoutProcesses, AFollowerTellsTheLeaderOfLinksDeletedIntoAStop
         }
         return nullptr;
     };
-    const QString told = QStringLiteral("listener in source out");
     const struct {
         const char* what;
         ElectionResult::Value result;
         bool listenerRuns;
         bool split;
         bool intoSplitter;
-        int type; // of the order told, -1 for none
     } cases[] = {
-        {"a mapping", ElectionResult::LOST, false, false, false, SystemViewLinkType::MAPPING},
-        {"a split, into its splitter", ElectionResult::LOST, false, true, true, SystemViewLinkType::SPLIT},
-        {"a split, out of its splitter", ElectionResult::LOST, false, true, false, SystemViewLinkType::SPLIT},
-        {"a mapping, as leader", ElectionResult::WON, false, false, false, -1},
-        {"a mapping, before any election", ElectionResult::NONE, false, false, false, -1},
-        {"a mapping of a running agent (its agent tells the leader)", ElectionResult::LOST, true, false, false, -1},
+        {"a mapping of a stopped agent, following", ElectionResult::LOST, false, false, false},
+        {"a split of a stopped agent, into its splitter", ElectionResult::LOST, false, true, true},
+        {"a split of a stopped agent, out of its splitter", ElectionResult::LOST, false, true, false},
+        {"a mapping of a stopped agent, leading", ElectionResult::WON, false, false, false},
+        {"a mapping of a running agent, following", ElectionResult::LOST, true, false, false},
+        {"a split of a running agent, following", ElectionResult::LOST, true, true, false},
+        {"a mapping of a running agent, leading", ElectionResult::WON, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -726,44 +732,95 @@ TEST_F(ReactionsWithoutProcesses, AFollowerTellsTheLeaderOfLinksDeletedIntoAStop
             link = view->createLink(source, out, listener, in);
         }
         ASSERT_TRUE(link);
-        QSignalSpy orders(handler, &SystemDocumentHandler::stoppedAgentLinkDeleted);
+        QSignalSpy mappings(handler, &SystemDocumentHandler::mappingRequest);
+        QSignalSpy splits(handler, &SystemDocumentHandler::splitRequest);
         handler->deleteLink(link);
-        ASSERT_EQ(orders.count(), c.type < 0 ? 0 : 1);
-        if (c.type >= 0) {
-            const QList<QVariant> order = orders.first();
-            EXPECT_EQ(order.at(0).toInt(), c.type);
-            EXPECT_EQ(QStringList({order.at(1).toString(), order.at(2).toString(), order.at(3).toString(),
-                                   order.at(4).toString()}).join(' '), told);
+        QSignalSpy& told = c.split ? splits : mappings;
+        ASSERT_EQ(told.count(), c.listenerRuns ? 1 : 0);
+        EXPECT_EQ((c.split ? mappings : splits).count(), 0);
+        if (c.listenerRuns) {
+            const QList<QVariant> request = told.first();
+            EXPECT_EQ(QStringList({request.at(1).toString(), request.at(2).toString(), request.at(3).toString()}).join(' '),
+                      "in source out");
+            EXPECT_FALSE(request.at(4).toBool());
         }
-        // (The splitter and the link left out of it go too.)
+        // (What is left of the splitter goes too.)
+        for (SystemViewLink* left = splitterLink(true); left; left = splitterLink(true))
+            view->deleteInstance(left->destination());
         for (SystemViewLink* left = splitterLink(false); left; left = splitterLink(false))
             view->deleteInstance(left->source());
     }
 
-    // The leader's side: an order naming the agent, with no uuid, deletes its link or splitter.
+    // The leader's side: an order without agent uuid names no running agent and deletes nothing.
     handler->stopRunningAgentInfo("agent-3");
     handler->setelectionResult(ElectionResult::WON);
     ASSERT_TRUE(view->createLink(source, out, listener, in));
-    ASSERT_TRUE(view->createSplit(listener, spare, source, out));
-    handler->resetChangesCount();
-    const QStringList messages = messagesDuring([&] {
-        handler->deleteMappingFromExternalArbelo(QString(), "in", "source", "out", "listener");
-        handler->deleteSplitFromExternalArbelo(QString(), "spare", "source", "out", "listener");
-        handler->deleteMappingFromExternalArbelo(QString(), "in", "source", "out", "nobody");
+    const auto refused = typedMessagesDuring([&] {
+        handler->deleteMappingFromExternalArbelo(QString(), "in", "source", "out");
+        handler->deleteSplitFromExternalArbelo(QString(), "in", "source", "out");
     });
-    EXPECT_FALSE(view->getLink(source, out, listener, in));
-    EXPECT_FALSE(splitterLink(true));
-    EXPECT_TRUE(handler->hasChanges());
-    EXPECT_TRUE(messages.contains("Link source.out => listener.in deleted by another editor")) << messages.join('\n').toStdString();
-    EXPECT_TRUE(messages.contains("Split source.out => listener.spare deleted by another editor")) << messages.join('\n').toStdString();
-    EXPECT_TRUE(messages.contains("Agent \"nobody\" unknown")) << messages.join('\n').toStdString();
+    EXPECT_TRUE(view->getLink(source, out, listener, in));
+    EXPECT_EQ(levelOf(refused, "Could not find mapping for deletion from external Arbelo:"), QtWarningMsg);
+    EXPECT_EQ(levelOf(refused, "Could not find split for deletion from external Arbelo:"), QtWarningMsg);
+    EXPECT_EQ(levelOf(refused, "Agent \"\" unknown"), QtWarningMsg);
 }
 
-// The document is changed by what it keeps of the agents only: an agent met for the first time,
-// one of its lines or hosts that it did not know, an IO more, a link that their mappings add or take
-// away. The agents it already describes (heard again, gone and back under another uuid) change
-// nothing: the document as saved would be the same.
-TEST_F(ReactionsWithoutProcesses, OnlyWhatTheDocumentKeepsOfTheAgentsChangesIt)
+// Another editor's order to remove a split takes the branch into the input it names, not the
+// splitter, which feeds another agent's input too; the splitter goes with its last branch.
+TEST_F(ReactionsWithoutProcesses, ASplitOrderTakesItsBranchOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(meetSourceAndListener());
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "other", "agent-7", definition(kListener));
+    SystemViewClassInstance* other = view->getAgentByName("other");
+    ASSERT_TRUE(other);
+    SystemViewBaseIO* otherIn = other->getIO(SystemViewIOSubType::INPUT, "in", false);
+    handler->setelectionResult(ElectionResult::WON);
+    ASSERT_TRUE(view->createSplit(listener, in, source, out));
+    ASSERT_TRUE(view->createSplit(other, otherIn, source, out));
+    const auto splitters = [&] {
+        QList<SystemViewBaseInstance*> found;
+        for (SystemViewLink* link : view->links()) {
+            auto* tool = qobject_cast<SystemViewToolInstance*>(link->destination());
+            if (tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SPLITTER && !found.contains(tool))
+                found.append(tool);
+        }
+        return found;
+    };
+    const auto branches = [&](SystemViewBaseInstance* splitter) {
+        QStringList names;
+        for (SystemViewLink* link : view->links())
+            if (link->source() == splitter)
+                names.append(link->destination()->name());
+        names.sort();
+        return names;
+    };
+    ASSERT_EQ(splitters().size(), 1);
+    SystemViewBaseInstance* splitter = splitters().first();
+    const QString splitterUuid = splitter->uuid();
+    ASSERT_EQ(branches(splitter), QStringList({"listener", "other"}));
+    QSignalSpy splits(handler, &SystemDocumentHandler::splitRequest);
+
+    handler->resetChangesCount();
+    handler->deleteSplitFromExternalArbelo("agent-7", "in", "source", "out");
+    ASSERT_EQ(splitters().size(), 1);
+    EXPECT_EQ(splitters().first()->uuid(), splitterUuid);
+    EXPECT_EQ(branches(splitters().first()), QStringList({"listener"}));
+    EXPECT_TRUE(handler->hasChanges());
+    // That agent alone is asked to drop its split.
+    ASSERT_EQ(splits.count(), 1);
+    EXPECT_EQ(qvariant_cast<RunningAgentInfo*>(splits.first().at(0))->agentUuid(), "agent-7");
+    EXPECT_FALSE(splits.first().at(4).toBool());
+
+    handler->deleteSplitFromExternalArbelo("agent-2", "in", "source", "out");
+    EXPECT_TRUE(splitters().isEmpty());
+    EXPECT_FALSE(view->getInstanceByUuid(splitterUuid));
+}
+
+// The document is changed by an agent met anew (a record for an agent uuid the view did not
+// know: met for the first time, gone and back under another uuid, seen on another host), by what
+// an agent brings that it lacked (an IO more), and by a link that the agents' mappings add or take
+// away. An agent heard again under its uuid changes nothing.
+TEST_F(ReactionsWithoutProcesses, WhatOfTheAgentsChangesTheDocument)
 {
     const char* kSourceWithMore = R"({"definition": {"name": "source", "class": "Source", "package": "plant",
         "outputs": [{"name": "out", "type": "INTEGER"}, {"name": "more", "type": "INTEGER"}]}})";
@@ -784,7 +841,7 @@ TEST_F(ReactionsWithoutProcesses, OnlyWhatTheDocumentKeepsOfTheAgentsChangesIt)
     EXPECT_TRUE(changedBy(seen("peer-1", "source", "agent-1", kSource)));
     EXPECT_TRUE(changedBy(seen("peer-1", "listener", "agent-2", kListener)));
     EXPECT_FALSE(changedBy(seen("peer-1", "source", "agent-1", kSource)));
-    EXPECT_FALSE(changedBy([&] {
+    EXPECT_TRUE(changedBy([&] {
         handler->stopRunningAgentInfo("agent-1");
         seen("peer-1", "source", "agent-3", kSource)();
     }));
@@ -809,6 +866,30 @@ TEST_F(ReactionsWithoutProcesses, OnlyWhatTheDocumentKeepsOfTheAgentsChangesIt)
     EXPECT_EQ(source->getAllEncounteredAgentsOnHost().size(), 2);
     EXPECT_TRUE(changedBy(seen("peer-2", "source", "agent-4", kSourceWithMore)));
     EXPECT_TRUE(source->getIO(SystemViewIOSubType::OUTPUT, "more", false));
+}
+
+// A recorder's mappings are its own, whoever leads: what the view has beyond them goes, and the
+// log says why, at the level of the other reconciliation lines.
+TEST_F(ReactionsWithoutProcesses, ARecordersMappingsAreNeverOverridden)
+{
+    const char* kRecorder = R"({"definition": {"name": "rec", "class": "Recorder", "package": "ruvidevi::data",
+        "inputs": [{"name": "in", "type": "INTEGER"}]}})";
+    ASSERT_NO_FATAL_FAILURE(meetSourceAndListener());
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "rec", "agent-9", definition(kRecorder));
+    SystemViewClassInstance* recorder = view->getAgentByName("rec");
+    ASSERT_TRUE(recorder && recorder->classObject());
+    ASSERT_EQ(recorder->classObject()->fullyQualifiedName(), ReservedAgentAndToolFamilies::RECORDER_FQN);
+    SystemViewBaseIO* recorded = recorder->getIO(SystemViewIOSubType::INPUT, "in", false);
+    handler->setelectionResult(ElectionResult::WON);
+    ASSERT_TRUE(view->createLink(source, out, recorder, recorded));
+    QSignalSpy mappingRequests(handler, &SystemDocumentHandler::mappingRequest);
+    const auto messages = typedMessagesDuring([&] {
+        handler->updateAgentInstanceMappingsAndSplitsWithOmbMappings("agent-9", QJsonArray(), QJsonArray());
+    });
+    EXPECT_EQ(levelOf(messages, "\"ruvidevi::data::Recorder\" mappings are never overriden"), QtInfoMsg);
+    EXPECT_EQ(levelOf(messages, "We are LEADER"), -1);
+    EXPECT_FALSE(view->getLink(source, out, recorder, recorded));
+    EXPECT_EQ(mappingRequests.count(), 0);
 }
 
 TEST_F(ReactionsWithoutProcesses, AnAgentIsAttachedWhenThisEditorStartedItHere)
@@ -908,10 +989,23 @@ TEST_F(ReactionsWithoutProcesses, ReportsOfAnUnknownAgentSayWhatIsNotKept)
          "Freeze state" + unknown + "The freeze state won't be saved"},
         {[&] { handler->updateAgentInstanceOutputIsMuted("agent-9", "out", true); },
          "Agent instance with uuid  \"agent-9\"  doesn't exist"},
+        {[&] { handler->_updateAgentInstanceSplitsOrMappingWithOmbMappings(SystemViewLinkType::MAPPING, "agent-9", {}); },
+         "Mappings received" + unknown + "The mappings won't be saved."},
+        {[&] { handler->_updateAgentInstanceSplitsOrMappingWithOmbMappings(SystemViewLinkType::SPLIT, "agent-9", {}); },
+         "Splits received" + unknown + "The splits won't be saved."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(messagesDuring(c.report).join('\n').toStdString(), c.line.toStdString());
     EXPECT_EQ(view->runningAgentsCount(), 0);
+    // While no document is open no record holds anything: the same lines, as critical ones.
+    handler->clearCurrentDocument();
+    for (const auto& c : cases) {
+        const auto messages = typedMessagesDuring(c.report);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages.first().second.toStdString(), c.line.toStdString());
+        if (!c.line.startsWith("Agent instance"))
+            EXPECT_EQ(messages.first().first, QtCriticalMsg) << c.line.toStdString();
+    }
 }
 
 } // namespace

@@ -471,8 +471,23 @@ TEST_F(ImportFixture, DropsAndPastes)
     stack->undo();
     EXPECT_TRUE(group->instances().isEmpty());
 
-    // Nothing to create: no undo step.
+    // Nothing to create: no undo step, and the steps waiting for redo stay; each item that names
+    // nothing says why, as in a drop that creates.
     EXPECT_EQ(handler->createInstancesFromDragNDrop(view, group, {0, 0}, QJsonArray{QJsonObject{{"class", "none"}}}).scale, 0);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            warnings.append(text);
+    });
+    const CreatedInstancesArea none = handler->createInstancesFromDragNDrop(
+        view, group, {0, 0}, QJsonArray{QJsonObject{{"class", 5}}, QJsonObject{{"tool", " "}}, QJsonObject{{"class", ""}}});
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(none.scale, 0);
+    EXPECT_EQ(warnings, QStringList({"Invalid JSON to create a systemview class instance, 'class' must be a string",
+                                     "Can not create a systemview tool instance, 'tool' is empty",
+                                     "Can not create a systemview class instance, 'class' is empty"}))
+        << warnings.join('\n').toStdString();
     EXPECT_EQ(handler->createLinksAndInstancesFromJson(view, group, {0, 0}, object(R"({"children":[1]})")).scale, 0);
     EXPECT_EQ(handler->createLinksAndInstancesFromJson(view, group, {0, 0}, object(R"({"links":[]})")).scale, 0);
     EXPECT_EQ(stack->count(), 1) << "only the undone drop waits for its redo";

@@ -470,23 +470,21 @@ TEST_F(InstanceCommandsFixture, ZAndColourRulesOfTheHandler)
     EXPECT_EQ(a()->simulationDuration(), 0);
 }
 
-// A z that leaves the order in which the view saves its instances (a, b, then the tool) would
-// change nothing of the document: the z stays, with no undo step or change to save; one that moves
-// an instance past another is an undo step. Among instances of the same z, the later one is saved
-// (and drawn) over the earlier.
-TEST_F(InstanceCommandsFixture, AZThatLeavesTheSavedOrderIsNoUndoStep)
+// Every z that differs from the instance's is one undo step, whether it moves the instance past
+// another in the order in which the view saves its instances (a, b, then the tool) or leaves that
+// order as it is; its undo gives back the document as it was, unchanged.
+TEST_F(InstanceCommandsFixture, EveryNewZIsAnUndoStep)
 {
     const struct {
         const char* what;
         double aZ, bZ;
         bool raiseB;
         double z;
-        bool step;
     } cases[] = {
-        {"b still between a and the tool", 1, 2, true, 2.5, false},
-        {"b over the tool", 1, 2, true, 5, true},
-        {"b, saved over a of the same z, raised over it", 1, 1, true, 1.5, false},
-        {"a, saved under b of the same z, raised over it", 1, 1, false, 1.5, true},
+        {"b still between a and the tool", 1, 2, true, 2.5},
+        {"b over the tool", 1, 2, true, 5},
+        {"b, saved over a of the same z, raised over it", 1, 1, true, 1.5},
+        {"a, saved under b of the same z, raised over it", 1, 1, false, 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -495,19 +493,14 @@ TEST_F(InstanceCommandsFixture, AZThatLeavesTheSavedOrderIsNoUndoStep)
         stack->clear();
         handler->resetChangesCount();
         const QJsonObject before = json();
-        const QJsonObject saved = view->exportToJsonObject();
         SystemViewClassInstance* raised = c.raiseB ? b() : a();
-        const double former = raised->z();
         handler->updateInstanceZ(raised, c.z);
-        EXPECT_EQ(raised->z(), c.step ? c.z : former);
-        EXPECT_EQ(stack->count(), c.step ? 1 : 0);
-        EXPECT_EQ(handler->hasChanges(), c.step);
-        EXPECT_EQ(view->exportToJsonObject() == saved, !c.step) << text(view->exportToJsonObject());
-        if (c.step) {
-            stack->undo();
-            EXPECT_EQ(json(), before);
-            EXPECT_FALSE(handler->hasChanges());
-        }
+        EXPECT_EQ(raised->z(), c.z);
+        EXPECT_EQ(stack->count(), 1);
+        EXPECT_TRUE(handler->hasChanges());
+        stack->undo();
+        EXPECT_EQ(json(), before);
+        EXPECT_FALSE(handler->hasChanges());
     }
 }
 

@@ -138,6 +138,40 @@ TEST(SystemDocumentFileRoundTrip, WhatIsLeftOutOfTheFile)
     EXPECT_EQ(classes.first().toObject().value("uuid"), "c");
 }
 
+// A script package that holds scripts is saved when it has a description, which only its own
+// entry keeps: reopened, it has its description and its uuid. One without a description is
+// implied by its scripts' paths and left out.
+TEST(SystemDocumentFileRoundTrip, AScriptPackageHoldingScriptsKeepsItsDescription)
+{
+    QList<JsonDocumentError> errors;
+    std::unique_ptr<SystemDocument> document(SystemDocumentFile::fromJson(QJsonDocument(object(R"({"library": {"scripts": [
+        {"uuid": "sp-d", "isPackage": true, "name": "described", "description": "<p>what these check</p>"},
+        {"uuid": "sp-p", "isPackage": true, "name": "plain", "package": "described"},
+        {"uuid": "sc-1", "name": "first", "package": "described", "code": "print 1"},
+        {"uuid": "sc-2", "name": "second", "package": "described::plain", "code": "print 2"}]}})")),
+                                                                          errors, QString()));
+    ASSERT_TRUE(document);
+    ScriptPackage* described = document->library()->getScriptPackageWithPath("described");
+    ASSERT_TRUE(described);
+    const QString description = described->description();
+    ASSERT_TRUE(description.contains("what these check"));
+    const QJsonObject saved = SystemDocumentFile::toJson(document.get()).object();
+    QStringList uuids;
+    for (const QJsonValue& entry : saved.value("library").toObject().value("scripts").toArray())
+        uuids.append(entry.toObject().value("uuid").toString());
+    EXPECT_EQ(uuids, QStringList({"sp-d", "sc-1", "sc-2"}));
+
+    std::unique_ptr<SystemDocument> reopened(SystemDocumentFile::fromJson(QJsonDocument(saved), errors, QString()));
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(errors.isEmpty()) << lines(messages(errors));
+    ScriptPackage* again = reopened->library()->getScriptPackageWithPath("described");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->uuid(), "sp-d");
+    EXPECT_EQ(again->description(), description);
+    ASSERT_TRUE(reopened->library()->getScriptPackageWithPath("described::plain"));
+    EXPECT_TRUE(reopened->library()->getScript("sc-2"));
+}
+
 TEST(SystemDocumentFileReading, DocumentLevelProblems)
 {
     struct Case {

@@ -200,29 +200,37 @@ TEST_F(SystemViewsTest, ViewReaderMessages)
         const char* views;
         QStringList messages;
         QStringList names;
+        QStringList warnings; // of the document, which renames a view whose name is taken
     } cases[] = {
         {R"([{"children":[]}, {"name":""}])",
          {"systemViews[0] does not have a name. New name is System view",
           "systemViews[1] does not have a name. New name is System view_1"},
-         {"System view", "System view_1"}},
+         {"System view", "System view_1"},
+         {}},
         {R"([{"name":"A\tB"}, {"name":"AB"}])",
          {"systemViews[0].name contains forbidden characters. Value 'A\\tB' is replaced by 'AB'",
           "systemViews[1].name Document already contains a system view named 'AB'. View is renamed 'AB_1'"},
-         {"AB", "AB_1"}},
+         {"AB", "AB_1"},
+         {"SystemView with named \"AB\" already exist in document. New name is \"AB_1\""}},
         {R"([{"name":"V","children":{},"links":[]}])",
          {"systemViews[0].children must be an array", "systemViews[0].links must be an object"},
-         {"V"}},
+         {"V"},
+         {}},
         {R"([{"name":"V","children":[3,{"uuid":"s1","class":"cl-s","name":"a"}]}])",
          {"systemViews[0].children[0] must be an object"},
-         {"V"}},
+         {"V"},
+         {}},
         // Two agents with one name: the first keeps its agent flag.
         {R"([{"name":"V","children":[{"uuid":"a","class":"cl-s","name":"twin","agent":{}},
                                       {"uuid":"b","class":"cl-d","name":"twin","agent":{}}]}])",
          {"Several instances have been unmarked agent to keep uniqueness of agents consistent.\n - twin"},
-         {"V"}},
+         {"V"},
+         {}},
     };
     for (const auto& c : cases) {
+        WarningCapture capture;
         Loaded loaded = load(documentWithViews(c.views));
+        EXPECT_EQ(capture.take().filter(QRegularExpression("^SystemView with")), c.warnings) << c.views;
         ASSERT_TRUE(loaded.document);
         EXPECT_EQ(loaded.errors, c.messages) << c.views;
         QStringList names;

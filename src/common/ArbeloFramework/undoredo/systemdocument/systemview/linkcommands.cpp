@@ -9,18 +9,6 @@
 
 // --- Link records -------------------------------------------------------------------------------
 
-namespace {
-
-// A link that an edit deletes: a running agent at its end hears of it from the view; the leading
-// editor, when this one follows, of a link into an agent that runs nowhere.
-void linkCommandsDelete(SystemView* view, SystemViewLink* link)
-{
-    SystemDocumentHandler::instance()->_tellLeaderOfDeletedLinkOfStoppedAgent(view, link);
-    view->_deleteLink(link);
-}
-
-} // namespace
-
 UndoRedoLinkInfo::UndoRedoLinkInfo(SystemViewLink* link)
 {
     Q_ASSERT(link && link->source() && link->sourceIO() && link->destination() && link->destinationIO());
@@ -49,7 +37,7 @@ bool UndoRedoLinkInfo::deleteLink(SystemView* view) const
                    << ") does not exists in SystemView" << view->uuid();
         return false;
     }
-    linkCommandsDelete(view, link);
+    view->_deleteLink(link);
     return true;
 }
 
@@ -139,7 +127,7 @@ bool LinkUndoCommand::_deleteLink(const char* arrow, const char* missing)
                    << _ends.destinationIOName << ")" << missing << "in SystemView" << _systemViewUuid;
         return false;
     }
-    linkCommandsDelete(view, link);
+    view->_deleteLink(link);
     return true;
 }
 
