@@ -246,7 +246,7 @@ TEST_F(SnippetsView, OpeningFromAToolInstance)
     LogCapture log;
     controller.open(tool, {});
     EXPECT_EQ(controller.currentSnippet(), nullptr);
-    EXPECT_EQ(log.lines(), QStringList({"Snippet \"0123\" does not exist"}));
+    EXPECT_EQ(log.lines(), QStringList({"Snippet 0123 does not exist"}));
 }
 
 TEST_F(SnippetsView, EditsRefusalsAndWindowTitles)
@@ -271,8 +271,8 @@ TEST_F(SnippetsView, EditsRefusalsAndWindowTitles)
         secondary.renameSnippet(builtIn, QStringLiteral("x"));
         secondary.setcurrentSnippet(builtIn);
         secondary.doSaveCurrentSnippet(QStringLiteral("code"));
-        EXPECT_EQ(log.lines(), QStringList({"Can not delete a predefined snippet - \"" + builtIn->name() + "\"",
-                                            "Can not rename a predefined snippet - \"" + builtIn->name() + "\"",
+        EXPECT_EQ(log.lines(), QStringList({"Can not delete a predefined snippet - " + builtIn->name(),
+                                            "Can not rename a predefined snippet - " + builtIn->name(),
                                             "Can not save current snippet - no current snippet or current snippet is predefined"}));
     }
 
