@@ -58,6 +58,7 @@ Column {
             width: Math.max(0, Math.min((firstLine.actionsBelow ? root.width - 48 : actionsRow.x - 16) - x, 420))
             height: 32
             enabled: root.editable
+            placeholderText: ""
             // No line breaks, tabs or ":" (which separates the packages of a path).
             validator: ArbeloValidators.packageOrClassName
             readonly property bool taken: root.packageOrClass !== null && text !== root.packageOrClass.name
