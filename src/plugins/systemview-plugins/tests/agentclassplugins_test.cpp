@@ -1785,24 +1785,28 @@ TEST_F(AgentsOnTheNetwork, ARunningBridgesLineKeepsTheTopicsItWasStartedWith)
     start(placed, OMBMQTT_PATH, QString());
     ASSERT_TRUE(placed.instance->agentIsRunning());
     const auto shown = [&] { return placed.config->property("displayedCommandLine").toString(); };
+    // The value of --topics in the line shown (the topics were written before the broker).
+    const auto shownTopics = [&] {
+        const QStringList words = QProcess::splitCommand(shown());
+        return words.value(words.indexOf(QStringLiteral("--topics")) + 1);
+    };
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return _definitions.contains("bridge"); }, 10000));
     EXPECT_FALSE(outputsSeen("bridge").contains("news")) << "the broker answered";
-    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown().endsWith("--topics news"); }, 5000))
-        << shown().toStdString();
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shownTopics() == "news"; }, 5000)) << shown().toStdString();
 
     QMetaObject::invokeMethod(controller, "createTopic");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    EXPECT_TRUE(shown().endsWith("--topics news")) << shown().toStdString();
+    EXPECT_EQ(shownTopics(), "news") << shown().toStdString();
     rename("/topic", "alerts");
     EXPECT_TRUE(waitSeen("bridge", [](const QString& seen) { return seen.contains("alerts"); }))
         << outputsSeen("bridge").toStdString();
-    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown().contains("--topics \"news alerts\""); }, 5000))
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shownTopics() == "news alerts"; }, 5000))
         << shown().toStdString();
     stop(placed);
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
         [&] { return placed.config->commandLine().contains("--topics \"news alerts\""); }, 5000))
         << placed.config->commandLine().toStdString();
-    EXPECT_TRUE(shown().contains("--topics \"news alerts\"")) << shown().toStdString();
+    EXPECT_EQ(shownTopics(), "news alerts") << shown().toStdString();
 }
 
 // The MQTT bridge started by the editor with a user name holding a quote, a blank, a tab or every
