@@ -2206,6 +2206,19 @@ struct PaletteWindow
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
+    // A click of the X server's own mouse on the item's centre (X11TestInput opened).
+    void press(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        X11TestInput::moveTo(at.x(), at.y());
+        QTest::qWait(50);
+        X11TestInput::press();
+        QTest::qWait(30);
+        X11TestInput::release();
+        X11TestInput::sync();
+        QTest::qWait(150);
+    }
     void keys(const QString& text)
     {
         for (const QChar c : text)
@@ -2860,17 +2873,6 @@ TEST_F(AgentClassPalettes, EscapeCancelsWhatIsTyped)
 {
     if (!X11TestInput::open())
         GTEST_SKIP() << "needs the X server's test extension";
-    const auto press = [&](QQuickItem* item) {
-        ASSERT_TRUE(item);
-        const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        X11TestInput::moveTo(at.x(), at.y());
-        QTest::qWait(50);
-        X11TestInput::press();
-        QTest::qWait(30);
-        X11TestInput::release();
-        X11TestInput::sync();
-        QTest::qWait(150);
-    };
     const auto typeOver = [&](QQuickItem* field, const QString& text, const QString& key) {
         press(field);
         ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return field->hasActiveFocus(); }, 2000));
@@ -3835,17 +3837,6 @@ TEST_F(AgentClassPalettesOnTheNetwork, ATopicConfirmedUnderItsGivenNameReachesTh
         {TOPICPLUG_FILE, OMBTOPIC_PATH, "store", QStringLiteral("--database %1"), QStringLiteral("topic"), false},
         // (No broker needs to answer: the bridge waits for it.)
         {MQTTPLUG_FILE, OMBMQTT_PATH, "bridge", QString(), QStringLiteral("/topic"), true},
-    };
-    const auto press = [&](QQuickItem* item) {
-        ASSERT_TRUE(item);
-        const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        X11TestInput::moveTo(at.x(), at.y());
-        QTest::qWait(50);
-        X11TestInput::press();
-        QTest::qWait(30);
-        X11TestInput::release();
-        X11TestInput::sync();
-        QTest::qWait(150);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
