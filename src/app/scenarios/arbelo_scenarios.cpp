@@ -1518,12 +1518,11 @@ TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
     screenshot(QStringLiteral("scenario_save_name_saved"));
 }
 
-// The "Events & Timeline" window is a tool window of the main window and stays in front of it, with
-// no window manager to keep it there: after a click in the main window (where the timeline leaves
-// it uncovered), after the preferences opened from its menu (the main window comes in front to
-// show them) are closed with Escape, and after the main window was raised over it (as the editor
-// does for a drop, or another program might) and then clicked, the timeline is seen in front.
-TEST(EditorScenarios, TimelineWindowStaysInFrontOfTheMainWindow)
+// The "Events & Timeline" window is a window of its own beside the main window, which can cover it:
+// opened from the Extensions menu it comes in front; the main window raised over it (as a window
+// manager does when the main window is clicked) covers it, and a click in the main window leaves it
+// covered; chosen again from the Extensions menu, it comes in front again.
+TEST(EditorScenarios, TimelineWindowIsAWindowOfItsOwnThatTheMainWindowCanCover)
 {
     REQUIRE_X11();
     Editor editor({});
@@ -1542,35 +1541,23 @@ TEST(EditorScenarios, TimelineWindowStaysInFrontOfTheMainWindow)
     pause(600); // the window's activation
     const QImage timeline = crop(settledScreen(), *panel);
     const auto timelineInFront = [&] { return shareOfPixelsUnlike(crop(settledScreen(), *panel), timeline) < 0.02; };
-    const auto clickMainWindow = [&] {
-        X11TestInput::moveTo(int(uncovered.x()), int(uncovered.y()));
-        pause(200);
-        X11TestInput::press();
-        X11TestInput::release();
-        X11TestInput::sync();
-    };
-
-    clickMainWindow();
-    pause(500);
-    EXPECT_TRUE(waitUntil(timelineInFront, 3000)) << "a click in the main window hid the timeline";
-    screenshot(QStringLiteral("scenario12_timeline_main_window_clicked"));
-
-    ASSERT_TRUE(editor.menu({QStringLiteral("Edit"), QStringLiteral("Preferences...")}));
-    // (Found by a title of theirs.)
-    const QString preferences = QStringLiteral("text=Application start");
-    ASSERT_TRUE(editor.waitRect(preferences, 10000));
-    EXPECT_TRUE(waitUntil([&] { return !timelineInFront(); }, 5000)) << "the preferences are behind the timeline";
-    screenshot(QStringLiteral("scenario12_timeline_preferences"));
-    X11TestInput::key(QStringLiteral("Escape"));
-    ASSERT_TRUE(waitUntil([&] { return !editor.rect(preferences).has_value(); }, 5000));
-    EXPECT_TRUE(waitUntil(timelineInFront, 5000)) << "the timeline stayed behind the main window after the preferences";
-    screenshot(QStringLiteral("scenario12_timeline_after_preferences"));
+    screenshot(QStringLiteral("scenario12_timeline_opened"));
 
     ASSERT_TRUE(X11TestInput::raise(editor.pid()));
-    ASSERT_TRUE(waitUntil([&] { return !timelineInFront(); }, 5000)) << "the main window did not come in front";
-    clickMainWindow();
-    EXPECT_TRUE(waitUntil(timelineInFront, 5000)) << "the timeline stayed behind the clicked main window";
-    screenshot(QStringLiteral("scenario12_timeline_main_window_raised_and_clicked"));
+    EXPECT_TRUE(waitUntil([&] { return !timelineInFront(); }, 5000)) << "the main window raised does not cover the timeline";
+    screenshot(QStringLiteral("scenario12_timeline_covered"));
+    X11TestInput::moveTo(int(uncovered.x()), int(uncovered.y()));
+    pause(200);
+    X11TestInput::press();
+    X11TestInput::release();
+    X11TestInput::sync();
+    pause(1000);
+    EXPECT_FALSE(timelineInFront()) << "a click in the main window brought the timeline in front";
+    screenshot(QStringLiteral("scenario12_timeline_main_window_clicked"));
+
+    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+    EXPECT_TRUE(waitUntil(timelineInFront, 5000)) << "chosen again, the timeline stayed behind the main window";
+    screenshot(QStringLiteral("scenario12_timeline_chosen_again"));
 }
 
 // The windows are drawn without depth or stencil buffers unless the environment gives them back,

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include "eventstimelinemoduleview.h"
 
 #include <QJsonDocument>
@@ -313,13 +312,6 @@ QList<AbstractTimelineInstance*> EventsTimelineModuleView::_deselectableInstance
         }
     }
     return instances;
-}
-
-bool EventsTimelineModuleView::hasSelectedInstances() const
-{
-    const QList<AbstractTimelineInstance*> instances = _deselectableInstances();
-    return std::any_of(instances.cbegin(), instances.cend(),
-                       [](const AbstractTimelineInstance* instance) { return instance->selected(); });
 }
 
 void EventsTimelineModuleView::deselectAllInstances()

@@ -123,8 +123,6 @@ public:
 
     Q_INVOKABLE bool singleInstanceSelected(AbstractTimelineInstance* instance, bool qmlFakeParam = false) const;
     Q_INVOKABLE bool forceSelectionUpdate() const { return false; }
-    // Whether a deselection of all instances would deselect any.
-    Q_INVOKABLE bool hasSelectedInstances() const;
     Q_INVOKABLE qint64 itemAtIndex(qint64 index) const;
     qint64 indexOfItem(qint64 orderId) const;
 

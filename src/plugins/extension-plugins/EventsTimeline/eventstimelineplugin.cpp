@@ -9,7 +9,6 @@
 #include "eventstimeline/pattern.h"
 #include "eventstimelinemoduleview.h"
 #include "global/reservedagentandtoolfamilies.h"
-#include "plugins/arbelomodulewindows.h"
 #include "timelinebackgrounditem.h"
 #include "timelineframerate.h"
 #include "timelineinstancespan.h"
@@ -76,15 +75,7 @@ ArbeloModule* EventsTimelinePlugin::createArbeloModule()
     return new EventsTimelineModuleView();
 }
 
-AbstractArbeloModuleViewInstance* EventsTimelinePlugin::_createViewInstance(bool isPrimary)
-{
-    AbstractArbeloModuleViewInstance* instance = ArbeloModulePlugin::_createViewInstance(isPrimary);
-    if (auto* view = qobject_cast<ArbeloModuleQuickViewInstance*>(instance); view && view->window())
-        view->window()->setFlags((view->window()->flags() & ~Qt::WindowType_Mask) | Qt::Tool);
-    return instance;
-}
-
-void EventsTimelinePlugin::registerQmlTypes()
+void EventsTimelinePlugin::_registerQmlTypes()
 {
     const char* uri = "EventsTimelineModule";
     qmlRegisterUncreatableType<EventsTimelineModuleView>(uri, 1, 0, "EventsTimelineModuleView",

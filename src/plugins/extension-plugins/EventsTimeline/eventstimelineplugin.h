@@ -25,12 +25,6 @@ public:
     ArbeloModule* createArbeloModule() override;
     QString uuid() const override;
 
-    static void registerQmlTypes();
-
-protected:
-    // The window is a tool window of the editor's main window: it stays in front of it.
-    AbstractArbeloModuleViewInstance* _createViewInstance(bool isPrimary) override;
-
 private:
-    void _registerQmlTypes() { registerQmlTypes(); }
+    static void _registerQmlTypes();
 };

@@ -259,7 +259,7 @@ void TimelineBackgroundItem::_computeTimeTicks()
     if (!(dx > 0))
         dx = _currentDistanceBetweenTwoTicks;
     if (S < 0) {
-        qWarning() << "viewStartDateTime not valid " << Q_FUNC_INFO;
+        qWarning().nospace() << "viewStartDateTime not valid " << Q_FUNC_INFO;
     } else if (dx > 0 && s > 0) {
         const double w = width();
         while (true) {

@@ -120,7 +120,7 @@ void Snippets::open(QObject* object, const QVariantList& args)
     Library* library = openLibrary();
     Snippet* snippet = library ? library->getSnippet(uuid) : nullptr;
     if (!snippet) {
-        qWarning() << "Snippet" << uuid << "does not exist";
+        qWarning().noquote() << "Snippet" << uuid << "does not exist";
         return;
     }
     setcurrentSnippet(snippet);
@@ -161,7 +161,7 @@ static bool deletable(Snippet* snippet)
 {
     Q_ASSERT(snippet);
     if (snippet && snippet->isPredefined())
-        qWarning() << "Can not delete a predefined snippet -" << snippet->name();
+        qWarning().noquote() << "Can not delete a predefined snippet -" << snippet->name();
     return snippet && !snippet->isPredefined();
 }
 
@@ -191,7 +191,7 @@ void Snippets::renameSnippet(Snippet* snippet, const QString& name)
     if (!snippet)
         return;
     if (snippet->isPredefined()) {
-        qWarning() << "Can not rename a predefined snippet -" << snippet->name();
+        qWarning().noquote() << "Can not rename a predefined snippet -" << snippet->name();
         return;
     }
     SystemDocumentHandler::instance()->updateSnippetName(snippet, name);

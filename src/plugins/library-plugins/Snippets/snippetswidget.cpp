@@ -185,7 +185,8 @@ void SnippetsWidget::_buildHeader()
     if (!container) {
         // The editor stays usable without its header.
         delete view;
-        qCritical() << Q_FUNC_INFO << "warning: failed to create a container for widget" << header->objectName();
+        qCritical().noquote() << "SnippetsWidget::SnippetsWidget(Snippets *, QWidget *)"
+                               << "warning: failed to create a container for widget" << header->objectName();
         return;
     }
     container->setFocusPolicy(Qt::TabFocus);

@@ -30,8 +30,6 @@ class KafkaInstanceController
     : public ReportingAgentController<SystemViewInternalAgentController, KafkaInstanceController>
 {
     Q_OBJECT
-    // The configuration on the editor's machine (else the first one), which the palette edits.
-    Q_PROPERTY(SystemViewInternalAgentConfig* config READ localConfig NOTIFY agentConfigListChanged)
 
 public:
     using ReportingAgentController::ReportingAgentController;

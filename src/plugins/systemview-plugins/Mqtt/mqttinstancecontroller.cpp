@@ -93,6 +93,7 @@ void MqttInstanceController::createTopic()
     handler->addAgentIO(instance(), IOType::OUTPUT, name, IOValueType::STRING, position);
     UndoRedo::instance()->endMacro();
     requestTopicsWrite();
+    flushTopicsWrite();
 }
 
 void MqttInstanceController::deleteTopic(SystemViewIO* output)
@@ -107,6 +108,7 @@ void MqttInstanceController::deleteTopic(SystemViewIO* output)
         handler->removeAgentIO(instance(), input);
     UndoRedo::instance()->endMacro();
     requestTopicsWrite();
+    flushTopicsWrite();
 }
 
 void MqttInstanceController::updateTopicName(SystemViewIO* output, const QString& newTopicName)
@@ -118,6 +120,7 @@ void MqttInstanceController::updateTopicName(SystemViewIO* output, const QString
     if (instance()->agentIsRunning())
         TopicPairs::callService(instance()->name(), MQTT_SERVICE_CREATE_TOPIC.toUtf8().constData(), {valid});
     requestTopicsWrite();
+    flushTopicsWrite();
 }
 
 QJsonObject MqttInstanceController::exportData() const

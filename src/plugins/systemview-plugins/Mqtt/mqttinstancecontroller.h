@@ -43,9 +43,6 @@ public:
     }
     static const QString PASSWORD_VARIABLE;
 
-    // Writes the names of the agent outputs into --topics now when a write is pending.
-    Q_INVOKABLE void writeTopicsIntoCommandLine() { flushTopicsWrite(); }
-
 Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);
 

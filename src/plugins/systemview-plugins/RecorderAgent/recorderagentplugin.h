@@ -16,8 +16,6 @@ class RecorderInstanceController
     : public ReportingAgentController<SystemViewInternalAgentController, RecorderInstanceController>
 {
     Q_OBJECT
-    // The configuration on the editor's machine (else the first one), which the palette edits.
-    Q_PROPERTY(SystemViewInternalAgentConfig* config READ localConfig NOTIFY agentConfigListChanged)
 
 public:
     // Reserves the height of the class's two output rows; every command line it creates on the

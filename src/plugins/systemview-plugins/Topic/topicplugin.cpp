@@ -124,9 +124,8 @@ void TopicConfig::_setIsCassandraActivated(bool value)
 }
 
 TopicInstanceController::TopicInstanceController(SystemDocument* document, SystemViewClassInstance* instance,
-                                                 QString executablePath, QString pollToken)
+                                                 QString executablePath)
     : TopicPairsController(document, instance, std::move(executablePath))
-    , _pollToken(std::move(pollToken))
 {
     if (instance)
         _names = new TopicPairs::NameIndex({instance->agentInputsModel(), instance->agentOutputsModel()}, this);
@@ -325,23 +324,14 @@ TopicNetworkRelay* TopicNetworkRelay::instance()
     static TopicNetworkRelay* relay = [] {
         auto* created = new TopicNetworkRelay;
         omb_observe_agent_events(&TopicNetworkRelay::agentEventsCallback, created);
+        omb_service_init("allTopics", &TopicNetworkRelay::allTopicsCallback, created);
+        omb_service_arg_add("allTopics", "success", OMB_BOOL_T);
+        omb_service_arg_add("allTopics", "returnCode", OMB_STRING_T);
+        omb_service_arg_add("allTopics", "isConnected", OMB_BOOL_T);
+        omb_service_arg_add("allTopics", "alltopicsList", OMB_DATA_T);
         return created;
     }();
     return relay;
-}
-
-void TopicNetworkRelay::declareAllTopics()
-{
-    omb_service_init("allTopics", &TopicNetworkRelay::allTopicsCallback, this);
-    omb_service_arg_add("allTopics", "success", OMB_BOOL_T);
-    omb_service_arg_add("allTopics", "returnCode", OMB_STRING_T);
-    omb_service_arg_add("allTopics", "isConnected", OMB_BOOL_T);
-    omb_service_arg_add("allTopics", "alltopicsList", OMB_DATA_T);
-}
-
-void TopicNetworkRelay::removeAllTopics()
-{
-    omb_service_remove("allTopics");
 }
 
 void TopicNetworkRelay::agentEventsCallback(omb_agent_event_t event, const char* uuid, const char* name,
@@ -404,14 +394,9 @@ TopicPlugin::TopicPlugin(QObject* parent)
     connect(relay, &TopicNetworkRelay::agentExited, this, &TopicPlugin::_onAgentExited);
     connect(relay, &TopicNetworkRelay::agentKnowsUs, this, &TopicPlugin::_onAgentKnowsUs);
     connect(relay, &TopicNetworkRelay::allTopicsReceived, this, &TopicPlugin::_onAllTopicsReceived);
-    relay->declareAllTopics();
+    _getAllTopicsTimer.setObjectName(QStringLiteral("getAllTopicsTimer"));
     _getAllTopicsTimer.setInterval(POLL_INTERVAL_MS);
     connect(&_getAllTopicsTimer, &QTimer::timeout, this, &TopicPlugin::poll);
-}
-
-TopicPlugin::~TopicPlugin()
-{
-    TopicNetworkRelay::instance()->removeAllTopics();
 }
 
 void TopicPlugin::_onConnectedChanged()
@@ -464,9 +449,11 @@ SystemViewClassInstanceController* TopicPlugin::_createController(SystemDocument
                                                                   SystemViewClassInstance* instance)
 {
     Q_ASSERT(doc && instance);
-    // A serial, not an address: a token of a gone controller never reaches a new one.
+    // A serial, not an address: a token of a gone controller never reaches a new one. The
+    // controller is named by it.
     const QString token = QStringLiteral("topics-%1").arg(++_lastToken);
-    auto* controller = new TopicInstanceController(doc, instance, agentExecutablePath(), token);
+    auto* controller = new TopicInstanceController(doc, instance, agentExecutablePath());
+    controller->setObjectName(token);
     _topicControllers.insert(token, controller);
     connect(controller, &QObject::destroyed, this, [this, token] { _topicControllers.remove(token); });
     return controller;

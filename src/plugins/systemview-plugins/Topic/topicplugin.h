@@ -49,22 +49,18 @@ private:
 // While the agent runs, topic edits change the instance directly (no undo) and are sent to the
 // running store: "topicCreate" when a name is committed, "topicAlter" for a new type, and
 // "topicRemove" or, when the store is connected to its database, "admin_topicDelete". The line
-// from which a store runs then shows the topics that store serves (its own edits or another
-// editor's, as its definition tells them, not those of another store of the instance), and the
-// lines take the instance's topics once it stops.
+// from which a store runs then stays and shows the topics that store serves (its own edits or
+// another editor's, as its definition tells them, not those of another store of the instance);
+// the other lines take the instance's topics at once, and that line once the store stops.
 class TopicInstanceController : public TopicPairsController<SystemViewInternalAgentController, TopicInstanceController>
 {
     Q_OBJECT
     Q_PROPERTY(bool isConnectedToCassandra READ isConnectedToCassandra NOTIFY isConnectedToCassandraChanged)
-    Q_PROPERTY(QString pollToken READ pollToken CONSTANT)
-    // The configuration on the editor's machine (else the first one), which the palette edits.
-    Q_PROPERTY(SystemViewInternalAgentConfig* config READ localConfig NOTIFY agentConfigListChanged)
 
 public:
     static const QString DEFAULT_TOPIC_NAME;
 
-    TopicInstanceController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath,
-                            QString pollToken = QString());
+    TopicInstanceController(SystemDocument* document, SystemViewClassInstance* instance, QString executablePath);
     bool definesMinimumHeight() const override { return false; }
     void attachToArbelo() override { _initFromArbelo<TopicConfig>(); }
     // The topics, kept in the document only while its command lines lack some of them (those of a
@@ -86,11 +82,6 @@ public:
     bool isConnectedToCassandra() const { return _isConnectedToCassandra; }
     // The last answer of the poll.
     void allTopicsReceived(bool isConnectedToCassandra);
-    // The token of this controller's "getAllTopics" calls: a serial number, never reused.
-    QString pollToken() const { return _pollToken; }
-
-    // Writes the topics into every command line of the instance now when a write is pending.
-    Q_INVOKABLE void writeTopicsIntoCommandLines() { flushTopicsWrite(); }
 
 Q_SIGNALS:
     void agentStartFailed(const QString& program, const QString& reason);
@@ -110,7 +101,6 @@ private:
     void _callStore(const char* service, const QStringList& arguments) const;
     void _markChangedOutsideUndo() const;
 
-    QString _pollToken;
     bool _isConnectedToCassandra = false;
     // The names of the agent inputs and outputs.
     mutable TopicPairs::NameIndex* _names = nullptr;
@@ -118,16 +108,15 @@ private:
 
 // Hears the agent network for the topic plug-in: the agent events and the answers of the
 // "allTopics" service arrive on the library's thread and leave as queued signals. It lives as long
-// as the process, since the library keeps its address for good; the service is declared while a
-// plug-in uses it.
+// as the process, since the library keeps its address for good; the observer and the service are
+// installed once, when it is made (by the first plug-in, before the editor's agent starts), and
+// never removed.
 class TopicNetworkRelay : public QObject
 {
     Q_OBJECT
 
 public:
     static TopicNetworkRelay* instance();
-    void declareAllTopics();
-    void removeAllTopics();
 
     static void agentEventsCallback(omb_agent_event_t event, const char* uuid, const char* name, const void* data,
                                     void* relay);
@@ -147,17 +136,12 @@ class TopicPlugin : public ShippedAgentClassPlugin
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "com.ruvidevi.arbelo.SystemViewClassPlugin/1.0" FILE "topicplug.json")
-    // Whether running stores are polled for their database connection.
-    Q_PROPERTY(bool polling READ isPolling)
 
 public:
     static const QString TOPIC_NAME;
     static constexpr int POLL_INTERVAL_MS = 1000;
     explicit TopicPlugin(QObject* parent = nullptr);
-    ~TopicPlugin() override;
 
-    bool isPolling() const { return _getAllTopicsTimer.isActive(); }
-    QSet<QString> agentsKnowingUs() const { return _agentsKnowingUs; }
 
 public Q_SLOTS:
     void _onConnectedChanged();
@@ -174,6 +158,7 @@ protected:
 private:
     QSet<QString> _agentsKnowingUs;
     QHash<QString, QPointer<TopicInstanceController>> _topicControllers;
-    QTimer _getAllTopicsTimer;
+    // (Named "getAllTopicsTimer", a child of the plug-in.)
+    QTimer _getAllTopicsTimer{this};
     quint64 _lastToken = 0;
 };

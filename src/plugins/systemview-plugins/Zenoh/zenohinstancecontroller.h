@@ -31,8 +31,6 @@ class ZenohInstanceController
     : public ReportingAgentController<SystemViewInternalAgentController, ZenohInstanceController>
 {
     Q_OBJECT
-    // The configuration on the editor's machine (else the first one), which the palette edits.
-    Q_PROPERTY(SystemViewInternalAgentConfig* config READ localConfig NOTIFY agentConfigListChanged)
 
 public:
     using ReportingAgentController::ReportingAgentController;

@@ -309,14 +309,14 @@ void writeTopics(SystemViewClassInstance* instance, const QList<SystemViewIntern
         auto* topicsConfig = qobject_cast<TopicsConfig*>(config);
         if (!topicsConfig)
             continue;
-        if (!running) {
-            topicsConfig->showRunningTopics(std::nullopt);
-            topicsConfig->doUpdateTopics(all);
+        // The line of an agent that runs is the one it was started with, by which the agent is
+        // known to run from it: it stays, and shows the topics that agent serves.
+        if (const RunningAgentInfo* agent = running ? instance->runningAgentFrom(config->agentInfo()) : nullptr) {
+            topicsConfig->showRunningTopics(words(inInstanceOrder(topics, served(*agent))));
             continue;
         }
-        // (The line of an agent that runs is the one it was started with: it stays.)
-        const RunningAgentInfo* agent = instance->runningAgentFrom(config->agentInfo());
-        topicsConfig->showRunningTopics(agent ? words(inInstanceOrder(topics, served(*agent))) : all);
+        topicsConfig->showRunningTopics(std::nullopt);
+        topicsConfig->doUpdateTopics(all);
     }
 }
 

@@ -101,10 +101,10 @@ QList<Topic> definedTopics(const RunningAgentInfo& agent);
 // The outputs of a legacy agent definition (its JSON), in order: their names cleaned, those left
 // without a name dropped.
 QList<Topic> legacyDefinitionTopics(const QJsonObject& definition);
-// Gives the topics to the configurations (each a TopicsConfig). While the instance's agent is
-// stopped, each line takes the instance's topics. While it runs the lines stay as they are and
-// show other topics only: a line from which an agent runs shows the topics that agent serves
-// (`served`, in the order of the instance's outputs), any other line the instance's.
+// Gives the topics to the configurations (each a TopicsConfig): each line takes the instance's
+// topics, except a line from which an agent runs, which stays as the agent was started with it
+// (the agent is known to run from it by it) and shows the topics that agent serves (`served`, in
+// the order of the instance's outputs).
 void writeTopics(SystemViewClassInstance* instance, const QList<SystemViewInternalAgentConfig*>& configs,
                  const TopicWords& words, const ServedTopics& served = definedTopics);
 // Gives the topic a committed name: `name` cleaned, kept when it is the topic's own, else the first
@@ -116,9 +116,9 @@ QString commitName(SystemViewClassInstance* instance, NameIndex* names, SystemVi
 } // namespace TopicPairs
 
 // A launch configuration whose --topics (-t) lists the instance's topics (topic store, MQTT
-// bridge). A running agent is known by the line it was started with: while it runs the line stays,
-// and the line shown (displayedCommandLine, its secrets masked) holds the topics it runs with; once
-// it stops, the line takes them.
+// bridge). A running agent is known by the line it was started with: while it runs that line
+// stays, and the line shown (displayedCommandLine, its secrets masked) holds the topics it runs
+// with; once it stops, the line takes them.
 class TopicsConfig : public SystemViewInternalAgentConfig
 {
     Q_OBJECT
@@ -299,10 +299,8 @@ protected:
     // Makes a topic of an output of a legacy agent definition: its name, cleaned and not empty, and
     // the output's value type.
     virtual void addLegacyTopic(const QString& name, IOValueType::Value type) = 0;
-    // A line from which no agent runs (while other agents of the instance run, their lines stay as
-    // they were started and the others only show the instance's topics; a document may hold topics
-    // that its lines lack) takes the instance's topics first, so that the agent starts with the
-    // topics its line showed.
+    // A line from which no agent runs takes the instance's topics first (a document may hold
+    // topics that its lines lack), so that the agent starts with the topics its line showed.
     void writePendingOptions(SystemViewInternalAgentConfig* starting) override
     {
         _topicsWrite.flush();

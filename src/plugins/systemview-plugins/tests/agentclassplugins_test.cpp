@@ -21,6 +21,7 @@
 #include <QMetaEnum>
 #include <QProcess>
 #include <QLibrary>
+#include <QClipboard>
 #include <QPluginLoader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -74,6 +75,7 @@
 #include "global/reservedagentandtoolfamilies.h"
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
+#include "ruvidevi.h"
 
 namespace {
 
@@ -820,10 +822,24 @@ TEST(AgentClassPlugins, FmuFolderDrop)
     EXPECT_EQ(placed.config->property("pathToFMU").toString(), feeder);
     EXPECT_EQ(placed.agentIOs(), "");
 
-    // Unreadable descriptions change nothing; a name of another agent is refused; a missing
-    // model name is "NoName".
+    // Unreadable descriptions change nothing (nor does one beyond 64 MiB, well formed as it may be,
+    // which would take the editor's memory); a name of another agent is refused; a missing model
+    // name is "NoName".
     placed.controller->openUrls({QUrl::fromLocalFile(broken)});
     EXPECT_EQ(placed.instance->name(), "Feeder");
+    const QString huge = unit("huge", R"(<fmiModelDescription modelName="Huge")");
+    {
+        QFile file(huge + "/modelDescription.xml");
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        const QByteArray blanks(1024 * 1024, ' ');
+        for (int i = 0; i <= 64; ++i)
+            ASSERT_EQ(file.write(blanks), blanks.size());
+        file.write("/>");
+    }
+    placed.controller->openUrls({QUrl::fromLocalFile(huge)});
+    EXPECT_EQ(placed.instance->name(), "Feeder");
+    EXPECT_EQ(placed.config->property("pathToFMU").toString(), feeder);
+    QFile::remove(huge + "/modelDescription.xml");
     QSignalSpy refused(placed.config, SIGNAL(agentAlreadyExists(QString)));
     placed.controller->openUrls({QUrl::fromLocalFile(clash)});
     ASSERT_EQ(refused.count(), 1);
@@ -1027,6 +1043,49 @@ TEST(AgentClassPlugins, TopicEditsFollowIntoTheCommandLineAndUndo)
     EXPECT_EQ(topicsOption(config), "--topics topic INTEGER speed INTEGER topic_2 INTEGER");
 }
 
+// While a store runs from one line of the instance, that line stays the one it was started with
+// (the editor knows the store runs from it by it: rewritten, RUN would show beside it again and a
+// second store could be started), while every other line takes a topic edit at once; once the
+// store stops, its line takes the topics too.
+TEST(AgentClassPlugins, WhileAStoreRunsItsLineStaysAndTheOthersTakeTheTopicsAtOnce)
+{
+    Placed placed(plugin(TOPICPLUG_FILE), "store");
+    placed.setArguments(QStringLiteral("%1 --topics \"speed INTEGER\"").arg(BASE));
+    EncounteredAgentsOnHost* host = placed.instance->getExistingEncounteredAgentsOnHostAttachedToArbelo();
+    ASSERT_TRUE(host);
+    const QString started = placed.config->commandLine();
+    EncounteredAgentInfo* other = placed.instance->createEncounteredAgentInfo(host, started + QStringLiteral(" -v"));
+    ASSERT_TRUE(other);
+    SystemViewInternalAgentConfig* otherConfig = placed.controller->getConfigFromEncounteredAgentInfo(other);
+    ASSERT_TRUE(otherConfig);
+    Host machine(QStringLiteral("127.0.0.1"), QStringLiteral("editor-host"));
+    Peer peer(&machine, "peer-uuid", "127.0.0.1:5000", started, "v1", "4.0", nullptr);
+    RunningAgentInfo* running = placed.instance->createRunningAgentInfo(&peer, &machine, "agent-1", "store", QJsonObject{}, true);
+    ASSERT_EQ(placed.instance->runningAgentFrom(placed.config->agentInfo()), running);
+    ASSERT_EQ(placed.instance->runningAgentFrom(other), nullptr);
+    ASSERT_TRUE(placed.instance->agentIsRunning());
+    // (Read as they stand, nothing posted delivered.)
+    const auto topicsOf = [](SystemViewInternalAgentConfig* config) {
+        const QStringList words = QProcess::splitCommand(config->commandLine());
+        return words.value(words.indexOf(QStringLiteral("--topics")) + 1);
+    };
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(placed.controller, "createTopic"));
+    SystemViewIO* added = placed.instance->getAgentIO(IOType::OUTPUT, QStringLiteral("topic"));
+    ASSERT_TRUE(added);
+    QMetaObject::invokeMethod(placed.controller, "updateTopicName", Q_ARG(SystemViewIO*, added), Q_ARG(QString, "heading"));
+    EXPECT_EQ(topicsOf(otherConfig), QStringLiteral("speed INTEGER heading INTEGER")) << "the other line at once";
+    EXPECT_EQ(placed.config->commandLine(), started) << "the running store's line";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(placed.config->commandLine(), started);
+    EXPECT_EQ(placed.instance->runningAgentFrom(placed.config->agentInfo()), running) << "still known as running from its line";
+
+    placed.instance->deleteRunningAgentInfo(running);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(topicsOf(placed.config), QStringLiteral("speed INTEGER heading INTEGER"));
+    EXPECT_EQ(topicsOf(otherConfig), QStringLiteral("speed INTEGER heading INTEGER"));
+}
+
 // A new topic takes the first free "topic_N": names that only look like one of them ("topic_01",
 // "topic_1x") leave their number free, whatever the order of the existing topics.
 TEST(AgentClassPlugins, NewTopicsTakeTheFirstFreeNumber)
@@ -1077,8 +1136,9 @@ TEST(AgentClassPlugins, TopicPollAnswersFindTheirController)
     Placed placed(topics, "store");
     SystemViewClassInstance* other = placed.add(topics, "other");
     QObject* controller = placed.controller;
-    const QString token = controller->property("pollToken").toString();
-    const QString otherToken = qobject_cast<QObject*>(other->controller())->property("pollToken").toString();
+    // (Each controller is named by its token.)
+    const QString token = controller->objectName();
+    const QString otherToken = qobject_cast<QObject*>(other->controller())->objectName();
     EXPECT_FALSE(token.isEmpty());
     EXPECT_NE(token, otherToken);
     const auto connected = [](QObject* object) { return object->property("isConnectedToCassandra").toBool(); };
@@ -1090,7 +1150,9 @@ TEST(AgentClassPlugins, TopicPollAnswersFindTheirController)
     EXPECT_FALSE(connected(other->controller()));
 
     // Only an agent named like an instance starts the poll; its exit or a disconnection stops it.
-    const auto polling = [&] { return topics->property("polling").toBool(); };
+    auto* timer = topics->findChild<QTimer*>(QStringLiteral("getAllTopicsTimer"));
+    ASSERT_TRUE(timer);
+    const auto polling = [&] { return timer->isActive(); };
     QMetaObject::invokeMethod(topics, "_onAgentKnowsUs", Q_ARG(QString, "stranger"), Q_ARG(QString, "u1"));
     EXPECT_FALSE(polling());
     QMetaObject::invokeMethod(topics, "_onAgentKnowsUs", Q_ARG(QString, "store"), Q_ARG(QString, "u2"));
@@ -1147,16 +1209,23 @@ TEST(AgentClassPlugins, MqttTopics)
     QObject* controller = placed.controller;
     UndoRedo* stack = UndoRedo::instance();
     const auto output = [&](const char* name) { return placed.instance->getAgentIO(IOType::OUTPUT, name); };
-    for (int i = 0; i < 3; ++i)
+    // Each edit writes the line at once (before control returns to the event loop).
+    QSignalSpy lineWrites(placed.config->agentInfo(), &EncounteredAgentInfo::commandLineChanged);
+    const auto line = [&] { return ArbeloUtils::removeCommandLineExe(placed.config->commandLine()); };
+    for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(QMetaObject::invokeMethod(controller, "createTopic"));
+        EXPECT_EQ(lineWrites.count(), i + 1);
+    }
     EXPECT_EQ(stack->count(), 3);
-    EXPECT_EQ(placed.arguments(), "-b tcp://127.0.0.1:1883 --topics \"/topic /topic_1 /topic_2\"");
+    EXPECT_EQ(line(), "-b tcp://127.0.0.1:1883 --topics \"/topic /topic_1 /topic_2\"");
     EXPECT_EQ(placed.agentIOs(), "in /topic:STRING, in /topic_1:STRING, in /topic_2:STRING, "
                                  "out /topic:STRING, out /topic_1:STRING, out /topic_2:STRING");
     QMetaObject::invokeMethod(controller, "deleteTopic", Q_ARG(SystemViewIO*, output("/topic_2")));
+    EXPECT_EQ(line(), "-b tcp://127.0.0.1:1883 --topics \"/topic /topic_1\"");
     // A used name gets the first free suffix, its own name counting as taken.
     QMetaObject::invokeMethod(controller, "updateTopicName", Q_ARG(SystemViewIO*, output("/topic_1")),
                               Q_ARG(QString, "/topic"));
+    EXPECT_EQ(line(), "-b tcp://127.0.0.1:1883 --topics \"/topic /topic_2\"");
     EXPECT_EQ(placed.arguments(), "-b tcp://127.0.0.1:1883 --topics \"/topic /topic_2\"");
     stack->undo();
     EXPECT_EQ(placed.arguments(), "-b tcp://127.0.0.1:1883 --topics \"/topic /topic_1\"");
@@ -1368,6 +1437,26 @@ TEST(AgentClassPlugins, DocumentSavedAndOpenedAgain)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT((std::fflush(stderr), std::_Exit(documentSavedAndOpenedAgain())), ::testing::ExitedWithCode(0), "");
+}
+
+// The editor's service "allTopics" is declared once, with its four arguments, and stays for the
+// whole run: a topic plug-in that goes takes it with it no more, and a new one declares nothing again.
+TEST(AgentClassPlugins, TheAllTopicsServiceStaysForTheWholeRun)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [] {
+        QObject* topics = plugin(TOPICPLUG_FILE);
+        if (!topics || !omb_service_exists("allTopics") || omb_service_args_count("allTopics") != 4)
+            return 1;
+        delete topics;
+        if (!omb_service_exists("allTopics"))
+            return 2;
+        // (The plug-in file makes a new object.)
+        if (!plugin(TOPICPLUG_FILE) || omb_service_args_count("allTopics") != 4)
+            return 3;
+        return 0;
+    };
+    EXPECT_EXIT((std::fflush(stderr), std::_Exit(run())), ::testing::ExitedWithCode(0), "");
 }
 
 // Whether a TCP connection to 127.0.0.1:port succeeds.
@@ -1696,24 +1785,28 @@ TEST_F(AgentsOnTheNetwork, ARunningBridgesLineKeepsTheTopicsItWasStartedWith)
     start(placed, OMBMQTT_PATH, QString());
     ASSERT_TRUE(placed.instance->agentIsRunning());
     const auto shown = [&] { return placed.config->property("displayedCommandLine").toString(); };
+    // The value of --topics in the line shown (the topics were written before the broker).
+    const auto shownTopics = [&] {
+        const QStringList words = QProcess::splitCommand(shown());
+        return words.value(words.indexOf(QStringLiteral("--topics")) + 1);
+    };
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return _definitions.contains("bridge"); }, 10000));
     EXPECT_FALSE(outputsSeen("bridge").contains("news")) << "the broker answered";
-    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown().endsWith("--topics news"); }, 5000))
-        << shown().toStdString();
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shownTopics() == "news"; }, 5000)) << shown().toStdString();
 
     QMetaObject::invokeMethod(controller, "createTopic");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    EXPECT_TRUE(shown().endsWith("--topics news")) << shown().toStdString();
+    EXPECT_EQ(shownTopics(), "news") << shown().toStdString();
     rename("/topic", "alerts");
     EXPECT_TRUE(waitSeen("bridge", [](const QString& seen) { return seen.contains("alerts"); }))
         << outputsSeen("bridge").toStdString();
-    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shown().contains("--topics \"news alerts\""); }, 5000))
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return shownTopics() == "news alerts"; }, 5000))
         << shown().toStdString();
     stop(placed);
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
         [&] { return placed.config->commandLine().contains("--topics \"news alerts\""); }, 5000))
         << placed.config->commandLine().toStdString();
-    EXPECT_TRUE(shown().contains("--topics \"news alerts\"")) << shown().toStdString();
+    EXPECT_EQ(shownTopics(), "news alerts") << shown().toStdString();
 }
 
 // The MQTT bridge started by the editor with a user name holding a quote, a blank, a tab or every
@@ -2113,6 +2206,19 @@ struct PaletteWindow
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
+    // A click of the X server's own mouse on the item's centre (X11TestInput opened).
+    void press(QQuickItem* item)
+    {
+        ASSERT_TRUE(item);
+        const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        X11TestInput::moveTo(at.x(), at.y());
+        QTest::qWait(50);
+        X11TestInput::press();
+        QTest::qWait(30);
+        X11TestInput::release();
+        X11TestInput::sync();
+        QTest::qWait(150);
+    }
     void keys(const QString& text)
     {
         for (const QChar c : text)
@@ -2338,21 +2444,18 @@ TEST_F(AgentClassPalettes, TopicStoreTopicsEditedFromThePalette)
 
     click(child("createButton"));
     step("in speed:INTEGER, in topic:INTEGER, out speed:INTEGER, out topic:INTEGER", "--topics speed INTEGER topic INTEGER");
-    const struct
-    {
-        QString typed;
-        QString problem;
-    } refused[] = {{QStringLiteral("speed"), QStringLiteral("This name is already used")},
-                   {QStringLiteral(" "), QStringLiteral("Name is mandatory")}};
-    for (const auto& r : refused) {
-        type(inRow(1, "nameField"), r.typed, false);
-        EXPECT_EQ(inRow(1, "nameField")->property("problem").toString(), r.problem);
-        if (&r == refused) {
-            EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-refused"))));
-        }
-        QTest::keyClick(window.get(), Qt::Key_Return);
-        EXPECT_EQ(topicsOption(placed.config), states.back().topics) << "refused: " << qPrintable(r.typed);
-    }
+    // A taken name is told while typed, and confirmed it takes the first free suffix; a name of
+    // blanks is refused (it would break the list of --topics).
+    type(inRow(1, "nameField"), QStringLiteral("speed"), false);
+    EXPECT_EQ(inRow(1, "nameField")->property("problem").toString(), QStringLiteral("This name is already used"));
+    EXPECT_TRUE(drawn(grab(QStringLiteral("topic-palette-refused"))));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    step("in speed:INTEGER, in speed_1:INTEGER, out speed:INTEGER, out speed_1:INTEGER",
+         "--topics speed INTEGER speed_1 INTEGER");
+    type(inRow(1, "nameField"), QStringLiteral(" "), false);
+    EXPECT_EQ(inRow(1, "nameField")->property("problem").toString(), QStringLiteral("Name is mandatory"));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(topicsOption(placed.config), states.back().topics) << "a name of blanks taken";
     type(inRow(1, "nameField"), QStringLiteral("load"));
     step("in speed:INTEGER, in load:INTEGER, out speed:INTEGER, out load:INTEGER", "--topics speed INTEGER load INTEGER");
 
@@ -2469,8 +2572,8 @@ TEST_F(AgentClassPalettes, TopicsAreEditableWithOneRunningAgentAtMost)
 
 // A topic's name field shows the topic's name in every state a person meets: focused to be named
 // just after "Add a topic", clicked again, and after a run of the store, in which the field is
-// read-only (it used to show empty with "Name is mandatory" once it took the focus), the name
-// white on the palette in every state (read-only, it used to be drawn grey).
+// disabled (it used to show empty with "Name is mandatory" once it took the focus), the name
+// white on the palette while it can be edited.
 TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
 {
     Placed placed(plugin(TOPICPLUG_FILE), "store");
@@ -2513,9 +2616,13 @@ TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
         s.reach();
         QTest::qWait(30);
         EXPECT_EQ(field->hasActiveFocus(), s.focused);
-        EXPECT_EQ(field->property("readOnly").toBool(), !s.editable);
-        // Read only or not, the name reads white on the palette (a disabled field showed it grey).
-        EXPECT_GT(lightest(grab(QStringLiteral("topic-palette-name")), field), 220);
+        // A topic of the running store is disabled (not merely read only).
+        EXPECT_EQ(field->isEnabled(), s.editable);
+        EXPECT_FALSE(field->property("readOnly").toBool());
+        if (s.editable) {
+            // The name reads white on the palette.
+            EXPECT_GT(lightest(grab(QStringLiteral("topic-palette-name")), field), 220);
+        }
         EXPECT_EQ(field->property("text").toString(), QStringLiteral("topic"));
         EXPECT_EQ(field->property("problem").toString(), QString());
         QObject* message = qvariant_cast<QObject*>(field->property("errorMessage"));
@@ -2731,6 +2838,149 @@ TEST_F(AgentClassPalettes, TopicStoreCommandLinesPerHost)
     EXPECT_EQ(after->agents().size(), 1);
 }
 
+// A palette is as high as the largest of its pages: the information page as it is, each of the
+// member's pages 30 px more, except the MQTT bridge's, whose three pages count as they are.
+TEST_F(AgentClassPalettes, PaletteHeightIsItsTallestPage)
+{
+    const struct
+    {
+        const char* file;
+        int margin;
+    } cases[] = {{TOPICPLUG_FILE, 30}, {MQTTPLUG_FILE, 0}, {KAFKAPLUG_FILE, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Placed placed(plugin(c.file), "sized");
+        show(plugin(c.file), placed.instance);
+        auto* body = window->rootObject()->property("body").value<QQuickItem*>();
+        ASSERT_TRUE(body);
+        QTest::qWait(50);
+        qreal tallest = 0;
+        const QList<QQuickItem*> pages = body->childItems();
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            tallest = std::max(tallest, pages.at(i)->implicitHeight() + (i > 0 ? c.margin : 0));
+        EXPECT_GE(pages.size(), 2);
+        EXPECT_EQ(window->rootObject()->property("contentHeight").toReal(), tallest);
+        window.reset();
+    }
+}
+
+// Escape cancels what is being typed, in the MQTT bridge's options (the broker, the login, the TLS
+// files) and in a topic's name (topic store and MQTT bridge): the command line, the document and
+// the field keep what they had, and the Escape is the field's (the view closes the palette on an
+// Escape left to it, and the field would leave with what was typed). Typing then Return still
+// commits. The X server's own mouse and keyboard, in the palette's frame.
+TEST_F(AgentClassPalettes, EscapeCancelsWhatIsTyped)
+{
+    if (!X11TestInput::open())
+        GTEST_SKIP() << "needs the X server's test extension";
+    const auto typeOver = [&](QQuickItem* field, const QString& text, const QString& key) {
+        press(field);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return field->hasActiveFocus(); }, 2000));
+        X11TestInput::key(QStringLiteral("a"), {QStringLiteral("Control_L")});
+        X11TestInput::type(text);
+        X11TestInput::key(key);
+        X11TestInput::sync();
+        QTest::qWait(150);
+    };
+    const auto escapesLeft = [&] { return window->rootObject()->property("escapesLeft").toInt(); };
+
+    {
+        Placed placed(plugin(MQTTPLUG_FILE), "bridge");
+        placed.call("updateBrokerEndpoint", QStringLiteral("tcp://127.0.0.1:1883"));
+        placed.call("updateUseLogin", true);
+        placed.call("updateUsername", QStringLiteral("me"));
+        placed.call("updatePassword", QStringLiteral("secret"));
+        placed.call("updateisBrokerSecurityActivated", true);
+        placed.call("updateKeyStoreFilePath", QStringLiteral("/certs/client.pem"));
+        placed.call("updatePrivateKeyFilePath", QStringLiteral("/certs/key.pem"));
+        placed.call("updateTrustStorePath", QStringLiteral("/certs/ca.pem"));
+        showFramed(plugin(MQTTPLUG_FILE), placed.instance);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        press(child(QStringLiteral("tab_1")));
+        const struct
+        {
+            const char* field;
+            const char* shown; // what the field shows before and after ("" for the password)
+        } fields[] = {{"brokerInput", "tcp://127.0.0.1:1883"}, {"usernameInput", "me"},
+                      {"passwordInput", nullptr},                {"keyStoreInput", "/certs/client.pem"},
+                      {"privateKeyInput", "/certs/key.pem"},     {"trustStoreInput", "/certs/ca.pem"}};
+        for (const auto& f : fields) {
+            SCOPED_TRACE(f.field);
+            QQuickItem* field = child(QString::fromLatin1(f.field));
+            ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (field = child(QString::fromLatin1(f.field))) && field->isVisible(); }, 2000));
+            const QString line = placed.config->commandLine();
+            const QString before = field->property("text").toString();
+            if (f.shown) {
+                EXPECT_EQ(before, QString::fromLatin1(f.shown));
+            }
+            typeOver(field, QStringLiteral("typed"), QStringLiteral("Escape"));
+            EXPECT_EQ(placed.config->commandLine(), line) << "Escape applied the typed value";
+            EXPECT_FALSE(field->hasActiveFocus());
+            EXPECT_EQ(field->property("text").toString(), before);
+            EXPECT_EQ(escapesLeft(), 0) << "the Escape reached the view";
+        }
+        EXPECT_TRUE(drawn(grab(QStringLiteral("mqtt-palette-escape"))));
+        // Typed and confirmed, a value is written.
+        typeOver(child(QStringLiteral("brokerInput")), QStringLiteral("tcp://127.0.0.1:1884"), QStringLiteral("Return"));
+        EXPECT_TRUE(placed.config->commandLine().contains(QStringLiteral("tcp://127.0.0.1:1884")));
+        window.reset();
+    }
+
+    const struct
+    {
+        const char* file;
+        const char* topic;
+    } stores[] = {{TOPICPLUG_FILE, "topic"}, {MQTTPLUG_FILE, "/topic"}};
+    for (const auto& c : stores) {
+        SCOPED_TRACE(c.file);
+        Placed placed(plugin(c.file), "store");
+        ASSERT_TRUE(QMetaObject::invokeMethod(placed.controller, "createTopic"));
+        SystemViewIO* output = placed.instance->getAgentIO(IOType::OUTPUT, QString::fromLatin1(c.topic));
+        ASSERT_TRUE(output);
+        const qsizetype steps = UndoRedo::instance()->count();
+        showFramed(plugin(c.file), placed.instance);
+        window->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        press(child(QStringLiteral("tab_2")));
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return inRow(0, "nameField") && inRow(0, "nameField")->isVisible(); }, 2000));
+        QQuickItem* field = inRow(0, "nameField");
+        typeOver(field, QStringLiteral("renamed"), QStringLiteral("Escape"));
+        EXPECT_EQ(output->name(), QString::fromLatin1(c.topic)) << "Escape renamed the topic";
+        EXPECT_EQ(UndoRedo::instance()->count(), steps);
+        EXPECT_EQ(field->property("text").toString(), QString::fromLatin1(c.topic));
+        EXPECT_EQ(escapesLeft(), 0) << "the Escape reached the view";
+        EXPECT_TRUE(drawn(grab(QFileInfo(QString::fromLatin1(c.file)).baseName() + QStringLiteral("-topic-escape"))));
+        typeOver(field, QStringLiteral("renamed"), QStringLiteral("Return"));
+        EXPECT_EQ(output->name(), QStringLiteral("renamed"));
+        // A name in use is refused with its reason while typed, and confirmed it takes the first
+        // free suffix.
+        ASSERT_TRUE(QMetaObject::invokeMethod(placed.controller, "createTopic"));
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return inRow(1, "nameField") && inRow(1, "nameField")->isVisible(); }, 2000));
+        QQuickItem* second = inRow(1, "nameField");
+        typeOver(second, QStringLiteral("renamed"), QStringLiteral("End"));
+        EXPECT_FALSE(second->property("acceptInput").toBool());
+        EXPECT_EQ(qvariant_cast<QObject*>(second->property("errorMessage"))->property("text").toString(),
+                  QStringLiteral("This name is already used"));
+        X11TestInput::key(QStringLiteral("Return"));
+        X11TestInput::sync();
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return placed.instance->getAgentIO(IOType::OUTPUT, QStringLiteral("renamed_1")) != nullptr; }, 2000))
+            << placed.agentIOs().toStdString();
+        // An IO name holds no tab or line break: a text holding one is not taken.
+        press(second);
+        ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return second->hasActiveFocus(); }, 2000));
+        QGuiApplication::clipboard()->setText(QStringLiteral("sp\teed"));
+        X11TestInput::key(QStringLiteral("a"), {QStringLiteral("Control_L")});
+        X11TestInput::key(QStringLiteral("v"), {QStringLiteral("Control_L")});
+        X11TestInput::sync();
+        QTest::qWait(100);
+        EXPECT_FALSE(second->property("text").toString().contains(QLatin1Char('\t')));
+        X11TestInput::key(QStringLiteral("Escape"));
+        X11TestInput::sync();
+        window.reset();
+    }
+}
+
 // The MQTT bridge's palette: broker, login and the three TLS files typed or chosen in the file
 // dialog reach the stored command line; the shown line masks the password and the key files.
 TEST_F(AgentClassPalettes, MqttConfigurationFromThePalette)
@@ -2878,7 +3128,7 @@ TEST_F(AgentClassPalettes, KafkaBrokerBlockHeldByThePalette)
         EXPECT_EQ(block->x(), 6);
         EXPECT_EQ(block->width(), page->width() - 12);
         EXPECT_EQ(QRectF(label->position(), label->size()), QRectF(0, 0, block->width(), 16));
-        EXPECT_EQ(QRectF(field->position(), field->size()), QRectF(0, 20, block->width(), 24));
+        EXPECT_EQ(field->mapRectToItem(block, QRectF(QPointF(), field->size())), QRectF(0, 20, block->width(), 24));
         EXPECT_GE(sceneRect(child("verboseBox")).top(), sceneRect(block).bottom()) << "the options follow the block";
 
         // The title, whole inside the palette's window and above its tabs, is drawn (white on the dark palette).
@@ -2942,6 +3192,47 @@ TEST_F(AgentClassPalettes, SecurityWarningAndCertificateInputs)
         window.reset();
     }
     network->setisRuvideviSecurityActivated(false);
+}
+
+// The warning's tooltip, "Arbelo security is not configured", opens 300 ms after the pointer comes
+// to rest on the image, at the image's left (6 px from it) and centred on it. The Kafka gateway's
+// palette in its frame (the members share the options), the X server's own mouse.
+TEST_F(AgentClassPalettes, SecurityWarningTooltipAtTheImagesLeft)
+{
+    if (!X11TestInput::open())
+        GTEST_SKIP() << "needs the X server's test extension";
+    NetworkConfiguration::instance()->setisRuvideviSecurityActivated(false);
+    Placed placed(plugin(KAFKAPLUG_FILE), "gateway");
+    showFramed(plugin(KAFKAPLUG_FILE), placed.instance);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto moveOnto = [&](QQuickItem* item) {
+        const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        X11TestInput::moveTo(at.x(), at.y());
+        X11TestInput::sync();
+    };
+    QQuickItem* box = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return (box = child("securityBox")) && box->isVisible(); }, 2000));
+    moveOnto(box);
+    X11TestInput::press();
+    X11TestInput::release();
+    X11TestInput::sync();
+    QQuickItem* warning = child("securityWarning");
+    ASSERT_TRUE(warning);
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return warning->opacity() == 1.0; }, 2000));
+    moveOnto(warning);
+    QObject* tooltip = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        tooltip = window->engine()->property("__private__ZkSharedTooltip").value<QObject*>();
+        return tooltip && tooltip->property("isOpened").toBool();
+    }, 3000));
+    EXPECT_EQ(tooltip->property("text").toString(), QStringLiteral("Arbelo security is not configured"));
+    const QRectF image = sceneRect(warning);
+    const QRectF tip(tooltip->property("x").toReal(), tooltip->property("y").toReal(), tooltip->property("width").toReal(),
+                     tooltip->property("height").toReal());
+    EXPECT_NEAR(tip.right(), image.left() - 6, 1.0) << "at the image's left, 6 px from it";
+    EXPECT_NEAR(tip.center().y(), image.center().y(), 1.0) << "centred on the image";
+    EXPECT_TRUE(drawn(grab(QStringLiteral("kafka-security-warning-tooltip"))));
 }
 
 // RUN on a gateway whose program is absent starts nothing and the palette says which program is
@@ -3422,13 +3713,20 @@ TEST_F(AgentClassPalettes, FmuFolderFromThePalette)
             glyph = item;
     EXPECT_EQ(glyph ? glyph->property("text").toString() : QString(), QString(QChar(0xE80F))) << "the folder glyph";
 
+    // The unit of another agent of the view, chosen for a second wrapper: refused, the wrapper
+    // keeping its name and folder; the palette says nothing (the item in the view does).
     SystemViewClassInstance* second = placed.add(plugin(FMIPLUG_FILE), "second");
+    auto* secondController = qobject_cast<SystemViewInternalAgentController*>(second->controller());
+    ASSERT_TRUE(secondController && !secondController->configs().isEmpty());
+    QSignalSpy refused(secondController->configs().value(0), SIGNAL(agentAlreadyExists(QString)));
     window.reset();
     show(plugin(FMIPLUG_FILE), second);
-    EXPECT_TRUE(choose(unit, [&] { return child("refusal")->isVisible(); }));
+    EXPECT_TRUE(choose(unit, [&] { return refused.count() > 0; }));
     EXPECT_EQ(second->name(), QStringLiteral("second"));
-    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("refusal")->isVisible(); }, 2000));
-    EXPECT_TRUE(child("refusal")->property("text").toString().contains(placed.instance->name()));
+    EXPECT_EQ(refused.value(0).value(0).toString(), placed.instance->name());
+    EXPECT_TRUE(secondController->configs().value(0)->property("pathToFMU").toString().isEmpty());
+    QTest::qWait(100);
+    EXPECT_FALSE(child("refusal")) << "no refusal text in the palette";
     EXPECT_TRUE(drawn(grab(QStringLiteral("fmu-palette-refused"))));
 
     // A folder whose name holds "#" and "?" is taken whole.
@@ -3521,8 +3819,8 @@ TEST_F(AgentClassPalettesOnTheNetwork, RunAndStopFromThePalette)
 
 // A topic added in the palette of a running agent and confirmed as it was given ("Add a topic",
 // then Return, nothing typed: "topic" for the store, "/topic" for the MQTT bridge) reaches the
-// agent, which then offers it on the network; its row becomes the running agent's topic, shown
-// read-only. The X server's own mouse and keyboard.
+// agent, which then offers it on the network; its row becomes the running agent's topic, its
+// name field disabled. The X server's own mouse and keyboard.
 TEST_F(AgentClassPalettesOnTheNetwork, ATopicConfirmedUnderItsGivenNameReachesTheRunningAgent)
 {
     if (!X11TestInput::open())
@@ -3539,17 +3837,6 @@ TEST_F(AgentClassPalettesOnTheNetwork, ATopicConfirmedUnderItsGivenNameReachesTh
         {TOPICPLUG_FILE, OMBTOPIC_PATH, "store", QStringLiteral("--database %1"), QStringLiteral("topic"), false},
         // (No broker needs to answer: the bridge waits for it.)
         {MQTTPLUG_FILE, OMBMQTT_PATH, "bridge", QString(), QStringLiteral("/topic"), true},
-    };
-    const auto press = [&](QQuickItem* item) {
-        ASSERT_TRUE(item);
-        const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-        X11TestInput::moveTo(at.x(), at.y());
-        QTest::qWait(50);
-        X11TestInput::press();
-        QTest::qWait(30);
-        X11TestInput::release();
-        X11TestInput::sync();
-        QTest::qWait(150);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -3578,7 +3865,7 @@ TEST_F(AgentClassPalettesOnTheNetwork, ATopicConfirmedUnderItsGivenNameReachesTh
         };
         EXPECT_TRUE(waitSeen(c.name, offered)) << "the running agent offers " << outputsSeen(c.name).toStdString();
         EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return added->isInRunningInstance(); }, 5000));
-        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return inRow(0, "nameField")->property("readOnly").toBool(); }, 2000));
+        EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !inRow(0, "nameField")->isEnabled(); }, 2000));
         EXPECT_EQ(inRow(0, "nameField")->property("text").toString(), c.topic);
         EXPECT_TRUE(drawn(grab(QStringLiteral("%1-palette-topic-confirmed").arg(c.name))));
         window.reset();

@@ -994,40 +994,58 @@ TEST_F(TimelineWindow, OpensInsideTheScreenAndZoomsAboutThePointerOneStepPerWhee
         EXPECT_EQ(contentX(), 0);
     }
     settle(window);
-    bool zeroShown = false;
-    findItemWhere(findItemIn(root, "tickLabels"), [&](QQuickItem* item) {
-        if (item->objectName() == QLatin1String("tickLabel") && item->isVisible()
-            && item->property("text").toString() == QLatin1String("00:00"))
-            zeroShown = true;
-        return false;
-    });
-    EXPECT_TRUE(zeroShown) << "the label of t = 0";
     UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("timeline-zoomed-out"));
 }
 
-TEST_F(TimelineWindow, TheTimeLabelsAreDrawnWhole)
+// One label per tick of the scale, centred on the tick (a text on major ticks only), at every
+// width of the window and once zoomed in and scrolled: a label near an end of the strip is cut by
+// the strip's edge rather than moved inside it, and no label is added for t = 0.
+TEST_F(TimelineWindow, EachTickHasOneLabelCentredOnIt)
 {
     QQuickItem* strip = findItemIn(root, "tickLabels");
-    ASSERT_TRUE(strip);
+    QQuickItem* scale = findItemIn(root, "timelineBackground");
+    QQuickItem* area = findItemIn(root, "timelineArea");
+    QQuickItem* flick = findItemIn(root, "linesFlickable");
+    ASSERT_TRUE(strip && scale && area && flick);
+    auto* ticks = qobject_cast<QAbstractItemModel*>(scale->property("tickmarks").value<QObject*>());
+    ASSERT_TRUE(ticks);
+    const auto check = [&](const QString& name) {
+        settle(window);
+        int labels = 0;
+        int texts = 0;
+        findItemWhere(strip, [&](QQuickItem* item) {
+            if (item->objectName() != QLatin1String("tickLabel"))
+                return false;
+            ++labels;
+            const QString text = item->property("text").toString();
+            texts += !text.isEmpty();
+            QQuickItem* tick = item->parentItem();
+            EXPECT_EQ(tick->objectName(), QStringLiteral("tick")) << text.toStdString();
+            EXPECT_NEAR(item->mapToScene(QPointF(item->width() / 2, 0)).x(), tick->mapToScene(QPointF(0, 0)).x(), 0.5)
+                << text.toStdString() << " off its tick";
+            return false;
+        });
+        EXPECT_EQ(labels, ticks->rowCount()) << "one label per tick";
+        EXPECT_GE(texts, 2) << "the labels are not shown";
+        UiTest::saveScreenshot(window->grabWindow(), name);
+    };
     for (const int width : {1024, 1000, 977, 950, 903, 860}) {
         SCOPED_TRACE(width);
         window->resize(width, window->height());
         ASSERT_TRUE(waitUntil([&] { return int(root->width()) == width; }));
-        settle(window);
-        const QRectF inside = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
-        int shown = 0;
-        findItemWhere(strip, [&](QQuickItem* item) {
-            if (item->objectName() != QLatin1String("tickLabel") || !item->isVisible() || item->property("text").toString().isEmpty())
-                return false;
-            ++shown;
-            const QRectF label = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-            EXPECT_TRUE(inside.adjusted(-0.5, -0.5, 0.5, 0.5).contains(label))
-                << item->property("text").toString().toStdString() << " cut at " << label.left() << ".." << label.right();
-            return false;
-        });
-        EXPECT_GE(shown, 2) << "the labels are not shown";
+        check(QStringLiteral("timeline-labels-%1").arg(width));
     }
-    UiTest::saveScreenshot(window->grabWindow(), QStringLiteral("timeline-labels-whole"));
+    // Zoomed in with real wheel turns over the lines, then scrolled to the middle.
+    ASSERT_TRUE(X11TestInput::open());
+    const QPoint at = area->mapToGlobal(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+    X11TestInput::moveTo(at.x(), at.y());
+    for (int i = 0; i < 30; ++i)
+        X11TestInput::press(4), X11TestInput::release(4);
+    X11TestInput::sync();
+    const auto contentWidth = [&] { return flick->property("contentWidth").toDouble(); };
+    ASSERT_TRUE(waitUntil([&] { return contentWidth() > area->width() * 3; }));
+    flick->setProperty("contentX", (contentWidth() - flick->width()) / 2 + 37);
+    check(QStringLiteral("timeline-labels-zoomed"));
 }
 
 // The document opened again while the window is open (File > Recent files after Save As): the

@@ -296,7 +296,7 @@ bool BasePackageOrClassContainer::_initBase(QQuickItem* item)
 void BasePackageOrClassContainer::_initItem(QQuickItem* item)
 {
     if (!_initBase(item))
-        qmlWarning(this) << "the root QML item of " << _source.toString() << " is not a BasePackageOrClassRootItem";
+        qmlWarning(this).noquote() << "the root QML item of " << _source.toString() << " is not a BasePackageOrClassRootItem";
 }
 
 void BasePackageOrClassContainer::_createItem()
@@ -404,8 +404,8 @@ void BasePackageOrClassContainer::_onItemImplicitHeightChanged()
 void PackageOrClassViewContainer::_initItem(QQuickItem* item)
 {
     if (!qobject_cast<BasePackageOrClassViewRootItem*>(item)) {
-        qmlWarning(this) << "the root QML item of " << source().toString()
-                         << " is not a BasePackageOrClassViewRootItem";
+        qmlWarning(this).noquote() << "the root QML item of " << source().toString()
+                                   << " is not a BasePackageOrClassViewRootItem";
         return;
     }
     _initBase(item);
@@ -477,7 +477,7 @@ void ClassBlockContainer::_initItem(QQuickItem* item)
 {
     auto* root = qobject_cast<ClassBlockRootItem*>(item);
     if (!root) {
-        qmlWarning(this) << "the root QML item of " << source().toString() << " is not a ClassBlockRootItem";
+        qmlWarning(this).noquote() << "the root QML item of " << source().toString() << " is not a ClassBlockRootItem";
         return;
     }
     connect(root, &ClassBlockRootItem::expand, this, &ClassBlockContainer::_expand);
@@ -539,7 +539,7 @@ void ClassBlockEntryContainer::_initItem(QQuickItem* item)
 {
     auto* root = qobject_cast<ClassBlockEntryRootItem*>(item);
     if (!root) {
-        qmlWarning(this) << "the root QML item of " << source().toString() << " is not a ClassBlockEntryRootItem";
+        qmlWarning(this).noquote() << "the root QML item of " << source().toString() << " is not a ClassBlockEntryRootItem";
         return;
     }
     connect(root, &ClassBlockEntryRootItem::autoScrollTo, this, &ClassBlockEntryContainer::autoScrollTo);

@@ -757,13 +757,15 @@ TEST(ClassContainers, ItemsFromUrlsWithTheirContext)
         const char* name;
         QUrl url;
         bool hasItem;
-        const char* warning;
+        QString warning;
     };
+    // (The warnings name the file unquoted, one blank between the words.)
     const Case cases[] = {
-        {"a plain item shows without context", plain, true, "is not a ClassBlockRootItem"},
-        {"a root that is no item leaves it empty", notItem, false, nullptr},
-        {"a syntax error leaves it empty", broken, false, "errors in QML file"},
-        {"an empty URL leaves it empty", QUrl(), false, nullptr},
+        {"a plain item shows without context", plain, true,
+         "the root QML item of " + plain.toString() + " is not a ClassBlockRootItem"},
+        {"a root that is no item leaves it empty", notItem, false, {}},
+        {"a syntax error leaves it empty", broken, false, "warning: errors in QML file " + broken.toString()},
+        {"an empty URL leaves it empty", QUrl(), false, {}},
     };
     for (const Case& c : cases) {
         static QStringList warnings;
@@ -773,14 +775,29 @@ TEST(ClassContainers, ItemsFromUrlsWithTheirContext)
         container->setsource(c.url);
         qInstallMessageHandler(previous);
         EXPECT_EQ(container->item() != nullptr, c.hasItem) << c.name;
-        if (c.warning) {
-            EXPECT_TRUE(warnings.join('\n').contains(QString::fromUtf8(c.warning)))
-                << c.name << ": " << warnings.join('\n').toStdString();
+        if (!c.warning.isEmpty()) {
+            EXPECT_TRUE(warnings.join('\n').contains(c.warning)) << c.name << ": " << warnings.join('\n').toStdString();
         }
         if (!c.hasItem) {
             EXPECT_EQ(container->implicitHeight(), 0) << c.name;
         }
     }
     container->focusBlockOnAdd(); // without item: nothing
+
+    // A page container given a plain item says so in the same words.
+    QQmlComponent page(&engine);
+    page.setData("import QtQuick\nimport ClassesContainersTest 1.0\nPackageOrClassViewContainer { }\n",
+                 QUrl::fromLocalFile(dir.filePath("page.qml")));
+    std::unique_ptr<QObject> pageObject(page.create());
+    auto* pageContainer = qobject_cast<PackageOrClassViewContainer*>(pageObject.get());
+    ASSERT_TRUE(pageContainer) << page.errorString().toStdString();
+    static QStringList pageWarnings;
+    QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { pageWarnings.append(message); });
+    pageContainer->setsource(plain);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(pageWarnings.join('\n').contains("the root QML item of " + plain.toString()
+                                                 + " is not a BasePackageOrClassViewRootItem"))
+        << pageWarnings.join('\n').toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -16,6 +16,7 @@
 #include <QQuickView>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -681,6 +682,8 @@ Item {
     QObject* pageMovePopup = classPage->findChild<QObject*>("moveToPackagePopup");
     ASSERT_TRUE(pageMovePopup);
     ASSERT_TRUE(waitUntil([&] { return pageMovePopup->property("opened").toBool(); }));
+    // (Typed once the menu has faded out, as it is seen to.)
+    ASSERT_TRUE(waitUntil([&] { return !pageMenu->property("visible").toBool(); }));
     EXPECT_EQ(pageMovePopup->property("comboBoxSearch").toString(), QString());
     EXPECT_TRUE(pageMovePopup->property("nameTaken").toBool()) << "the class is in the root package already";
     QTest::keyClick(&window, 'b');
@@ -2507,6 +2510,60 @@ TEST_F(OmbClassPage, OpeningPagesChangesNothing)
     UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-descriptions-size"));
 }
 
+// The header's actions stay on the name's line, 48 px from the page's right edge, as long as the
+// page is as wide as the name field's start, those 48 px and the actions; only on a narrower page
+// (where they would lie over the name field's start) do they go to a line below the name, from
+// the name field's start. The name field never reaches under them.
+TEST_F(OmbClassPage, HeaderActionsGoBelowTheNameOnlyWhereTheyWouldCoverIt)
+{
+    open();
+    if (HasFatalFailure())
+        return;
+    QQuickItem* name = shown(QStringLiteral("ombClassViewItem"), QStringLiteral("pageNameField"));
+    QQuickItem* actions = shown(QStringLiteral("ombClassViewItem"), QStringLiteral("headerActions"));
+    ASSERT_TRUE(name && actions);
+    // The header: the column holding the name's line.
+    QQuickItem* header = actions->parentItem()->parentItem();
+    ASSERT_TRUE(header);
+    const auto sceneRect = [](QQuickItem* item) { return item->mapRectToScene(item->boundingRect()); };
+    const qreal needed = name->x() + 48 + actions->width();
+    // (From the first whole width the actions fit in.)
+    const struct
+    {
+        int overNeeded;
+        bool below;
+    } cases[] = {{120, false}, {30, false}, {0, false}, {-1, true}, {-60, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overNeeded);
+        const qreal wanted = std::ceil(needed) + c.overNeeded;
+        // The page follows the window; the header is the page less its fixed parts.
+        for (int attempt = 0; attempt < 4 && std::abs(header->width() - wanted) > 0.25; ++attempt) {
+            const int width = int(std::lround(root->width() + wanted - header->width()));
+            root->setWidth(width);
+            window.resize(width, window.height());
+            waitUntil([&] { return std::abs(header->width() - wanted) <= 0.25; }, 1000);
+        }
+        ASSERT_NEAR(header->width(), wanted, 0.25);
+        ASSERT_EQ(header->width() < needed, c.below);
+        QTest::qWait(100);
+        const QRectF nameRect = sceneRect(name);
+        const QRectF actionsRect = sceneRect(actions);
+        const QRectF headerRect = sceneRect(header);
+        if (c.below) {
+            EXPECT_GE(actionsRect.top(), nameRect.bottom() + 4 - 0.5) << "the actions on a line of their own";
+            EXPECT_NEAR(actionsRect.left(), nameRect.left(), 0.5);
+        } else {
+            EXPECT_LT(actionsRect.top(), nameRect.bottom()) << "the actions on the name's line";
+            EXPECT_NEAR(actionsRect.right(), headerRect.right() - 48, 0.5);
+            // (Both on the name's line.)
+            EXPECT_LE(name->x() + name->width(), actions->x()) << "the name field under the actions";
+            EXPECT_GE(actions->x(), name->x()) << "the actions over the name field's start";
+        }
+        UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-header-actions-%1").arg(c.below ? "below" : "beside")
+                                                        + QString::number(int(c.overNeeded)));
+    }
+}
+
 // The page's name field takes what a package or class name may hold: no ":" (the package
 // separator), no tab; a name typed with them keeps the rest.
 TEST_F(OmbClassPage, HeaderNameFieldTakesOnlyNameCharacters)
@@ -2523,12 +2580,23 @@ TEST_F(OmbClassPage, HeaderNameFieldTakesOnlyNameCharacters)
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return motor->name() == QStringLiteral("driver"); }));
     EXPECT_EQ(stack->count(), 1);
-    // Emptied, the name is refused with its reason, and the class keeps its name.
+    // Emptied, the name is refused with its reason, and the class keeps its name. (Return left
+    // the field.)
+    name = shown(QStringLiteral("ombClassViewItem"), QStringLiteral("pageNameField"));
+    ASSERT_TRUE(name);
+    // (A click on it as a person makes it: not within a double click's time of the last one.)
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+    QTest::mouseClick(&window, Qt::LeftButton, {}, centre(name));
+    ASSERT_TRUE(waitUntil([&] { return name->hasActiveFocus(); }));
     QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_Backspace);
-    QQuickItem* error = shown(QStringLiteral("ombClassViewItem"), QStringLiteral("nameError"));
+    // (The kit's field tells it in its error tooltip.)
+    auto* error = name->property("errorMessage").value<QObject*>();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->property("text").toString(), QStringLiteral("Name is mandatory"));
+    EXPECT_TRUE(waitUntil([&] { return error->property("opened").toBool(); }));
+    EXPECT_FALSE(name->property("acceptInput").toBool());
+    UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("classes-ombclass-name-mandatory"));
     QTest::keyClick(&window, Qt::Key_Return);
     QTest::keyClick(&window, Qt::Key_Tab);
     EXPECT_EQ(motor->name(), QStringLiteral("driver"));

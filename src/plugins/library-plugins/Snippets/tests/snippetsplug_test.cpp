@@ -246,7 +246,7 @@ TEST_F(SnippetsView, OpeningFromAToolInstance)
     LogCapture log;
     controller.open(tool, {});
     EXPECT_EQ(controller.currentSnippet(), nullptr);
-    EXPECT_EQ(log.lines(), QStringList({"Snippet \"0123\" does not exist"}));
+    EXPECT_EQ(log.lines(), QStringList({"Snippet 0123 does not exist"}));
 }
 
 TEST_F(SnippetsView, EditsRefusalsAndWindowTitles)
@@ -271,8 +271,8 @@ TEST_F(SnippetsView, EditsRefusalsAndWindowTitles)
         secondary.renameSnippet(builtIn, QStringLiteral("x"));
         secondary.setcurrentSnippet(builtIn);
         secondary.doSaveCurrentSnippet(QStringLiteral("code"));
-        EXPECT_EQ(log.lines(), QStringList({"Can not delete a predefined snippet - \"" + builtIn->name() + "\"",
-                                            "Can not rename a predefined snippet - \"" + builtIn->name() + "\"",
+        EXPECT_EQ(log.lines(), QStringList({"Can not delete a predefined snippet - " + builtIn->name(),
+                                            "Can not rename a predefined snippet - " + builtIn->name(),
                                             "Can not save current snippet - no current snippet or current snippet is predefined"}));
     }
 
@@ -431,6 +431,48 @@ Item {
     for (double y : positions) seen << QString::number(y);
     EXPECT_GE(between, 2) << "the list jumped to the snippet: " << seen.join(" ").toStdString() << " top " << top;
     UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("snippets-panel-current-in-view"));
+}
+
+// The predefined snippets' list is as high as its content and 32 px, at most half the panel: in a
+// tall panel it shows every snippet, in a short one it takes half the panel (below its 46-px
+// title) and scrolls.
+TEST_F(SnippetsView, ThePredefinedListIsItsContentAnd32PixelsAtMostHalfThePanel)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "the window tests run under their own X server (ctest)";
+    for (const int panel : {900, 300}) {
+        SCOPED_TRACE(panel);
+        LibraryEditor editor;
+        QQuickView window;
+        UiTest::QmlFiles files;
+        auto fonts = SnippetsTest::showPanelWindow(window, editor, files, QStringLiteral(R"(
+import QtQuick
+Item {
+    id: root
+    width: 300
+    height: %1
+    property var editor: null
+    Loader {
+        anchors.fill: parent
+        Component.onCompleted: setSource("qrc:/qml/Snippets/LeftSideItem.qml", { libraryEditor: root.editor })
+    }
+}
+)").arg(panel).toUtf8());
+        QQuickItem* list = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            list = SnippetsTest::findNamed(window.rootObject(), QStringLiteral("predefinedSnippetsList"));
+            return list && list->property("count").toInt() == library->predefinedSnippetsList().size()
+                   && list->property("contentHeight").toDouble() > 0;
+        }));
+        QTest::qWait(100);
+        const double content = list->property("contentHeight").toDouble();
+        EXPECT_EQ(list->height(), std::round(std::min(content + 32, std::round(panel / 2.0))));
+        EXPECT_EQ(list->parentItem()->height(), 46 + list->height()) << "the section: its title and the list";
+        if (panel == 300) {
+            EXPECT_LT(list->height(), content + 32) << "a short panel caps the list";
+        }
+        UiTest::saveScreenshot(window.grabWindow(), QStringLiteral("snippets-panel-predefined-%1").arg(panel));
+    }
 }
 
 // --- The editor window ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The command lines of an FMU wrapper on one host, each with the folder of its unpacked unit
 // (chosen in the platform's folder dialog on the editor's machine, typed for another host; shown
-// whole, elided in its middle; read-only while the wrapper runs) and why a unit was refused.
+// whole, elided in its middle; read-only while the wrapper runs). Why a unit was refused is told
+// by the instance's item in the view.
 import QtQuick
 import Arbelo.UI 1.0
 import RuvideviArbelo.UI 1.0
@@ -13,21 +14,12 @@ AgentConfigItem {
             id: unitOptions
             property var config: null
             property var controller: null
-            property string refusal: ""
             readonly property bool readOnly: !root.instance || root.instance.agentIsRunning
             spacing: 4
 
             function apply(path) {
-                refusal = ""
                 if (controller && config && path.length > 0)
                     controller.updateConfigFMUPath(config, path)
-            }
-            Connections {
-                target: unitOptions.config
-                ignoreUnknownSignals: true
-                function onAgentAlreadyExists(agentName) {
-                    unitOptions.refusal = qsTr("An agent with the name %1 already exists.\nImport cancelled").arg(agentName)
-                }
             }
             DarkCertificateInput {
                 objectName: "fmuInput"
@@ -42,14 +34,6 @@ AgentConfigItem {
                                      ? unitOptions.config.pathToFMU
                                      : (unitOptions.controller ? unitOptions.controller.documentsFolder : "")
                 onUrlChosen: (url) => unitOptions.apply(url)
-            }
-            Text {
-                objectName: "refusal"
-                visible: unitOptions.refusal.length > 0
-                width: unitOptions.width
-                wrapMode: Text.Wrap
-                color: "#ff6b5b"
-                text: unitOptions.refusal
             }
         }
     }

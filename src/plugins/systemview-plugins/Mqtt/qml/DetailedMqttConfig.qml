@@ -1,6 +1,7 @@
 // The options of the command line of an MQTT bridge: the broker, verbose output, the login, the
 // three TLS files of the broker connection (typed or chosen in the platform's file dialog) and the
-// agent network's security.
+// agent network's security. A typed value is written when its field is left, unless Escape
+// cancelled the edit.
 import QtQuick
 import QtQuick.Controls
 import Arbelo.UI 1.0
@@ -15,62 +16,31 @@ Column {
     width: parent ? parent.width : 300
     spacing: 8
 
-    // A labelled field written into the configuration when its editing ends.
-    component Field: Column {
-        id: field
-        property alias label: caption.text
-        property alias input: input
-        property string value: ""
-        signal committed(string text)
-        width: root.width
-        spacing: 2
-        Text { id: caption; color: "white"; font.family: "Asap"; font.pixelSize: 13 }
-        S.TextfieldSmallDark {
-            id: input
-            objectName: field.objectName + "Input"
-            width: field.width; height: 24
-            selectByMouse: true
-            Binding on text { when: !input.activeFocus; value: field.value; restoreMode: Binding.RestoreNone }
-            onEditingFinished: if (text !== field.value) field.committed(text)
-        }
-    }
     // A TLS file: its path typed, or chosen with the folder button.
-    component FileField: Column {
+    component FileField: OptionField {
         id: fileField
-        property alias label: fileCaption.text
-        property string value: ""
-        signal committed(string text)
         width: root.width
-        spacing: 2
-        Text { id: fileCaption; color: "white"; font.family: "Asap"; font.pixelSize: 13 }
-        Item {
-            width: fileField.width; height: 24
-            S.TextfieldSmallDark {
-                id: pathInput
-                objectName: fileField.objectName + "Input"
-                width: parent.width - 28; height: 24
-                selectByMouse: true
-                placeholderText: qsTr("Path of the file")
-                Binding on text { when: !pathInput.activeFocus; value: fileField.value; restoreMode: Binding.RestoreNone }
-                onEditingFinished: if (text !== fileField.value) fileField.committed(text)
-            }
+        input.placeholderText: qsTr("Path of the file")
+        trailingWidth: 28
+        lineData: [
             S.ButtonIconDark {
                 objectName: fileField.objectName + "Chooser"
-                x: parent.width - 24; width: 24; height: 24
+                x: fileField.width - 24; width: 24; height: 24
                 text: OmbarbeloFont.iconFolder
                 onClicked: dialog.open()
-            }
+            },
             FileDialogSystem {
                 id: dialog
-                title: fileCaption.text
+                title: fileField.label
                 defaultDirectory: root.controller ? root.controller.defaultSecurityDirectoryPath : ""
                 onUrlChosen: function (path) { fileField.committed(path) }
             }
-        }
+        ]
     }
 
-    Field {
+    OptionField {
         objectName: "broker"
+        width: root.width
         label: qsTr("Broker endpoint")
         value: root.config ? root.config.brokerEndpoint : ""
         onCommitted: function (text) { if (root.config) root.config.updateBrokerEndpoint(text) }
@@ -87,15 +57,17 @@ Column {
         checked: root.config ? root.config.useLogin : false
         onToggled: if (root.config) root.config.updateUseLogin(checked)
     }
-    Field {
+    OptionField {
         objectName: "username"
+        width: root.width
         visible: root.config ? root.config.useLogin : false
         label: qsTr("Username")
         value: root.config ? root.config.username : ""
         onCommitted: function (text) { if (root.config) root.config.updateUsername(text) }
     }
-    Field {
+    OptionField {
         objectName: "password"
+        width: root.width
         visible: root.config ? root.config.useLogin : false
         label: qsTr("Password")
         input.echoMode: TextInput.Password

@@ -6,6 +6,8 @@ import QtQuick
 AgentClassPalette {
     id: root
     withTopics: true
+    // The largest of the three pages, as they are.
+    pagesMargin: 0
     MqttInstancesPage { instance: root.instance }
     TopicsListView { instance: root.instance }
 }

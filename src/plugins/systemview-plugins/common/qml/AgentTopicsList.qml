@@ -1,9 +1,10 @@
 // The topics of an agent that relays topics (topic store, MQTT bridge): one row per topic (with
 // withTypes its value type, its name, a delete button under the mouse), and a button that adds one
-// ready to be named. With more than one running copy of the agent, a notice instead: topics are
-// edited for one agent at most (a recorder replaying it is no copy).
+// ready to be named. With more than one running agent of the instance (a recorder replaying it
+// counts), a notice instead: topics are edited for one agent at most.
 import QtQuick
 import QtQuick.Controls
+import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0 as S
 
 Item {
@@ -20,6 +21,8 @@ Item {
 
     // Why a name typed for that topic cannot be kept, or "" when it can.
     function nameProblem(output, name) {
+        // (A name of blanks counts as none: written into --topics, whose words are split at
+        // blanks, it would break the list.)
         if (name.trim().length === 0)
             return qsTr("Name is mandatory")
         if (root.controller && output && name !== output.name && root.controller.isTopicNameAlreadyUsed(name))
@@ -72,26 +75,28 @@ Item {
                 objectName: "nameField"
                 x: root.withTypes ? typeBox.width + 4 : 0
                 width: row.width - x - 28; height: 24
-                // A topic that cannot be renamed now is read only, its name as legible as ever; a
-                // name being typed when that happens is given up.
-                readOnly: !row.editable
-                onReadOnlyChanged: {
-                    if (!readOnly)
-                        return
-                    text = row.output ? row.output.name : ""
-                    focus = false
-                }
+                // A topic that cannot be renamed now is disabled; a name being typed when that
+                // happens is given up (the field shows the topic's name again).
+                enabled: row.editable
+                // (Else the focus would come back to it once it is enabled again.)
+                onEnabledChanged: if (!enabled) focus = false
                 selectByMouse: true
+                validator: ArbeloValidators.ioName
                 readonly property string problem: root.nameProblem(row.output, text)
                 acceptInput: problem.length === 0
                 errorMessage.text: problem
                 // While focused the field keeps what it shows: restoring would put back the
                 // empty text it had before the name was first bound.
                 Binding on text { when: !nameField.activeFocus; value: row.output ? row.output.name : ""; restoreMode: Binding.RestoreNone }
-                // Confirming a name, changed or not, commits it: a topic added while the agent
-                // runs reaches it that way, also under the name it was given.
+                // A name confirmed, changed or not, is committed (a taken one gets the first free
+                // suffix): a topic added while the agent runs reaches it that way, also under the
+                // name it was given. Escape cancels the edit (and is taken: the view would close
+                // the palette, the field leaving with the typed name).
+                property bool cancelled: false
+                Keys.onEscapePressed: { cancelled = true; focus = false }
+                onActiveFocusChanged: if (activeFocus) cancelled = false
                 onEditingFinished: {
-                    if (problem.length === 0 && !readOnly && root.controller && row.output)
+                    if (!cancelled && enabled && text.trim().length > 0 && root.controller && row.output)
                         root.controller.updateTopicName(row.output, text)
                 }
             }

@@ -9,6 +9,7 @@ import Arbelo.UI.Sketch 1.0 as S
 import Arbelo.UI 1.0
 import RuvideviArbelo.UI 1.0
 import RuvideviArbelo 1.0
+import ZkQuick 1.0
 
 Column {
     id: root
@@ -70,9 +71,13 @@ Column {
             opacity: root.editorLacksSecurity ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 150 } }
             HoverHandler { id: warningHover; enabled: root.editorLacksSecurity }
-            ToolTip.visible: warningHover.hovered
-            ToolTip.delay: 300
-            ToolTip.text: qsTr("Arbelo security is not configured")
+            // The toolkit's shared tooltip, at the image's left (6 px from it), centred on it.
+            ZkSharedTooltip.visible: warningHover.hovered
+            ZkSharedTooltip.delay: 300
+            ZkSharedTooltip.text: qsTr("Arbelo security is not configured")
+            ZkSharedTooltip.horizontalAlignment: Qt.AlignLeft
+            ZkSharedTooltip.horizontalAlignmentOffset: -6
+            ZkSharedTooltip.verticalAlignment: Qt.AlignVCenter
         }
     }
     Column {

@@ -174,38 +174,30 @@ ArbeloModuleItem {
             width: 11; height: 5; color: "white"
         }
 
-        // Tick labels over the 27-pixel strip at the bottom of the header, centred on their ticks; a
-        // tick near an end of the strip has its label moved inside, and one outside the strip has
-        // none. The scale's ticks begin one sub-step after the start of the view: while the view
-        // starts at t = 0, "00:00" is written from the strip's left edge.
+        // Tick labels over the 27-pixel strip at the bottom of the header: one per tick of the
+        // scale, centred on it (the text only on major ticks), with its mark at the bottom.
         Item {
             id: tickLabels
             objectName: "tickLabels"
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
             height: 27
             clip: true
-            Text {
-                objectName: "tickLabel"
-                x: 2
-                visible: linesFlick.contentX < 0.5
-                text: background.displayTimeMarkLabel(0)
-                color: "#c8c8c8"; font.pixelSize: 11
-            }
             Repeater {
                 model: background.tickmarks
                 delegate: Item {
                     id: tick
+                    objectName: "tick"
                     x: model.QtObject.position
                     height: 27
                     Text {
                         objectName: "tickLabel"
                         anchors.top: parent.top
-                        x: Math.max(-tick.x, Math.min(tickLabels.width - tick.x - width, -width / 2))
-                        visible: tick.x >= 0 && tick.x <= tickLabels.width
+                        x: -width / 2
                         text: model.QtObject.isMajorMark ? background.displayTimeMarkLabel(model.QtObject.dateTime) : ""
                         color: "#c8c8c8"; font.pixelSize: 11
                     }
                     Rectangle {
+                        objectName: "tickMark"
                         anchors.bottom: parent.bottom
                         width: 1
                         height: model.QtObject.isMajorMark ? 8 : 4
@@ -270,8 +262,8 @@ ArbeloModuleItem {
             contentHeight: linesColumn.height
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.HorizontalAndVerticalFlick
-            // Drags belong to the instances; the lines scroll sideways with the scroll bar, a
-            // horizontal wheel or swipe, or shift and the wheel.
+            // Drags belong to the instances and the wheel zooms: the lines scroll sideways with
+            // the scroll bar only.
             interactive: false
 
             ScrollBar.horizontal: I.Scrollbar {

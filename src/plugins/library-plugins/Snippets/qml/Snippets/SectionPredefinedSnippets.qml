@@ -8,15 +8,19 @@ Item {
 
     property var controller: null
     property var library: null
+    // The list's largest height (the panel gives half of its own).
     property real maximumHeight: 400
 
-    height: Math.round(Math.min(list.contentHeight + 32 + 46, maximumHeight))
+    height: 46 + list.height
 
     Text { x: 16; height: 46; verticalAlignment: Text.AlignVCenter; text: "PREDEFINED SNIPPETS"; color: "#c8c8c8"; font.bold: true }
     ListView {
         id: list
         objectName: "predefinedSnippetsList"
-        anchors { fill: parent; topMargin: 46 }
+        y: 46
+        width: parent.width
+        // Its content and 32 px more, at most maximumHeight.
+        height: Math.round(Math.min(contentHeight + 32, section.maximumHeight))
         clip: true
         keyNavigationWraps: true
         model: SortFilterSnippets { sourceModel: section.library ? section.library.predefinedSnippets : null }

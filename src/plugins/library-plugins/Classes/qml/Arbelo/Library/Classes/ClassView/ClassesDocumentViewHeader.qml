@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Controls
 import Arbelo.Library.Classes 1.0
 import Arbelo.UI 1.0
 import Arbelo.UI.Sketch 1.0
 import Arbelo.UI.Sketch.impl 1.0 as I
 import RuvideviArbelo 1.0
+import RuvideviArbelo.UI 1.0
 
 // Header of a page: name, version and the actions on the package or class.
 Column {
@@ -23,14 +23,14 @@ Column {
     HoverHandler { id: hover }
 
     // The name and the actions on one 32-px line, the actions 48 px from the right edge; on a page
-    // too narrow for both, the actions on a line of their own below the name (on one line they
-    // would lie over the name and beyond the page's left edge).
+    // narrower than the name field's start, the 48 px and the actions, the actions on a line of
+    // their own below the name (on one line they would lie over the name field's start and beyond
+    // the page's left edge).
     Item {
         id: firstLine
-        readonly property real nameMinimumWidth: 160
-        readonly property bool actionsBelow: root.width - 48 - actionsRow.width - 16 - nameField.x < nameMinimumWidth
+        readonly property bool actionsBelow: root.width < nameField.x + 48 + actionsRow.width
         width: root.width
-        height: actionsBelow ? 32 + 4 + actionsRow.height : 32
+        height: actionsBelow ? 32 + 4 + 24 : 32
 
         I.ButtonColoriconPicker {
             id: picker
@@ -50,21 +50,23 @@ Column {
             }
         }
 
-        TextField {
+        TextfieldCondensedLarge {
             id: nameField
             objectName: "pageNameField"
             x: picker.x + picker.width + 8
-            width: Math.max(80, Math.min((firstLine.actionsBelow ? root.width - 48 : actionsRow.x - 16) - x, 420))
+            // Up to the actions (16 px before them) on their line, else up to the 48 px margin.
+            width: Math.max(0, Math.min((firstLine.actionsBelow ? root.width - 48 : actionsRow.x - 16) - x, 420))
             height: 32
             enabled: root.editable
-            font.pixelSize: 20
-            font.bold: true
+            placeholderText: ""
             // No line breaks, tabs or ":" (which separates the packages of a path).
             validator: ArbeloValidators.packageOrClassName
             readonly property bool taken: root.packageOrClass !== null && text !== root.packageOrClass.name
                                           && root.controller !== null
                                           && root.controller.isPackageOrClassNameAlreadyUsedIn(root.packageOrClass.package, text, root.packageOrClass.isPackage)
             readonly property bool acceptable: !enabled || (text.length > 0 && !taken)
+            acceptInput: acceptable
+            errorMessage.text: text.length === 0 ? qsTr("Name is mandatory") : qsTr("This name is already used by another %1").arg(root.word)
             // (an element being destroyed has no name any more)
             text: (root.packageOrClass && root.packageOrClass.name) || ""
             onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => (root.packageOrClass && root.packageOrClass.name) || "")
@@ -73,26 +75,15 @@ Column {
                     root.controller.updatePackageOrClassName(root.packageOrClass, text);
             }
         }
-        Text {
-            objectName: "nameError"
-            x: nameField.x + nameField.width + 8
-            width: Math.max(0, (firstLine.actionsBelow ? root.width - 8 : actionsRow.x - 8) - x)
-            height: 32
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-            visible: nameField.enabled && !nameField.acceptable
-            text: nameField.text.length === 0 ? qsTr("Name is mandatory") : qsTr("This name is already used by another %1").arg(root.word)
-            color: ArbeloUISketchTheme.ombColorErrorOmb
-        }
 
         Row {
             id: actionsRow
             objectName: "headerActions"
-            x: Math.max(15, root.width - 48 - width)
-            y: firstLine.actionsBelow ? 32 + 4 : (32 - height) / 2
+            x: firstLine.actionsBelow ? nameField.x : root.width - 48 - width
+            y: firstLine.actionsBelow ? 32 + 4 : (32 - 24) / 2
             spacing: 6
             // Its place is kept while it is hidden, so that hovering the header moves nothing.
-            Button {
+            ButtonTextIcon {
                 objectName: "versionButton"
                 visible: root.editable && root.packageOrClass.version.length === 0
                 opacity: hover.hovered ? 1 : 0
@@ -100,6 +91,7 @@ Column {
                 width: 68
                 height: 24
                 text: qsTr("Version")
+                iconItem.text: OmbarbeloFont.iconCreate
                 onClicked: {
                     root.controller.updatePackageOrClassVersion(root.packageOrClass, "1.0");
                     versionField.forceActiveFocus();
@@ -107,61 +99,70 @@ Column {
                 }
             }
             // Code generation for an editable class, and the element opened in the library window.
-            Button {
+            ButtonTextIcon {
                 objectName: "codeGenerationButton"
                 visible: root.editable && !root.packageOrClass.isPackage
                 height: 24
                 text: qsTr("Code generation")
+                iconItem.text: OmbarbeloFont.iconCodegen
                 onClicked: PluginManager.openExtensionWith(ReservedExtensions.codeGeneration, root.packageOrClass)
             }
-            Button {
+            ButtonTextIcon {
                 objectName: "openButton"
                 visible: root.packageOrClass !== null
                 height: 24
                 text: qsTr("Open")
+                iconItem.text: OmbarbeloFont.iconOpenWindow
                 onClicked: PluginManager.openExtensionWith(ReservedExtensions.library, root.packageOrClass)
             }
-            // The other actions of an editable element, in a menu (towards the left for a package).
-            Button {
+            // The other actions of an editable element, in the kit's menu (towards the left for a
+            // package). (The button's lower 5 px are the gap over its open menu.) It takes no
+            // focus: the Return that confirms the move popup would open the menu again.
+            MenuButtonRight {
                 id: menuButton
                 objectName: "menuButton"
                 visible: root.editable
-                width: 32
-                height: 24
-                text: "\u22EF"
-                onClicked: actionsMenu.open()
-                Menu {
-                    id: actionsMenu
-                    objectName: "actionsMenu"
-                    x: root.packageOrClass && root.packageOrClass.isPackage ? menuButton.width - width : 0
-                    y: menuButton.height
-                    MenuItem {
-                        objectName: "duplicateAction"
-                        text: qsTr("Duplicate %1").arg(root.word)
-                        onTriggered: root.controller.duplicatePackageOrClass(root.packageOrClass)
-                    }
-                    MenuItem {
-                        objectName: "moveAction"
-                        text: qsTr("Move to package...")
-                        onTriggered: root.moveRequested()
-                    }
-                    MenuItem {
-                        objectName: "deleteAction"
-                        text: qsTr("Delete %1").arg(root.word)
-                        onTriggered: root.controller.deletePackageOrClass(root.packageOrClass)
-                    }
+                focusPolicy: Qt.NoFocus
+                activeFocusOnPress: false
+                menu.objectName: "actionsMenu"
+                menu.x: root.packageOrClass && root.packageOrClass.isPackage ? menuButton.width - menuButton.menu.width : 0
+                // (In place of the actions of the kit's design preview.)
+                Component.onCompleted: {
+                    while (menu.count > 0)
+                        menu.removeItem(menu.itemAt(0));
+                    for (const item of [duplicateAction, moveAction, deleteAction])
+                        menu.addItem(item);
+                }
+                UIElementsMenuItemMenuItem {
+                    id: duplicateAction
+                    objectName: "duplicateAction"
+                    text: qsTr("Duplicate %1").arg(root.word)
+                    onTriggered: root.controller.duplicatePackageOrClass(root.packageOrClass)
+                }
+                UIElementsMenuItemMenuItem {
+                    id: moveAction
+                    objectName: "moveAction"
+                    text: qsTr("Move to package...")
+                    onTriggered: root.moveRequested()
+                }
+                UIElementsMenuItemMenuItem {
+                    id: deleteAction
+                    objectName: "deleteAction"
+                    text: qsTr("Delete %1").arg(root.word)
+                    onTriggered: root.controller.deletePackageOrClass(root.packageOrClass)
                 }
             }
         }
     }
 
     // The element's version, alone on the second line, on an editable element that has one.
-    TextField {
+    TextfieldSmall {
         id: versionField
         objectName: "versionField"
         x: 48
         visible: root.editable && root.packageOrClass.version.length > 0
         width: Math.max(200, Math.min(implicitWidth, root.width - 96))
+        placeholderText: ""
         text: (root.packageOrClass && root.packageOrClass.version) || ""
         onActiveFocusChanged: if (!activeFocus) text = Qt.binding(() => (root.packageOrClass && root.packageOrClass.version) || "")
         onEditingFinished: {
