@@ -224,11 +224,15 @@ void BranchController::renameBranch(SystemViewIO* outputToRename, const QString&
 {
     if (!outputToRename || !instance() || newName == outputToRename->name() || newName.isEmpty())
         return;
+    // (an IO that is not one of the branches, "spreading" say, names no branch)
+    const qint64 index = outputs().indexOf(outputToRename);
+    if (index < 0)
+        return;
     QString used = newName;
     for (int i = 1; isBranchNameAlreadyUsed(used); ++i)
         used = QStringLiteral("%1_%2").arg(newName).arg(i);
     QStringList names = _names();
-    names[outputs().indexOf(outputToRename)] = used;
+    names[index] = used;
     const QString selected = outputToRename == _selected ? used : (_selected ? _selected->name() : QString());
     SystemDocumentHandler::instance()->renameToolInstanceSystemViewIO(instance(), outputToRename, used, _data(selected, names));
 }

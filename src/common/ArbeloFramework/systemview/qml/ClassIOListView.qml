@@ -2,8 +2,8 @@ import QtQuick
 import Arbelo.SystemView
 
 // The IO columns of a class instance: its class inputs and agent inputs on the left edge, its class
-// outputs and agent outputs on the right edge, each a connection point (outputs that can be muted
-// show the mute cross) with its name beside it (a ClassIOLabel, laid out as the exports paint it:
+// outputs and agent outputs on the right edge, each a connection point over the port the instance's
+// look paints (outputs that can be muted show the mute cross) with its name beside it (a ClassIOLabel, laid out as the exports paint it:
 // half the width when the other side has an IO on the same row), and the implicit IOs of the
 // instance. Each column can be left out (its points and its labels); showLabels false keeps the
 // points only, for looks that write the names themselves.
@@ -32,7 +32,7 @@ Item {
         delegate: IOConnectionPoint {
             required property var model
             required property int index
-            instance: root.instance; io: model.QtObject; row: index
+            instance: root.instance; io: model.QtObject; row: index; pointVisible: false
             ClassIOLabel { active: root.labelsShown; rowOnSide: parent.row; otherSideCount: root.shownOutputs }
         }
     }
@@ -42,7 +42,7 @@ Item {
         delegate: IOConnectionPoint {
             required property var model
             required property int index
-            instance: root.instance; io: model.QtObject; row: 1000 + index
+            instance: root.instance; io: model.QtObject; row: 1000 + index; pointVisible: false
             ClassIOLabel { active: root.labelsShown; rowOnSide: root.shownClassInputs + index; otherSideCount: root.shownOutputs }
         }
     }
@@ -52,7 +52,7 @@ Item {
         delegate: MutableIOConnectionPoint {
             required property var model
             required property int index
-            instance: root.instance; io: model.QtObject; row: index
+            instance: root.instance; io: model.QtObject; row: index; pointVisible: false
             ClassIOLabel { active: root.labelsShown; rowOnSide: parent.row; otherSideCount: root.shownInputs }
         }
     }
@@ -62,7 +62,7 @@ Item {
         delegate: MutableIOConnectionPoint {
             required property var model
             required property int index
-            instance: root.instance; io: model.QtObject; row: 1000 + index
+            instance: root.instance; io: model.QtObject; row: 1000 + index; pointVisible: false
             ClassIOLabel { active: root.labelsShown; rowOnSide: root.shownClassOutputs + index; otherSideCount: root.shownInputs }
         }
     }

@@ -1,10 +1,11 @@
 import QtQuick
 import Arbelo.SystemView
 
-// A trigger connection point with a soft shadow under it, for looks that lay it over a busy
-// background.
+// A trigger connection point that draws its diamond, with a soft shadow under it, for the looks
+// that lay it over a busy background (a tool's item holding its trigger's point).
 TriggerConnectionPoint {
     id: root
+    pointVisible: true
     // Whether the shadow shows (a tool shows it while its trigger has links).
     property bool shadowVisible: true
     Rectangle {

@@ -2,7 +2,7 @@ import QtQuick
 import Arbelo.SystemView
 
 // The IO column of a tool instance: the connection points of its controller's inputs and outputs
-// where the tool paints them, and with showLabels the IOs' names beside them (ToolIOLabel, laid out
+// over the ports the tool's painted look draws, and with showLabels the IOs' names beside them (ToolIOLabel, laid out
 // as the default tool look paints them: rows of 22 centred on each edge, the trigger first, half
 // the width when the other side has a port on the same row). A collapsed tool shows no names.
 Item {
@@ -44,7 +44,7 @@ Item {
         delegate: IOConnectionPoint {
             required property var model
             required property int index
-            instance: root.instance; io: model.QtObject; row: index
+            instance: root.instance; io: model.QtObject; row: index; pointVisible: false
             Label { rowOnSide: root.inputTrigger + parent.row; otherSideCount: root.outputCount }
         }
     }
@@ -54,7 +54,7 @@ Item {
         delegate: IOConnectionPoint {
             required property var model
             required property int index
-            instance: root.instance; io: model.QtObject; row: index
+            instance: root.instance; io: model.QtObject; row: index; pointVisible: false
             Label { rowOnSide: root.outputTrigger + parent.row; otherSideCount: root.inputCount }
         }
     }

@@ -34,19 +34,16 @@ ToolInstanceViewItem {
         width: parent.width / 2 - 24; height: 4
         color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
     }
-    // The trigger's connection point (held by the item: the frame makes none for it), its shadow shown
-    // while it has links; a link let go anywhere on the tool ends on it.
+    // The trigger's connection point (held by the item: the frame makes none for it) on the left
+    // border, 1 to the right of it, its shadow shown while it has links; a link let go anywhere on
+    // the tool ends on it.
     ShadowedTriggerConnectionPoint {
         id: port
         instance: root.instance
         io: root.controller ? root.controller.triggerIn : null
         zoom: root.zoom
+        x: position.x + 1 - width / 2
         shadowVisible: root.linked
-        Rectangle {
-            anchors.centerIn: parent
-            width: 12; height: 12; radius: 6
-            color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
-        }
     }
     ShadowedCircle {
         objectName: "endDisc"

@@ -11,9 +11,8 @@ BasicToolInstanceViewItem {
     allowsVerticalResizing: false
     implicitWidth: 200
     implicitHeight: 52
-    // The body is the hexagon (the base's rounded one is not drawn), bordered while selected.
+    // The body is the hexagon (the base's rounded one is not drawn), with the base's border.
     backgroundVisible: false
-    borderVisible: root.selected
 
     // Where a link dragged over the tool ends (the connection point of "trigger"), and whether the
     // link over it is one the tool takes.

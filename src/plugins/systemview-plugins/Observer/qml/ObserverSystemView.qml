@@ -149,7 +149,8 @@ ToolInstanceViewItem {
             anchors.centerIn: valueText
         }
     }
-    // The input's connection point, on the left edge, with its port.
+    // The input's connection point, vertically centred on the left border (moved in by half the
+    // border's width).
     Loader {
         active: !!root.instance && !!root.controller && !!root.controller.input
         sourceComponent: Component {
@@ -157,12 +158,7 @@ ToolInstanceViewItem {
                 instance: root.instance
                 io: root.controller.input
                 zoom: root.zoom
-                Rectangle {
-                    objectName: "inputPort"
-                    anchors.centerIn: parent
-                    width: 12; height: 12; radius: 6
-                    color: root.controller.input.hasLinks ? "#82AAFF" : "#787D86"
-                }
+                x: position.x + root.borderWidth / 2 - width / 2
             }
         }
     }

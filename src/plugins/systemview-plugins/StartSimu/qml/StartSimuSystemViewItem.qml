@@ -12,8 +12,8 @@ ToolInstanceViewItem {
     readonly property bool linked: controller && controller.triggerOut ? controller.triggerOut.hasLinks : false
     implicitWidth: 80
     implicitHeight: 80
-    // The tool's body only while it is hovered (not dragged) or selected: else the view shows through.
-    backgroundVisible: (hovered && !dragged) || selected
+    // The tool's body only while it is hovered or selected: else the view shows through.
+    backgroundVisible: hovered || selected
 
     // Where a link dragged over the tool ends (the connection point of its trigger output),
     // and whether the link over it is one the tool takes.
@@ -33,19 +33,16 @@ ToolInstanceViewItem {
         width: parent.width / 2 - 24; height: 4
         color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
     }
-    // The trigger's connection point (held by the item: the frame makes none for it), its shadow shown
-    // while it has links; a link let go anywhere on the tool ends on it.
+    // The trigger's connection point (held by the item: the frame makes none for it) on the right
+    // border, 1 to the left of it, its shadow shown while it has links; a link let go anywhere on
+    // the tool ends on it.
     ShadowedTriggerConnectionPoint {
         id: port
         instance: root.instance
         io: root.controller ? root.controller.triggerOut : null
         zoom: root.zoom
+        x: position.x - 1 - width / 2
         shadowVisible: root.linked
-        Rectangle {
-            anchors.centerIn: parent
-            width: 12; height: 12; radius: 6
-            color: root.linked ? SystemViewTheme.palette.ioTrigger : SystemViewTheme.grey5
-        }
     }
     I.BigRoundButtonToolItem {
         id: start

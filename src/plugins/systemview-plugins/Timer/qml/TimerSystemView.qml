@@ -102,13 +102,27 @@ ToolInstanceViewItem {
             text: modelData ? modelData.name : ""
         }
     }
-    // The IOs' connection points: "start" on the left of the header row, "output" on the right,
-    // then "stop", "duration" and "repeat" on the left (one place for them while collapsed).
-    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.startInput : null; zoom: root.zoom }
-    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.output : null; zoom: root.zoom }
-    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.stopInput : null; zoom: root.zoom }
-    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.duration : null; zoom: root.zoom }
-    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.repeater : null; zoom: root.zoom }
+    // The IOs' connection points, 1 inside the edge they sit on: "start" on the left of the header
+    // row, "output" on the right, then "stop", "duration" and "repeat" on the left (one place for
+    // them while collapsed, where they draw no port: the dot below stands for them).
+    readonly property bool expanded: controller ? controller.isExpanded : false
+    IOConnectionPoint {
+        instance: root.instance; io: root.controller ? root.controller.startInput : null; zoom: root.zoom
+        x: position.x + 1 - width / 2
+    }
+    IOConnectionPoint {
+        instance: root.instance; io: root.controller ? root.controller.output : null; zoom: root.zoom
+        x: position.x - 1 - width / 2
+    }
+    Repeater {
+        model: root.controller ? [root.controller.stopInput, root.controller.duration, root.controller.repeater] : []
+        delegate: IOConnectionPoint {
+            required property var modelData
+            instance: root.instance; io: modelData; zoom: root.zoom
+            x: position.x + 1 - width / 2
+            pointVisible: root.expanded
+        }
+    }
     FakeIOConnectionPoint {
         objectName: "collapsedInputs"
         visible: root.controller ? !root.controller.isExpanded && root.controller.collapsibleInputsHaveLinks : false
@@ -171,12 +185,13 @@ ToolInstanceViewItem {
         }
     }
     // Expands or collapses the tool's inputs; shown while the tool is hovered or selected.
-    S.ButtonIconDark {
+    SystemViewButtonIconDark {
         objectName: "expandButton"
         visible: root.hovered || hover.hovered || root.selected
         width: 60; height: 16
         anchors.horizontalCenter: parent.horizontalCenter; anchors.verticalCenter: parent.bottom
         text: OmbarbeloFont.iconArrowDown
+        font: OmbarbeloFont.font
         rotation: root.controller && root.controller.isExpanded ? 180 : 0
         onClicked: if (root.controller) root.controller.expandOrCollapse(!root.controller.isExpanded)
     }

@@ -1527,9 +1527,27 @@ QList<QQuickItem*> findAllVisual(QQuickItem* root, const QString& name)
 
 } // namespace
 
+namespace {
+// Whether a pixel within `radius` of `centre` has (nearly) the colour.
+bool showsColourAround(const QImage& image, QPoint centre, const QColor& colour, int radius)
+{
+    for (int y = centre.y() - radius; y <= centre.y() + radius; ++y) {
+        for (int x = centre.x() - radius; x <= centre.x() + radius; ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 30)
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 // Every tool on the workspace shows the root its plug-in author builds on (ToolInstanceViewItem,
 // with its bracket frame; BasicToolInstanceViewItem for the note and the event) and holds its own
-// connection points, one per IO (the frame makes none beside them; the script shows none): a link
+// connection points, one per IO (the frame makes none beside them; the script shows none), each
+// drawing its port where the tool paints it: a link
 // drawn with the mouse onto each of them, or out of it, joins that IO.
 TEST_F(ItemsTest, EachToolHoldsTheConnectionPointsOfItsIOs)
 {
@@ -1635,6 +1653,18 @@ TEST_F(ItemsTest, EachToolHoldsTheConnectionPointsOfItsIOs)
             const QPointF at = tool->mapToScene(controllers.at(i)->instance()->getPaintPositionOfTriggerOrIO(io));
             EXPECT_LT((point->mapToScene(QPointF(point->width() / 2, point->height() / 2)) - at).manhattanLength(), 1)
                 << "not where the tool paints the port";
+            // The port itself is drawn there: a dot in its value type's colour, or for an unlinked
+            // trigger the grey outline of its diamond (looked for at its top corner, above the
+            // tool's bar); the note shows its input only while hovered or linked.
+            if (point->isVisible()) {
+                // (the window as it is now: a branch's ports take the colour of the value its
+                // spreading input was linked to a moment ago)
+                const QImage shown = workspace->grabWindow();
+                const QColor expected = io->isTrigger() ? QColor(0x78, 0x7d, 0x86) : point->property("pointColor").value<QColor>();
+                const bool drawn = io->isTrigger() ? showsColourAround(shown, sceneCentre(point) - QPoint(0, 6), expected, 1)
+                                                   : showsColourAround(shown, sceneCentre(point), expected, 2);
+                EXPECT_TRUE(drawn) << "no port drawn in " << qPrintable(expected.name());
+            }
             // Drawn onto an input, out of an output, with the probe at the other end.
             const bool isInput = io->isInput();
             QQuickItem* probePoint = findVisual(probeItem, isInput ? QStringLiteral("io_out_out")
@@ -2398,14 +2428,15 @@ TEST_F(ItemsTest, ASizeChosenForANoteStaysOnceSavedAndOpenedAgain)
     const QString pointSized = QStringLiteral("<p><span style=\"font-size:12pt\">Sized note</span></p>");
     auto* note = place<TextController>(itemPlugin<TextPlugin>(), {{TextController::TEXT_JSON_KEY_TEXT, pointSized}}, &instance);
     ASSERT_TRUE(note);
-    // The height of the note's glyphs in its picture.
+    // The height of the note's glyphs in its picture (right of the input's port, which a selected
+    // note shows on its left edge).
     const auto glyphsHeight = [this](const QImage& image) {
         QQuickItem* container = child("itemContainer");
         const QRect area = container->mapRectToScene(QRectF(0, 0, container->width(), container->height())).toRect();
-        const QRgb background = image.pixel(area.left() + 6, area.bottom() - 6);
+        const QRgb background = image.pixel(area.left() + 10, area.bottom() - 6);
         int top = -1, bottom = -1;
         for (int y = area.top() + 4; y < area.bottom() - 4; ++y)
-            for (int x = area.left() + 4; x < area.right() - 4; ++x)
+            for (int x = area.left() + 10; x < area.right() - 4; ++x)
                 if (qAbs(qGray(image.pixel(x, y)) - qGray(background)) > 80) {
                     top = top < 0 ? y : top;
                     bottom = y;

@@ -428,6 +428,11 @@ TEST_F(Tools, BranchRoutesToTheSelectedBranch)
     EXPECT_TRUE(branch->canDeleteBranch());
     branch->renameBranch(branch->outputs().at(2), QStringLiteral("branch_1"));
     EXPECT_EQ(names(), QStringLiteral("branch_1,branch_2,branch_1_1"));
+    // An IO that is no branch (an input, the tool's "branch" one say) names none: nothing changes.
+    branch->renameBranch(branch->branchInput(), QStringLiteral("renamed"));
+    branch->renameBranch(branch->spreadingInput(), QStringLiteral("renamed"));
+    EXPECT_EQ(names(), QStringLiteral("branch_1,branch_2,branch_1_1"));
+    EXPECT_EQ(stack->count(), steps + 2) << "a rename of no branch is no undo step";
     branch->moveBranchInList(2, 0);
     EXPECT_EQ(names(), QStringLiteral("branch_1_1,branch_1,branch_2"));
     branch->selectBranch(branch->outputs().at(2));

@@ -98,7 +98,8 @@ BasicToolInstanceViewItem {
         border.color: SystemViewTheme.palette.ioAcceptDropFeedbackColor
     }
 
-    // The connection points, above the magnet: a link is drawn out of them, or dropped on them.
+    // The connection points, above the magnet: a link is drawn out of them, or dropped on them
+    // (over the splitter's own smaller dots).
     Repeater {
         id: points
         model: root.controller ? [root.controller.input, root.controller.output] : []
@@ -107,6 +108,7 @@ BasicToolInstanceViewItem {
             instance: root.instance
             io: modelData
             dragKeys: ["IO", "SPLITTER"]
+            pointVisible: false
         }
     }
 }
