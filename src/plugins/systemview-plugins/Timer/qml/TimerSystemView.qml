@@ -78,8 +78,7 @@ ToolInstanceViewItem {
         objectName: "repeatCaption"
         x: 14; y: 36; width: root.width - 24; height: 20
         horizontalAlignment: Text.AlignRight; verticalAlignment: Text.AlignVCenter; elide: Text.ElideRight
-        // (a light grey on the dark tool body, a dark one on the light body: readable on both)
-        color: SystemViewTheme.isDark ? S.ArbeloUISketchTheme.ombGreyGrey2 : SystemViewTheme.grey6
+        color: S.ArbeloUISketchTheme.grey5
         font.family: "Asap"; font.weight: Font.Medium; font.pixelSize: 12
         text: !root.controller || root.controller.repeatValue === 0 ? ""
               : root.controller.repeatValue === -1 ? qsTr("infinite mode")

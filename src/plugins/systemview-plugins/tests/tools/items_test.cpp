@@ -2836,7 +2836,7 @@ TEST_F(ItemsTest, ANotesPaletteClosesWhenTheUserLeavesTheNote)
 }
 
 // The tools on the workspace in both themes: every label a user reads on them (their inputs' names,
-// the timer's repeats, the counter's count, the branch names, the observer's and the speaker's
+// the counter's count, the branch names, the observer's and the speaker's
 // notes, a text note's text on its default fill, in the view and exported) keeps a contrast of
 // 4.5 to 1 at least with what is under it, and the bars to their ports
 // take the theme's colours of the ports' value types (a linked trigger's, the data type's).
@@ -2887,8 +2887,9 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
     const struct Guard {
         ~Guard() { UISettings::instance()->settheme(ApplicationTheme::DARK); }
     } backToDark;
-    // (The observer's "Map to an output" is the kit's grey 4 in either theme: not among them.)
-    QStringList labels = {"ioRow_stop", "ioRow_duration", "ioRow_repeat", "repeatCaption", "count", "totalName",
+    // (The observer's "Map to an output" is the kit's grey 4 and the timer's repeat caption its
+    // grey 5 in either theme: not among them.)
+    QStringList labels = {"ioRow_stop", "ioRow_duration", "ioRow_repeat", "count", "totalName",
                           "branchInputName", "scriptTitle", "label"};
     for (const bool dark : {true, false}) {
         SCOPED_TRACE(dark ? "dark" : "light");
@@ -2905,6 +2906,9 @@ TEST_F(ItemsTest, ToolLabelsReadInBothThemes)
         QList<std::pair<QString, QQuickItem*>> texts;
         for (const QString& name : labels)
             texts.append({name, findVisual(workspace->contentItem(), name)});
+        QQuickItem* repeats = findVisual(workspace->contentItem(), QStringLiteral("repeatCaption"));
+        ASSERT_TRUE(repeats);
+        EXPECT_EQ(repeats->property("color").value<QColor>(), QColor(0x78, 0x7d, 0x86)) << "the timer's repeat caption";
         // The branch names: the selected one in its box, the other on the body.
         for (const char* branch : {"branch_1", "branch_2"}) {
             QQuickItem* toggle = findVisual(workspace->contentItem(), QStringLiteral("branch_") + QLatin1String(branch));
