@@ -385,7 +385,6 @@ TEST_F(NetworkReactions, APeerCallsImportSystem)
     // The editor application's answer to the service: the system goes to the root of the current
     // view, with its library, as a change without undo step.
     PluginManager* plugins = PluginManager::instance();
-    plugins->addPluginPath(QStringLiteral(ARBELO_TEST_CONTAINER_PLUGIN_DIR));
     plugins->initPlugins();
     plugins->loadPlugins();
     ASSERT_TRUE(plugins->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::CONTAINER));
