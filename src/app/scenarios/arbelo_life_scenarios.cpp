@@ -542,9 +542,11 @@ bool addTopicFromPalette(Editor& editor, const QString& instance, const QString&
     return editor.waitRect(QStringLiteral("instance_%1/io_%2_out").arg(instance, topic)).has_value();
 }
 
+// The links the view draws: one curve each, shown while its ends are placed (the names that
+// begin with "link" are also the link items around the curves and the tools' drop areas).
 int linkItems(Editor& editor)
 {
-    return editor.ask(QStringLiteral("count link")).toInt();
+    return editor.ask(QStringLiteral("count linkCurve")).toInt();
 }
 
 // A user's edit: the link from the Store's output to the Mirror's input clicked on its middle

@@ -177,9 +177,5 @@ if(TARGET commands_peer AND TARGET arbeloframework_library_model_tests)
     add_dependencies(arbeloframework_network_reactions_tests arbelotest_agentclass)
     target_compile_definitions(arbeloframework_network_reactions_tests PRIVATE
       ARBELO_TEST_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/ruvidevi")
-    # A system imported through the editor agent's service goes into a container.
-    add_dependencies(arbeloframework_network_reactions_tests arbelotest_container)
-    target_compile_definitions(arbeloframework_network_reactions_tests PRIVATE
-      ARBELO_TEST_CONTAINER_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/containers")
   endif()
 endif()

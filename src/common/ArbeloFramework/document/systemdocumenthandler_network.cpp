@@ -637,14 +637,16 @@ void SystemDocumentHandler::_removeSystemOnlyMappingsOrSplits(SystemViewLinkType
             sethasNonUndoableChanges(true);
         }
     } else if (type == SystemViewLinkType::SPLIT) {
-        // The splitter of a pair may feed several inputs of the instance: it goes once.
-        QList<SystemViewBaseInstance*> splitters;
+        // Only the branch into the instance goes: the splitter may feed other agents, which keep
+        // their splits. A splitter left without a branch goes with its last one.
         for (const auto& [into, outOf] : view->getExtraSplits(instance, info)) {
-            if (into && outOf && into->destination() && !splitters.contains(into->destination()))
-                splitters.append(into->destination());
-        }
-        for (SystemViewBaseInstance* splitter : std::as_const(splitters)) {
-            view->deleteInstanceOfViewOnly(splitter);
+            auto* splitter = into && outOf ? qobject_cast<SystemViewToolInstance*>(into->destination()) : nullptr;
+            if (!splitter)
+                continue;
+            if (view->getDestinationLinksOfSplitter(splitter).size() > 1)
+                view->_deleteLinkOfViewOnly(outOf);
+            else
+                view->deleteInstanceOfViewOnly(splitter);
             sethasNonUndoableChanges(true);
         }
     }

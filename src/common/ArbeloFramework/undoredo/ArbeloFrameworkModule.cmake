@@ -48,12 +48,6 @@ if(TARGET arbeloframework_document_edits_tests)
     ARBELO_TEST_TOOL_PLUGIN_DIR="${CMAKE_BINARY_DIR}/test-plugins/ruvidevi/tools")
 endif()
 
-# Importing a system into a view, dropping and pasting, in a program of its own: its container
-# plug-in (a group tool of the container's family) must not reach the other edit tests, which
-# check what happens without one.
-set(ARBELO_TEST_CONTAINER_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins/containers)
-ruvidevi_add_editor_plugin(arbelotest_container NO_INSTALL SOURCES ${_dir}/tests/testplugins/testcontainer.cpp)
-set_target_properties(arbelotest_container PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARBELO_TEST_CONTAINER_PLUGIN_DIR})
 # An extension keeping a note per instance, which it takes away with the instance, undoably.
 set(ARBELO_TEST_EXTENSION_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins/extensions)
 ruvidevi_add_editor_plugin(arbelotest_notes NO_INSTALL SOURCES ${_dir}/tests/testplugins/testnotes.cpp)
@@ -66,14 +60,16 @@ set_target_properties(arbelotest_snippettool PROPERTIES LIBRARY_OUTPUT_DIRECTORY
 set(ARBELO_TEST_SYNCHRO_PLUGIN_DIR ${CMAKE_BINARY_DIR}/test-plugins/synchro)
 ruvidevi_add_editor_plugin(arbelotest_synchro NO_INSTALL SOURCES ${_dir}/tests/testplugins/testsynchro.cpp)
 set_target_properties(arbelotest_synchro PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARBELO_TEST_SYNCHRO_PLUGIN_DIR})
+# Importing a system into a view, dropping and pasting, in a program of its own: it loads the
+# plug-ins (the built-in container among them), which the other edit tests, checking what happens
+# without a container, do not.
 arbeloframework_add_test(arbeloframework_document_import_tests MERGE_GROUP edits SOURCES
   ${_dir}/tests/documentedits_test_support.h
   ${_dir}/tests/importsystem_test.cpp)
 if(TARGET arbeloframework_document_import_tests)
-  add_dependencies(arbeloframework_document_import_tests arbelotest_container arbelotest_tool arbelotest_notes
+  add_dependencies(arbeloframework_document_import_tests arbelotest_tool arbelotest_notes
                    arbelotest_snippettool arbelotest_synchro)
   target_compile_definitions(arbeloframework_document_import_tests PRIVATE
-    ARBELO_TEST_CONTAINER_PLUGIN_DIR="${ARBELO_TEST_CONTAINER_PLUGIN_DIR}"
     ARBELO_TEST_SYNCHRO_PLUGIN_DIR="${ARBELO_TEST_SYNCHRO_PLUGIN_DIR}"
     ARBELO_TEST_EXTENSION_PLUGIN_DIR="${ARBELO_TEST_EXTENSION_PLUGIN_DIR}"
     ARBELO_TEST_SNIPPET_PLUGIN_DIR="${ARBELO_TEST_SNIPPET_PLUGIN_DIR}"

@@ -399,9 +399,14 @@ QString SystemView::generateValidAgentName(const QString& name) const
 
 QString SystemView::generateValidAgentNameFromPreviousName(const QString& previousName, const QString& name) const
 {
-    Q_ASSERT(!name.isEmpty());
     const QString cleaned = ArbeloUtils::cleanSystemViewInstanceName(name);
-    Q_ASSERT(!cleaned.isEmpty());
+    if (cleaned.isEmpty()) {
+        // A name from a document or a paste may hold nothing but what cleaning takes away: the
+        // agent keeps its name, or a new one is named as a nameless one is.
+        qWarning() << "Agent name" << name << "holds no character of a name";
+        return previousName.isEmpty() ? generateValidAgentNameFromPreviousName(QString(), QStringLiteral("instance"))
+                                      : previousName;
+    }
     const QSet<QString> used = getAllAgentInstanceNames();
     if (used.isEmpty())
         return cleaned;

@@ -269,19 +269,6 @@ QList<SystemViewBaseInstance*> SystemViewBaseGroupInstance::instancesByZOrder(bo
     return sorted;
 }
 
-bool SystemViewBaseGroupInstance::zOrderChangesWith(SystemViewBaseInstance* child, double z) const
-{
-    if (_instances.count() < 2 || !_instances.contains(child))
-        return true;
-    // The same sort of the same list as the saved order, the child's z replaced.
-    QList<SystemViewBaseInstance*> sorted = _instances.toList();
-    const auto zOf = [child, z](const SystemViewBaseInstance* instance) { return instance == child ? z : instance->z(); };
-    std::sort(sorted.begin(), sorted.end(), [&zOf](const SystemViewBaseInstance* a, const SystemViewBaseInstance* b) {
-        return a && b && zValueLess(zOf(a), zOf(b));
-    });
-    return sorted != instancesByZOrder(false);
-}
-
 QList<SystemViewBaseInstance*> SystemViewBaseGroupInstance::instancesByCreationOrder() const
 {
     QList<SystemViewBaseInstance*> sorted = _instances.toList();

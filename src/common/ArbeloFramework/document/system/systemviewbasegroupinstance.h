@@ -55,9 +55,6 @@ public:
     Q_INVOKABLE bool hasInstance(SystemViewBaseInstance* instance) const;
     Q_INVOKABLE bool hasInstanceNamed(const QString& name) const;
     QList<SystemViewBaseInstance*> instancesByZOrder(bool descending) const;
-    // Whether giving the child that z changes the order in which the group saves its children
-    // (alone, the child saves its z itself).
-    bool zOrderChangesWith(SystemViewBaseInstance* child, double z) const;
     QList<SystemViewBaseInstance*> instancesByCreationOrder() const;
     virtual QRectF instancesBoundingBoxInContent() const;
     // Where a new child of that size may lie in the content, clear of the other children and whole

@@ -212,6 +212,17 @@ void SystemViewClassInstance::_onClassObjectDestroyed()
     Q_EMIT canChangeIsAgentChanged();
 }
 
+void SystemViewClassInstance::_onclassObjectDestroyed()
+{
+    if (!_classObject)
+        return;
+    // The IOs of the class go with it: they point into it.
+    _classObject->_unbindInstance(this);
+    _classObject = nullptr;
+    _deleteClassItems();
+    Q_EMIT classObjectChanged();
+}
+
 void SystemViewClassInstance::_deleteClassItems()
 {
     _inputs.deleteAllItems();

@@ -350,6 +350,8 @@ private Q_SLOTS:
     void _updateIOsAreInRunningInstance();
     void _updateIsMuted();
     void _recomputeConflicts();
+    // The class's own end comes through _onClassObjectDestroyed; this one lets the class go.
+    void _onclassObjectDestroyed();
     void _oncontrollerDestroyed();
     void _ontriggerInDestroyed();
     void _ontriggerOutDestroyed();

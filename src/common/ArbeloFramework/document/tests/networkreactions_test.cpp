@@ -385,7 +385,6 @@ TEST_F(NetworkReactions, APeerCallsImportSystem)
     // The editor application's answer to the service: the system goes to the root of the current
     // view, with its library, as a change without undo step.
     PluginManager* plugins = PluginManager::instance();
-    plugins->addPluginPath(QStringLiteral(ARBELO_TEST_CONTAINER_PLUGIN_DIR));
     plugins->initPlugins();
     plugins->loadPlugins();
     ASSERT_TRUE(plugins->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::CONTAINER));
@@ -470,6 +469,28 @@ protected:
         out = source->getIO(SystemViewIOSubType::OUTPUT, "out", false);
         in = listener->getIO(SystemViewIOSubType::INPUT, "in", false);
         spare = listener->getIO(SystemViewIOSubType::INPUT, "spare", false);
+    }
+
+    // The splitters that links of the view feed, in the order of the links.
+    QList<SystemViewBaseInstance*> splitters() const
+    {
+        QList<SystemViewBaseInstance*> found;
+        for (SystemViewLink* link : view->links()) {
+            auto* tool = qobject_cast<SystemViewToolInstance*>(link->destination());
+            if (tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SPLITTER && !found.contains(tool))
+                found.append(tool);
+        }
+        return found;
+    }
+    // The names of the instances a splitter's branches go into, sorted, once per branch.
+    QStringList branches(SystemViewBaseInstance* splitter) const
+    {
+        QStringList names;
+        for (SystemViewLink* link : view->links())
+            if (link->source() == splitter)
+                names.append(link->destination()->name() + "." + link->destinationIO()->name());
+        names.sort();
+        return names;
     }
 
     SystemDocumentHandler* handler = nullptr;
@@ -777,34 +798,17 @@ TEST_F(ReactionsWithoutProcesses, ASplitOrderTakesItsBranchOnly)
     handler->setelectionResult(ElectionResult::WON);
     ASSERT_TRUE(view->createSplit(listener, in, source, out));
     ASSERT_TRUE(view->createSplit(other, otherIn, source, out));
-    const auto splitters = [&] {
-        QList<SystemViewBaseInstance*> found;
-        for (SystemViewLink* link : view->links()) {
-            auto* tool = qobject_cast<SystemViewToolInstance*>(link->destination());
-            if (tool && tool->toolUuid() == ReservedAgentAndToolFamilies::SPLITTER && !found.contains(tool))
-                found.append(tool);
-        }
-        return found;
-    };
-    const auto branches = [&](SystemViewBaseInstance* splitter) {
-        QStringList names;
-        for (SystemViewLink* link : view->links())
-            if (link->source() == splitter)
-                names.append(link->destination()->name());
-        names.sort();
-        return names;
-    };
     ASSERT_EQ(splitters().size(), 1);
     SystemViewBaseInstance* splitter = splitters().first();
     const QString splitterUuid = splitter->uuid();
-    ASSERT_EQ(branches(splitter), QStringList({"listener", "other"}));
+    ASSERT_EQ(branches(splitter), QStringList({"listener.in", "other.in"}));
     QSignalSpy splits(handler, &SystemDocumentHandler::splitRequest);
 
     handler->resetChangesCount();
     handler->deleteSplitFromExternalArbelo("agent-7", "in", "source", "out");
     ASSERT_EQ(splitters().size(), 1);
     EXPECT_EQ(splitters().first()->uuid(), splitterUuid);
-    EXPECT_EQ(branches(splitters().first()), QStringList({"listener"}));
+    EXPECT_EQ(branches(splitters().first()), QStringList({"listener.in"}));
     EXPECT_TRUE(handler->hasChanges());
     // That agent alone is asked to drop its split.
     ASSERT_EQ(splits.count(), 1);
@@ -814,6 +818,43 @@ TEST_F(ReactionsWithoutProcesses, ASplitOrderTakesItsBranchOnly)
     handler->deleteSplitFromExternalArbelo("agent-2", "in", "source", "out");
     EXPECT_TRUE(splitters().isEmpty());
     EXPECT_FALSE(view->getInstanceByUuid(splitterUuid));
+}
+
+// A follower catching up with an agent's splits takes from the splitter only the branch into
+// that agent that it lacks: the branch into another agent, which holds it, stays with the
+// splitter. The splitter goes with its last branch, and nothing is asked of the agents.
+TEST_F(ReactionsWithoutProcesses, AFollowerTakesOnlyTheSplitBranchesAnAgentLacks)
+{
+    ASSERT_NO_FATAL_FAILURE(meetSourceAndListener());
+    handler->createOrUpdateAgentInstanceWithOmbDefinition("peer-1", "other", "agent-7", definition(kListener));
+    SystemViewClassInstance* other = view->getAgentByName("other");
+    ASSERT_TRUE(other);
+    const auto reportSplits = [&](const char* agent, const char* json) {
+        handler->updateAgentInstanceMappingsAndSplitsWithOmbMappings(agent, QJsonArray(),
+                                                                     QJsonDocument::fromJson(json).array());
+    };
+    const char* fromSource = R"([{"fromInput": "in", "toAgent": "source", "toOutput": "out"}])";
+    // Before the election: the listener holds no split, the other agent the one from the source.
+    reportSplits("agent-2", "[]");
+    reportSplits("agent-7", fromSource);
+    ASSERT_TRUE(view->createSplit(listener, in, source, out));
+    ASSERT_EQ(splitters().size(), 1);
+    const QString splitterUuid = splitters().first()->uuid();
+    ASSERT_EQ(branches(splitters().first()), QStringList({"listener.in", "other.in"}));
+    QSignalSpy splitRequests(handler, &SystemDocumentHandler::splitRequest);
+
+    handler->resetChangesCount();
+    handler->setelectionResult(ElectionResult::LOST);
+    ASSERT_EQ(splitters().size(), 1);
+    EXPECT_EQ(splitters().first()->uuid(), splitterUuid);
+    EXPECT_EQ(branches(splitters().first()), QStringList({"other.in"}));
+    EXPECT_TRUE(handler->hasChanges());
+
+    // The other agent drops its split too: the splitter goes with that last branch.
+    reportSplits("agent-7", "[]");
+    EXPECT_TRUE(splitters().isEmpty());
+    EXPECT_FALSE(view->getInstanceByUuid(splitterUuid));
+    EXPECT_EQ(splitRequests.count(), 0);
 }
 
 // The document is changed by an agent met anew (a record for an agent uuid the view did not

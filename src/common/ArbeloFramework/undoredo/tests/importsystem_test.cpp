@@ -68,14 +68,14 @@ QStringList messages(const QList<JsonDocumentError>& errors)
     return texts;
 }
 
-// The open document of the edit tests with the container and tool plug-ins loaded.
+// The open document of the edit tests with the plug-ins loaded: the built-in container and the
+// test tools.
 class ImportFixture : public DocumentEditsFixture
 {
 protected:
     static void SetUpTestSuite()
     {
         PluginManager* manager = PluginManager::instance();
-        manager->addPluginPath(QStringLiteral(ARBELO_TEST_CONTAINER_PLUGIN_DIR));
         manager->addPluginPath(QStringLiteral(ARBELO_TEST_TOOL_PLUGIN_DIR));
         manager->addPluginPath(QStringLiteral(ARBELO_TEST_EXTENSION_PLUGIN_DIR));
         manager->addPluginPath(QStringLiteral(ARBELO_TEST_SNIPPET_PLUGIN_DIR));
@@ -373,14 +373,15 @@ TEST_F(ImportFixture, WhatTheImportReadsAndReports)
 
 TEST_F(ImportFixture, ContainerPlacementAndSize)
 {
-    // Without views: an empty container of the plug-in's size.
+    // Without views: an empty container of the plug-in's size, a group's 250 x 100.
     ASSERT_TRUE(import(QJsonDocument(QJsonObject()), "Empty", nullptr, nullptr, {-40, 15}));
     ASSERT_EQ(containers().size(), 1);
-    EXPECT_EQ(containers().first()->geometry(), QRectF(-40, 15, 400, 300));
+    EXPECT_EQ(containers().first()->geometry(), QRectF(-40, 15, 250, 100));
     EXPECT_TRUE(containers().first()->instances().isEmpty());
     stack->undo();
 
-    // Small content is centred in the container, which keeps its size; a title lowers it.
+    // Content narrower than the container is centred across it, which keeps its width; the
+    // container grows down to hold the content 50 below it (at its scale); a title lowers it.
     const QString small = QStringLiteral(R"({"systemViews":[{"children":[
         {"uuid":"s-1","class":"%1","name":"S","x":0,"y":0}]}]})").arg(systemClass->uuid());
     QList<double> tops;
@@ -388,17 +389,20 @@ TEST_F(ImportFixture, ContainerPlacementAndSize)
         ASSERT_TRUE(import(QJsonDocument::fromJson(small.toUtf8()), name));
         SystemViewGroupToolInstance* container = containers().value(0);
         ASSERT_TRUE(container);
-        EXPECT_EQ(container->size(), QSizeF(400, 300));
+        EXPECT_EQ(container->width(), 250);
         SystemViewBaseInstance* child = container->instances().value(0);
         ASSERT_TRUE(child);
         const QRectF inside = container->mapFromContent(child->geometry());
         EXPECT_NEAR(inside.left(), container->width() - inside.right(), 1e-6) << "centred across";
+        EXPECT_GT(container->height(), 100);
+        EXPECT_DOUBLE_EQ(container->height(),
+                         inside.bottom() + 50 * container->contentScale() + container->contentBottomMargin());
         EXPECT_DOUBLE_EQ(inside.width(), child->width() * container->contentScale()) << "drawn at the container's scale";
         EXPECT_DOUBLE_EQ(container->contentScale(), 0.5) << "a group's usual scale";
         tops.append(inside.top());
         stack->undo();
     }
-    EXPECT_GT(tops.at(1), tops.at(0));
+    EXPECT_DOUBLE_EQ(tops.at(1) - tops.at(0), 40 * 0.5) << "the title's 40 more at half scale";
 
     // Large content makes the container grow around it.
     const QString large = QStringLiteral(R"({"systemViews":[{"children":[
@@ -408,7 +412,7 @@ TEST_F(ImportFixture, ContainerPlacementAndSize)
     SystemViewGroupToolInstance* container = containers().value(0);
     ASSERT_TRUE(container);
     const QRectF content = container->mapFromContent(SystemViewBaseInstance::computeBoundingBox(container->instances()));
-    EXPECT_GT(container->width(), 400);
+    EXPECT_GT(container->width(), 250);
     EXPECT_GE(container->width(), content.right());
     EXPECT_GE(container->height(), content.bottom());
     // At the container's half scale: 3000 apart across, the container more than half that wide.

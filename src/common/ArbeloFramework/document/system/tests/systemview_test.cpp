@@ -302,6 +302,9 @@ TEST_F(SystemViewFixture, FreeAgentNames)
         {"A", "A", "A"},      // an agent keeps its own name
         {"", "D\t", "D"},     // cleaned
         {"", "A_99999999999", "A_99999999999"}, // free as it is
+        {"A", "\t\n", "A"},       // nothing left of it: the agent keeps its name
+        {"", "", "instance"},     // or is named as a nameless one is
+        {"", "\n", "instance"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(view.generateValidAgentNameFromPreviousName(c.previous, c.wished), c.expected)

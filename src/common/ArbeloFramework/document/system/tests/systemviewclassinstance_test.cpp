@@ -3,6 +3,7 @@
 // running agents, encountered agents per host, launching.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -456,6 +457,27 @@ TEST(SystemViewClassInstance, NamesAndClassChanges)
     doomed.reset();
     EXPECT_FALSE(instance->classObject());
     EXPECT_TRUE(instance->inputs().isEmpty());
+    EXPECT_EQ(instance->agentOutputs().size(), 1);
+
+    // The class property's destruction slot, private, before the controller's: the class is let
+    // go with its IOs, and tells the instance nothing more.
+    const QMetaObject& meta = SystemViewClassInstance::staticMetaObject;
+    const int slot = meta.indexOfSlot("_onclassObjectDestroyed()");
+    ASSERT_GE(slot, meta.methodOffset());
+    EXPECT_EQ(meta.method(slot).access(), QMetaMethod::Private);
+    EXPECT_LT(slot, meta.indexOfSlot("_oncontrollerDestroyed()"));
+    auto left = std::make_unique<ListClass>("left");
+    left->addIO(IOType::INPUT, "i", IOValueType::INTEGER);
+    instance->setclassObject(left.get());
+    QSignalSpy classChanged(instance.get(), &SystemViewClassInstance::classObjectChanged);
+    QSignalSpy colour(instance.get(), &SystemViewClassInstance::colorChanged);
+    ASSERT_TRUE(QMetaObject::invokeMethod(instance.get(), "_onclassObjectDestroyed"));
+    EXPECT_FALSE(instance->classObject());
+    EXPECT_TRUE(instance->inputs().isEmpty());
+    EXPECT_EQ(classChanged.count(), 1);
+    left->setcolor(SystemDocumentColor::BLUE);
+    EXPECT_EQ(colour.count(), 0);
+    left.reset(); // (no warning: the instance is not the class's any more)
     EXPECT_EQ(instance->agentOutputs().size(), 1);
 }
 
