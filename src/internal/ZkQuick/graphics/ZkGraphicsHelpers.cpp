@@ -377,9 +377,22 @@ QPainterPath ZkGraphicsHelpers::optimizePath(const QPainterPath& path)
     return result;
 }
 
+ZkMeasurablePath::ZkMeasurablePath(const QPainterPath& path)
+    : _path(path)
+{
+    const QRectF box = path.controlPointRect();
+    const double reach = std::max({std::abs(box.left()), std::abs(box.right()), std::abs(box.top()),
+                                   std::abs(box.bottom())});
+    constexpr int maximumExponent = 20;
+    if (reach > std::ldexp(1.0, maximumExponent)) {
+        _scale = std::ldexp(1.0, maximumExponent - 1 - std::ilogb(reach));
+        _path = QTransform::fromScale(_scale, _scale).map(path);
+    }
+}
+
 QPainterPath ZkGraphicsHelpers::subpathBasedOnLengths(const QPainterPath& path, double startLength, double endLength)
 {
-    const double length = path.isEmpty() ? 0.0 : path.length();
+    const double length = path.isEmpty() ? 0.0 : ZkMeasurablePath(path).length();
     if (length <= 0.0)
         return path;
     startLength = std::clamp(startLength, 0.0, length);
@@ -403,13 +416,14 @@ QPainterPath ZkGraphicsHelpers::subpathBasedOnPercents(const QPainterPath& path,
     if (startPercent <= zkGeometryEpsilon && qFuzzyCompare(endPercent, 1.0))
         return path;
     const double d = endPercent - startPercent;
-    const int steps = std::max(2, std::min(150, int(std::ceil(path.length() * d / 10.0))));
+    const ZkMeasurablePath measured(path);
+    const int steps = int(std::clamp(std::ceil(measured.length() * d / 10.0), 2.0, 150.0));
     QPainterPath result;
-    result.moveTo(path.pointAtPercent(startPercent));
+    result.moveTo(measured.pointAtPercent(startPercent));
     double t = startPercent;
     for (int i = 0; i < steps; ++i) {
         t += d / steps;
-        result.lineTo(path.pointAtPercent(std::clamp(t, 0.0, 1.0)));
+        result.lineTo(measured.pointAtPercent(std::clamp(t, 0.0, 1.0)));
     }
     return result;
 }
@@ -418,7 +432,7 @@ std::pair<QPointF, double> ZkGraphicsHelpers::positionAndAngleInDegreesAtLength(
                                                                                 double length,
                                                                                 ZkItemOrientation::Value orientation)
 {
-    return positionAndAngleInDegreesAtPercent(path, path.percentAtLength(length), orientation);
+    return positionAndAngleInDegreesAtPercent(path, ZkMeasurablePath(path).percentAtLength(length), orientation);
 }
 
 std::pair<QPointF, double> ZkGraphicsHelpers::positionAndAngleInDegreesAtPercent(const QPainterPath& path,
@@ -426,8 +440,9 @@ std::pair<QPointF, double> ZkGraphicsHelpers::positionAndAngleInDegreesAtPercent
                                                                                  ZkItemOrientation::Value orientation)
 {
     const double p = std::clamp(percent, 0.0, 1.0);
-    const QPointF position = path.pointAtPercent(p);
-    const double a = path.angleAtPercent(p);
+    const ZkMeasurablePath measured(path);
+    const QPointF position = measured.pointAtPercent(p);
+    const double a = measured.angleAtPercent(p);
     double angle = 0.0;
     switch (orientation) {
     case ZkItemOrientation::TOP_FIRST:

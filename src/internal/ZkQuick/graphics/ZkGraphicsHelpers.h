@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QString>
+#include <cmath>
 #include <utility>
 
 #include "enums/ZkItemOrientation.h"
@@ -14,6 +15,23 @@
 // lists and dash arrays, outline expansion, resizing, flattening, sub-paths, positions along a
 // path, angle arithmetic and the bilinear colour blend of the smooth-shading shapes.
 // Every function is static and reentrant.
+// A path as Qt measures it in bounded time. QPainterPath measures curves to a hundredth of a unit,
+// a precision doubles no longer hold far from the origin (on a curve through 1e30 it never ends):
+// a path reaching beyond 2^20 units is measured scaled down by a power of two, its lengths and
+// points given back in its own units.
+struct ZkMeasurablePath
+{
+    explicit ZkMeasurablePath(const QPainterPath& path);
+    double length() const { return _path.length() / _scale; }
+    double percentAtLength(double length) const { return _path.percentAtLength(length * _scale); }
+    QPointF pointAtPercent(double percent) const { return _path.pointAtPercent(percent) / _scale; }
+    double angleAtPercent(double percent) const { return _path.angleAtPercent(percent); }
+
+private:
+    QPainterPath _path;
+    double _scale = 1.0; // of _path to the path measured
+};
+
 class ZkGraphicsHelpers : public QObject
 {
     Q_OBJECT
@@ -34,6 +52,9 @@ public:
     static QPainterPath convertSVGPoints(const QString& points);
     // Normalised stroke-dasharray: even count, all-zero pairs dropped, values joined by one blank.
     static QString cleanStrokeDasharray(const QString& dashArray);
+    // A dash offset as Qt's stroker can take it: on one that is not finite it never ends, so the
+    // dashes start at the start of the path instead.
+    static double finiteDashOffset(double offset) { return std::isfinite(offset) ? offset : 0.0; }
 
     // The path united with its outline stroked 2 x margin wide, simplified.
     static QPainterPath expandPath(const QPainterPath& path, double margin, Qt::PenCapStyle cap,

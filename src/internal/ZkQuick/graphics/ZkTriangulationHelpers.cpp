@@ -159,6 +159,36 @@ int ZkTriangulationHelpers::capSegmentCount(qint64 count, const char* what)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Painter paths
+
+QTriangleSet ZkTriangulationHelpers::triangulatePath(const QPainterPath& path, qreal scale, qreal levelOfDetail,
+                                                     bool allowUintIndices)
+{
+    // Half the extent at which a ring already runs away, and coordinates far inside the range of
+    // the grid's ints (32 steps to the unit).
+    constexpr double safeExtent = maximumTriangulatedExtent();
+    constexpr double safeReach = 1 << 24;
+    const QRectF box = path.controlPointRect();
+    if (!std::isfinite(box.left()) || !std::isfinite(box.top()) || !std::isfinite(box.right())
+        || !std::isfinite(box.bottom()))
+        return QTriangleSet();
+    const double extent = std::max(box.width(), box.height());
+    const double reach =
+        std::max({std::abs(box.left()), std::abs(box.right()), std::abs(box.top()), std::abs(box.bottom())});
+    if (extent * scale <= safeExtent && reach * scale <= safeReach)
+        return qTriangulate(path, QTransform::fromScale(scale, scale), levelOfDetail, allowUintIndices);
+    const double s = extent * scale > safeExtent ? safeExtent / extent : scale;
+    const QPointF c = box.center();
+    QTriangleSet set =
+        qTriangulate(path, QTransform(s, 0, 0, s, -c.x() * s, -c.y() * s), levelOfDetail, allowUintIndices);
+    for (qsizetype i = 0; i + 1 < set.vertices.size(); i += 2) {
+        set.vertices[i] = (set.vertices[i] / s + c.x()) * scale;
+        set.vertices[i + 1] = (set.vertices[i + 1] / s + c.y()) * scale;
+    }
+    return set;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Polylines
 
 bool ZkTriangulationHelpers::_computeIntersection(const QPointF& p1, const QPointF& p2, const QPointF& p3,
@@ -382,7 +412,7 @@ ZkTriangulationResult ZkTriangulationHelpers::computeGeometryForDashedPolyline(
     double s = std::max(triangulationScale, 0.0);
     if (s <= zkGeometryEpsilon)
         s = 1.0;
-    const QTriangleSet set = qTriangulate(stroke, QTransform::fromScale(s, s), levelOfDetail, true);
+    const QTriangleSet set = triangulatePath(stroke, s, levelOfDetail, true);
     const qsizetype vertexCount = set.vertices.size() / 2;
     const bool unscaled = qFuzzyCompare(s, 1.0);
     result.vertices.reserve(vertexCount);

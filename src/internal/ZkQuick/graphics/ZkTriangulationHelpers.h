@@ -6,6 +6,9 @@
 #include <QtGlobal>
 #include <utility>
 
+class QPainterPath;
+struct QTriangleSet;
+
 // Geometric tolerance of the toolkit's shapes and helpers (lengths, determinants, cross products).
 inline constexpr double zkGeometryEpsilon = 1e-12;
 
@@ -89,4 +92,15 @@ public:
     static int capSegmentCount(qint64 count, const char* what);
     // Rounds a non-negative double count to a segment count that cannot overflow an int.
     static qint64 boundedCount(double count);
+
+    // ---- Painter paths ----
+    // Qt's triangulation of `path` drawn at `scale` (coordinates of the result in scaled units,
+    // as qTriangulate with QTransform::fromScale(scale, scale) gives them). Qt 6.4's triangulator
+    // works on a fixed-point grid whose intermediate products overflow once a path spans about
+    // 65,536 units: it then runs away and allocates without end. A path whose scaled extent passes
+    // maximumTriangulatedExtent(), or which lies far from the origin, is triangulated nearer the
+    // origin and at the scale that brings its extent down to that bound, its vertices mapped back.
+    static QTriangleSet triangulatePath(const QPainterPath& path, qreal scale, qreal levelOfDetail,
+                                        bool allowUintIndices);
+    static constexpr double maximumTriangulatedExtent() { return 32768.0; }
 };

@@ -2,8 +2,10 @@
 
 #include <QPainterPath>
 
+#include "ZkBoundedChild.h"
 #include "ZkQuickTestSupport.h"
 #include "graphics/ZkGraphicsHelpers.h"
+#include "graphics/svg/ZkSvgUtils.h"
 
 namespace {
 
@@ -170,6 +172,44 @@ TEST(GraphicsHelpers, PathTransformsAndSubpaths)
     const QPainterPath expanded = ZkGraphicsHelpers::expandPath(box, 2, Qt::FlatCap, Qt::MiterJoin);
     EXPECT_EQ(expanded.boundingRect(), QRectF(-2, -2, 14, 24));
     EXPECT_EQ(ZkGraphicsHelpers::expandPath(box, -1, Qt::FlatCap, Qt::MiterJoin), box);
+}
+
+// Qt measures curves to a hundredth of a unit, which it never reaches far from the origin: a
+// curve, a quadratic and an arc through 1e30 and 1e120 (near the largest coordinates Qt keeps) are
+// measured as their copies near the origin (in a bounded child: Qt alone never ends on them).
+TEST(GraphicsHelpers, PathsFarFromTheOriginAreMeasured)
+{
+    const char* shapes[] = {"M0 0 C%1 0 0 %1 %1 %1", "M0 0 Q%1 0 %1 %1", "M0 0 A%1 %1 0 0 1 %1 0"};
+    const double near = 1e5;
+    for (const char* shape : shapes) {
+        const QString reference = QString::fromLatin1(shape).arg(near);
+        const QPainterPath nearPath = ZkGraphicsHelpers::convertSVGPath(reference);
+        const QPointF nearMiddle = ZkSvgUtils::getPointAt(reference, 0.5) / near;
+        const double nearLength = nearPath.length() / near;
+        for (const double far : {1e30, 1e120}) {
+            const QString data = QString::fromLatin1(shape).arg(far);
+            const ZkBoundedChildResult measured = zkRunBounded(
+                [&] {
+                    const QPainterPath path = ZkGraphicsHelpers::convertSVGPath(data);
+                    const double length = ZkMeasurablePath(path).length() / far;
+                    const QPointF middle = ZkSvgUtils::getPointAt(data, 0.5) / far;
+                    const QPointF placed =
+                        ZkGraphicsHelpers::positionAndAngleInDegreesAtLength(path, far * nearLength / 2,
+                                                                            ZkItemOrientation::NONE)
+                            .first
+                        / far;
+                    const QPainterPath half = ZkGraphicsHelpers::subpathBasedOnPercents(path, 0, 0.5);
+                    const QPointF end = half.currentPosition() / far;
+                    auto close = [](QPointF a, QPointF b) { return QLineF(a, b).length() < 1e-4; };
+                    const bool ok = std::abs(length - nearLength) < 1e-4 * nearLength && close(middle, nearMiddle)
+                                    && close(placed, nearMiddle) && half.elementCount() == 151;
+                    return ok && close(end, nearPath.pointAtPercent(0.5) / near) ? 0 : 2;
+                },
+                qint64(1) << 30, 20);
+            EXPECT_TRUE(measured.ok()) << qPrintable(data) << ": exit code " << measured.code << ", signal "
+                                       << measured.signal;
+        }
+    }
 }
 
 TEST(GraphicsHelpers, AnglesAlongPathsAndColourBlend)

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QtMath>
 
+#include "ZkBoundedChild.h"
 #include "ZkGeometryTestSupport.h"
 #include "ZkQuickTestSupport.h"
 #include "graphics/shapes/ZkCubicBezierCurves.h"
@@ -535,6 +536,18 @@ TEST(Shapes, CurveBoxesNormalsAndStrokes)
     stroke._computeVertices();
     EXPECT_TRUE(covers(triangles(stroke._strokeTriangleSet, 2), QPointF(5, 0) - o));
     EXPECT_FALSE(covers(triangles(stroke._strokeTriangleSet, 2), QPointF(15, 0) - o));
+    // an offset that is not finite starts the dashes at the start (Qt's stroker never ends on it)
+    for (const double offset : {qInf(), qQNaN()}) {
+        const ZkBoundedChildResult dashed = zkRunBounded(
+            [&] {
+                stroke.setstrokeDashOffset(offset);
+                stroke._computeVertices();
+                const QList<QPointF> t = triangles(stroke._strokeTriangleSet, 2);
+                return covers(t, QPointF(5, 0) - o) && !covers(t, QPointF(15, 0) - o) ? 0 : 2;
+            },
+            qint64(1) << 30, 20);
+        EXPECT_TRUE(dashed.ok()) << offset << ": exit code " << dashed.code << ", signal " << dashed.signal;
+    }
     // dashes of no length are no pattern: a solid stroke
     stroke.setstrokeDashArray(QStringLiteral("0 0"));
     stroke._computeVertices();
@@ -888,11 +901,11 @@ TEST(Shapes, TwoStrokesCurveCrossSection)
     };
     // (the fraction of an antialiasing band left at a distance into it)
     const auto left = [e](double into) { return 1 - into / e; };
-    // (so much of white and of red spread over a band so wide)
-    const auto mean = [&](double whiteInk, double redInk, double wide) {
+    // (so much of a stroke colour and of red spread over a band so wide)
+    const auto mean = [&](const QColor& stroke, double strokeInk, double redInk, double wide) {
         Premultiplied out;
         for (size_t i = 0; i < 4; ++i)
-            out[i] = float((whiteInk * premultipliedOf(white)[i] + redInk * premultipliedOf(red)[i]) / wide);
+            out[i] = float((strokeInk * premultipliedOf(stroke)[i] + redInk * premultipliedOf(red)[i]) / wide);
         return out;
     };
     const Case cases[] = {
@@ -930,10 +943,15 @@ TEST(Shapes, TwoStrokesCurveCrossSection)
          {{1.4, premultipliedOf(white)}, {1.6, premultipliedOf(red)}, {2.4, premultipliedOf(red)}, {2.6, {0, 0, 0, 0}}},
          6, 0.3},
         {"thinner than a pixel and a half on screen: one band of the colours' mean", 3, 1, white, red, true,
-         {{0, mean(3 + e, 2, 5 + e)}, {2.8, mean(3 + e, 2, 5 + e)}, {(5 + e) / 2 + 0.1, {0, 0, 0, 0}}},
+         {{0, mean(white, 3 + e, 2, 5 + e)}, {2.8, mean(white, 3 + e, 2, 5 + e)}, {(5 + e) / 2 + 0.1, {0, 0, 0, 0}}},
          2, 0.27},
+        {"one band of a transparent stroke: the outer stroke's ink with its inner bands", 4, 2, Qt::transparent, red,
+         true, {{0, mean(white, 0, 4 + 2 * e, 8 + 3 * e)}, {5, mean(white, 0, 4 + 2 * e, 8 + 3 * e)}}, 2, 0.15},
+        {"one band of a stroke the outer stroke shows through", 4, 2, glass, red, true,
+         {{0, mean(glass, 4 + e, 4 + 2 * e * (1 - glass.alphaF()), 8 + e + 2 * e * (1 - glass.alphaF()))}}, 2, 0.15},
         {"thinner than a pixel: the band a pixel wide at the step below its scale", 3, 1, white, red, true,
-         {{0, mean(3 + e, 2, 10 * std::sqrt(2.0))}, {6.9, mean(3 + e, 2, 10 * std::sqrt(2.0))}, {7.2, {0, 0, 0, 0}}},
+         {{0, mean(white, 3 + e, 2, 10 * std::sqrt(2.0))}, {6.9, mean(white, 3 + e, 2, 10 * std::sqrt(2.0))},
+          {7.2, {0, 0, 0, 0}}},
          2, 0.1},
         {"a little nearer, bands of a quarter of a pixel", 3, 1, white, red, true,
          {{1.5 + 0.3, over(premultipliedOf(white, left(0.3)), premultipliedOf(red))},

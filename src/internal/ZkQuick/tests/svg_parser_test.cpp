@@ -296,6 +296,10 @@ TEST(SvgParser, Fonts)
         <text id="pt" font-size="12pt" text-decoration="underline">f</text>
         <text id="px" font-size="12px" text-decoration="underline line-through">g</text>
         <text id="plain" font-size="12" font-weight="300">h</text>
+        <text id="huge" font-size="1e30">h</text>
+        <text id="huge-pt" font-size="1e30pt">h</text>
+        <text id="over" font-size="70000px">h</text>
+        <text id="negative" font-size="-1e30">h</text>
         <text id="unknown1" font-family="NoSuchFamilyAnywhere">i</text>
         <text id="unknown2" font-family="NoSuchFamilyAnywhere">j</text>)~"));
     ASSERT_TRUE(p.ok);
@@ -314,6 +318,12 @@ TEST(SvgParser, Fonts)
     EXPECT_FALSE(font("px").underline());
     EXPECT_EQ(font("plain").pixelSize(), 12);
     EXPECT_EQ(font("plain").weight(), QFont::Light);
+    // sizes beyond what Qt draws are lowered to its largest, with a warning each
+    EXPECT_EQ(font("huge").pixelSize(), ZkSimpleSvgParser::MAXIMUM_FONT_PIXEL_SIZE);
+    EXPECT_EQ(font("huge-pt").pointSizeF(), ZkSimpleSvgParser::MAXIMUM_FONT_PIXEL_SIZE * 72.0 / 96.0);
+    EXPECT_EQ(font("over").pixelSize(), ZkSimpleSvgParser::MAXIMUM_FONT_PIXEL_SIZE);
+    EXPECT_EQ(font("negative").pointSizeF(), ZkSimpleSvgParser::DEFAULT_FONT.pointSizeF());
+    EXPECT_EQ(log.count({"warning: font-size", "is lowered to 65535 pixels"}, "zkquick.general"), 3);
     // a family found nowhere keeps the name asked for (not its split form)
     EXPECT_EQ(font("unknown1").family(), QStringLiteral("NoSuchFamilyAnywhere"));
     EXPECT_EQ(log.count({"failed to find a font exactly matching", "NoSuchFamilyAnywhere"}), 1); // once per parse

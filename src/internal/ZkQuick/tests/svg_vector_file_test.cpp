@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QSGGeometryNode>
+#include <functional>
 #include <QSignalSpy>
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 
+#include "ZkBoundedChild.h"
+#include "ZkGeometryTestSupport.h"
 #include "ZkQuickTestSupport.h"
 #include "ZkSvgTestSupport.h"
 #include "graphics/svg/ZkSvgItem.h"
@@ -218,6 +222,64 @@ TEST(SvgVectorItem, HostileUsesAreBounded)
         EXPECT_EQ(log.count("warning: use elements nested deeper than", "zkquick.general"), 1);
         EXPECT_EQ(shown.item.createdItemCount(), 1); // only the top group
     }
+}
+
+// Qt's triangulator runs away on a ring that spans tens of thousands of units: a stroked
+// 40,000-unit square is drawn in a child bounded to 1 GiB more and 60 s.
+TEST(SvgVectorItem, HugeStrokedShapesAreDrawn)
+{
+    ZkSvgFiles files;
+    ZkSvgVectorFileCache cache;
+    cache.setsvgFile(files.write(QStringLiteral("huge.svg"),
+                                 R"~(<svg xmlns="http://www.w3.org/2000/svg"><rect width="40000" height="40000" )~"
+                                 R"~(fill="none" stroke="black"/></svg>)~"));
+    ZkSvgVectorItem item;
+    item.setsvgVectorFileCache(&cache);
+    item.setdisplayWholeSvgFile(true);
+    ASSERT_TRUE(item.item());
+    const QList<ZkSvgVectorRectangleItem*> rects = item.item()->findChildren<ZkSvgVectorRectangleItem*>();
+    ASSERT_EQ(rects.size(), 1);
+    ZkSvgVectorRectangleItem* rect = rects.first();
+    zkPolishNow(rect);
+    const ZkBoundedChildResult drawn = zkRunBounded(
+        [rect] {
+            struct Access : ZkSvgVectorRectangleItem
+            {
+                static QSGNode* paint(ZkSvgVectorRectangleItem* i) { return (i->*(&Access::updatePaintNode))(nullptr, nullptr); }
+            };
+            QSGNode* node = Access::paint(rect);
+            if (!node)
+                return 1;
+            // the stroke's triangles reach both outer corners and cover the middle of a side
+            QRectF box;
+            bool sideCovered = false;
+            const QPointF side(20000, 0);
+            std::function<void(QSGNode*)> visit = [&](QSGNode* n) {
+                for (QSGNode* c = n->firstChild(); c; c = c->nextSibling())
+                    visit(c);
+                if (n->type() != QSGNode::GeometryNodeType)
+                    return;
+                const QSGGeometry* g = static_cast<QSGGeometryNode*>(n)->geometry();
+                QList<QPointF> points;
+                for (int k = 0; k < g->indexCount(); ++k) {
+                    const int v = g->indexType() == QSGGeometry::UnsignedShortType ? g->indexDataAsUShort()[k]
+                                                                                   : int(g->indexDataAsUInt()[k]);
+                    const QPointF p = g->sizeOfVertex() == int(sizeof(QSGGeometry::Point2D))
+                                          ? QPointF(g->vertexDataAsPoint2D()[v].x, g->vertexDataAsPoint2D()[v].y)
+                                          : QPointF(g->vertexDataAsColoredPoint2D()[v].x,
+                                                    g->vertexDataAsColoredPoint2D()[v].y);
+                    box |= QRectF(p, QSizeF(1e-3, 1e-3));
+                    points.append(p);
+                }
+                sideCovered = sideCovered || zkgeom::covers(points, side);
+            };
+            visit(node);
+            const bool reaches = std::abs(box.left() + 0.5) < 0.1 && std::abs(box.top() + 0.5) < 0.1
+                                 && std::abs(box.right() - 40000.5) < 0.1 && std::abs(box.bottom() - 40000.5) < 0.1;
+            return reaches && sideCovered ? 0 : 2;
+        },
+        qint64(1) << 30, 60);
+    EXPECT_TRUE(drawn.ok()) << "exit code " << drawn.code << ", signal " << drawn.signal;
 }
 
 TEST(SvgVectorItem, FollowsTheCache)

@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include "ZkBoundedChild.h"
 #include "ZkQuickTestSupport.h"
 #include "enums/ZkFillRule.h"
 #include "enums/ZkLineCap.h"
@@ -114,6 +115,23 @@ TEST(SvgVectorShape, DashesFollowTheStrokeWidth)
         for (double x : c.off)
             EXPECT_FALSE(path->strokePath().contains(QPointF(x, 0))) << c.dashes << " at " << x;
     }
+    // an offset that is not finite starts the dashes at the start (Qt's stroker never ends on it,
+    // hence the bounded child)
+    for (const double offset : {qInf(), -qInf(), qQNaN()}) {
+        const ZkBoundedChildResult dashed = zkRunBounded(
+            [offset] {
+                auto path = horizontal(20);
+                path->setstroke(Qt::black);
+                path->setstrokeWidth(2);
+                path->setstrokeDashArray(QStringLiteral("4 2"));
+                path->setstrokeDashOffset(offset);
+                path->polishNow();
+                const QPainterPath s = path->strokePath();
+                return s.contains(QPointF(2, 0)) && s.contains(QPointF(8, 0)) && !s.contains(QPointF(5, 0)) ? 0 : 2;
+            },
+            qint64(1) << 30, 20);
+        EXPECT_TRUE(dashed.ok()) << offset << ": exit code " << dashed.code << ", signal " << dashed.signal;
+    }
 }
 
 TEST(SvgVectorShape, HitTesting)
@@ -185,6 +203,26 @@ TEST(SvgVectorShape, PointsAlongTheOutline)
     EXPECT_EQ(update.count(), 1);
     Path empty;
     EXPECT_EQ(empty.pointAt(0.5), QPointF());
+    // a curve through 1e30, on which Qt's own measure never ends, in a bounded child
+    auto curveTo = [](double corner) {
+        auto curve = std::make_unique<Path>();
+        curve->setuseSvgGeometry(true);
+        curve->setpath(QStringLiteral("M0 0 Q%1 0 %1 %1").arg(corner));
+        curve->polishNow();
+        return curve;
+    };
+    const auto near = curveTo(1e5);
+    const double nearLength = near->length() / 1e5;
+    const QPointF nearMiddle = near->pointAt(0.5) / 1e5;
+    const ZkBoundedChildResult far = zkRunBounded(
+        [&] {
+            const auto curve = curveTo(1e30);
+            const double length = curve->length() / 1e30;
+            const QPointF middle = curve->pointAt(0.5) / 1e30;
+            return std::abs(length - nearLength) < 1e-4 && QLineF(middle, nearMiddle).length() < 1e-4 ? 0 : 2;
+        },
+        qint64(1) << 30, 20);
+    EXPECT_TRUE(far.ok()) << "exit code " << far.code << ", signal " << far.signal;
     EXPECT_EQ(ZkFillRule::allValues(), (QList<ZkFillRule::Value>{ZkFillRule::EVENODD, ZkFillRule::NONZERO}));
     EXPECT_EQ(ZkLineCap::allValues(), (QList<ZkLineCap::Value>{ZkLineCap::BUTT, ZkLineCap::SQUARE, ZkLineCap::ROUND}));
     EXPECT_EQ(ZkLineJoin::allValues(), (QList<ZkLineJoin::Value>{ZkLineJoin::MITER, ZkLineJoin::BEVEL, ZkLineJoin::ROUND}));

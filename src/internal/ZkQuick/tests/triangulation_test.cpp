@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QLoggingCategory>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QSGGeometry>
 #include <QtMath>
 
+#include "ZkBoundedChild.h"
 #include "ZkGeometryTestSupport.h"
 #include "ZkQuickTestSupport.h"
 #include "graphics/ZkTriangulationHelpers.h"
+
+#include <QtGui/private/qtriangulator_p.h>
 
 using namespace zkgeom;
 using P = QList<QPointF>;
@@ -232,6 +237,51 @@ TEST(Triangulation, SixteenBitIndicesNeverWrapAround)
     for (quint16 i : dashed.ushortIndices)
         used[i] = true;
     EXPECT_EQ(std::count(used.begin(), used.end(), true), n);
+}
+
+// Painter paths are triangulated in scaled units whatever their size and place: a ring spanning
+// 40,000 units at scale 2 (on which Qt's triangulator runs away, hence the bounded child) and a
+// square far from the origin (whose grid coordinates overflowed) both come out whole.
+TEST(Triangulation, PathsOfAnySizeAndPlace)
+{
+    struct Case
+    {
+        QRectF square;
+        double stroke; // 0: the square filled
+        double scale;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 100}, 0, 2},      {{0, 0, 40000, 40000}, 1, 2}, {{-30000, -5, 60000, 10}, 1, 1},
+        {{1e8, 1e8, 10, 10}, 0, 1},   {{-1e9, 5, 1, 1}, 0, 4},
+    };
+    for (const Case& c : cases) {
+        QPainterPath path;
+        path.addRect(c.square);
+        if (c.stroke > 0) {
+            QPainterPathStroker stroker;
+            stroker.setWidth(c.stroke);
+            path = stroker.createStroke(path);
+        }
+        const ZkBoundedChildResult result = zkRunBounded(
+            [&] {
+                const QTriangleSet set = TH::triangulatePath(path, c.scale, 1.0, true);
+                if (set.indices.size() < 6 || set.indices.size() % 3 != 0)
+                    return 1;
+                QRectF box;
+                for (qsizetype i = 0; i + 1 < set.vertices.size(); i += 2)
+                    box |= QRectF(set.vertices[i] / c.scale, set.vertices[i + 1] / c.scale, 1e-9, 1e-9);
+                const QRectF expected = c.square.adjusted(-c.stroke / 2, -c.stroke / 2, c.stroke / 2, c.stroke / 2);
+                const double tolerance = std::max(0.1, std::max(expected.width(), expected.height()) * 1e-4);
+                const bool whole = std::abs(box.left() - expected.left()) < tolerance
+                                   && std::abs(box.top() - expected.top()) < tolerance
+                                   && std::abs(box.right() - expected.right()) < tolerance
+                                   && std::abs(box.bottom() - expected.bottom()) < tolerance;
+                return whole ? 0 : 2;
+            },
+            qint64(1) << 30, 60);
+        EXPECT_TRUE(result.ok()) << c.square.width() << " at " << c.square.x() << ": exit code " << result.code
+                                 << ", signal " << result.signal;
+    }
 }
 
 TEST(Triangulation, OffsetContourTablesOfTheSquare)

@@ -404,7 +404,7 @@ void ZkAbstractSimpleCubicBezierCurve::_computeVertices()
     stroker.setJoinStyle(Qt::RoundJoin);
     if (!dashes.isEmpty()) {
         stroker.setDashPattern(dashes);
-        stroker.setDashOffset(_strokeDashOffset);
+        stroker.setDashOffset(ZkGraphicsHelpers::finiteDashOffset(_strokeDashOffset));
     }
     const QPainterPath outline = stroker.createStroke(centre);
     const double s = _triangulationScaleFactor;
@@ -412,14 +412,14 @@ void ZkAbstractSimpleCubicBezierCurve::_computeVertices()
     // vertices fit, and switches its geometry to 32-bit indices otherwise.
     QList<QPolygonF> contours;
     if (!dashes.isEmpty()) {
-        _strokeTriangleSet = qTriangulate(outline, QTransform::fromScale(s, s), _triangulationLevelOfDetail, true);
+        _strokeTriangleSet = TH::triangulatePath(outline, s, _triangulationLevelOfDetail, true);
         contours = outline.toSubpathPolygons(QTransform());
     } else {
         const QPolygonF polygon = outline.toFillPolygon(QTransform());
         QPainterPath fill;
         fill.addPolygon(polygon);
         fill.setFillRule(Qt::WindingFill);
-        _strokeTriangleSet = qTriangulate(fill, QTransform::fromScale(s, s), _triangulationLevelOfDetail, true);
+        _strokeTriangleSet = TH::triangulatePath(fill, s, _triangulationLevelOfDetail, true);
         contours.append(polygon);
     }
     for (const QPolygonF& polygon : std::as_const(contours)) {
@@ -738,12 +738,13 @@ ZkSweptSection ZkAbstractTwoStrokesCubicBezierCurve::_crossSection(const QColor&
     // A curve thinner on screen than MINIMUM_DETAILED_PIXELS is one band of its colours' mean,
     // at least MINIMUM_BAND_PIXELS wide, with as much of each colour across it as the strokes and
     // their antialiasing bands hold (the stroke's bands add half their width of its colour on
-    // either side, over the outer stroke's colour they take; the outer stroke's outer bands add
-    // half theirs): a band under a pixel on screen misses the samples of many pixels, a broken,
-    // dimmer line.
+    // either side, over the outer stroke's colour they take as much as the stroke's alpha; the
+    // outer stroke's outer bands add half theirs, and the bands that fade it in under a stroke
+    // that is not opaque half theirs as much as the stroke lets through): a band under a pixel
+    // on screen misses the samples of many pixels, a broken, dimmer line.
     if (_drawnAsOneBand()) {
         const double strokeInk = inner ? std::abs(_strokeWidth) + e : 0;
-        const double outerInk = outer ? 2 * std::abs(W) + (inner ? 0 : e) : 0;
+        const double outerInk = outer ? 2 * std::abs(W) + (inner ? 2 * e * (1 - stroke.alphaF()) : e) : 0;
         const double drawn = std::max(strokeInk + outerInk, MINIMUM_BAND_PIXELS / _triangulationScale);
         const std::array<float, 4> sf = premultipliedF(stroke), of = premultipliedF(outerStroke);
         std::array<uchar, 4> mean;

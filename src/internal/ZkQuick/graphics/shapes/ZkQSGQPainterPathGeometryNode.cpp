@@ -1,6 +1,7 @@
 #include "ZkQSGQPainterPathGeometryNode.h"
 
 #include "ZkShapeNodes.h"
+#include "graphics/ZkTriangulationHelpers.h"
 
 #include <QPainterPathStroker>
 #include <QtGui/private/qtriangulator_p.h>
@@ -23,7 +24,7 @@ void initNode(QSGGeometryNode& node, QSGMaterial* material, bool coloured, bool 
 
 QTriangleSet triangulate(const QPainterPath& path, double s)
 {
-    return qTriangulate(path, QTransform::fromScale(s, s), 1.0, true);
+    return ZkTriangulationHelpers::triangulatePath(path, s, 1.0, true);
 }
 
 } // namespace

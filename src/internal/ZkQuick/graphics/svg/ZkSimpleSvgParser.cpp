@@ -727,15 +727,17 @@ void ZkSimpleSvgParser::_applyFont(ZkSimpleSvgTextModel* model, const QXmlStream
     }
     if (has("font-size")) {
         const QString size = value("font-size").trimmed();
-        if (size.endsWith(QLatin1String("pt"))) {
-            const double points = _parseLength(size) * 72.0 / 96.0;
-            if (points > 0)
-                font.setPointSizeF(points);
-        } else {
-            const int pixels = qRound(_parseLength(size, fontPixelSize(font)));
-            if (pixels > 0)
-                font.setPixelSize(pixels);
+        const bool inPoints = size.endsWith(QLatin1String("pt"));
+        double pixels = _parseLength(size, inPoints ? 16.0 : fontPixelSize(font));
+        if (pixels > MAXIMUM_FONT_PIXEL_SIZE) {
+            qCWarning(ZkQuickGeneral) << kApplyAttributes << "warning: font-size" << size << "is lowered to"
+                                      << MAXIMUM_FONT_PIXEL_SIZE << "pixels";
+            pixels = MAXIMUM_FONT_PIXEL_SIZE;
         }
+        if (inPoints && pixels > 0)
+            font.setPointSizeF(pixels * 72.0 / 96.0);
+        else if (!inPoints && pixels >= 0.5)
+            font.setPixelSize(qRound(pixels));
     }
     if (has("font-family"))
         _resolveFontFamily(font, value("font-family"));

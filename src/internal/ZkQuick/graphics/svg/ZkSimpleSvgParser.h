@@ -42,6 +42,9 @@ public:
     static const QHash<QString, QString> FONT_FAMILIES_SUBSTITUTIONS;
     static constexpr int MAXIMUM_ELEMENT_DEPTH = 256;
     static constexpr int MAXIMUM_ELEMENT_COUNT = 100000;
+    // The largest font the text items draw (Qt's glyphs end at 65,535 pixels); larger font-size
+    // values are lowered to it with a warning.
+    static constexpr int MAXIMUM_FONT_PIXEL_SIZE = 65535;
 
     explicit ZkSimpleSvgParser(const QUrl& url, QObject* parent = nullptr);
     ~ZkSimpleSvgParser() override;

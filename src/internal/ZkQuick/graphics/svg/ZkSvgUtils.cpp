@@ -302,7 +302,8 @@ QPointF ZkSvgUtils::getPointAt(const QPainterPath& painterPath, double value)
     if (painterPath.isEmpty())
         return painterPath.pointAtPercent(0);
     const double t = std::clamp(value, 0.0, 1.0);
-    return painterPath.pointAtPercent(painterPath.percentAtLength(t * painterPath.length()));
+    const ZkMeasurablePath measured(painterPath);
+    return measured.pointAtPercent(measured.percentAtLength(t * measured.length()));
 }
 
 QString ZkSvgUtils::convertSvgIdToAdobeIllustratorId(const QString& svgId)

@@ -204,12 +204,18 @@ void ZkSvgVectorShapeItem::sethitTestAreaMargin(double value)
     Q_EMIT hitTestAreaMarginChanged();
 }
 
+double ZkSvgVectorShapeItem::length() const
+{
+    return ZkMeasurablePath(_fillPath).length();
+}
+
 QPointF ZkSvgVectorShapeItem::pointAt(double percent, QVariant) const
 {
     if (_fillPath.isEmpty())
         return QPointF();
     const double t = std::clamp(percent, 0.0, 1.0);
-    return _fillPath.pointAtPercent(_fillPath.percentAtLength(t * _fillPath.length()));
+    const ZkMeasurablePath measured(_fillPath);
+    return measured.pointAtPercent(measured.percentAtLength(t * measured.length()));
 }
 
 void ZkSvgVectorShapeItem::computeGeometry()
@@ -310,7 +316,7 @@ void ZkSvgVectorShapeItem::_configureStroker(QPainterPathStroker& stroker, doubl
             if (dashes.size() % 2 != 0)
                 dashes += QList<double>(dashes);
             stroker.setDashPattern(QList<qreal>(dashes.cbegin(), dashes.cend()));
-            stroker.setDashOffset(_strokeDashOffset / width);
+            stroker.setDashOffset(ZkGraphicsHelpers::finiteDashOffset(_strokeDashOffset / width));
         }
     }
 }

@@ -72,7 +72,7 @@ public:
     void setstrokeDashOffset(double value);
     double strokeTriangulationScaleFactor() const { return _strokeTriangulationScaleFactor; }
     void setstrokeTriangulationScaleFactor(double value);
-    double length() const { return _fillPath.length(); }
+    double length() const;
     QVariant updatePointAt() const { return _updatePointAt; }
     bool useAdvancedContains() const { return _useAdvancedContains; }
     void setuseAdvancedContains(bool value) override;

@@ -59,6 +59,8 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS QuickTemplates2)
 if(TARGET zksketchquick_tests)
   # The button tests derive from and call the Qt Quick Templates buttons.
   target_link_libraries(zksketchquick_tests PRIVATE Qt6::QuickTemplates2Private)
+  # The toolkit's bounded child process, for triangulations that must not run away.
+  target_include_directories(zksketchquick_tests PRIVATE ${PROJECT_SOURCE_DIR}/src/internal/ZkQuick/tests)
 endif()
 
 # Pixel tests of the primitives: Qt Quick's software renderer does not draw custom geometry, so

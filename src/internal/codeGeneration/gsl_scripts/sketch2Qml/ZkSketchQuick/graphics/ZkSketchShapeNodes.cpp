@@ -1,5 +1,6 @@
 #include "ZkSketchShapeNodes.h"
 
+#include "graphics/ZkTriangulationHelpers.h"
 #include "graphics/shapes/ZkShapeNodes.h"
 #include "styles/SketchStyleChain.h"
 
@@ -42,7 +43,7 @@ void ZkSketchQPainterPathGeometryNode::_setMainGeometry(const QPainterPath& path
     }
     // The triangulation may use 32-bit indices: the writer moves a geometry to 32-bit indices
     // when its vertices do not fit 16-bit ones, instead of letting indices wrap around.
-    const QTriangleSet set = qTriangulate(path, QTransform::fromScale(scaleFactor, scaleFactor), 1.0, true);
+    const QTriangleSet set = ZkTriangulationHelpers::triangulatePath(path, scaleFactor, 1.0, true);
     ZkSGWriter::writeTriangleSet(_geometryNode, set, scaleFactor, _useUnsignedIntIndices, true);
 }
 

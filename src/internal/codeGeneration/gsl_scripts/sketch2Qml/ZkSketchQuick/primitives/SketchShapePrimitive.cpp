@@ -294,7 +294,7 @@ void SketchShapePrimitive::_strokeWithPattern(QPainterPathStroker& stroker, doub
     if (dashes.size() % 2 == 1)
         dashes.append(QList<double>(dashes));
     stroker.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
-    stroker.setDashOffset(_borderDashOffset / width);
+    stroker.setDashOffset(ZkGraphicsHelpers::finiteDashOffset(_borderDashOffset / width));
 }
 
 void SketchShapePrimitive::_updateStrokePath()

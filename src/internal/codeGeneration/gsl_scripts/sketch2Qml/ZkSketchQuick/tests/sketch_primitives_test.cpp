@@ -3,6 +3,7 @@
 #include "primitives/SketchPrimitives.h"
 #include "primitives/SketchShadowRectanglePrimitive.h"
 
+#include "ZkBoundedChild.h"
 #include "graphics/ZkTriangulationHelpers.h"
 
 #include <QSignalSpy>
@@ -88,6 +89,27 @@ TEST(SketchShapePrimitive, SettersClampAndIgnoreUnchangedValues)
     EXPECT_EQ(margin.count(), 0);
     EXPECT_EQ(offset.count(), 1);
     EXPECT_EQ(fillOpacity.count(), 1);
+}
+
+// A border dash offset that is not finite (a binding's NaN) starts the dashes at the start, as 0
+// does: Qt's stroker never ends on it, hence the bounded child.
+TEST(SketchShapePrimitive, NonFiniteDashOffsetsStartTheDashes)
+{
+    const auto border = [](double offset) {
+        Rect r;
+        r.setborderWidth(2);
+        r.setborderColor(Qt::black);
+        r.setborderDashPattern(QStringLiteral("4 2"));
+        r.setborderDashOffset(offset);
+        sized(r, 40, 40);
+        return r.strokePath();
+    };
+    const QPainterPath start = border(0);
+    for (const double offset : {qInf(), -qInf(), qQNaN()}) {
+        const ZkBoundedChildResult drawn = zkRunBounded(
+            [&] { return border(offset) == start && !start.isEmpty() ? 0 : 2; }, qint64(1) << 30, 20);
+        EXPECT_TRUE(drawn.ok()) << offset << ": exit code " << drawn.code << ", signal " << drawn.signal;
+    }
 }
 
 TEST(SketchLinePrimitive, OutlineFollowsPointsAndSize)
@@ -385,3 +407,4 @@ TEST(SketchShadowRectanglePrimitive, ColourChangesAndMoves)
     s.settopLeftRadius(-1);
     EXPECT_DOUBLE_EQ(s.topLeftRadius(), 0.0);
 }
+

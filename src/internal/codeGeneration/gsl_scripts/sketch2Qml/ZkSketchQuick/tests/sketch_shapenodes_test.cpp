@@ -2,6 +2,9 @@
 // fill-below-stroke order while children are hidden and shown.
 #include "graphics/ZkSketchShapeNodes.h"
 
+#include "ZkBoundedChild.h"
+
+#include <QPainterPathStroker>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +68,29 @@ TEST(ZkSketchQPainterPathGeometryNode, LargePathsDoNotWrapIndices)
     const QSGGeometry* g = node.geometryNode().geometry();
     ASSERT_GT(g->vertexCount(), 65536);
     EXPECT_EQ(g->indexType(), QSGGeometry::UnsignedIntType);
+}
+
+// A border around 40,000 pixels, on which Qt's triangulator runs away at the default scale 2:
+// drawn whole, in a child bounded to 1 GiB more and 60 s.
+TEST(ZkSketchQPainterPathGeometryNode, HugeBordersAreDrawn)
+{
+    QPainterPath square;
+    square.addRect(0, 0, 40000, 40000);
+    QPainterPathStroker stroker;
+    stroker.setWidth(1);
+    const QPainterPath border = stroker.createStroke(square);
+    const ZkBoundedChildResult drawn = zkRunBounded(
+        [&border] {
+            ZkSketchQPainterPathGeometryNode node(false);
+            node.setGeometryFromPath(border, 2.0);
+            const QRectF box = vertexBounds(node.geometryNode().geometry());
+            return std::abs(box.left() + 0.5) < 0.1 && std::abs(box.right() - 40000.5) < 0.1
+                           && std::abs(box.bottom() - 40000.5) < 0.1
+                       ? 0
+                       : 2;
+        },
+        qint64(1) << 30, 60);
+    EXPECT_TRUE(drawn.ok()) << "exit code " << drawn.code << ", signal " << drawn.signal;
 }
 
 TEST(ZkSketchShapeNode, FillStaysBelowStroke)
