@@ -149,11 +149,12 @@ TEST(EditorWaysOut, EveryWayOutEndsTheEditorWithItsWindowsAndLeavesTheNetwork)
                 EXPECT_EQ(editor.rect(QStringLiteral("saveChangesText")), asked);
                 EXPECT_TRUE(editor.running());
                 // The example's observer (unnamed), linked to the Store's speed that no one writes,
-                // is drawn whole as a linked observer without value is: its input's port, linked,
-                // and no "Map to an output" (the frame beside the question holds nothing else).
-                EXPECT_TRUE(editor.rect(QStringLiteral("instance_/inputPort")));
+                // is drawn whole as a linked observer without value is: its input's port, in the
+                // numeric colour the linked speed gives it, and no "Map to an output" (the frame
+                // beside the question holds nothing else).
+                EXPECT_TRUE(editor.rect(QStringLiteral("instance_/ioPoint")));
                 EXPECT_FALSE(editor.rect(QStringLiteral("instance_/mapToOutput")));
-                EXPECT_EQ(editor.prop(QStringLiteral("instance_/inputPort"), QStringLiteral("color")), QStringLiteral("#82aaff"));
+                EXPECT_EQ(editor.prop(QStringLiteral("instance_/ioPoint"), QStringLiteral("color")), QStringLiteral("#f39200"));
             }
             screenshot(QStringLiteral("life_quit_%1_question").arg(QLatin1String(name)));
             ASSERT_TRUE(editor.click(QStringLiteral("saveChangesDiscard")));
