@@ -445,14 +445,10 @@ void InstanceFrame::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     QPointer<InstanceFrame> self(this);
-    SystemViewManager* manager = SystemViewManager::instance();
     if (_instance) {
         _multiple = event->modifiers().testFlag(Qt::ControlModifier);
-        _wasSelected = _instance->selected();
         _pressedAt = event->scenePosition();
         _setMoving(false);
-        if (!_multiple && !_wasSelected)
-            manager->selectInstance(_instance, false);
     }
     if (!self)
         return;
@@ -502,7 +498,7 @@ void InstanceFrame::mouseReleaseEvent(QMouseEvent*)
     const bool tap = !_moving;
     if (_moving)
         manager->endMoving();
-    else if (_instance && (_multiple || _wasSelected))
+    else if (_instance)
         manager->switchInstanceSelection(_instance, _multiple);
     if (!self)
         return;

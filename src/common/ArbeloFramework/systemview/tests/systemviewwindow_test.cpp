@@ -420,7 +420,7 @@ TEST_F(SystemViewWindow, DraggingAnInstanceMovesItAsOneUndoStep)
     drag(window.get(), from, from + QPoint(60, 40));
     EXPECT_NEAR(a->x(), 160, 1);
     EXPECT_NEAR(a->y(), 140, 1);
-    EXPECT_TRUE(a->selected());
+    EXPECT_FALSE(a->selected()) << "a drag selects nothing";
     ASSERT_EQ(stack->count(), 1);
     // Ctrl+Z in the window takes it back exactly.
     QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -435,6 +435,52 @@ TEST_F(SystemViewWindow, DraggingAnInstanceMovesItAsOneUndoStep)
     EXPECT_NEAR(a->x(), 100, 1e-9);
     EXPECT_EQ(stack->count(), 0);
     manager->unlockInstance(a);
+}
+
+// A press on an instance leaves the selection as it was; the selection changes on the release of
+// a tap only, and a drag of an instance that is not selected leaves it as it was.
+TEST_F(SystemViewWindow, OnlyATapChangesTheSelection)
+{
+    const auto pointOn = [&](SystemViewBaseInstance* instance) {
+        return plane->mapFromPlane(instance->x() + instance->width() / 2, instance->y() + instance->height() - 8).toPoint();
+    };
+    using Selection = QList<SystemViewBaseInstance*>;
+    const struct {
+        const char* name;
+        Selection before;
+        bool control;
+        Selection afterTap;
+    } cases[] = {
+        {"nothing selected", {}, false, {a}},
+        {"another selected", {b}, false, {a}},
+        {"another selected, Control", {b}, true, {b, a}},
+        {"it alone selected", {a}, false, {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        manager->unselectAll();
+        for (SystemViewBaseInstance* instance : row.before)
+            manager->selectInstance(instance, true);
+        const Qt::KeyboardModifiers modifiers = row.control ? Qt::ControlModifier : Qt::NoModifier;
+        QTest::mousePress(window.get(), Qt::LeftButton, modifiers, pointOn(a));
+        QTest::qWait(30);
+        EXPECT_EQ(manager->selectedInstances(), row.before) << "held down";
+        QTest::mouseRelease(window.get(), Qt::LeftButton, modifiers, pointOn(a), 5);
+        EXPECT_EQ(manager->selectedInstances(), row.afterTap) << "tapped";
+        QTest::qWait(400);
+    }
+    // Dragged while another is selected: it moves alone, the selection stays.
+    manager->unselectAll();
+    manager->selectInstance(b);
+    stack->clear();
+    const QPointF startA = a->position(), startB = b->position();
+    const QPoint from = pointOn(a);
+    drag(window.get(), from, from + QPoint(50, 30));
+    EXPECT_EQ(manager->selectedInstances(), Selection({b}));
+    EXPECT_GT(a->x() - startA.x(), 30);
+    EXPECT_EQ(b->position(), startB);
+    EXPECT_FALSE(a->selected());
+    grab(QStringLiteral("systemview_dragged_unselected"));
 }
 
 TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
