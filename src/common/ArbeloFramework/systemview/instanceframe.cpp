@@ -467,6 +467,10 @@ void InstanceFrame::mouseMoveEvent(QMouseEvent* event)
         if (_instance->locked() || std::abs(p.x() - _pressedAt.x()) + std::abs(p.y() - _pressedAt.y()) < 2)
             return;
         _setMoving(true);
+        QPointer<InstanceFrame> self(this);
+        Q_EMIT raiseRequired();
+        if (!self || !_instance)
+            return;
         manager->startMoving(_instance, _pressedAt);
     }
     manager->moveTo(event->scenePosition());
@@ -474,7 +478,11 @@ void InstanceFrame::mouseMoveEvent(QMouseEvent* event)
 
 void InstanceFrame::startMoving(const QPointF& pressedAt)
 {
-    if (_instance && !_instance->locked())
+    if (!_instance || _instance->locked())
+        return;
+    QPointer<InstanceFrame> self(this);
+    Q_EMIT raiseRequired();
+    if (self && _instance)
         SystemViewManager::instance()->startMoving(_instance, pressedAt);
 }
 

@@ -22,7 +22,8 @@ class SystemViewThemePalette;
 // other selected instances when it is one of them, as one undo step, and leaves the selection as
 // it was; a double click opens its palette. A press raises it over the siblings that cover it
 // (raiseRequested), except when it is one of several selected instances, which a tap raises
-// instead.
+// instead; a drag (and a resize by its handles) raises it above all its siblings when it starts
+// (raiseRequired), unless it is the topmost already.
 //
 // Everything else an instance shows (its own item, connection points, group content, selection
 // frame and handles, buttons, the drop target highlight) lies in the frame's parts, made from
@@ -115,6 +116,10 @@ Q_SIGNALS:
     void partsChanged();
     // A press on the instance: the content it lies in raises it when a sibling covers it.
     void raiseRequested();
+    // A drag or a resize of the instance starts: the content it lies in raises it unless it is
+    // the topmost of its siblings already (emitted before the gesture's start is told to the
+    // manager).
+    void raiseRequired();
 
 protected:
     void componentComplete() override;

@@ -37,8 +37,8 @@ BaseInstanceViewContentRootItem {
 
     // The stacking of the children: the highest z given out or seen so far. The next one steps
     // above it by the manager's deltaZ (0 while the group holds at most one instance); a child
-    // without z gets the next one when its item appears, and a press raises a child to the next
-    // one when a sibling covers it.
+    // without z gets the next one when its item appears, a press raises a child to the next one
+    // when a sibling covers it, and a drag or a resize when it is not the topmost.
     property real highestZ: 0
     function nextZ() {
         var count = root.shownGroup ? root.shownGroup.instances.count : 0
@@ -48,6 +48,18 @@ BaseInstanceViewContentRootItem {
     function noteZ(z) {
         if (!isNaN(z) && z > root.highestZ)
             root.highestZ = z
+    }
+    // Whether the instance lies above all its siblings (a z shared with one of them is not above).
+    function isTopmost(instance) {
+        var list = root.shownGroup ? root.shownGroup.instances : null
+        if (!list)
+            return true
+        for (var i = 0; i < list.count; ++i) {
+            var other = list.get(i)
+            if (other && other !== instance && !isNaN(other.z) && (isNaN(instance.z) || other.z >= instance.z))
+                return false
+        }
+        return true
     }
 
     SortFilterInstancesInsideViewport {

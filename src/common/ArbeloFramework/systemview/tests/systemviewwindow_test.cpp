@@ -414,6 +414,8 @@ TEST_F(SystemViewWindow, OpenPalettesAreShown)
 
 TEST_F(SystemViewWindow, DraggingAnInstanceMovesItAsOneUndoStep)
 {
+    // (above B: the drag raises nothing)
+    a->setz(b->z() + 1);
     const QJsonObject before = json();
     QQuickItem* itemA = instanceItem("A");
     const QPoint from = itemA->mapToScene(QPointF(itemA->width() / 2, itemA->height() - 8)).toPoint();
@@ -485,6 +487,8 @@ TEST_F(SystemViewWindow, OnlyATapChangesTheSelection)
 
 TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
 {
+    // (above B: the drag of A raises nothing)
+    a->setz(b->z() + 1);
     const QJsonObject before = json();
     QQuickItem* out = ioItem("A", QStringLiteral("io_out_out"));
     QQuickItem* in = ioItem("B", QStringLiteral("io_in_in"));
@@ -1985,6 +1989,8 @@ TEST_F(SystemViewWindow, TheItemDecidesHowItsContainerResizesAndMovesIt)
     ASSERT_TRUE(header && header->isVisible());
     grab(QStringLiteral("systemview_container_header_and_handles"));
 
+    // (above B: the gestures raise nothing)
+    a->setz(b->z() + 1);
     const QJsonObject before = json();
     const QRectF geometry(a->x(), a->y(), a->width(), a->height());
     const double zoom = plane->zoom();
@@ -3891,7 +3897,8 @@ TEST_F(SystemViewWindow, APressBringsACoveredInstanceToTheFront)
 
 // Two selected instances (A, then B), B lying on A, moved by a drag on either: both move, the other
 // one raised first and then the dragged one, which ends on top (drawn over the other); the move is
-// one undo step and its undo puts back where they lay and their order.
+// one undo step, after the raise of the dragged one when it lay below (a step of its own), and
+// their undo puts back where they lay and their order.
 TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
 {
     for (const char* pressed : {"A", "B"}) {
@@ -3920,7 +3927,8 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
         EXPECT_EQ(b->position() - startB, moved) << "both moved together";
         SystemViewBaseInstance* under = grabbed == a ? static_cast<SystemViewBaseInstance*>(b) : a;
         EXPECT_GT(grabbed->z(), under->z()) << "the dragged one ends on top";
-        EXPECT_EQ(stack->count(), 1) << "the move is one undo step";
+        const int steps = grabbed == a ? 2 : 1;
+        EXPECT_EQ(stack->count(), steps) << "the raise of the one below, then the move";
         QQuickItem* grabbedItem = grabbed == a ? itemA : itemB;
         QQuickItem* underItem = grabbed == a ? itemB : itemA;
         ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemA->x() - a->x()) < 1e-9 && grabbedItem->z() > underItem->z(); }));
@@ -3931,7 +3939,8 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
         EXPECT_EQ(image.pixel(overlap), image.pixel(grabbed == a ? ownA : ownB)) << "the dragged one is drawn over the other";
         EXPECT_NE(image.pixel(ownA), image.pixel(ownB)) << "A and B are told apart";
 
-        stack->undo();
+        for (int i = 0; i < steps; ++i)
+            stack->undo();
         EXPECT_EQ(a->position(), startA);
         EXPECT_EQ(b->position(), startB);
         EXPECT_DOUBLE_EQ(a->z(), zA);
@@ -3944,9 +3953,9 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
     EXPECT_GT(a->z(), b->z());
 }
 
-// An instance dragged alone by the mouse onto another keeps its place in the stacking: a single
-// drag raises nothing, so the lower one goes under the other and the upper one over it (the move
-// one undo step that puts its place back).
+// An instance dragged alone by the mouse onto another is drawn over it: the drag raises it above
+// its siblings when it starts, unless it lies above them already (the raise an undo step of its
+// own before the move's); so does a resize by a handle. A locked instance is not raised.
 TEST_F(SystemViewWindow, AnInstanceDraggedOntoAnotherIsDrawnOverIt)
 {
     const struct {
@@ -3978,23 +3987,43 @@ TEST_F(SystemViewWindow, AnInstanceDraggedOntoAnotherIsDrawnOverIt)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->isMoving(); }));
         EXPECT_NEAR(dragged->x(), target.x(), 2);
         EXPECT_NEAR(dragged->y(), target.y(), 2);
-        EXPECT_DOUBLE_EQ(dragged->z(), draggedZ) << "a single drag raises nothing";
+        EXPECT_GT(dragged->z(), other->z()) << "the dragged one lies above";
         EXPECT_DOUBLE_EQ(other->z(), otherZ);
-        EXPECT_EQ(stack->count(), 1) << "the move is one undo step";
+        if (!row.wasBelow)
+            EXPECT_DOUBLE_EQ(dragged->z(), draggedZ) << "the topmost is not raised";
+        EXPECT_EQ(stack->count(), row.wasBelow ? 2 : 1) << "the raise, then the move";
         QQuickItem* draggedItem = instanceItem(row.dragged);
         QQuickItem* otherItem = dragged == a ? itemB : itemA;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (draggedItem->z() < otherItem->z()) == row.wasBelow; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return draggedItem->z() > otherItem->z(); }));
         const auto at = [&](SystemViewBaseInstance* instance, double part) {
             return plane->mapFromPlane(instance->x() + instance->width() * part, instance->y() + instance->height() - 8).toPoint();
         };
         const QPoint overlap = at(dragged, 0.25), ownDragged = at(dragged, 0.8), ownOther = at(other, 0.25);
         const QImage image = grab(QStringLiteral("systemview_dragged_%1_onto_the_other").arg(QLatin1String(row.dragged)));
-        EXPECT_EQ(image.pixel(overlap), image.pixel(row.wasBelow ? ownOther : ownDragged)) << "the upper one is drawn over";
+        EXPECT_EQ(image.pixel(overlap), image.pixel(ownDragged)) << "the dragged one is drawn over";
         EXPECT_NE(image.pixel(ownDragged), image.pixel(ownOther)) << "the two are told apart";
 
-        stack->undo();
+        while (stack->canUndo())
+            stack->undo();
         EXPECT_EQ(json(), before) << "the undo puts back its place and its z";
     }
+
+    // A resize by a handle of the one below raises it too.
+    ASSERT_TRUE(XTestInput::available());
+    manager->unselectAll();
+    b->setposition(a->x(), a->y() + a->height() + 60);
+    b->setz(a->z() + 1);
+    manager->selectInstance(a);
+    QQuickItem* itemA = instanceItem("A");
+    const QString bottomRight = QStringLiteral("resizeHandle_%1").arg(int(QQuickItem::BottomRight));
+    QQuickItem* handle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (handle = findItem(itemA, bottomRight)) && handle->isVisible(); }));
+    stack->clear();
+    const double width = a->width();
+    XTestInput::drag(window.get(), centreInScene(handle), centreInScene(handle) + QPoint(30, 10));
+    EXPECT_NEAR(a->width(), width + 30, 2);
+    EXPECT_GT(a->z(), b->z()) << "resized, it lies above";
+    EXPECT_EQ(stack->count(), 2) << "the raise, then the resize";
 }
 
 // The grid's dots lie one spacing of 40 times the zoom apart and fade as the view zooms out: wholly
@@ -4254,6 +4283,8 @@ TEST_F(SystemViewWindow, PartsMadeOnlyWhenWantedAppearAndWork)
     EXPECT_LT(buttons->mapToScene(QPointF(0, buttons->height())).y(), frameA.top()) << "the buttons lie above A";
 
     const double width = a->width(), height = a->height();
+    // (above its siblings, the splitter too: the resize raises nothing)
+    a->setz(1000);
     XTestInput::drag(window.get(), handleAt, handleAt + QPoint(40, 30));
     EXPECT_NEAR(a->width(), width + 40, 2);
     EXPECT_NEAR(a->height(), height + 30, 2);
