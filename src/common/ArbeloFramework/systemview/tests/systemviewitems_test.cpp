@@ -20,6 +20,7 @@
 #include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/horizontalgradientbar.h"
+#include "systemview/pointgrid.h"
 #include "systemview/systemviewmodule.h"
 #include "systemview/instanceframe.h"
 #include "systemview/instancerootitems.h"
@@ -269,6 +270,44 @@ TEST(InstanceContainers, NamedSlots)
         ASSERT_GE(index, row.meta->methodOffset()) << row.meta->className() << "::" << row.slot;
         EXPECT_EQ(row.meta->method(index).access(), row.access) << row.meta->className() << "::" << row.slot;
     }
+}
+
+// Every property of the instance and workspace items has its private slot "_on" + name +
+// "Destroyed(QObject*)"; a value's slot does nothing, an object's clears the property and tells it.
+TEST(InstanceContainers, EveryPropertyHasItsDestroyedSlot)
+{
+    const QMetaObject* metas[] = {
+        &BaseInstancePaletteRootItem::staticMetaObject, &ClassInstancePaletteRootItem::staticMetaObject,
+        &ToolInstancePaletteRootItem::staticMetaObject, &GroupToolInstancePaletteRootItem::staticMetaObject,
+        &BaseInstanceViewContentRootItem::staticMetaObject, &BaseInstanceViewRootItem::staticMetaObject,
+        &BaseClassInstanceViewRootItem::staticMetaObject, &BaseToolInstanceViewRootItem::staticMetaObject,
+        &BaseGroupToolInstanceViewRootItem::staticMetaObject, &BaseViewContainer::staticMetaObject,
+        &InstancePaletteContainer::staticMetaObject, &InstanceViewContainer::staticMetaObject,
+        &ZoomLoader::staticMetaObject, &ZoomLoaderAttachedProperty::staticMetaObject,
+        &InstanceViewContentLoader::staticMetaObject, &WorkspacePlane::staticMetaObject,
+        &QmlSortFilterInstancesInsideViewport::staticMetaObject, &QmlSortFilterLinksInsideViewport::staticMetaObject,
+        &PointGrid::staticMetaObject, &HorizontalGradientBar::staticMetaObject,
+    };
+    for (const QMetaObject* meta : metas) {
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QByteArray slot = QByteArray("_on") + meta->property(i).name() + "Destroyed(QObject*)";
+            const int index = meta->indexOfSlot(slot);
+            ASSERT_GE(index, 0) << meta->className() << "::" << slot.constData();
+            EXPECT_EQ(meta->method(index).access(), QMetaMethod::Private) << meta->className() << "::" << slot.constData();
+        }
+    }
+
+    // A value's slot leaves the value; the plane's content item, destroyed, is null and told.
+    WorkspacePlane plane;
+    plane.setfitAreaLeftMargin(12);
+    QSignalSpy marginChanged(&plane, &WorkspacePlane::fitAreaLeftMarginChanged);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&plane, "_onfitAreaLeftMarginDestroyed", Q_ARG(QObject*, &plane)));
+    EXPECT_EQ(plane.fitAreaLeftMargin(), 12);
+    EXPECT_EQ(marginChanged.count(), 0);
+    QSignalSpy contentChanged(&plane, &WorkspacePlane::contentItemChanged);
+    delete plane.contentItem();
+    EXPECT_EQ(plane.contentItem(), nullptr);
+    EXPECT_EQ(contentChanged.count(), 1);
 }
 
 // The container loads its file once complete, makes the item fill it whatever margins the file
