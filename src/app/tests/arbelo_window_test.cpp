@@ -1933,7 +1933,7 @@ TEST(ArbeloWindow, FitAllInViewShowsEveryInstanceWholeInThePartOfTheViewLeftClea
     };
     const auto settled = [&] {
         QTest::qWait(100);
-        return QTest::qWaitFor([&] { return !plane->property("animating").toBool(); }, 3000);
+        return QTest::qWaitFor([&] { return !plane->property("_animating").toBool(); }, 3000);
     };
     const auto zoomedInAndMoved = [&] {
         for (int i = 0; i < 3; ++i)

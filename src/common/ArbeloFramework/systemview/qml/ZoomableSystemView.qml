@@ -62,19 +62,19 @@ FocusScope {
         onBackgroundDoubleTapped: SystemViewManager.fitAllInView()
         // The rubber band replaces the selection with what it takes as it grows: instances wholly
         // inside it and links whose curve it touches (the manager's two rubber band flags).
-        onBackgroundDragStarted: function (x, y, modifiers) {
+        on_BackgroundDragStarted: function (x, y, modifiers) {
             rubberBand.start = Qt.point(x, y)
             rubberBand.end = Qt.point(x, y)
             rubberBand.visible = true
             rubberBand.startSelection(rubberBand.start)
             SystemViewManager.startRubberBandSelection()
         }
-        onBackgroundDragged: function (x, y) {
+        on_BackgroundDragged: function (x, y) {
             rubberBand.end = Qt.point(x, y)
             rubberBand.updateSelection(rubberBand.area)
             root.updateRubberBandSelection()
         }
-        onBackgroundDragEnded: function (x, y) {
+        on_BackgroundDragEnded: function (x, y) {
             rubberBand.end = Qt.point(x, y)
             root.updateRubberBandSelection()
             rubberBand.visible = false
@@ -100,16 +100,10 @@ FocusScope {
                 workspace.zoomIn()
             } else if (control && event.key === Qt.Key_Minus) {
                 workspace.zoomOut()
-            } else if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
-                workspace.spaceHeld = true
             } else {
                 return
             }
             event.accepted = true
-        }
-        Keys.onReleased: function (event) {
-            if (event.key === Qt.Key_Space && !event.isAutoRepeat)
-                workspace.spaceHeld = false
         }
     }
 
@@ -227,13 +221,13 @@ FocusScope {
     // frames, they would make it stutter.
     property rect itemsArea
     function _updateItemsArea() {
-        if (!workspace.animating)
+        if (!workspace._animating)
             root.itemsArea = workspace.visibleArea
     }
     Connections {
         target: workspace
         function onVisibleAreaChanged() { root._updateItemsArea() }
-        function onAnimatingChanged() { root._updateItemsArea() }
+        function on_AnimatingChanged() { root._updateItemsArea() }
     }
 
     // Escape (not taken by the view's controls and fields) closes the palette that holds the keyboard
@@ -419,7 +413,7 @@ FocusScope {
     Binding {
         target: SystemViewManager
         property: "viewAnimating"
-        value: workspace.animating
+        value: workspace._animating
         when: root.visible
     }
 
@@ -428,28 +422,28 @@ FocusScope {
     // tells the manager where it heads.
     property bool startedAtManagersView: false
     Component.onCompleted: {
-        workspace.plane.targetOriginX = SystemViewManager.targetOriginX
-        workspace.plane.targetOriginY = SystemViewManager.targetOriginY
-        workspace.plane.targetZoom = SystemViewManager.targetZoom
+        workspace.targetOriginX = SystemViewManager.targetOriginX
+        workspace.targetOriginY = SystemViewManager.targetOriginY
+        workspace.targetZoom = SystemViewManager.targetZoom
         startedAtManagersView = true
         _updateItemsArea()
     }
     Binding {
         target: SystemViewManager
         property: "targetZoom"
-        value: workspace.plane.targetZoom
+        value: workspace.targetZoom
         when: root.visible && root.startedAtManagersView
     }
     Binding {
         target: SystemViewManager
         property: "targetOriginX"
-        value: workspace.plane.targetOriginX
+        value: workspace.targetOriginX
         when: root.visible && root.startedAtManagersView
     }
     Binding {
         target: SystemViewManager
         property: "targetOriginY"
-        value: workspace.plane.targetOriginY
+        value: workspace.targetOriginY
         when: root.visible && root.startedAtManagersView
     }
 
@@ -458,10 +452,10 @@ FocusScope {
         target: SystemViewManager
         enabled: root.visible
         function onEnsureAreaIsVisible(minimumZoom, area) { workspace.ensureAreaIsVisible(minimumZoom, area) }
-        function onLeft() { workspace.animatedTranslate(workspace.width / 8, 0) }
-        function onRight() { workspace.animatedTranslate(-workspace.width / 8, 0) }
-        function onUp() { workspace.animatedTranslate(0, workspace.height / 8) }
-        function onDown() { workspace.animatedTranslate(0, -workspace.height / 8) }
+        function onLeft() { workspace._animatedTranslate(workspace.width / 8, 0) }
+        function onRight() { workspace._animatedTranslate(-workspace.width / 8, 0) }
+        function onUp() { workspace._animatedTranslate(0, workspace.height / 8) }
+        function onDown() { workspace._animatedTranslate(0, -workspace.height / 8) }
         function onZoomIn() { workspace.zoomIn() }
         function onZoomOut() { workspace.zoomOut() }
         function onResetZoom() { workspace.resetZoom() }

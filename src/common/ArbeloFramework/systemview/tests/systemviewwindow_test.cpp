@@ -308,9 +308,9 @@ TEST_F(SystemViewWindow, InstancesComingIntoViewDuringAFitGetTheirItemsWhenItEnd
     QTest::qWait(100);
     ASSERT_EQ(madeItems(), 0) << "out of view at zoom 1";
     Q_EMIT manager->fitAllInView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("animating").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("_animating").toBool(); }, 2000));
     int madeDuring = 0;
-    while (workspace->property("animating").toBool()) {
+    while (workspace->property("_animating").toBool()) {
         madeDuring = std::max(madeDuring, madeItems());
         QTest::qWait(5);
     }
@@ -1708,7 +1708,7 @@ TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
         if (handler->currentSystemView() != first)
             manager->selectSystemView(first);
         QTest::qWait(60);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("animating").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("_animating").toBool(); }, 3000));
         const QRectF all = a->geometry().united(b->geometry()).united(splitter->geometry()).adjusted(-20, -20, 20, 20);
         plane->zoomTo(1.0);
         plane->centerOnPosition(all.center().x(), all.center().y());
@@ -1734,7 +1734,7 @@ TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
             manager->selectSystemView(target);
             ASSERT_EQ(handler->currentSystemView(), target);
             QTest::qWait(60);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("animating").toBool(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("_animating").toBool(); }, 3000));
         }
         const QJsonObject before = json();
         const int steps = stack->count();
@@ -1777,7 +1777,7 @@ TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
         EXPECT_EQ(b->name(), QStringLiteral("B"));
         EXPECT_TRUE(linkWarnings.isEmpty()) << linkWarnings.join('\n').toStdString();
         QTest::qWait(60);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("animating").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("_animating").toBool(); }, 3000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return drawnLinks().size() >= 4; }, 3000)) << "the copies' links are drawn";
         grab(c.otherView ? QStringLiteral("systemview_linked_agents_pasted_elsewhere")
                          : QStringLiteral("systemview_linked_agents_pasted"));
@@ -3740,7 +3740,7 @@ TEST_F(SystemViewWindow, NavigationIsAnimatedAndEndsWhereItHeads)
         }
     };
     auto settled = [&] {
-        return !workspace->property("animating").toBool() && std::abs(plane->zoom() - plane->targetZoom()) < 1e-9
+        return !workspace->property("_animating").toBool() && std::abs(plane->zoom() - plane->targetZoom()) < 1e-9
                && std::abs(plane->originX() - plane->targetOriginX()) < 1e-9
                && std::abs(plane->originY() - plane->targetOriginY()) < 1e-9;
     };
@@ -3783,7 +3783,7 @@ TEST_F(SystemViewWindow, NavigationIsAnimatedAndEndsWhereItHeads)
         zooms.clear();
         xs.clear();
         row.act();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("animating").toBool(); }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("_animating").toBool(); }, 1000));
         const double zoomAfter = plane->targetZoom(), xAfter = plane->targetOriginX();
         ASSERT_TRUE(QTest::qWaitFor(settled, 2000));
         EXPECT_TRUE(row.arrived());
@@ -3797,10 +3797,10 @@ TEST_F(SystemViewWindow, NavigationIsAnimatedAndEndsWhereItHeads)
     // A notch of the wheel during a fit: the fit ends at once, and the notch zooms from there.
     plane->settargetZoom(2);
     Q_EMIT manager->fitAllInView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("animating").toBool(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("_animating").toBool(); }, 1000));
     const double fitted = plane->targetZoom();
     wheelNotches(1, QPoint(300, 300));
-    EXPECT_FALSE(workspace->property("animating").toBool());
+    EXPECT_FALSE(workspace->property("_animating").toBool());
     EXPECT_NEAR(plane->zoom(), fitted * 1.2, 1e-9);
     QTest::qWait(300);
     EXPECT_TRUE(settled()) << "no animation came back";
@@ -3822,7 +3822,7 @@ TEST_F(SystemViewWindow, AnAreaBroughtIntoViewIsCentredBesideTheMargins)
     ASSERT_TRUE(QRectF(0, 0, viewItem->width(), viewItem->height()).contains(area)) << "A is in view already";
     Q_EMIT manager->ensureAreaIsVisible(1.0, area);
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return !workspace->property("animating").toBool() && std::abs(plane->zoom() - plane->targetZoom()) < 1e-9
+        return !workspace->property("_animating").toBool() && std::abs(plane->zoom() - plane->targetZoom()) < 1e-9
                && std::abs(plane->originX() - plane->targetOriginX()) < 1e-9;
     }));
     const QPointF centre = plane->mapFromPlane(area.center().x(), area.center().y());
@@ -3849,6 +3849,39 @@ TEST_F(SystemViewWindow, BackgroundDragsReachThePlaneSummedUp)
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->targetOriginX() - (x0 + 100)) < 1e-6; }));
     EXPECT_LE(planeMoves.count(), 3) << "20 moves in one go";
     EXPECT_EQ(stack->count(), 0);
+}
+
+// With the space bar held, a left drag anywhere over the workspace pans it, over an instance too,
+// which stays where it is; let go, a drag on the instance moves it again. The workspace shows only
+// its own interface (no plane, no animation or space flags, no drag signals of the background).
+TEST_F(SystemViewWindow, TheSpaceBarHeldMakesADragOverAnInstancePan)
+{
+    QQuickItem* workspace = findItem(window->contentItem(), QStringLiteral("systemViewWorkspace"));
+    ASSERT_NE(workspace, nullptr);
+    const QMetaObject* meta = workspace->metaObject();
+    for (const char* name : {"plane", "animating", "spaceHeld"})
+        EXPECT_LT(meta->indexOfProperty(name), 0) << name;
+    for (const char* name : {"backgroundDragStarted(double,double,int)", "backgroundDragged(double,double)",
+                             "backgroundDragEnded(double,double)", "animatedTranslate(QVariant,QVariant)"})
+        EXPECT_LT(meta->indexOfMethod(name), 0) << name;
+
+    a->setz(b->z() + 1);
+    const QPointF startA = a->position();
+    const double x0 = plane->targetOriginX(), y0 = plane->targetOriginY();
+    const QPoint from = plane->mapFromPlane(a->x() + a->width() / 2, a->y() + a->height() - 8).toPoint();
+    QTest::keyPress(window.get(), Qt::Key_Space);
+    drag(window.get(), from, from + QPoint(80, 40));
+    QTest::keyRelease(window.get(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->targetOriginX() - (x0 + 80)) < 1e-6; }))
+        << plane->targetOriginX() - x0;
+    EXPECT_NEAR(plane->targetOriginY(), y0 + 40, 1e-6);
+    EXPECT_EQ(a->position(), startA) << "the instance stays";
+    EXPECT_EQ(stack->count(), 0);
+    grab(QStringLiteral("systemview_space_drag_panned"));
+
+    const QPoint onA = plane->mapFromPlane(a->x() + a->width() / 2, a->y() + a->height() - 8).toPoint();
+    drag(window.get(), onA, onA + QPoint(30, 0));
+    EXPECT_NEAR(a->x(), startA.x() + 30, 1) << "without the space bar the drag moves the instance";
 }
 
 // Instances stack: a press on an instance that another covers brings it to the front (one undo
