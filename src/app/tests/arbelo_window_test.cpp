@@ -628,6 +628,26 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
     const QStringList undoRedo{QStringLiteral("undoMenuItem"), QStringLiteral("redoMenuItem")};
     const auto undoAndRedo = [&] { return editEntriesEnabled(main, nullptr, undoRedo); };
     EXPECT_EQ(drawnOnTop(main, "arbelo_undo_opened.png"), QStringLiteral("high"));
+    // A palette closed by the close button of its header (the topmost shown "closeButton" in it).
+    const auto closePalette = [&](const char* instance) {
+        const QString name = QStringLiteral("palette_") + QLatin1String(instance);
+        QQuickItem* palette = main.shown(name);
+        QQuickItem* close = nullptr;
+        std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->objectName() == QLatin1String("closeButton")
+                    && (!close || child->mapToScene(QPointF()).y() < close->mapToScene(QPointF()).y()))
+                    close = child;
+                look(child);
+            }
+        };
+        if (palette)
+            look(palette);
+        EXPECT_TRUE(close && xClick(main.window, close)) << instance;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(name, 0) == nullptr; }, 2000)) << instance << " stays open";
+    };
 
     // The double click on "high": its palette, and its new z, one step.
     xDoubleClickAt(main.window, high->mapToScene(QPointF(150, 70)));
@@ -635,13 +655,13 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
     EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps -Edited"));
     const QString highRaised = currentViewJson();
     EXPECT_EQ(highRaised, opened);
-    xKey(QStringLiteral("Escape"));
+    closePalette("high");
     EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("undoMenuItem")}));
     EXPECT_EQ(drawnOnTop(main, "arbelo_undo_high_double_clicked.png"), QStringLiteral("high"));
 
     // The double click on "low", where it shows: in front, one step.
     xDoubleClickAt(main.window, low->mapToScene(QPointF(30, 50)));
-    xKey(QStringLiteral("Escape"));
+    closePalette("low");
     EXPECT_EQ(drawnOnTop(main, "arbelo_undo_low_raised.png"), QStringLiteral("low"));
     const QString raised = currentViewJson();
     EXPECT_NE(raised, opened);
@@ -681,7 +701,7 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
         states << currentViewJson();
         ASSERT_NE(states.constLast(), states.at(states.size() - 2)) << "edit " << i + 2 << " moved nothing";
         xDoubleClickAt(main.window, low->mapToScene(QPointF(30, 50)));
-        xKey(QStringLiteral("Escape"));
+        closePalette("low");
         EXPECT_EQ(currentViewJson(), states.constLast()) << "the double click changed the document";
     }
     main.grab("arbelo_undo_ten_edits.png");
@@ -1112,22 +1132,23 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("workspaceZoom").toDouble(), 1.0); }, 3000));
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom out")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < 1.0; }, 3000));
-    // A menu closed with Escape, or by an entry, gives the keys back to the view: Ctrl+0 (which no
-    // menu entry has) scales it to 100 % again.
-    QTest::keyClick(main.window, Qt::Key_0, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("workspaceZoom").toDouble(), 1.0); }, 3000))
+    // A menu closed with Escape, or by an entry, gives the keys back to the window: the zoom keys
+    // of the View menu's entries zoom the view; Ctrl+0, which no entry has, does nothing.
+    const double zoomedOut = zoom->property("workspaceZoom").toDouble();
+    QTest::keyClick(main.window, Qt::Key_Plus, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() > zoomedOut * 1.1; }, 3000))
         << "after an entry";
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom out")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < 1.0; }, 3000));
+    const double zoomedIn = zoom->property("workspaceZoom").toDouble();
+    QTest::keyClick(main.window, Qt::Key_0, Qt::ControlModifier);
+    QTest::qWait(400);
+    EXPECT_DOUBLE_EQ(zoom->property("workspaceZoom").toDouble(), zoomedIn) << "Ctrl+0 is no key of the view";
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit")}));
     QTest::qWait(200);
     QTest::keyClick(main.window, Qt::Key_Escape);
     QTest::qWait(100);
-    QTest::keyClick(main.window, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("workspaceZoom").toDouble(), 1.0); }, 3000))
+    QTest::keyClick(main.window, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < zoomedIn / 1.1; }, 3000))
         << "after Escape";
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom out")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < 1.0; }, 3000));
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Fit all in view")}));
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
     ASSERT_NE(workspace, nullptr);
@@ -1474,7 +1495,7 @@ TEST(ArbeloWindow, TheCreateInstancePopupKeepsItsSizeAndPlaceWhileTyping)
 // The keys of the X server's keyboard, as a person presses them: Return takes the highlighted
 // button of "Create instance" (OK), of the preferences (OK) and of the save question (SAVE);
 // Escape closes the palette that has the keyboard focus, else the one opened last.
-TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeClosesAPalette)
+TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeLeavesThePalettesOpen)
 {
     NEEDS_DISPLAY();
     if (!X11TestInput::open())
@@ -1519,7 +1540,8 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeClosesAPalette)
     xKey(QStringLiteral("Return"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !preferences->property("visible").toBool(); }, 3000)) << "Return left the preferences open";
 
-    // Palettes: Escape closes the one holding the focus (a click on its tab), then the last one opened.
+    // Palettes: Escape closes none, neither the one holding the focus (a click on its tab) nor the
+    // last one opened (it empties what waits to be pasted).
     const auto openPalette = [&](const QString& name) {
         EXPECT_TRUE(xClick(main.window, main.shown(QStringLiteral("instance_") + name), 2));
         return main.shown(QStringLiteral("palette_") + name);
@@ -1532,11 +1554,14 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeClosesAPalette)
     ASSERT_TRUE(xClick(main.window, tab));
     main.grab("arbelo_keys_palettes.png");
     xKey(QStringLiteral("Escape"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !findItem(main.window->contentItem(), QStringLiteral("palette_pump")); }, 2000));
-    EXPECT_NE(main.shown(QStringLiteral("palette_Lidar"), 0), nullptr) << "Escape closed the palette without the focus";
+    QTest::qWait(300);
+    EXPECT_NE(main.shown(QStringLiteral("palette_pump"), 0), nullptr) << "Escape closed the palette with the focus";
+    EXPECT_NE(main.shown(QStringLiteral("palette_Lidar"), 0), nullptr);
     xMoveTo(main.window, QPointF(main.window->width() * 0.6, main.window->height() * 0.8));
     xKey(QStringLiteral("Escape"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !findItem(main.window->contentItem(), QStringLiteral("palette_Lidar")); }, 2000));
+    QTest::qWait(300);
+    EXPECT_NE(main.shown(QStringLiteral("palette_Lidar"), 0), nullptr) << "Escape closed the last palette opened";
+    main.grab("arbelo_keys_palettes_after_escape.png");
 
     // The save question (File > New with the new instance unsaved): Return is SAVE.
     ASSERT_TRUE(Arbelo::instance()->hasChanges());

@@ -5,10 +5,10 @@ import "Popups"
 
 // A system view in its workspace: the instances and links of the view, selection by click and by
 // rubber band (a drag on the background with Shift held; a plain drag pans, a double click fits
-// the view into the part of it that nothing lies over), Delete (Backspace) deletes the selection,
-// Ctrl+Z / Ctrl+Shift+Z undo and redo, Ctrl+0 resets the zoom, Ctrl+F fits the view, Ctrl++ /
-// Ctrl+- zoom. The manager's refusals show as message boxes, and its confirmation requests as
-// conflict popups.
+// the view into the part of it that nothing lies over). It has no keys of its own: deleting,
+// undoing, zooming and the rest are the window's shortcuts, which reach the view through the
+// manager's operations and navigation signals. The manager's refusals show as message boxes, and
+// its confirmation requests as conflict popups.
 FocusScope {
     id: root
     property var systemView: null
@@ -80,30 +80,6 @@ FocusScope {
             rubberBand.visible = false
             rubberBand.endSelection(rubberBand.area)
             SystemViewManager.finishRubberBandSelection()
-        }
-
-        Keys.onPressed: function (event) {
-            var control = (event.modifiers & Qt.ControlModifier) !== 0
-            var shift = (event.modifiers & Qt.ShiftModifier) !== 0
-            if (event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace) {
-                SystemViewManager.deleteSelection()
-            } else if (control && event.key === Qt.Key_Z) {
-                if (shift)
-                    UndoRedo.redo()
-                else
-                    UndoRedo.undo()
-            } else if (control && event.key === Qt.Key_0) {
-                workspace.resetZoom()
-            } else if (control && event.key === Qt.Key_F) {
-                SystemViewManager.fitAllInView()
-            } else if (control && (event.key === Qt.Key_Plus || event.key === Qt.Key_Equal)) {
-                workspace.zoomIn()
-            } else if (control && event.key === Qt.Key_Minus) {
-                workspace.zoomOut()
-            } else {
-                return
-            }
-            event.accepted = true
         }
     }
 
@@ -228,22 +204,6 @@ FocusScope {
         target: workspace
         function onVisibleAreaChanged() { root._updateItemsArea() }
         function on_AnimatingChanged() { root._updateItemsArea() }
-    }
-
-    // Escape (not taken by the view's controls and fields) closes the palette that holds the keyboard
-    // focus, else the one opened last.
-    Keys.onEscapePressed: function (event) {
-        event.accepted = repeater.count > 0
-        if (!event.accepted)
-            return
-        var closed = repeater.itemAt(repeater.count - 1)
-        for (var item = root.Window.activeFocusItem; item; item = item.parent) {
-            if (item.parent === paletteLayer && item.instance !== undefined) {
-                closed = item
-                break
-            }
-        }
-        SystemViewManager.closePalette(closed.instance)
     }
 
     // The manager's operations at a point of the view (its own coordinates; NaN for no point, a new

@@ -1102,13 +1102,12 @@ TEST_F(InstanceRootItemsWithView, NestedContentFollowsTheZoom)
     QTest::qWait(50);
     SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_nested_content"));
 
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(880, 580)); // the background takes the focus
     for (int i = 0; i < 5; ++i)
-        QTest::keyClick(window.get(), Qt::Key_Minus, Qt::ControlModifier);
+        Q_EMIT manager->zoomOut();
     EXPECT_TRUE(QTest::qWaitFor([&] { return deep() == nullptr; }, 3000)) << "zoomed out: destroyed";
     EXPECT_TRUE(findVisualItem(content, QStringLiteral("instance_B"))) << "the first level stays";
     for (int i = 0; i < 5; ++i)
-        QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
+        Q_EMIT manager->zoomIn();
     EXPECT_TRUE(QTest::qWaitFor([&] { return deep() != nullptr; }, 3000)) << "zoomed in again: made again";
 }
 
@@ -1152,11 +1151,7 @@ TEST_F(InstanceRootItemsWithView, ZoomingInMakesPartsOnlyForTheFramesItKeeps)
     };
     const Case cases[] = {
         {"at once", [plane] { plane->resetZoom(false); }},
-        {"animated by Ctrl+0", [&window] {
-             // (the background takes the keys)
-             QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(880, 580));
-             QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier);
-         }},
+        {"animated by the manager's reset of the zoom", [this] { Q_EMIT manager->resetZoom(); }},
     };
     for (const Case& c : cases) {
         plane->fitViewportToArea(all, false);

@@ -424,8 +424,8 @@ TEST_F(SystemViewWindow, DraggingAnInstanceMovesItAsOneUndoStep)
     EXPECT_NEAR(a->y(), 140, 1);
     EXPECT_FALSE(a->selected()) << "a drag selects nothing";
     ASSERT_EQ(stack->count(), 1);
-    // Ctrl+Z in the window takes it back exactly.
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    // The undo takes it back exactly.
+    stack->undo();
     EXPECT_EQ(json(), before);
     EXPECT_NEAR(itemA->x(), 100, 1e-9) << "the item follows the document";
 
@@ -537,7 +537,8 @@ TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
               60)
         << "the curve's old middle shows " << left.name().toStdString();
 
-    // A click on the curve selects the link; Delete removes it; undo twice restores the view.
+    // A click on the curve selects the link; a deletion of the selection removes it; undo twice
+    // restores the view.
     const SystemViewCubicCurve moved{geometry->sourcePoint(), geometry->sourceControlPoint(),
                                      geometry->destinationControlPoint(), geometry->destinationPoint()};
     const QPoint middle = geometry->mapToScene(moved.pointAt(0.5)).toPoint();
@@ -548,12 +549,12 @@ TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
     EXPECT_FALSE(link->isSelected());
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle + QPoint(0, -3));
     EXPECT_TRUE(link->isSelected());
-    QTest::keyClick(window.get(), Qt::Key_Delete);
+    manager->deleteSelection();
     EXPECT_TRUE(view->links().isEmpty());
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(view->links().size(), 1);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
+    stack->undo();
     EXPECT_EQ(json(), before);
 }
 
@@ -944,7 +945,7 @@ TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
     ASSERT_TRUE(QTest::qWaitFor([this] { return instanceItem("Dropped"); }));
     const QImage image = grab(QStringLiteral("systemview_dropped_class"));
     EXPECT_FALSE(isBackground(image.pixel(target + QPoint(100, 70)), palette.windowColor())) << "drawn where dropped";
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(json(), before);
 
     // Onto instance B (its class takes children): the new instance lands in B, B being highlighted
@@ -967,7 +968,7 @@ TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
     ASSERT_EQ(b->instances().size(), 1);
     EXPECT_EQ(b->instances().first()->name(), QStringLiteral("Dropped"));
     EXPECT_EQ(stack->count(), 1);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(json(), before);
 }
 
@@ -1192,7 +1193,7 @@ TEST_F(SystemViewWindow, ResizingByAHandleAndFittingAreOneUndoStepEach)
         }
         if (c.origin == QQuickItem::BottomRight)
             grab(QStringLiteral("systemview_resized"));
-        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        stack->undo();
         EXPECT_EQ(json(), before);
         stack->clear();
     }
@@ -1205,7 +1206,7 @@ TEST_F(SystemViewWindow, ResizingByAHandleAndFittingAreOneUndoStepEach)
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, centreInScene(handle(QQuickItem::BottomRight)));
     EXPECT_LT(b->width(), geometry.width() + 120 - 1) << "fitted";
     EXPECT_EQ(stack->count(), 1);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(json(), grown);
 }
 
@@ -1338,7 +1339,7 @@ TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfThei
     }
     EXPECT_EQ(pastedB->position() - pastedA->position(), b->position() - a->position()) << "as they were placed";
     grab(QStringLiteral("systemview_pasted"));
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(json(), before);
     // Nothing to paste and no image: nothing happens, the selection stays.
     manager->clearPaste();
@@ -2932,8 +2933,8 @@ TEST_F(SystemViewOnTheNetwork, ALinkDrawnBetweenRunningAgentsBecomesTheirMapping
     QTest::qWait(50);
     SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_network_link"));
 
-    // Ctrl+Z from the keyboard: the link goes, and the agent reports the mapping gone.
-    XTestInput::keyClick("z", true);
+    // Undone: the link goes, and the agent reports the mapping gone.
+    stack->undo();
     EXPECT_TRUE(view->links().isEmpty());
     EXPECT_FALSE(stack->canUndo());
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !reportsMapping(listenerInfo, "in", "source", "out"); }))
@@ -3640,7 +3641,7 @@ TEST_F(SystemViewWindow, AMultiDragAcrossAScaledGroupMovesBothAsOneUndoStep)
     EXPECT_NEAR(innerButtons->mapRectToScene(QRectF(0, 0, innerButtons->width(), innerButtons->height())).width(),
                 bButtons->mapRectToScene(QRectF(0, 0, bButtons->width(), bButtons->height())).width(), 1);
     ASSERT_EQ(stack->count(), 1);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(json(), before);
     stack->redo();
     stack->undo();
@@ -3762,11 +3763,11 @@ TEST_F(SystemViewWindow, NavigationIsAnimatedAndEndsWhereItHeads)
         bool zooms;
         std::function<bool()> arrived;
     } cases[] = {
-        {"Ctrl+0 after two notches of the wheel", [&] { wheelNotches(2, QPoint(300, 200)); },
-         [&] { QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier); }, true,
+        {"the manager's reset of the zoom after two notches of the wheel", [&] { wheelNotches(2, QPoint(300, 200)); },
+         [&] { Q_EMIT manager->resetZoom(); }, true,
          [&] { return std::abs(plane->zoom() - 1) < 1e-9; }},
-        {"Ctrl+F zoomed in", [&] { wheelNotches(3, QPoint(200, 200)); },
-         [&] { QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier); }, true, bothOnScreen},
+        {"the manager's fit zoomed in", [&] { wheelNotches(3, QPoint(200, 200)); },
+         [&] { Q_EMIT manager->fitAllInView(); }, true, bothOnScreen},
         {"a double click on the background", [&] { wheelNotches(-4, QPoint(450, 300)); },
          [&] { QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(450, 590)); }, true, bothOnScreen},
         {"the manager's pan to the left", [] {}, [&] { Q_EMIT manager->left(); }, false,
