@@ -1517,11 +1517,12 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeLeavesThePalettesOpen
     ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000)) << "Return made no instance";
     ASSERT_EQ(topLevelNamed(QStringLiteral("Lidar")).size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("createInstanceOk"), 0) == nullptr; }, 2000));
-    // (made at the view's random initial position, which may lie over the pump: moved beside it)
+    // (made at the view's random initial position, which may lie over the pump: moved below it,
+    // away from where palettes open)
     {
         SystemViewBaseInstance* lidar = topLevelNamed(QStringLiteral("Lidar")).first();
         SystemViewBaseInstance* pumpInstance = topLevelNamed(QStringLiteral("pump")).first();
-        lidar->setposition(pumpInstance->x() + pumpInstance->width() + 80, pumpInstance->y());
+        lidar->setposition(pumpInstance->x(), pumpInstance->y() + pumpInstance->height() + 60);
     }
 
     // The preferences: Return is OK. (Settings that an earlier test of the program changed would
@@ -1870,12 +1871,19 @@ TEST(ArbeloWindow, PalettesOpenedOneAfterAnotherCoverNoOpenOne)
             EXPECT_GT(colours.size(), 2) << "the title of " << palettes[i]->objectName().toStdString() << " is drawn";
         }
     };
+    // (a class instance's palette is at least 300 high: two side by side fill the view's height)
     std::vector<QQuickItem*> palettes;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         palettes.push_back(open(instances[size_t(i)], names[i]));
         ASSERT_NE(palettes.back(), nullptr) << names[i].toStdString();
     }
     expectApart(palettes, "arbelo_palettes_apart.png");
+    // With no place left, the next one lies over them at the top right.
+    palettes.push_back(open(instances[2], names[2]));
+    ASSERT_NE(palettes.back(), nullptr);
+    QTest::qWait(100);
+    EXPECT_EQ(box(palettes[2]).topRight(), box(palettes[0]).topRight());
+    main.grab("arbelo_palettes_over.png");
 
     // The second closed by its button: the others stay; the next one takes its place.
     const QRectF first = box(palettes[0]), second = box(palettes[1]), third = box(palettes[2]);
@@ -1889,7 +1897,7 @@ TEST(ArbeloWindow, PalettesOpenedOneAfterAnotherCoverNoOpenOne)
     palettes[1] = open(instances[3], QStringLiteral("pump3"));
     ASSERT_NE(palettes[1], nullptr);
     EXPECT_EQ(box(palettes[1]).topLeft(), second.topLeft());
-    expectApart(palettes, "arbelo_palettes_reopened.png");
+    expectApart({palettes[0], palettes[1]}, "arbelo_palettes_reopened.png");
     Arbelo::instance()->clear();
 }
 

@@ -31,7 +31,7 @@ ClassInstancePaletteRootItem {
     readonly property int tabsHeight: tabRow.count > 0 ? 30 : 0
 
     minimumWidth: 310
-    minimumHeight: 150
+    minimumHeight: 300
     maximumWidth: 900
     maximumHeight: 1200
     implicitWidth: 340

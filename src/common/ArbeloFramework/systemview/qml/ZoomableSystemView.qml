@@ -18,6 +18,8 @@ FocusScope {
     property alias dropController: dropArea.dropController
     // A drag the view takes is over it, and over its root (not over a group that would receive it).
     readonly property bool containsDrag: dropArea.containsDrag
+    // Data the view does not take is dragged over it (it cannot be dropped there).
+    readonly property bool containsInvalidDrag: dropArea.containsInvalidDrag
     readonly property bool dragNDropHoveringSystemViewRoot: dropArea.containsDrag && SystemViewManager.dropTargetGroup === null
     // Dropped data that is not a payload of instances ("Dropped data is invalid and cannot be loaded").
     signal dropRefused(string message)
@@ -161,22 +163,25 @@ FocusScope {
             id: repeater
             model: SystemViewManager.palettes
             delegate: InstancePalette {
+                id: shownPalette
                 required property var model
                 objectName: "palette_" + (instance ? instance.name : "")
                 instance: model.QtObject
-                // Placed once it has its size; its right edge keeps its distance to the layer's
-                // (its content may widen it later) until it is dragged.
+                // Placed once it has its size (after the palette item's limits and its own size
+                // have all reached the frame: a palette at its minimum width first would be placed
+                // too narrow); its right edge keeps its distance to the layer's (its content may
+                // widen it later) until it is dragged.
                 property bool placed: false
                 property real rightGap: 0
                 x: paletteLayer.width - width - rightGap
                 function placeOnceSized() {
                     if (placed || width <= 0)
                         return
-                    paletteLayer.place(this)
+                    paletteLayer.place(shownPalette)
                     placed = true
                 }
-                Component.onCompleted: placeOnceSized()
-                onWidthChanged: placeOnceSized()
+                Component.onCompleted: Qt.callLater(placeOnceSized)
+                onWidthChanged: Qt.callLater(placeOnceSized)
                 // Grown later (another tab shown, more content), it moves up as far as it must to
                 // end inside the layer.
                 onHeightChanged: if (placed && y + height > paletteLayer.height) y = Math.max(0, paletteLayer.height - height)

@@ -407,7 +407,10 @@ TEST_F(SystemViewWindow, OpenPalettesAreShown)
     const QImage open = grab(QStringLiteral("systemview_palette_open"));
     const QRect area = palette->mapRectToScene(QRectF(0, 0, palette->width(), palette->height())).toRect();
     EXPECT_NE(open.copy(area), closed.copy(area)) << "the palette is drawn";
-    EXPECT_FALSE(isBackground(open.pixel(area.center()), this->palette.windowColor()));
+    // (its own background, below its fields: at least 300 high, a class instance's palette is
+    // taller than what its pages hold)
+    EXPECT_GE(palette->height(), 300);
+    EXPECT_FALSE(isBackground(open.pixel(area.center().x(), area.bottom() - 20), this->palette.windowColor()));
     manager->closePalette(a);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !findItem(window->contentItem(), QStringLiteral("palette_A")); }));
 }
@@ -1055,6 +1058,8 @@ TEST_F(SystemViewWindow, DroppedPayloadsBecomeInstancesOrAreRefused)
     ASSERT_TRUE(source && viewItemObject);
     QSignalSpy refused(viewItemObject, SIGNAL(dropRefused(QString)));
     QSignalSpy finished(source, &BaseDragNDropItem::dragFinished);
+    // Whether the view held the data as an invalid drag while it was over it (set, then cleared).
+    QSignalSpy invalidChanged(viewItemObject, SIGNAL(containsInvalidDragChanged()));
     const QString uuid = systemClass->uuid();
     struct Case
     {
@@ -1063,15 +1068,17 @@ TEST_F(SystemViewWindow, DroppedPayloadsBecomeInstancesOrAreRefused)
         int created;  // instances added to the first level
         Qt::DropAction action;
         const char* message;  // start of the refusal, if any
+        bool invalid;  // data the view does not take: an invalid drag while over it
     };
     const QList<Case> cases = {
         {"application/vnd.ruvidevi.arbelo.systemview.instances",
-         ("[{\"class\":\"" + uuid + "\"},{\"class\":\"" + uuid + "\"}]").toUtf8(), 2, Qt::CopyAction, nullptr},
+         ("[{\"class\":\"" + uuid + "\"},{\"class\":\"" + uuid + "\"}]").toUtf8(), 2, Qt::CopyAction, nullptr,
+         false},
         {"application/vnd.ruvidevi.arbelo.systemview.instance", "{\"class\":", 0, Qt::CopyAction,
-         "JSON parsing failed"},
+         "JSON parsing failed", false},
         {"application/vnd.ruvidevi.arbelo.systemview.instance", "{\"tool\":\"no.such.tool\"}", 0, Qt::CopyAction,
-         nullptr},
-        {"text/plain", "hello", 0, Qt::IgnoreAction, nullptr},
+         nullptr, false},
+        {"text/plain", "hello", 0, Qt::IgnoreAction, nullptr, true},
     };
     const QJsonObject before = json();
     for (const Case& c : cases) {
@@ -1082,8 +1089,11 @@ TEST_F(SystemViewWindow, DroppedPayloadsBecomeInstancesOrAreRefused)
         source->setactive(false);
         refused.clear();
         finished.clear();
+        invalidChanged.clear();
         dragAndDrop(window.get(), centreInScene(source), QPoint(250, 450));
         ASSERT_EQ(finished.count(), 1);
+        EXPECT_EQ(invalidChanged.count(), c.invalid ? 2 : 0) << "an invalid drag while over the view";
+        EXPECT_FALSE(viewItemObject->property("containsInvalidDrag").toBool()) << "none once dropped";
         EXPECT_EQ(finished.first().first().value<Qt::DropAction>(), c.action);
         EXPECT_EQ(view->rootInstance()->instances().size(), 2 + c.created);
         EXPECT_EQ(stack->count(), c.created > 0 ? 1 : 0) << "all the dropped instances in one undo step";
