@@ -2,9 +2,7 @@ import QtQuick
 import Arbelo.SystemView
 
 // The content of a group instance (or of a view's root): its links behind, its children, its
-// links in front. Inside a group the links drawn behind at the view's root come over the children
-// too: the children of a group (a model's parts) are laid out for it, so that a link between two
-// of them often crosses a third, or its own ends' boxes, which would hide it. Only the children and links inside the visible part of the content get items:
+// links in front. Only the children and links inside the visible part of the content get items:
 // the filters follow the visible area in steps, so small pans create and destroy nothing.
 BaseInstanceViewContentRootItem {
     id: root
@@ -84,8 +82,7 @@ BaseInstanceViewContentRootItem {
     // The links behind the children, and (below) those in front.
     Item {
         id: backLinks
-        // (below the links in front)
-        z: root.isRoot ? -1 : 999999
+        z: -1
         Repeater {
             model: backLinksFilter
             delegate: LinkItem {

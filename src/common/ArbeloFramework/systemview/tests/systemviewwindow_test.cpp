@@ -3616,6 +3616,54 @@ TEST_F(SystemViewWindow, ThePaletteWindowTogglesTheAgentMovesAndResizes)
     manager->closePalette(inner);
 }
 
+// Inside a group, as at the view's root, the links between its children are drawn behind them: a
+// child that lies over such a link hides it.
+TEST_F(SystemViewWindow, LinksInsideAGroupAreDrawnBehindItsChildren)
+{
+    SystemViewClassInstance* first = createInstance("First", QPointF(0, 0), a);
+    SystemViewClassInstance* second = createInstance("Second", QPointF(900, 0), a);
+    SystemViewClassInstance* over = createInstance("Over", QPointF(400, 300), a);
+    ASSERT_TRUE(first && second && over);
+    over->setcolor(SystemDocumentColor::RED);
+    over->setz(first->z() + second->z() + 10);
+    ASSERT_TRUE(manager->canCreateLink(first, io(first, "out"), second, io(second, "in")));
+    manager->createLink(first, io(first, "out"), second, io(second, "in"));
+    ASSERT_EQ(a->heldBackLinks().size(), 1) << "a link between two children lies behind them";
+    Q_EMIT manager->fitAllInView();
+    SystemViewLinkGeometry* geometry = nullptr;
+    const auto settled = [&] {
+        const QList<SystemViewLinkGeometry*> drawn = drawnLinks();
+        geometry = drawn.size() == 1 ? drawn.first() : nullptr;
+        return geometry && instanceItem("Over")
+               && !findItem(window->contentItem(), QStringLiteral("systemViewWorkspace"))->property("_animating").toBool();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 3000));
+    // Over is put with its centre on the middle of the curve.
+    const auto middleOf = [](SystemViewLinkGeometry* g) {
+        const SystemViewCubicCurve curve{g->sourcePoint(), g->sourceControlPoint(), g->destinationControlPoint(),
+                                         g->destinationPoint()};
+        return g->mapToScene(curve.pointAt(0.5));
+    };
+    QQuickItem* overItem = instanceItem("Over");
+    const QPointF centre = overItem->parentItem()->mapFromScene(middleOf(geometry));
+    over->setposition(centre.x() - over->width() / 2, centre.y() - over->height() / 2);
+    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor(settled, 3000));
+    const QImage image = grab(QStringLiteral("systemview_group_link_behind_a_child"));
+    overItem = instanceItem("Over");
+    const QRectF overOnScreen = overItem->mapRectToScene(QRectF(0, 0, overItem->width(), overItem->height()));
+    const QPoint middle = middleOf(geometry).toPoint();
+    ASSERT_TRUE(overOnScreen.adjusted(4, 4, -4, -4).contains(middle)) << "the link passes under Over";
+    // (the body of Over beside the curve, clear of its texts and ports)
+    const QPoint beside(middle.x(), int(overOnScreen.bottom()) - 4);
+    EXPECT_EQ(image.pixel(middle), image.pixel(beside)) << "Over's body hides the link";
+    const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
+                                     geometry->destinationControlPoint(), geometry->destinationPoint()};
+    const QPoint outside = geometry->mapToScene(curve.pointAt(0.1)).toPoint();
+    EXPECT_FALSE(overOnScreen.contains(outside));
+    EXPECT_NE(image.pixel(outside), image.pixel(outside + QPoint(0, 12))) << "the link is drawn beside Over";
+}
+
 // B and Inner (inside group A, whose content is scaled) selected by clicks, B dragged with the mouse:
 // Inner moves the same distance on screen, and the drag is one undo step that restores the document
 // exactly.
