@@ -1938,9 +1938,9 @@ int longestRunUnlike(const QImage& image, QPoint from, const QPoint& step, int c
 } // namespace
 
 // View > "Fit all in view" and a double click on the background, after the view was zoomed in and
-// moved, show every instance whole in the part of the view that nothing lies over: beside the
-// toolbar's column, below the sub-header, and away from an open palette and the network panel;
-// the grabbed window shows no box cut along that part's edges.
+// moved, show every instance whole in the part of the view that the fit margins leave: beside the
+// toolbar's column, below the sub-header; the grabbed window shows no box cut along that part's
+// edges. An open palette or the network panel does not change the fit.
 TEST(ArbeloWindow, FitAllInViewShowsEveryInstanceWholeInThePartOfTheViewLeftClear)
 {
     NEEDS_DISPLAY();
@@ -1981,6 +1981,7 @@ TEST(ArbeloWindow, FitAllInViewShowsEveryInstanceWholeInThePartOfTheViewLeftClea
         bool panel;
         const char* shot;
     };
+    QList<QRectF> fittedWithNothingOver;
     for (const Case& c : {Case{"nothing over the view", false, false, "arbelo_fit_all"},
                           Case{"a palette open", true, false, "arbelo_fit_all_palette"},
                           Case{"the network panel shown", false, true, "arbelo_fit_all_network_panel"}}) {
@@ -2035,10 +2036,15 @@ TEST(ArbeloWindow, FitAllInViewShowsEveryInstanceWholeInThePartOfTheViewLeftClea
                 EXPECT_FALSE(rect.isEmpty()) << names[i].toStdString() << " not shown";
                 EXPECT_TRUE(clear.contains(rect)) << names[i].toStdString() << " at " << rect.x() << ", " << rect.y()
                                                   << " " << rect.width() << " x " << rect.height();
-                for (const QRectF& cover : std::as_const(covers))
-                    EXPECT_FALSE(cover.intersects(rect)) << names[i].toStdString() << " lies under " << cover.x() << ", "
-                                                         << cover.y() << " " << cover.width() << " x " << cover.height();
+                if (!covers.isEmpty() && i < fittedWithNothingOver.size()) {
+                    const QRectF& alone = fittedWithNothingOver[i];
+                    EXPECT_NEAR(rect.x(), alone.x(), 1) << names[i].toStdString() << ": the fit avoids what lies over the view";
+                    EXPECT_NEAR(rect.y(), alone.y(), 1) << names[i].toStdString();
+                    EXPECT_NEAR(rect.width(), alone.width(), 1) << names[i].toStdString();
+                }
             }
+            if (covers.isEmpty() && byMenu)
+                fittedWithNothingOver = rects;
             const QImage image = main.window->grabWindow();
             image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/") + QLatin1String(c.shot)
                        + (byMenu ? QStringLiteral("_menu.png") : QStringLiteral("_double_click.png")));

@@ -177,8 +177,6 @@ Item {
         id: plane
         objectName: "workspacePlane"
         anchors.fill: parent
-        // Fitting takes what is shown.
-        ignoreNonVisibleItemsInBoundingBoxCalculation: true
 
         Behavior on contentItem.x {
             enabled: root._animate

@@ -33,7 +33,7 @@ FocusScope {
     // there (an observer of an output, a writer of an input) only while this is set.
     property bool canReceiveIO: true
     // Items of the window that lie over the view while they are shown (a panel that slides over
-    // its top right): a fit keeps clear of them, as it does of the open palettes.
+    // its top right): a link drawn out of an IO and let go over them makes no tool.
     property var fitAreaCoveringItems: []
     // The link being drawn out of a connection point of the view (its points' handles find it).
     readonly property Item linkDrawing: linkDrawing
@@ -248,13 +248,12 @@ FocusScope {
         return SystemViewManager.createInstancesFromDragNDrop(null, p.x, p.y, instancesData)
     }
 
-    // The whole drawing (the instances with their IO points and the links' curves) fitted into the
-    // part of the view left clear; the zoom reset for a view without instances.
+    // The view's instances fitted into the view less its fit margins; the zoom reset for a view
+    // without instances.
     function fitAllInView() {
         var view = root.systemView
-        var box = view && view.rootInstance.instances.count > 0 ? view.instancesAndLinksBoundingBox() : Qt.rect(0, 0, 0, 0)
-        if (box.width > 0 && box.height > 0)
-            _fitToClearArea(box)
+        if (view && view.rootInstance.instances.count > 0)
+            workspace.fitToArea(view.boundingBox())
         else
             workspace.resetZoom()
     }
@@ -287,58 +286,6 @@ FocusScope {
                 covers.push(item)
         }
         return covers
-    }
-
-    // The part of the view that a fit fills: the view less its fit margins and less what lies over
-    // it: for each open palette and each shown covering item over what is left, the largest of the
-    // parts beside it (left of it, right of it, above or below it), a gap away.
-    function _clearFitArea() {
-        var left = Math.max(0, fitAreaLeftMargin), top = Math.max(0, fitAreaTopMargin)
-        var area = Qt.rect(left, top, width - left - Math.max(0, fitAreaRightMargin),
-                           height - top - Math.max(0, fitAreaBottomMargin))
-        var covers = root._covers()
-        var gap = 4
-        for (var k = 0; k < covers.length; ++k) {
-            var cover = covers[k].mapToItem(root, 0, 0, covers[k].width, covers[k].height)
-            var coverLeft = cover.x - gap, coverTop = cover.y - gap
-            var coverRight = cover.x + cover.width + gap, coverBottom = cover.y + cover.height + gap
-            var right = area.x + area.width, bottom = area.y + area.height
-            if (coverRight <= area.x || coverLeft >= right || coverBottom <= area.y || coverTop >= bottom)
-                continue
-            var parts = [Qt.rect(area.x, area.y, coverLeft - area.x, area.height),
-                         Qt.rect(coverRight, area.y, right - coverRight, area.height),
-                         Qt.rect(area.x, area.y, area.width, coverTop - area.y),
-                         Qt.rect(area.x, coverBottom, area.width, bottom - coverBottom)]
-            var largest = null
-            for (var p = 0; p < parts.length; ++p) {
-                if (parts[p].width > 0 && parts[p].height > 0
-                        && (!largest || parts[p].width * parts[p].height > largest.width * largest.height))
-                    largest = parts[p]
-            }
-            if (largest)
-                area = largest
-        }
-        return area
-    }
-
-    // Fits an area (in content coordinates) into the part of the view left clear. The plane fits
-    // into the view less its margins: it is given the area that it shows there once the drawing
-    // fills the clear part (the same zoom, the area's centre at the clear part's centre).
-    function _fitToClearArea(area) {
-        var clear = _clearFitArea()
-        var left = Math.max(0, fitAreaLeftMargin), top = Math.max(0, fitAreaTopMargin)
-        var fitWidth = width - left - Math.max(0, fitAreaRightMargin)
-        var fitHeight = height - top - Math.max(0, fitAreaBottomMargin)
-        if (clear.width <= 0 || clear.height <= 0 || fitWidth <= 0 || fitHeight <= 0 || area.width <= 0
-                || area.height <= 0) {
-            workspace.fitToArea(area)
-            return
-        }
-        var zoom = Math.max(Math.min(Math.min(clear.width / area.width, clear.height / area.height),
-                                     workspace.maximumZoom), workspace.minimumZoom)
-        var originX = clear.x + clear.width / 2 - (area.x + area.width / 2) * zoom
-        var originY = clear.y + clear.height / 2 - (area.y + area.height / 2) * zoom
-        workspace.fitToArea(Qt.rect((left - originX) / zoom, (top - originY) / zoom, fitWidth / zoom, fitHeight / zoom))
     }
 
     // Hands the rubber band's area to the manager, which replaces the selection with what it takes.
@@ -425,6 +372,6 @@ FocusScope {
         function onZoomOut() { workspace.zoomOut() }
         function onResetZoom() { workspace.resetZoom() }
         function onFitAllInView() { root.fitAllInView() }
-        function onFitToArea(area) { root._fitToClearArea(area) }
+        function onFitToArea(area) { workspace.fitToArea(area) }
     }
 }

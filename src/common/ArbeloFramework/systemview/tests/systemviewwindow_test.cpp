@@ -316,7 +316,8 @@ TEST_F(SystemViewWindow, InstancesComingIntoViewDuringAFitGetTheirItemsWhenItEnd
     }
     EXPECT_EQ(madeDuring, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return madeItems() == far.size(); }, 3000)) << madeItems() << " made";
-    const QRectF shown(0, 0, window->width(), window->height());
+    // (fitted without margins, the outer instances touch the window's edges)
+    const QRectF shown = QRectF(0, 0, window->width(), window->height()).adjusted(-0.5, -0.5, 0.5, 0.5);
     for (const QString& name : far) {
         QQuickItem* item = instanceItem(name);
         EXPECT_TRUE(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))))
