@@ -77,7 +77,7 @@ ClassInstancePaletteRootItem {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: 34; height: 18; radius: 9
-            color: agentToggle.shownState ? SystemViewTheme.selectionColor : S.ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
+            color: agentToggle.shownState ? S.ArbeloUISketchTheme.ombColorOrangeOmb : S.ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
             border.width: 1
             border.color: S.ArbeloUISketchTheme.ombGreyGrey5
             Rectangle {
