@@ -33,7 +33,7 @@ ApplicationWindow {
     onHeightChanged: if (height < minimumHeight) Qt.callLater(_keepMinimumSize)
     title: Arbelo.windowTitle
     // The system views' window colour (dark or light, as the preferences choose).
-    color: SystemViewTheme.backgroundColor
+    color: SystemViewTheme.palette.windowColor
 
     // Quitting was answered (saved or dropped): the window closes.
     property bool closeAccepted: false

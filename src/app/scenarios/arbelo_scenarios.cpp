@@ -215,6 +215,12 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
         ASSERT_TRUE(shown);
     }
     screenshot(QStringLiteral("scenario2_1_stores"));
+    // Their palettes closed again by their close buttons: the tools and links that follow go where
+    // they lay.
+    for (const QString& store : stores) {
+        ASSERT_TRUE(editor.click(QStringLiteral("palette_") + store + QStringLiteral("/closeButton")));
+        ASSERT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("palette_") + store).has_value(); }, 5000)) << store.toStdString();
+    }
 
     // Started from the menu: both stores join the network.
     ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));

@@ -247,9 +247,9 @@ TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndI
     EXPECT_EQ(links.first()->sourceIO()->name(), QStringLiteral("fuelOut"));
     EXPECT_EQ(links.first()->destinationIO()->name(), QStringLiteral("fuelIn"));
     main.grab("arbelo_sysml_imported.png");
-    // Car brought into view: its tank's link to its engine is drawn, also where it crosses the
-    // tank's own box (from its output on the right up to the engine's input on the left): the link's
-    // red shows in the upper half of the tank's box, above its port row.
+    // Car brought into view: its tank's link to its engine is drawn behind Car's children, so the
+    // tank's own box, which it crosses (from its output on the right up to the engine's input on
+    // the left), hides it: the link's red shows beside the box, not in its upper half.
     // (Once the editor has shown the new document whole, as it does a moment after opening it, and
     // the view stands still: a fit to Car made before would be undone by it.)
     SystemViewManager* manager = SystemViewManager::instance();
@@ -280,13 +280,19 @@ TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndI
     const QImage shown = main.window->grabWindow();
     const QRectF box = tankBox->mapRectToScene(QRectF(0, 0, tankBox->width(), tankBox->height() / 2));
     ASSERT_GT(box.width() * box.height(), 1000.0) << "the tank's box is not shown";
-    int red = 0;
-    for (int y = int(box.top() * ratio) + 2; y < int(box.bottom() * ratio); ++y)
-        for (int x = int(box.left() * ratio) + 2; x < int(box.right() * ratio) - 2; ++x) {
-            const QColor c = shown.pixelColor(x, y);
-            red += c.red() > 120 && c.green() < 90 && c.blue() < 90;
-        }
-    EXPECT_GT(red, 100) << "the link is hidden by the tank's box";
+    const auto redIn = [&](const QRectF& area) {
+        int red = 0;
+        for (int y = int(area.top() * ratio) + 2; y < int(area.bottom() * ratio); ++y)
+            for (int x = int(area.left() * ratio) + 2; x < int(area.right() * ratio) - 2; ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 120 && c.green() < 90 && c.blue() < 90;
+            }
+        return red;
+    };
+    EXPECT_EQ(redIn(box), 0) << "the link is drawn over the tank's box";
+    // (between the engine's port row and the tank's box)
+    const QRectF above(box.left(), box.top() - box.height(), box.width(), box.height());
+    EXPECT_GT(redIn(above), 100) << "the link is not drawn beside the tank's box";
     SystemViewManager::instance()->fitAllInView();
 
     // One undo takes the whole import back.

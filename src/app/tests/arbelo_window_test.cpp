@@ -628,6 +628,26 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
     const QStringList undoRedo{QStringLiteral("undoMenuItem"), QStringLiteral("redoMenuItem")};
     const auto undoAndRedo = [&] { return editEntriesEnabled(main, nullptr, undoRedo); };
     EXPECT_EQ(drawnOnTop(main, "arbelo_undo_opened.png"), QStringLiteral("high"));
+    // A palette closed by the close button of its header (the topmost shown "closeButton" in it).
+    const auto closePalette = [&](const char* instance) {
+        const QString name = QStringLiteral("palette_") + QLatin1String(instance);
+        QQuickItem* palette = main.shown(name);
+        QQuickItem* close = nullptr;
+        std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (!child->isVisible())
+                    continue;
+                if (child->objectName() == QLatin1String("closeButton")
+                    && (!close || child->mapToScene(QPointF()).y() < close->mapToScene(QPointF()).y()))
+                    close = child;
+                look(child);
+            }
+        };
+        if (palette)
+            look(palette);
+        EXPECT_TRUE(close && xClick(main.window, close)) << instance;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(name, 0) == nullptr; }, 2000)) << instance << " stays open";
+    };
 
     // The double click on "high": its palette, and its new z, one step.
     xDoubleClickAt(main.window, high->mapToScene(QPointF(150, 70)));
@@ -635,13 +655,13 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
     EXPECT_EQ(headerTitle(main.window), QStringLiteral("pumps -Edited"));
     const QString highRaised = currentViewJson();
     EXPECT_EQ(highRaised, opened);
-    xKey(QStringLiteral("Escape"));
+    closePalette("high");
     EXPECT_EQ(undoAndRedo(), QStringList({QStringLiteral("undoMenuItem")}));
     EXPECT_EQ(drawnOnTop(main, "arbelo_undo_high_double_clicked.png"), QStringLiteral("high"));
 
     // The double click on "low", where it shows: in front, one step.
     xDoubleClickAt(main.window, low->mapToScene(QPointF(30, 50)));
-    xKey(QStringLiteral("Escape"));
+    closePalette("low");
     EXPECT_EQ(drawnOnTop(main, "arbelo_undo_low_raised.png"), QStringLiteral("low"));
     const QString raised = currentViewJson();
     EXPECT_NE(raised, opened);
@@ -681,7 +701,7 @@ TEST(ArbeloWindow, EveryUndoOfTheEditMenuIsAStepAndEveryOneIsRedoneInOrder)
         states << currentViewJson();
         ASSERT_NE(states.constLast(), states.at(states.size() - 2)) << "edit " << i + 2 << " moved nothing";
         xDoubleClickAt(main.window, low->mapToScene(QPointF(30, 50)));
-        xKey(QStringLiteral("Escape"));
+        closePalette("low");
         EXPECT_EQ(currentViewJson(), states.constLast()) << "the double click changed the document";
     }
     main.grab("arbelo_undo_ten_edits.png");
@@ -1112,22 +1132,23 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("workspaceZoom").toDouble(), 1.0); }, 3000));
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom out")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < 1.0; }, 3000));
-    // A menu closed with Escape, or by an entry, gives the keys back to the view: Ctrl+0 (which no
-    // menu entry has) scales it to 100 % again.
-    QTest::keyClick(main.window, Qt::Key_0, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("workspaceZoom").toDouble(), 1.0); }, 3000))
+    // A menu closed with Escape, or by an entry, gives the keys back to the window: the zoom keys
+    // of the View menu's entries zoom the view; Ctrl+0, which no entry has, does nothing.
+    const double zoomedOut = zoom->property("workspaceZoom").toDouble();
+    QTest::keyClick(main.window, Qt::Key_Plus, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() > zoomedOut * 1.1; }, 3000))
         << "after an entry";
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom out")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < 1.0; }, 3000));
+    const double zoomedIn = zoom->property("workspaceZoom").toDouble();
+    QTest::keyClick(main.window, Qt::Key_0, Qt::ControlModifier);
+    QTest::qWait(400);
+    EXPECT_DOUBLE_EQ(zoom->property("workspaceZoom").toDouble(), zoomedIn) << "Ctrl+0 is no key of the view";
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit")}));
     QTest::qWait(200);
     QTest::keyClick(main.window, Qt::Key_Escape);
     QTest::qWait(100);
-    QTest::keyClick(main.window, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("workspaceZoom").toDouble(), 1.0); }, 3000))
+    QTest::keyClick(main.window, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < zoomedIn / 1.1; }, 3000))
         << "after Escape";
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom out")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < 1.0; }, 3000));
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Fit all in view")}));
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
     ASSERT_NE(workspace, nullptr);
@@ -1474,7 +1495,7 @@ TEST(ArbeloWindow, TheCreateInstancePopupKeepsItsSizeAndPlaceWhileTyping)
 // The keys of the X server's keyboard, as a person presses them: Return takes the highlighted
 // button of "Create instance" (OK), of the preferences (OK) and of the save question (SAVE);
 // Escape closes the palette that has the keyboard focus, else the one opened last.
-TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeClosesAPalette)
+TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeLeavesThePalettesOpen)
 {
     NEEDS_DISPLAY();
     if (!X11TestInput::open())
@@ -1496,11 +1517,12 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeClosesAPalette)
     ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000)) << "Return made no instance";
     ASSERT_EQ(topLevelNamed(QStringLiteral("Lidar")).size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("createInstanceOk"), 0) == nullptr; }, 2000));
-    // (made at the view's random initial position, which may lie over the pump: moved beside it)
+    // (made at the view's random initial position, which may lie over the pump: moved below it,
+    // away from where palettes open)
     {
         SystemViewBaseInstance* lidar = topLevelNamed(QStringLiteral("Lidar")).first();
         SystemViewBaseInstance* pumpInstance = topLevelNamed(QStringLiteral("pump")).first();
-        lidar->setposition(pumpInstance->x() + pumpInstance->width() + 80, pumpInstance->y());
+        lidar->setposition(pumpInstance->x(), pumpInstance->y() + pumpInstance->height() + 60);
     }
 
     // The preferences: Return is OK. (Settings that an earlier test of the program changed would
@@ -1519,7 +1541,8 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeClosesAPalette)
     xKey(QStringLiteral("Return"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !preferences->property("visible").toBool(); }, 3000)) << "Return left the preferences open";
 
-    // Palettes: Escape closes the one holding the focus (a click on its tab), then the last one opened.
+    // Palettes: Escape closes none, neither the one holding the focus (a click on its tab) nor the
+    // last one opened (it empties what waits to be pasted).
     const auto openPalette = [&](const QString& name) {
         EXPECT_TRUE(xClick(main.window, main.shown(QStringLiteral("instance_") + name), 2));
         return main.shown(QStringLiteral("palette_") + name);
@@ -1532,11 +1555,14 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeClosesAPalette)
     ASSERT_TRUE(xClick(main.window, tab));
     main.grab("arbelo_keys_palettes.png");
     xKey(QStringLiteral("Escape"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !findItem(main.window->contentItem(), QStringLiteral("palette_pump")); }, 2000));
-    EXPECT_NE(main.shown(QStringLiteral("palette_Lidar"), 0), nullptr) << "Escape closed the palette without the focus";
+    QTest::qWait(300);
+    EXPECT_NE(main.shown(QStringLiteral("palette_pump"), 0), nullptr) << "Escape closed the palette with the focus";
+    EXPECT_NE(main.shown(QStringLiteral("palette_Lidar"), 0), nullptr);
     xMoveTo(main.window, QPointF(main.window->width() * 0.6, main.window->height() * 0.8));
     xKey(QStringLiteral("Escape"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !findItem(main.window->contentItem(), QStringLiteral("palette_Lidar")); }, 2000));
+    QTest::qWait(300);
+    EXPECT_NE(main.shown(QStringLiteral("palette_Lidar"), 0), nullptr) << "Escape closed the last palette opened";
+    main.grab("arbelo_keys_palettes_after_escape.png");
 
     // The save question (File > New with the new instance unsaved): Return is SAVE.
     ASSERT_TRUE(Arbelo::instance()->hasChanges());
@@ -1845,12 +1871,19 @@ TEST(ArbeloWindow, PalettesOpenedOneAfterAnotherCoverNoOpenOne)
             EXPECT_GT(colours.size(), 2) << "the title of " << palettes[i]->objectName().toStdString() << " is drawn";
         }
     };
+    // (a class instance's palette is at least 300 high: two side by side fill the view's height)
     std::vector<QQuickItem*> palettes;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         palettes.push_back(open(instances[size_t(i)], names[i]));
         ASSERT_NE(palettes.back(), nullptr) << names[i].toStdString();
     }
     expectApart(palettes, "arbelo_palettes_apart.png");
+    // With no place left, the next one lies over them at the top right.
+    palettes.push_back(open(instances[2], names[2]));
+    ASSERT_NE(palettes.back(), nullptr);
+    QTest::qWait(100);
+    EXPECT_EQ(box(palettes[2]).topRight(), box(palettes[0]).topRight());
+    main.grab("arbelo_palettes_over.png");
 
     // The second closed by its button: the others stay; the next one takes its place.
     const QRectF first = box(palettes[0]), second = box(palettes[1]), third = box(palettes[2]);
@@ -1864,7 +1897,7 @@ TEST(ArbeloWindow, PalettesOpenedOneAfterAnotherCoverNoOpenOne)
     palettes[1] = open(instances[3], QStringLiteral("pump3"));
     ASSERT_NE(palettes[1], nullptr);
     EXPECT_EQ(box(palettes[1]).topLeft(), second.topLeft());
-    expectApart(palettes, "arbelo_palettes_reopened.png");
+    expectApart({palettes[0], palettes[1]}, "arbelo_palettes_reopened.png");
     Arbelo::instance()->clear();
 }
 
@@ -1905,9 +1938,9 @@ int longestRunUnlike(const QImage& image, QPoint from, const QPoint& step, int c
 } // namespace
 
 // View > "Fit all in view" and a double click on the background, after the view was zoomed in and
-// moved, show every instance whole in the part of the view that nothing lies over: beside the
-// toolbar's column, below the sub-header, and away from an open palette and the network panel;
-// the grabbed window shows no box cut along that part's edges.
+// moved, show every instance whole in the part of the view that the fit margins leave: beside the
+// toolbar's column, below the sub-header; the grabbed window shows no box cut along that part's
+// edges. An open palette or the network panel does not change the fit.
 TEST(ArbeloWindow, FitAllInViewShowsEveryInstanceWholeInThePartOfTheViewLeftClear)
 {
     NEEDS_DISPLAY();
@@ -1933,7 +1966,7 @@ TEST(ArbeloWindow, FitAllInViewShowsEveryInstanceWholeInThePartOfTheViewLeftClea
     };
     const auto settled = [&] {
         QTest::qWait(100);
-        return QTest::qWaitFor([&] { return !plane->property("animating").toBool(); }, 3000);
+        return QTest::qWaitFor([&] { return !plane->property("_animating").toBool(); }, 3000);
     };
     const auto zoomedInAndMoved = [&] {
         for (int i = 0; i < 3; ++i)
@@ -1948,6 +1981,7 @@ TEST(ArbeloWindow, FitAllInViewShowsEveryInstanceWholeInThePartOfTheViewLeftClea
         bool panel;
         const char* shot;
     };
+    QList<QRectF> fittedWithNothingOver;
     for (const Case& c : {Case{"nothing over the view", false, false, "arbelo_fit_all"},
                           Case{"a palette open", true, false, "arbelo_fit_all_palette"},
                           Case{"the network panel shown", false, true, "arbelo_fit_all_network_panel"}}) {
@@ -2002,10 +2036,15 @@ TEST(ArbeloWindow, FitAllInViewShowsEveryInstanceWholeInThePartOfTheViewLeftClea
                 EXPECT_FALSE(rect.isEmpty()) << names[i].toStdString() << " not shown";
                 EXPECT_TRUE(clear.contains(rect)) << names[i].toStdString() << " at " << rect.x() << ", " << rect.y()
                                                   << " " << rect.width() << " x " << rect.height();
-                for (const QRectF& cover : std::as_const(covers))
-                    EXPECT_FALSE(cover.intersects(rect)) << names[i].toStdString() << " lies under " << cover.x() << ", "
-                                                         << cover.y() << " " << cover.width() << " x " << cover.height();
+                if (!covers.isEmpty() && i < fittedWithNothingOver.size()) {
+                    const QRectF& alone = fittedWithNothingOver[i];
+                    EXPECT_NEAR(rect.x(), alone.x(), 1) << names[i].toStdString() << ": the fit avoids what lies over the view";
+                    EXPECT_NEAR(rect.y(), alone.y(), 1) << names[i].toStdString();
+                    EXPECT_NEAR(rect.width(), alone.width(), 1) << names[i].toStdString();
+                }
             }
+            if (covers.isEmpty() && byMenu)
+                fittedWithNothingOver = rects;
             const QImage image = main.window->grabWindow();
             image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/") + QLatin1String(c.shot)
                        + (byMenu ? QStringLiteral("_menu.png") : QStringLiteral("_double_click.png")));

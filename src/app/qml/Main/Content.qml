@@ -258,16 +258,17 @@ Item {
     }
 
     // A drop the editor takes is shown by a frame around the body while it is dragged over the
-    // header or the view's root: files and addresses from outside, the library's classes and
-    // snippets, instances and the toolbar's entries.
+    // header or the view's root, and neither holds data it does not take: files and addresses from
+    // outside, the library's classes and snippets, instances and the toolbar's entries.
     UI.DragNDropFeedback {
         objectName: "dropFeedback"
         parent: body
         anchors.fill: parent
         z: 60
         enabled: false
-        containsValidDrag: headerBar.containsValidDrag || workspaceView.dragNDropHoveringSystemViewRoot
-                           || content.toolBarDragOverViewRoot
+        containsValidDrag: (headerBar.containsValidDrag || workspaceView.dragNDropHoveringSystemViewRoot
+                            || content.toolBarDragOverViewRoot)
+                           && !headerBar.containsInvalidDrag && !workspaceView.containsInvalidDrag
     }
 
     LazyPopup {

@@ -54,6 +54,15 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
+private Q_SLOTS:
+    // One per property, as the property convention has it; its properties hold values, so they do
+    // nothing.
+    void _onvalueDestroyed(QObject*) {}
+    void _onvalueIsPixelsDestroyed(QObject*) {}
+    void _onblankDestroyed(QObject*) {}
+    void _oncolorDestroyed(QObject*) {}
+    void _onisCompletedDestroyed(QObject*) {}
+
 private:
     void _changed();
 

@@ -445,14 +445,10 @@ void InstanceFrame::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     QPointer<InstanceFrame> self(this);
-    SystemViewManager* manager = SystemViewManager::instance();
     if (_instance) {
         _multiple = event->modifiers().testFlag(Qt::ControlModifier);
-        _wasSelected = _instance->selected();
         _pressedAt = event->scenePosition();
         _setMoving(false);
-        if (!_multiple && !_wasSelected)
-            manager->selectInstance(_instance, false);
     }
     if (!self)
         return;
@@ -471,6 +467,10 @@ void InstanceFrame::mouseMoveEvent(QMouseEvent* event)
         if (_instance->locked() || std::abs(p.x() - _pressedAt.x()) + std::abs(p.y() - _pressedAt.y()) < 2)
             return;
         _setMoving(true);
+        QPointer<InstanceFrame> self(this);
+        Q_EMIT raiseRequired();
+        if (!self || !_instance)
+            return;
         manager->startMoving(_instance, _pressedAt);
     }
     manager->moveTo(event->scenePosition());
@@ -478,7 +478,11 @@ void InstanceFrame::mouseMoveEvent(QMouseEvent* event)
 
 void InstanceFrame::startMoving(const QPointF& pressedAt)
 {
-    if (_instance && !_instance->locked())
+    if (!_instance || _instance->locked())
+        return;
+    QPointer<InstanceFrame> self(this);
+    Q_EMIT raiseRequired();
+    if (self && _instance)
         SystemViewManager::instance()->startMoving(_instance, pressedAt);
 }
 
@@ -502,7 +506,7 @@ void InstanceFrame::mouseReleaseEvent(QMouseEvent*)
     const bool tap = !_moving;
     if (_moving)
         manager->endMoving();
-    else if (_instance && (_multiple || _wasSelected))
+    else if (_instance)
         manager->switchInstanceSelection(_instance, _multiple);
     if (!self)
         return;

@@ -14,13 +14,16 @@ class SystemViewThemePalette;
 // The frame of one instance in a group's content, at the instance's geometry and stacking (its x,
 // y, z, width and height; an instance without z lies at the bottom): a focus scope that selects
 // and moves its instance with the mouse, and draws a class instance seen from far out as a plain
-// block (the window's colour tinted by the tools' fill, the class border). A press on an instance
-// that is not selected selects it; a tap (a press released where it was) on a selected one
-// switches its selection (alone selected: unselected; one of several: it stays alone selected),
-// with Control a tap adds or removes it; a drag moves it under the pointer (SystemViewManager's
-// moveTo), with the other selected instances when it is one of them, as one undo step; a double
-// click opens its palette. A press raises it over the siblings that cover it (raiseRequested),
-// except when it is one of several selected instances, which a tap raises instead.
+// block (the window's colour tinted by the tools' fill, the class border). A press leaves the
+// selection alone; a tap (a press released where it was) switches the instance's selection
+// (SystemViewManager's switchInstanceSelection: an instance not selected becomes the selection,
+// the only selected one is unselected, one of several stays alone selected; with Control a tap
+// adds or removes it); a drag moves it under the pointer (SystemViewManager's moveTo), with the
+// other selected instances when it is one of them, as one undo step, and leaves the selection as
+// it was; a double click opens its palette. A press raises it over the siblings that cover it
+// (raiseRequested), except when it is one of several selected instances, which a tap raises
+// instead; a drag (and a resize by its handles) raises it above all its siblings when it starts
+// (raiseRequired), unless it is the topmost already.
 //
 // Everything else an instance shows (its own item, connection points, group content, selection
 // frame and handles, buttons, the drop target highlight) lies in the frame's parts, made from
@@ -113,6 +116,10 @@ Q_SIGNALS:
     void partsChanged();
     // A press on the instance: the content it lies in raises it when a sibling covers it.
     void raiseRequested();
+    // A drag or a resize of the instance starts: the content it lies in raises it unless it is
+    // the topmost of its siblings already (emitted before the gesture's start is told to the
+    // manager).
+    void raiseRequired();
 
 protected:
     void componentComplete() override;
@@ -160,8 +167,7 @@ private:
     bool _counted = false;
     // Parts asked for are made now (on completion, before a frame), not asked for the next frame.
     bool _makingPartsNow = false;
-    // The press: the instance's selection then, Control held, where it was (window coordinates).
-    bool _wasSelected = false;
+    // The press: Control held, where it was (window coordinates).
     bool _multiple = false;
     QPointF _pressedAt;
 };

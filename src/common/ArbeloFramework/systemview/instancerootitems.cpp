@@ -60,11 +60,11 @@ void BaseInstancePaletteRootItem::_setInstance(SystemViewBaseInstance* instance)
     QObject::disconnect(_destroyedConnection);
     _instance = instance;
     if (_instance)
-        _destroyedConnection = connect(_instance, &QObject::destroyed, this, &BaseInstancePaletteRootItem::_onInstanceDestroyed);
+        _destroyedConnection = connect(_instance, &QObject::destroyed, this, &BaseInstancePaletteRootItem::_oninstanceDestroyed);
     Q_EMIT instanceChanged();
 }
 
-void BaseInstancePaletteRootItem::_onInstanceDestroyed()
+void BaseInstancePaletteRootItem::_oninstanceDestroyed(QObject*)
 {
     _instance = nullptr;
     Q_EMIT instanceChanged();
@@ -132,7 +132,17 @@ void BaseInstanceViewContentRootItem::setthemePalette(SystemViewThemePalette* pa
     SystemViewQuick::disconnectAll(_paletteConnections);
     _themePalette = palette;
     _paletteConnections = SystemViewQuick::connectToEveryValue(palette, this, "_onPaletteValueChanged()");
+    if (palette)
+        _paletteConnections << connect(palette, &QObject::destroyed, this,
+                                       &BaseInstanceViewContentRootItem::_onthemePaletteDestroyed);
     _tellFrames(int(InstanceFrame::ViewChange::Palette));
+    Q_EMIT themePaletteChanged();
+}
+
+void BaseInstanceViewContentRootItem::_onthemePaletteDestroyed(QObject*)
+{
+    // (the pointer is a guarded one: it reads null already)
+    setthemePalette(nullptr);
     Q_EMIT themePaletteChanged();
 }
 
@@ -167,13 +177,20 @@ bool BaseInstanceViewContentRootItem::setinstance(SystemViewBaseInstance* instan
     QObject::disconnect(_destroyedConnection);
     _instance = instance;
     if (_instance) {
-        _destroyedConnection = connect(_instance, &QObject::destroyed, this, [this] {
-            _instance = nullptr;
-            Q_EMIT instanceChanged();
-        });
+        _destroyedConnection =
+            connect(_instance, &QObject::destroyed, this, &BaseInstanceViewContentRootItem::_oninstanceDestroyed);
     }
     Q_EMIT instanceChanged();
     return true;
+}
+
+void BaseInstanceViewContentRootItem::_oninstanceDestroyed(QObject*)
+{
+    QObject::disconnect(_destroyedConnection);
+    if (!_instance)
+        return;
+    _instance = nullptr;
+    Q_EMIT instanceChanged();
 }
 
 bool BaseInstanceViewContentRootItem::setzoom(double zoom)
@@ -353,7 +370,7 @@ void BaseInstanceViewRootItem::_setInstance(SystemViewBaseInstance* instance,
     SystemViewQuick::disconnectAll(_instanceConnections);
     _instance = instance;
     if (_instance) {
-        _instanceConnections << connect(_instance, &QObject::destroyed, this, &BaseInstanceViewRootItem::_onInstanceDestroyed)
+        _instanceConnections << connect(_instance, &QObject::destroyed, this, &BaseInstanceViewRootItem::_oninstanceDestroyed)
                              << connect(_instance, &SystemViewBaseInstance::selectedChanged, this,
                                         &BaseInstanceViewRootItem::selectedChanged)
                              << connect(_instance, &SystemViewBaseInstance::lockedChanged, this,
@@ -366,7 +383,7 @@ void BaseInstanceViewRootItem::_setInstance(SystemViewBaseInstance* instance,
     Q_EMIT lockedChanged();
 }
 
-void BaseInstanceViewRootItem::_onInstanceDestroyed()
+void BaseInstanceViewRootItem::_oninstanceDestroyed(QObject*)
 {
     SystemViewQuick::disconnectAll(_instanceConnections);
     _instance = nullptr;

@@ -74,9 +74,20 @@ protected:
     // Shows the instance its kind of palette kept (null for one of another kind).
     void _setInstance(SystemViewBaseInstance* instance);
 
-private:
-    void _onInstanceDestroyed();
+private Q_SLOTS:
+    // One per property, the destruction of the object it holds: only an object's slot acts (the
+    // property becomes null, and its change is told); the others are there for the values.
+    void _onisCompleteDestroyed(QObject*) {}
+    void _onallowsHorizontalResizingDestroyed(QObject*) {}
+    void _onallowsVerticalResizingDestroyed(QObject*) {}
+    void _onminimumWidthDestroyed(QObject*) {}
+    void _onmaximumWidthDestroyed(QObject*) {}
+    void _onminimumHeightDestroyed(QObject*) {}
+    void _onmaximumHeightDestroyed(QObject*) {}
+    // (the instance of the kinds of palette)
+    void _oninstanceDestroyed(QObject*);
 
+private:
     bool _isComplete = false;
     bool _allowsHorizontalResizing = true;
     bool _allowsVerticalResizing = true;
@@ -170,6 +181,14 @@ protected:
 
 private Q_SLOTS:
     void _onPaletteValueChanged();
+    // One per property, the destruction of the object it holds: only an object's slot acts (the
+    // property becomes null, and its change is told); the others are there for the values.
+    void _oninstanceDestroyed(QObject*);
+    void _onisCompleteDestroyed(QObject*) {}
+    void _onzoomDestroyed(QObject*) {}
+    void _onparentVisibleAreaDestroyed(QObject*) {}
+    void _onthemePaletteDestroyed(QObject*);
+    void _onheaderMinimumZoomDestroyed(QObject*) {}
 
 private:
     // Tells the frames (InstanceFrame::ViewChange).
@@ -296,9 +315,29 @@ protected:
 
     SystemViewBaseInstance* _instance = nullptr;
 
+private Q_SLOTS:
+    // One per property, the destruction of the object it holds: only an object's slot acts (the
+    // property becomes null, and its change is told); the others are there for the values.
+    void _onisCompleteDestroyed(QObject*) {}
+    void _onzoomDestroyed(QObject*) {}
+    void _onparentVisibleAreaDestroyed(QObject*) {}
+    void _onallowsHorizontalResizingDestroyed(QObject*) {}
+    void _onallowsVerticalResizingDestroyed(QObject*) {}
+    void _onallowsCornerResizingDestroyed(QObject*) {}
+    void _onshowDraggableHeaderDestroyed(QObject*) {}
+    void _onrealHoveredDestroyed(QObject*) {}
+    void _onforceHoveredDestroyed(QObject*) {}
+    void _onhoveredDestroyed(QObject*) {}
+    void _onpressedDestroyed(QObject*) {}
+    void _ondraggedDestroyed(QObject*) {}
+    void _onselectedDestroyed(QObject*) {}
+    void _onlockedDestroyed(QObject*) {}
+    void _onpaletteButtonActiveFocusOnPressDestroyed(QObject*) {}
+    // (the instance of the kinds of item)
+    void _oninstanceDestroyed(QObject*);
+
 private:
     void _setHovered(bool realHovered, bool forceHovered);
-    void _onInstanceDestroyed();
     bool _derivedCornerResizing() const { return _allowsHorizontalResizing && _allowsVerticalResizing; }
     void _refreshDerivedCornerResizing();
 

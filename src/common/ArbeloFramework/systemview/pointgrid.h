@@ -54,6 +54,16 @@ protected:
     // (the dots are made on the render thread from the properties: this only marks them)
     void _computeVertices() override { _markDirty(false, true, false); }
 
+private Q_SLOTS:
+    // One per property, as the property convention has it; its properties hold values, so they do
+    // nothing.
+    void _onoffsetXDestroyed(QObject*) {}
+    void _onoffsetYDestroyed(QObject*) {}
+    void _onpointSizeDestroyed(QObject*) {}
+    void _onpointColorDestroyed(QObject*) {}
+    void _onspacingDestroyed(QObject*) {}
+    void _onsnapToPixelsDestroyed(QObject*) {}
+
 private:
     void _markDirty(bool transform, bool geometry, bool material);
 

@@ -150,7 +150,7 @@ bool BaseViewContainer::_loadItem(const QUrl& url)
     ZkQuickAnchorsShim::fill(item, this, 0, 0, 0, 0);
 
     _item = item;
-    _itemConnections << connect(item, &QObject::destroyed, this, [this] { Q_EMIT itemChanged(); });
+    _itemConnections << connect(item, &QObject::destroyed, this, &BaseViewContainer::_onitemDestroyed);
     Q_EMIT itemChanged();
     _followImplicitSize();
     _itemReady(item);
@@ -453,4 +453,11 @@ void InstancePaletteContainer::_itemReady(QQuickItem* item)
 {
     if (auto* root = qobject_cast<BaseInstancePaletteRootItem*>(item))
         Q_EMIT root->ready();
+}
+
+void BaseViewContainer::_onitemDestroyed(QObject*)
+{
+    // (the pointer is a guarded one: it reads null already)
+    _item = nullptr;
+    Q_EMIT itemChanged();
 }

@@ -80,6 +80,20 @@ protected Q_SLOTS:
     void _onItemImplicitWidthChanged();
     void _onItemImplicitHeightChanged();
 
+private Q_SLOTS:
+    // One per property, the destruction of the object it holds: only an object's slot acts (the
+    // property becomes null, and its change is told); the others are there for the values.
+    void _onsourceDestroyed(QObject*) {}
+    void _onitemDestroyed(QObject*);
+    void _onhasQmlErrorsDestroyed(QObject*) {}
+    void _onerrorFallbackSourceDestroyed(QObject*) {}
+    void _onminimumWidthDestroyed(QObject*) {}
+    void _onmaximumWidthDestroyed(QObject*) {}
+    void _onminimumHeightDestroyed(QObject*) {}
+    void _onmaximumHeightDestroyed(QObject*) {}
+    void _onallowsHorizontalResizingDestroyed(QObject*) {}
+    void _onallowsVerticalResizingDestroyed(QObject*) {}
+
 private:
     void _createItem();
     void _clearItem();
@@ -158,6 +172,18 @@ protected Q_SLOTS:
     void _updateSelfFromItem();
     void _updateSelfFromInstance();
 
+private Q_SLOTS:
+    // One per property, the destruction of the object it holds: only an object's slot acts (the
+    // property becomes null, and its change is told); the others are there for the values.
+    void _oninstanceDestroyed(QObject*) { _onInstanceDestroyed(); }
+    void _onzoomDestroyed(QObject*) {}
+    void _onparentVisibleAreaDestroyed(QObject*) {}
+    void _onhoveredDestroyed(QObject*) {}
+    void _onpressedDestroyed(QObject*) {}
+    void _ondraggedDestroyed(QObject*) {}
+    void _onallowsCornerResizingDestroyed(QObject*) {}
+    void _onshowDraggableHeaderDestroyed(QObject*) {}
+
 private:
     SystemViewBaseInstance* _instance = nullptr;
     QList<QMetaObject::Connection> _instanceConnections;
@@ -193,6 +219,10 @@ protected:
 
 protected Q_SLOTS:
     void _onInstanceDestroyed();
+
+private Q_SLOTS:
+    // The property convention's slot of `instance`.
+    void _oninstanceDestroyed(QObject*) { _onInstanceDestroyed(); }
 
 private:
     void _updateItem();

@@ -50,6 +50,12 @@ private Q_SLOTS:
     void _onLocalInstanceDestroyed();
     // The parent's visible area mapped into the group's content again.
     void _updateLocalVisibleArea();
+    // One per property, the destruction of the object it holds: only an object's slot acts (the
+    // property becomes null, and its change is told); the others are there for the values.
+    void _onparentVisibleAreaDestroyed(QObject*) {}
+    void _onlocalInstanceDestroyed(QObject*) { _onLocalInstanceDestroyed(); }
+    void _onlocalRawVisibleAreaDestroyed(QObject*) {}
+    void _onlocalRoundedVisibleAreaDestroyed(QObject*) {}
 
 private:
 
@@ -89,6 +95,10 @@ protected:
 
 private Q_SLOTS:
     void _onLocalInstanceDestroyed();
+    // One per property, the destruction of the object it holds: only an object's slot acts (the
+    // property becomes null, and its change is told); the others are there for the values.
+    void _onlocalVisibleAreaDestroyed(QObject*) {}
+    void _onlocalInstanceDestroyed(QObject*) { _onLocalInstanceDestroyed(); }
 
 private:
     void _update();

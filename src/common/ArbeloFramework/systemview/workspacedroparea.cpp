@@ -8,6 +8,7 @@
 
 #include "document/system/systemview.h"
 #include "dragndrop/ZkBaseDropArea.h"
+#include "qtprivate/ZkQuickDragMimeDataShim.h"
 #include "qtprivate/ZkQuickItemShim.h"
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewrootinstance.h"
@@ -65,6 +66,54 @@ void WorkspaceDropArea::setContainsDrag(bool value)
         return;
     _containsDrag = value;
     Q_EMIT containsDragChanged();
+}
+
+void WorkspaceDropArea::setContainsInvalidDrag(bool value)
+{
+    if (value == _containsInvalidDrag)
+        return;
+    _containsInvalidDrag = value;
+    Q_EMIT containsInvalidDragChanged();
+}
+
+bool WorkspaceDropArea::isRefusedDragAt(QDropEvent* event)
+{
+    if (!isVisible() || !_sceneItem || !SystemViewManager::instance()->currentSystemView()
+        || ZkQuickDragMimeDataShim::isQuickDragMimeData(event->mimeData()) || !contains(mapFromScene(event->position())))
+        return false;
+    return !(_dropController ? controllerAccepts(event) : _interpreter.canHandleMimeData(event->mimeData()));
+}
+
+void WorkspaceDropArea::itemChange(ItemChange change, const ItemChangeData& data)
+{
+    QQuickItem::itemChange(change, data);
+    if (change != ItemSceneChange)
+        return;
+    if (_watchedWindow)
+        _watchedWindow->removeEventFilter(this);
+    _watchedWindow = data.window;
+    if (_watchedWindow)
+        _watchedWindow->installEventFilter(this);
+    setContainsInvalidDrag(false);
+}
+
+bool WorkspaceDropArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != _watchedWindow.data())
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        setContainsInvalidDrag(isRefusedDragAt(static_cast<QDropEvent*>(event)));
+        break;
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        setContainsInvalidDrag(false);
+        break;
+    default:
+        break;
+    }
+    return false;
 }
 
 void WorkspaceDropArea::updateTargetGroup(const QPointF& position)
@@ -215,7 +264,11 @@ void WorkspaceDropArea::followDrag(QDropEvent* event)
 void WorkspaceDropArea::dragEnterEvent(QDragEnterEvent* event)
 {
     const bool accepted = _dropController ? controllerAccepts(event) : _interpreter.canHandleMimeData(event->mimeData());
-    if (!_sceneItem || !SystemViewManager::instance()->currentSystemView() || !accepted) {
+    if (!_sceneItem || !SystemViewManager::instance()->currentSystemView()) {
+        event->ignore();
+        return;
+    }
+    if (!accepted) {
         event->ignore();
         return;
     }

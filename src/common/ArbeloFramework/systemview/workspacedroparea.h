@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include "dragndrop/dragndropmanager.h"
 #include "global/arbeloenums.h"
@@ -21,12 +22,16 @@ class SystemViewBaseGroupInstance;
 // (a Qt Quick drop area, or a toolkit drop area whose keys match): the deepest and topmost one that
 // accepts it on entering holds it while the pointer stays over it (its own highlight, no group or
 // root highlight of the view) and receives its drop; over the rest of the view the view takes it.
-// Drags the view would not take are left to Qt Quick's own delivery.
+// Drags the view would not take are left to Qt Quick's own delivery; while one that is not a drag
+// of the window's own items (their keys only) is over the view, it is an invalid drag
+// (containsInvalidDrag: the view watches its window's drags for it).
 class WorkspaceDropArea : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(QQuickItem* sceneItem READ sceneItem WRITE setsceneItem NOTIFY sceneItemChanged)
     Q_PROPERTY(bool containsDrag READ containsDrag NOTIFY containsDragChanged)
+    // Data the view does not take (neither the view nor an instance item's drop area) is over it.
+    Q_PROPERTY(bool containsInvalidDrag READ containsInvalidDrag NOTIFY containsInvalidDragChanged)
     Q_PROPERTY(QObject* dropController READ dropController WRITE setdropController NOTIFY dropControllerChanged)
 
 public:
@@ -35,6 +40,7 @@ public:
     QQuickItem* sceneItem() const { return _sceneItem.data(); }
     void setsceneItem(QQuickItem* item);
     bool containsDrag() const { return _containsDrag; }
+    bool containsInvalidDrag() const { return _containsInvalidDrag; }
     DragNDropManager* dropInterpreter() { return &_interpreter; }
     QObject* dropController() const { return _dropController.data(); }
     void setdropController(QObject* controller);
@@ -42,6 +48,7 @@ public:
 Q_SIGNALS:
     void sceneItemChanged();
     void containsDragChanged();
+    void containsInvalidDragChanged();
     void dropControllerChanged();
     // The dropped data was not a payload this view can take (the message says why).
     void dropRefused(QString message);
@@ -51,9 +58,14 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setContainsDrag(bool value);
+    void setContainsInvalidDrag(bool value);
+    // Whether the data, dragged to the point of the window, is over the view and refused by it.
+    bool isRefusedDragAt(QDropEvent* event);
     void updateTargetGroup(const QPointF& position);
     // Asks the drop controller about a raw event (false without controller or answer).
     bool controllerAccepts(QDropEvent* event);
@@ -71,8 +83,11 @@ private:
     QPointer<QQuickItem> _sceneItem;
     QPointer<QObject> _dropController;
     bool _containsDrag = false;
-    // The view itself takes the drag now moving over it (decided when it entered).
+    bool _containsInvalidDrag = false;
+    // The view itself takes the drag now moving over it (decided when it entered), or refuses it.
     bool _viewTakesDrag = false;
+    // The window whose drags are watched for the data the view refuses (those never reach it).
+    QPointer<QQuickWindow> _watchedWindow;
     // The instance item's drop area holding the drag, and those that refused it on entering while
     // the pointer is still over them (offered it again once the pointer has left them).
     QPointer<QQuickItem> _subArea;

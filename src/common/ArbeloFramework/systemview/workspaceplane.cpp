@@ -32,7 +32,7 @@ WorkspacePlane::WorkspacePlane(QQuickItem* parent)
     connect(_contentItem, &QQuickItem::xChanged, this, &WorkspacePlane::_onContentItemXChanged);
     connect(_contentItem, &QQuickItem::yChanged, this, &WorkspacePlane::_onContentItemYChanged);
     connect(_contentItem, &QQuickItem::scaleChanged, this, &WorkspacePlane::_onContentItemScaleChanged);
-    connect(_contentItem, &QObject::destroyed, this, [this] { Q_EMIT contentItemChanged(); });
+    connect(_contentItem, &QObject::destroyed, this, &WorkspacePlane::_oncontentItemDestroyed);
 }
 
 void WorkspacePlane::componentComplete()
@@ -411,4 +411,11 @@ void WorkspacePlane::setfitAreaRightMargin(double value)
 void WorkspacePlane::setfitAreaBottomMargin(double value)
 {
     assign(this, _fitBottom, std::max(value, 0.0), &WorkspacePlane::fitAreaBottomMarginChanged);
+}
+
+void WorkspacePlane::_oncontentItemDestroyed(QObject*)
+{
+    // (the pointer is a guarded one: it reads null already)
+    _contentItem = nullptr;
+    Q_EMIT contentItemChanged();
 }

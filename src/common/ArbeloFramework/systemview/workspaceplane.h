@@ -140,6 +140,30 @@ protected Q_SLOTS:
     void _onContentItemYChanged();
     void _onContentItemScaleChanged();
 
+private Q_SLOTS:
+    // One per property, the destruction of the object it holds: only an object's slot acts (the
+    // property becomes null, and its change is told); the others are there for the values.
+    void _onzoomIncrementDestroyed(QObject*) {}
+    void _onminimumZoomDestroyed(QObject*) {}
+    void _onmaximumZoomDestroyed(QObject*) {}
+    void _ontargetZoomDestroyed(QObject*) {}
+    void _ontargetOriginXDestroyed(QObject*) {}
+    void _ontargetOriginYDestroyed(QObject*) {}
+    void _onzoomDestroyed(QObject*) {}
+    void _onoriginXDestroyed(QObject*) {}
+    void _onoriginYDestroyed(QObject*) {}
+    void _oncontentItemDestroyed(QObject*);
+    void _onautomaticallyComputeBoundsDestroyed(QObject*) {}
+    void _oncontentItemChildrenRectDestroyed(QObject*) {}
+    void _onvisibleAreaDestroyed(QObject*) {}
+    void _onsceneBoundsDestroyed(QObject*) {}
+    void _onignoreCubicBezierCurvesInBoundingBoxCalculationDestroyed(QObject*) {}
+    void _onignoreNonVisibleItemsInBoundingBoxCalculationDestroyed(QObject*) {}
+    void _onfitAreaLeftMarginDestroyed(QObject*) {}
+    void _onfitAreaTopMarginDestroyed(QObject*) {}
+    void _onfitAreaRightMarginDestroyed(QObject*) {}
+    void _onfitAreaBottomMarginDestroyed(QObject*) {}
+
 private:
     void _moveTo(double x, double y, bool animated);
     void _moveTo(double x, double y, double zoom, bool animated);

@@ -27,6 +27,8 @@ Q_SIGNALS:
 private Q_SLOTS:
     // Follows the zoom of the loader the object lies in, once it has its parent.
     void _subscribeToZoomLoader();
+    // The property convention's slot of `zoom`, a value: it does nothing.
+    void _onzoomDestroyed(QObject*) {}
 
 private:
     ZoomLoader* _loader() const;
@@ -68,6 +70,9 @@ protected:
 private Q_SLOTS:
     // Without a window the content goes; with one it comes back when the zoom allows it.
     void _onWindowChanged();
+    // The property convention's slots of the two values: they do nothing.
+    void _onzoomDestroyed(QObject*) {}
+    void _onminimumZoomDestroyed(QObject*) {}
 
 private:
     void _checkZoom();
@@ -103,6 +108,10 @@ private Q_SLOTS:
     void _onItemChanged();
     void _updateItem();
     void _updateItemZoom();
+    // The property convention's slots: the instance's acts as _onInstanceDestroyed, the visible
+    // area's (a value) does nothing.
+    void _oninstanceDestroyed(QObject*) { _onInstanceDestroyed(); }
+    void _onparentVisibleAreaDestroyed(QObject*) {}
 
 private:
     SystemViewBaseInstance* _instance = nullptr;

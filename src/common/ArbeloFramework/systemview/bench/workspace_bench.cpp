@@ -103,7 +103,7 @@ Figures measureAnimations(QQuickWindow* window, QQuickItem* workspace, int runs,
     std::atomic<qint64> stepAt{-1};
     QMetaObject::Connection stepped = QObject::connect(
         window, &QQuickWindow::afterAnimating, window,
-        [&] { stepAt = workspace->property("animating").toBool() ? clock.nsecsElapsed() : -1; }, Qt::DirectConnection);
+        [&] { stepAt = workspace->property("_animating").toBool() ? clock.nsecsElapsed() : -1; }, Qt::DirectConnection);
     QMetaObject::Connection swapped = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
         [&] {
@@ -116,7 +116,7 @@ Figures measureAnimations(QQuickWindow* window, QQuickItem* workspace, int runs,
         Qt::DirectConnection);
     for (int run = 0; run < runs; ++run) {
         start(run);
-        if (!QTest::qWaitFor([workspace] { return !workspace->property("animating").toBool(); }, 10000))
+        if (!QTest::qWaitFor([workspace] { return !workspace->property("_animating").toBool(); }, 10000))
             std::fprintf(stderr, "an animation did not end within 10 s\n");
         QTest::qWait(50);
     }

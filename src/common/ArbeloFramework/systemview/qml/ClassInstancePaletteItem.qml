@@ -31,7 +31,7 @@ ClassInstancePaletteRootItem {
     readonly property int tabsHeight: tabRow.count > 0 ? 30 : 0
 
     minimumWidth: 310
-    minimumHeight: 150
+    minimumHeight: 300
     maximumWidth: 900
     maximumHeight: 1200
     implicitWidth: 340
@@ -77,7 +77,7 @@ ClassInstancePaletteRootItem {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             width: 34; height: 18; radius: 9
-            color: agentToggle.shownState ? SystemViewTheme.selectionColor : S.ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
+            color: agentToggle.shownState ? S.ArbeloUISketchTheme.ombColorOrangeOmb : S.ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
             border.width: 1
             border.color: S.ArbeloUISketchTheme.ombGreyGrey5
             Rectangle {

@@ -2,9 +2,7 @@ import QtQuick
 import Arbelo.SystemView
 
 // The content of a group instance (or of a view's root): its links behind, its children, its
-// links in front. Inside a group the links drawn behind at the view's root come over the children
-// too: the children of a group (a model's parts) are laid out for it, so that a link between two
-// of them often crosses a third, or its own ends' boxes, which would hide it. Only the children and links inside the visible part of the content get items:
+// links in front. Only the children and links inside the visible part of the content get items:
 // the filters follow the visible area in steps, so small pans create and destroy nothing.
 BaseInstanceViewContentRootItem {
     id: root
@@ -37,8 +35,8 @@ BaseInstanceViewContentRootItem {
 
     // The stacking of the children: the highest z given out or seen so far. The next one steps
     // above it by the manager's deltaZ (0 while the group holds at most one instance); a child
-    // without z gets the next one when its item appears, and a press raises a child to the next
-    // one when a sibling covers it.
+    // without z gets the next one when its item appears, a press raises a child to the next one
+    // when a sibling covers it, and a drag or a resize when it is not the topmost.
     property real highestZ: 0
     function nextZ() {
         var count = root.shownGroup ? root.shownGroup.instances.count : 0
@@ -48,6 +46,18 @@ BaseInstanceViewContentRootItem {
     function noteZ(z) {
         if (!isNaN(z) && z > root.highestZ)
             root.highestZ = z
+    }
+    // Whether the instance lies above all its siblings (a z shared with one of them is not above).
+    function isTopmost(instance) {
+        var list = root.shownGroup ? root.shownGroup.instances : null
+        if (!list)
+            return true
+        for (var i = 0; i < list.count; ++i) {
+            var other = list.get(i)
+            if (other && other !== instance && !isNaN(other.z) && (isNaN(instance.z) || other.z >= instance.z))
+                return false
+        }
+        return true
     }
 
     SortFilterInstancesInsideViewport {
@@ -72,8 +82,7 @@ BaseInstanceViewContentRootItem {
     // The links behind the children, and (below) those in front.
     Item {
         id: backLinks
-        // (below the links in front)
-        z: root.isRoot ? -1 : 999999
+        z: -1
         Repeater {
             model: backLinksFilter
             delegate: LinkItem {

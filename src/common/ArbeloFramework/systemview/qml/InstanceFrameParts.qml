@@ -295,6 +295,7 @@ Item {
                     if (Math.abs(dx) + Math.abs(dy) < 1)
                         return
                     resizing = true
+                    root.raiseRequired()
                     SystemViewManager.startResizeInstance(root.instance, handle.origin)
                 }
                 var g = startGeometry

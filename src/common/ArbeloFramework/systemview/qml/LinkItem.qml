@@ -75,8 +75,8 @@ Item {
         triangulationMaximumNumberOfSegments: 128
         hitTestAreaMargin: 3
         useAdvancedContains: true
-        stroke: curve.thin ? curve.bandColor(curve.linkColor, SystemViewTheme.linkOutlineColor) : curve.linkColor
-        outerStroke: SystemViewTheme.linkOutlineColor
+        stroke: curve.thin ? curve.bandColor(curve.linkColor, SystemViewTheme.grey9) : curve.linkColor
+        outerStroke: SystemViewTheme.grey9
 
         MouseArea {
             anchors.fill: parent

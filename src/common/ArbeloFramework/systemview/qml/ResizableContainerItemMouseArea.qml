@@ -1,12 +1,11 @@
 import QtQuick
 import Arbelo.SystemView
 
-// The mouse area of a resizable container: a press on an instance that is not selected selects it;
-// a tap (a press released where it was) on a selected one switches its selection (alone selected:
-// unselected; one of several: it stays alone selected), with Control a tap adds or removes it; a
-// drag moves it under the pointer, with the other selected instances when it is one of them, as
-// one undo step (the frame's moves: SystemViewManager's drag of the instance); a double click
-// opens its palette.
+// The mouse area of a resizable container: a press leaves the selection alone; a tap (a press
+// released where it was) switches the instance's selection (switchInstanceSelection), with Control
+// held adding or removing it; a drag moves it under the pointer, with the other selected instances
+// when it is one of them, as one undo step (the frame's moves: SystemViewManager's drag of the
+// instance), and leaves the selection as it was; a double click opens its palette.
 MouseArea {
     id: root
     property var instance: null
@@ -16,7 +15,6 @@ MouseArea {
     property bool moving: false
     // Where the press was (window coordinates).
     property point _pressedAt
-    property bool _wasSelected: false
     property bool _multiple: false
 
     // A press released where it was, after its selection change.
@@ -26,9 +24,6 @@ MouseArea {
         if (!root.instance)
             return
         _multiple = (mouse.modifiers & Qt.ControlModifier) !== 0
-        _wasSelected = root.instance.selected
-        if (!_multiple && !_wasSelected)
-            SystemViewManager.selectInstance(root.instance, false)
         _pressedAt = mapToItem(null, mouse.x, mouse.y)
         moving = false
     }
@@ -49,7 +44,7 @@ MouseArea {
     onReleased: {
         if (moving && root.frame)
             root.frame.endMoving()
-        else if (root.instance && (_multiple || _wasSelected))
+        else if (root.instance)
             SystemViewManager.switchInstanceSelection(root.instance, _multiple)
         const tap = !moving
         moving = false

@@ -16,7 +16,8 @@ Rectangle {
     y: area.y
     width: area.width
     height: area.height
-    color: SystemViewTheme.rubberBandColor
+    color: Qt.rgba(SystemViewTheme.palette.selectionColor.r, SystemViewTheme.palette.selectionColor.g,
+                   SystemViewTheme.palette.selectionColor.b, 0.2)
     border.width: 1
     border.color: SystemViewTheme.palette.selectionColor
     visible: false

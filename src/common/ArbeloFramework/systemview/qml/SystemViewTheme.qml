@@ -42,8 +42,6 @@ QtObject {
     readonly property color ioData: "#e33e36"
     readonly property color ioUnknown: grey5
     readonly property color ioTrigger: palette ? palette.ioTrigger : white
-    // No colour (a colour property without value is invalid).
-    property color noColor
 
     readonly property SystemViewThemePalette darkPalette: SystemViewThemePalette {
         isDark: true
@@ -171,17 +169,6 @@ QtObject {
     property int theme: UISettings.theme
     readonly property SystemViewThemePalette palette: theme === ApplicationTheme.DARK ? darkPalette : lightPalette
     readonly property bool isDark: palette !== null && palette.isDark
-
-    readonly property color backgroundColor: palette.windowColor
-    readonly property color gridPointColor: "#6d6f78"
-    readonly property int gridPointSize: 2
-    readonly property real gridSpacing: 40
-    // The accent of the palette windows' toggles and checked entries (selected instances, links
-    // and the rubber band take the palette's selection colours).
-    readonly property color selectionColor: "#f39200"
-    readonly property color rubberBandColor: Qt.rgba(palette.selectionColor.r, palette.selectionColor.g,
-                                                     palette.selectionColor.b, 0.2)
-    readonly property color linkOutlineColor: "#1c1d26"
 
     // The functions below take a last argument they ignore: QML passes the current palette there
     // so that a binding calling them is evaluated again when the theme changes.

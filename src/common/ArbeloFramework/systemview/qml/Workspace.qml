@@ -3,8 +3,10 @@ import RuvideviArbelo.UI
 import Arbelo.SystemView
 
 // A zoomable, pannable surface: the wheel zooms about the pointer, a drag on the background with
-// any button pans (a closed hand while it does); a click, and a left drag with Shift held, on the
-// background are reported to the view (selection and rubber band). Trackpad scrolling, pinching
+// any button pans (a closed hand while it does), and so does a left drag anywhere over it while the
+// space bar is held (the UI kit's keyboard tracker); a click on the background is reported to the
+// view (backgroundSingleTapped, backgroundDoubleTapped), and so, to the view alone, is a left drag
+// with Shift held there (the rubber band: the private _backgroundDrag... signals). Trackpad scrolling, pinching
 // and dragging reach the plane at most once per 20 ms, with what came meanwhile summed up. Fitting,
 // resetting the zoom and bringing an area into view are animated (linear, over
 // panAndZoomAnimationDurationInMilliseconds), as are moves the view asks for with animated set;
@@ -12,7 +14,6 @@ import Arbelo.SystemView
 Item {
     id: root
     default property alias contentData: plane.data
-    property alias plane: plane
     readonly property alias contentItem: plane.contentItem
     property alias targetZoom: plane.targetZoom
     property alias targetOriginX: plane.targetOriginX
@@ -30,15 +31,17 @@ Item {
     property alias fitAreaRightMargin: plane.fitAreaRightMargin
     property alias fitAreaBottomMargin: plane.fitAreaBottomMargin
     property int panAndZoomAnimationDurationInMilliseconds: 250
-    // An animation of the content's position or scale is running.
-    readonly property bool animating: xAnimation.running || yAnimation.running || scaleAnimation.running
-    property bool spaceHeld: false
 
     signal backgroundSingleTapped(int modifiers)
     signal backgroundDoubleTapped(int modifiers)
-    signal backgroundDragStarted(real x, real y, int modifiers)
-    signal backgroundDragged(real x, real y)
-    signal backgroundDragEnded(real x, real y)
+
+    // For the view that holds the workspace: an animation of the content's position or scale is
+    // running; the rubber band's drag on the background (Shift held, in the workspace's
+    // coordinates).
+    readonly property bool _animating: xAnimation.running || yAnimation.running || scaleAnimation.running
+    signal _backgroundDragStarted(real x, real y, int modifiers)
+    signal _backgroundDragged(real x, real y)
+    signal _backgroundDragEnded(real x, real y)
 
     function mapToPlane(x, y) { return plane.mapToPlane(x, y) }
     function mapFromPlane(x, y) { return plane.mapFromPlane(x, y) }
@@ -51,8 +54,8 @@ Item {
     function ensureAreaIsVisible(minimumZoom, area) {
         _animated(function () { plane.ensureAreaIsVisible(minimumZoom, area, true) })
     }
-    // The same move animated (the manager's arrow-key pans).
-    function animatedTranslate(dx, dy) { _animated(function () { plane.translate(dx, dy, true) }) }
+    // The same move animated (the manager's pans), for the view.
+    function _animatedTranslate(dx, dy) { _animated(function () { plane.translate(dx, dy, true) }) }
 
     // The behaviours below animate only the writes made while this is set.
     property bool _animate: false
@@ -67,7 +70,7 @@ Item {
     // Written with the behaviours off, the content goes at once where it was heading and the
     // animations stop.
     function _stopAnimations() {
-        if (!root.animating)
+        if (!root._animating)
             return
         var content = plane.contentItem
         content.x = plane.targetOriginX
@@ -76,6 +79,11 @@ Item {
     }
 
     clip: true
+
+    // Whether the space bar is held in the window (not while it is typed into a text field).
+    KeyboardTracker {
+        id: keyboard
+    }
 
     SeamlessBackground {
         anchors.fill: parent
@@ -131,7 +139,7 @@ Item {
             root.forceActiveFocus()
             last = Qt.point(mouse.x, mouse.y)
             pressPoint = last
-            panning = mouse.button !== Qt.LeftButton || root.spaceHeld || !(mouse.modifiers & Qt.ShiftModifier)
+            panning = mouse.button !== Qt.LeftButton || keyboard.spacePressed || !(mouse.modifiers & Qt.ShiftModifier)
             selecting = false
         }
         onPositionChanged: function (mouse) {
@@ -146,16 +154,16 @@ Item {
             if (!selecting && Math.abs(mouse.x - pressPoint.x) + Math.abs(mouse.y - pressPoint.y) > 4) {
                 selecting = true
                 moved = true
-                root.backgroundDragStarted(pressPoint.x, pressPoint.y, mouse.modifiers)
+                root._backgroundDragStarted(pressPoint.x, pressPoint.y, mouse.modifiers)
             }
             if (selecting)
-                root.backgroundDragged(mouse.x, mouse.y)
+                root._backgroundDragged(mouse.x, mouse.y)
         }
         property bool moved: false
-        cursorShape: panning && moved ? Qt.ClosedHandCursor : (pressed || root.spaceHeld ? Qt.OpenHandCursor : Qt.ArrowCursor)
+        cursorShape: panning && moved ? Qt.ClosedHandCursor : (pressed || keyboard.spacePressed ? Qt.OpenHandCursor : Qt.ArrowCursor)
         onReleased: function (mouse) {
             if (selecting)
-                root.backgroundDragEnded(mouse.x, mouse.y)
+                root._backgroundDragEnded(mouse.x, mouse.y)
             else if (!moved)
                 root.backgroundSingleTapped(mouse.modifiers)
             panning = false
@@ -169,8 +177,6 @@ Item {
         id: plane
         objectName: "workspacePlane"
         anchors.fill: parent
-        // Fitting takes what is shown.
-        ignoreNonVisibleItemsInBoundingBoxCalculation: true
 
         Behavior on contentItem.x {
             enabled: root._animate
@@ -184,6 +190,31 @@ Item {
             enabled: root._animate
             NumberAnimation { id: scaleAnimation; duration: root.panAndZoomAnimationDurationInMilliseconds; easing.type: Easing.Linear }
         }
+    }
+
+    // While the space bar is held, a left drag anywhere over the workspace pans it, over the
+    // instances too (a drag begun goes on until the button is let go).
+    MouseArea {
+        id: spaceDragArea
+        objectName: "workspaceSpaceDrag"
+        anchors.fill: parent
+        enabled: keyboard.spacePressed || pressed
+        acceptedButtons: Qt.LeftButton
+        property point last
+        property bool moved: false
+        cursorShape: moved ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+        onPressed: function (mouse) {
+            root.forceActiveFocus()
+            last = Qt.point(mouse.x, mouse.y)
+            moved = false
+        }
+        onPositionChanged: function (mouse) {
+            moved = true
+            root._addPan(mouse.x - last.x, mouse.y - last.y)
+            last = Qt.point(mouse.x, mouse.y)
+        }
+        onReleased: moved = false
+        onCanceled: moved = false
     }
 
     // The wheel zooms about the pointer over the background and over the content; a trackpad's

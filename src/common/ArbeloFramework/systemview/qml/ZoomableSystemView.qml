@@ -5,10 +5,10 @@ import "Popups"
 
 // A system view in its workspace: the instances and links of the view, selection by click and by
 // rubber band (a drag on the background with Shift held; a plain drag pans, a double click fits
-// the view into the part of it that nothing lies over), Delete (Backspace) deletes the selection,
-// Ctrl+Z / Ctrl+Shift+Z undo and redo, Ctrl+0 resets the zoom, Ctrl+F fits the view, Ctrl++ /
-// Ctrl+- zoom. The manager's refusals show as message boxes, and its confirmation requests as
-// conflict popups.
+// the view into the part of it that nothing lies over). It has no keys of its own: deleting,
+// undoing, zooming and the rest are the window's shortcuts, which reach the view through the
+// manager's operations and navigation signals. The manager's refusals show as message boxes, and
+// its confirmation requests as conflict popups.
 FocusScope {
     id: root
     property var systemView: null
@@ -18,6 +18,8 @@ FocusScope {
     property alias dropController: dropArea.dropController
     // A drag the view takes is over it, and over its root (not over a group that would receive it).
     readonly property bool containsDrag: dropArea.containsDrag
+    // Data the view does not take is dragged over it (it cannot be dropped there).
+    readonly property bool containsInvalidDrag: dropArea.containsInvalidDrag
     readonly property bool dragNDropHoveringSystemViewRoot: dropArea.containsDrag && SystemViewManager.dropTargetGroup === null
     // Dropped data that is not a payload of instances ("Dropped data is invalid and cannot be loaded").
     signal dropRefused(string message)
@@ -31,7 +33,7 @@ FocusScope {
     // there (an observer of an output, a writer of an input) only while this is set.
     property bool canReceiveIO: true
     // Items of the window that lie over the view while they are shown (a panel that slides over
-    // its top right): a fit keeps clear of them, as it does of the open palettes.
+    // its top right): a link drawn out of an IO and let go over them makes no tool.
     property var fitAreaCoveringItems: []
     // The link being drawn out of a connection point of the view (its points' handles find it).
     readonly property Item linkDrawing: linkDrawing
@@ -62,54 +64,24 @@ FocusScope {
         onBackgroundDoubleTapped: SystemViewManager.fitAllInView()
         // The rubber band replaces the selection with what it takes as it grows: instances wholly
         // inside it and links whose curve it touches (the manager's two rubber band flags).
-        onBackgroundDragStarted: function (x, y, modifiers) {
+        on_BackgroundDragStarted: function (x, y, modifiers) {
             rubberBand.start = Qt.point(x, y)
             rubberBand.end = Qt.point(x, y)
             rubberBand.visible = true
             rubberBand.startSelection(rubberBand.start)
             SystemViewManager.startRubberBandSelection()
         }
-        onBackgroundDragged: function (x, y) {
+        on_BackgroundDragged: function (x, y) {
             rubberBand.end = Qt.point(x, y)
             rubberBand.updateSelection(rubberBand.area)
             root.updateRubberBandSelection()
         }
-        onBackgroundDragEnded: function (x, y) {
+        on_BackgroundDragEnded: function (x, y) {
             rubberBand.end = Qt.point(x, y)
             root.updateRubberBandSelection()
             rubberBand.visible = false
             rubberBand.endSelection(rubberBand.area)
             SystemViewManager.finishRubberBandSelection()
-        }
-
-        Keys.onPressed: function (event) {
-            var control = (event.modifiers & Qt.ControlModifier) !== 0
-            var shift = (event.modifiers & Qt.ShiftModifier) !== 0
-            if (event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace) {
-                SystemViewManager.deleteSelection()
-            } else if (control && event.key === Qt.Key_Z) {
-                if (shift)
-                    UndoRedo.redo()
-                else
-                    UndoRedo.undo()
-            } else if (control && event.key === Qt.Key_0) {
-                workspace.resetZoom()
-            } else if (control && event.key === Qt.Key_F) {
-                SystemViewManager.fitAllInView()
-            } else if (control && (event.key === Qt.Key_Plus || event.key === Qt.Key_Equal)) {
-                workspace.zoomIn()
-            } else if (control && event.key === Qt.Key_Minus) {
-                workspace.zoomOut()
-            } else if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
-                workspace.spaceHeld = true
-            } else {
-                return
-            }
-            event.accepted = true
-        }
-        Keys.onReleased: function (event) {
-            if (event.key === Qt.Key_Space && !event.isAutoRepeat)
-                workspace.spaceHeld = false
         }
     }
 
@@ -191,22 +163,25 @@ FocusScope {
             id: repeater
             model: SystemViewManager.palettes
             delegate: InstancePalette {
+                id: shownPalette
                 required property var model
                 objectName: "palette_" + (instance ? instance.name : "")
                 instance: model.QtObject
-                // Placed once it has its size; its right edge keeps its distance to the layer's
-                // (its content may widen it later) until it is dragged.
+                // Placed once it has its size (after the palette item's limits and its own size
+                // have all reached the frame: a palette at its minimum width first would be placed
+                // too narrow); its right edge keeps its distance to the layer's (its content may
+                // widen it later) until it is dragged.
                 property bool placed: false
                 property real rightGap: 0
                 x: paletteLayer.width - width - rightGap
                 function placeOnceSized() {
                     if (placed || width <= 0)
                         return
-                    paletteLayer.place(this)
+                    paletteLayer.place(shownPalette)
                     placed = true
                 }
-                Component.onCompleted: placeOnceSized()
-                onWidthChanged: placeOnceSized()
+                Component.onCompleted: Qt.callLater(placeOnceSized)
+                onWidthChanged: Qt.callLater(placeOnceSized)
                 // Grown later (another tab shown, more content), it moves up as far as it must to
                 // end inside the layer.
                 onHeightChanged: if (placed && y + height > paletteLayer.height) y = Math.max(0, paletteLayer.height - height)
@@ -227,29 +202,13 @@ FocusScope {
     // frames, they would make it stutter.
     property rect itemsArea
     function _updateItemsArea() {
-        if (!workspace.animating)
+        if (!workspace._animating)
             root.itemsArea = workspace.visibleArea
     }
     Connections {
         target: workspace
         function onVisibleAreaChanged() { root._updateItemsArea() }
-        function onAnimatingChanged() { root._updateItemsArea() }
-    }
-
-    // Escape (not taken by the view's controls and fields) closes the palette that holds the keyboard
-    // focus, else the one opened last.
-    Keys.onEscapePressed: function (event) {
-        event.accepted = repeater.count > 0
-        if (!event.accepted)
-            return
-        var closed = repeater.itemAt(repeater.count - 1)
-        for (var item = root.Window.activeFocusItem; item; item = item.parent) {
-            if (item.parent === paletteLayer && item.instance !== undefined) {
-                closed = item
-                break
-            }
-        }
-        SystemViewManager.closePalette(closed.instance)
+        function on_AnimatingChanged() { root._updateItemsArea() }
     }
 
     // The manager's operations at a point of the view (its own coordinates; NaN for no point, a new
@@ -289,13 +248,12 @@ FocusScope {
         return SystemViewManager.createInstancesFromDragNDrop(null, p.x, p.y, instancesData)
     }
 
-    // The whole drawing (the instances with their IO points and the links' curves) fitted into the
-    // part of the view left clear; the zoom reset for a view without instances.
+    // The view's instances fitted into the view less its fit margins; the zoom reset for a view
+    // without instances.
     function fitAllInView() {
         var view = root.systemView
-        var box = view && view.rootInstance.instances.count > 0 ? view.instancesAndLinksBoundingBox() : Qt.rect(0, 0, 0, 0)
-        if (box.width > 0 && box.height > 0)
-            _fitToClearArea(box)
+        if (view && view.rootInstance.instances.count > 0)
+            workspace.fitToArea(view.boundingBox())
         else
             workspace.resetZoom()
     }
@@ -328,58 +286,6 @@ FocusScope {
                 covers.push(item)
         }
         return covers
-    }
-
-    // The part of the view that a fit fills: the view less its fit margins and less what lies over
-    // it: for each open palette and each shown covering item over what is left, the largest of the
-    // parts beside it (left of it, right of it, above or below it), a gap away.
-    function _clearFitArea() {
-        var left = Math.max(0, fitAreaLeftMargin), top = Math.max(0, fitAreaTopMargin)
-        var area = Qt.rect(left, top, width - left - Math.max(0, fitAreaRightMargin),
-                           height - top - Math.max(0, fitAreaBottomMargin))
-        var covers = root._covers()
-        var gap = 4
-        for (var k = 0; k < covers.length; ++k) {
-            var cover = covers[k].mapToItem(root, 0, 0, covers[k].width, covers[k].height)
-            var coverLeft = cover.x - gap, coverTop = cover.y - gap
-            var coverRight = cover.x + cover.width + gap, coverBottom = cover.y + cover.height + gap
-            var right = area.x + area.width, bottom = area.y + area.height
-            if (coverRight <= area.x || coverLeft >= right || coverBottom <= area.y || coverTop >= bottom)
-                continue
-            var parts = [Qt.rect(area.x, area.y, coverLeft - area.x, area.height),
-                         Qt.rect(coverRight, area.y, right - coverRight, area.height),
-                         Qt.rect(area.x, area.y, area.width, coverTop - area.y),
-                         Qt.rect(area.x, coverBottom, area.width, bottom - coverBottom)]
-            var largest = null
-            for (var p = 0; p < parts.length; ++p) {
-                if (parts[p].width > 0 && parts[p].height > 0
-                        && (!largest || parts[p].width * parts[p].height > largest.width * largest.height))
-                    largest = parts[p]
-            }
-            if (largest)
-                area = largest
-        }
-        return area
-    }
-
-    // Fits an area (in content coordinates) into the part of the view left clear. The plane fits
-    // into the view less its margins: it is given the area that it shows there once the drawing
-    // fills the clear part (the same zoom, the area's centre at the clear part's centre).
-    function _fitToClearArea(area) {
-        var clear = _clearFitArea()
-        var left = Math.max(0, fitAreaLeftMargin), top = Math.max(0, fitAreaTopMargin)
-        var fitWidth = width - left - Math.max(0, fitAreaRightMargin)
-        var fitHeight = height - top - Math.max(0, fitAreaBottomMargin)
-        if (clear.width <= 0 || clear.height <= 0 || fitWidth <= 0 || fitHeight <= 0 || area.width <= 0
-                || area.height <= 0) {
-            workspace.fitToArea(area)
-            return
-        }
-        var zoom = Math.max(Math.min(Math.min(clear.width / area.width, clear.height / area.height),
-                                     workspace.maximumZoom), workspace.minimumZoom)
-        var originX = clear.x + clear.width / 2 - (area.x + area.width / 2) * zoom
-        var originY = clear.y + clear.height / 2 - (area.y + area.height / 2) * zoom
-        workspace.fitToArea(Qt.rect((left - originX) / zoom, (top - originY) / zoom, fitWidth / zoom, fitHeight / zoom))
     }
 
     // Hands the rubber band's area to the manager, which replaces the selection with what it takes.
@@ -419,7 +325,7 @@ FocusScope {
     Binding {
         target: SystemViewManager
         property: "viewAnimating"
-        value: workspace.animating
+        value: workspace._animating
         when: root.visible
     }
 
@@ -428,28 +334,28 @@ FocusScope {
     // tells the manager where it heads.
     property bool startedAtManagersView: false
     Component.onCompleted: {
-        workspace.plane.targetOriginX = SystemViewManager.targetOriginX
-        workspace.plane.targetOriginY = SystemViewManager.targetOriginY
-        workspace.plane.targetZoom = SystemViewManager.targetZoom
+        workspace.targetOriginX = SystemViewManager.targetOriginX
+        workspace.targetOriginY = SystemViewManager.targetOriginY
+        workspace.targetZoom = SystemViewManager.targetZoom
         startedAtManagersView = true
         _updateItemsArea()
     }
     Binding {
         target: SystemViewManager
         property: "targetZoom"
-        value: workspace.plane.targetZoom
+        value: workspace.targetZoom
         when: root.visible && root.startedAtManagersView
     }
     Binding {
         target: SystemViewManager
         property: "targetOriginX"
-        value: workspace.plane.targetOriginX
+        value: workspace.targetOriginX
         when: root.visible && root.startedAtManagersView
     }
     Binding {
         target: SystemViewManager
         property: "targetOriginY"
-        value: workspace.plane.targetOriginY
+        value: workspace.targetOriginY
         when: root.visible && root.startedAtManagersView
     }
 
@@ -458,14 +364,14 @@ FocusScope {
         target: SystemViewManager
         enabled: root.visible
         function onEnsureAreaIsVisible(minimumZoom, area) { workspace.ensureAreaIsVisible(minimumZoom, area) }
-        function onLeft() { workspace.animatedTranslate(workspace.width / 8, 0) }
-        function onRight() { workspace.animatedTranslate(-workspace.width / 8, 0) }
-        function onUp() { workspace.animatedTranslate(0, workspace.height / 8) }
-        function onDown() { workspace.animatedTranslate(0, -workspace.height / 8) }
+        function onLeft() { workspace._animatedTranslate(workspace.width / 8, 0) }
+        function onRight() { workspace._animatedTranslate(-workspace.width / 8, 0) }
+        function onUp() { workspace._animatedTranslate(0, workspace.height / 8) }
+        function onDown() { workspace._animatedTranslate(0, -workspace.height / 8) }
         function onZoomIn() { workspace.zoomIn() }
         function onZoomOut() { workspace.zoomOut() }
         function onResetZoom() { workspace.resetZoom() }
         function onFitAllInView() { root.fitAllInView() }
-        function onFitToArea(area) { root._fitToClearArea(area) }
+        function onFitToArea(area) { workspace.fitToArea(area) }
     }
 }

@@ -20,6 +20,7 @@
 #include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/horizontalgradientbar.h"
+#include "systemview/pointgrid.h"
 #include "systemview/systemviewmodule.h"
 #include "systemview/instanceframe.h"
 #include "systemview/instancerootitems.h"
@@ -269,6 +270,44 @@ TEST(InstanceContainers, NamedSlots)
         ASSERT_GE(index, row.meta->methodOffset()) << row.meta->className() << "::" << row.slot;
         EXPECT_EQ(row.meta->method(index).access(), row.access) << row.meta->className() << "::" << row.slot;
     }
+}
+
+// Every property of the instance and workspace items has its private slot "_on" + name +
+// "Destroyed(QObject*)"; a value's slot does nothing, an object's clears the property and tells it.
+TEST(InstanceContainers, EveryPropertyHasItsDestroyedSlot)
+{
+    const QMetaObject* metas[] = {
+        &BaseInstancePaletteRootItem::staticMetaObject, &ClassInstancePaletteRootItem::staticMetaObject,
+        &ToolInstancePaletteRootItem::staticMetaObject, &GroupToolInstancePaletteRootItem::staticMetaObject,
+        &BaseInstanceViewContentRootItem::staticMetaObject, &BaseInstanceViewRootItem::staticMetaObject,
+        &BaseClassInstanceViewRootItem::staticMetaObject, &BaseToolInstanceViewRootItem::staticMetaObject,
+        &BaseGroupToolInstanceViewRootItem::staticMetaObject, &BaseViewContainer::staticMetaObject,
+        &InstancePaletteContainer::staticMetaObject, &InstanceViewContainer::staticMetaObject,
+        &ZoomLoader::staticMetaObject, &ZoomLoaderAttachedProperty::staticMetaObject,
+        &InstanceViewContentLoader::staticMetaObject, &WorkspacePlane::staticMetaObject,
+        &QmlSortFilterInstancesInsideViewport::staticMetaObject, &QmlSortFilterLinksInsideViewport::staticMetaObject,
+        &PointGrid::staticMetaObject, &HorizontalGradientBar::staticMetaObject,
+    };
+    for (const QMetaObject* meta : metas) {
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QByteArray slot = QByteArray("_on") + meta->property(i).name() + "Destroyed(QObject*)";
+            const int index = meta->indexOfSlot(slot);
+            ASSERT_GE(index, 0) << meta->className() << "::" << slot.constData();
+            EXPECT_EQ(meta->method(index).access(), QMetaMethod::Private) << meta->className() << "::" << slot.constData();
+        }
+    }
+
+    // A value's slot leaves the value; the plane's content item, destroyed, is null and told.
+    WorkspacePlane plane;
+    plane.setfitAreaLeftMargin(12);
+    QSignalSpy marginChanged(&plane, &WorkspacePlane::fitAreaLeftMarginChanged);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&plane, "_onfitAreaLeftMarginDestroyed", Q_ARG(QObject*, &plane)));
+    EXPECT_EQ(plane.fitAreaLeftMargin(), 12);
+    EXPECT_EQ(marginChanged.count(), 0);
+    QSignalSpy contentChanged(&plane, &WorkspacePlane::contentItemChanged);
+    delete plane.contentItem();
+    EXPECT_EQ(plane.contentItem(), nullptr);
+    EXPECT_EQ(contentChanged.count(), 1);
 }
 
 // The container loads its file once complete, makes the item fill it whatever margins the file
@@ -1063,13 +1102,12 @@ TEST_F(InstanceRootItemsWithView, NestedContentFollowsTheZoom)
     QTest::qWait(50);
     SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_nested_content"));
 
-    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(880, 580)); // the background takes the focus
     for (int i = 0; i < 5; ++i)
-        QTest::keyClick(window.get(), Qt::Key_Minus, Qt::ControlModifier);
+        Q_EMIT manager->zoomOut();
     EXPECT_TRUE(QTest::qWaitFor([&] { return deep() == nullptr; }, 3000)) << "zoomed out: destroyed";
     EXPECT_TRUE(findVisualItem(content, QStringLiteral("instance_B"))) << "the first level stays";
     for (int i = 0; i < 5; ++i)
-        QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
+        Q_EMIT manager->zoomIn();
     EXPECT_TRUE(QTest::qWaitFor([&] { return deep() != nullptr; }, 3000)) << "zoomed in again: made again";
 }
 
@@ -1113,11 +1151,7 @@ TEST_F(InstanceRootItemsWithView, ZoomingInMakesPartsOnlyForTheFramesItKeeps)
     };
     const Case cases[] = {
         {"at once", [plane] { plane->resetZoom(false); }},
-        {"animated by Ctrl+0", [&window] {
-             // (the background takes the keys)
-             QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(880, 580));
-             QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier);
-         }},
+        {"animated by the manager's reset of the zoom", [this] { Q_EMIT manager->resetZoom(); }},
     };
     for (const Case& c : cases) {
         plane->fitViewportToArea(all, false);

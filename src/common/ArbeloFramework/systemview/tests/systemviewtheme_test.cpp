@@ -728,8 +728,8 @@ Window {
 }
 
 // Far out, instances are plain blocks in the body colour of the theme, painted again when the theme
-// switches; the mouse selects a block, a drag moves it (one undo step, which Ctrl+Z takes back) and
-// a tap on it, selected alone, unselects it.
+// switches; a drag moves a block (one undo step, which the undo takes back) and leaves it
+// unselected, a tap on it selects it and a tap on it, selected alone, unselects it.
 TEST_F(SystemViewThemeWindow, FarOutBlocksTakeTheThemeAndTheMouseSelectsAndMovesThem)
 {
     ASSERT_TRUE(XTestInput::available());
@@ -761,12 +761,14 @@ TEST_F(SystemViewThemeWindow, FarOutBlocksTakeTheThemeAndTheMouseSelectsAndMoves
     }
 
     // Dragged by the mouse (in the light theme), A moves by the drag measured in the content.
+    // (above B: the drag raises nothing)
+    a->setz(b->z() + 1);
     const QJsonObject before = json();
     const QColor body = palette()->toolBodyColor();
     const QRect block = blockOf();
     const QPoint by(30, 21);
     XTestInput::drag(window.get(), block.center(), block.center() + by);
-    EXPECT_TRUE(a->selected());
+    EXPECT_FALSE(a->selected());
     EXPECT_NEAR(a->x(), 100 + by.x() / ZOOM, 2);
     EXPECT_NEAR(a->y(), 100 + by.y() / ZOOM, 2);
     EXPECT_EQ(stack->count(), 1) << "one undo step";
@@ -774,12 +776,17 @@ TEST_F(SystemViewThemeWindow, FarOutBlocksTakeTheThemeAndTheMouseSelectsAndMoves
     EXPECT_TRUE(isBlockAt(moved, block.center() + by, body)) << "the block is drawn where it went";
     EXPECT_TRUE(isBlockAt(moved, block.topLeft() + QPoint(block.width() - 3, 3) + by, body));
     EXPECT_FALSE(isBlockAt(moved, block.topLeft() + QPoint(3, 3), body)) << "and no more where it was";
+    XTestInput::moveTo(window.get(), blockOf().center());
+    XTestInput::button(1, true);
+    XTestInput::button(1, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a->selected(); })) << "a tap selects it";
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* selectionFrame = findNamed(itemA, QStringLiteral("selectionFrame"));
         return selectionFrame && selectionFrame->isVisible();
     })) << "selected far out, A shows its frame";
 
     // A tap on the selected block unselects it.
+    QTest::qWait(600);
     XTestInput::moveTo(window.get(), blockOf().center());
     XTestInput::button(1, true);
     XTestInput::button(1, false);
@@ -787,8 +794,8 @@ TEST_F(SystemViewThemeWindow, FarOutBlocksTakeTheThemeAndTheMouseSelectsAndMoves
     EXPECT_TRUE(QTest::qWaitFor([&] { return !findNamed(itemA, QStringLiteral("selectionFrame")); }));
     EXPECT_EQ(stack->count(), 1);
 
-    XTestInput::keyClick("z", true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return json() == before; })) << "Ctrl+Z takes the move back";
+    stack->undo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return json() == before; })) << "the undo takes the move back";
     const QImage back = grab(QStringLiteral("systemview_far_out_moved_back"));
     EXPECT_TRUE(isBlockAt(back, block.center(), body));
     EXPECT_FALSE(isBlockAt(back, block.center() + by + QPoint(block.width() / 2 - 3, 0), body));

@@ -308,15 +308,16 @@ TEST_F(SystemViewWindow, InstancesComingIntoViewDuringAFitGetTheirItemsWhenItEnd
     QTest::qWait(100);
     ASSERT_EQ(madeItems(), 0) << "out of view at zoom 1";
     Q_EMIT manager->fitAllInView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("animating").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("_animating").toBool(); }, 2000));
     int madeDuring = 0;
-    while (workspace->property("animating").toBool()) {
+    while (workspace->property("_animating").toBool()) {
         madeDuring = std::max(madeDuring, madeItems());
         QTest::qWait(5);
     }
     EXPECT_EQ(madeDuring, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return madeItems() == far.size(); }, 3000)) << madeItems() << " made";
-    const QRectF shown(0, 0, window->width(), window->height());
+    // (fitted without margins, the outer instances touch the window's edges)
+    const QRectF shown = QRectF(0, 0, window->width(), window->height()).adjusted(-0.5, -0.5, 0.5, 0.5);
     for (const QString& name : far) {
         QQuickItem* item = instanceItem(name);
         EXPECT_TRUE(shown.contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))))
@@ -407,23 +408,28 @@ TEST_F(SystemViewWindow, OpenPalettesAreShown)
     const QImage open = grab(QStringLiteral("systemview_palette_open"));
     const QRect area = palette->mapRectToScene(QRectF(0, 0, palette->width(), palette->height())).toRect();
     EXPECT_NE(open.copy(area), closed.copy(area)) << "the palette is drawn";
-    EXPECT_FALSE(isBackground(open.pixel(area.center()), this->palette.windowColor()));
+    // (its own background, below its fields: at least 300 high, a class instance's palette is
+    // taller than what its pages hold)
+    EXPECT_GE(palette->height(), 300);
+    EXPECT_FALSE(isBackground(open.pixel(area.center().x(), area.bottom() - 20), this->palette.windowColor()));
     manager->closePalette(a);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !findItem(window->contentItem(), QStringLiteral("palette_A")); }));
 }
 
 TEST_F(SystemViewWindow, DraggingAnInstanceMovesItAsOneUndoStep)
 {
+    // (above B: the drag raises nothing)
+    a->setz(b->z() + 1);
     const QJsonObject before = json();
     QQuickItem* itemA = instanceItem("A");
     const QPoint from = itemA->mapToScene(QPointF(itemA->width() / 2, itemA->height() - 8)).toPoint();
     drag(window.get(), from, from + QPoint(60, 40));
     EXPECT_NEAR(a->x(), 160, 1);
     EXPECT_NEAR(a->y(), 140, 1);
-    EXPECT_TRUE(a->selected());
+    EXPECT_FALSE(a->selected()) << "a drag selects nothing";
     ASSERT_EQ(stack->count(), 1);
-    // Ctrl+Z in the window takes it back exactly.
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    // The undo takes it back exactly.
+    stack->undo();
     EXPECT_EQ(json(), before);
     EXPECT_NEAR(itemA->x(), 100, 1e-9) << "the item follows the document";
 
@@ -437,8 +443,56 @@ TEST_F(SystemViewWindow, DraggingAnInstanceMovesItAsOneUndoStep)
     manager->unlockInstance(a);
 }
 
+// A press on an instance leaves the selection as it was; the selection changes on the release of
+// a tap only, and a drag of an instance that is not selected leaves it as it was.
+TEST_F(SystemViewWindow, OnlyATapChangesTheSelection)
+{
+    const auto pointOn = [&](SystemViewBaseInstance* instance) {
+        return plane->mapFromPlane(instance->x() + instance->width() / 2, instance->y() + instance->height() - 8).toPoint();
+    };
+    using Selection = QList<SystemViewBaseInstance*>;
+    const struct {
+        const char* name;
+        Selection before;
+        bool control;
+        Selection afterTap;
+    } cases[] = {
+        {"nothing selected", {}, false, {a}},
+        {"another selected", {b}, false, {a}},
+        {"another selected, Control", {b}, true, {b, a}},
+        {"it alone selected", {a}, false, {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        manager->unselectAll();
+        for (SystemViewBaseInstance* instance : row.before)
+            manager->selectInstance(instance, true);
+        const Qt::KeyboardModifiers modifiers = row.control ? Qt::ControlModifier : Qt::NoModifier;
+        QTest::mousePress(window.get(), Qt::LeftButton, modifiers, pointOn(a));
+        QTest::qWait(30);
+        EXPECT_EQ(manager->selectedInstances(), row.before) << "held down";
+        QTest::mouseRelease(window.get(), Qt::LeftButton, modifiers, pointOn(a), 5);
+        EXPECT_EQ(manager->selectedInstances(), row.afterTap) << "tapped";
+        QTest::qWait(400);
+    }
+    // Dragged while another is selected: it moves alone, the selection stays.
+    manager->unselectAll();
+    manager->selectInstance(b);
+    stack->clear();
+    const QPointF startA = a->position(), startB = b->position();
+    const QPoint from = pointOn(a);
+    drag(window.get(), from, from + QPoint(50, 30));
+    EXPECT_EQ(manager->selectedInstances(), Selection({b}));
+    EXPECT_GT(a->x() - startA.x(), 30);
+    EXPECT_EQ(b->position(), startB);
+    EXPECT_FALSE(a->selected());
+    grab(QStringLiteral("systemview_dragged_unselected"));
+}
+
 TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
 {
+    // (above B: the drag of A raises nothing)
+    a->setz(b->z() + 1);
     const QJsonObject before = json();
     QQuickItem* out = ioItem("A", QStringLiteral("io_out_out"));
     QQuickItem* in = ioItem("B", QStringLiteral("io_in_in"));
@@ -487,7 +541,8 @@ TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
               60)
         << "the curve's old middle shows " << left.name().toStdString();
 
-    // A click on the curve selects the link; Delete removes it; undo twice restores the view.
+    // A click on the curve selects the link; a deletion of the selection removes it; undo twice
+    // restores the view.
     const SystemViewCubicCurve moved{geometry->sourcePoint(), geometry->sourceControlPoint(),
                                      geometry->destinationControlPoint(), geometry->destinationPoint()};
     const QPoint middle = geometry->mapToScene(moved.pointAt(0.5)).toPoint();
@@ -498,12 +553,12 @@ TEST_F(SystemViewWindow, DraggingFromAnOutputToAnInputLinksThem)
     EXPECT_FALSE(link->isSelected());
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle + QPoint(0, -3));
     EXPECT_TRUE(link->isSelected());
-    QTest::keyClick(window.get(), Qt::Key_Delete);
+    manager->deleteSelection();
     EXPECT_TRUE(view->links().isEmpty());
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(view->links().size(), 1);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
+    stack->undo();
     EXPECT_EQ(json(), before);
 }
 
@@ -894,7 +949,7 @@ TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
     ASSERT_TRUE(QTest::qWaitFor([this] { return instanceItem("Dropped"); }));
     const QImage image = grab(QStringLiteral("systemview_dropped_class"));
     EXPECT_FALSE(isBackground(image.pixel(target + QPoint(100, 70)), palette.windowColor())) << "drawn where dropped";
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(json(), before);
 
     // Onto instance B (its class takes children): the new instance lands in B, B being highlighted
@@ -917,7 +972,7 @@ TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
     ASSERT_EQ(b->instances().size(), 1);
     EXPECT_EQ(b->instances().first()->name(), QStringLiteral("Dropped"));
     EXPECT_EQ(stack->count(), 1);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(json(), before);
 }
 
@@ -1004,6 +1059,8 @@ TEST_F(SystemViewWindow, DroppedPayloadsBecomeInstancesOrAreRefused)
     ASSERT_TRUE(source && viewItemObject);
     QSignalSpy refused(viewItemObject, SIGNAL(dropRefused(QString)));
     QSignalSpy finished(source, &BaseDragNDropItem::dragFinished);
+    // Whether the view held the data as an invalid drag while it was over it (set, then cleared).
+    QSignalSpy invalidChanged(viewItemObject, SIGNAL(containsInvalidDragChanged()));
     const QString uuid = systemClass->uuid();
     struct Case
     {
@@ -1012,15 +1069,17 @@ TEST_F(SystemViewWindow, DroppedPayloadsBecomeInstancesOrAreRefused)
         int created;  // instances added to the first level
         Qt::DropAction action;
         const char* message;  // start of the refusal, if any
+        bool invalid;  // data the view does not take: an invalid drag while over it
     };
     const QList<Case> cases = {
         {"application/vnd.ruvidevi.arbelo.systemview.instances",
-         ("[{\"class\":\"" + uuid + "\"},{\"class\":\"" + uuid + "\"}]").toUtf8(), 2, Qt::CopyAction, nullptr},
+         ("[{\"class\":\"" + uuid + "\"},{\"class\":\"" + uuid + "\"}]").toUtf8(), 2, Qt::CopyAction, nullptr,
+         false},
         {"application/vnd.ruvidevi.arbelo.systemview.instance", "{\"class\":", 0, Qt::CopyAction,
-         "JSON parsing failed"},
+         "JSON parsing failed", false},
         {"application/vnd.ruvidevi.arbelo.systemview.instance", "{\"tool\":\"no.such.tool\"}", 0, Qt::CopyAction,
-         nullptr},
-        {"text/plain", "hello", 0, Qt::IgnoreAction, nullptr},
+         nullptr, false},
+        {"text/plain", "hello", 0, Qt::IgnoreAction, nullptr, true},
     };
     const QJsonObject before = json();
     for (const Case& c : cases) {
@@ -1031,8 +1090,11 @@ TEST_F(SystemViewWindow, DroppedPayloadsBecomeInstancesOrAreRefused)
         source->setactive(false);
         refused.clear();
         finished.clear();
+        invalidChanged.clear();
         dragAndDrop(window.get(), centreInScene(source), QPoint(250, 450));
         ASSERT_EQ(finished.count(), 1);
+        EXPECT_EQ(invalidChanged.count(), c.invalid ? 2 : 0) << "an invalid drag while over the view";
+        EXPECT_FALSE(viewItemObject->property("containsInvalidDrag").toBool()) << "none once dropped";
         EXPECT_EQ(finished.first().first().value<Qt::DropAction>(), c.action);
         EXPECT_EQ(view->rootInstance()->instances().size(), 2 + c.created);
         EXPECT_EQ(stack->count(), c.created > 0 ? 1 : 0) << "all the dropped instances in one undo step";
@@ -1142,7 +1204,7 @@ TEST_F(SystemViewWindow, ResizingByAHandleAndFittingAreOneUndoStepEach)
         }
         if (c.origin == QQuickItem::BottomRight)
             grab(QStringLiteral("systemview_resized"));
-        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+        stack->undo();
         EXPECT_EQ(json(), before);
         stack->clear();
     }
@@ -1155,7 +1217,7 @@ TEST_F(SystemViewWindow, ResizingByAHandleAndFittingAreOneUndoStepEach)
     QTest::mouseDClick(window.get(), Qt::LeftButton, {}, centreInScene(handle(QQuickItem::BottomRight)));
     EXPECT_LT(b->width(), geometry.width() + 120 - 1) << "fitted";
     EXPECT_EQ(stack->count(), 1);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(json(), grown);
 }
 
@@ -1288,7 +1350,7 @@ TEST_F(SystemViewWindow, CopiedInstancesArePastedUnderTheMouseWithTheLinksOfThei
     }
     EXPECT_EQ(pastedB->position() - pastedA->position(), b->position() - a->position()) << "as they were placed";
     grab(QStringLiteral("systemview_pasted"));
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(json(), before);
     // Nothing to paste and no image: nothing happens, the selection stays.
     manager->clearPaste();
@@ -1658,7 +1720,7 @@ TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
         if (handler->currentSystemView() != first)
             manager->selectSystemView(first);
         QTest::qWait(60);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("animating").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("_animating").toBool(); }, 3000));
         const QRectF all = a->geometry().united(b->geometry()).united(splitter->geometry()).adjusted(-20, -20, 20, 20);
         plane->zoomTo(1.0);
         plane->centerOnPosition(all.center().x(), all.center().y());
@@ -1684,7 +1746,7 @@ TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
             manager->selectSystemView(target);
             ASSERT_EQ(handler->currentSystemView(), target);
             QTest::qWait(60);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("animating").toBool(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("_animating").toBool(); }, 3000));
         }
         const QJsonObject before = json();
         const int steps = stack->count();
@@ -1727,7 +1789,7 @@ TEST_F(SystemViewWindow, PastedLinksJoinTheCopiesOfTheirEnds)
         EXPECT_EQ(b->name(), QStringLiteral("B"));
         EXPECT_TRUE(linkWarnings.isEmpty()) << linkWarnings.join('\n').toStdString();
         QTest::qWait(60);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("animating").toBool(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !workspace->property("_animating").toBool(); }, 3000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return drawnLinks().size() >= 4; }, 3000)) << "the copies' links are drawn";
         grab(c.otherView ? QStringLiteral("systemview_linked_agents_pasted_elsewhere")
                          : QStringLiteral("systemview_linked_agents_pasted"));
@@ -1939,6 +2001,8 @@ TEST_F(SystemViewWindow, TheItemDecidesHowItsContainerResizesAndMovesIt)
     ASSERT_TRUE(header && header->isVisible());
     grab(QStringLiteral("systemview_container_header_and_handles"));
 
+    // (above B: the gestures raise nothing)
+    a->setz(b->z() + 1);
     const QJsonObject before = json();
     const QRectF geometry(a->x(), a->y(), a->width(), a->height());
     const double zoom = plane->zoom();
@@ -2880,8 +2944,8 @@ TEST_F(SystemViewOnTheNetwork, ALinkDrawnBetweenRunningAgentsBecomesTheirMapping
     QTest::qWait(50);
     SystemViewTest::saveScreenshot(window->grabWindow(), QStringLiteral("systemview_network_link"));
 
-    // Ctrl+Z from the keyboard: the link goes, and the agent reports the mapping gone.
-    XTestInput::keyClick("z", true);
+    // Undone: the link goes, and the agent reports the mapping gone.
+    stack->undo();
     EXPECT_TRUE(view->links().isEmpty());
     EXPECT_FALSE(stack->canUndo());
     EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !reportsMapping(listenerInfo, "in", "source", "out"); }))
@@ -3553,6 +3617,54 @@ TEST_F(SystemViewWindow, ThePaletteWindowTogglesTheAgentMovesAndResizes)
     manager->closePalette(inner);
 }
 
+// Inside a group, as at the view's root, the links between its children are drawn behind them: a
+// child that lies over such a link hides it.
+TEST_F(SystemViewWindow, LinksInsideAGroupAreDrawnBehindItsChildren)
+{
+    SystemViewClassInstance* first = createInstance("First", QPointF(0, 0), a);
+    SystemViewClassInstance* second = createInstance("Second", QPointF(900, 0), a);
+    SystemViewClassInstance* over = createInstance("Over", QPointF(400, 300), a);
+    ASSERT_TRUE(first && second && over);
+    over->setcolor(SystemDocumentColor::RED);
+    over->setz(first->z() + second->z() + 10);
+    ASSERT_TRUE(manager->canCreateLink(first, io(first, "out"), second, io(second, "in")));
+    manager->createLink(first, io(first, "out"), second, io(second, "in"));
+    ASSERT_EQ(a->heldBackLinks().size(), 1) << "a link between two children lies behind them";
+    Q_EMIT manager->fitAllInView();
+    SystemViewLinkGeometry* geometry = nullptr;
+    const auto settled = [&] {
+        const QList<SystemViewLinkGeometry*> drawn = drawnLinks();
+        geometry = drawn.size() == 1 ? drawn.first() : nullptr;
+        return geometry && instanceItem("Over")
+               && !findItem(window->contentItem(), QStringLiteral("systemViewWorkspace"))->property("_animating").toBool();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(settled, 3000));
+    // Over is put with its centre on the middle of the curve.
+    const auto middleOf = [](SystemViewLinkGeometry* g) {
+        const SystemViewCubicCurve curve{g->sourcePoint(), g->sourceControlPoint(), g->destinationControlPoint(),
+                                         g->destinationPoint()};
+        return g->mapToScene(curve.pointAt(0.5));
+    };
+    QQuickItem* overItem = instanceItem("Over");
+    const QPointF centre = overItem->parentItem()->mapFromScene(middleOf(geometry));
+    over->setposition(centre.x() - over->width() / 2, centre.y() - over->height() / 2);
+    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor(settled, 3000));
+    const QImage image = grab(QStringLiteral("systemview_group_link_behind_a_child"));
+    overItem = instanceItem("Over");
+    const QRectF overOnScreen = overItem->mapRectToScene(QRectF(0, 0, overItem->width(), overItem->height()));
+    const QPoint middle = middleOf(geometry).toPoint();
+    ASSERT_TRUE(overOnScreen.adjusted(4, 4, -4, -4).contains(middle)) << "the link passes under Over";
+    // (the body of Over beside the curve, clear of its texts and ports)
+    const QPoint beside(middle.x(), int(overOnScreen.bottom()) - 4);
+    EXPECT_EQ(image.pixel(middle), image.pixel(beside)) << "Over's body hides the link";
+    const SystemViewCubicCurve curve{geometry->sourcePoint(), geometry->sourceControlPoint(),
+                                     geometry->destinationControlPoint(), geometry->destinationPoint()};
+    const QPoint outside = geometry->mapToScene(curve.pointAt(0.1)).toPoint();
+    EXPECT_FALSE(overOnScreen.contains(outside));
+    EXPECT_NE(image.pixel(outside), image.pixel(outside + QPoint(0, 12))) << "the link is drawn beside Over";
+}
+
 // B and Inner (inside group A, whose content is scaled) selected by clicks, B dragged with the mouse:
 // Inner moves the same distance on screen, and the drag is one undo step that restores the document
 // exactly.
@@ -3588,7 +3700,7 @@ TEST_F(SystemViewWindow, AMultiDragAcrossAScaledGroupMovesBothAsOneUndoStep)
     EXPECT_NEAR(innerButtons->mapRectToScene(QRectF(0, 0, innerButtons->width(), innerButtons->height())).width(),
                 bButtons->mapRectToScene(QRectF(0, 0, bButtons->width(), bButtons->height())).width(), 1);
     ASSERT_EQ(stack->count(), 1);
-    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    stack->undo();
     EXPECT_EQ(json(), before);
     stack->redo();
     stack->undo();
@@ -3688,7 +3800,7 @@ TEST_F(SystemViewWindow, NavigationIsAnimatedAndEndsWhereItHeads)
         }
     };
     auto settled = [&] {
-        return !workspace->property("animating").toBool() && std::abs(plane->zoom() - plane->targetZoom()) < 1e-9
+        return !workspace->property("_animating").toBool() && std::abs(plane->zoom() - plane->targetZoom()) < 1e-9
                && std::abs(plane->originX() - plane->targetOriginX()) < 1e-9
                && std::abs(plane->originY() - plane->targetOriginY()) < 1e-9;
     };
@@ -3710,11 +3822,11 @@ TEST_F(SystemViewWindow, NavigationIsAnimatedAndEndsWhereItHeads)
         bool zooms;
         std::function<bool()> arrived;
     } cases[] = {
-        {"Ctrl+0 after two notches of the wheel", [&] { wheelNotches(2, QPoint(300, 200)); },
-         [&] { QTest::keyClick(window.get(), Qt::Key_0, Qt::ControlModifier); }, true,
+        {"the manager's reset of the zoom after two notches of the wheel", [&] { wheelNotches(2, QPoint(300, 200)); },
+         [&] { Q_EMIT manager->resetZoom(); }, true,
          [&] { return std::abs(plane->zoom() - 1) < 1e-9; }},
-        {"Ctrl+F zoomed in", [&] { wheelNotches(3, QPoint(200, 200)); },
-         [&] { QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier); }, true, bothOnScreen},
+        {"the manager's fit zoomed in", [&] { wheelNotches(3, QPoint(200, 200)); },
+         [&] { Q_EMIT manager->fitAllInView(); }, true, bothOnScreen},
         {"a double click on the background", [&] { wheelNotches(-4, QPoint(450, 300)); },
          [&] { QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(450, 590)); }, true, bothOnScreen},
         {"the manager's pan to the left", [] {}, [&] { Q_EMIT manager->left(); }, false,
@@ -3731,7 +3843,7 @@ TEST_F(SystemViewWindow, NavigationIsAnimatedAndEndsWhereItHeads)
         zooms.clear();
         xs.clear();
         row.act();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("animating").toBool(); }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("_animating").toBool(); }, 1000));
         const double zoomAfter = plane->targetZoom(), xAfter = plane->targetOriginX();
         ASSERT_TRUE(QTest::qWaitFor(settled, 2000));
         EXPECT_TRUE(row.arrived());
@@ -3745,10 +3857,10 @@ TEST_F(SystemViewWindow, NavigationIsAnimatedAndEndsWhereItHeads)
     // A notch of the wheel during a fit: the fit ends at once, and the notch zooms from there.
     plane->settargetZoom(2);
     Q_EMIT manager->fitAllInView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("animating").toBool(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("_animating").toBool(); }, 1000));
     const double fitted = plane->targetZoom();
     wheelNotches(1, QPoint(300, 300));
-    EXPECT_FALSE(workspace->property("animating").toBool());
+    EXPECT_FALSE(workspace->property("_animating").toBool());
     EXPECT_NEAR(plane->zoom(), fitted * 1.2, 1e-9);
     QTest::qWait(300);
     EXPECT_TRUE(settled()) << "no animation came back";
@@ -3770,7 +3882,7 @@ TEST_F(SystemViewWindow, AnAreaBroughtIntoViewIsCentredBesideTheMargins)
     ASSERT_TRUE(QRectF(0, 0, viewItem->width(), viewItem->height()).contains(area)) << "A is in view already";
     Q_EMIT manager->ensureAreaIsVisible(1.0, area);
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return !workspace->property("animating").toBool() && std::abs(plane->zoom() - plane->targetZoom()) < 1e-9
+        return !workspace->property("_animating").toBool() && std::abs(plane->zoom() - plane->targetZoom()) < 1e-9
                && std::abs(plane->originX() - plane->targetOriginX()) < 1e-9;
     }));
     const QPointF centre = plane->mapFromPlane(area.center().x(), area.center().y());
@@ -3797,6 +3909,39 @@ TEST_F(SystemViewWindow, BackgroundDragsReachThePlaneSummedUp)
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->targetOriginX() - (x0 + 100)) < 1e-6; }));
     EXPECT_LE(planeMoves.count(), 3) << "20 moves in one go";
     EXPECT_EQ(stack->count(), 0);
+}
+
+// With the space bar held, a left drag anywhere over the workspace pans it, over an instance too,
+// which stays where it is; let go, a drag on the instance moves it again. The workspace shows only
+// its own interface (no plane, no animation or space flags, no drag signals of the background).
+TEST_F(SystemViewWindow, TheSpaceBarHeldMakesADragOverAnInstancePan)
+{
+    QQuickItem* workspace = findItem(window->contentItem(), QStringLiteral("systemViewWorkspace"));
+    ASSERT_NE(workspace, nullptr);
+    const QMetaObject* meta = workspace->metaObject();
+    for (const char* name : {"plane", "animating", "spaceHeld"})
+        EXPECT_LT(meta->indexOfProperty(name), 0) << name;
+    for (const char* name : {"backgroundDragStarted(double,double,int)", "backgroundDragged(double,double)",
+                             "backgroundDragEnded(double,double)", "animatedTranslate(QVariant,QVariant)"})
+        EXPECT_LT(meta->indexOfMethod(name), 0) << name;
+
+    a->setz(b->z() + 1);
+    const QPointF startA = a->position();
+    const double x0 = plane->targetOriginX(), y0 = plane->targetOriginY();
+    const QPoint from = plane->mapFromPlane(a->x() + a->width() / 2, a->y() + a->height() - 8).toPoint();
+    QTest::keyPress(window.get(), Qt::Key_Space);
+    drag(window.get(), from, from + QPoint(80, 40));
+    QTest::keyRelease(window.get(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(plane->targetOriginX() - (x0 + 80)) < 1e-6; }))
+        << plane->targetOriginX() - x0;
+    EXPECT_NEAR(plane->targetOriginY(), y0 + 40, 1e-6);
+    EXPECT_EQ(a->position(), startA) << "the instance stays";
+    EXPECT_EQ(stack->count(), 0);
+    grab(QStringLiteral("systemview_space_drag_panned"));
+
+    const QPoint onA = plane->mapFromPlane(a->x() + a->width() / 2, a->y() + a->height() - 8).toPoint();
+    drag(window.get(), onA, onA + QPoint(30, 0));
+    EXPECT_NEAR(a->x(), startA.x() + 30, 1) << "without the space bar the drag moves the instance";
 }
 
 // Instances stack: a press on an instance that another covers brings it to the front (one undo
@@ -3845,7 +3990,8 @@ TEST_F(SystemViewWindow, APressBringsACoveredInstanceToTheFront)
 
 // Two selected instances (A, then B), B lying on A, moved by a drag on either: both move, the other
 // one raised first and then the dragged one, which ends on top (drawn over the other); the move is
-// one undo step and its undo puts back where they lay and their order.
+// one undo step, after the raise of the dragged one when it lay below (a step of its own), and
+// their undo puts back where they lay and their order.
 TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
 {
     for (const char* pressed : {"A", "B"}) {
@@ -3874,7 +4020,8 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
         EXPECT_EQ(b->position() - startB, moved) << "both moved together";
         SystemViewBaseInstance* under = grabbed == a ? static_cast<SystemViewBaseInstance*>(b) : a;
         EXPECT_GT(grabbed->z(), under->z()) << "the dragged one ends on top";
-        EXPECT_EQ(stack->count(), 1) << "the move is one undo step";
+        const int steps = grabbed == a ? 2 : 1;
+        EXPECT_EQ(stack->count(), steps) << "the raise of the one below, then the move";
         QQuickItem* grabbedItem = grabbed == a ? itemA : itemB;
         QQuickItem* underItem = grabbed == a ? itemB : itemA;
         ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(itemA->x() - a->x()) < 1e-9 && grabbedItem->z() > underItem->z(); }));
@@ -3885,7 +4032,8 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
         EXPECT_EQ(image.pixel(overlap), image.pixel(grabbed == a ? ownA : ownB)) << "the dragged one is drawn over the other";
         EXPECT_NE(image.pixel(ownA), image.pixel(ownB)) << "A and B are told apart";
 
-        stack->undo();
+        for (int i = 0; i < steps; ++i)
+            stack->undo();
         EXPECT_EQ(a->position(), startA);
         EXPECT_EQ(b->position(), startB);
         EXPECT_DOUBLE_EQ(a->z(), zA);
@@ -3898,9 +4046,9 @@ TEST_F(SystemViewWindow, MovingSelectedInstancesKeepsTheirStacking)
     EXPECT_GT(a->z(), b->z());
 }
 
-// An instance dragged alone by the mouse onto another keeps its place in the stacking: a single
-// drag raises nothing, so the lower one goes under the other and the upper one over it (the move
-// one undo step that puts its place back).
+// An instance dragged alone by the mouse onto another is drawn over it: the drag raises it above
+// its siblings when it starts, unless it lies above them already (the raise an undo step of its
+// own before the move's); so does a resize by a handle. A locked instance is not raised.
 TEST_F(SystemViewWindow, AnInstanceDraggedOntoAnotherIsDrawnOverIt)
 {
     const struct {
@@ -3932,23 +4080,43 @@ TEST_F(SystemViewWindow, AnInstanceDraggedOntoAnotherIsDrawnOverIt)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->isMoving(); }));
         EXPECT_NEAR(dragged->x(), target.x(), 2);
         EXPECT_NEAR(dragged->y(), target.y(), 2);
-        EXPECT_DOUBLE_EQ(dragged->z(), draggedZ) << "a single drag raises nothing";
+        EXPECT_GT(dragged->z(), other->z()) << "the dragged one lies above";
         EXPECT_DOUBLE_EQ(other->z(), otherZ);
-        EXPECT_EQ(stack->count(), 1) << "the move is one undo step";
+        if (!row.wasBelow)
+            EXPECT_DOUBLE_EQ(dragged->z(), draggedZ) << "the topmost is not raised";
+        EXPECT_EQ(stack->count(), row.wasBelow ? 2 : 1) << "the raise, then the move";
         QQuickItem* draggedItem = instanceItem(row.dragged);
         QQuickItem* otherItem = dragged == a ? itemB : itemA;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (draggedItem->z() < otherItem->z()) == row.wasBelow; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return draggedItem->z() > otherItem->z(); }));
         const auto at = [&](SystemViewBaseInstance* instance, double part) {
             return plane->mapFromPlane(instance->x() + instance->width() * part, instance->y() + instance->height() - 8).toPoint();
         };
         const QPoint overlap = at(dragged, 0.25), ownDragged = at(dragged, 0.8), ownOther = at(other, 0.25);
         const QImage image = grab(QStringLiteral("systemview_dragged_%1_onto_the_other").arg(QLatin1String(row.dragged)));
-        EXPECT_EQ(image.pixel(overlap), image.pixel(row.wasBelow ? ownOther : ownDragged)) << "the upper one is drawn over";
+        EXPECT_EQ(image.pixel(overlap), image.pixel(ownDragged)) << "the dragged one is drawn over";
         EXPECT_NE(image.pixel(ownDragged), image.pixel(ownOther)) << "the two are told apart";
 
-        stack->undo();
+        while (stack->canUndo())
+            stack->undo();
         EXPECT_EQ(json(), before) << "the undo puts back its place and its z";
     }
+
+    // A resize by a handle of the one below raises it too.
+    ASSERT_TRUE(XTestInput::available());
+    manager->unselectAll();
+    b->setposition(a->x(), a->y() + a->height() + 60);
+    b->setz(a->z() + 1);
+    manager->selectInstance(a);
+    QQuickItem* itemA = instanceItem("A");
+    const QString bottomRight = QStringLiteral("resizeHandle_%1").arg(int(QQuickItem::BottomRight));
+    QQuickItem* handle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (handle = findItem(itemA, bottomRight)) && handle->isVisible(); }));
+    stack->clear();
+    const double width = a->width();
+    XTestInput::drag(window.get(), centreInScene(handle), centreInScene(handle) + QPoint(30, 10));
+    EXPECT_NEAR(a->width(), width + 30, 2);
+    EXPECT_GT(a->z(), b->z()) << "resized, it lies above";
+    EXPECT_EQ(stack->count(), 2) << "the raise, then the resize";
 }
 
 // The grid's dots lie one spacing of 40 times the zoom apart and fade as the view zooms out: wholly
@@ -4208,6 +4376,8 @@ TEST_F(SystemViewWindow, PartsMadeOnlyWhenWantedAppearAndWork)
     EXPECT_LT(buttons->mapToScene(QPointF(0, buttons->height())).y(), frameA.top()) << "the buttons lie above A";
 
     const double width = a->width(), height = a->height();
+    // (above its siblings, the splitter too: the resize raises nothing)
+    a->setz(1000);
     XTestInput::drag(window.get(), handleAt, handleAt + QPoint(40, 30));
     EXPECT_NEAR(a->width(), width + 40, 2);
     EXPECT_NEAR(a->height(), height + 30, 2);

@@ -133,10 +133,11 @@ TEST_F(Repair, AgentNamesAndTheClassOrToolRule)
         {"uuid": "c", "class": "unknown", "agent": {}},
         {"uuid": "d", "class": "cl-lib", "name": "kept"},
         {"uuid": "e", "tool": "t", "name": "Pump", "agent": {}},
-        {"uuid": "f", "tool": "t", "class": "cl-lib", "agent": {}, "name": "Tab\tbed"}]}]})"),
+        {"uuid": "f", "tool": "t", "class": "cl-lib", "agent": {}, "name": "Tab\tbed"},
+        {"uuid": "g", "class": "cl-lib", "agent": {}, "name": "\t\n"}]}]})"),
                                   &errors);
     const QJsonArray instances = fixed["systemViews"][0]["children"].toArray();
-    ASSERT_EQ(instances.size(), 5);
+    ASSERT_EQ(instances.size(), 6);
     // An empty name is checked under the class's name (or "instance" for an unknown class) and
     // written only when a free variant had to be chosen.
     EXPECT_EQ(instances[0]["name"], "");
@@ -145,6 +146,8 @@ TEST_F(Repair, AgentNamesAndTheClassOrToolRule)
     EXPECT_EQ(instances[3]["name"], "Pump");     // a tool keeps its name
     // "class" and "tool" together: a class instance, as the system view reader reads it.
     EXPECT_EQ(instances[4]["name"], "Tabbed");
+    // A name that cleaning empties takes the default agent name.
+    EXPECT_EQ(instances[5]["name"], "instance");
     EXPECT_EQ(errors, QStringList({"systemViews[0].children[1] class reference is empty or not defined"})) << lines(errors);
 }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.UI.Sketch 1.0 as S
 
 // A radio button that expands a two-line entry: the first line beside the button, the second (and
 // the items placed inside) shown while the button is checked. A click checks it; the owner unchecks
@@ -28,7 +29,7 @@ Column {
                 anchors.centerIn: parent
                 width: 8; height: 8; radius: 4
                 visible: root.checked
-                color: SystemViewTheme.selectionColor
+                color: S.ArbeloUISketchTheme.ombColorOrangeOmb
             }
         }
         Text {

@@ -131,7 +131,7 @@ Column {
             readonly property bool checked: parent.streaming
             x: logStreamLabel.implicitWidth + 10; y: 3
             width: 34; height: 18; radius: 9
-            color: checked ? SystemViewTheme.selectionColor : S.ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
+            color: checked ? S.ArbeloUISketchTheme.ombColorOrangeOmb : S.ArbeloUISketchTheme.ombGreyGrey9Dark2Bkg
             border.width: 1
             border.color: S.ArbeloUISketchTheme.ombGreyGrey5
             opacity: root.agentInfo ? 1 : 0.45
