@@ -2660,8 +2660,8 @@ TEST_F(AgentClassPalettes, TopicNameShownInEveryState)
 }
 
 // A palette in the editor's palette window: the window takes the palette's own size and is resized
-// by its corner within the palette's limits, pages taller than it scroll, and a double click on the
-// corner gives back the palette's own size.
+// by its corner within the palette's limits (the store's page fits in the smallest), and a double
+// click on the corner gives back the palette's own size.
 TEST_F(AgentClassPalettes, PaletteResizedByItsWindowsCorner)
 {
     Placed placed(plugin(TOPICPLUG_FILE), "store");
@@ -2673,8 +2673,10 @@ TEST_F(AgentClassPalettes, PaletteResizedByItsWindowsCorner)
     ASSERT_TRUE(frame && palette);
     const qreal header = frame->property("headerHeight").toReal();
     const QSizeF own(frame->width(), frame->height());
-    EXPECT_EQ(own, QSizeF(340, header + palette->implicitHeight())) << "the palette's own size";
-    EXPECT_GT(own.height(), 200);
+    // A class instance's palette is at least 310 by 300, also where its page needs less.
+    const qreal least = palette->property("minimumHeight").toReal();
+    EXPECT_EQ(least, 300);
+    EXPECT_EQ(own, QSizeF(340, header + std::max(least, palette->implicitHeight()))) << "the palette's own size";
     EXPECT_FALSE(scroller->property("interactive").toBool()) << "the pages fit";
     QQuickItem* grip = child("popupResizeGrip");
     ASSERT_TRUE(grip);
@@ -2695,8 +2697,8 @@ TEST_F(AgentClassPalettes, PaletteResizedByItsWindowsCorner)
         bool scrolls;
     } gestures[] = {
         {"right and down", QPoint(100, 60), QSizeF(own.width() + 100, own.height() + 60), false},
-        {"past the limits", QPoint(-2000, -3000), QSizeF(310, header + 150), true},
-        {"back out", QPoint(40, 50), QSizeF(350, header + 200), true},
+        {"past the limits", QPoint(-2000, -3000), QSizeF(310, header + 300), false},
+        {"back out", QPoint(40, 50), QSizeF(350, header + 350), false},
         {"past the largest", QPoint(3000, 3000), QSizeF(900, header + 1200), false},
     };
     for (const auto& g : gestures) {

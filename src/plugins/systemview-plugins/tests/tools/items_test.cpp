@@ -1148,7 +1148,7 @@ QPoint sceneCentre(QQuickItem* item)
 bool zoomWorkspace(QQuickWindow* workspace, double zoom, const QPointF& centre)
 {
     QQuickItem* view = findVisual(workspace->contentItem(), QStringLiteral("systemViewWorkspace"));
-    auto* plane = view ? view->property("plane").value<QObject*>() : nullptr;
+    QObject* plane = view ? findVisual(view, QStringLiteral("workspacePlane")) : nullptr;
     if (!plane)
         return false;
     QMetaObject::invokeMethod(plane, "zoomTo", Q_ARG(double, zoom), Q_ARG(bool, false));
@@ -1189,8 +1189,9 @@ std::unique_ptr<QQuickWindow> ItemsTest::placeAndShow(const Cases& cases, QList<
 
 // The branch tool on the workspace is moved by the mouse as any instance: a drag on its body
 // (beside its branches' toggles, and over the line of the selected branch) moves it; taken in a
-// Shift + drag selection with a counter, a drag on the branch moves both (one undo step each); a
-// double click on its body opens its palette.
+// Shift + drag selection with a counter, a drag on the branch moves both (one undo step each, and
+// one for the raise that the first drag of the branch, below the counter, makes); a double click on
+// its body opens its palette.
 TEST_F(ItemsTest, TheBranchToolIsDraggedOnItsBody)
 {
     SystemViewToolInstance* branchInstance = nullptr;
@@ -1230,7 +1231,8 @@ TEST_F(ItemsTest, TheBranchToolIsDraggedOnItsBody)
         expected += QPointF(40, 30);
         EXPECT_EQ(branchInstance->position(), expected) << "dragged at " << at.x() << "," << at.y();
     }
-    EXPECT_EQ(UndoRedo::instance()->count(), 2);
+    // The first drag raised the branch above the counter placed after it (a step of its own).
+    EXPECT_EQ(UndoRedo::instance()->count(), 3);
 
     // Both tools in a rubber band, then the branch dragged: the counter goes with it.
     const QRectF both = onScreen(frame).united(onScreen(counterFrame));
@@ -1241,7 +1243,7 @@ TEST_F(ItemsTest, TheBranchToolIsDraggedOnItsBody)
     drag(onBranch(0.15, 0.3), QPoint(-30, 50));
     EXPECT_EQ(branchInstance->position(), expected + QPointF(-30, 50));
     EXPECT_EQ(counterInstance->position(), counterAt + QPointF(-30, 50));
-    EXPECT_EQ(UndoRedo::instance()->count(), 3);
+    EXPECT_EQ(UndoRedo::instance()->count(), 4);
     workspace->grabWindow().save(QDir(qEnvironmentVariable("TOOL_ITEM_PNG_DIR", QDir::tempPath()))
                                      .filePath(QStringLiteral("workspace-branch-dragged.png")));
 
