@@ -2,12 +2,15 @@
 // selection and merge rules of the module view, the drag payload, the plug-in file with the
 // document's section and life cycle, and the window under a private X server: an event dropped on
 // its line, a wheel zoom, a play.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QMimeData>
 #include <QPointingDevice>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QQuickItem>
@@ -2604,4 +2607,39 @@ TEST_F(TimelineWindow, TheMergeButtonShowsForAMergeableSelectionAndMerges)
     const qsizetype patterns = registry->patterns().size();
     expectOneUndoStep([&] { clickOn(window, button); }, [&] { return registry->patterns().size() == patterns + 1; });
     EXPECT_TRUE(waitUntil([&] { return !button->isVisible(); }));
+}
+
+// The window's bundle holds its root file, the files it is built of and two rows the window does
+// not use, an event's and a pattern's, which load as rows of the events panel.
+TEST_F(TimelineWindow, TheBundleHoldsTheWindowsFilesAndItsUnusedRowsLoad)
+{
+    const QStringList files = {
+        "AbstractEventsPanelItem.qml", "AgentConditionEditionItem.qml", "AgentOnOffEditionItem.qml",
+        "ConditionsExpander.qml", "ContextMenuChoicePopup.qml", "DurationInstanceItem.qml", "EffectExpander.qml",
+        "EventInspector.qml", "EventInstanceItem.qml", "EventItem.qml", "EventsPanel.qml", "ExecutionItem.qml",
+        "IOPEffectEditionItem.qml", "ImmediateInstanceItem.qml", "Main.qml", "MappingEffectEditionItem.qml",
+        "PatternInstanceItem.qml", "PatternItem.qml", "ReferenceEventItem.qml", "ServiceEffectEditionItem.qml",
+        "TimeIndicatorPopup.qml", "TimelineCombobox.qml", "TimelineLineItem.qml", "TriggeringExpander.qml",
+        "ValueConditionEditionItem.qml"};
+    EXPECT_EQ(QDir(QStringLiteral(":/qml/EventsTimeline")).entryList(QDir::Files, QDir::Name), files);
+    EXPECT_EQ(QDir(QStringLiteral(":/resources/EventsTimeline")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"EventsTimelineLogo.svg", "timelinelogo.svg"}));
+
+    QQuickItem* panelList = findItemIn(root, "eventRow_a");
+    ASSERT_TRUE(panelList);
+    QQmlEngine* engine = qmlEngine(panelList);
+    ASSERT_TRUE(engine);
+    struct Row { const char* file; const char* property; QObject* item; const char* name; qreal height; };
+    const Row rows[] = {
+        {"EventItem.qml", "event", registry->getEvent(1), "eventRow_a", 32},
+        {"PatternItem.qml", "pattern", registry->patterns().first(), "eventRow_p", 32 + 26 * 2},
+    };
+    for (const Row& row : rows) {
+        QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qml/EventsTimeline/") + row.file));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties({{row.property, QVariant::fromValue(row.item)}}));
+        ASSERT_TRUE(object) << qPrintable(component.errorString());
+        EXPECT_EQ(object->property("item").value<QObject*>(), row.item) << row.file;
+        EXPECT_EQ(object->objectName(), QString::fromLatin1(row.name));
+        EXPECT_EQ(object->property("height").toReal(), row.height) << row.file;
+    }
 }

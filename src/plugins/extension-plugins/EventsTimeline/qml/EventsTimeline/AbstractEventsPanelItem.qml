@@ -169,13 +169,13 @@ Rectangle {
         anchors { right: parent.right; rightMargin: 24; top: parent.top; topMargin: 5 }
         spacing: 4
         visible: (rowHover.hovered || row.renaming) && row.item && !row.isEvent && !row.running
-        SmallIconButton {
+        ContextMenuChoicePopup.SmallIconButton {
             objectName: "renamePatternButton"
             visible: !row.renaming
             text: "\u270E"
             onClicked: row.item.nameEditing = true
         }
-        SmallIconButton {
+        ContextMenuChoicePopup.SmallIconButton {
             objectName: "deletePatternButton"
             text: "\u00D7"
             onClicked: {
@@ -190,12 +190,12 @@ Rectangle {
         anchors { right: parent.right; rightMargin: 48; top: parent.top; topMargin: 5 }
         spacing: 4
         visible: rowHover.hovered && row.isEvent && !row.running
-        SmallIconButton {
+        ContextMenuChoicePopup.SmallIconButton {
             objectName: "duplicateButton"
             copyMark: true
             onClicked: EventsTimeline.duplicateEvent(row.view ? row.view.currentTimeline : null, row.item)
         }
-        SmallIconButton {
+        ContextMenuChoicePopup.SmallIconButton {
             objectName: "deleteButton"
             text: "×"
             onClicked: EventsTimeline.deleteEvent(row.item)

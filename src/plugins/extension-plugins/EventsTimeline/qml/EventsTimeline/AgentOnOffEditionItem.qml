@@ -2,7 +2,7 @@ import QtQuick
 import EventsTimelineModule 1.0
 
 // Editor of an agent on/off effect: an agent, started or stopped.
-EditionItem {
+EventInspector.EditionItem {
     id: editor
 
     property var agent: item ? item.instance : null
@@ -13,7 +13,7 @@ EditionItem {
         EventsTimeline.updateAgentOnOffEffect(event, item, agent, turnOn)
     }
 
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "agentChoice"
         width: editor.fieldWidth
         textRole: "name"
@@ -22,7 +22,7 @@ EditionItem {
         placeholder: "Select an agent"
         onPicked: (agent) => editor.agent = agent
     }
-    OnOffSwitch {
+    EventInspector.OnOffSwitch {
         label: "Turn to :"
         isOn: editor.turnOn
         onToggled: editor.turnOn = !editor.turnOn

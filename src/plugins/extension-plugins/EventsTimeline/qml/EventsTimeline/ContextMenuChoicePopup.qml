@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Controls
 
 // A small non-modal list of choices that closes on Escape or a press outside, fading in 200 ms.
+// It also holds the window's small square button (`ContextMenuChoicePopup.SmallIconButton`): the
+// "+" that opens it, and the "x", pencil, back and duplicate buttons of the panel, the inspector and
+// the timeline selector.
 Popup {
     id: popup
 
@@ -35,6 +38,39 @@ Popup {
                     onClicked: { popup.close(); popup.chosen(index) }
                 }
             }
+        }
+    }
+
+    // A square text button ("+", "x", "<", ...).
+    component SmallIconButton: Rectangle {
+        id: button
+
+        property alias text: label.text
+        property color textColor: "white"
+        // Draws the duplicate mark (two overlapping sheets) instead of a text.
+        property bool copyMark: false
+        signal clicked()
+
+        width: 22; height: 22; radius: 3
+        color: area.pressed ? "#5a5b66" : area.containsMouse ? "#4a4b55" : "#3b3c45"
+        Text {
+            id: label
+            anchors.centerIn: parent
+            color: button.textColor; font.pixelSize: 13; font.bold: true
+        }
+        Repeater {
+            model: button.copyMark ? 2 : 0
+            delegate: Rectangle {
+                x: 6 + index * 3; y: 9 - index * 3
+                width: 8; height: 8
+                color: button.color; border.color: button.textColor; border.width: 1
+            }
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: button.clicked()
         }
     }
 }

@@ -3,7 +3,7 @@ import RuvideviArbelo 1.0
 import EventsTimelineModule 1.0
 
 // Editor of a value effect: an agent, one of its inputs and the value written into it.
-EditionItem {
+EventInspector.EditionItem {
     id: editor
 
     property var agent: item ? item.instance : null
@@ -14,7 +14,7 @@ EditionItem {
         EventsTimeline.updateIOPEffect(event, item, agent, input, value.typedValue())
     }
 
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "agentChoice"
         width: editor.fieldWidth
         textRole: "name"
@@ -29,7 +29,7 @@ EditionItem {
             }
         }
     }
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "inputChoice"
         width: editor.fieldWidth
         textRole: "name"
@@ -49,7 +49,7 @@ EditionItem {
         text: editor.input ? IOValueType.enumToString(editor.input.valueType) : ""
         color: "#9a9aa3"; font.pixelSize: 11
     }
-    ValueField {
+    EventInspector.ValueField {
         id: value
         width: editor.fieldWidth
         valueType: editor.input ? editor.input.valueType : IOValueType.UNKNOWN

@@ -5,7 +5,7 @@ import EventsTimelineModule 1.0
 
 // Editor of a mapping effect: an output of one agent mapped to an input of another, turned on
 // or off. Each agent list leaves out the agent chosen on the other side.
-EditionItem {
+EventInspector.EditionItem {
     id: editor
 
     property var otherAgent: item ? item.otherInstance : null
@@ -21,7 +21,7 @@ EditionItem {
     }
 
     Text { text: "Mapping from"; color: "white" }
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "fromAgentChoice"
         width: editor.fieldWidth
         textRole: "name"
@@ -30,7 +30,7 @@ EditionItem {
         placeholder: "Select an agent"
         onPicked: (agent) => { if (agent !== editor.otherAgent) { editor.otherAgent = agent; editor.output = null } }
     }
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "outputChoice"
         width: editor.fieldWidth
         textRole: "name"
@@ -40,7 +40,7 @@ EditionItem {
         onPicked: (output) => editor.output = output
     }
     Text { text: "Mapping to"; color: "white" }
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "toAgentChoice"
         width: editor.fieldWidth
         textRole: "name"
@@ -49,7 +49,7 @@ EditionItem {
         placeholder: "Select an agent"
         onPicked: (agent) => { if (agent !== editor.agent) { editor.agent = agent; editor.input = null } }
     }
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "inputChoice"
         width: editor.fieldWidth
         textRole: "name"
@@ -58,7 +58,7 @@ EditionItem {
         placeholder: "Select an input"
         onPicked: (input) => editor.input = input
     }
-    OnOffSwitch {
+    EventInspector.OnOffSwitch {
         label: "Turn to :"
         isOn: editor.turnOn
         onToggled: editor.turnOn = !editor.turnOn

@@ -24,7 +24,7 @@ Rectangle {
         text: reference.referenceEvent ? reference.referenceEvent.name : ""
         color: "#c8c8d0"; elide: Text.ElideRight
     }
-    SmallIconButton {
+    ContextMenuChoicePopup.SmallIconButton {
         objectName: "deleteReferenceButton"
         visible: hover.hovered && !reference.running
         anchors { right: parent.right; rightMargin: 10; verticalCenter: parent.verticalCenter }

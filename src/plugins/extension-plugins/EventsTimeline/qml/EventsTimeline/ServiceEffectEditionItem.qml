@@ -4,7 +4,7 @@ import EventsTimelineModule 1.0
 
 // Editor of a service effect: an agent, one of its services and a value for each argument of the
 // service, kept in the effect's edition copy of its arguments until validated.
-EditionItem {
+EventInspector.EditionItem {
     id: editor
 
     property var agent: item ? item.instance : null
@@ -31,7 +31,7 @@ EditionItem {
 
     onItemChanged: if (item) item.copyArgumentsForEdition()
 
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "agentChoice"
         width: editor.fieldWidth
         textRole: "name"
@@ -46,7 +46,7 @@ EditionItem {
             }
         }
     }
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "serviceChoice"
         visible: editor.agent !== null && editor.services.length > 0
         width: editor.fieldWidth
@@ -88,7 +88,7 @@ EditionItem {
                       .arg(modelData.argument ? IOValueType.enumToString(modelData.argument.valueType) : "")
                 color: "#c8c8d0"
             }
-            ValueField {
+            EventInspector.ValueField {
                 id: field
                 width: parent.width
                 valueType: modelData.argument ? modelData.argument.valueType : IOValueType.UNKNOWN

@@ -91,20 +91,20 @@ Rectangle {
                         anchors { right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }
                         spacing: 3
                         visible: entryHover.hovered || entry.renaming
-                        SmallIconButton {
+                        ContextMenuChoicePopup.SmallIconButton {
                             objectName: "renameButton"
                             visible: !entry.renaming
                             text: "\u270E"
                             onClicked: list.renamed = entry.timeline
                         }
-                        SmallIconButton {
+                        ContextMenuChoicePopup.SmallIconButton {
                             objectName: "duplicateButton"
                             visible: !entry.renaming
                             copyMark: true
                             onClicked: EventsTimeline.duplicateTimeline(entry.timeline)
                         }
                         // While renaming it cancels the rename.
-                        SmallIconButton {
+                        ContextMenuChoicePopup.SmallIconButton {
                             objectName: "deleteButton"
                             text: "\u00D7"
                             onClicked: {
@@ -140,7 +140,7 @@ Rectangle {
                         list.creating = false
                     }
                 }
-                SmallIconButton {
+                ContextMenuChoicePopup.SmallIconButton {
                     objectName: "cancelCreateButton"
                     visible: list.creating
                     anchors { right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }

@@ -3,7 +3,7 @@ import RuvideviArbelo 1.0
 import EventsTimelineModule 1.0
 
 // Editor of a value condition: an agent, one of its outputs, an operator and the value compared.
-EditionItem {
+EventInspector.EditionItem {
     id: editor
 
     property var agent: item ? item.instance : null
@@ -15,7 +15,7 @@ EditionItem {
         EventsTimeline.updateValueCondition(event, item, agent, output, valueOperator, value.typedValue())
     }
 
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "agentChoice"
         width: editor.fieldWidth
         textRole: "name"
@@ -30,7 +30,7 @@ EditionItem {
             }
         }
     }
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "outputChoice"
         width: editor.fieldWidth
         textRole: "name"
@@ -44,7 +44,7 @@ EditionItem {
             }
         }
     }
-    ChoiceBox {
+    EventInspector.ChoiceBox {
         objectName: "operatorChoice"
         width: editor.fieldWidth
         readonly property var keys: {
@@ -62,7 +62,7 @@ EditionItem {
         text: editor.output ? IOValueType.enumToString(editor.output.valueType) : ""
         color: "#9a9aa3"; font.pixelSize: 11
     }
-    ValueField {
+    EventInspector.ValueField {
         id: value
         width: editor.fieldWidth
         valueType: editor.output ? editor.output.valueType : IOValueType.UNKNOWN

@@ -1,0 +1,9 @@
+import QtQuick
+
+// A row of the events panel for a pattern. The panel does not use it: its rows are
+// `AbstractEventsPanelItem`, which takes an event or a pattern alike.
+AbstractEventsPanelItem {
+    property var pattern: null
+
+    item: pattern
+}
