@@ -77,7 +77,6 @@ QtObject {
         classDefaultHeaderOpacity: 0.2
         classAgentOnHeaderColor: "#ffffff"
         classBorderVisible: false
-        classBorderColor: "transparent"
         classAgentOnShadowOpacity: 0.5
         unzoomedAgentOnFeedbackColor: "#ffffff"
         unzoomedContainsOnAgentsFeedbackOpacity: 1.0
@@ -142,7 +141,6 @@ QtObject {
         classAgentOnShadowOpacity: 0.5
         unzoomedAgentOnFeedbackColor: "#000000"
         unzoomedContainsOnAgentsFeedbackOpacity: 1.0
-        unzoomedContainsOnAgentsFeedbackGreyColor: "transparent"
         activeSimulationGradientFeedbackColor: "#373940"
         toolGhostFillColor: Qt.rgba(0x1c / 255, 0x1d / 255, 0x26 / 255, 0.03)
         toolDefaultFillColor: Qt.rgba(0x1c / 255, 0x1d / 255, 0x26 / 255, 0.1)
