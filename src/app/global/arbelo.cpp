@@ -731,6 +731,8 @@ void Arbelo::openAtStart(const QString& fileFromCommandLine)
 
 void Arbelo::_readCrashMarker()
 {
+    // A run killed without a word (SIGKILL) left its unsaved changes with a marker of its own.
+    CrashToken::adoptMarkersOfEndedRuns();
     if (!CrashToken::exists())
         return;
     // One editor at a time offers a crashed run's work (two would both recover it, and the second

@@ -166,13 +166,14 @@ TEST(EditorWaysOut, EveryWayOutEndsTheEditorWithItsWindowsAndLeavesTheNetwork)
     }
 }
 
-// A saved document edited (the Mirror deleted), then the editor ended by SIGSEGV, SIGABRT or
-// SIGTERM, or by an exception that nothing catches (thrown out of an event handler: the test
-// probe's "throw"; the editor says so, logs its call stack and ends with status 1); and a
-// document never saved, given an instance dragged from the library, ended by SIGSEGV. After a
-// crash the editor starts itself again with the same command line (the file included); after the
-// kill the user starts it again. The new editor asks whether to recover; YES brings the edited
-// document back, named "[Recovered]".
+// A saved document edited (the Mirror deleted), then the editor ended by SIGSEGV, SIGABRT,
+// SIGTERM or SIGKILL, or by an exception that nothing catches (thrown out of an event handler: the
+// test probe's "throw"; the editor says so, logs its call stack and ends with status 1); and a
+// document never saved, given an instance dragged from the library, ended by SIGSEGV or SIGKILL.
+// After a crash the editor starts itself again with the same command line (the file included);
+// after the kill the user starts it again. The new editor asks whether to recover (after SIGKILL,
+// which no handler sees, too: the question waits a few seconds, and the new editor leaves the copy
+// of the edits alone meanwhile); YES brings the edited document back, named "[Recovered]".
 TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
 {
     REQUIRE_X11();
@@ -186,8 +187,10 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
     const Case cases[] = {{SIGSEGV, true, "sigsegv"},
                           {SIGABRT, true, "sigabrt"},
                           {SIGTERM, true, "sigterm"},
+                          {SIGKILL, true, "sigkill"},
                           {0, true, "exception"},
-                          {SIGSEGV, false, "never_saved"}};
+                          {SIGSEGV, false, "never_saved"},
+                          {SIGKILL, false, "sigkill_never_saved"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
@@ -225,8 +228,9 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
 
         std::unique_ptr<Editor> second;
         qint64 copy = 0;
-        if (c.signalNumber == SIGTERM) {
-            ASSERT_TRUE(QFile::exists(markerPath(home.path())));
+        if (c.signalNumber == SIGTERM || c.signalNumber == SIGKILL) {
+            // (SIGKILL leaves no crash marker: only the marker the run kept of its copy.)
+            EXPECT_EQ(QFile::exists(markerPath(home.path())), c.signalNumber == SIGTERM);
             second = std::make_unique<Editor>(arguments, 0, home.path());
         } else {
             ASSERT_TRUE(waitUntil([&] { return (copy = restartedCopy(first)) != 0; }, 20000)) << first.logFile().toStdString();
@@ -235,6 +239,8 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
         Editor& next = second ? *second : first;
         ASSERT_TRUE(next.waitRect(QStringLiteral("crashRecoveryYes"), 60000)) << next.log().toStdString();
         screenshot(QStringLiteral("life_recover_%1_question").arg(QLatin1String(c.name)));
+        if (c.signalNumber == SIGKILL)
+            pause(3000);
         ASSERT_TRUE(next.click(QStringLiteral("crashRecoveryYes")));
         EXPECT_TRUE(waitUntil([&] { return instanceNames(next) == edited; }, 20000))
             << instanceNames(next).join(QLatin1Char(',')).toStdString();

@@ -7,7 +7,10 @@
 #include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
+#include <QSet>
+#include <QUuid>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -15,6 +18,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 #include "utils/ZkUtils.h"
@@ -53,20 +57,103 @@ struct LastCopy
     QByteArray bytes;
 } g_lastCopy;
 
-// The file the marker on disk in `folderPath` names, or an empty text.
-QString markerFileOnDisk(const QString& folderPath)
+QString fileNamedBy(const QByteArray& markerText)
 {
-    QFile marker(QDir(folderPath).filePath(CRASHTOKEN_FILENAME));
-    if (!marker.open(QIODevice::ReadOnly))
-        return QString();
-    return QJsonDocument::fromJson(marker.readAll()).object().value(CRASHTOKEN_JSON_KEY_SYSTEM).toObject()
+    return QJsonDocument::fromJson(markerText).object().value(CRASHTOKEN_JSON_KEY_SYSTEM).toObject()
         .value(CRASHTOKEN_JSON_KEY_SYSTEM_FILEPATH).toString();
 }
 
-// Removes a copy this run wrote, unless the marker on disk offers it.
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file the marker on disk in `folderPath` names, or an empty text.
+QString markerFileOnDisk(const QString& folderPath)
+{
+    return fileNamedBy(fileContent(QDir(folderPath).filePath(CRASHTOKEN_FILENAME)));
+}
+
+// This run's marker on disk. While the document has unsaved changes, the marker that a crash
+// handler would write is also kept in "<data>/crash-runs/<run>.json", beside a lock held while
+// the run lives: a run that ends without a word (SIGKILL, a power cut) leaves it, and the next
+// start offers its copy (adoptMarkersOfEndedRuns).
+struct RunMarker
+{
+    QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::unique_ptr<QLockFile> lock;
+    QJsonObject written;
+} g_run;
+
+QString runsDirectoryPath()
+{
+    return QStringLiteral("%1/crash-runs").arg(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString ownRunMarkerPath()
+{
+    return QDir(runsDirectoryPath()).filePath(g_run.id + QStringLiteral(".json"));
+}
+
+// The markers of the other runs, live or ended: path and the file each offers.
+QList<QPair<QString, QString>> otherRunMarkers()
+{
+    QList<QPair<QString, QString>> markers;
+    const QDir folder(runsDirectoryPath());
+    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        const QString path = folder.absoluteFilePath(name);
+        if (path != ownRunMarkerPath())
+            markers.append({path, fileNamedBy(fileContent(path))});
+    }
+    return markers;
+}
+
+// Every file a marker on disk offers (the crash marker's, and the other runs' copies): none is
+// written over or removed by this run.
+QSet<QString> filesOfferedOnDisk(const QString& folderPath)
+{
+    QSet<QString> offered;
+    const QString marker = markerFileOnDisk(folderPath);
+    if (!marker.isEmpty())
+        offered.insert(marker);
+    for (const auto& [path, file] : otherRunMarkers()) {
+        if (!file.isEmpty())
+            offered.insert(file);
+    }
+    return offered;
+}
+
+void writeRunMarker(const QJsonObject& system)
+{
+    if (system == g_run.written && QFileInfo::exists(ownRunMarkerPath()))
+        return;
+    if (!QDir().mkpath(runsDirectoryPath()))
+        return;
+    if (!g_run.lock) {
+        // Taken before the marker is there: a marker without its lock is a run's that ended.
+        g_run.lock = std::make_unique<QLockFile>(QDir(runsDirectoryPath()).filePath(g_run.id + QStringLiteral(".lock")));
+        g_run.lock->setStaleLockTime(0);
+        g_run.lock->tryLock(0);
+    }
+    QJsonObject root;
+    root.insert(CRASHTOKEN_JSON_KEY_DATETIME, QDateTime::currentDateTime().toString(Qt::ISODate));
+    root.insert(CRASHTOKEN_JSON_KEY_SYSTEM, system);
+    QSaveFile file(ownRunMarkerPath());
+    if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) > 0 && file.commit())
+        g_run.written = system;
+}
+
+void removeRunMarker()
+{
+    QFile::remove(ownRunMarkerPath());
+    g_run.written = QJsonObject();
+}
+
+// Removes a copy this run wrote, unless a marker on disk offers it.
 void removeCopy(const QString& copyPath)
 {
-    if (copyPath.isEmpty() || markerFileOnDisk(QFileInfo(copyPath).absolutePath()) == copyPath)
+    if (copyPath.isEmpty() || filesOfferedOnDisk(QFileInfo(copyPath).absolutePath()).contains(copyPath))
         return;
     QFile::remove(copyPath);
     if (g_lastCopy.path == copyPath)
@@ -106,25 +193,23 @@ bool buildMarkerContent(const QString& currentFilePath, MarkerContent* content)
     QString fileToReopen = currentFilePath;
     content->copyPath.clear();
     if (state.hasChanges) {
-        // The copy of a crashed run that a marker on disk still offers stays as it is.
+        // The copy of a crashed run, or of another editor's run, that a marker on disk offers
+        // stays as it is.
         QString copyPath = folder.absoluteFilePath(CrashToken::copyFileName(state.name));
-        const QString offered = markerFileOnDisk(folder.absolutePath());
-        for (int n = 2; !offered.isEmpty() && copyPath == offered; ++n)
+        const QSet<QString> offered = filesOfferedOnDisk(folder.absolutePath());
+        for (int n = 2; offered.contains(copyPath); ++n)
             copyPath = folder.absoluteFilePath(CrashToken::copyFileName(QStringLiteral("%1 %2").arg(state.name).arg(n)));
         const QByteArray json = state.compactJson ? state.compactJson() : QByteArray();
-        if (json.isEmpty()) {
-            qWarning() << "Failed to save current system in file" << copyPath << "- nothing to write";
-            return false;
-        }
         // Unchanged since it was last written: left as it is.
-        if (copyPath != g_lastCopy.path || json != g_lastCopy.bytes || !QFileInfo::exists(copyPath)) {
+        if (json.isEmpty() || copyPath != g_lastCopy.path || json != g_lastCopy.bytes || !QFileInfo::exists(copyPath)) {
             // Written whole beside it, then renamed over it: a crash meanwhile finds the previous copy.
             QSaveFile copy(copyPath);
             if (!copy.open(QIODevice::WriteOnly)) {
                 qWarning().nospace() << "Failed to open file " << copyPath << " to save the current system";
                 return false;
             }
-            if (copy.write(json) != json.size() || !copy.commit()) {
+            // (Nothing to write is a failure too; the earlier copy then stays whole.)
+            if (json.isEmpty() || copy.write(json) != json.size() || !copy.commit()) {
                 qWarning() << "Failed to save current system in file" << copyPath << "-" << copy.errorString();
                 return false;
             }
@@ -289,8 +374,73 @@ CrashToken::CrashReport* CrashToken::read()
 void CrashToken::clean()
 {
     const QString folder = lookUpCrashDirectory();
-    if (!folder.isEmpty())
-        QDir(folder).removeRecursively();
+    if (folder.isEmpty())
+        return;
+    // The other runs' markers that offer the copy just answered go with it (a crashed run's own,
+    // which its crash handler made the crash marker); the copies the others offer stay.
+    const QString answered = markerFileOnDisk(folder);
+    QSet<QString> kept;
+    for (const auto& [path, file] : otherRunMarkers()) {
+        if (!answered.isEmpty() && file == answered)
+            QFile::remove(path);
+        else if (!file.isEmpty())
+            kept.insert(QFileInfo(file).absoluteFilePath());
+    }
+    QDir dir(folder);
+    if (kept.isEmpty()) {
+        dir.removeRecursively();
+        return;
+    }
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (kept.contains(entry.absoluteFilePath()))
+            continue;
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+void CrashToken::adoptMarkersOfEndedRuns()
+{
+    const QDir runs(runsDirectoryPath());
+    if (!runs.exists())
+        return;
+    for (const auto& [path, file] : otherRunMarkers()) {
+        // A run that still lives holds its lock (one that ended without a word left it stale).
+        QLockFile lock(runs.absoluteFilePath(QFileInfo(path).completeBaseName() + QStringLiteral(".lock")));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        const QByteArray text = fileContent(path);
+        if (file.isEmpty() || !QFileInfo::exists(file)) {
+            QFile::remove(path);
+            continue;
+        }
+        const QString folderPath = writableCrashDirectoryPath();
+        const QString offered = markerFileOnDisk(folderPath);
+        if (offered == file) {
+            QFile::remove(path);
+        } else if (offered.isEmpty() && QFileInfo(file).absolutePath() == QDir(folderPath).absolutePath()) {
+            // Offered now as a crash's marker; while another marker waits for its answer, this
+            // one waits for a later start (and its copy stays).
+            QSaveFile marker(QDir(folderPath).filePath(CRASHTOKEN_FILENAME));
+            if (marker.open(QIODevice::WriteOnly) && marker.write(text) == text.size() && marker.commit()) {
+                qInfo().noquote() << "A run that ended without a word left unsaved changes in" << file;
+                QFile::remove(path);
+            }
+        }
+    }
+    // The locks that ended runs left without a marker.
+    for (const QString& name : runs.entryList({QStringLiteral("*.lock")}, QDir::Files)) {
+        const QString base = QFileInfo(name).completeBaseName();
+        if (base == g_run.id || runs.exists(base + QStringLiteral(".json")))
+            continue;
+        QLockFile lock(runs.absoluteFilePath(name));
+        lock.setStaleLockTime(0);
+        if (lock.tryLock(0))
+            lock.unlock();
+    }
 }
 
 bool CrashToken::prepare(const QString& currentFilePath)
@@ -315,6 +465,12 @@ bool CrashToken::prepare(const QString& currentFilePath)
         slot.armed = true;
     }
     g_publishedSlot.store(next);
+    // A copy of unsaved changes is offered at the next start also when this run ends without a
+    // word; a marker of a saved document would only reopen the last session's file.
+    if (slot.armed && !slot.copyPath.isEmpty())
+        writeRunMarker(content.system);
+    else
+        removeRunMarker();
     // The copy of an earlier state under another name (a renamed document), or of changes since
     // saved, goes once the new marker is published.
     if (previousCopy != slot.copyPath)
@@ -331,6 +487,10 @@ void CrashToken::disarm()
     const int next = 1 - published;
     g_slots[next] = PreparedMarker();
     g_publishedSlot.store(next);
+    removeRunMarker();
+    if (g_run.lock)
+        g_run.lock->unlock();
+    g_run.lock.reset();
     // (A marker written by an earlier crash may point to the same copy: it stays for recovery.)
     removeCopy(copyPath);
 }

@@ -54,6 +54,12 @@ private:
 //   marker's bytes); writePreparedMarker() only opens, writes and closes a file, and so may run
 //   inside the handler of a crash signal (see CrashSignalHandler). The editor prepares again
 //   shortly after each change of the document, so the copy holds its unsaved changes.
+//
+// A run that ends without any handler running (SIGKILL, a power cut) writes no marker: while its
+// document has unsaved changes, prepare() also keeps the marker of its copy on disk as the run's
+// own, beside a lock the run holds, and disarm() removes it. The next start makes such a marker
+// of a run that is gone the crash marker (adoptMarkersOfEndedRuns), so that its copy is offered;
+// no run writes over, or removes, a copy that a marker on disk offers.
 class CrashToken
 {
 public:
@@ -81,8 +87,12 @@ public:
     static bool exists();
     // Reads and checks the marker: a new report that the caller owns, or null.
     static CrashReport* read();
-    // Removes the crash data folder and everything in it.
+    // Removes the crash data folder and everything in it, but for the copies that the markers of
+    // other runs (still running, or gone and not offered yet) name.
     static void clean();
+    // Makes the marker that a run gone without a word left the crash marker, when no crash marker
+    // is there (the others wait for a later start); the markers of runs still running stay theirs.
+    static void adoptMarkersOfEndedRuns();
 
     // Prepares the marker for the document open now; true when a marker is ready. With nothing
     // to recover, no marker is ready afterwards. With unsaved changes the recovery copy is written
@@ -92,8 +102,8 @@ public:
     // document, changes saved since). Called again as the document changes, so that a crash
     // handler finds the edits in the copy.
     static bool prepare(const QString& currentFilePath);
-    // Forgets the prepared marker and removes the copy that prepare() wrote, unless a marker on
-    // disk points to it. For an orderly quit.
+    // Forgets the prepared marker, this run's marker on disk and the copy that prepare() wrote,
+    // unless a marker on disk points to it. For an orderly quit.
     static void disarm();
     // Writes the prepared marker, with the current date and time. Async-signal-safe: no
     // allocation, no lock, only open/write/close. False when no marker is prepared or writing

@@ -19,6 +19,18 @@
 
 namespace {
 
+// The markers that runs keep while they have unsaved changes.
+QString runsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/crash-runs");
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct Document
 {
     bool open = true;
@@ -35,6 +47,7 @@ protected:
     void SetUp() override
     {
         CrashToken::clean();
+        QDir(runsFolder()).removeRecursively();
         CrashToken::setDocumentStateProvider([this] {
             CrashToken::DocumentState state;
             state.hasDocument = document.open;
@@ -51,6 +64,7 @@ protected:
     {
         CrashToken::disarm();
         CrashToken::clean();
+        QDir(runsFolder()).removeRecursively();
         CrashToken::setDocumentStateProvider({});
     }
     static QString crashFolder() { return CrashToken::writableCrashDirectoryPath(); }
@@ -165,6 +179,27 @@ TEST_F(CrashMarker, CopyThatCannotBeWrittenLeavesNoMarker)
                     .match(s_warnings.first())
                     .hasMatch())
         << s_warnings.first().toStdString();
+}
+
+// A document whose JSON comes out empty: the failure is told with the file's error text, no marker
+// offers an empty file, and the copy written before is not emptied.
+TEST_F(CrashMarker, EmptyDocumentTextIsAFailedSave)
+{
+    document.changes = true;
+    ASSERT_TRUE(CrashToken::prepare(QString()));
+    const QString copy = QDir(crashFolder()).absoluteFilePath("My system.ombsystem");
+    const QByteArray earlier = document.json;
+    document.json.clear();
+    const QRegularExpression warning(QStringLiteral("^Failed to save current system in file \"%1\" - \"Unknown error\"$")
+                                         .arg(QRegularExpression::escape(copy)));
+    QTest::ignoreMessage(QtWarningMsg, warning);
+    CrashToken::save(QString());
+    EXPECT_FALSE(CrashToken::exists());
+    EXPECT_EQ(contentOf(copy), earlier);
+    QTest::ignoreMessage(QtWarningMsg, warning);
+    EXPECT_FALSE(CrashToken::prepare(QString()));
+    EXPECT_FALSE(CrashToken::writePreparedMarker());
+    EXPECT_FALSE(CrashToken::exists());
 }
 
 TEST_F(CrashMarker, ReadRefusesBrokenMarkers)
@@ -293,8 +328,22 @@ TEST_F(CrashMarker, TheCopyFollowsTheDocumentAndLeavesAnOfferedCopyAlone)
 class CrashingProcess : public ::testing::Test
 {
 protected:
-    void SetUp() override { CrashToken::clean(); }
-    void TearDown() override { CrashToken::clean(); }
+    void SetUp() override
+    {
+        CrashToken::clean();
+        QDir(runsFolder()).removeRecursively();
+    }
+    void TearDown() override
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        CrashToken::setDocumentStateProvider({});
+        CrashToken::disarm();
+        CrashToken::clean();
+        QDir(runsFolder()).removeRecursively();
+    }
 
     void start(const QString& mode, const QString& documentName = QStringLiteral("../escape"))
     {
@@ -466,4 +515,60 @@ TEST_F(CrashingProcess, SecondKillEndsAStuckProcess)
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(process.exitCode(), SIGTERM);
     expectRecoverableMarker();
+}
+
+// A run with unsaved changes killed by SIGKILL runs no handler: the marker it kept of its copy makes
+// the next start offer that copy. While it still runs, its copy is its own: the marker of a live run
+// is not offered, and another run with a document of the same name writes its copy elsewhere; the
+// answer to the offer removes the copy with the marker, and another run's copy stays.
+TEST_F(CrashingProcess, ARunKilledWithoutAWordLeavesItsCopyOffered)
+{
+    Document document;
+    document.changes = true;
+    document.name = QStringLiteral("Shared name");
+    CrashToken::setDocumentStateProvider([&document] {
+        CrashToken::DocumentState state;
+        state.hasDocument = true;
+        state.hasChanges = document.changes;
+        state.name = document.name;
+        const QByteArray json = document.json;
+        state.compactJson = [json] { return json; };
+        return state;
+    });
+    const QString childCopy = QDir(CrashToken::writableCrashDirectoryPath()).absoluteFilePath("Shared name.ombsystem");
+    start("wait", document.name);
+    const QByteArray childJson = contentOf(childCopy);
+    ASSERT_FALSE(childJson.isEmpty());
+
+    // Alive: nothing offered, its copy left alone.
+    CrashToken::adoptMarkersOfEndedRuns();
+    EXPECT_FALSE(CrashToken::exists());
+    ASSERT_TRUE(CrashToken::prepare(QString()));
+    EXPECT_EQ(contentOf(childCopy), childJson);
+    const QString ownCopy = QDir(CrashToken::writableCrashDirectoryPath()).absoluteFilePath("Shared name 2.ombsystem");
+    EXPECT_EQ(contentOf(ownCopy), document.json);
+
+    ::kill(pid_t(process.processId()), SIGKILL);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_FALSE(CrashToken::exists()); // no handler ran
+    CrashToken::adoptMarkersOfEndedRuns();
+    ASSERT_TRUE(CrashToken::exists());
+    std::unique_ptr<CrashReport> report(CrashToken::read());
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->hadUnsavedChanges());
+    EXPECT_EQ(report->filePath(), childCopy);
+    EXPECT_EQ(report->systemViewName(), "Main view");
+    EXPECT_LE(qAbs(report->date().secsTo(QDateTime::currentDateTime())), 60);
+    EXPECT_EQ(contentOf(childCopy), childJson);
+    // Adopted once.
+    CrashToken::adoptMarkersOfEndedRuns();
+    EXPECT_EQ(QDir(runsFolder()).entryList({"*.json"}, QDir::Files).size(), 1); // this run's own
+
+    // Answered: the offered copy goes with the crash folder.
+    CrashToken::clean();
+    EXPECT_FALSE(CrashToken::exists());
+    EXPECT_FALSE(QFile::exists(childCopy));
+    CrashToken::disarm();
+    EXPECT_FALSE(QFile::exists(ownCopy));
+    EXPECT_TRUE(QDir(runsFolder()).entryList({"*.json"}, QDir::Files).isEmpty());
 }
