@@ -99,11 +99,13 @@ std::pair<bool, QString> Arbelo::convertLogsToVandVScriptFile(const QString& log
 
     QDateTime reference;
     bool firstTimedLine = true;
+    int writes = 0;
     QString line;
     while (in.readLineInto(&line)) {
         const QRegularExpressionMatch match = OMB_LOG_REGEXP.match(line);
         if (!match.hasMatch())
             continue;
+        ++writes;
         if (timed) {
             bool ok = true;
             int fields[7];
@@ -156,6 +158,13 @@ std::pair<bool, QString> Arbelo::convertLogsToVandVScriptFile(const QString& log
             else
                 out << agent << '.' << input << " = " << quoted(value) << '\n';
         }
+    }
+    // A log without any input write (the editor's own, an agent's that logs no values) would give
+    // a script that replays nothing: told as a failure, and no script is written.
+    if (writes == 0) {
+        qWarning() << "Logs file" << logsFilePath << "holds no value written on an agent's input: no V&V script written";
+        return {false, tr("It holds no value written on an agent's input: a script would replay nothing. Convert the log "
+                          "file of an agent whose inputs were written.")};
     }
     qInfo() << "Logs file" << logsFilePath << "converted in" << stopwatch.elapsed() << "ms";
     out.flush();

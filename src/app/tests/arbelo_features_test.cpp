@@ -217,6 +217,15 @@ TEST(ArbeloLogsToScript, NamesAndFailures)
     const auto badScript = Arbelo::convertLogsToVandVScriptFile(script, noFolder, 1.0);
     EXPECT_FALSE(badScript.first);
     EXPECT_EQ(badScript.second, QStringLiteral("Cannot open V&V script %1").arg(noFolder));
+    // A log without any input write (as the editor's own): a failure, and no script written.
+    const QString editorLog = dir.filePath(QStringLiteral("editor.log"));
+    ASSERT_TRUE(writeText(editorLog, "Ruvidevi Arbelo;01/01/2024;10:00:00.000000;INFO;ombMessageOutput;Application started (:0, )\n"));
+    for (double speed : {0.0, 1.0}) {
+        const auto empty = Arbelo::convertLogsToVandVScriptFile(editorLog, script, speed);
+        EXPECT_FALSE(empty.first);
+        EXPECT_TRUE(empty.second.contains(QStringLiteral("holds no value written on an agent's input"))) << empty.second.toStdString();
+        EXPECT_EQ(readText(script), QStringLiteral("old"));
+    }
 }
 
 TEST(ArbeloPreferences, ChangesAreStoredAndComparedWithTheOpeningValues)
@@ -511,6 +520,29 @@ TEST(ArbeloFeaturesWindow, ConvertingLogsThroughTheMenuAndTheDialogs)
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->property("text").toString(), QStringLiteral("Logs file '%1' succesfully converted to V&V script").arg(log));
     main.grab("arbelo_logs_converted.png");
+
+    // The editor's own log holds no input write: told as a failure, no script written.
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("OK")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("messageText"), 0) == nullptr; }, 3000));
+    QSignalSpy failed(Arbelo::instance(), &Arbelo::convertLogsToVandVScriptFailed);
+    const QString editorLog = dir.filePath(QStringLiteral("Ruvidevi Arbelo_v4.log"));
+    ASSERT_TRUE(writeText(editorLog, "Ruvidevi Arbelo;01/01/2024;10:00:00.000000;INFO;ombMessageOutput;Application started (:0, )\n"
+                                     "Ruvidevi Arbelo;01/01/2024;10:00:01.000000;INFO;ombMessageOutput;Opened /x/a.ombsystem (:0, )\n"));
+    const QString emptyScript = dir.filePath(QStringLiteral("editor.ombscript"));
+    bool editorLogSeen = false;
+    bool emptyScriptSeen = false;
+    answerFileDialog(editorLog, &editorLogSeen, nullptr, [&] { answerFileDialog(emptyScript, &emptyScriptSeen); });
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Convert logs to V&&V script"), QStringLiteral("x1.0 (real speed)")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 1; }, 20000));
+    EXPECT_EQ(succeeded.size(), 1);
+    EXPECT_FALSE(QFile::exists(emptyScript));
+    message = main.shown(QStringLiteral("messageText"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->property("text").toString(), QStringLiteral("Failed to convert logs file '%1'").arg(editorLog));
+    QQuickItem* informative = main.shown(QStringLiteral("messageInformativeText"));
+    ASSERT_NE(informative, nullptr);
+    EXPECT_TRUE(informative->property("text").toString().contains(QStringLiteral("a script would replay nothing")));
+    main.grab("arbelo_logs_not_converted.png");
 }
 
 namespace {
