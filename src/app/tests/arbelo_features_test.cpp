@@ -38,6 +38,7 @@
 #include "document/system/systemviewrootinstance.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "global/agentsecrets.h"
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "plugins/abstractarbelomoduleplugin.h"
@@ -543,6 +544,30 @@ TEST(ArbeloFeaturesWindow, ConvertingLogsThroughTheMenuAndTheDialogs)
     ASSERT_NE(informative, nullptr);
     EXPECT_TRUE(informative->property("text").toString().contains(QStringLiteral("a script would replay nothing")));
     main.grab("arbelo_logs_not_converted.png");
+}
+
+// Without a credential store (none in the tests: no session bus) the agents' secret options are
+// not saved: the window says so once, in a popup, and not only the log.
+TEST(ArbeloFeaturesWindow, SecretsThatNoCredentialStoreKeepsAreToldInTheWindow)
+{
+    NEEDS_DISPLAY();
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    AgentSecrets* secrets = AgentSecrets::instance();
+    secrets->clearForTests();
+    QSignalSpy told(secrets, &AgentSecrets::notKept);
+    // As a document's save keeps the password of an agent's command line.
+    secrets->keep(AgentSecrets::key(QStringLiteral("instance"), QStringLiteral("copy")), {QStringLiteral("hunter2")});
+    ASSERT_TRUE(told.wait(10000) || told.size() == 1);
+    QQuickItem* message = main.shown(QStringLiteral("messageText"));
+    ASSERT_NE(message, nullptr) << "the popup is not shown";
+    EXPECT_EQ(message->property("text").toString(), QStringLiteral("Secrets are not saved"));
+    QQuickItem* informative = main.shown(QStringLiteral("messageInformativeText"));
+    ASSERT_NE(informative, nullptr);
+    EXPECT_TRUE(informative->property("text").toString().contains(QStringLiteral("no credential store is available")));
+    main.grab("arbelo_secrets_not_saved.png");
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("OK")}));
+    secrets->clearForTests();
 }
 
 namespace {

@@ -494,6 +494,12 @@ Item {
     Connections {
         target: SystemViewManager
         function onAgentStartRefused(message) { messagePopup.popup().show(message, "", 600) }
+        // The manager's messages (the agents' secrets that no credential store keeps) are the
+        // controller's popups.
+        function onOpenFileErrorPopup(title, informativeText) { Arbelo.openFileErrorPopup(title, informativeText) }
+        function onOpenDetailedFileErrorPopup(title, error, errorDetails, addCheckFileMessageInDetails) {
+            Arbelo.openDetailedFileErrorPopup(title, error, errorDetails, addCheckFileMessageInDetails)
+        }
     }
 
     Connections {

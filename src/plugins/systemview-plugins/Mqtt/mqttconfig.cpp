@@ -85,7 +85,12 @@ void MqttConfig::_loadSpecificCommandLineParameters()
         &MqttConfig::passwordChanged,           &MqttConfig::keyStoreFilePathChanged,
         &MqttConfig::privateKeyFilePathChanged, &MqttConfig::trustStorePathChanged};
     for (int option = BROKER; option <= TRUST_STORE; ++option) {
-        const QString value = AgentOptions::read(commandLine(), OPTIONS[option].longName, OPTIONS[option].shortName);
+        QString value = AgentOptions::read(commandLine(), OPTIONS[option].longName, OPTIONS[option].shortName);
+        // A secret the document keeps masked that neither this session nor the credential store
+        // gave back is no value: its field shows none, to be typed again (the masked line does
+        // not start).
+        if (value == QLatin1String("****") && SECRET_OPTIONS.contains(OPTIONS[option].shortName))
+            value.clear();
         if (value != _values.at(option)) {
             _values[option] = value;
             Q_EMIT(this->*changedSignals[option])();
