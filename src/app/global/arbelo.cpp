@@ -446,9 +446,11 @@ bool Arbelo::_loadSystemFromFile(SystemFileFormat format, const QString& filePat
     bool read = false;
     QString error;
     QByteArray content;
+    QStringList conversionWarnings;
     if (format == SystemFileFormat::SYSML_V2) {
         // Blocks until the converter ends or is stopped at its time limit.
         content = SysMLV2::instance()->convertSysMLV2ToArbelo(filePath, &read, &error);
+        conversionWarnings = SysMLV2::instance()->warnings();
     } else {
         QFile file(filePath);
         // Only a plain file is read: a folder has no content, and opening a named pipe would wait
@@ -481,8 +483,21 @@ bool Arbelo::_loadSystemFromFile(SystemFileFormat format, const QString& filePat
                                           errors.isEmpty() ? QString() : errors.constFirst().message(), true);
         return false;
     }
-    return _loadSystemFromJson(format, json, filePath, replaceDocument, addToRecentFiles, disconnectIfConnected,
-                               additionalArgument, x, y);
+    // What the converter left out of the model is told with the open's or the import's own
+    // messages.
+    _conversionWarnings = conversionWarnings;
+    const bool loaded = _loadSystemFromJson(format, json, filePath, replaceDocument, addToRecentFiles,
+                                            disconnectIfConnected, additionalArgument, x, y);
+    _conversionWarnings.clear();
+    return loaded;
+}
+
+QStringList Arbelo::_withConversionWarnings(const QStringList& messages) const
+{
+    if (_conversionWarnings.isEmpty())
+        return messages;
+    return QStringList{tr("The SysML v2 converter left parts of the model out:\n%1").arg(_conversionWarnings.join(QLatin1Char('\n')))}
+           + messages;
 }
 
 bool Arbelo::_loadSystemFromJson(SystemFileFormat format, const QJsonDocument& json, const QString& filePath,
@@ -537,12 +552,12 @@ bool Arbelo::_openSystemJson(SystemFileFormat format, const QJsonDocument& json,
         NetworkConfiguration::instance()->connectToRuvidevi();
         setautoconnect(false);
     }
-    if (!messages.isEmpty()) {
-        // The repairs count as changes: closing asks whether to save them.
+    // The repairs count as changes: closing asks whether to save them.
+    if (!messages.isEmpty())
         handler->sethasNonUndoableChanges(true);
+    if (const QStringList told = _withConversionWarnings(messages); !told.isEmpty())
         Q_EMIT openDetailedFileErrorPopup(filePath, tr("File opened with errors and/or warnings"),
-                                          messages.join(QStringLiteral("\n\n")), true);
-    }
+                                          told.join(QStringLiteral("\n\n")), !messages.isEmpty());
     qInfo().noquote() << "Opened" << filePath;
     Q_EMIT systemDocumentOpened();
     return true;

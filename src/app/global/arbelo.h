@@ -469,6 +469,9 @@ private:
     bool _importJsonOfFile(const QJsonDocument& json, const QString& filePath, double x, double y);
     // "1) message" for each error, the errors logged.
     static QStringList _numberedErrors(const QList<JsonDocumentError>& errors);
+    // The messages of an open or import, after what the SysML converter said it left out of the
+    // model being loaded (its warnings, one paragraph).
+    QStringList _withConversionWarnings(const QStringList& messages) const;
     void _importSysMLV2Urls(const QList<QUrl>& urls, double x, double y);
     // Undo history, selection, document, the editor agent's observation inputs and a pending
     // requirements import, in this order; no file path after it.
@@ -515,6 +518,8 @@ private:
 
     QString _currentSystemFilePath;
     QString _lastDefinitionsDirPathUsed;
+    // The warnings of the SysML conversion whose document is being loaded.
+    QStringList _conversionWarnings;
     QTimer* _crashMarkerTimer = nullptr;
     QTimer* _crashMarkerRefreshTimer = nullptr;
     bool _isBusy = false;

@@ -121,9 +121,9 @@ bool Arbelo::_importJsonOfFile(const QJsonDocument& json, const QString& filePat
                                           importLibrary, true, true, &errors, x, y);
     const QStringList messages = _numberedErrors(errors);
     if (ok) {
-        if (!messages.isEmpty())
+        if (const QStringList told = _withConversionWarnings(messages); !told.isEmpty())
             Q_EMIT openDetailedFileErrorPopup(filePath, tr("File imported with errors and/or warnings"),
-                                              messages.join(QStringLiteral("\n\n")), true);
+                                              told.join(QStringLiteral("\n\n")), !messages.isEmpty());
         Q_EMIT systemDocumentOpened();
     } else {
         Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to parse file"), messages.join(QStringLiteral("\n\n")), true);

@@ -302,6 +302,41 @@ TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndI
     EXPECT_FALSE(hasClass(QStringLiteral("Demo"), QStringLiteral("Car")));
 }
 
+// What the converter leaves out of a model (its warnings, on its standard error) is told in the
+// window once the import is done, line by line, with the rest of the model imported.
+TEST(ArbeloDocumentsWindow, WhatTheConverterLeavesOutOfAnImportedModelIsTold)
+{
+    NEEDS_DISPLAY();
+    NEEDS_CONVERTER();
+    ConverterForTest converter(QStringLiteral(OMBSYML_PATH));
+    QTemporaryDir dir;
+    const QString model = dir.filePath(QStringLiteral("cell.sysml"));
+    ASSERT_TRUE(writeText(model, "package Cell {\n    part def Sensor {\n        port p : Missing;\n"
+                                 "        attribute rate : Real;\n    }\n}\n"));
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+    bool seen = false;
+    answerFileDialog(model, &seen);
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Import a SysML v2 model...")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1 && !arbelo->isBusy(); }, 60000)) << "dialog seen: " << seen;
+    EXPECT_TRUE(hasClass(QStringLiteral("Cell"), QStringLiteral("Sensor")));
+    QQuickItem* message = main.shown(QStringLiteral("messageText"));
+    ASSERT_NE(message, nullptr) << "nothing told";
+    EXPECT_TRUE(message->property("text").toString().contains(QStringLiteral("File imported with errors and/or warnings")));
+    QQuickItem* details = main.shown(QStringLiteral("messageInformativeText"));
+    ASSERT_NE(details, nullptr);
+    const QString told = details->property("text").toString();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The SysML v2 converter left parts of the model out:\n"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("line 3: port 'p' is typed by 'Missing', which no port definition before it declares")))
+        << told.toStdString();
+    // Nothing of the converter's trace.
+    EXPECT_FALSE(told.contains(QStringLiteral("INFO"))) << told.toStdString();
+    main.grab("arbelo_sysml_import_warnings.png");
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("OK")}));
+}
+
 TEST(ArbeloDocumentsWindow, OpeningASysMLModelReplacesTheDocumentWithoutAFile)
 {
     NEEDS_DISPLAY();

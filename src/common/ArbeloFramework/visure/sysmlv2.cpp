@@ -106,6 +106,28 @@ void SysMLV2::_collect(const QByteArray& bytes)
     _collectedOutput += text;
 }
 
+void SysMLV2::_collectWarnings(QString* pending, const QByteArray& bytes, bool ended)
+{
+    *pending += QString::fromLocal8Bit(bytes);
+    QStringList lines = pending->split(QLatin1Char('\n'));
+    *pending = ended ? QString() : lines.takeLast();
+    for (const QString& line : std::as_const(lines)) {
+        const QStringList fields = line.split(QLatin1Char(';'));
+        if (fields.size() < 4 || fields.first() != ARBELO_OMBSYML_AGENT
+            || (fields.at(1) != QLatin1String("WARNING") && fields.at(1) != QLatin1String("ERROR")))
+            continue;
+        if (_warnings.size() >= MAX_WARNINGS) {
+            if (_warnings.size() == MAX_WARNINGS)
+                _warnings.append(tr("(further warnings of ombSysML left out)"));
+            break;
+        }
+        _warnings.append(fields.mid(3).join(QLatin1Char(';')).trimmed());
+    }
+    // A line that never ends is no warning to keep whole.
+    if (pending->size() > OUTPUT_LIMIT)
+        pending->clear();
+}
+
 void SysMLV2::_onOmbSysMLErrorOccured(QProcess::ProcessError)
 {
     _collectedErrors.append(_process.errorString());
@@ -119,12 +141,16 @@ void SysMLV2::_onOmbSysMLFinished(int exitCode, QProcess::ExitStatus exitStatus)
 
 void SysMLV2::_onOmbSysMLReadyReadStandardOutput()
 {
-    _collect(_process.readAllStandardOutput());
+    const QByteArray bytes = _process.readAllStandardOutput();
+    _collect(bytes);
+    _collectWarnings(&_pendingOutputLine, bytes, false);
 }
 
 void SysMLV2::_onOmbSysMLReadyReadStandardError()
 {
-    _collect(_process.readAllStandardError());
+    const QByteArray bytes = _process.readAllStandardError();
+    _collect(bytes);
+    _collectWarnings(&_pendingErrorLine, bytes, false);
 }
 
 void SysMLV2::_clearProcessData()
@@ -133,10 +159,13 @@ void SysMLV2::_clearProcessData()
     _collectedOutput.clear();
     _outputCut = false;
     _collectedErrors.clear();
+    _pendingOutputLine.clear();
+    _pendingErrorLine.clear();
 }
 
 QByteArray SysMLV2::convertSysMLV2ToArbelo(const QString& inputPath, bool* ok, QString* message)
 {
+    _warnings.clear();
     auto fail = [&](const QStringList& texts) {
         if (ok)
             *ok = false;
@@ -189,6 +218,9 @@ QByteArray SysMLV2::convertSysMLV2ToArbelo(const QString& inputPath, bool* ok, Q
         _process.waitForFinished(5000);
         _collectedErrors.resize(errorsBeforeKill);
     }
+    // The last lines, when they end without a line feed.
+    _collectWarnings(&_pendingOutputLine, QByteArray(), true);
+    _collectWarnings(&_pendingErrorLine, QByteArray(), true);
     texts.append(_collectedErrors);
     if (!_collectedOutput.isEmpty()) {
         if (!texts.isEmpty())

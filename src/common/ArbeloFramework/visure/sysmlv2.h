@@ -57,6 +57,10 @@ public:
     // The text of one chunk of console output as collected: the agent name, level and function
     // that open a converter's log line are dropped.
     static QString collectedText(const QString& chunk);
+    // The WARNING and ERROR lines of the last conversion (what the converter left out of the
+    // model, on its standard error), their messages in order; at most MAX_WARNINGS of them.
+    QStringList warnings() const { return _warnings; }
+    static constexpr int MAX_WARNINGS = 200;
 
 private Q_SLOTS:
     void _onOmbSysMLErrorOccured(QProcess::ProcessError error);
@@ -68,6 +72,7 @@ private:
     void _init();
     void _clearProcessData();
     void _collect(const QByteArray& bytes);
+    void _collectWarnings(QString* pending, const QByteArray& bytes, bool ended);
 
     QString _converterPath;
     bool _hasExecutable = false;
@@ -76,6 +81,9 @@ private:
     QString _collectedOutput;
     bool _outputCut = false;
     QStringList _collectedErrors;
+    QStringList _warnings;
+    QString _pendingOutputLine;
+    QString _pendingErrorLine;
     int _timeLimitMs = DEFAULT_TIME_LIMIT_MS;
     qint64 _maxDocumentBytes = DEFAULT_MAX_DOCUMENT_BYTES;
 };

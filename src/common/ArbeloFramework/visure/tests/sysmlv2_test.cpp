@@ -129,19 +129,27 @@ TEST(SysMLV2Import, StubConverters)
         bool ok;
         QByteArray content;
         QStringList messageParts; // empty with ok: message untouched
+        QStringList warnings = {}; // the converter's WARNING and ERROR lines, as the user is told them
     };
     const Case cases[] = {
         {"warns and converts",
          "echo \"ombSysML;WARNING;convert;careful; really\"\nstat -c 'mode %a' \"$(dirname \"$4\")\"\n"
          "printf '{\"converted\":true}' > \"$4\"\n",
-         true, "{\"converted\":true}", {"careful; really", "mode 700"}},
+         true, "{\"converted\":true}", {"careful; really", "mode 700"}, {"careful; really"}},
+        {"warns on standard error among its trace",
+         "echo 'ombSysML;INFO;main;visiting'\n"
+         "echo \"ombSysML;WARNING;connect;line 3: connection 'c' names no instance 'head.camera': dropped\" >&2\n"
+         "echo 'ombSysML;ERROR;convert;line 9: broken' >&2\nprintf 'ombSysML;WARNING;main;last, unended' >&2\n"
+         "printf '{}' > \"$4\"\n",
+         true, "{}", {"visiting"},
+         {"line 3: connection 'c' names no instance 'head.camera': dropped", "line 9: broken", "last, unended"}},
         {"silent", "printf '{}' > \"$4\"\n", true, "{}", {}},
         {"empty output", ": > \"$4\"\n", true, "", {}},
         {"non-zero exit with output", "printf '{}' > \"$4\"\nexit 3\n", true, "{}", {}},
         {"crash", "echo boom >&2\nkill -SEGV $$\n", false, "", {"boom", "ombSysML terminated abnormally."}},
         {"hang", "exec sleep 30\n", false, "", {"did not end within 0.5 s and was stopped"}},
         {"no output", "rm -f \"$4\"\necho 'ombSysML;ERROR;main;cannot convert'\nexit 1\n", false, "",
-         {"cannot convert", "does not exist"}},
+         {"cannot convert", "does not exist"}, {"cannot convert"}},
         {"flood", "head -c 3000000 /dev/zero | tr '\\0' x\nprintf '{}' > \"$4\"\n", true, "{}",
          {"further output of ombSysML left out"}},
         {"too large a document", "head -c 1500000 /dev/zero | tr '\\0' ' ' > \"$4\"\n", false, "",
@@ -186,6 +194,7 @@ TEST(SysMLV2Import, StubConverters)
         for (const QString& part : c.messageParts)
             EXPECT_TRUE(message.contains(part)) << message.left(300).toStdString();
         EXPECT_LT(message.size(), SysMLV2::OUTPUT_LIMIT + 1000);
+        EXPECT_EQ(importer.warnings(), c.warnings);
     }
     EXPECT_EQ(conversionFolders(), foldersBefore);
 }
