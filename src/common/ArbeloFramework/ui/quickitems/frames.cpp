@@ -1,5 +1,7 @@
 #include "ui/quickitems/frames.h"
 
+#include "graphics/shapes/ZkShapeNodes.h"
+
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
 #include <QSGVertexColorMaterial>
@@ -423,17 +425,83 @@ void CurlyBracketFrame::_computeVertices()
 // HexagonalFrame
 
 HexagonalFrame::HexagonalFrame(QQuickItem* parent)
-    : ZkRectangle(parent)
+    : ZkAbstractShape(parent)
 {
-    setradius(5);
+}
+
+HexagonalFrame::~HexagonalFrame()
+{
+    for (const QMetaObject::Connection& c : std::as_const(_borderConnections))
+        disconnect(c);
+    _border = nullptr;
+}
+
+void HexagonalFrame::setradius(double value)
+{
+    value = std::isnan(value) ? 0.0 : std::max(value, 0.0);
+    if (qFuzzyCompare(_radius, value))
+        return;
+    _radius = value;
+    needToComputeVertices();
+    Q_EMIT radiusChanged();
+}
+
+void HexagonalFrame::setfuzzyColor(const QColor& value)
+{
+    if (value == _fuzzyColor)
+        return;
+    _fuzzyColor = value;
+    updateGeometryNodes();
+    Q_EMIT fuzzyColorChanged();
+}
+
+void HexagonalFrame::setfuzzyRadius(double value)
+{
+    if (qFuzzyCompare(_fuzzyRadius, value))
+        return;
+    _fuzzyRadius = value;
+    needToComputeVertices();
+    Q_EMIT fuzzyRadiusChanged();
+}
+
+ZkBorder* HexagonalFrame::border()
+{
+    if (!_border) {
+        _border = new ZkBorder(this);
+        _borderConnections << connect(_border, &ZkBorder::widthChanged, this, &ZkAbstractShape::needToComputeVertices)
+                           << connect(_border, &ZkBorder::updateMaterials, this, [this] { updateMaterials(); })
+                           << connect(_border, &ZkBorder::updateMaterialsAndGeometryNodes, this,
+                                      [this] { updateMaterialsAndGeometryNodes(); });
+    }
+    return _border;
+}
+
+void HexagonalFrame::updateMaterials()
+{
+    _needToUpdateMaterials = true;
+    if (isComponentComplete())
+        update();
+}
+
+void HexagonalFrame::updateMaterialsAndGeometryNodes()
+{
+    _needToUpdateMaterials = true;
+    _needToUpdateGeometryNodes = true;
+    if (isComponentComplete())
+        update();
 }
 
 void HexagonalFrame::_computeVertices()
 {
-    _clearLists();
+    _contour.clear();
+    _fillAntialiasingVertices.clear();
+    _borderVertices.clear();
+    _borderAntialiasingVertices.clear();
+    _fuzzyVertices.clear();
+    _path = QPainterPath();
     const double W = width();
     const double H = height();
-    const double fuzzy = fuzzyRadius();
+    const double fuzzy = _fuzzyRadius;
     const bool hasSize = !isNullLength(W) && !isNullLength(H);
     if (!hasSize && !(fuzzy > 0))
         return;
@@ -442,8 +510,7 @@ void HexagonalFrame::_computeVertices()
 
     if (hasSize) {
         const double flat = std::max(W - 2 * d, 0.0);
-        const double r = std::isnan(radius()) ? 0.0 : radius();
-        const double K = std::max(0.0, std::min(r, std::sqrt(d * d + H * H / 4) / 2));
+        const double K = std::max(0.0, std::min(_radius, std::sqrt(d * d + H * H / 4) / 2));
         QList<QPointF> corners{{d, 0}};
         if (!isNullLength(flat))
             corners.append({W - d, 0});
@@ -487,8 +554,34 @@ void HexagonalFrame::_computeVertices()
         _fuzzyVertices += _fillAntialiasingVertices;
 
     const double bw = _border ? std::max(0.0, std::min(_border->width(), d)) : 0.0;
-    if (bw > 0 && hasSize)
-        _computeBorderBands(bw);
+    if (bw > 0 && hasSize) {
+        // The border lies inside the outline, its fringes on both of its edges.
+        const ZkOffsetContourResult inner =
+            ZkTriangulationHelpers::computeContourAndVerticesForInteriorOffsetContour(_contour, bw, false);
+        _borderVertices.append(inner.vertices);
+        _borderAntialiasingVertices.append(
+            ZkTriangulationHelpers::computeVerticesForExteriorOffsetContour(_contour, ANTIALIASING_RADIUS, true));
+        _borderAntialiasingVertices.append(
+            ZkTriangulationHelpers::computeVerticesForInteriorOffsetContour(inner.interiorContour, ANTIALIASING_RADIUS, true));
+    }
+}
+
+QSGNode* HexagonalFrame::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
+{
+    ZkFlatShapePaint paint;
+    paint.color = _color;
+    paint.antialiasing = antialiasing();
+    paint.fuzzyRadius = _fuzzyRadius;
+    paint.fuzzyColor = _fuzzyColor;
+    paint.fanContour = &_contour;
+    paint.fanCentre = QPointF(width() / 2, height() / 2);
+    paint.fillBand = &_fillAntialiasingVertices;
+    paint.fuzzy = &_fuzzyVertices;
+    paint.hasBorder = _border != nullptr;
+    paint.borderColor = _border ? _border->color() : QColor();
+    paint.border = &_borderVertices;
+    paint.borderBand = &_borderAntialiasingVertices;
+    return zkPaintFlatShape(oldNode, _needToUpdateMaterials, _needToUpdateGeometryNodes, paint);
 }
 
 // Lozenge

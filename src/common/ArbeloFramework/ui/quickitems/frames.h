@@ -95,15 +95,33 @@ private:
 
 // A hexagon pointed at the left and right with flat top and bottom edges and slanted edges at 45
 // degrees, or a lozenge when the item is not wider than tall; its corners are cut by quadratic
-// curves of `radius` (default 5, at most half an edge), with the toolkit rectangle's fill, inner
-// border, antialiasing fringes and fuzzy shadow (an inner shadow carries the fill's fringe in its
-// own colour). The per-corner radii it inherits are ignored.
-class HexagonalFrame : public ZkRectangle
+// curves of `radius` (default 5, at most half an edge), with a fill, an inner border,
+// antialiasing fringes and a fuzzy shadow (an inner shadow carries the fill's fringe in its own
+// colour).
+class HexagonalFrame : public ZkAbstractShape
 {
     Q_OBJECT
+    Q_PROPERTY(double radius READ radius WRITE setradius NOTIFY radiusChanged)
+    ZK_SHAPE_FILL_COLOR
+    Q_PROPERTY(QColor fuzzyColor READ fuzzyColor WRITE setfuzzyColor NOTIFY fuzzyColorChanged)
+    Q_PROPERTY(double fuzzyRadius READ fuzzyRadius WRITE setfuzzyRadius NOTIFY fuzzyRadiusChanged)
+    Q_PROPERTY(ZkBorder* border READ border CONSTANT)
 
 public:
     explicit HexagonalFrame(QQuickItem* parent = nullptr);
+    ~HexagonalFrame() override;
+
+    double radius() const { return _radius; }
+    void setradius(double value);
+    QColor fuzzyColor() const { return _fuzzyColor; }
+    void setfuzzyColor(const QColor& value);
+    double fuzzyRadius() const { return _fuzzyRadius; }
+    void setfuzzyRadius(double value);
+    // Created on first use, with this frame as its parent.
+    ZkBorder* border();
+
+    void updateMaterials() override;
+    void updateMaterialsAndGeometryNodes() override;
 
     // The lists of the last computation (item coordinates).
     const QList<QPointF>& contour() const { return _contour; }
@@ -112,8 +130,26 @@ public:
     const ZkBandVertices& fillAntialiasingVertices() const { return _fillAntialiasingVertices; }
     const QPainterPath& path() const { return _path; }
 
+Q_SIGNALS:
+    void radiusChanged();
+    void fuzzyColorChanged();
+    void fuzzyRadiusChanged();
+
 protected:
     void _computeVertices() override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
+
+private:
+    double _radius = 5;
+    QColor _fuzzyColor = QColor(0, 0, 0, 55);
+    double _fuzzyRadius = 0;
+    ZkBorder* _border = nullptr;
+    QList<QMetaObject::Connection> _borderConnections;
+    QList<QPointF> _contour;
+    ZkBandVertices _fillAntialiasingVertices;
+    ZkBandVertices _borderVertices;
+    ZkBandVertices _borderAntialiasingVertices;
+    ZkBandVertices _fuzzyVertices;
 };
 
 // A rhombus touching the middle of each side of the item, in one colour, with an optional soft

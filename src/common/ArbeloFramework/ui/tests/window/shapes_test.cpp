@@ -2,6 +2,7 @@
 #include <QLineF>
 #include <QQmlComponent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -474,6 +475,15 @@ TEST(HexagonalFrame, VerticesAndPixels)
     // A negative radius counts as 0.
     none->setradius(-2);
     EXPECT_EQ(none->radius(), 0);
+    // One radius for every corner (no corner radii of a rectangle): each change cuts the corners again.
+    for (const char* name : {"topLeftRadius", "topRightRadius", "bottomLeftRadius", "bottomRightRadius"})
+        EXPECT_EQ(sharp->metaObject()->indexOfProperty(name), -1) << name;
+    QSignalSpy radiusChanged(sharp, &HexagonalFrame::radiusChanged);
+    sharp->setradius(8);
+    EXPECT_EQ(radiusChanged.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sharp->contour().contains(QPointF(100, 30)); }, 2000));
+    sharp->setradius(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sharp->contour().contains(QPointF(100, 30)); }, 2000));
 
     sharp->setuseAdvancedContains(true);
     EXPECT_TRUE(sharp->contains({50, 30}));
