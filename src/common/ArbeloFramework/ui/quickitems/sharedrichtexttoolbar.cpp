@@ -215,9 +215,8 @@ QQuickPopup* SharedRichTextToolbarController::_getQmlPopup(SharedRichTextToolbar
     component.setData(QByteArray(POPUP_QML), QUrl());
     QObject* object = component.create();
     auto* popup = qobject_cast<QQuickPopup*>(object);
+    // Anything but a popup: no toolbar.
     if (popup == nullptr) {
-        if (object == nullptr)
-            qWarning().noquote() << "SharedRichTextToolbarController:" << component.errorString();
         delete object;
         return nullptr;
     }

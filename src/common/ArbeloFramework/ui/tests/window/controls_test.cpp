@@ -707,3 +707,36 @@ TEST(UiControls, SharedToolbarIsOnePopupThatASwitchCloses)
     EXPECT_GT(dark, 50);
     other->setProperty("edited", false);
 }
+
+// The area the toolbar was parented to is destroyed while edited: the next edited area gets the
+// toolbar open over it (the popup goes to that area before it opens: parented to nothing, it has
+// no window to open in).
+TEST(UiControls, SharedToolbarOpensAgainAfterItsAreaIsDestroyed)
+{
+    KitWindow kit(R"(Window {
+    width: 300; height: 200
+    property bool showFirst: true
+    property bool firstEdited: false
+    Loader {
+        active: showFirst
+        sourceComponent: Item { objectName: "first"; width: 200; height: 60; SharedRichTextToolbar.visible: firstEdited
+                                SharedRichTextToolbar.itemWidth: width }
+    }
+    Item { objectName: "second"; property bool edited: false; y: 100; width: 200; height: 60
+           SharedRichTextToolbar.visible: edited; SharedRichTextToolbar.itemWidth: width }
+})");
+    ASSERT_TRUE(kit.window);
+    auto* controller = SharedRichTextToolbarController::instance();
+    kit.window->setProperty("firstEdited", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->popup() && controller->popup()->isOpened(); }, 2000));
+    QPointer<QQuickPopup> popup = controller->popup();
+    kit.window->setProperty("showFirst", false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kit.find("first") == nullptr && controller->currentItem() == nullptr; }, 2000));
+    QQuickItem* second = kit.find("second");
+    ASSERT_NE(second, nullptr);
+    second->setProperty("edited", true);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->parentItem(), second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup && popup->isOpened(); }, 2000)) << "the toolbar stays closed";
+    second->setProperty("edited", false);
+}
