@@ -95,6 +95,7 @@ TEST(UiControls, EveryControlLoadsWithoutWarning)
     KitWindow kit(R"(Window {
     width: 900; height: 700; color: ArbeloTheme.inspectorBackground
     property var failures: []
+    property var antialiased: []
     property int made: 0
     // What a control needs from its user.
     readonly property var required: ({ DraggableListItem: "index: 0", ScrollNDragListItem: "index: 0" })
@@ -102,8 +103,15 @@ TEST(UiControls, EveryControlLoadsWithoutWarning)
         try {
             const object = Qt.createQmlObject("import QtQuick\nimport " + uri + " 1.0 as M\nM." + name + " {" + (required[name] || "") + "}",
                                               flow, name);
-            if (object) made++;
-            else failures.push(name);
+            if (object) {
+                made++;
+                // Every control draws as the settings say (a popup through its items).
+                const items = object.antialiasing !== undefined ? [object] : [object.background, object.contentItem]
+                if (items.some(item => item && item.antialiasing !== UISettings.antialiasing))
+                    antialiased.push(name)
+            } else {
+                failures.push(name);
+            }
         } catch (error) {
             failures.push(name + ": " + error.qmlErrors.map(e => e.message).join("; "));
         }
@@ -126,6 +134,7 @@ TEST(UiControls, EveryControlLoadsWithoutWarning)
     QTest::qWait(200);
     EXPECT_EQ(kit.window->property("made").toInt(), expected);
     EXPECT_EQ(kit.window->property("failures").toStringList().join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(kit.window->property("antialiased").toStringList().join(QLatin1Char(' ')).toStdString(), "");
     UiTest::saveScreenshot(kit.window->grabWindow(), "ui_every_control");
     const QStringList warnings = warningsOf(log);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();

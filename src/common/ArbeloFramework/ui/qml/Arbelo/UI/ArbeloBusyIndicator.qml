@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Templates as T
+import RuvideviArbelo.UI 1.0
 
 // The loader image (22 x 22) turning once every 2 s while running; visible only while running.
 T.BusyIndicator {
     id: root
+    antialiasing: UISettings.antialiasing
 
     implicitWidth: 22
     implicitHeight: 22

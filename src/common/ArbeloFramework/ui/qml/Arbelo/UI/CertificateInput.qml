@@ -6,6 +6,7 @@ import Arbelo.UI 1.0
 // field for the path on the remote host. Either emits urlChosen(url).
 Column {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property string label: qsTr("Certificate")
     property bool isOnLocalMachine: true

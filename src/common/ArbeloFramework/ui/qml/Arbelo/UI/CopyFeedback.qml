@@ -4,6 +4,7 @@ import RuvideviArbelo.UI 1.0
 // A "COPIED" label: start() shows it, and it fades out after 700 ms.
 Text {
     id: root
+    antialiasing: UISettings.antialiasing
 
     function start() {
         fade.stop();

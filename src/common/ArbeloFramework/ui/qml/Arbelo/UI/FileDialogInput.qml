@@ -7,6 +7,7 @@ import Arbelo.UI 1.0
 // with urlChosen(url) unless the input is read-only.
 Item {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property string fileDialogTitle: qsTr("Choose a file")
     property string fileDialogDirectory: ""

@@ -6,6 +6,7 @@ import Arbelo.UI 1.0
 // directory) and a folder button that opens the platform's dialog in `defaultDirectory`.
 Item {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property string title: directoryOnly ? qsTr("Choose a folder") : qsTr("Choose a file")
     property string currentPath: ""

@@ -5,6 +5,7 @@ import RuvideviArbelo.UI 1.0
 // is grabbed as a drag image.
 Rectangle {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property int counter: 0
 

@@ -1,11 +1,13 @@
 import QtQuick
 import ZkQuick 1.0
+import RuvideviArbelo.UI 1.0
 
 // A list that scrolls while an outside drag hovers within `autoscrollEdgeSize` of its top or
 // bottom. The caller reports the drag with dragEnter(), dragPositionChanged(item, x, y) (in the
 // item's coordinates) and dragExit(item); scrolling stops 50 ms after the drag leaves.
 ZkListView {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property real autoscrollEdgeSize: 15
     property real autoscrollStep: 6

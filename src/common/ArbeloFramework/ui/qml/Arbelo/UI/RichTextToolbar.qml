@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Arbelo.UI.Sketch.impl 1.0 as I
+import RuvideviArbelo.UI 1.0
 
 // The shared rich-text formatting popup: a Toolbox showing the format given in its properties,
 // whose choices are relayed as change... signals and addImage(). The shared toolbar controller
@@ -36,6 +37,7 @@ T.Popup {
 
     contentItem: I.Toolbox {
         id: toolbox
+        antialiasing: UISettings.antialiasing
         objectName: "toolbox"
         bold: root.bold
         italic: root.italic

@@ -1,10 +1,12 @@
 import QtQuick
 import ZkQuick 1.0
+import RuvideviArbelo.UI 1.0
 
 // A scrollable list whose items (ScrollNDragListItem) can be dragged to new places;
 // `itemIndexBelowCursor` is the row under a dragged item.
 ZkListView {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property Item parentItemWhenDragged: root
     property real placeholderHeight: 20

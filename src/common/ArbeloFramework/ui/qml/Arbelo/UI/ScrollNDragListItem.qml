@@ -6,6 +6,7 @@ import RuvideviArbelo.UI 1.0
 // `listViewToAutoScroll` near its edges.
 DraggableListItem {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property real leftMarginWhenDragged: 0
     property real forceMinY: -1

@@ -5,6 +5,7 @@ import RuvideviArbelo.UI 1.0
 // A slider with a background, a filled part up to the handle and a handle colour.
 T.Slider {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property color backgroundColor: ArbeloTheme.grey6
     property color visualPositionBackgroundColor: ArbeloTheme.orange2

@@ -5,6 +5,7 @@ import RuvideviArbelo.UI 1.0
 // A 200 x 16 bar with a down arrow that turns upside down (in 100 ms) while checked.
 T.AbstractButton {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property color defaultColor: ArbeloTheme.grey7
     property color hoveredColor: ArbeloTheme.grey8

@@ -13,6 +13,7 @@ import RuvideviArbelo.UI 1.0
 // and `io`) emits ioDroppedAt when the area can receive IOs; anything else is refused.
 ZkDropArea {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property bool canReceiveIO: false
     property var dropController: typeof Arbelo !== "undefined" ? Arbelo : null

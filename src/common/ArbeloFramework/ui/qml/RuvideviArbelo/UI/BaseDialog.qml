@@ -42,6 +42,7 @@ T.Dialog {
     }
 
     background: ShadowedRectangle {
+        antialiasing: UISettings.antialiasing
         radius: 5
         color: root.backgroundColor
         shadowBlur: 8

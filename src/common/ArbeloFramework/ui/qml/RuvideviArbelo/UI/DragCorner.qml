@@ -5,6 +5,7 @@ import RuvideviArbelo.UI 1.0
 // coordinates (deltaDrag); a double click emits doubleTapped.
 MouseArea {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property bool isTopLeftOrBottomRight: true
     property bool dragEnabled: true

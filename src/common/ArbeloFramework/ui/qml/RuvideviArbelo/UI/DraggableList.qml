@@ -4,6 +4,7 @@ import RuvideviArbelo.UI 1.0
 // A list as tall as its content whose items (DraggableListItem) can be dragged to new places.
 ListView {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property Item parentItemWhenDragged: root
     property real placeholderHeight: 20

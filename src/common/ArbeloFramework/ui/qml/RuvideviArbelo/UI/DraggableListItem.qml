@@ -11,6 +11,7 @@ import RuvideviArbelo.UI 1.0
 // (it takes no presses).
 FocusScope {
     id: root
+    antialiasing: UISettings.antialiasing
 
     required property int index
     property ListView listView: ListView.view

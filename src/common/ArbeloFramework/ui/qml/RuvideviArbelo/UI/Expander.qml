@@ -6,6 +6,7 @@ import RuvideviArbelo.UI 1.0
 // Opening, new content and height changes are animated unless turned off.
 Item {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property bool checked: false
     property bool canCreate: false

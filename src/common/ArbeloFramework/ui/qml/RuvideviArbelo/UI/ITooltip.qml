@@ -26,6 +26,7 @@ T.Popup {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
     contentItem: Text {
+        antialiasing: UISettings.antialiasing
         text: root.text
         color: root.textColor
         font.family: "Asap"
@@ -36,6 +37,7 @@ T.Popup {
     }
 
     background: Item {
+        antialiasing: UISettings.antialiasing
         Rectangle {
             objectName: "bubble"
             x: root.tailEdge === Qt.LeftEdge ? root.tailLength : 0

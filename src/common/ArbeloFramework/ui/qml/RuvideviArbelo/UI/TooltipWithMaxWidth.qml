@@ -36,6 +36,7 @@ T.Popup {
 
     contentItem: Flickable {
         id: flickable
+        antialiasing: UISettings.antialiasing
         objectName: "flickable"
         clip: true
         contentWidth: width
@@ -61,6 +62,7 @@ T.Popup {
     }
 
     background: Rectangle {
+        antialiasing: UISettings.antialiasing
         radius: 3
         color: root.color
     }

@@ -6,6 +6,7 @@ import RuvideviArbelo.UI 1.0
 // glyph (`text` in `font`).
 T.Button {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property color defaultColor: ArbeloTheme.grey7
     property color hoveredColor: ArbeloTheme.grey8

@@ -7,6 +7,7 @@ import "DocumentColors.js" as DocumentColors
 // Shows the current colour and icon and opens a ColorsIconsPopup to change them.
 S.ButtonColoriconPicker {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property int initialColor: SystemDocumentColor.GREY
     property int initialIcon: SystemDocumentIcon.ICON_CLASS

@@ -41,6 +41,7 @@ T.Popup {
     }
 
     background: ShadowedRectangle {
+        antialiasing: UISettings.antialiasing
         radius: 3
         color: ArbeloTheme.grey8
         shadowBlur: 6
@@ -48,6 +49,7 @@ T.Popup {
 
     contentItem: Column {
         id: column
+        antialiasing: UISettings.antialiasing
         spacing: 8
         Grid {
             objectName: "colors"

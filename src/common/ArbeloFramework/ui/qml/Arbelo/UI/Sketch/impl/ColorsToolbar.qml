@@ -1,10 +1,12 @@
 import QtQuick
 import RuvideviArbelo 1.0
 import "DocumentColors.js" as DocumentColors
+import RuvideviArbelo.UI 1.0
 
 // A row of swatches of every document colour; a click selects one (colorSelected(value)).
 Row {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property int currentColor: SystemDocumentColor.GREY
     property var colors: DocumentColors.allColors

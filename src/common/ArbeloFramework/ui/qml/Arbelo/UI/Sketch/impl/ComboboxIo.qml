@@ -6,6 +6,7 @@ import RuvideviArbelo.UI 1.0
 // initial value) shows the placeholder.
 LightComboBox {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property int initialValue: IOValueType.UNKNOWN
 

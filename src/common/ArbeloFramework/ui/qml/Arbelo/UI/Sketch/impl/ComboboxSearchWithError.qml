@@ -8,6 +8,7 @@ import Arbelo.UI.Sketch 1.0 as S
 // proxy is empty; reset() and Escape clear the pattern and select `initialValue` again. It shows an error state (`isInError`, `errorText`).
 S.ComboboxSearchWithError {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property var sortFilter: null
     property var initialValue: null

@@ -6,6 +6,7 @@ import Arbelo.UI.Sketch 1.0 as S
 // complete and whenever the model or the initial value changes.
 S.ComboboxToolText {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property var initialValue: null
 

@@ -9,6 +9,7 @@ import "ComboSearch.js" as ComboSearch
 // typed text; selects `initialValue`.
 S.ComboboxToolText {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property var sourceModel: ArbeloUtils.fontSizes
     property var initialValue: null

@@ -7,6 +7,7 @@ import Arbelo.UI.Sketch 1.0 as S
 // selects it again (later in the event loop) when the family changes or the user cancels.
 S.ComboboxToolText {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property string fontFamily: ""
     property string initialValue: ""

@@ -7,6 +7,7 @@ import RuvideviArbelo.UI 1.0
 // resize(width, height) between startResize() and finishResize().
 Item {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property bool active: true
     property real minimumWidth: 16

@@ -4,6 +4,7 @@ import RuvideviArbelo.UI 1.0
 // A corner handle of the image resize overlay: reports each drag move in scene coordinates.
 Rectangle {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property bool active: true
     property bool isTopLeftOrBottomRight: true

@@ -10,6 +10,7 @@ import Arbelo.UI.Sketch 1.0 as S
 // format above its right edge.
 DropArea {
     id: root
+    antialiasing: UISettings.antialiasing
 
     readonly property alias documentHandler: handler
     readonly property alias textArea: area

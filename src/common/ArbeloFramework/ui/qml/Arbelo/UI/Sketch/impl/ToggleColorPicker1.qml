@@ -1,10 +1,12 @@
 import QtQuick
 import ZkSketchQuick.Controls 1.0
 import Arbelo.UI.Sketch 1.0 as S
+import RuvideviArbelo.UI 1.0
 
 // A swatch of a free colour (`color`); `isDark` draws its checked ring for a dark background.
 S.ToggleColorPicker1 {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property color color: "#2A2A2A"
     property bool isDark: false

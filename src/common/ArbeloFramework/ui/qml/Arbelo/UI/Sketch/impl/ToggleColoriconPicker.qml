@@ -7,6 +7,7 @@ import "DocumentColors.js" as DocumentColors
 // One instance icon (`iconValue`, a SystemDocumentIcon value) in one document colour (`colorValue`).
 S.ToggleColoriconPicker {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property int iconValue: SystemDocumentIcon.ICON_CLASS
     property int colorValue: SystemDocumentColor.GREY

@@ -7,6 +7,7 @@ import Arbelo.UI.Sketch 1.0 as S
 // the toggle opens the palette (`colorPalette`) `popupYOffset` below it.
 S.TogglePopupColorDark {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property var colorPalette: S.ArbeloUISketchTheme.defaultRichTextAreaForegroundColorPalette
     property color currentColor: colorPalette.length > 0 ? colorPalette[0] : "black"

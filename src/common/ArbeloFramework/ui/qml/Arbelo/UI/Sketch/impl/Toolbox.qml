@@ -8,6 +8,7 @@ import Arbelo.UI.Sketch 1.0 as S
 // button. The toggles show the given state (`bold`, ...); a click emits the wanted state.
 S.Toolbox {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property bool bold: false
     property bool italic: false

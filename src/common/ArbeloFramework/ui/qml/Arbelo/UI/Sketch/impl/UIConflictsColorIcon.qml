@@ -8,6 +8,7 @@ import "DocumentColors.js" as DocumentColors
 // glyph of `currentIcon`.
 S.UIConflictsColorIcon {
     id: root
+    antialiasing: UISettings.antialiasing
 
     property int currentColor: SystemDocumentColor.GREY
     property int currentIcon: SystemDocumentIcon.ICON_CLASS
