@@ -255,8 +255,6 @@ Q_SIGNALS:
     // Emitted by the main window: a picture of the current view, after the user chose its file.
     void exportCurrentSystemViewAsPDF(SystemViewThemePalette* palette);
     void exportCurrentSystemViewAsSVG(SystemViewThemePalette* palette);
-    // An export's file was written (or not): the path written, and "PDF" or "SVG".
-    void exportFinished(const QString& filePath, bool succeeded, const QString& format);
     // Emitted by the main window's menu: a log file into a V&V script, after the dialogs.
     void convertLogsToVandVScript(double speed);
     void convertLogsToVandVScriptSucceeded(const QString& filePath);

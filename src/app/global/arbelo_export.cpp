@@ -110,7 +110,6 @@ void Arbelo::_exportCurrentSystemView(const ExportFormat& format, SystemViewThem
         watcher->deleteLater();
         Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY,
                                           QStringLiteral("Export current system view as %1").arg(formatName), QString(), 0);
-        Q_EMIT exportFinished(written, ok, formatName);
     });
     watcher->setFuture(format.run(*view->rootInstance(), view->name(), filePath, *palette));
 }

@@ -386,7 +386,7 @@ ApplicationWindow {
     }
 
     // Snapshots of the window's content, larger by the preferences' factor (at most 16384 pixels a
-    // side), saved in the snapshots folder or copied to the clipboard; a white flash says it is done.
+    // side), saved in the snapshots folder or copied to the clipboard.
     function snapshotRatio() {
         var ratio = Math.max(1, ArbeloPreferences.screenshotMultiplicationFactor)
         var contentMax = Math.max(mainWindow.width, mainWindow.height)
@@ -414,15 +414,13 @@ ApplicationWindow {
         function onCopyToClipboardSucceeded() { mainWindow.snapshotDone(true, true) }
         function onCopyToClipboardFailed() { mainWindow.snapshotDone(true, false) }
     }
+    // A snapshot taken flashes the window white; a failed one shows nothing.
     function snapshotDone(toClipboard, succeeded) {
         snapshotBackground.visible = false
         if (succeeded) {
             snapshotFlash.restart()
             Arbelo.snapshotTaken(toClipboard)
         }
-        snapshotNotice.show(!succeeded ? qsTr("The snapshot could not be taken")
-                            : toClipboard ? qsTr("Snapshot copied to the clipboard")
-                                          : qsTr("Snapshot saved in %1").arg(Zk.ZkSnapshotHelper.lastSavedFilePath))
     }
     Binding { target: Zk.ZkSnapshotHelper; property: "directory"; value: Arbelo.snapshotsDirectory }
     Rectangle {
@@ -447,59 +445,6 @@ ApplicationWindow {
             running: false
             NumberAnimation { to: 0.3; duration: 75; easing.type: Easing.InOutQuad }
             NumberAnimation { to: 0; duration: 75; easing.type: Easing.InOutQuad }
-        }
-    }
-
-    // What a snapshot or an export became (where its file is), for a few seconds in the menu bar's
-    // row right of the menus: the secondary windows, placed below the header, never cover it.
-    Connections {
-        target: Arbelo
-        function onExportFinished(filePath, succeeded, format) {
-            snapshotNotice.show(succeeded ? qsTr("%1 saved in %2").arg(format).arg(filePath)
-                                          : qsTr("The %1 could not be saved in %2").arg(format).arg(filePath))
-        }
-    }
-    Rectangle {
-        id: snapshotNotice
-        objectName: "snapshotNotice"
-        property alias text: noticeText.text
-        function show(text) {
-            noticeText.text = text
-            opacity = 1
-            noticeTimer.restart()
-        }
-        parent: mainWindow.contentItem.parent
-        z: 1001
-        readonly property real freeLeft: mainWindow.menuBar ? mainWindow.menuBar.contentWidth + 16 : 16
-        readonly property real freeWidth: Math.max(120, parent.width - freeLeft - 16)
-        readonly property real rowHeight: mainWindow.menuBar ? mainWindow.menuBar.height : 0
-        x: freeLeft + (freeWidth - width) / 2
-        y: rowHeight > height ? (rowHeight - height) / 2 : 4
-        width: Math.min(noticeText.implicitWidth + 32, freeWidth)
-        height: noticeText.implicitHeight + 12
-        radius: 5
-        color: "#e6373940"
-        border.color: "#5e616b"
-        visible: opacity > 0
-        opacity: 0
-        Behavior on opacity { NumberAnimation { duration: 200 } }
-        Text {
-            id: noticeText
-            anchors.fill: parent
-            anchors.margins: 6
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            color: "white"
-            font.family: "Asap"
-            font.pixelSize: 14
-            elide: Text.ElideMiddle
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-        }
-        Timer {
-            id: noticeTimer
-            interval: 5000
-            onTriggered: snapshotNotice.opacity = 0
         }
     }
 

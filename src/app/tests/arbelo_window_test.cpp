@@ -130,34 +130,27 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
                     QStringLiteral("picture.svg"), "<?xml"}};
     for (const auto& e : exports) {
         SCOPED_TRACE(e.submenu.toStdString());
-        QSignalSpy finished(arbelo, &Arbelo::exportFinished);
         const QString target = dir.filePath(e.name);
+        // (A PDF's name ends with ".pdf".)
+        const QString written = e.start == "%PDF" && !target.endsWith(QStringLiteral(".pdf")) ? target + QStringLiteral(".pdf") : target;
+        QFile::remove(written);
         bool exportDialogSeen = false;
         QString proposed;
         g_fileDialogForcedToQtsOwn = true;
         answerFileDialog(target, &exportDialogSeen, &proposed);
         ASSERT_TRUE(clickThrough(window, {QStringLiteral("&File"), QStringLiteral("Export"), e.submenu, e.entry}));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 1; }, 15000)) << "dialog seen: " << exportDialogSeen;
-        EXPECT_FALSE(g_fileDialogForcedToQtsOwn);
-        EXPECT_TRUE(finished.at(0).at(1).toBool());
-        const QString written = finished.at(0).at(0).toString().endsWith(QStringLiteral(".pdf")) || e.start != "%PDF"
-                                    ? finished.at(0).at(0).toString()
-                                    : finished.at(0).at(0).toString() + QStringLiteral(".pdf");
         QFile file(written);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return file.size() > 16; }, 15000)) << "dialog seen: " << exportDialogSeen;
+        EXPECT_FALSE(g_fileDialogForcedToQtsOwn);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << written.toStdString();
         EXPECT_TRUE(file.read(16).startsWith(e.start));
         QFile::remove(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_export_") + QFileInfo(written).fileName());
         QFile::copy(written, QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_export_") + QFileInfo(written).fileName());
         EXPECT_TRUE(proposed.startsWith(arbelo->systemViewNames().constFirst())) << proposed.toStdString();
-        // Where it was written is told, as a snapshot's file is.
-        EXPECT_EQ(finished.at(0).at(0).toString(), written);
-        QQuickItem* notice = findItem(window->contentItem(), QStringLiteral("snapshotNotice"));
-        ASSERT_NE(notice, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible() && notice->opacity() == 1.0; }, 3000));
-        EXPECT_EQ(notice->property("text").toString(),
-                  QStringLiteral("%1 saved in %2").arg(e.start == "%PDF" ? QStringLiteral("PDF") : QStringLiteral("SVG"), written));
+        // Nothing but the file says it is done (no popup, no notice).
         QTest::qWait(300);
-        window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_export_notice_") + e.name + QStringLiteral(".png"));
+        EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("snapshotNotice")), nullptr);
+        EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("messageText")), nullptr);
     }
     EXPECT_EQ(ArbeloSettings::instance()->lastExportDirPathUsed(), QFileInfo(dir.path()).absoluteFilePath());
 
@@ -1073,49 +1066,9 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     QTest::qWait(5); // another millisecond in the name
     QTest::keyClick(main.window, Qt::Key_T, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return snapshots.entryList({QStringLiteral("*.png")}).size() == 2; }, 5000));
-    // Each says where its file is, in the menu bar's row, for a few seconds (the newest: the one
-    // Ctrl+T took).
-    QQuickItem* notice = findItem(main.window->contentItem(), QStringLiteral("snapshotNotice"));
-    ASSERT_NE(notice, nullptr);
-    const QString newest = snapshots.filePath(snapshots.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name).constLast());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible() && notice->opacity() == 1.0; }, 3000));
-    EXPECT_EQ(notice->property("text").toString(), QStringLiteral("Snapshot saved in %1").arg(newest));
-    main.grab("arbelo_snapshot_notice.png");
-    const QImage shot = main.window->grabWindow();
-    const QRect noticeArea = notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height())).toAlignedRect()
-                                 .intersected(shot.rect());
-    int inked = 0;
-    for (int y = noticeArea.top(); y <= noticeArea.bottom(); ++y)
-        for (int x = noticeArea.left(); x <= noticeArea.right(); ++x)
-            inked += qGray(shot.pixel(x, y)) > 200 ? 1 : 0;
-    EXPECT_GT(inked, 100) << "the notice's text is not drawn in the window";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 8000)) << "the notice stays";
-
-    // A secondary window lying over the main window below its header, where the editor places
-    // one: the next snapshot's notice is seen above it, on the screen.
-    const int headerBottom = main.window->property("headerBottom").toInt();
-    ASSERT_GT(headerBottom, 0);
-    QQuickWindow cover;
-    cover.setColor(QColor(40, 120, 60));
-    cover.setGeometry(main.window->geometry().adjusted(0, headerBottom, 0, 0));
-    cover.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
-    QTest::qWait(5);
-    QTest::keyClick(main.window, Qt::Key_T, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snapshots.entryList({QStringLiteral("*.png")}).size() == 3; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notice->isVisible() && notice->opacity() == 1.0; }, 3000));
-    QTest::qWait(300);
-    const QImage screen = main.window->screen()->grabWindow(0).toImage();
-    screen.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_snapshot_notice_over_secondary_window.png"));
-    const QRect onScreen = QRect(main.window->mapToGlobal(notice->mapToScene(QPointF(0, 0)).toPoint()),
-                                 notice->size().toSize()).intersected(screen.rect());
-    int seen = 0;
-    for (int y = onScreen.top(); y <= onScreen.bottom(); ++y)
-        for (int x = onScreen.left(); x <= onScreen.right(); ++x)
-            seen += qGray(screen.pixel(x, y)) > 200 ? 1 : 0;
-    EXPECT_GT(seen, 100) << "the notice is hidden on the screen";
-    cover.close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 8000));
+    // Only the flash says it was taken: no notice.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flash->opacity() == 0; }, 3000));
+    EXPECT_EQ(findItem(main.window->contentItem(), QStringLiteral("snapshotNotice")), nullptr);
 
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Copy snapshot to clipboard")}));
