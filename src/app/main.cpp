@@ -78,15 +78,14 @@ bool graphicsApiFromName(const QString& name, QSGRendererInterface::GraphicsApi*
     return true;
 }
 
-// The sample count asked with -a: below 2 (or no number) one sample, at most the highest count the
-// settings hold.
+// The sample count asked with -a: below 2 (or no number) one sample, any other count as given.
 AntialiasingSetting::Value antialiasingFromArgument(const QString& text)
 {
     bool ok = false;
     const int samples = text.toInt(&ok);
     if (!ok || samples < 2)
         return AntialiasingSetting::NONE;
-    return static_cast<AntialiasingSetting::Value>(std::min(samples, int(AntialiasingSetting::MSAA_8X)));
+    return static_cast<AntialiasingSetting::Value>(samples);
 }
 
 // Every Qt message goes to the network library's log (console and log file).
@@ -303,8 +302,6 @@ int main(int argc, char* argv[])
         const QString logFolder = ArbeloSettings::instance()->ruvideviSubdirectoryPath(QStringLiteral("logs"), true);
         const QString logFile = QDir(logFolder).filePath(Arbelo::APPLICATION_NAME + QStringLiteral("_v4.log"));
         omb_log_set_file(true, QFile::encodeName(logFile).constData());
-        // (What the agent logs at every value it writes or hears stays out of the file.)
-        omb_log_set_file_level(OMB_LOG_DEBUG);
     }
     omb_net_raise_sockets_limit();
 

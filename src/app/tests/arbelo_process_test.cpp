@@ -387,6 +387,7 @@ TEST(ArbeloCommandLine, NetworkAndAntialiasingOptionsOfTheCommandLine)
         {{QStringLiteral("-a"), QStringLiteral("many")}, false, nullptr, 1},
         {{QStringLiteral("-a"), QStringLiteral("8")}, false, nullptr, 8},
         {{QStringLiteral("-a"), QStringLiteral("4")}, false, nullptr, 4},
+        {{QStringLiteral("-a"), QStringLiteral("16")}, false, nullptr, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
