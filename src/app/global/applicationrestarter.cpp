@@ -87,21 +87,15 @@ void restartNow() noexcept
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::setsid();
         // The copy's standard output and error go to the null device (it writes its own log
-        // file); the crashed editor's standard error stays at hand to tell a start that fails.
-        const int errorOutput = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        // file). Best effort: a copy that does not start is not told.
         const int null = ::open("/dev/null", O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (null >= 0) {
             ::dup2(null, STDOUT_FILENO);
             ::dup2(null, STDERR_FILENO);
         }
         ::execve(g_programPath, g_argv, g_envp);
-        static const char failed[] = "Ruvidevi Arbelo;FATAL;restart;The editor could not start again: its program did not start\n";
-        if (errorOutput >= 0)
-            (void)!::write(errorOutput, failed, sizeof(failed) - 1);
         ::_exit(127);
     }
-    if (pid < 0)
-        tell("Ruvidevi Arbelo;FATAL;restart;The editor could not start again: no new process\n");
 }
 
 void onCrashSignal(int signalNumber, siginfo_t* info, void* context) noexcept

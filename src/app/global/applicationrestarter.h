@@ -6,8 +6,8 @@
 // same command line. Everything the restart
 // needs (program path, arguments, environment) is prepared in advance on the GUI thread; the crash
 // handler then only forks with a raw system call and executes the prepared program, which is
-// async-signal-safe. A restart that cannot be made (the fork or the program's start failing) is
-// told on the standard error. The copy's standard output and error go to the null device.
+// async-signal-safe. A restart is best effort: one that cannot be made (the fork or the program's
+// start failing) is not told. The copy's standard output and error go to the null device.
 //
 // The new copy carries ARBELO_RESTARTED=<start time> in its environment (it says so in its first
 // line). Against a loop (a document or a plug-in that crashes the editor at each start), a copy
