@@ -74,21 +74,53 @@ void ArbeloUpdater::setCheckTimeout(int milliseconds)
     s_checkTimeoutMs = milliseconds;
 }
 
+namespace {
+// The tool as the first look found it: the path configured, and the tool's path when it may be run.
+struct ToolPath
+{
+    bool computed = false;
+    QString configured;
+    QString canonical; // empty when no file was there
+    QString runnable;
+};
+
+ToolPath& toolPath()
+{
+    static ToolPath s_toolPath;
+    return s_toolPath;
+}
+
+// The warning of a check that finds no tool to run.
+void warnNoTool()
+{
+    const ToolPath& tool = toolPath();
+    if (tool.canonical.isEmpty())
+        qWarning() << "Failed to check for updates:" << tool.configured << "does not exist";
+    else
+        qWarning() << "The maintenance tool" << tool.canonical << "is not run: not an executable file, or writable by others";
+}
+} // namespace
+
 QString ArbeloUpdater::updaterExe()
 {
     if (QCoreApplication::instance() == nullptr) {
         qWarning() << "QGuiApplication does not exist";
         return {};
     }
-    const QFileInfo info(configuredToolPath());
-    const QString canonical = info.canonicalFilePath();
-    if (canonical.isEmpty())
-        return {};
-    if (!isRunnableTool(QFileInfo(canonical))) {
-        qWarning() << "The maintenance tool" << canonical << "is not run: not an executable file, or writable by others";
-        return {};
+    ToolPath& tool = toolPath();
+    if (!tool.computed) {
+        tool.computed = true;
+        tool.configured = configuredToolPath();
+        tool.canonical = QFileInfo(tool.configured).canonicalFilePath();
+        if (!tool.canonical.isEmpty() && isRunnableTool(QFileInfo(tool.canonical)))
+            tool.runnable = tool.canonical;
     }
-    return canonical;
+    return tool.runnable;
+}
+
+void ArbeloUpdater::forgetToolPathForTests()
+{
+    toolPath() = ToolPath();
 }
 
 QString ArbeloUpdater::_checkIfAvailable()
@@ -130,18 +162,13 @@ void ArbeloUpdater::_onCheckForUpdaterTimerTimeout()
 
 void ArbeloUpdater::_checkForUpdates(bool blocking, bool notifyResult)
 {
-    // One look at the tool per check: a tool that is there but refused has said why already.
     const QString tool = _checkIfAvailable();
     if (tool.isEmpty()) {
-        // A tool that is not installed stays so: said once, not at every check.
-        const QString configured = configuredToolPath();
-        if (!QFileInfo::exists(configured) && configured != _missingToolTold) {
-            qWarning() << "Failed to check for updates:" << configured << "does not exist";
-            _missingToolTold = configured;
-        }
+        // Said at every check.
+        if (QCoreApplication::instance() != nullptr)
+            warnNoTool();
         return;
     }
-    _missingToolTold.clear();
     _setchecking(true);
     const auto finish = [this, notifyResult](bool answer) {
         _sethasUpdates(answer);

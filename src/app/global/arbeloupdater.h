@@ -38,8 +38,12 @@ public:
     bool blockingCheckForUpdates(bool notifyResult);
     bool startUpdaterInBackground() const;
 
-    // The tool's path; empty when there is no tool there or it is not one the editor may run.
+    // The tool's path, computed at the first call made while an application object exists and
+    // kept for the process (a tool missing then stays unavailable until the editor starts again);
+    // empty when there is no tool there or it is not one the editor may run.
     static QString updaterExe();
+    // Forgets the computed path, so that the next call looks again (tests).
+    static void forgetToolPathForTests();
     // The longest wait for the tool's answer (30 s; shorter in tests).
     static void setCheckTimeout(int milliseconds);
 
@@ -70,7 +74,5 @@ private:
     bool _automatic = false;
     bool _checking = false;
     bool _hasUpdates = false;
-    // The missing tool already told of: the next checks say it no more.
-    QString _missingToolTold;
     QTimer _timer;
 };

@@ -588,8 +588,9 @@ TEST(ArbeloUpdater, TheToolsAnswerDecides)
     QTemporaryDir dir;
     ArbeloUpdater* updater = ArbeloUpdater::instance();
     ArbeloUpdater::setCheckTimeout(500);
-    // The warnings of one check: a missing tool is told as such (once while it stays missing), a
-    // refused one by its refusal alone, each once.
+    // The warnings of one check: a missing tool is told as such at every check, a refused one by
+    // its refusal alone. The tool's path is looked up once for the process (forgotten here between
+    // the cases, as between two starts): a tool that comes later is not run.
     static QStringList warnings;
     const struct
     {
@@ -605,8 +606,8 @@ TEST(ArbeloUpdater, TheToolsAnswerDecides)
         {"hangs", makeTool(dir, "h.sh", "sleep 5; echo '<updates>'"), true, false, {}},
         {"missing", dir.filePath(QStringLiteral("missing.sh")), false, false,
          QStringLiteral("Failed to check for updates: \"%1\" does not exist").arg(dir.filePath(QStringLiteral("missing.sh")))},
-        // (told once: the next checks of the tool still missing say nothing)
-        {"still missing", dir.filePath(QStringLiteral("missing.sh")), false, false, {}},
+        {"still missing", dir.filePath(QStringLiteral("missing.sh")), false, false,
+         QStringLiteral("Failed to check for updates: \"%1\" does not exist").arg(dir.filePath(QStringLiteral("missing.sh")))},
         {"writable by others", makeTool(dir, "w.sh", "echo '<updates>'", QFile::WriteOther), false, false,
          QStringLiteral("The maintenance tool \"%1\" is not run: not an executable file, or writable by others")
              .arg(QFileInfo(dir.filePath(QStringLiteral("w.sh"))).canonicalFilePath())},
@@ -615,6 +616,8 @@ TEST(ArbeloUpdater, TheToolsAnswerDecides)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ArbeloSettings::instance()->setValue(ArbeloUpdater::TOOL_PATH_KEY, c.tool);
+        if (QByteArray(c.what) != "still missing")
+            ArbeloUpdater::forgetToolPathForTests();
         QSignalSpy finished(updater, &ArbeloUpdater::checkForUpdatesFinished);
         warnings.clear();
         const QtMessageHandler before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -631,8 +634,19 @@ TEST(ArbeloUpdater, TheToolsAnswerDecides)
         if (c.available)
             previous = c.hasUpdates;
     }
+    // Missing at the first look, installed since: still not run, still told missing.
+    ArbeloSettings::instance()->setValue(ArbeloUpdater::TOOL_PATH_KEY, dir.filePath(QStringLiteral("later.sh")));
+    ArbeloUpdater::forgetToolPathForTests();
+    EXPECT_EQ(ArbeloUpdater::updaterExe(), QString());
+    makeTool(dir, "later.sh", "echo '<updates>'");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Failed to check for updates: .*later\\.sh\" does not exist$")));
+    updater->blockingCheckForUpdates(false);
+    EXPECT_FALSE(updater->available());
+    EXPECT_EQ(ArbeloUpdater::updaterExe(), QString());
+
     // In the background: the same answer through the signal, checking meanwhile.
     ArbeloSettings::instance()->setValue(ArbeloUpdater::TOOL_PATH_KEY, makeTool(dir, "b.sh", "sleep 0.2; echo '<updates>'"));
+    ArbeloUpdater::forgetToolPathForTests();
     QSignalSpy finished(updater, &ArbeloUpdater::checkForUpdatesFinished);
     updater->checkForUpdates(true);
     EXPECT_TRUE(updater->checkingUpdates());
@@ -664,6 +678,7 @@ TEST(ArbeloFeaturesWindow, CheckForUpdatesFromTheHelpMenu)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         ArbeloSettings::instance()->setValue(ArbeloUpdater::TOOL_PATH_KEY, makeTool(dir, QStringLiteral("t%1.sh").arg(c.popup), c.answer));
+        ArbeloUpdater::forgetToolPathForTests();
         ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("Check for updates")}));
         // (The popup is made when it is first shown.)
         QObject* popup = nullptr;
@@ -687,6 +702,7 @@ TEST(ArbeloFeaturesWindow, CheckForUpdatesFromTheHelpMenu)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
     }
     ArbeloSettings::instance()->remove(ArbeloUpdater::TOOL_PATH_KEY);
+    ArbeloUpdater::forgetToolPathForTests();
 }
 
 // Agents > Start all agents while the editor is not connected: nothing starts, and only the log
