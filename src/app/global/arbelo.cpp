@@ -537,13 +537,16 @@ bool Arbelo::_openSystemJson(SystemFileFormat format, const QJsonDocument& json,
         return false;
     }
     // A platform or a converted model has no file of its own: its first save asks for one
-    // instead of writing over it. It is named after its file.
+    // instead of writing over it. A platform is named after its file; a converted model keeps the
+    // name the converter gave.
     if (format == SystemFileFormat::SYSTEM) {
         _setDocument(document, filePath);
     } else {
         _setDocument(document, QString());
-        handler->setDocumentName(QFileInfo(filePath).completeBaseName());
-        handler->resetChangesCount();
+        if (format == SystemFileFormat::ARBELO_V3_PLATFORM) {
+            handler->setDocumentName(QFileInfo(filePath).completeBaseName());
+            handler->resetChangesCount();
+        }
     }
     if (addToRecentFiles)
         ArbeloSettings::instance()->addRecentFile(filePath);

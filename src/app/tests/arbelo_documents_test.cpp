@@ -353,7 +353,8 @@ TEST(ArbeloDocumentsWindow, OpeningASysMLModelReplacesTheDocumentWithoutAFile)
     answerFileDialog(model, &seen);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a SysML v2 model...")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, 60000)) << "dialog seen: " << seen;
-    EXPECT_EQ(arbelo->documentName(), QStringLiteral("car"));
+    // The converter's document as it came (it names none): not renamed after the model's file.
+    EXPECT_EQ(arbelo->documentName(), QString());
     EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // a save asks for a file
     EXPECT_FALSE(arbelo->hasChanges());
     EXPECT_TRUE(hasClass(QStringLiteral("Demo"), QStringLiteral("Engine")));
