@@ -16,7 +16,6 @@ Dialog {
     title: qsTr("Acknowledgments")
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     standardButtons: Dialog.Ok
-    Popups.ReturnAccepts { dialog: root }
 
     component NoticeTab: T.TabButton {
         id: tab

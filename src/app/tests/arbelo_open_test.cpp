@@ -716,15 +716,18 @@ TEST(ArbeloOpen, AboutShowsTheProductAndTheUpdatePopupItsChangeLog)
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("aboutGlyph"), 0) == nullptr; }, 3000));
     QTest::keyClick(main.window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !acknowledgments->property("visible").toBool(); }, 3000));
-    // Return and Enter take its only button, OK.
-    for (const char* key : {"Return", "KP_Enter"}) {
-        SCOPED_TRACE(key);
+    // Return and Enter do nothing; Escape closes it.
+    {
         ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"),
                                                QStringLiteral("&About %1").arg(QCoreApplication::applicationName())}));
         QObject* about = main.window->findChild<QObject*>(QStringLiteral("aboutPopup"));
         ASSERT_NE(about, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return about->property("opened").toBool(); }, 3000));
-        xKey(QLatin1String(key));
+        for (const char* key : {"Return", "KP_Enter"})
+            xKey(QLatin1String(key));
+        QTest::qWait(500);
+        EXPECT_TRUE(about->property("visible").toBool()) << "a key closed About";
+        xKey(QStringLiteral("Escape"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !about->property("visible").toBool(); }, 3000));
     }
 

@@ -1446,8 +1446,9 @@ TEST(ArbeloWindow, TheCreateInstancePopupKeepsItsSizeAndPlaceWhileTyping)
 }
 
 // The keys of the X server's keyboard, as a person presses them: Return takes the highlighted
-// button of "Create instance" (OK), of the preferences (OK) and of the save question (SAVE);
-// Escape closes the palette that has the keyboard focus, else the one opened last.
+// button of "Create instance" (OK) and of the save question (SAVE), and does nothing in the
+// preferences (Escape closes them); Escape closes no palette, neither the one that has the
+// keyboard focus nor the one opened last.
 TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeLeavesThePalettesOpen)
 {
     NEEDS_DISPLAY();
@@ -1478,8 +1479,9 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeLeavesThePalettesOpen
         lidar->setposition(pumpInstance->x(), pumpInstance->y() + pumpInstance->height() + 60);
     }
 
-    // The preferences: Return is OK. (Settings that an earlier test of the program changed would
-    // ask for a restart, with CANCEL and RESTART in place of OK: the comparison starts afresh.)
+    // The preferences: Return does nothing, Escape closes them. (Settings that an earlier test of
+    // the program changed would ask for a restart, with CANCEL and RESTART in place of OK: the
+    // comparison starts afresh.)
     ArbeloPreferences* choices = ArbeloPreferences::instance();
     choices->saveValues();
     const int factor = choices->screenshotMultiplicationFactor();
@@ -1492,7 +1494,10 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeLeavesThePalettesOpen
     ASSERT_NE(preferences, nullptr);
     main.grab("arbelo_keys_preferences.png");
     xKey(QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !preferences->property("visible").toBool(); }, 3000)) << "Return left the preferences open";
+    QTest::qWait(500);
+    EXPECT_TRUE(preferences->property("visible").toBool()) << "Return closed the preferences";
+    xKey(QStringLiteral("Escape"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preferences->property("visible").toBool(); }, 3000)) << "Escape left the preferences open";
 
     // Palettes: Escape closes none, neither the one holding the focus (a click on its tab) nor the
     // last one opened (it empties what waits to be pasted).
@@ -3188,22 +3193,21 @@ TEST_F(ArbeloConnectionSwitch, TheDeviceAndPortAreChosenInThePanelAndTheSwitchCo
     clickItem(main.window, toggle);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !configuration->isConnected(); }, 5000));
 
-    // Return on the X keyboard answers with the button that has the focus, CONNECT THIS SYSTEM;
-    // Enter too.
-    for (const char* key : {"Return", "KP_Enter"}) {
-        SCOPED_TRACE(key);
-        clickItem(main.window, toggle);
-        QQuickItem* focused = main.shown(QStringLiteral("connectThisSystem"));
-        ASSERT_NE(focused, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focused->hasActiveFocus(); }, 2000));
+    // CONNECT THIS SYSTEM has the focus; Return and Enter on the X keyboard answer nothing, and
+    // Escape closes the question (the switch back off).
+    clickItem(main.window, toggle);
+    QQuickItem* focused = main.shown(QStringLiteral("connectThisSystem"));
+    ASSERT_NE(focused, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focused->hasActiveFocus(); }, 2000));
+    for (const char* key : {"Return", "KP_Enter"})
         xKey(QLatin1String(key));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return configuration->isConnected(); }, 5000)) << "the key connects";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !focused->isVisible(); }, 2000)) << "the question closes";
-        EXPECT_EQ(currentViewJson(), before) << "this document is kept";
-        main.grab("arbelo_connect_question_answered_by_key.png");
-        clickItem(main.window, toggle);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !configuration->isConnected(); }, 5000));
-    }
+    QTest::qWait(500);
+    EXPECT_FALSE(configuration->isConnected()) << "a key connected";
+    EXPECT_TRUE(focused->isVisible()) << "a key closed the question";
+    main.grab("arbelo_connect_question_keys.png");
+    xKey(QStringLiteral("Escape"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !focused->isVisible(); }, 2000)) << "Escape left the question open";
+    EXPECT_FALSE(configuration->isConnected());
 
     // USE A NEW SYSTEM: an empty document, then connected.
     clickItem(main.window, toggle);

@@ -330,11 +330,8 @@ Item {
             height: aboutColumn.implicitHeight + topPadding + bottomPadding
             anchors.centerIn: parent
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-            // The window's dark colours in the dark theme; the base's light grey in the light one.
-            backgroundColor: mainWindow.darkTheme ? palette.window : "#DDDDDD"
-            titleColor: mainWindow.darkTheme ? palette.windowText : UI.ArbeloTheme.ombcolorTextEdited
+            // (The base dialog's light grey in either theme.)
             signal acknowledgements()
-            Popups.ReturnAccepts { dialog: aboutDialog }
             onAcknowledgements: {
                 aboutDialog.close()
                 acknowledgmentsPopup.popup().open()
@@ -465,7 +462,6 @@ Item {
             width: 600
             property alias text: messageLabel.text
             property alias informativeText: informativeLabel.text
-            Popups.ReturnAccepts { dialog: messageDialog }
             contentItem: ColumnLayout {
                 // Messages name files, documents' texts and agents' answers: shown as they are.
                 Label { id: messageLabel; objectName: "messageText"; Layout.fillWidth: true; wrapMode: Text.Wrap; textFormat: Text.PlainText }

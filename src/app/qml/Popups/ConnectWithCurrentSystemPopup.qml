@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 
 // Turning the connection on while the view holds instances: connect this system, use a new one,
-// or cancel (Cancel, Escape). "CONNECT THIS SYSTEM" has the focus when it opens; Return and Enter
-// press the button that has the focus (Tab moves it), else "CONNECT THIS SYSTEM".
+// or cancel (Cancel, Escape). "CONNECT THIS SYSTEM" has the focus when it opens.
 Dialog {
     id: root
     objectName: "connectWithCurrentSystemPopup"
@@ -22,16 +21,6 @@ Dialog {
         text: qsTr("\nConnection may modify your system.\nDo you want to connect this one or use a new one?")
     }
     footer: DialogButtonBox {
-        Keys.onPressed: function (event) {
-            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                return
-            event.accepted = true
-            const focused = [cancelButton, newSystemButton].find(function (button) { return button.activeFocus })
-            if (focused)
-                focused.clicked()
-            else
-                connectThisSystemButton.clicked()
-        }
         Button {
             id: cancelButton
             objectName: "connectCancel"

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 
-// A message of the editor in the middle of the window, 400 x 200, closed by OK (Return, Enter).
+// A message of the editor in the middle of the window, 400 x 200, closed by OK.
 Dialog {
     id: root
     property string text: ""
@@ -10,7 +10,6 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     standardButtons: Dialog.Ok
-    ReturnAccepts { dialog: root }
     contentItem: Label {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

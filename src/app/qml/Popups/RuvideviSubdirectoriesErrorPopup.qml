@@ -12,7 +12,6 @@ Dialog {
     modal: true
     closePolicy: Popup.NoAutoClose
     standardButtons: Dialog.Ok
-    ReturnAccepts { dialog: root }
     contentItem: Label {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
