@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QQmlFileSelector>
 #include <QQmlIncubationController>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -464,10 +463,6 @@ int main(int argc, char* argv[])
             qWarning() << "ARBELO_QML_SOURCE_DIR" << qmlSources << "holds no qml folder: the resources are used";
         }
     }
-    // Debug builds take the "debug" variants of the window's files (the header's information
-    // bubble).
-    if (ApplicationUtils::instance()->isDebug())
-        (new QQmlFileSelector(&engine, &engine))->setExtraSelectors({QStringLiteral("debug")});
     // A main window that cannot be made ends the event loop with -1 as soon as it runs: the steps
     // after it (analytics, the data, the plug-ins) still run.
     const QUrl mainUrl(QStringLiteral("qrc:/qml/main.qml"));

@@ -55,6 +55,7 @@
 #include "child_process.h"
 #include "loopback_ports.h"
 #include "scenario_support.h"
+#include "scenario_window_manager.h"
 #include "x11_test_input.h"
 #endif
 
@@ -445,6 +446,11 @@ std::vector<double> medianStartsMs(const QList<Starter>& programs, const QString
 
 int main(int argc, char** argv)
 {
+#ifdef ARBELO_BENCH_LINK
+    // (The editor's windows are handled as on a desktop.)
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        Scenario::WindowManager::start();
+#endif
     QTemporaryDir home;
     if (!home.isValid())
         return 1;

@@ -7,18 +7,15 @@
 #include <QtDebug>
 #include <QVariantMap>
 
-#include <QKeySequence>
 #include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <ruvidevi.h>
 
 #include "global/arbelo.h"
-#include "global/arbeloapplication.h"
 #include "global/arbelopreferences.h"
 #include "global/arbeloupdater.h"
 #include "global/newsreader.h"
@@ -78,27 +75,6 @@ QString ApplicationUtils::ruvideviProtocol() const
     return QString::number(omb_protocol());
 }
 
-QString ApplicationUtils::saveAsShortcut()
-{
-    const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::SaveAs);
-    return keys.isEmpty() ? QStringLiteral("Ctrl+Shift+S") : keys.constFirst().toString(QKeySequence::PortableText);
-}
-
-QString ApplicationUtils::shortcutText(const QVariant& shortcut)
-{
-    QKeySequence keys;
-    if (shortcut.metaType().id() == QMetaType::QKeySequence)
-        keys = shortcut.value<QKeySequence>();
-    else if (shortcut.metaType().id() == QMetaType::QString)
-        keys = QKeySequence::fromString(shortcut.toString(), QKeySequence::PortableText);
-    else if (shortcut.canConvert<int>() && shortcut.isValid()) {
-        const QList<QKeySequence> bindings = QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(shortcut.toInt()));
-        if (!bindings.isEmpty())
-            keys = bindings.constFirst();
-    }
-    return keys.toString(QKeySequence::NativeText);
-}
-
 void ApplicationUtils::registerCustomTypes()
 {
     static bool s_registered = false;
@@ -156,15 +132,6 @@ const char* const QT_LICENSE_PATH = ":/resources/licenses/lgpl-3.0.txt";
 constexpr qint64 LICENSE_TEXT_LIMIT = 512 * 1024;
 
 } // namespace
-
-void ApplicationUtils::callAfter(QObject* context, int milliseconds, const QJSValue& callback)
-{
-    if (context == nullptr || !callback.isCallable()) {
-        qWarning() << "callAfter needs an object and a function";
-        return;
-    }
-    QTimer::singleShot(std::max(0, milliseconds), context, [callback]() mutable { callback.call(); });
-}
 
 QVariantList ApplicationUtils::thirdPartyComponents() const
 {
@@ -229,18 +196,4 @@ QString ApplicationUtils::licenseText(const QString& name) const
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return tr("The licence text is installed with the component (%1).").arg(path);
     return QString::fromUtf8(file.read(LICENSE_TEXT_LIMIT));
-}
-
-void ApplicationUtils::raiseWindowForMenu(QWindow* window)
-{
-    if (ArbeloApplication* application = ArbeloApplication::instance())
-        application->raiseWindowForMenu(window);
-    else if (window)
-        window->raise();
-}
-
-void ApplicationUtils::restoreWindowsAfterMenu(bool raise)
-{
-    if (ArbeloApplication* application = ArbeloApplication::instance())
-        application->restoreWindowsAfterMenu(raise);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -12,7 +11,6 @@ class QQmlEngine;
 class QJSEngine;
 
 // Build and version facts for the About popup and QML.
-class QWindow;
 
 class ApplicationUtils : public QObject
 {
@@ -23,34 +21,18 @@ class ApplicationUtils : public QObject
     Q_PROPERTY(QString qtRuntimeVersion READ qtRuntimeVersion CONSTANT)
     Q_PROPERTY(QString ruvideviVersion READ ruvideviVersion CONSTANT)
     Q_PROPERTY(QString ruvideviProtocol READ ruvideviProtocol CONSTANT)
-    // The keys of File > "Save As...": the platform's, or Ctrl+Shift+S where it has none.
-    Q_PROPERTY(QString saveAsShortcut READ saveAsShortcut CONSTANT)
 
 public:
     static ApplicationUtils* instance();
     static QObject* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    // A debug build (the Debug menu shows).
-#ifdef QT_DEBUG
-    bool isDebug() const { return true; }
-#else
+    // Always false: QML's debugging aids (the Debug menu) stay hidden.
     bool isDebug() const { return false; }
-#endif
     QDateTime buildDateTime() const { return _buildDateTime; }
     QString qtBuildVersion() const;
     QString qtRuntimeVersion() const;
     QString ruvideviVersion() const;
     QString ruvideviProtocol() const;
-    static QString saveAsShortcut();
-    // An action's shortcut (a standard key, a key sequence or its text) as the platform writes it
-    // in menus ("Ctrl+S"); empty for none. A standard key is its first binding, as the action's.
-    Q_INVOKABLE static QString shortcutText(const QVariant& shortcut);
-    // A menu of the window's menu bar opens / none is open any more: the window comes in front of
-    // the editor's other windows while it is open, those it covered come back after unless `raise`
-    // is false (ArbeloApplication).
-    Q_INVOKABLE static void raiseWindowForMenu(QWindow* window);
-    Q_INVOKABLE static void restoreWindowsAfterMenu(bool raise);
-
     // The third parties of the editor, in the Acknowledgments popup's order: maps with "name",
     // "section" ("Libraries" or "Fonts"), "source" (the Debian package or the bundled files) and
     // "license" (its name).
@@ -70,11 +52,6 @@ public:
     static const QString ONLINE_DOCUMENTATION_KEY;
     static const QString DEFAULT_ONLINE_DOCUMENTATION_URL;
     static const QString DEFAULT_SOURCE_REQUEST_ADDRESS;
-
-    // Calls `callback` once `milliseconds` of wall-clock time have passed, unless `context` is
-    // gone by then. (A QML Timer counts the time of the frames drawn, which falls behind the clock
-    // while frames are slow to draw, as they are at start.)
-    Q_INVOKABLE void callAfter(QObject* context, int milliseconds, const QJSValue& callback);
 
     // The compiler's build date ("MMM d yyyy", runs of spaces collapsed) and time.
     static QDateTime parseBuildDateTime(const QString& date, const QString& time);

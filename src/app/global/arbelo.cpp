@@ -707,9 +707,6 @@ void Arbelo::raiseMainWindow()
         window->showNormal();
     window->raise();
     window->requestActivate();
-    // (Raised over the editor's other windows to ask something: they come back once it is answered.)
-    if (ArbeloApplication* application = ArbeloApplication::instance())
-        application->currentWindowRaisedToAsk();
 }
 
 void Arbelo::createSystemView()

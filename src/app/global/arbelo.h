@@ -350,13 +350,6 @@ public Q_SLOTS:
     // This editor claims the lead among the editors of the network.
     void forceLeaderElection();
     void updateElectionResult(ElectionResult::Value value);
-    // The log streams of the running agents the open document knows, one for each process
-    // ({name, hostname, agentUuid, logInStream}: the process's name and one of its agents), in
-    // name order, and the live log of one in its own window (one window per agent, raised when
-    // open again); an agent that does not stream its log yet is asked to. False when the agent is
-    // unknown or its peer announced no log port.
-    QVariantList runningAgents() const;
-    bool openAgentLog(const QString& agentUuid);
 
 public:
     // Whether restart() ended the event loop (start-up then starts the editor again).

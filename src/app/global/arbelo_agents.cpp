@@ -11,9 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -26,7 +24,6 @@
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "arbeloframework.h"
-#include "logs/logstreamwindow.h"
 #include "global/applicationrestarter.h"
 #include "global/arbelosettings.h"
 #include "utils/ZkUtils.h"
@@ -127,86 +124,6 @@ bool Arbelo::currentViewHasInstances() const
     SystemDocument* document = SystemDocumentHandler::instance()->document();
     SystemView* view = document ? document->currentSystemView() : nullptr;
     return view != nullptr && view->rootInstance() != nullptr && !view->rootInstance()->instances().isEmpty();
-}
-
-QVariantList Arbelo::runningAgents() const
-{
-    // One entry for each log stream, that is for each process: its agents share one logger socket.
-    // A process is named after the agents it runs as themselves (a recorder replaying agents, or a
-    // proxy relaying them, after its own agent), else after its program.
-    struct Stream
-    {
-        RunningAgentInfo* agent = nullptr;
-        QStringList names;
-    };
-    QList<Stream> streams;
-    QHash<QString, qsizetype> byPeer;
-    for (RunningAgentInfo* agent : SystemDocumentHandler::instance()->getAllRunningAgentInfo()) {
-        if (agent == nullptr || agent->agentUuid().isEmpty())
-            continue;
-        const QString key = agent->peerUuid().isEmpty() ? agent->agentUuid() : agent->peerUuid();
-        auto found = byPeer.constFind(key);
-        if (found == byPeer.constEnd()) {
-            found = byPeer.insert(key, streams.size());
-            streams.append(Stream());
-        }
-        Stream& stream = streams[*found];
-        if (agent->isStandIn()) {
-            if (stream.agent == nullptr)
-                stream.agent = agent;
-            continue;
-        }
-        if (stream.names.isEmpty())
-            stream.agent = agent;
-        if (!stream.names.contains(agent->agentName()))
-            stream.names.append(agent->agentName());
-    }
-    QVariantList list;
-    for (Stream& stream : streams) {
-        stream.names.sort(Qt::CaseInsensitive);
-        QString name = stream.names.join(QStringLiteral(", "));
-        if (name.isEmpty()) {
-            const QStringList words = QProcess::splitCommand(stream.agent->commandLine());
-            name = words.isEmpty() ? stream.agent->agentName() : QFileInfo(words.first()).fileName();
-        }
-        list.append(QVariantMap{{QStringLiteral("name"), name},
-                                {QStringLiteral("hostname"), stream.agent->hostname()},
-                                {QStringLiteral("agentUuid"), stream.agent->agentUuid()},
-                                {QStringLiteral("logInStream"), stream.agent->logInStream()}});
-    }
-    std::sort(list.begin(), list.end(), [](const QVariant& a, const QVariant& b) {
-        return a.toMap().value(QStringLiteral("name")).toString().compare(b.toMap().value(QStringLiteral("name")).toString(),
-                                                                          Qt::CaseInsensitive) < 0;
-    });
-    return list;
-}
-
-bool Arbelo::openAgentLog(const QString& agentUuid)
-{
-    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    RunningAgentInfo* agent = nullptr;
-    for (RunningAgentInfo* candidate : handler->getAllRunningAgentInfo()) {
-        if (candidate && !agentUuid.isEmpty() && candidate->agentUuid() == agentUuid) {
-            agent = candidate;
-            break;
-        }
-    }
-    if (agent == nullptr) {
-        qWarning() << "No running agent" << agentUuid << "to show the log of";
-        return false;
-    }
-    const QString logPort = agent->peer() ? agent->peer()->logPort() : QString();
-    bool portOk = false;
-    const uint port = logPort.toUInt(&portOk);
-    if (!portOk || port == 0 || port > 65535 || agent->ipAddress().isEmpty()) {
-        qWarning() << "The agent" << agent->agentName() << "announced no log port";
-        return false;
-    }
-    if (!agent->logInStream())
-        handler->updateAgentInstanceLogInStreamFlag(agent, true);
-    LogStreamManager::instance()->openLogStream(
-        agent, agent->hostname(), QStringLiteral("tcp://%1:%2").arg(agent->ipAddress()).arg(port));
-    return true;
 }
 
 void Arbelo::onSystemSleep()

@@ -100,7 +100,7 @@ void Arbelo::_exportCurrentSystemView(const ExportFormat& format, SystemViewThem
     const QString formatName = QString::fromLatin1(format.name);
     const QString written = &format == &PDF_FORMAT ? SystemViewExport::pdfTargetPath(filePath) : filePath;
     auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, written, formatName] {
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [watcher, written, formatName] {
         const bool ok = watcher->result();
         if (ok)
             qInfo() << qPrintable(QStringLiteral("Export as %1 completed successfully - file path:").arg(formatName))

@@ -7,8 +7,7 @@ import ZkQuick 1.0 as Zk
 // main window handles; the window sets the properties that enable or check the entries. Entries
 // emit after their menu has closed (Qt.callLater), but "Getting started", the Debug menu's sleep
 // and wake entry, "Clear settings" and "Clear QML cache", which emit at once. Each shortcut is the
-// platform's standard key sequence of its entry ("Save As..." has Ctrl+Shift+S where the platform
-// gives none).
+// platform's standard key sequence of its entry (none where the platform gives none).
 MenuBar {
     id: root
     objectName: "menuBar"
@@ -31,10 +30,6 @@ MenuBar {
         Connections {
             target: barItem.menu
             function onAboutToShow() {
-                // In front of the editor's other windows (the library's, below the header), which
-                // would cut the menu: no window manager raises the editor on the click. They come
-                // back in front once the bar's menus are closed.
-                ApplicationUtils.raiseWindowForMenu(barItem.Window.window)
                 root._noteFocusBeforeMenus(barItem.Window.activeFocusItem)
                 barItem.escaped = false
                 barItem.openedByHover = barItem.hovered && Date.now() - barItem.pressedAt > 500
@@ -42,7 +37,7 @@ MenuBar {
             function onClosed() {
                 // (After what an entry chosen does at once, such as opening a dialog, and after
                 // the next title's menu opened when the pointer moved on to it.)
-                Qt.callLater(root._restoreWindowsWithoutMenu)
+                Qt.callLater(root._giveBackFocusWithoutMenu)
                 barItem.openedByHover = false
                 if (barItem.highlighted && barItem.hovered && Date.now() - barItem.pressedAt > 100) {
                     barItem.triggered()
@@ -74,13 +69,8 @@ MenuBar {
     // The checked state of "Show links".
     property bool showLinks: true
 
-    // The entries beyond the common menus: the SysML v2 converter's presence, whether the
-    // current system view may be deleted, the log streams listed under "Agent logs", one for each
-    // process that runs agents (set when the Agents menu opens) and the extensions listed in the Extensions menu.
+    // Whether the SysML v2 converter is there.
     property bool sysMLV2Available: false
-    property bool canDeleteSystemView: false
-    property var runningAgents: []
-    property var extensions: null
     // The Debug menu, last in the bar: in debug builds (a test may show it in any build).
     property bool debugMenuShown: ApplicationUtils.isDebug
 
@@ -127,37 +117,6 @@ MenuBar {
     signal onlineDocumentation()
     signal reportBug()
 
-    signal createSystemView()
-    signal duplicateSystemView()
-    signal deleteSystemView()
-    signal startAllAgents()
-    signal stopAllAgents()
-    // The Agents menu is about to open: the window sets runningAgents.
-    signal agentsMenuAboutToShow()
-    signal openAgentLog(string agentUuid)
-    signal openExtension(string uuid)
-
-    // An entry with its action's keys written at its right, as desktop menus show them (read
-    // from the action itself, so that what is shown is what works).
-    component ShortcutMenuItem: MenuItem {
-        id: entry
-        readonly property string shortcutText: action ? ApplicationUtils.shortcutText(action.shortcut) : ""
-        rightPadding: padding + (shortcutText !== "" ? shortcutHint.implicitWidth + 24 : 0)
-        Label {
-            id: shortcutHint
-            objectName: "shortcutHint"
-            visible: entry.shortcutText !== ""
-            anchors.right: parent.right
-            anchors.rightMargin: entry.padding + 8
-            anchors.verticalCenter: parent.verticalCenter
-            text: entry.shortcutText
-            textFormat: Text.PlainText
-            font: entry.font
-            color: entry.palette.windowText
-            opacity: 0.65
-        }
-    }
-
     // The item that had the keys before the bar's menus opened (the view, a field). A menu closed
     // with Escape leaves them on the bar, where the view's own keys (Ctrl+0, the arrows)
     // would no longer reach it: once the menus are closed it takes them back, unless what an entry
@@ -182,50 +141,30 @@ MenuBar {
             before.forceActiveFocus()
     }
 
-    // The windows that a menu's opening covered come back in front, once no menu of the bar is open,
-    // unless what an entry did opened a popup in this window (a question, About...), which stays in
-    // front.
-    function _restoreWindowsWithoutMenu() {
+    // Once no menu of the bar is open, the keys go back where they were.
+    function _giveBackFocusWithoutMenu() {
         for (let i = 0; i < root.count; ++i) {
             const menu = root.menuAt(i)
             if (menu && menu.visible)
                 return
         }
         root._giveBackFocus()
-        const overlay = root.Overlay.overlay
-        if (overlay) {
-            for (let j = 0; j < overlay.children.length; ++j) {
-                if (overlay.children[j].visible) {
-                    ApplicationUtils.restoreWindowsAfterMenu(false)
-                    return
-                }
-            }
-        }
-        ApplicationUtils.restoreWindowsAfterMenu(true)
     }
-
-    // The document's entries whose keys also act from the editor's secondary windows (the
-    // application object triggers them there); new and open bring the main window in front.
-    readonly property list<QtObject> documentActions: [newAction, openAction, saveAction, saveAsAction, undoAction, redoAction]
 
     // A name shown as an entry's text: its "&" are literal, not shortcut marks.
     function literal(text) { return String(text).replace(/&/g, "&&") }
 
     Menu {
         title: qsTr("&File")
-        ShortcutMenuItem {
+        MenuItem {
             action: Action {
-                id: newAction
-                readonly property bool bringsDocumentInFront: true
                 text: qsTr("&New system")
                 shortcut: StandardKey.New
                 onTriggered: Qt.callLater(root.createNewSystem)
             }
         }
-        ShortcutMenuItem {
+        MenuItem {
             action: Action {
-                id: openAction
-                readonly property bool bringsDocumentInFront: true
                 text: qsTr("Open a system...")
                 shortcut: StandardKey.Open
                 onTriggered: Qt.callLater(root.openSystem)
@@ -279,19 +218,17 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        ShortcutMenuItem {
+        MenuItem {
             action: Action {
-                id: saveAction
                 text: qsTr("Save")
                 shortcut: StandardKey.Save
                 onTriggered: Qt.callLater(root.save)
             }
         }
-        ShortcutMenuItem {
+        MenuItem {
             action: Action {
-                id: saveAsAction
                 text: qsTr("Save As...")
-                shortcut: ApplicationUtils.saveAsShortcut
+                shortcut: StandardKey.SaveAs
                 onTriggered: Qt.callLater(root.saveAs)
             }
         }
@@ -318,7 +255,7 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        ShortcutMenuItem {
+        MenuItem {
             action: Action {
                 text: qsTr("Take a snapshot")
                 shortcut: StandardKey.AddTab
@@ -345,20 +282,18 @@ MenuBar {
     }
     Menu {
         title: qsTr("&Edit")
-        ShortcutMenuItem {
+        MenuItem {
             objectName: "undoMenuItem"
             action: Action {
-                id: undoAction
                 text: qsTr("&Undo")
                 shortcut: StandardKey.Undo
                 enabled: root.canUndo
                 onTriggered: Qt.callLater(root.undo)
             }
         }
-        ShortcutMenuItem {
+        MenuItem {
             objectName: "redoMenuItem"
             action: Action {
-                id: redoAction
                 text: qsTr("&Redo")
                 shortcut: StandardKey.Redo
                 enabled: root.canRedo
@@ -366,7 +301,7 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        ShortcutMenuItem {
+        MenuItem {
             objectName: "cutMenuItem"
             action: Action {
                 text: qsTr("Cu&t")
@@ -375,7 +310,7 @@ MenuBar {
                 onTriggered: Qt.callLater(root.cut)
             }
         }
-        ShortcutMenuItem {
+        MenuItem {
             objectName: "copyMenuItem"
             action: Action {
                 text: qsTr("Copy")
@@ -384,7 +319,7 @@ MenuBar {
                 onTriggered: Qt.callLater(root.copy)
             }
         }
-        ShortcutMenuItem {
+        MenuItem {
             objectName: "pasteMenuItem"
             action: Action {
                 text: qsTr("Paste")
@@ -394,7 +329,7 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        ShortcutMenuItem {
+        MenuItem {
             action: Action {
                 text: qsTr("Preferences...")
                 shortcut: StandardKey.Preferences
@@ -404,14 +339,14 @@ MenuBar {
     }
     Menu {
         title: qsTr("View")
-        ShortcutMenuItem {
+        MenuItem {
             action: Action {
                 text: qsTr("Zoom In")
                 shortcut: StandardKey.ZoomIn
                 onTriggered: Qt.callLater(root.zoomIn)
             }
         }
-        ShortcutMenuItem {
+        MenuItem {
             action: Action {
                 text: qsTr("Zoom out")
                 shortcut: StandardKey.ZoomOut
@@ -434,71 +369,13 @@ MenuBar {
             }
         }
         MenuSeparator {}
-        ShortcutMenuItem {
+        MenuItem {
             action: Action {
                 text: qsTr("Toggle fullscreen")
                 // (The platform's find shortcut.)
                 shortcut: StandardKey.Find
                 onTriggered: Qt.callLater(root.toggleFullscreen)
             }
-        }
-        MenuSeparator {}
-        MenuItem { text: qsTr("New system view"); onTriggered: Qt.callLater(root.createSystemView) }
-        MenuItem { text: qsTr("Duplicate system view"); onTriggered: Qt.callLater(root.duplicateSystemView) }
-        MenuItem {
-            objectName: "deleteSystemViewMenuItem"
-            text: qsTr("Delete system view")
-            enabled: root.canDeleteSystemView
-            onTriggered: Qt.callLater(root.deleteSystemView)
-        }
-    }
-    Menu {
-        title: qsTr("Agents")
-        MenuItem { text: qsTr("Start all agents"); onTriggered: Qt.callLater(root.startAllAgents) }
-        MenuItem { text: qsTr("Stop all agents"); onTriggered: Qt.callLater(root.stopAllAgents) }
-        MenuSeparator {}
-        // The live log of a running agent, in a window of its own.
-        Menu {
-            id: agentLogsMenu
-            objectName: "agentLogsMenu"
-            title: qsTr("Agent logs")
-            Instantiator {
-                model: root.runningAgents
-                delegate: MenuItem {
-                    required property var modelData
-                    objectName: "agentLog_" + modelData.name
-                    text: root.literal(modelData.hostname !== "" ? modelData.name + " (" + modelData.hostname + ")" : modelData.name)
-                    onTriggered: Qt.callLater(root.openAgentLog, modelData.agentUuid)
-                }
-                onObjectAdded: function (index, object) { agentLogsMenu.insertItem(index, object) }
-                onObjectRemoved: function (index, object) { agentLogsMenu.removeItem(object) }
-            }
-            MenuItem {
-                objectName: "noRunningAgent"
-                visible: root.runningAgents.length === 0
-                height: visible ? implicitHeight : 0
-                enabled: false
-                text: qsTr("No running agent")
-            }
-        }
-        onAboutToShow: root.agentsMenuAboutToShow()
-    }
-    Menu {
-        id: extensionsMenu
-        objectName: "extensionsMenu"
-        title: qsTr("Extensions")
-        enabled: count > 0
-        Instantiator {
-            model: root.extensions
-            delegate: MenuItem {
-                required property var qtObject
-                text: root.literal(qtObject.modulesMenuLabel !== "" ? qtObject.modulesMenuLabel : qtObject.name)
-                icon.source: qtObject.modulesMenuIcon
-                icon.color: "transparent"
-                onTriggered: Qt.callLater(root.openExtension, qtObject.uuid)
-            }
-            onObjectAdded: function (index, object) { extensionsMenu.insertItem(index, object) }
-            onObjectRemoved: function (index, object) { extensionsMenu.removeItem(object) }
         }
     }
     Menu {

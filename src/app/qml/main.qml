@@ -160,11 +160,6 @@ ApplicationWindow {
         canPaste: mainWindow.canPaste
         showLinks: SystemViewManager.showLinks
         sysMLV2Available: Framework.SysMLV2.hasExecutable
-        canDeleteSystemView: Arbelo.systemViewNames.length > 1
-        // The extensions that ask to be in the menu, in the menu's order.
-        extensions: Framework.SortFilterModulePluginsInModulesMenu {
-            sourceModel: Framework.PluginManager.extensionPlugins
-        }
 
         onCreateNewSystem: mainWindow.askThen("new")
         // The open dialogs come first; the question once a file is chosen (none while one is asked).
@@ -215,16 +210,6 @@ ApplicationWindow {
             Zk.ZkQmlUtils.clearCache()
             Arbelo.restartRequested()
         }
-        onCreateSystemView: Arbelo.createSystemView()
-        // The current view (the only view is not deleted).
-        onDuplicateSystemView: SystemViewManager.duplicateSystemView(SystemViewManager.currentSystemView)
-        onDeleteSystemView: SystemViewManager.deleteSystemView(SystemViewManager.currentSystemView)
-        onStartAllAgents: SystemViewManager.startAllAgents()
-        onStopAllAgents: SystemViewManager.stopAllAgents()
-        onAgentsMenuAboutToShow: runningAgents = Arbelo.runningAgents()
-        onOpenAgentLog: function (agentUuid) { Arbelo.openAgentLog(agentUuid) }
-        // As the plug-in's open() does: its one window raised, or a new one.
-        onOpenExtension: function (uuid) { Framework.PluginManager.openExtension(uuid) }
         onAboutApplication: if (mainWindow.content) mainWindow.content.openAboutApplicationPopup()
         onAboutThirdParties: if (mainWindow.content) mainWindow.content.openThirdpartiesPopup()
         onCheckForUpdates: ArbeloUpdater.checkForUpdates(true)
@@ -310,9 +295,8 @@ ApplicationWindow {
         onUpdateRequested: restartForUpdatePopup.popup().open()
     }
 
-    // The start of the window: 250 ms after it is complete (by the clock, not by the frames of the
-    // loading screen, which come slowly at start) the controller learns of it and the content
-    // starts loading.
+    // The start of the window: 250 ms after it is complete the controller learns of it and the
+    // content starts loading.
     function start() {
         Arbelo.mainWindow = mainWindow
         mainWindow.controllerFollowsLoadingScreen = true
@@ -350,7 +334,12 @@ ApplicationWindow {
         // loading thread, so that once the pause has ended the loader only makes the content.
         if (!Zk.ZkQmlHotReloader.isRunning)
             contentLoader.compiled = Qt.createComponent(Zk.ZkQmlHotReloader.url, Component.Asynchronous)
-        ApplicationUtils.callAfter(mainWindow, 250, mainWindow.start)
+        startPause.start()
+    }
+    Timer {
+        id: startPause
+        interval: 250
+        onTriggered: mainWindow.start()
     }
     Popups.SaveChangesPopup {
         id: saveChangesPopup

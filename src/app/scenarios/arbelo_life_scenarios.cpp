@@ -22,6 +22,7 @@
 
 #include "loopback_ports.h"
 #include "scenario_support.h"
+#include "scenario_window_manager.h"
 #include "x11_test_input.h"
 
 using namespace Scenario;
@@ -123,7 +124,7 @@ TEST(EditorWaysOut, EveryWayOutEndsTheEditorWithItsWindowsAndLeavesTheNetwork)
         ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000));
         ASSERT_TRUE(waitUntil([&] { return probe.running(EDITOR_AGENT); }, 20000)) << editor.log().toStdString();
         ASSERT_TRUE(deleteMirror(editor));
-        ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+        ASSERT_TRUE(editor.openExtension(QStringLiteral("Events & Timeline")));
         ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton")));
         screenshot(QStringLiteral("life_quit_%1_before").arg(QLatin1String(name)));
 
@@ -583,8 +584,8 @@ bool deleteLink(Editor& editor, const QString& name)
 } // namespace
 
 // Two editors with the example document (the Store's outputs linked to the Mirror's inputs) on
-// one loopback network, each saved once it shows the test's agent; Agents > Start all agents in
-// the first. The follower's view comes to show what the agents hold, but that catching up is no
+// one loopback network, each saved once it shows the test's agent; the Store and the Mirror
+// started from their palettes in the first. The follower's view comes to show what the agents hold, but that catching up is no
 // user's deletion: it never reaches the leader, whose links stay and become the running Mirror's
 // mappings, and then show in both views. Both documents show "-Edited" for the agents they meet,
 // and are saved again. A link that a person deletes in the leader goes from the Mirror and from
@@ -617,7 +618,8 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     const QStringList both = {QStringLiteral("altitude <= Store.altitude"), QStringLiteral("speed <= Store.speed")};
 
     ASSERT_TRUE(X11TestInput::raise(first.pid()));
-    ASSERT_TRUE(first.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    for (const char* name : {"Store", "Mirror"})
+        ASSERT_TRUE(first.startAgent(QString::fromLatin1(name)));
     EXPECT_TRUE(waitUntil([&] { return probe.running("Mirror") && mappingElements(probe.mappingOf("Mirror")) == both; }, 30000))
         << probe.mappingOf("Mirror") << "\n" << first.log().toStdString() << "\n" << second.log().toStdString();
     pause(3000);
@@ -964,7 +966,7 @@ TEST(EditorNetwork, ADocumentOpenedAgainOnTheNetworkShowsEditedAndSavesAsItWas)
 
     const QString onOff = QStringLiteral("recorderRow_Recorder/onOffButton");
     const auto recorderOn = [&] { return editor.prop(onOff, QStringLiteral("text")) == QStringLiteral("SWITCH OFF"); };
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Record & Replay")));
     ASSERT_TRUE(editor.waitRect(onOff, 20000)) << editor.names(QStringLiteral("recorder")).join(QLatin1Char(',')).toStdString();
     pause(600); // (the first click in a window just shown only activates it)
     ASSERT_TRUE(editor.click(onOff));
@@ -1018,7 +1020,7 @@ TEST(EditorNetwork, ADocumentOpenedAgainOnTheNetworkShowsEditedAndSavesAsItWas)
 // The example's agents started from the editor on the loopback network, without security; then
 // Security ticked in the network panel (no certificate) and the editor joined again with CONNECT and
 // "CONNECT THIS SYSTEM": it cannot see agents without security, and the window says so, naming
-// them. "Start all agents" then starts none of them again (each refusal says it already runs).
+// them. RUN in their palettes then starts neither again (each refusal says it already runs).
 TEST(EditorNetwork, WithSecurityOnAgentsRunningWithoutItAreNamedAndNeverStartedAgain)
 {
     REQUIRE_X11();
@@ -1032,7 +1034,8 @@ TEST(EditorNetwork, WithSecurityOnAgentsRunningWithoutItAreNamedAndNeverStartedA
     const auto onePerAgent = [&] {
         return agentProcesses(QStringLiteral("Store"), port).size() == 1 && agentProcesses(QStringLiteral("Mirror"), port).size() == 1;
     };
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    for (const char* name : {"Store", "Mirror"})
+        ASSERT_TRUE(editor.startAgent(QString::fromLatin1(name)));
     ASSERT_TRUE(waitUntil(onePerAgent, 30000)) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return looksRunning(editor, QStringLiteral("Store")); }, 30000)) << editor.log().toStdString();
 
@@ -1054,13 +1057,23 @@ TEST(EditorNetwork, WithSecurityOnAgentsRunningWithoutItAreNamedAndNeverStartedA
     ASSERT_TRUE(editor.click(QStringLiteral("okButton")));
     pause(500);
 
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
-    ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).contains(QStringLiteral("already runs")); }, 20000))
-        << editor.log().toStdString();
-    const QString refused = editor.prop(QStringLiteral("messageText"), QStringLiteral("text"));
-    EXPECT_TRUE(refused.contains(QStringLiteral("Store was not started: it already runs on this machine"))
-                && refused.contains(QStringLiteral("Mirror was not started"))) << refused.toStdString();
-    screenshot(QStringLiteral("life_security_start_all_refused"));
+    for (const char* name : {"Store", "Mirror"}) {
+        SCOPED_TRACE(name);
+        const QString palette = QStringLiteral("palette_") + QLatin1String(name);
+        ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_%1/instanceView").arg(QLatin1String(name))));
+        ASSERT_TRUE(editor.click(palette + QStringLiteral("/tab_1")));
+        ASSERT_TRUE(editor.click(palette + QStringLiteral("/runButton")));
+        ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).contains(QStringLiteral("already runs")); }, 20000))
+            << editor.log().toStdString();
+        const QString refused = editor.prop(QStringLiteral("messageText"), QStringLiteral("text"));
+        EXPECT_TRUE(refused.contains(QStringLiteral("%1 was not started: it already runs on this machine").arg(QLatin1String(name))))
+            << refused.toStdString();
+        screenshot(QStringLiteral("life_security_start_refused_%1").arg(QLatin1String(name)));
+        ASSERT_TRUE(editor.click(QStringLiteral("okButton")));
+        pause(500);
+        ASSERT_TRUE(editor.click(palette + QStringLiteral("/tab_0")));
+        ASSERT_TRUE(editor.click(palette + QStringLiteral("/closeButton")));
+    }
     pause(3000);
     EXPECT_TRUE(onePerAgent()) << "no second copy: " << agentProcesses(QStringLiteral("Store"), port).size() << " Stores, "
                                << agentProcesses(QStringLiteral("Mirror"), port).size() << " Mirrors";
@@ -1120,6 +1133,9 @@ TEST(EditorLostDisplay, LosingTheDisplayEndsTheEditorCleanly)
 
 int main(int argc, char** argv)
 {
+    // The editors' windows are handled as on a desktop.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        Scenario::WindowManager::start();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -33,6 +33,7 @@
 #include "child_process.h"
 #include "loopback_ports.h"
 #include "scenario_support.h"
+#include "scenario_window_manager.h"
 #include "x11_test_input.h"
 
 using namespace Scenario;
@@ -166,7 +167,7 @@ void expectImportedClassesInLibraryWindow(Editor& editor)
 } // namespace
 
 // Two topic stores of the project's agents dragged from the library onto a view, given a topic
-// each in their palettes, started from the Agents menu (they run from the agents folder); an
+// each in their palettes, started from their palettes (they run from the agents folder); an
 // observer tool dragged beside them and linked to the first store's output; a link drawn from the
 // first store's output to the second's input: the mapping is on the running second store, a value
 // written into the first reaches the second (the probe agent maps it) and the observer shows it;
@@ -222,8 +223,9 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
         ASSERT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("palette_") + store).has_value(); }, 5000)) << store.toStdString();
     }
 
-    // Started from the menu: both stores join the network.
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    // Started from their palettes: both stores join the network.
+    for (const QString& store : stores)
+        ASSERT_TRUE(editor.startAgent(store));
     ASSERT_TRUE(waitUntil([&] { return probe.running(first.toStdString()) && probe.running(second.toStdString()); },
                           30000))
         << editor.log().toStdString();
@@ -319,7 +321,7 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     EXPECT_TRUE(waitUntil([&] { return links() > linksBefore; }, 5000)) << links() << " link items, " << linksBefore << " before";
 
     // The linked second store killed (SIGKILL): the editor shows it stopped and keeps the document;
-    // started again from the Agents menu, it gets its mapping back and values flow again.
+    // started again from its palette, it gets its mapping back and values flow again.
     const auto secondHeader = editor.rect(QStringLiteral("instance_") + second);
     ASSERT_TRUE(secondHeader);
     const QRectF header(secondHeader->x() + 4, secondHeader->y() + 4, secondHeader->width() - 8, 40);
@@ -335,7 +337,7 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     }, 20000)) << "the killed store still looks running";
     save(stopped, QStringLiteral("scenario6_killed"));
     EXPECT_EQ(instanceNames(editor), QStringList({first, second})) << instanceNames(editor).join(QLatin1Char(',')).toStdString();
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    ASSERT_TRUE(editor.startAgent(second));
     ASSERT_TRUE(waitUntil([&] { return agentProcesses(second, port).size() == 1; }, 20000));
     ASSERT_TRUE(waitUntil([&] {
         probe.feed(777);
@@ -361,10 +363,10 @@ TEST(EditorScenarios, LinkDrawnBetweenRunningAgentsMapsThemAndUndoUnmaps)
     for (const QString& name : {first, second, QStringLiteral("scenario_probe")})
         EXPECT_TRUE(savedText.contains(name.toUtf8())) << name.toStdString();
 
-    // Stop all agents: the stores' processes end (the probe agent, in the view too, is asked to
-    // stop as well, so the processes tell).
+    // Stopped from their palettes: the stores' processes end.
     ASSERT_EQ(agentProcesses(first, port).size(), 1u);
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Stop all agents")}));
+    for (const QString& store : {first, second})
+        ASSERT_TRUE(editor.stopAgent(store));
     EXPECT_TRUE(waitUntil([&] { return agentProcesses(first, port).empty() && agentProcesses(second, port).empty(); },
                           30000));
 }
@@ -443,9 +445,10 @@ TEST(EditorScenarios, SysMLModelImportedSavedAndReopenedUnchanged)
 // The example document with the Store's agent recorded as a document written on another day
 // records it: a command line of the agents folder on this machine named by its host name and the
 // loopback address (not the address the editor joins on), and the Mirror with a second record on
-// another machine, which has no launcher. Agents > Start all agents starts the Store here and the
-// Mirror; that the other machine's agent was not started is in the log alone.
-TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreLeftInTheLog)
+// another machine, which has no launcher. The Store's palette offers RUN beside its line and starts
+// it here; the Mirror's offers RUN beside its line of this machine only (nothing launches the other
+// one) and starts it here.
+TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersOfferNoStart)
 {
     REQUIRE_X11();
     const unsigned port = unsigned(ruvidevi_test::nextFreePort());
@@ -496,17 +499,23 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersAreLef
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000))
         << instanceNames(editor).join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(editor.rect(QStringLiteral("messageText"))) << editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).toStdString();
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    ASSERT_TRUE(editor.startAgent(QStringLiteral("Store")));
+    ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_Mirror/instanceView")));
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Mirror/tab_1")));
+    ASSERT_TRUE(waitUntil([&] { return editor.ask(QStringLiteral("count agentLine")) == QByteArray("2"); }, 10000))
+        << editor.ask(QStringLiteral("count agentLine")).toStdString();
+    EXPECT_EQ(editor.ask(QStringLiteral("count runButton")), QByteArray("1"));
+    screenshot(QStringLiteral("scenario_recorded_here_lines"));
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Mirror/runButton")));
     EXPECT_TRUE(waitUntil([&] {
         return agentProcesses(QStringLiteral("Store"), port).size() == 1 && agentProcesses(QStringLiteral("Mirror"), port).size() == 1;
     }, 30000)) << editor.log().toStdString();
-    EXPECT_TRUE(waitUntil([&] {
-        return editor.log().contains(
-            QStringLiteral("Cannot send start agent command for a peer on a machine that does not have a laucher"));
-    }, 10000)) << editor.log().toStdString();
     EXPECT_FALSE(editor.rect(QStringLiteral("messageText"))) << editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).toStdString();
     screenshot(QStringLiteral("scenario_recorded_here_started"));
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Stop all agents")}));
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Mirror/tab_0")));
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Mirror/closeButton")));
+    for (const char* name : {"Store", "Mirror"})
+        ASSERT_TRUE(editor.stopAgent(QString::fromLatin1(name)));
     EXPECT_TRUE(waitUntil([&] {
         return agentProcesses(QStringLiteral("Store"), port).empty() && agentProcesses(QStringLiteral("Mirror"), port).empty();
     }, 30000));
@@ -572,7 +581,7 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
     ProbeAgent probe(port);
 
     // The window of the extension; the recorder switched on there, then its page opened.
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Record & Replay")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("recorderRow_recorder/onOffButton")))
         << editor.names(QStringLiteral("recorder")).join(QLatin1Char(',')).toStdString();
     // The window opens in front and active: a click within a moment of its activation only
@@ -711,7 +720,7 @@ TEST(EditorScenarios, RecordingReplayedAtSpeedTwoReachesAnAgentAgainInOrder)
 
 // A timeline built in the "Events & Timeline" window, then played: the example document with
 // only its "Mirror off" event (an agent switched off) and no instances, its stores started from
-// the Agents menu, a listener agent mapped on the Store's output "speed". One event made with the
+// their palettes, a listener agent mapped on the Store's output "speed". One event made with the
 // window's add button, named and given its effect in the inspector (a value: 42 into the Store's
 // input "speed"); both events dragged by their row's handle onto their lines and put at 1 s and
 // 2 s by typing into their time tags.
@@ -750,7 +759,8 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 2; }, 20000))
         << instanceNames(editor).join(QLatin1Char(',')).toStdString();
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    for (const char* name : {"Store", "Mirror"})
+        ASSERT_TRUE(editor.startAgent(QString::fromLatin1(name)));
     const auto runs = [&](const char* name) { return agentProcesses(QString::fromLatin1(name), port).size() == 1; };
     ASSERT_TRUE(waitUntil([&] { return runs("Store") && runs("Mirror"); }, 30000)) << editor.log().toStdString();
     // The test's own agent hears the mappings the others announce.
@@ -761,7 +771,7 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     listener.writeLine("input in int");
     listener.writeLine("map in Store speed");
 
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Events & Timeline")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("addEventButton")));
     const auto pause = [](int ms) { waitUntil([] { return false; }, ms); };
@@ -898,13 +908,13 @@ TEST(EditorScenarios, TimelineBuiltInTheWindowWritesAnInputAtOneSecondAndStopsAn
     EXPECT_TRUE(runs("Store"));
 }
 
-// The example document with a recorder beside its Store and Mirror, all started from the Agents
-// menu; a record made and loaded in the "Record & Replay" window (the recorder then runs the
+// The example document with a recorder beside its Store and Mirror, all started from their
+// palettes; a record made and loaded in the "Record & Replay" window (the recorder then runs the
 // recorded Store and Mirror too: both show two running agents), then "Timeline_1" played from the
 // "Events & Timeline" window: its "Mirror off" event at 2 s ends the Mirror's process and sends
-// the recorder nothing (its verbose log holds no stop order), and the recorder runs on. Agents >
-// "Start all agents" then starts the Mirror again (the recorder's copy is none of it that runs),
-// and Agents > "Agent logs" lists one stream for each process, named after it.
+// the recorder nothing (its verbose log holds no stop order), and the recorder runs on. The
+// Mirror's palette then offers RUN beside its line and starts it again (the recorder's copy is
+// none of it that runs).
 TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
 {
     REQUIRE_X11();
@@ -931,13 +941,14 @@ TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return instanceNames(editor).size() == 3; }, 20000))
         << instanceNames(editor).join(QLatin1Char(',')).toStdString();
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    for (const char* name : {"Store", "Mirror", "recorder"})
+        ASSERT_TRUE(editor.startAgent(QString::fromLatin1(name)));
     const auto runs = [&](const char* name) { return agentProcesses(QString::fromLatin1(name), port).size() == 1; };
     ASSERT_TRUE(waitUntil([&] { return runs("Store") && runs("Mirror") && runs("recorder"); }, 30000)) << editor.log().toStdString();
     const auto pause = [](int ms) { waitUntil([] { return false; }, ms); };
 
     // A record of a moment, stopped and loaded.
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Record & Replay")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("recorderRow_recorder/onOffButton")))
         << editor.names(QStringLiteral("recorder")).join(QLatin1Char(',')).toStdString();
     ASSERT_TRUE(waitUntil([&] {
@@ -975,7 +986,7 @@ TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
     screenshot(QStringLiteral("scenario_replay_loaded"));
 
     // The timeline played: the Mirror's own process ends at 2 s; the recorder hears no stop.
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Events & Timeline")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton")));
     pause(600);
     ASSERT_TRUE(editor.click(QStringLiteral("playButton")));
@@ -986,25 +997,20 @@ TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
     EXPECT_TRUE(runs("Store"));
     EXPECT_FALSE(editor.log().contains(QStringLiteral("received STOP_PEER"))) << editor.log().toStdString();
 
-    // Agents > "Start all agents" starts the Mirror's own process again: the recorder that replays
-    // the Mirror is no copy of it that runs.
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    // The Mirror's palette starts the Mirror's own process again: the recorder that replays the
+    // Mirror is no copy of it that runs.
+    ASSERT_TRUE(editor.startAgent(QStringLiteral("Mirror")));
     EXPECT_TRUE(waitUntil([&] { return runs("Mirror"); }, 20000)) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return mirrorsMet() >= 3; }, 20000)) << editor.log().toStdString();
     pause(1000);
+    // Its AGENTS tab lists both running agents, the recorder's as such.
+    ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_Mirror/instanceView")));
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Mirror/tab_1")));
+    EXPECT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("palette_Mirror/tab_1"), QStringLiteral("text")) == QStringLiteral("AGENTS (2)"); },
+                          10000))
+        << editor.prop(QStringLiteral("palette_Mirror/tab_1"), QStringLiteral("text")).toStdString();
+    EXPECT_TRUE(editor.rect(QStringLiteral("palette_Mirror/text=Replayed by a recorder")));
     screenshot(QStringLiteral("scenario_replay_mirror_started_again"));
-
-    // Agents > "Agent logs" lists each process's log stream once, named after that process: the
-    // recorder's stream under its own name, not under the agents it replays.
-    ASSERT_TRUE(editor.click(QStringLiteral("menuBar/text=Agents")));
-    ASSERT_TRUE(editor.click(QStringLiteral("text=Agent logs")));
-    const QStringList streams = {QStringLiteral("agentLog_Mirror"), QStringLiteral("agentLog_recorder"), QStringLiteral("agentLog_Store")};
-    EXPECT_TRUE(waitUntil([&] { return editor.names(QStringLiteral("agentLog_")) == streams; }, 5000))
-        << editor.names(QStringLiteral("agentLog_")).join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(editor.ask(QStringLiteral("count agentLog_")), QByteArray("3"));
-    screenshot(QStringLiteral("scenario_replay_agent_logs"));
-    X11TestInput::key(QStringLiteral("Escape"));
-    X11TestInput::key(QStringLiteral("Escape"));
 }
 
 // The README's example document, opened from the command line as the run command opens it, shows
@@ -1286,10 +1292,13 @@ TEST(EditorScenarios, LibraryWindowDropsLandUnderThePointerInAZoomedPannedView)
     ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
     auto window = editor.waitRect(QStringLiteral("libraryRoot"), 20000);
     ASSERT_TRUE(window) << editor.log().toStdString();
-    // The Library window aside, leaving the left part of the view in sight.
+    // The Library window aside and narrowed, leaving the left part of the view and its right edge
+    // in sight.
     const int aside = 560;
     ASSERT_TRUE(X11TestInput::moveWindowAt(int(window->center().x()), int(window->center().y()), aside, 0));
     ASSERT_TRUE(waitUntil([&] { return (window = editor.rect(QStringLiteral("libraryRoot"))) && int(window->x()) == aside; }, 10000));
+    ASSERT_TRUE(X11TestInput::resizeWindowAt(aside + 10, int(window->center().y()), 400, int(window->height())));
+    ASSERT_TRUE(waitUntil([&] { return (window = editor.rect(QStringLiteral("libraryRoot"))) && int(window->width()) == 400; }, 10000));
 
     struct Drop
     {
@@ -1309,8 +1318,15 @@ TEST(EditorScenarios, LibraryWindowDropsLandUnderThePointerInAZoomedPannedView)
         {"class_on_the_header", "Classes", "classesListView/classRow_Pump", viewsList->center(), false},
         {"class_at_the_right_edge", "Classes", "classesListView/classRow_Pump", QPointF(workspace->right() - 6, 700), false},
     };
+    bool first = true;
     for (const Drop& drop : drops) {
         SCOPED_TRACE(drop.what);
+        // The main window came in front for the drop: "Library" brings the library window back.
+        if (!first) {
+            ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
+            waitUntil([] { return false; }, 600);
+        }
+        first = false;
         if (editor.prop(QStringLiteral("leftPanel/pluginsComboBox"), QStringLiteral("currentText")) != QLatin1String(drop.view)) {
             ASSERT_TRUE(editor.click(QStringLiteral("leftPanel/pluginsComboBox")));
             ASSERT_TRUE(editor.click(QStringLiteral("text=") + QLatin1String(drop.view), 10000));
@@ -1364,97 +1380,10 @@ double shareOfPixelsUnlike(const QImage& a, const QImage& b, int tolerance = 24)
 }
 } // namespace
 
-// The header's "Library" opens the library window below the main window's header (no window
-// manager places it), so that the menu bar stays in sight and takes clicks: File opens its whole
-// menu in front (once the main window is active: a click that makes a window active goes no
-// further), and once it is closed (Escape) the library window is in front again, as it was; an
-// entry that opens a dialog leaves the dialog in front of it. Escape closes the library window, at
-// once after it opened, and after a click in its tree of classes and its list of library views
-// opened and closed with Escape.
-TEST(EditorScenarios, LibraryWindowOpensBelowTheHeaderAndEscapeClosesIt)
-{
-    REQUIRE_X11();
-    Editor editor({});
-    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
-    for (const bool afterMenuAndTree : {false, true}) {
-        SCOPED_TRACE(afterMenuAndTree ? "after the menu bar and a click in its tree" : "at once");
-        ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
-        const auto window = editor.waitRect(QStringLiteral("libraryRoot"), 20000);
-        ASSERT_TRUE(window) << editor.log().toStdString();
-        const auto header = editor.rect(QStringLiteral("header"));
-        const auto menuBar = editor.rect(QStringLiteral("menuBar"));
-        ASSERT_TRUE(header && menuBar);
-        EXPECT_GE(window->top(), header->bottom() - 1) << "library window at " << window->x() << "," << window->y();
-        EXPECT_FALSE(window->intersects(*menuBar));
-        if (afterMenuAndTree) {
-            const QImage libraryShown = crop(settledScreen(), *window);
-            const auto libraryInFront = [&] { return shareOfPixelsUnlike(crop(settledScreen(), *window), libraryShown) < 0.05; };
-            const auto exitShown = [&] { return editor.rect(QStringLiteral("text=E&xit")).has_value(); };
-            const auto openFileMenu = [&] {
-                if (!editor.click(QStringLiteral("menuBar/text=&File")))
-                    return false;
-                if (!waitUntil(exitShown, 2000) && !editor.click(QStringLiteral("menuBar/text=&File")))
-                    return false;
-                return waitUntil(exitShown, 5000);
-            };
-            ASSERT_TRUE(openFileMenu()) << "the File menu did not open";
-            const QImage shown = screenshot(QStringLiteral("scenario10_library_window_file_menu"));
-            // The whole menu is drawn, over the library window's place: its last entry's text shows.
-            const auto exitEntry = editor.rect(QStringLiteral("text=E&xit"));
-            ASSERT_TRUE(exitEntry);
-            const QImage entry = crop(shown, *exitEntry);
-            EXPECT_GT(pixelsUnlike(entry, entry.pixel(1, 1), 60), 10);
-            X11TestInput::key(QStringLiteral("Escape"));
-            ASSERT_TRUE(waitUntil([&] { return !exitShown(); }, 5000));
-            EXPECT_TRUE(waitUntil(libraryInFront, 5000)) << "the library window stayed behind the main window";
-            screenshot(QStringLiteral("scenario10_library_window_after_menu"));
-            // "Open a system..." opens its file dialog in front of the library window, which takes
-            // the keys (Escape closes it); the library window is then in front again.
-            ASSERT_TRUE(openFileMenu()) << "the File menu did not open again";
-            ASSERT_TRUE(editor.click(QStringLiteral("text=Open a system...")));
-            const auto dialogOpen = [&] {
-                const QByteArray answer = editor.ask(QStringLiteral("modal"));
-                return !answer.isEmpty() && answer != "none";
-            };
-            ASSERT_TRUE(waitUntil(dialogOpen, 20000)) << "no file dialog";
-            // (Its grey face differs but little from the library window's white.)
-            const QImage withDialog = screenshot(QStringLiteral("scenario10_library_window_file_dialog"));
-            EXPECT_GT(shareOfPixelsUnlike(crop(withDialog, *window), libraryShown, 8), 0.1)
-                << "the file dialog is not in front of the library window";
-            X11TestInput::key(QStringLiteral("Escape"));
-            ASSERT_TRUE(waitUntil([&] { return !dialogOpen(); }, 5000)) << "the file dialog did not take Escape";
-            EXPECT_TRUE(waitUntil(libraryInFront, 5000)) << "the library window stayed behind after the dialog";
-            // "Library" brings the same library window in front again, where its tree's root row is
-            // chosen (the first click makes the window active, the second reaches the row).
-            ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
-            const auto again = editor.waitRect(QStringLiteral("libraryRoot"), 20000);
-            ASSERT_TRUE(again);
-            EXPECT_EQ(*again, *window);
-            ASSERT_TRUE(editor.waitRect(QStringLiteral("classesLeftSideItem/classesListView"), 20000));
-            for (int i = 0; i < 2; ++i)
-                ASSERT_TRUE(editor.click(QStringLiteral("classesListView/classRow_<root>"), 10000));
-            // Escape closes the list of library views that is open, not the window.
-            ASSERT_TRUE(editor.click(QStringLiteral("leftPanel/pluginsComboBox")));
-            ASSERT_TRUE(editor.waitRect(QStringLiteral("text=Snippets"), 10000));
-            X11TestInput::key(QStringLiteral("Escape"));
-            ASSERT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("text=Snippets")).has_value(); }, 5000));
-            waitUntil([] { return false; }, 500);
-            ASSERT_TRUE(editor.rect(QStringLiteral("libraryRoot")).has_value()) << "Escape on its list closed the window";
-        } else {
-            screenshot(QStringLiteral("scenario10_library_window_placed"));
-        }
-        X11TestInput::key(QStringLiteral("Escape"));
-        EXPECT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("libraryRoot")).has_value(); }, 10000))
-            << "the library window is still open";
-        ASSERT_TRUE(editor.running());
-    }
-    screenshot(QStringLiteral("scenario10_library_window_closed"));
-}
-
 // A field whose cursor is still in it when the document is saved is saved with what it holds:
-// the class's description being typed in the library window, saved with Ctrl+S and then with the
-// header's Save of the main window, and an input's name typed without Return, saved with Ctrl+S;
-// each time the file holds the text and the header no longer says "-Edited".
+// the class's description being typed in the library window (put aside below the main window's
+// header), and then an input's name typed over without Return, each saved with the header's Save
+// of the main window; each time the file holds the text and the header no longer says "-Edited".
 TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
 {
     REQUIRE_X11();
@@ -1485,6 +1414,14 @@ TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
     const auto clean = [&] { return !editor.rect(QStringLiteral("editedLabel")).has_value(); };
     ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("classesLeftSideItem/classesListView"), 20000)) << editor.log().toStdString();
+    const auto window = editor.waitRect(QStringLiteral("libraryRoot"), 20000);
+    const auto header = editor.rect(QStringLiteral("header"));
+    ASSERT_TRUE(window && header);
+    ASSERT_TRUE(X11TestInput::moveWindowAt(int(window->center().x()), int(window->center().y()), 0, int(header->bottom()) + 4));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto moved = editor.rect(QStringLiteral("libraryRoot"));
+        return moved && moved->top() > header->bottom();
+    }, 10000));
     // (The first click activates the window that opened in front.)
     pause(600);
     // The package chosen and opened with the Right key, then its class.
@@ -1498,42 +1435,39 @@ TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
     X11TestInput::type(QStringLiteral("Pumps water"));
     pause(200);
     screenshot(QStringLiteral("scenario_save_description_typed"));
-    X11TestInput::key(QStringLiteral("s"), {QStringLiteral("Control_L")});
-    EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("Pumps water")); }, 10000)) << "Ctrl+S";
-    EXPECT_TRUE(waitUntil(clean, 5000)) << "Ctrl+S";
-
-    // Typed on, the cursor still there; the main window's Save.
-    X11TestInput::type(QStringLiteral(" fast"));
-    pause(200);
     ASSERT_TRUE(editor.click(QStringLiteral("headerSaveButton")));
-    EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("Pumps water fast")); }, 10000)) << "the header's Save";
+    EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("Pumps water")); }, 10000)) << "the header's Save";
     pause(1000);
     EXPECT_TRUE(clean()) << "the header's Save left the document edited";
     screenshot(QStringLiteral("scenario_save_description_saved"));
 
-    // An input's name typed over, no Return.
+    // An input's name typed over, no Return (the library window brought in front again with
+    // "Library").
+    ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
+    pause(600);
     ASSERT_TRUE(editor.click(QStringLiteral("ioaBlock_flow/ioNameField"), 20000));
     pause(150);
     X11TestInput::key(QStringLiteral("a"), {QStringLiteral("Control_L")});
     X11TestInput::type(QStringLiteral("rate"));
     pause(200);
-    X11TestInput::key(QStringLiteral("s"), {QStringLiteral("Control_L")});
+    screenshot(QStringLiteral("scenario_save_name_typed"));
+    ASSERT_TRUE(editor.click(QStringLiteral("headerSaveButton")));
     EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("\"rate\"")); }, 10000)) << saved().toStdString();
     EXPECT_FALSE(saved().contains(QStringLiteral("\"flow\"")));
-    EXPECT_TRUE(waitUntil(clean, 5000)) << "Ctrl+S in a name field";
+    EXPECT_TRUE(waitUntil(clean, 5000)) << "the header's Save in a name field";
     screenshot(QStringLiteral("scenario_save_name_saved"));
 }
 
 // The "Events & Timeline" window is a window of its own beside the main window, which can cover it:
-// opened from the Extensions menu it comes in front; the main window raised over it (as a window
-// manager does when the main window is clicked) covers it, and a click in the main window leaves it
-// covered; chosen again from the Extensions menu, it comes in front again.
+// opened from the sub-header's extensions button it comes in front; the main window raised over it
+// (as a window manager does when the main window is clicked) covers it, and a click in the main
+// window leaves it covered; chosen again there, it comes in front again.
 TEST(EditorScenarios, TimelineWindowIsAWindowOfItsOwnThatTheMainWindowCanCover)
 {
     REQUIRE_X11();
     Editor editor({});
     ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Events & Timeline")));
     const auto panel = editor.waitRect(QStringLiteral("eventsPanel"));
     const auto workspace = editor.rect(QStringLiteral("workspace"));
     ASSERT_TRUE(panel && workspace);
@@ -1561,7 +1495,7 @@ TEST(EditorScenarios, TimelineWindowIsAWindowOfItsOwnThatTheMainWindowCanCover)
     EXPECT_FALSE(timelineInFront()) << "a click in the main window brought the timeline in front";
     screenshot(QStringLiteral("scenario12_timeline_main_window_clicked"));
 
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Events & Timeline")));
     EXPECT_TRUE(waitUntil(timelineInFront, 5000)) << "chosen again, the timeline stayed behind the main window";
     screenshot(QStringLiteral("scenario12_timeline_chosen_again"));
 }
@@ -1679,7 +1613,7 @@ TEST(EditorScenarios, WindowsDrawnWithoutDepthOrStencilShowStackedInstancesInThe
         // the timeline's.
         ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
         ASSERT_TRUE(editor.waitRect(QStringLiteral("libraryRoot"), 20000)) << editor.log().toStdString();
-        ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+        ASSERT_TRUE(editor.openExtension(QStringLiteral("Events & Timeline")));
         ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton")));
         const QStringList formats = QString::fromUtf8(editor.ask(QStringLiteral("format"))).trimmed().split(QLatin1Char('|'));
         EXPECT_GE(formats.size(), 3) << formats.join(QLatin1Char('|')).toStdString();
@@ -1696,6 +1630,9 @@ TEST(EditorScenarios, WindowsDrawnWithoutDepthOrStencilShowStackedInstancesInThe
 
 int main(int argc, char** argv)
 {
+    // The editors' windows are handled as on a desktop.
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        Scenario::WindowManager::start();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
@@ -1728,7 +1665,7 @@ TEST(EditorScenarios, RecordAndReplayWindowPlacesRecordersInSightAndComesBackInF
                                             << inSight.height();
     };
 
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Record & Replay")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("nameField"), 20000));
     expectInSight(QStringLiteral("Recorder"));
     screenshot(QStringLiteral("scenario_recorder_placed"));
@@ -1746,13 +1683,13 @@ TEST(EditorScenarios, RecordAndReplayWindowPlacesRecordersInSightAndComesBackInF
     screenshot(QStringLiteral("scenario_recorder_second_placed"));
 
     // Another extension's window over it; then the menu brings it in front again.
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Events & Timeline")}));
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Events & Timeline")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton"), 20000));
     const auto listInFront = [&] { return shareOfPixelsUnlike(crop(settledScreen(), *list), listShown) < 0.05; };
     waitUntil([] { return false; }, 600);
     const bool covered = !listInFront();
     screenshot(QStringLiteral("scenario_recorder_window_covered"));
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Record & Replay")));
     EXPECT_TRUE(waitUntil(listInFront, 5000)) << "the window stayed behind (covered before: " << covered << ")";
     screenshot(QStringLiteral("scenario_recorder_window_in_front_again"));
 
@@ -1765,9 +1702,9 @@ TEST(EditorScenarios, RecordAndReplayWindowPlacesRecordersInSightAndComesBackInF
     byHand.stop();
 }
 
-// The README's example on the loopback network, its agents started, then Extensions > "Record &
-// Replay": the window places a recorder, switched on from its page (START). Escape, then Ctrl+Z
-// and Ctrl+Shift+Z three times each: a running agent is not deleted, so its placement is no step
+// The README's example on the loopback network, its Mirror started, then the extensions' "Record &
+// Replay": the window places a recorder, switched on from its row of the list. The window put aside,
+// then Ctrl+Z and Ctrl+Shift+Z three times each in the main window: a running agent is not deleted, so its placement is no step
 // that undo takes back or redo makes again. The running recorder stays alone, as it shows, with no
 // stopped copy over it, and the window lists the one recorder, on.
 TEST(EditorScenarios, UndoAndRedoLeaveAPlacedRecorderThatRunsAlone)
@@ -1782,10 +1719,10 @@ TEST(EditorScenarios, UndoAndRedoLeaveAPlacedRecorderThatRunsAlone)
     const auto pause = [](int ms) { waitUntil([] { return false; }, ms); };
     ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("connectionSwitch"), QStringLiteral("checked")) == QStringLiteral("true"); },
                           10000));
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
+    ASSERT_TRUE(editor.startAgent(QStringLiteral("Mirror")));
     ASSERT_TRUE(waitUntil([&] { return agentProcesses(QStringLiteral("Mirror"), port).size() == 1; }, 30000))
         << editor.log().toStdString();
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Record & Replay")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("nameField"), 20000));
     pause(600);
     // From the placed recorder's page back to the list, where its row switches it on.
@@ -1797,8 +1734,14 @@ TEST(EditorScenarios, UndoAndRedoLeaveAPlacedRecorderThatRunsAlone)
     ASSERT_TRUE(waitUntil([&] { return agentProcesses(QStringLiteral("Recorder"), port).size() == 1; }, 20000))
         << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return editor.prop(switchOn, QStringLiteral("text")) == QStringLiteral("SWITCH OFF"); }, 20000));
-    X11TestInput::key(QStringLiteral("Escape"));
-    ASSERT_TRUE(waitUntil([&] { return !editor.rect(switchOn); }, 5000));
+    // The window aside (its left end left at the screen's right edge), the main window in front
+    // with the keyboard.
+    const auto window = editor.waitRect(QStringLiteral("windowHeader"));
+    ASSERT_TRUE(window);
+    const int asideX = 960;
+    ASSERT_TRUE(X11TestInput::moveWindowAt(int(window->center().x()), int(window->y()) + 10, asideX, int(window->y())));
+    // (A click on the menu bar's empty middle makes it active.)
+    ASSERT_TRUE(editor.click(QStringLiteral("menuBar")));
     const QStringList placed{QStringLiteral("Mirror"), QStringLiteral("Recorder"), QStringLiteral("Store")};
     ASSERT_EQ(instanceNames(editor).join(QLatin1Char(',')), placed.join(QLatin1Char(',')));
     const auto box = editor.waitRect(QStringLiteral("instance_Recorder"));
@@ -1823,7 +1766,10 @@ TEST(EditorScenarios, UndoAndRedoLeaveAPlacedRecorderThatRunsAlone)
     EXPECT_FALSE(editor.log().contains(QStringLiteral("already exist in SystemView"))) << editor.log().toStdString();
     EXPECT_TRUE(agentProcesses(QStringLiteral("Recorder"), port).size() == 1);
 
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+    // The window in front again, and back from the side.
+    ASSERT_TRUE(editor.openExtension(QStringLiteral("Record & Replay")));
+    pause(600);
+    ASSERT_TRUE(X11TestInput::moveWindowAt(asideX + 30, int(window->y()) + 10, int(window->x()), int(window->y())));
     const QString onOff = QStringLiteral("recorderRow_Recorder/onOffButton");
     if (!editor.waitRect(onOff, 5000) && editor.rect(QStringLiteral("backButton"))) {
         pause(600);
@@ -1833,79 +1779,6 @@ TEST(EditorScenarios, UndoAndRedoLeaveAPlacedRecorderThatRunsAlone)
     screenshot(QStringLiteral("scenario_recorder_running_listed"));
     EXPECT_EQ(editor.prop(onOff, QStringLiteral("text")), QStringLiteral("SWITCH OFF"));
     EXPECT_FALSE(editor.rect(QStringLiteral("recorderRow_Recorder_1")));
-}
-
-// The "Record & Replay" window open over the main window when CONNECT is switched on while the
-// view holds its recorder: the question "Connection may modify your system" comes in front of it,
-// and once answered (Cancel, Escape, "CONNECT THIS SYSTEM", or "USE A NEW SYSTEM" and then "DO NOT
-// SAVE" for the unsaved recorder) the window is in front again, as it was.
-TEST(EditorScenarios, RecordAndReplayWindowComesBackOnceTheConnectionQuestionIsAnswered)
-{
-    REQUIRE_X11();
-    const unsigned port = unsigned(ruvidevi_test::nextFreePort());
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("empty.ombsystem"));
-    ASSERT_TRUE(writeEmptyDocument(path));
-    Editor editor({path}, port);
-    ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
-    const auto pause = [](int ms) { waitUntil([] { return false; }, ms); };
-    ASSERT_TRUE(editor.menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
-    ASSERT_TRUE(editor.waitRect(QStringLiteral("nameField"), 20000));
-    pause(600);
-    ASSERT_TRUE(editor.click(QStringLiteral("backButton")));
-    ASSERT_TRUE(editor.waitRect(QStringLiteral("recordersList")));
-    // The window's logo and title, which stay the same whatever its list and the network show.
-    const auto header = editor.waitRect(QStringLiteral("windowHeader"));
-    ASSERT_TRUE(header);
-    const QRectF title(header->x(), header->y(), header->width() / 2, header->height());
-    const QImage shown = crop(settledScreen(), title);
-    const auto windowInFront = [&] { return shareOfPixelsUnlike(crop(settledScreen(), title), shown) < 0.05; };
-    const auto connected = [&] { return editor.prop(QStringLiteral("connectionSwitch"), QStringLiteral("checked")) == QStringLiteral("true"); };
-    ASSERT_TRUE(connected());
-    // CONNECT off: the editor leaves the network at once.
-    ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
-    ASSERT_TRUE(waitUntil([&] { return !connected(); }, 10000));
-
-    const struct
-    {
-        const char* name;
-        QString answer;  // the button clicked, or the key pressed
-        bool key;
-        bool connects;
-        QString saveAnswer;  // the save question's button that follows, if any
-    } cases[] = {
-        {"cancel", QStringLiteral("connectCancel"), false, false, QString()},
-        {"escape", QStringLiteral("Escape"), true, false, QString()},
-        {"this_system", QStringLiteral("connectThisSystem"), false, true, QString()},
-        {"new_system", QStringLiteral("connectNewSystem"), false, true, QStringLiteral("saveChangesDiscard")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (connected()) {
-            ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
-            ASSERT_TRUE(waitUntil([&] { return !connected(); }, 10000));
-        }
-        ASSERT_TRUE(waitUntil(windowInFront, 5000)) << "the window is not in front before the question";
-        ASSERT_TRUE(editor.click(QStringLiteral("connectionSwitch")));
-        ASSERT_TRUE(editor.waitRect(QStringLiteral("connectThisSystem"), 10000));
-        // The question is in front: the main window covers the window.
-        EXPECT_TRUE(waitUntil([&] { return !windowInFront(); }, 5000)) << "the question came behind the window";
-        screenshot(QStringLiteral("scenario_recorder_window_question_%1").arg(QLatin1String(c.name)));
-        if (c.key) {
-            X11TestInput::key(c.answer);
-        } else {
-            ASSERT_TRUE(editor.click(c.answer));
-        }
-        if (!c.saveAnswer.isEmpty()) {
-            ASSERT_TRUE(editor.waitRect(c.saveAnswer, 10000)) << editor.log().toStdString();
-            ASSERT_TRUE(editor.click(c.saveAnswer));
-        }
-        ASSERT_TRUE(waitUntil([&] { return !editor.rect(QStringLiteral("connectThisSystem")).has_value(); }, 10000));
-        EXPECT_TRUE(waitUntil([&] { return connected() == c.connects; }, 20000)) << editor.log().toStdString();
-        EXPECT_TRUE(waitUntil(windowInFront, 5000)) << "the window stayed behind the main window";
-        screenshot(QStringLiteral("scenario_recorder_window_answered_%1").arg(QLatin1String(c.name)));
-    }
-    EXPECT_TRUE(editor.rect(QStringLiteral("recordersList")).has_value());
 }
 
 namespace {
@@ -2036,7 +1909,7 @@ TEST(EditorScenarios, NewRecorderAndNoteLandInSightOfAViewZoomedInNearACorner)
         const QImage shownBefore = screenshot(QStringLiteral("scenario_corner_%1_before").arg(QLatin1String(c.what)));
 
         if (c.recorder) {
-            ASSERT_TRUE(editor->menu({QStringLiteral("Extensions"), QStringLiteral("Record & Replay")}));
+            ASSERT_TRUE(editor->openExtension(QStringLiteral("Record & Replay")));
             ASSERT_TRUE(editor->click(QStringLiteral("createRecorderButton"), 20000));
             ASSERT_TRUE(editor->waitRect(QStringLiteral("nameField"), 20000));
             // The window aside (off the screen): the view is what is looked at.
@@ -2323,11 +2196,12 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     ASSERT_TRUE(editor.click(QStringLiteral("connectThisSystem")));
     ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("connectionSwitch"), QStringLiteral("checked")) == QStringLiteral("true"); },
                           10000));
-    ASSERT_TRUE(editor.menu({QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
     // Their records name this machine (its host name and the loopback address). The store's is
-    // refused here, in a message naming the program and why: it is not one of the agents of the
-    // editor's agents folder. The document's class has no program the editor starts and no launcher
-    // runs here: nothing can launch that one, so a start of all agents leaves it out.
+    // refused here when its palette's RUN is clicked, in a message naming the program and why: it
+    // is not one of the agents of the editor's agents folder.
+    ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_Impostor/instanceView")));
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Impostor/tab_1")));
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Impostor/runButton")));
     ASSERT_TRUE(waitMessage(15000)) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] {
         return message().contains(QStringLiteral("Impostor was not started: its program /bin/sh is not one of the agents of"));
@@ -2335,6 +2209,18 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     EXPECT_FALSE(message().contains(QStringLiteral("no launcher runs on this machine"))) << message().toStdString();
     screenshot(QStringLiteral("scenario7_foreign_refused"));
     EXPECT_TRUE(closeMessage());
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Impostor/tab_0")));
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Impostor/closeButton")));
+    // The document's class has no program the editor starts and no launcher runs here: nothing can
+    // launch that one, and its palette offers no RUN.
+    ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_Intruder/instanceView")));
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Intruder/tab_1")));
+    ASSERT_TRUE(waitUntil([&] { return editor.ask(QStringLiteral("count agentLine")) == QByteArray("1"); }, 10000))
+        << editor.ask(QStringLiteral("count agentLine")).toStdString();
+    EXPECT_EQ(editor.ask(QStringLiteral("count runButton")), QByteArray("0"));
+    screenshot(QStringLiteral("scenario7_foreign_no_run"));
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Intruder/tab_0")));
+    ASSERT_TRUE(editor.click(QStringLiteral("palette_Intruder/closeButton")));
     EXPECT_FALSE(QFile::exists(marker)) << "the document's program ran";
     EXPECT_FALSE(QFile::exists(storeMarker)) << "the store's record's program ran";
 

@@ -16,6 +16,7 @@
 
 #include "end_with_test.h"
 #include "ruvidevi.h"
+#include "scenario_window_manager.h"
 #include "x11_test_input.h"
 
 namespace Scenario {
@@ -270,6 +271,17 @@ std::optional<QPointF> Editor::pointerOn(const QString& path, int timeoutMs, int
     const QPointF c = r->center();
     X11TestInput::moveTo(int(c.x()), int(c.y()));
     pause(settleMs);
+    // A click in a window that is not the active one makes it active and goes no further: a person
+    // clicks there again, and so does the test. A window that has just become active is looked at
+    // a moment first.
+    if (!WindowManager::pointIsInFocusedWindow(int(c.x()), int(c.y()))) {
+        X11TestInput::press();
+        pause(40);
+        X11TestInput::release();
+        pause(300);
+    }
+    while (WindowManager::msSinceFocusMoved() < 400)
+        pause(50);
     return c;
 }
 
@@ -348,6 +360,51 @@ bool Editor::menu(const QStringList& entries)
             click(last);
     }
     return true;
+}
+
+bool Editor::openExtension(const QString& label)
+{
+    // The main window in front first (an extension's window may cover it), as a person brings it
+    // from the desktop's task bar; a popup that did not open under the click is clicked again.
+    if (!X11TestInput::raise(pid()))
+        return false;
+    pause(300);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!click(QStringLiteral("extensionsButton")))
+            return false;
+        if (waitRect(QStringLiteral("text=") + label, 5000))
+            return click(QStringLiteral("text=") + label);
+    }
+    screenshot(QStringLiteral("last_extension_failure"));
+    return false;
+}
+
+bool Editor::startAgent(const QString& name)
+{
+    return fromPalette(name, QStringLiteral("runButton"));
+}
+
+bool Editor::stopAgent(const QString& name)
+{
+    return fromPalette(name, QStringLiteral("stopButton"));
+}
+
+bool Editor::fromPalette(const QString& name, const QString& button)
+{
+    const QString palette = QStringLiteral("palette_") + name;
+    // The main window in front (an extension's window may lie over it), past the moment after its
+    // activation when a click only activates it.
+    if (!X11TestInput::raise(pid()))
+        return false;
+    pause(600);
+    if (!doubleClick(QStringLiteral("instance_%1/instanceView").arg(name)) || !click(palette + QStringLiteral("/tab_1"))
+        || !click(palette + QLatin1Char('/') + button)) {
+        screenshot(QStringLiteral("last_palette_failure"));
+        return false;
+    }
+    // (The AGENTS tab has close buttons of its own, beside the command lines.)
+    return click(palette + QStringLiteral("/tab_0")) && click(palette + QStringLiteral("/closeButton"))
+        && waitUntil([&] { return !rect(palette).has_value(); }, 5000);
 }
 
 bool Editor::answerFileDialog(const QString& path, int timeoutMs)

@@ -68,6 +68,14 @@ public:
     bool drag(const QString& from, const QString& to, int timeoutMs = 15000);
     // Opens the menu bar's menu `title` then clicks each entry in turn.
     bool menu(const QStringList& entries);
+    // Opens the extension `label` from the sub-header's extensions button, as a person does: the
+    // main window brought in front first.
+    bool openExtension(const QString& label);
+    // The agent of the instance `name` started (or stopped) as a person does it: the instance
+    // opened with a double click, its AGENTS tab, RUN beside its command line (STOP beside its
+    // running agent), then the palette closed from its INFO tab.
+    bool startAgent(const QString& name);
+    bool stopAgent(const QString& name);
     // Answers the platform's file dialog that the last action opens: the path typed over the
     // proposed name, then Return (typed again when the dialog only entered the folder).
     bool answerFileDialog(const QString& path, int timeoutMs = 20000);
@@ -75,7 +83,9 @@ public:
     int waitExit(int timeoutMs);
 
 private:
-    // Moves the pointer onto the centre of the item once it is there, waits `settleMs`; the point.
+    bool fromPalette(const QString& name, const QString& button);
+    // Moves the pointer onto the centre of the item once it is there, waits `settleMs`, and first
+    // makes the window there active with a click of its own when it is not; the point.
     std::optional<QPointF> pointerOn(const QString& path, int timeoutMs, int settleMs);
 
     QTemporaryDir _home;

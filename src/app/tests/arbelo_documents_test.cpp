@@ -311,8 +311,10 @@ TEST(ArbeloDocumentsWindow, WhatTheConverterLeavesOutOfAnImportedModelIsTold)
     ConverterForTest converter(QStringLiteral(OMBSYML_PATH));
     QTemporaryDir dir;
     const QString model = dir.filePath(QStringLiteral("cell.sysml"));
-    ASSERT_TRUE(writeText(model, "package Cell {\n    part def Sensor {\n        port p : Missing;\n"
-                                 "        attribute rate : Real;\n    }\n}\n"));
+    // (A connection whose end names no part: the converter makes no link for it.)
+    ASSERT_TRUE(writeText(model, "package Cell {\n    port def P { out attribute v : Real; }\n    part def Sensor { port p : P; }\n"
+                                 "    part def Brain { port q : ~P; }\n    part system {\n        part s : Sensor;\n"
+                                 "        part b : Brain;\n        connect s.p to nobody.q;\n    }\n}\n"));
     MainWindow main;
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
@@ -329,7 +331,7 @@ TEST(ArbeloDocumentsWindow, WhatTheConverterLeavesOutOfAnImportedModelIsTold)
     ASSERT_NE(details, nullptr);
     const QString told = details->property("text").toString();
     EXPECT_TRUE(told.startsWith(QStringLiteral("The SysML v2 converter left parts of the model out:\n"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("line 3: port 'p' is typed by 'Missing', which no port definition before it declares")))
+    EXPECT_TRUE(told.contains(QStringLiteral("\nline 8: connection")) && told.contains(QStringLiteral("'nobody'")))
         << told.toStdString();
     // Nothing of the converter's trace.
     EXPECT_FALSE(told.contains(QStringLiteral("INFO"))) << told.toStdString();
@@ -797,15 +799,11 @@ int instancesNamed(const QString& name)
     return count;
 }
 
-// The editor's entry for the running agent of this uuid, empty when it does not know the agent.
-QVariantMap runningAgent(const QString& uuid)
+// Whether the open document knows the running agent of this uuid.
+bool knowsRunningAgent(const QString& uuid)
 {
-    for (const QVariant& entry : Arbelo::instance()->runningAgents()) {
-        const QVariantMap map = entry.toMap();
-        if (map.value(QStringLiteral("agentUuid")).toString() == uuid)
-            return map;
-    }
-    return {};
+    const QList<RunningAgentInfo*> agents = SystemDocumentHandler::instance()->getAllRunningAgentInfo();
+    return std::any_of(agents.cbegin(), agents.cend(), [&](RunningAgentInfo* agent) { return agent && agent->agentUuid() == uuid; });
 }
 
 } // namespace
@@ -888,94 +886,6 @@ TEST_F(ArbeloPeerImport, APeersSystemComesInWithinTheFormatsBounds)
 }
 
 
-// A real agent's live log, opened from the Agents menu: one window per agent (opened again, the
-// same one), the agent asked to stream its log, its lines in the window and its level filter.
-TEST_F(ArbeloPeerImport, ARunningAgentsLogOpensInItsOwnWindowFromTheAgentsMenu)
-{
-    NEEDS_DISPLAY();
-    MainWindow main;
-    ASSERT_TRUE(main.start());
-    connectEditor();
-    QTemporaryDir dir;
-    const QString definition = dir.filePath(QStringLiteral("speaker.json"));
-    ASSERT_TRUE(writeText(definition, R"({"definition": {"name": "speaker", "class": "Speaker", "package": "plant",
-        "inputs": [{"name": "volume", "type": "INTEGER"}]}})"));
-    NetworkTest::PeerProgram agent(NETWORK_PEER_PATH, {"agent", std::to_string(s_port), definition.toStdString()});
-    const QString uuid = agent.waitReady();
-    ASSERT_FALSE(uuid.isEmpty()) << agent.dump();
-    Arbelo* arbelo = Arbelo::instance();
-    const auto known = [&] { return !runningAgent(uuid).isEmpty(); };
-    ASSERT_TRUE(QTest::qWaitFor(known, 20000)) << "the editor knows the agent";
-    EXPECT_FALSE(arbelo->openAgentLog(QStringLiteral("no-such-agent")));
-
-    LogStreamManager* logs = LogStreamManager::instance();
-    const auto openFromMenu = [&] {
-        const QVariantMap map = runningAgent(uuid);
-        const QString entry = map.value(QStringLiteral("hostname")).toString().isEmpty()
-                                  ? map.value(QStringLiteral("name")).toString()
-                                  : map.value(QStringLiteral("name")).toString() + QStringLiteral(" (")
-                                        + map.value(QStringLiteral("hostname")).toString() + QStringLiteral(")");
-        return clickThrough(main.window, {QStringLiteral("Agents"), QStringLiteral("Agent logs"), entry});
-    };
-    ASSERT_TRUE(openFromMenu());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logs->openedLogStreamList().size() == 1; }, 5000));
-    QPointer<ArbeloLogStreamQuickView> window = logs->openedLogStreamList().first();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_EQ(window->title(), QStringLiteral("Log stream for speaker (%1)").arg(uuid));
-    LogStream* stream = window->logStream();
-    ASSERT_NE(stream, nullptr);
-
-    // The agent streams its log once asked; what it logs reaches the window (a peer coming and
-    // going makes it log).
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return runningAgent(uuid).value(QStringLiteral("logInStream")).toBool();
-    }, 10000)) << "the agent streams its log";
-    std::vector<std::unique_ptr<NetworkTest::PeerProgram>> visitors;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        if (stream->logList().count() > 0)
-            return true;
-        visitors.push_back(std::make_unique<NetworkTest::PeerProgram>(
-            NETWORK_PEER_PATH, std::vector<std::string>{"agent", std::to_string(s_port), definition.toStdString()}));
-        QTest::qWait(1500);
-        visitors.back()->closeInput();
-        return stream->logList().count() > 0;
-    }, 30000)) << "no line of the agent's log came";
-    QQuickItem* list = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        list = findItem(window->contentItem(), QStringLiteral("logsList"));
-        return list && list->property("count").toInt() > 0;
-    }, 5000));
-    QTest::qWait(300);
-    window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_agent_log.png"));
-
-    // The level filter: every level unticked, nothing shown; all again, everything.
-    QQuickItem* typesButton = findItem(window->contentItem(), QStringLiteral("logTypesButton"));
-    ASSERT_NE(typesButton, nullptr);
-    clickItem(window, typesButton);
-    QQuickItem* allBox = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        allBox = findItem(window->contentItem(), QStringLiteral("allTypesCheckBox"));
-        return allBox && allBox->isVisible() && allBox->height() > 0;
-    }, 3000));
-    QTest::qWait(300);
-    clickItem(window, allBox);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() == 0; }, 3000));
-    clickItem(window, allBox);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list->property("count").toInt() > 0; }, 3000));
-    QTest::keyClick(window, Qt::Key_Escape);
-
-    // The same agent again: the same window.
-    ASSERT_TRUE(main.activate());
-    ASSERT_TRUE(openFromMenu());
-    QTest::qWait(500);
-    EXPECT_EQ(logs->openedLogStreamList().size(), 1);
-    window->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 3000));
-    EXPECT_TRUE(logs->openedLogStreamList().isEmpty());
-    agent.closeInput();
-}
-
-
 // File > New while connected: the running agents (and their hosts) stay shown in the new
 // document; disconnected, nothing is carried over.
 TEST_F(ArbeloPeerImport, ANewSystemKeepsTheRunningAgentsWhileConnected)
@@ -991,7 +901,7 @@ TEST_F(ArbeloPeerImport, ANewSystemKeepsTheRunningAgentsWhileConnected)
     NetworkTest::PeerProgram agent(NETWORK_PEER_PATH, {"agent", std::to_string(s_port), definition.toStdString()});
     const QString uuid = agent.waitReady();
     ASSERT_FALSE(uuid.isEmpty()) << agent.dump();
-    const auto runningHere = [&] { return !runningAgent(uuid).isEmpty(); };
+    const auto runningHere = [&] { return knowsRunningAgent(uuid); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return runningHere() && instancesNamed(QStringLiteral("valve")) == 1; }, 20000));
     const qsizetype hosts = SystemDocumentHandler::instance()->document()->hosts().size();
     ASSERT_GT(hosts, 0);

@@ -15,6 +15,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlFileSelector>
+#include <QQmlListReference>
 #include <QQmlProperty>
 #include <QRegularExpression>
 #include <QScreen>
@@ -705,29 +706,6 @@ TEST(ArbeloFeaturesWindow, CheckForUpdatesFromTheHelpMenu)
     ArbeloUpdater::forgetToolPathForTests();
 }
 
-// Agents > Start all agents while the editor is not connected: nothing starts, and only the log
-// says why (the menu's command asks nothing of the window).
-TEST(ArbeloFeaturesWindow, StartAllAgentsWhileNotConnectedOnlyWarns)
-{
-    NEEDS_DISPLAY();
-    MainWindow main;
-    ASSERT_TRUE(main.start());
-    ASSERT_FALSE(NetworkConfiguration::instance()->isConnected());
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg && text.contains(QLatin1String("Can't start all agents")))
-            warnings << text;
-    });
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Agents"), QStringLiteral("Start all agents")}));
-    QTest::qWait(1500);
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(warnings, QStringList{QStringLiteral("Can't start all agents: Arbelo is not connected")});
-    QObject* popup = main.window->findChild<QObject*>(QStringLiteral("messagePopup"));
-    EXPECT_FALSE(popup && popup->property("opened").toBool()) << "no message box";
-    main.grab("arbelo_start_all_not_connected.png");
-}
-
 namespace {
 
 // An HTTP server on loopback answering every request with the status and body of the moment.
@@ -1354,10 +1332,10 @@ TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLic
     }
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("ZeroMQ")}));
     main.grab("arbelo_third_party_zeromq.png");
-    // Return takes its OK.
+    // Escape closes it.
     QObject* popup = main.window->findChild<QObject*>(QStringLiteral("acknowledgmentsPopup"));
     ASSERT_NE(popup, nullptr);
-    xKey(QStringLiteral("Return"));
+    xKey(QStringLiteral("Escape"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->property("visible").toBool(); }, 3000));
     // Only listed components are read.
     EXPECT_TRUE(ApplicationUtils::instance()->licenseText(QStringLiteral("/etc/passwd")).isEmpty());
@@ -1562,9 +1540,6 @@ TEST(ArbeloMenuBar, EveryEntryEmitsItsSignalOnceItsMenuHasClosedButAFewAtOnce)
     ASSERT_TRUE(menus.start());
     QObject* bar = menus.bar;
     bar->setProperty("recentFiles", QStringList{QStringLiteral("/data/pumps.ombsystem")});
-    bar->setProperty("runningAgents", QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("probe")},
-                                                               {QStringLiteral("hostname"), QStringLiteral("bench")},
-                                                               {QStringLiteral("agentUuid"), QStringLiteral("u-1")}}});
     bar->setProperty("debugMenuShown", true);
     const QString about = QStringLiteral("&About %1").arg(QCoreApplication::applicationName());
     const struct
@@ -1597,11 +1572,6 @@ TEST(ArbeloMenuBar, EveryEntryEmitsItsSignalOnceItsMenuHasClosedButAFewAtOnce)
         {{"View", "Scale to 100%"}, SIGNAL(resetZoom()), {}, false},
         {{"View", "Show links"}, SIGNAL(setShowLinks(bool)), {false}, false},
         {{"View", "Toggle fullscreen"}, SIGNAL(toggleFullscreen()), {}, false},
-        {{"View", "New system view"}, SIGNAL(createSystemView()), {}, false},
-        {{"View", "Duplicate system view"}, SIGNAL(duplicateSystemView()), {}, false},
-        {{"Agents", "Start all agents"}, SIGNAL(startAllAgents()), {}, false},
-        {{"Agents", "Stop all agents"}, SIGNAL(stopAllAgents()), {}, false},
-        {{"Agents", "Agent logs", "probe (bench)"}, SIGNAL(openAgentLog(QString)), {"u-1"}, false},
         {{"&Help", about}, SIGNAL(aboutApplication()), {}, false},
         {{"&Help", "Third Party Notices"}, SIGNAL(aboutThirdParties()), {}, false},
         {{"&Help", "Check for updates"}, SIGNAL(checkForUpdates()), {}, false},
@@ -1653,7 +1623,6 @@ TEST(ArbeloMenuBar, EveryEntryEmitsItsSignalOnceItsMenuHasClosedButAFewAtOnce)
         {{"&Edit", "Cu&t"}, SIGNAL(cut())},
         {{"&Edit", "Copy"}, SIGNAL(copy())},
         {{"&Edit", "Paste"}, SIGNAL(paste())},
-        {{"View", "Delete system view"}, SIGNAL(deleteSystemView())},
     };
     for (const auto& d : disabled) {
         SCOPED_TRACE(d.path.join(QStringLiteral(" > ")).toStdString());
@@ -1761,8 +1730,6 @@ TEST(ArbeloMenuBar, ShortcutsAreThePlatformsStandardKeysOfTheirEntries)
     };
     for (const auto& c : cases) {
         QList<QKeySequence> keys = QKeySequence::keyBindings(c.key);
-        if (keys.isEmpty() && c.key == QKeySequence::SaveAs)
-            keys << QKeySequence(QStringLiteral("Ctrl+Shift+S"));
         SCOPED_TRACE(c.signal);
         // (A kind this platform gives no key.)
         if (keys.isEmpty())
@@ -1790,7 +1757,7 @@ TEST(ArbeloMenuBar, ShortcutsAreThePlatformsStandardKeysOfTheirEntries)
 }
 
 
-// The Debug menu in the main window (shown here in any build): the frame rate in the title, the
+// The Debug menu in the main window (hidden in every build, shown here): the frame rate in the title, the
 // scene graph's visualisations, the crash entry that only warns, and "Clear settings", which
 // empties the settings and asks about unsaved changes before the restart.
 TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
@@ -1800,13 +1767,7 @@ TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
     EXPECT_EQ(arbelo->mainWindow(), main.window);
-    EXPECT_EQ(ApplicationUtils::instance()->isDebug(),
-#ifdef QT_DEBUG
-              true
-#else
-              false
-#endif
-    );
+    EXPECT_FALSE(ApplicationUtils::instance()->isDebug()) << "in any build";
     QObject* bar = main.window->property("menuBar").value<QObject*>();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->property("debugMenuShown").toBool(), ApplicationUtils::instance()->isDebug());
@@ -1895,8 +1856,10 @@ TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
     QCoreApplication::instance()->setProperty("restartFlag", false);
 }
 
-// The Extensions menu lists the extensions that ask for it, and only those.
-TEST(ArbeloFeaturesWindow, TheExtensionsMenuListsOnlyTheExtensionsThatAskForIt)
+// The menu bar holds the menus File, Edit, View and Help (and Debug when shown), and View only its
+// zoom, fit, links and full-screen entries: the extensions are opened from the sub-header's
+// button, which lists those that ask for the modules menu, and only those.
+TEST(ArbeloFeaturesWindow, TheMenuBarHoldsItsMenusAndTheExtensionsButtonTheExtensions)
 {
     NEEDS_DISPLAY();
     Arbelo::instance()->initialize();
@@ -1909,22 +1872,34 @@ TEST(ArbeloFeaturesWindow, TheExtensionsMenuListsOnlyTheExtensionsThatAskForIt)
         library->setisInModulesMenu(inMenu);
         MainWindow main;
         ASSERT_TRUE(main.start());
-        QObject* menu = main.window->findChild<QObject*>(QStringLiteral("extensionsMenu"));
-        ASSERT_NE(menu, nullptr);
-        QStringList entries;
-        for (int i = 0; i < menu->property("count").toInt(); ++i) {
-            QQuickItem* entry = nullptr;
-            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
-            if (entry)
-                entries << entry->property("text").toString();
-        }
-        EXPECT_EQ(entries, inMenu ? QStringList{library->name()} : QStringList());
+        QObject* bar = main.window->property("menuBar").value<QObject*>();
+        ASSERT_NE(bar, nullptr);
+        QStringList titles;
+        const QQmlListReference menus(bar, "menus");
+        for (qsizetype i = 0; i < menus.count(); ++i)
+            titles << menus.at(i)->property("title").toString();
+        EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "View", "&Help"}));
+        EXPECT_EQ(main.window->findChild<QObject*>(QStringLiteral("extensionsMenu")), nullptr);
+        ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("View")}));
+        for (const char* gone : {"New system view", "Duplicate system view", "Delete system view"})
+            EXPECT_EQ(findShownText(main.window->contentItem(), QLatin1String(gone)), nullptr) << gone;
+        QTest::keyClick(main.window, Qt::Key_Escape);
+
+        clickItem(main.window, main.shown(QStringLiteral("extensionsButton")));
+        QQuickItem* first = main.shown(QStringLiteral("extensionEntry_0"), inMenu ? 3000 : 500);
         if (inMenu) {
-            ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Extensions")}));
-            EXPECT_NE(findShownText(main.window->contentItem(), library->name()), nullptr);
-            main.grab("arbelo_extensions_menu.png");
-            QTest::keyClick(main.window, Qt::Key_Escape);
+            ASSERT_NE(first, nullptr);
+            QQuickItem* label = findItem(first, QStringLiteral("extensionLabel"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->property("text").toString(),
+                      library->modulesMenuLabel().isEmpty() ? library->name() : library->modulesMenuLabel());
+            EXPECT_EQ(main.shown(QStringLiteral("extensionEntry_1"), 300), nullptr);
+            main.grab("arbelo_extensions_popup_library.png");
+        } else {
+            EXPECT_EQ(first, nullptr);
+            EXPECT_NE(main.shown(QStringLiteral("noExtensionLabel")), nullptr);
         }
+        QTest::keyClick(main.window, Qt::Key_Escape);
     }
     library->setisInModulesMenu(false);
 }
@@ -2009,28 +1984,10 @@ QString drawnText(QQuickItem* item)
     return QStringLiteral("(none)");
 }
 
-// The entries of the menu bar's menu of that title, as drawn, with their icons.
-QList<std::pair<QString, QString>> menuEntries(QQuickWindow* window, const QString& title)
-{
-    QObject* bar = window->property("menuBar").value<QObject*>();
-    QList<std::pair<QString, QString>> entries;
-    for (QObject* menu : bar ? bar->findChildren<QObject*>() : QList<QObject*>()) {
-        if (!menu->inherits("QQuickMenu") || menu->property("title").toString() != title)
-            continue;
-        for (int i = 0; i < menu->property("count").toInt(); ++i) {
-            QQuickItem* entry = nullptr;
-            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, i));
-            if (entry)
-                entries.append({drawnText(entry->property("contentItem").value<QQuickItem*>()),
-                                QQmlProperty(entry, QStringLiteral("icon.source")).read().toString()});
-        }
-    }
-    return entries;
-}
 } // namespace
 
-// The extensions that ask for the modules menu, by label, with their icons, in the Extensions
-// menu of the menu bar and in the sub-header's menu; an "&" of a label shows as such. The window
+// The extensions that ask for the modules menu, by label, with their icons, in the sub-header's
+// menu; an "&" of a label shows as such. The window
 // an entry opens comes inside the screen's free area, in front and active.
 TEST(ArbeloWindow, ExtensionsAreListedByLabelWithTheirIconsAndTheirAmpersands)
 {
@@ -2052,12 +2009,6 @@ TEST(ArbeloWindow, ExtensionsAreListedByLabelWithTheirIconsAndTheirAmpersands)
         MainWindow main;
         ASSERT_TRUE(main.start());
         const QList<std::pair<QString, QString>> expected{{conflictsLabel, icon}, {QStringLiteral("Library & Classes"), icon}};
-        EXPECT_EQ(menuEntries(main.window, QStringLiteral("Extensions")), expected);
-        ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Extensions")}));
-        main.grab("arbelo_extensions_menu_bar.png");
-        QTest::keyClick(main.window, Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !menuOpen(main.window, QStringLiteral("Extensions")); }, 2000));
-
         clickItem(main.window, main.shown(QStringLiteral("extensionsButton")));
         QList<std::pair<QString, QString>> shown;
         for (int i = 0; i < 2; ++i) {

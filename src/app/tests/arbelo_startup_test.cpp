@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QDialog>
-#include <QMainWindow>
 #include <QScreen>
 #include <QDir>
 #include <QFile>
@@ -103,11 +101,11 @@ bool activate(QWindow* window)
 
 } // namespace
 
-// With another application in front (no window of the editor active), clicking into a window of
-// the editor only activates it, and a later click reaches its content; its windows show no hover
-// feedback until one is active. Between the editor's own windows the pointer works at once: the
-// window that is not the active one shows its hover feedback, and the click that activates it
-// reaches its content.
+// Clicking into a window of the editor that was not active only activates it: the press that
+// comes with its activation (within 150 ms), the moves and the release never reach its content,
+// whether another application or another window of the editor was in front; a later click
+// reaches it. A window that is not active shows no hover feedback. A press that reached the window
+// before its activation keeps its release (nothing stays held).
 TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheContent)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -136,28 +134,8 @@ TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheC
         QObject::disconnect(onActivation);
         return activated && clicked;
     };
-
-    // From the editor's other window: the inactive window is hovered, the activating click is
-    // an ordinary one.
-    ASSERT_TRUE(activate(second.window.get()));
-    QTest::qWait(200);
-    QTest::mouseMove(first.window.get(), centre - QPoint(10, 10));
-    QTest::mouseMove(first.window.get(), centre);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.window->property("hovered").toBool(); }, 2000))
-        << "no hover feedback while another window of the editor is active";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.centreColour() == QColor("orange").rgb(); }, 2000));
-    first.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_inactive_window_hovered.png"));
-    QElapsedTimer sinceActivation;
-    ASSERT_TRUE(clickOnActivation(sinceActivation));
-    ASSERT_LT(sinceActivation.elapsed(), ArbeloApplication::ACTIVATION_CLICK_MS) << "the click came too late to test";
-    EXPECT_EQ(first.count("presses"), 1) << "the click moving the activation between the editor's windows was taken";
-    EXPECT_GE(first.count("drags"), 1);
-    EXPECT_EQ(first.count("releases"), 1);
-    QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(first.window.get(), &leave);
-
     // Another application in front: the window that was active goes, and no window of the editor is
-    // active. The pointer over the inactive window: no hover.
+    // active.
     const auto editorBehindAnother = [&] {
         if (!second.window->isVisible()) {
             second.window->show();
@@ -169,54 +147,61 @@ TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheC
         second.window->hide();
         return QTest::qWaitFor([] { return QGuiApplication::focusWindow() == nullptr; }, 2000);
     };
-    ASSERT_TRUE(editorBehindAnother());
-    QTest::qWait(200);
-    QTest::mouseMove(first.window.get(), centre - QPoint(10, 10));
-    QTest::mouseMove(first.window.get(), centre);
-    QTest::qWait(100);
-    EXPECT_FALSE(first.window->property("hovered").toBool());
-    EXPECT_EQ(first.centreColour(), QColor("steelblue").rgb());
-    first.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_inactive_window_no_hover.png"));
+    const struct
+    {
+        const char* what;
+        std::function<bool()> before;
+    } fronts[] = {{"another window of the editor in front", [&] { return activate(second.window.get()); }},
+                  {"another application in front", editorBehindAnother}};
+    QEvent leave(QEvent::Leave);
+    for (const auto& front : fronts) {
+        SCOPED_TRACE(front.what);
+        ASSERT_TRUE(front.before());
+        QTest::qWait(200);
+        // (The first move later than 150 ms after an activation ends its click, wherever it goes;
+        // the pointer then leaves.)
+        QTest::mouseMove(first.window.get(), centre - QPoint(20, 20));
+        QCoreApplication::sendEvent(first.window.get(), &leave);
+        // The pointer over the inactive window: no hover.
+        QTest::mouseMove(first.window.get(), centre - QPoint(10, 10));
+        QTest::mouseMove(first.window.get(), centre);
+        QTest::qWait(100);
+        EXPECT_FALSE(first.window->property("hovered").toBool());
+        EXPECT_EQ(first.centreColour(), QColor("steelblue").rgb());
+        first.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_inactive_window_no_hover.png"));
 
-    // The press, a drag and the release that come with the activation are the window system's
-    // click that brought the editor in front: none reaches the area.
-    const int presses = first.count("presses");
-    const int drags = first.count("drags");
-    const int releases = first.count("releases");
-    ASSERT_TRUE(clickOnActivation(sinceActivation));
-    ASSERT_LT(sinceActivation.elapsed(), ArbeloApplication::ACTIVATION_CLICK_MS) << "the click came too late to test";
-    EXPECT_EQ(first.count("presses"), presses);
-    EXPECT_EQ(first.count("drags"), drags);
-    EXPECT_EQ(first.count("releases"), releases);
+        // The press, a drag and the release that come with the activation: none reaches the area.
+        const int presses = first.count("presses");
+        const int drags = first.count("drags");
+        const int releases = first.count("releases");
+        QElapsedTimer sinceActivation;
+        ASSERT_TRUE(clickOnActivation(sinceActivation));
+        ASSERT_LT(sinceActivation.elapsed(), ArbeloApplication::ACTIVATION_CLICK_MS) << "the click came too late to test";
+        EXPECT_EQ(first.count("presses"), presses);
+        EXPECT_EQ(first.count("drags"), drags);
+        EXPECT_EQ(first.count("releases"), releases);
 
-    // Later than 150 ms: an ordinary click, and the hover feedback of the active window.
-    QTest::qWait(200);
-    QTest::mouseMove(first.window.get(), centre + QPoint(5, 0));
-    QTest::mouseMove(first.window.get(), centre);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.window->property("hovered").toBool(); }, 2000));
-    QTest::mousePress(first.window.get(), Qt::LeftButton, Qt::NoModifier, centre);
-    QTest::mouseMove(first.window.get(), centre + QPoint(20, 0));
-    QTest::mouseRelease(first.window.get(), Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 0));
-    EXPECT_EQ(first.count("presses"), presses + 1);
-    EXPECT_GT(first.count("drags"), drags);
-    EXPECT_EQ(first.count("releases"), releases + 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.centreColour() == QColor("orange").rgb(); }, 2000));
-    first.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_active_window_hovered.png"));
-
-    // Hovered when it loses the activation: the pointer leaving it takes the feedback away.
-    second.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(second.window.get()));
-    ASSERT_TRUE(activate(second.window.get()));
-    QTest::qWait(200);
-    QTest::mouseMove(second.window.get(), centre + QPoint(5, 5));
-    ASSERT_TRUE(first.window->property("hovered").toBool());
-    QCoreApplication::sendEvent(first.window.get(), &leave);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !first.window->property("hovered").toBool(); }, 2000));
-    EXPECT_EQ(first.centreColour(), QColor("steelblue").rgb());
+        // Later than 150 ms: an ordinary click, and the hover feedback of the active window.
+        QTest::qWait(200);
+        QTest::mouseMove(first.window.get(), centre + QPoint(5, 0));
+        QTest::mouseMove(first.window.get(), centre);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first.window->property("hovered").toBool(); }, 2000));
+        QTest::mousePress(first.window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+        QTest::mouseMove(first.window.get(), centre + QPoint(20, 0));
+        QTest::mouseRelease(first.window.get(), Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 0));
+        EXPECT_EQ(first.count("presses"), presses + 1);
+        EXPECT_GT(first.count("drags"), drags);
+        EXPECT_EQ(first.count("releases"), releases + 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first.centreColour() == QColor("orange").rgb(); }, 2000));
+        first.window->grabWindow().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_active_window_hovered.png"));
+        QCoreApplication::sendEvent(first.window.get(), &leave);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !first.window->property("hovered").toBool(); }, 2000));
+    }
 
     // A press that reached the inactive window before its activation (the window system may
     // deliver it first) gets its release, even within 150 ms: nothing stays held.
     ASSERT_TRUE(editorBehindAnother());
+    QTest::qWait(200); // (a press within 150 ms of any activation is taken as its click)
     const int pressesBefore = first.count("presses");
     const int releasesBefore = first.count("releases");
     QTest::mousePress(first.window.get(), Qt::LeftButton, Qt::NoModifier, centre);
@@ -237,9 +222,9 @@ TEST(ArbeloActivation, TheActivatingClickAndHoverOfInactiveWindowsDoNotReachTheC
     EXPECT_FALSE(first.window->property("held").toBool());
 }
 
-// The same for the editor's widget windows (extension windows): with another application in front,
-// the content of an inactive one takes no click or hover; once it is active, a click reaches its
-// button; and from another window of the editor, the click reaches it at once.
+// The same for the editor's widget windows (extension windows): the content of an inactive one
+// takes no click or hover, whichever window is in front; once it is active, a click reaches its
+// button.
 TEST(ArbeloActivation, TheContentOfAnInactiveWidgetWindowTakesNoClick)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -273,150 +258,14 @@ TEST(ArbeloActivation, TheContentOfAnInactiveWidgetWindowTakesNoClick)
     EXPECT_EQ(clicks, 1);
     window.grab().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_widget_window_clicked.png"));
 
-    // From another window of the editor, active: the click reaches the button of the inactive one.
+    // Another window of the editor active: the inactive one's button takes no click either.
     other.window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(other.window.get()));
     ASSERT_TRUE(activate(other.window.get()));
     ASSERT_FALSE(window.isActiveWindow());
     QTest::mouseMove(button, QPoint(100, 40));
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
-    EXPECT_EQ(clicks, 2) << "the click from another window of the editor was taken";
-}
-
-// A window shown comes in front of the window that was, and is made active, with no window
-// manager to do it (as here): a Quick window and a widget dialog, each shown again after the
-// other window was brought over it. On the screen, its middle shows it, not the window behind.
-TEST(ArbeloActivation, AWindowShownComesInFrontActive)
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
-    QQmlEngine engine;
-    CountingWindow front;
-    ASSERT_TRUE(front.create(engine, 20));
-    QQuickWindow quick;
-    quick.setColor(QColor(QStringLiteral("#2e7d32")));
-    quick.setGeometry(60, 60, 160, 100);
-    QDialog dialog;
-    dialog.setGeometry(60, 60, 160, 100);
-    dialog.setAutoFillBackground(true);
-    QPalette green = dialog.palette();
-    green.setColor(QPalette::Window, QColor(QStringLiteral("#2e7d32")));
-    dialog.setPalette(green);
-    const struct
-    {
-        const char* name;
-        std::function<void(bool)> setShown;
-        std::function<QWindow*()> handle;
-    } cases[] = {
-        {"Quick window", [&](bool shown) { quick.setVisible(shown); }, [&] { return static_cast<QWindow*>(&quick); }},
-        {"widget dialog", [&](bool shown) { dialog.setVisible(shown); }, [&] { return dialog.windowHandle(); }},
-    };
-    QScreen* screen = QGuiApplication::primaryScreen();
-    ASSERT_NE(screen, nullptr);
-    const auto middleShown = [&](QWindow* window) {
-        QTest::qWait(200);
-        const QImage shot = screen->grabWindow(0).toImage();
-        const QPoint middle = window->geometry().center() - screen->geometry().topLeft();
-        return shot.pixelColor(middle * shot.devicePixelRatio()).name();
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.setShown(true);
-        QWindow* window = c.handle();
-        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
-        // The other window over it, active.
-        front.window->raise();
-        ASSERT_TRUE(activate(front.window.get()));
-        ASSERT_EQ(middleShown(window), QColor("steelblue").name()) << "the other window does not cover it";
-        c.setShown(false);
-        QTest::qWait(100);
-        c.setShown(true);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        EXPECT_EQ(middleShown(window), QStringLiteral("#2e7d32")) << "it stays behind the other window";
-        screen->grabWindow(0).toImage().save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_window_shown_in_front_%1.png")
-                                                 .arg(QString::fromLatin1(c.name).section(QLatin1Char(' '), -1)));
-        c.setShown(false);
-    }
-}
-
-// A secondary window shown where nothing placed it goes over the current window below its header,
-// centred, clear of the menu bar; once it, or a dialog, has gone, the current window is active
-// again (without a window manager none would be, and the next key would reach no window).
-TEST(ArbeloActivation, SecondaryWindowsGoBelowTheHeaderAndTheCurrentWindowIsActiveAfterThem)
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(R"(
-import QtQuick
-Window {
-    width: 900; height: 600; x: 40; y: 30
-    color: "steelblue"
-    property int headerBottom: 90
-}
-)", QUrl());
-    std::unique_ptr<QQuickWindow> main(qobject_cast<QQuickWindow*>(component.create()));
-    ASSERT_TRUE(main);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    ArbeloApplication* application = ArbeloApplication::instance();
-    application->setcurrentWindow(main.get());
-    ASSERT_TRUE(activate(main.get()));
-
-    QQuickWindow secondary;
-    secondary.setColor(QColor(QStringLiteral("#2e7d32")));
-    secondary.resize(400, 300);
-    // A widget's own window larger than the room below the header (as the library's): it is made
-    // to fit there.
-    QMainWindow widgetWindow;
-    widgetWindow.setCentralWidget(new QWidget);
-    widgetWindow.setStyleSheet(QStringLiteral("background: #6a1b9a"));
-    widgetWindow.resize(1280, 720);
-    QDialog dialog;
-    dialog.resize(200, 100);
-    const struct
-    {
-        const char* name;
-        std::function<void(bool)> setShown;
-        std::function<QWindow*()> handle;
-        const char* colour; // drawn in the middle of a window placed below the header
-    } cases[] = {
-        {"Quick window", [&](bool shown) { secondary.setVisible(shown); }, [&] { return static_cast<QWindow*>(&secondary); }, "#2e7d32"},
-        {"widget window", [&](bool shown) { widgetWindow.setVisible(shown); }, [&] { return widgetWindow.windowHandle(); }, "#6a1b9a"},
-        {"widget dialog", [&](bool shown) { dialog.setVisible(shown); }, [&] { return dialog.windowHandle(); }, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.setShown(true);
-        QWindow* window = c.handle();
-        ASSERT_TRUE(window && QTest::qWaitForWindowActive(window));
-        if (c.colour != nullptr) {
-            const QRect below = main->geometry().adjusted(0, 90, 0, 0);
-            const QRect placed = window->geometry();
-            EXPECT_TRUE(below.contains(placed)) << "at " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
-                                                << placed.height();
-            EXPECT_LE(std::abs(placed.center().x() - below.center().x()), 1);
-            EXPECT_LE(std::abs(placed.center().y() - below.center().y()), 1);
-            // On the screen: the main window's header still shows, the secondary window below it.
-            QTest::qWait(200);
-            QScreen* screen = QGuiApplication::primaryScreen();
-            const QImage shot = screen->grabWindow(0).toImage();
-            shot.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_secondary_window_placed_%1.png")
-                          .arg(QString::fromLatin1(c.name).section(QLatin1Char(' '), 0, 0)));
-            EXPECT_EQ(shot.pixelColor(main->geometry().topLeft() + QPoint(20, 20)).name(), QColor("steelblue").name());
-            EXPECT_EQ(shot.pixelColor(placed.center()).name(), QLatin1String(c.colour));
-        }
-        c.setShown(false);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), 3000)) << "no window active after it closed";
-    }
-    // A window placed by its own code stays where it was put.
-    secondary.setPosition(700, 500);
-    secondary.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&secondary));
-    EXPECT_EQ(secondary.position(), QPoint(700, 500));
-    secondary.hide();
-    application->setcurrentWindow(nullptr);
+    EXPECT_EQ(clicks, 1) << "the inactive window's button took the click";
 }
 
 // (The window's first loading in the process is the one that takes the waiting request.)
@@ -520,12 +369,18 @@ Window {
     EXPECT_FALSE(refused.isAccepted());
     EXPECT_EQ(window->property("asked").toInt(), 1);
     EXPECT_TRUE(window->isVisible());
+    // Every window is asked, a hidden one too.
+    window->hide();
+    QEvent hidden(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &hidden);
+    EXPECT_FALSE(hidden.isAccepted());
+    EXPECT_EQ(window->property("asked").toInt(), 2);
 
     window->setObjectName(QStringLiteral("pluginContainerFakeParent"));
     QEvent quit(QEvent::Quit);
     QCoreApplication::sendEvent(qApp, &quit);
     EXPECT_TRUE(quit.isAccepted());
-    EXPECT_EQ(window->property("asked").toInt(), 1);
+    EXPECT_EQ(window->property("asked").toInt(), 2);
 }
 
 // The toolbar's hover label goes with the pointer once the create-instance popup that its entry
@@ -587,57 +442,6 @@ TEST(ArbeloWindow, TheToolbarsHoverLabelGoesAwayAfterTheCreateInstancePopupClose
         EXPECT_FALSE(label->isVisible()) << "the label follows the pointer away";
         main.grab("arbelo_toolbar_label_after_popup.png");
     }
-    Arbelo::instance()->clear();
-}
-
-// Back from a secondary window of the editor (a click in it made it the active one), the main
-// window answers the pointer at once, as a person finds it with the X server's mouse: the tool
-// column's label shows while the pointer rests on its entry, without a click into the window first,
-// and a double click on an instance opens its palette; three times over.
-TEST(ArbeloWindow, BackFromASecondaryWindowTheMainWindowShowsHoverLabelsAndTakesDoubleClicks)
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || !X11TestInput::open())
-        GTEST_SKIP() << "needs an X server with the test extension (run through run_with_xvfb.sh)";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("pump.ombsystem"));
-    ASSERT_TRUE(writeText(path, PUMP_DOCUMENT));
-    MainWindow main;
-    ASSERT_TRUE(main.start());
-    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
-    QQuickItem* entry = main.shown(QStringLiteral("newClassInstanceButton"));
-    QQuickItem* pump = main.shown(QStringLiteral("instance_pump"), 5000);
-    ASSERT_TRUE(entry && pump);
-    QQuickItem* label = findItem(entry, QStringLiteral("toolBarLabel"));
-    ASSERT_NE(label, nullptr);
-    QTest::qWait(500); // (the opened document is fitted into the view)
-
-    // A secondary window over the main window's right part, clear of the tool column and the pump.
-    QQuickWindow secondary;
-    secondary.setColor(QColor(QStringLiteral("#2e7d32")));
-    secondary.resize(260, 200);
-    const QRect mainArea = main.window->geometry();
-    secondary.setPosition(mainArea.right() - 300, mainArea.bottom() - 240);
-    secondary.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&secondary));
-    const QPoint onEntry = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
-    for (int round = 1; round <= 3; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_TRUE(xClick(&secondary, secondary.contentItem()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return secondary.isActive(); }, 2000));
-        // The pointer comes onto the entry as a hand moves it.
-        const QPoint from = onEntry + QPoint(300, 120);
-        for (int step = 0; step <= 10; ++step)
-            xMoveTo(main.window, from + (onEntry - from) * step / 10);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return label->isVisible(); }, 2000)) << "no label on the hovered entry";
-        if (round == 1)
-            main.grab("arbelo_hover_label_after_secondary_window.png");
-        ASSERT_TRUE(xClick(main.window, pump, 2));
-        EXPECT_NE(main.shown(QStringLiteral("palette_pump"), 2000), nullptr) << "the double click did not open the palette";
-        if (round == 1)
-            main.grab("arbelo_double_click_after_secondary_window.png");
-        SystemViewManager::instance()->closeAllPalettes();
-    }
-    secondary.hide();
     Arbelo::instance()->clear();
 }
 
@@ -890,120 +694,6 @@ TEST(ArbeloWindow, TheExampleOpensFittedBesideTheToolColumnAndBelowTheButtons)
         }
     }
     Arbelo::instance()->clear();
-}
-
-// The document's keys work from the editor's secondary windows as from the main window, and
-// Escape closes those windows (a window manager's close button may be missing): keys pressed on
-// the X keyboard while the library, the events and timeline or the conflicts window is active.
-TEST(ArbeloWindow, TheDocumentsKeysWorkFromSecondaryWindowsAndEscapeClosesThem)
-{
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || !X11TestInput::open())
-        GTEST_SKIP() << "needs an X server with the test extension (run through run_with_xvfb.sh)";
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("pump.ombsystem"));
-    const QByteArray empty = R"({"library": {"classes": [{"uuid": "6c1f0e8e-5a4b-4f7e-9d2a-3b1c0d9e8f70",
-        "className": "Pump", "package": "plant", "plugin": "ruvidevi_class", "definition": {"name": "Pump",
-        "inputs": [{"name": "flow", "type": "DOUBLE"}]}}]}, "systemViews": [{"name": "Main view", "children": []}]})";
-    MainWindow main;
-    ASSERT_TRUE(main.start());
-    // The platform's keys of a standard entry (letter keys), as the menus show them.
-    const auto pressStandardKey = [](QKeySequence::StandardKey standard) {
-        const QList<QKeySequence> bindings = QKeySequence::keyBindings(standard);
-        ASSERT_FALSE(bindings.isEmpty());
-        const QKeyCombination keys = bindings.constFirst()[0];
-        QStringList modifiers;
-        if (keys.keyboardModifiers() & Qt::ControlModifier)
-            modifiers << QStringLiteral("Control_L");
-        if (keys.keyboardModifiers() & Qt::ShiftModifier)
-            modifiers << QStringLiteral("Shift_L");
-        xKey(QKeySequence(keys.key()).toString().toLower(), modifiers);
-    };
-    // How much of a rectangle differs between two pictures of the screen.
-    const auto changed = [](const QImage& one, const QImage& other, const QRect& area) {
-        int differing = 0;
-        int all = 0;
-        for (int y = area.top(); y <= area.bottom(); y += 4)
-            for (int x = area.left(); x <= area.right(); x += 4, ++all)
-                differing += one.pixel(x, y) != other.pixel(x, y) ? 1 : 0;
-        return all > 0 ? double(differing) / all : 0.0;
-    };
-    PluginManager* plugins = PluginManager::instance();
-    const auto openExtension = [plugins](const QString& name) {
-        return [plugins, name] {
-            AbstractArbeloModulePlugin* plugin = plugins->getExtensionPlugin(name);
-            ASSERT_NE(plugin, nullptr);
-            plugin->open();
-        };
-    };
-    const struct
-    {
-        const char* name;
-        std::function<void()> open;
-    } cases[] = {
-        {"library", [&] { ASSERT_TRUE(xClick(main.window, main.shown(QStringLiteral("libraryButton")))); }},
-        {"timeline", openExtension(ReservedExtensions::EVENTS_AND_TIMELINE)},
-        {"conflicts", openExtension(ReservedExtensions::CONFLICTS)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(writeText(path, empty) && Arbelo::instance()->openSystem(path));
-        QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
-        ASSERT_NE(workspace, nullptr);
-        ASSERT_TRUE(main.activate());
-        const QList<QWindow*> before = QGuiApplication::topLevelWindows();
-        c.open();
-        QWindow* opened = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            for (QWindow* window : QGuiApplication::topLevelWindows())
-                if (!before.contains(window) && window->isVisible() && window->width() > 100 && window->isActive())
-                    opened = window;
-            return opened != nullptr;
-        }, 5000)) << "no secondary window active";
-        QPointer<QWindow> secondary(opened);
-        QTest::qWait(300);
-
-        // Undo and redo: an instance made in the main window comes and goes.
-        const QPointF at = workspace->mapToScene(QPointF(200, 200));
-        ASSERT_TRUE(createClassInstance(at.x(), at.y(), QStringLiteral("plant::Pump"),
-                                                            QStringLiteral("pump"), false));
-        ASSERT_EQ(instancesInCurrentView(), 1);
-        ASSERT_TRUE(secondary && secondary->isActive());
-        pressStandardKey(QKeySequence::Undo);
-        EXPECT_TRUE(QTest::qWaitFor([] { return instancesInCurrentView() == 0; }, 2000)) << "not undone";
-        pressStandardKey(QKeySequence::Redo);
-        EXPECT_TRUE(QTest::qWaitFor([] { return instancesInCurrentView() == 1; }, 2000)) << "not redone";
-        // Save: the file holds the instance, the header no longer says the document changed.
-        EXPECT_TRUE(headerTitle(main.window).endsWith(QStringLiteral(" -Edited")));
-        pressStandardKey(QKeySequence::Save);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return readText(path).contains(QStringLiteral("\"pump\"")); }, 3000)) << "not saved";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !headerTitle(main.window).endsWith(QStringLiteral(" -Edited")); }, 2000));
-        ASSERT_TRUE(secondary && secondary->isActive()) << "the window lost the keys";
-        QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect placed = secondary->geometry();
-        const QImage shown = screen->grabWindow(0).toImage();
-        shown.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_keys_from_%1_window.png").arg(QLatin1String(c.name)));
-
-        // Escape closes it: the main window is seen where it was, and takes the keys again. The
-        // timeline's window takes Escape itself (it clears the selection there) and stays open: it
-        // is closed as a person closes it otherwise.
-        xKey(QStringLiteral("Escape"));
-        if (QLatin1String(c.name) == QLatin1String("timeline")) {
-            QTest::qWait(300);
-            EXPECT_TRUE(secondary && secondary->isVisible()) << "Escape closed the timeline's window";
-            if (secondary)
-                secondary->close();
-        }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return secondary.isNull() || !secondary->isVisible(); }, 3000)) << "still open";
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.window, 3000));
-        QTest::qWait(200);
-        const QImage after = screen->grabWindow(0).toImage();
-        after.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_escape_closed_%1_window.png").arg(QLatin1String(c.name)));
-        const QImage mainShown = main.window->grabWindow();
-        const QRect inMain = placed.translated(-main.window->position()).intersected(mainShown.rect());
-        const QImage screenMain = after.copy(inMain.translated(main.window->position()));
-        EXPECT_LT(changed(mainShown.copy(inMain), screenMain, screenMain.rect()), 0.02) << "not the main window there";
-        EXPECT_GT(changed(shown, after, placed), 0.1) << "the window was not drawn in front";
-    }
 }
 
 namespace {

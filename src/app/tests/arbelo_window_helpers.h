@@ -32,6 +32,7 @@
 #include "document/systemdocumenthandler.h"
 #include "global/applicationutils.h"
 #include "global/arbelo.h"
+#include "global/arbeloapplication.h"
 #include "systemview/systemviewmanager.h"
 #include "utils/ZkQmlHotReloader.h"
 #ifdef NETWORK_PEER_PATH
@@ -256,11 +257,15 @@ struct MainWindow
             return false;
         return activate();
     }
-    // Active again (a dialog of Qt's widgets that closed leaves no window active under Xvfb).
+    // Active again (a dialog of Qt's widgets that closed leaves no window active under Xvfb), and
+    // past the time in which a click is taken as the one that activated it.
     bool activate()
     {
         window->requestActivate();
-        return QTest::qWaitForWindowActive(window);
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+        QTest::qWait(int(ArbeloApplication::ACTIVATION_CLICK_MS) + 50);
+        return true;
     }
     QQuickItem* shown(const QString& name, int timeoutMs = 3000)
     {

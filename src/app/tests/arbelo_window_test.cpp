@@ -99,13 +99,13 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     image.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_window_edited.png"));
     EXPECT_FALSE(image.isNull());
 
-    // Save as (Ctrl+Shift+S): the platform's dialog (Qt's own here, which the editor does not
-    // force), a name without extension typed, Return.
+    // File > "Save As...": the platform's dialog (Qt's own here, which the editor does not force),
+    // a name without extension typed, Return.
     const QString typed = dir.filePath(QStringLiteral("renamed"));
     bool dialogSeen = false;
     g_fileDialogForcedToQtsOwn = true;
     answerFileDialog(typed, &dialogSeen);
-    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(clickThrough(window, {QStringLiteral("&File"), QStringLiteral("Save As...")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(typed + QStringLiteral(".ombsystem")); }, 5000))
         << "dialog seen: " << dialogSeen;
     EXPECT_FALSE(g_fileDialogForcedToQtsOwn);
@@ -1634,21 +1634,6 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
         QTest::keyClick(main.window, Qt::Key_Escape);
         return QTest::qWaitFor([&] { return main.shown(QStringLiteral("systemViewsList"), 0) == nullptr; }, 2000);
     };
-    // The View menu's entries act on the current view.
-    const auto viewMenu = [&](const QString& view, const QString& entry) {
-        QQuickItem* row = viewEntry(main, view);
-        if (row == nullptr)
-            return false;
-        clickItem(main.window, row);
-        if (!QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == view; }, 2000)) {
-            qWarning() << "current view" << arbelo->currentSystemViewName() << "not" << view;
-            return false;
-        }
-        const bool clicked = clickThrough(main.window, {QStringLiteral("View"), entry});
-        if (!clicked)
-            main.grab("arbelo_view_menu_missing.png");
-        return clicked;
-    };
     // The rename field's error for the typed name, before the key that ends the edit.
     const auto rename = [&](const QString& view, const QString& typed, Qt::Key key) {
         QTest::qWait(200);
@@ -1670,17 +1655,10 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
         QTest::keyClick(main.window, key);
         return error;
     };
-    // The only view cannot be deleted: neither in the list nor from the View menu.
+    // The only view cannot be deleted from the list.
     ASSERT_EQ(arbelo->systemViewNames(), QStringList{QStringLiteral("Main view")});
     ASSERT_FALSE(clickViewAction(main, QStringLiteral("Main view"), QStringLiteral("viewDeleteButton")));
     ASSERT_TRUE(closeList());
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View")}));
-    QQuickItem* deleteEntry = main.shown(QStringLiteral("deleteSystemViewMenuItem"));
-    ASSERT_NE(deleteEntry, nullptr);
-    EXPECT_FALSE(deleteEntry->isEnabled());
-    // Closed by a press outside (on the document's name, which does nothing).
-    clickItem(main.window, main.shown(QStringLiteral("documentNameLabel")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("deleteSystemViewMenuItem"), 0) == nullptr; }, 2000));
 
     // Renamed from the list; an empty name or another view's is refused.
     EXPECT_EQ(rename(QStringLiteral("Main view"), QStringLiteral("Plant"), Qt::Key_Return), QString());
@@ -1720,7 +1698,7 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == QStringLiteral("Plant"); }, 2000));
     EXPECT_EQ(main.shown(QStringLiteral("systemViewTabs"))->property("displayText").toString(), QStringLiteral("Plant"));
 
-    // Duplicated and deleted by the entries' buttons, and from the View menu.
+    // Duplicated and deleted by the entries' buttons.
     const QStringList twoViews = arbelo->systemViewNames();
     ASSERT_TRUE(clickViewAction(main, QStringLiteral("Plant"), QStringLiteral("viewDuplicateButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 3; }, 2000));
@@ -1732,13 +1710,11 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
     ASSERT_TRUE(clickViewAction(main, copy, QStringLiteral("viewDeleteButton")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
     EXPECT_FALSE(arbelo->systemViewNames().contains(copy));
-    ASSERT_TRUE(closeList());
-    ASSERT_TRUE(viewMenu(QStringLiteral("Plant"), QStringLiteral("Duplicate system view")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 3; }, 2000));
-    main.grab("arbelo_view_duplicated.png");
-    ASSERT_TRUE(viewMenu(second, QStringLiteral("Delete system view")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
+    ASSERT_TRUE(clickViewAction(main, second, QStringLiteral("viewDeleteButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 1; }, 2000));
     EXPECT_FALSE(arbelo->systemViewNames().contains(second));
+    ASSERT_TRUE(closeList());
+    main.grab("arbelo_view_deleted.png");
     Arbelo::instance()->clear();
 }
 
@@ -2605,89 +2581,33 @@ TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
     arbelo->clear();
 }
 
-// A menu entry with keys shows them at its right, as the platform writes them, clear of its text;
-// the keys shown are those that work (the ones shown for Undo undo a new view).
-TEST(ArbeloWindowContent, MenuEntriesShowTheirKeysAtTheirRight)
+// The menu entries are the toolkit's, with no keys written beside them (the keys of their actions
+// act): Undo's keys undo a new view.
+TEST(ArbeloWindowContent, MenuEntriesShowNoKeysAndTheirKeysAct)
 {
     NEEDS_DISPLAY();
     MainWindow main;
     ASSERT_TRUE(main.start());
-    const struct
-    {
-        const char* menu;
-        const char* entry;
-        QKeySequence keys;
-        const char* shot;
-    } cases[] = {
-        {"&File", "&New system", QKeySequence(QKeySequence::New), "arbelo_menu_file_keys.png"},
-        {"&File", "Save", QKeySequence(QKeySequence::Save), nullptr},
-        {"&File", "Save As...", QKeySequence(ApplicationUtils::saveAsShortcut()), nullptr},
-        {"&Edit", "&Undo", QKeySequence(QKeySequence::Undo), "arbelo_menu_edit_keys.png"},
-        {"&Edit", "Paste", QKeySequence(QKeySequence::Paste), nullptr},
-        {"View", "Zoom In", QKeySequence(QKeySequence::ZoomIn), "arbelo_menu_view_keys.png"},
-        {"View", "Toggle fullscreen", QKeySequence(QKeySequence::Find), nullptr},
-    };
-    // (In the popups' layer: the header has a "Save" too.)
     QQuickItem* popups = nullptr;
     for (QQuickItem* child : main.window->contentItem()->childItems())
         if (child->inherits("QQuickOverlay"))
             popups = child;
     ASSERT_NE(popups, nullptr);
-    const auto shownHint = [&](const char* menu, const char* entryText) -> QQuickItem* {
-        if (!main.activate() || !clickThrough(main.window, {QLatin1String(menu)}))
-            return nullptr;
-        QQuickItem* entry = nullptr;
-        if (!QTest::qWaitFor([&] { return (entry = findShownText(popups, QLatin1String(entryText))) != nullptr; }, 3000))
-            return nullptr;
-        QTest::qWait(300); // the menu's opening transition
-        return findItem(entry, QStringLiteral("shortcutHint"));
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entry);
-        QQuickItem* hint = shownHint(c.menu, c.entry);
-        ASSERT_NE(hint, nullptr);
-        QQuickItem* entry = hint->parentItem();
-        const QString expected = c.keys.toString(QKeySequence::NativeText);
-        ASSERT_FALSE(expected.isEmpty());
-        EXPECT_EQ(hint->property("text").toString(), expected);
-        EXPECT_TRUE(hint->isVisible());
-        const QRectF entryArea = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
-        const QRectF hintArea = hint->mapRectToScene(QRectF(0, 0, hint->width(), hint->height()));
-        auto* label = entry->property("contentItem").value<QQuickItem*>();
-        ASSERT_NE(label, nullptr);
-        const qreal labelRight = label->mapToScene(QPointF(label->implicitWidth(), 0)).x();
-        EXPECT_GE(hintArea.left(), labelRight + 8) << "the keys touch the entry's text";
-        // (As far from the menu's edge as an entry's text is from it, and more.)
-        EXPECT_GE(entryArea.right() - hintArea.right(), label->x() + 8) << "the keys reach the menu's edge";
-        EXPECT_TRUE(entryArea.contains(hintArea));
-        // Drawn: text on the menu's light ground (grey while the entry is disabled).
-        const QImage grab = main.window->grabWindow();
-        int drawn = 0;
-        const QRect inner = hintArea.toAlignedRect().intersected(grab.rect());
-        for (int y = inner.top(); y <= inner.bottom(); ++y)
-            for (int x = inner.left(); x <= inner.right(); ++x)
-                drawn += grab.pixelColor(x, y).lightness() < 245;
-        EXPECT_GT(drawn, 10) << "no keys drawn";
-        if (c.shot)
-            main.grab(c.shot);
-        QTest::keyClick(main.window, Qt::Key_Escape);
-        QTest::qWait(200);
-    }
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit")}));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (entry = findShownText(popups, QStringLiteral("&Undo"))) != nullptr; }, 3000));
+    EXPECT_EQ(findItem(entry, QStringLiteral("shortcutHint")), nullptr);
+    main.grab("arbelo_menu_without_keys.png");
+    QTest::keyClick(main.window, Qt::Key_Escape);
+    QTest::qWait(200);
 
-    // The keys Undo shows undo a new view.
     UndoRedo* undo = UndoRedo::instance();
     const qsizetype views = Arbelo::instance()->systemViewNames().size();
     SystemViewManager::instance()->createSystemView();
     ASSERT_EQ(Arbelo::instance()->systemViewNames().size(), views + 1);
     ASSERT_TRUE(undo->canUndo());
-    QQuickItem* hint = shownHint("&Edit", "&Undo");
-    ASSERT_NE(hint, nullptr);
-    const QKeySequence shown = QKeySequence::fromString(hint->property("text").toString(), QKeySequence::NativeText);
-    QTest::keyClick(main.window, Qt::Key_Escape);
-    QTest::qWait(200);
-    ASSERT_FALSE(shown.isEmpty());
     ASSERT_TRUE(main.activate());
-    QTest::keySequence(main.window, shown);
+    QTest::keySequence(main.window, QKeySequence::keyBindings(QKeySequence::Undo).constFirst());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->systemViewNames().size() == views; }, 3000));
     Arbelo::instance()->clear();
 }
@@ -2712,7 +2632,7 @@ TEST(ArbeloWindowContent, MenuTitlesOpenTheirMenuAtOnceWhileAnotherMenuIsOpen)
     // The menu shown, by one of its entries; none when the text is null.
     const auto menuShown = [&](const char* entry) {
         QTest::qWait(300); // transitions
-        const QStringList entries = {QStringLiteral("&New system"), QStringLiteral("Start all agents"),
+        const QStringList entries = {QStringLiteral("&New system"), QStringLiteral("Check for updates"),
                                      QStringLiteral("Preferences..."), QStringLiteral("Zoom In")};
         for (const QString& text : entries) {
             QQuickItem* item = findShownText(popups, text);
@@ -2724,16 +2644,16 @@ TEST(ArbeloWindowContent, MenuTitlesOpenTheirMenuAtOnceWhileAnotherMenuIsOpen)
     QQuickItem* file = title("&File");
     QQuickItem* edit = title("&Edit");
     QQuickItem* view = title("View");
-    QQuickItem* agents = title("Agents");
-    ASSERT_TRUE(file && edit && view && agents);
+    QQuickItem* help = title("&Help");
+    ASSERT_TRUE(file && edit && view && help);
 
     QTest::mouseMove(main.window, centre(file));
     QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, centre(file));
     EXPECT_TRUE(menuShown("&New system"));
     // The pointer goes to another title and clicks there at once: that menu, open.
-    QTest::mouseMove(main.window, centre(agents));
-    QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, centre(agents));
-    EXPECT_TRUE(menuShown("Start all agents"));
+    QTest::mouseMove(main.window, centre(help));
+    QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, centre(help));
+    EXPECT_TRUE(menuShown("Check for updates"));
     main.grab("arbelo_menu_switched_by_click.png");
     // Resting on another title switches.
     QTest::mouseMove(main.window, centre(view));
@@ -2756,7 +2676,7 @@ TEST(ArbeloWindowContent, MenuTitlesOpenTheirMenuAtOnceWhileAnotherMenuIsOpen)
         // (Beside the text: the title's ground.)
         return grab.pixelColor(item->mapToScene(QPointF(3, item->height() / 2)).toPoint());
     };
-    EXPECT_EQ(groundOf(edit), groundOf(agents)) << "the title stays highlighted after Escape";
+    EXPECT_EQ(groundOf(edit), groundOf(help)) << "the title stays highlighted after Escape";
 }
 
 TEST(ArbeloWindowContent, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTheMenus)
