@@ -377,8 +377,8 @@ int main(int argc, char* argv[])
                              .arg(ApplicationRestarter::isRestartedCopy() ? QStringLiteral(" (restarted after a crash)")
                                                                           : QString());
 
+    // The controller: the user folders, the plug-ins, the first document.
     Arbelo* arbelo = Arbelo::instance();
-    arbelo->initialize();
 
     ArbeloSettings* settings = ArbeloSettings::instance();
     const QString storedVersion = settings->applicationVersion();
@@ -442,7 +442,7 @@ int main(int argc, char* argv[])
     // Direct: emitted on the GUI thread, or on the crash handling's own thread while a crashed GUI
     // thread waits in its signal handler.
     QObject::connect(CrashSignalHandler::instance(), &CrashSignalHandler::crashed, &app,
-                     [] { ArbeloFramework::instance()->onApplicationCrashed(); }, Qt::DirectConnection);
+                     [] { Arbelo::instance()->onApplicationCrashed(); }, Qt::DirectConnection);
 
     // The window's content is loaded from the hot reloader's address, so that it can be loaded
     // again while the editor runs.

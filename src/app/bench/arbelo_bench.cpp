@@ -48,6 +48,7 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbelo.h"
+#include "global/arbeloapplication.h"
 
 #ifdef ARBELO_BENCH_LINK
 #include <QThread>
@@ -457,7 +458,7 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    QApplication app(argc, argv);
+    ArbeloApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("RuvideviBench"));
     QCoreApplication::setApplicationName(QStringLiteral("ArbeloBench"));
     // "link": the drawn-link measure alone.
@@ -554,7 +555,6 @@ int main(int argc, char** argv)
         return 0;
 
     Arbelo* arbelo = Arbelo::instance();
-    arbelo->initialize();
     bool opened = true;
     // (A refused open is told in the window's popups.)
     QString openError;

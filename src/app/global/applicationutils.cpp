@@ -83,7 +83,6 @@ void ApplicationUtils::registerCustomTypes()
     s_registered = true;
     // Providers rather than instances: every engine (the editor's, the tests' in turn) gets the
     // same objects, which stay the program's.
-    QQmlEngine::setObjectOwnership(Arbelo::instance(), QQmlEngine::CppOwnership);
     // The controller also saves the files of running agents for the system view's palettes
     // (which do not know the application): the context property they look for.
     qmlRegisterSingletonType<Arbelo>(QML_URI, 1, 0, "Arbelo", [](QQmlEngine* engine, QJSEngine* scriptEngine) -> QObject* {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLockFile>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtDebug>
@@ -27,6 +28,7 @@
 #include "global/networkconfiguration.h"
 #include "document/system/runningagentinfo.h"
 #include "global/ruvideviinterface.h"
+#include "misc/ZkOSUtils.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
@@ -75,7 +77,54 @@ QObject* Arbelo::qmlSingleton(QQmlEngine*, QJSEngine*)
 
 Arbelo::Arbelo()
 {
+    // The controller works with the editor's application object (its current window, its open
+    // requests): made with any other, the program is wrong.
+    Q_ASSERT_X(ArbeloApplication::instance() != nullptr, "Arbelo", "the application object is not an ArbeloApplication");
+    // (QML never deletes it.)
+    QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+    connect(this, &Arbelo::mainWindowChanged, this, [this] {
+        if (ArbeloApplication* application = ArbeloApplication::instance())
+            application->setcurrentWindow(mainWindow());
+    });
+
+    // The user folders, each with its missing parents; one that cannot be made is told by the
+    // window.
+    ArbeloSettings* settings = ArbeloSettings::instance();
+    if (_subdirectoriesPath != settings->ruvideviDirectoryPath()) {
+        _subdirectoriesPath = settings->ruvideviDirectoryPath();
+        Q_EMIT subdirectoriesPathChanged();
+    }
+    const auto create = [this](const QString& path) {
+        _subdirectoriesCreationSucceeded = _createDirectoryIfNotExists(path) && _subdirectoriesCreationSucceeded;
+    };
+    create(systemsDirectoryPath());
+    create(logsDirectoryPath());
+    create(settings->ruvideviSubdirectoryPath(QStringLiteral("settings"), false));
+    create(NetworkConfiguration::instance()->defaultSecurityDirPath());
+    create(snapshotsDirectory());
+    // The folders the dialogs of system files and of logs start in.
+    _resetLastSystemsDirPathUsedIfNotExist();
+    _resetLastLogsDirPathUsedIfNotExist();
+    _lastDefinitionsDirPathUsed = systemsDirectoryPath();
+
+    _connectToApplication();
+    _sleepConnection = connect(ZkOSUtils::instance(), &ZkOSUtils::systemSleep, this, &Arbelo::onSystemSleep);
+    _wakeConnection = connect(ZkOSUtils::instance(), &ZkOSUtils::systemWake, this, &Arbelo::onSystemWake);
+    UndoRedo::instance()->setUndoLimit(settings->undoLimit());
+    // The built-in plug-ins, then those of the plug-in folder, found before they are loaded (and
+    // before any QML type of theirs is registered).
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
+
+    // The first document.
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
+    if (SystemDocument* document = handler->createEmptySystemDocument()) {
+        document->setProperty(SCRIPT_TOOLS_ALLOWED_PROPERTY, true);
+        handler->setdocument(document);
+    }
+    // The view shown is the last session's as soon as it changes (a killed editor reopens it).
+    connect(this, &Arbelo::currentSystemViewNameChanged, this, &Arbelo::_onCurrentSystemViewNameChanged);
+    connect(handler, &SystemDocumentHandler::requestFileSave, this, &Arbelo::save);
     connect(handler, &SystemDocumentHandler::hasChangesChanged, this, [this] {
         Q_EMIT hasChangesChanged();
         Q_EMIT windowTitleChanged();
@@ -87,9 +136,14 @@ Arbelo::Arbelo()
         Q_EMIT systemViewNamesChanged();
         Q_EMIT currentSystemViewNameChanged();
     });
-    connect(handler, &SystemDocumentHandler::requestFileSave, this, &Arbelo::save);
-    // The window's commands run once the menu or popup that emitted them has returned.
+    _watchDocument();
+
+    // The window's commands run once the menu or popup that emitted them has returned (the
+    // dialogs open once the menu has closed).
+    connect(this, &Arbelo::applicationViewLoaded, this, &Arbelo::_onApplicationViewLoaded, Qt::QueuedConnection);
     connect(this, &Arbelo::continueLastSession, this, &Arbelo::_onContinueLastSession, Qt::QueuedConnection);
+    connect(this, &Arbelo::crashReportAccepted, this, &Arbelo::_onCrashReportAccepted, Qt::QueuedConnection);
+    connect(this, &Arbelo::crashReportRejected, this, &Arbelo::_onCrashReportRejected, Qt::QueuedConnection);
     connect(this, &Arbelo::createNewSystem, this, &Arbelo::_onCreateNewSystem, Qt::QueuedConnection);
     connect(this, &Arbelo::createNewSystemAndConnectToRuvidevi, this, &Arbelo::_onCreateNewSystemAndConnectToRuvidevi,
             Qt::QueuedConnection);
@@ -100,21 +154,22 @@ Arbelo::Arbelo()
     connect(this, &Arbelo::clearRecentFiles, this, &Arbelo::_onClearRecentFiles, Qt::QueuedConnection);
     connect(this, &Arbelo::save, this, &Arbelo::_onSave, Qt::QueuedConnection);
     connect(this, &Arbelo::saveAs, this, &Arbelo::_onSaveAs, Qt::QueuedConnection);
-    // The view shown is the last session's as soon as it changes (a killed editor reopens it).
-    connect(this, &Arbelo::currentSystemViewNameChanged, this, &Arbelo::_onCurrentSystemViewNameChanged);
-    connect(ArbeloSettings::instance(), &ArbeloSettings::recentFilesChanged, this, &Arbelo::recentFilesChanged);
+    _setupImports();
     connect(this, &Arbelo::exportCurrentSystemViewAsPDF, this, &Arbelo::_onExportCurrentSystemViewAsPDF,
             Qt::QueuedConnection);
     connect(this, &Arbelo::exportCurrentSystemViewAsSVG, this, &Arbelo::_onExportCurrentSystemViewAsSVG,
             Qt::QueuedConnection);
-    // Queued: the dialogs open once the menu has closed.
     connect(this, &Arbelo::convertLogsToVandVScript, this, &Arbelo::_onConvertLogsToVandVScript, Qt::QueuedConnection);
-    connect(this, &Arbelo::applicationViewLoaded, this, &Arbelo::_onApplicationViewLoaded, Qt::QueuedConnection);
-    connect(this, &Arbelo::crashReportAccepted, this, &Arbelo::_onCrashReportAccepted, Qt::QueuedConnection);
-    connect(this, &Arbelo::crashReportRejected, this, &Arbelo::_onCrashReportRejected, Qt::QueuedConnection);
-    _setupImports();
+
+    connect(settings, &ArbeloSettings::recentFilesChanged, this, &Arbelo::recentFilesChanged);
+    _externalStopConnection = connect(RuvideviInterface::instance(), &RuvideviInterface::ombExternalStopReceived, this,
+                                      &Arbelo::ombExternalStopReceived);
+    connect(RuvideviInterface::instance(), &RuvideviInterface::receivedElectionResult, this, &Arbelo::updateElectionResult);
+    // Arrives on the network thread; queued to this (GUI) thread.
+    connect(RuvideviInterface::instance(), &RuvideviInterface::importSystem, this, &Arbelo::_onImportSystemServiceCalled);
+    if (ArbeloApplication* application = ArbeloApplication::instance())
+        connect(application, &ArbeloApplication::openFileRequest, this, &Arbelo::_onApplicationOpenFileRequest);
     _setupDrops();
-    _connectToApplication();
 
     CrashToken::setDocumentStateProvider([] {
         CrashToken::DocumentState state;
@@ -134,34 +189,17 @@ Arbelo::Arbelo()
     _followDocumentForCrashMarker();
 }
 
-void Arbelo::initialize()
+Arbelo::~Arbelo()
 {
-    if (_initialized)
-        return;
-    _initialized = true;
-    ArbeloSettings* settings = ArbeloSettings::instance();
-    if (_subdirectoriesPath != settings->ruvideviDirectoryPath()) {
-        _subdirectoriesPath = settings->ruvideviDirectoryPath();
-        Q_EMIT subdirectoriesPathChanged();
+    // (A connection whose sender has gone is no longer there to undo.)
+    for (const QMetaObject::Connection& connection :
+         {_aboutToQuitConnection, _applicationStateConnection, _sleepConnection, _wakeConnection, _externalStopConnection})
+        disconnect(connection);
+    if (_crashReport != nullptr) {
+        disconnect(_crashReport, &QObject::destroyed, this, nullptr);
+        delete _crashReport;
+        _crashReport = nullptr;
     }
-    // Each folder with its missing parents; one that cannot be made is told by the window.
-    const auto create = [this](const QString& path) {
-        _subdirectoriesCreationSucceeded = _createDirectoryIfNotExists(path) && _subdirectoriesCreationSucceeded;
-    };
-    create(systemsDirectoryPath());
-    create(logsDirectoryPath());
-    create(settings->ruvideviSubdirectoryPath(QStringLiteral("settings"), false));
-    create(NetworkConfiguration::instance()->defaultSecurityDirPath());
-    create(snapshotsDirectory());
-    // The folders the dialogs of system files and of logs start in.
-    _resetLastSystemsDirPathUsedIfNotExist();
-    _resetLastLogsDirPathUsedIfNotExist();
-    _lastDefinitionsDirPathUsed = systemsDirectoryPath();
-    UndoRedo::instance()->applyUndoLimitFromSettings();
-    // The built-in plug-ins, then those of the plug-in folder, found before they are loaded.
-    PluginManager::instance()->initPlugins();
-    PluginManager::instance()->loadPlugins();
-    newSystem();
 }
 
 bool Arbelo::_createDirectoryIfNotExists(const QString& path)
@@ -301,8 +339,13 @@ void Arbelo::_clearCurrentSystem()
 
 void Arbelo::_setDocument(SystemDocument* document, const QString& filePath)
 {
-    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     _clearCurrentSystem();
+    _installDocument(document, filePath);
+}
+
+void Arbelo::_installDocument(SystemDocument* document, const QString& filePath)
+{
+    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     // Every document the editor shows came from the user (made, opened, dropped, recovered): its
     // script tools may run their scripts, as the script tool plug-in asks.
     if (document != nullptr)
@@ -315,20 +358,22 @@ void Arbelo::_setDocument(SystemDocument* document, const QString& filePath)
     CrashToken::prepare(filePath);
 }
 
-void Arbelo::newSystem()
+void Arbelo::_createNewSystem()
 {
+    // While connected, what the editor knows of the network goes into the new document, so that
+    // the running agents stay shown: read before the old document goes.
+    const CarriedNetwork carried = _carriedNetwork();
+    _clearCurrentSystem();
     SystemDocument* document = SystemDocumentHandler::instance()->createEmptySystemDocument();
     if (document == nullptr) {
         // Not expected; the editor goes on without a document rather than stopping.
         qWarning() << "The new document could not be created";
         return;
     }
-    // While connected, what the editor knows of the network goes into the new document, so that
-    // the running agents stay shown: read before the old document goes.
-    const CarriedNetwork carried = _carriedNetwork();
-    _setDocument(document, QString());
+    _installDocument(document, QString());
     qInfo() << "New (empty) system created";
     _restoreCarriedNetwork(carried);
+    Q_EMIT systemDocumentOpened();
 }
 
 Arbelo::CarriedNetwork Arbelo::_carriedNetwork() const
@@ -531,7 +576,7 @@ bool Arbelo::_openSystemJson(SystemFileFormat format, const QJsonDocument& json,
                                    : SystemDocumentFile::fromJson(json, errors, additionalArgument);
     const QStringList messages = _numberedErrors(errors);
     if (document == nullptr) {
-        newSystem();
+        _createNewSystem();
         Q_EMIT openDetailedFileErrorPopup(filePath, tr("Failed to parse file"), messages.join(QStringLiteral("\n\n")),
                                           true);
         return false;
@@ -670,17 +715,13 @@ void Arbelo::_onSave()
 // carried over into it are shown whole.)
 void Arbelo::_onCreateNewSystem()
 {
-    _deferDocumentOperation([this] {
-        newSystem();
-        Q_EMIT systemDocumentOpened();
-    });
+    _deferDocumentOperation([this] { _createNewSystem(); });
 }
 
 void Arbelo::_onCreateNewSystemAndConnectToRuvidevi()
 {
     _deferDocumentOperation([this] {
-        newSystem();
-        Q_EMIT systemDocumentOpened();
+        _createNewSystem();
         NetworkConfiguration::instance()->connectToRuvidevi();
     });
 }

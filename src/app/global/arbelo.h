@@ -101,10 +101,6 @@ public:
     // The same controller, for the QML registration.
     static QObject* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    // Creates the user folders and loads the plug-ins, before the QML engine exists (later calls
-    // do nothing).
-    void initialize();
-
     QString documentName() const;
     bool hasChanges() const;
     QString windowTitle() const;
@@ -163,9 +159,6 @@ public:
     // The file name a save gives the path: ".ombsystem" added when it has no extension.
     static QString withSystemExtension(const QString& filePath);
 
-    // Replaces the open document by a new empty one at once (the caller has asked about changes);
-    // the window's command is createNewSystem.
-    Q_INVOKABLE void newSystem();
     // Opens a document file at once, as the openFile command does after its busy delay: a
     // ".ombsystem" file, a legacy ".ombplatform" one or a ".sysml" model (converted; both without
     // a file of their own then). False, after the popup that tells why, when it could not be
@@ -193,6 +186,9 @@ public:
     // The file of the command line, opened once the main window's content has loaded (and then the
     // editor joins the network when connectAfterOpening).
     void setfileToOpenOnceLoaded(const QString& filePath, bool connectAfterOpening);
+    // A crash (called by the crash handling, its marker already written): the framework and its
+    // modules are told.
+    void onApplicationCrashed();
     // A kill signal: the marker with the current file (the next start offers it back), the editor
     // agent leaves the network, the framework and its modules are told.
     void onApplicationKilled();
@@ -406,8 +402,16 @@ private:
     // unsaved changes), and now and then while it has changes, for changes no signal tells.
     void _followDocumentForCrashMarker();
     void _prepareCrashMarker();
+    // Creates the user folders, loads the plug-ins and makes the first document, before the QML
+    // engine exists.
     Arbelo();
+    ~Arbelo() override;
+    // Replaces the open document by a new empty one (the caller has asked about changes), carrying
+    // over what the editor knows of the network while connected; then systemDocumentOpened.
+    void _createNewSystem();
+    // The old document cleared, then the new one installed (with its file, changes count zero).
     void _setDocument(SystemDocument* document, const QString& filePath);
+    void _installDocument(SystemDocument* document, const QString& filePath);
     // The document files the editor opens, as read.
     enum class SystemFileFormat { SYSTEM, ARBELO_V3_PLATFORM, SYSML_V2 };
     // Dispatch on the suffix: a missing file or another suffix opens nothing.
@@ -519,7 +523,11 @@ private:
     Qt::ApplicationState _lastApplicationState = Qt::ApplicationInactive;
     QString _fileToOpenOnceLoaded;
     bool _autoconnect = false;
-    bool _initialized = false;
+    QMetaObject::Connection _aboutToQuitConnection;
+    QMetaObject::Connection _applicationStateConnection;
+    QMetaObject::Connection _sleepConnection;
+    QMetaObject::Connection _wakeConnection;
+    QMetaObject::Connection _externalStopConnection;
     QList<QMetaObject::Connection> _documentConnections;
     QHash<QString, QMimeData*> _libraryMimeData;
     DragNDropManager* _dragNDropManager = nullptr;

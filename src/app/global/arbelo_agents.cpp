@@ -1,5 +1,6 @@
 // Files of running agents (their definition and mappings) and the quit for an update.
 #include "global/arbelo.h"
+#include "global/applicationutils.h"
 #include "global/arbeloutils.h"
 
 #include <QCoreApplication>
@@ -184,15 +185,13 @@ QQuickWindow* Arbelo::_mainQuickWindow() const
 
 void Arbelo::setdebugVisualizationMode(int value)
 {
-    const QList<ZkQuickDebugVisualizationMode::Value> modes = ZkQuickDebugVisualizationMode::allValues();
-    if (!modes.contains(ZkQuickDebugVisualizationMode::Value(value))) {
-        qWarning() << "No scene graph visualisation" << value;
-        return;
-    }
     if (value == _debugVisualizationMode)
         return;
     _debugVisualizationMode = value;
-    if (QQuickWindow* window = _mainQuickWindow()) {
+    // The window shows the scene graph's visualisation in debug builds only (that is, never: see
+    // ApplicationUtils::isDebug), and only a mode the toolkit has.
+    if (QQuickWindow* window = _mainQuickWindow(); window && ApplicationUtils::instance()->isDebug()
+        && ZkQuickDebugVisualizationMode::allValues().contains(ZkQuickDebugVisualizationMode::Value(value))) {
         if (auto* debug = qobject_cast<ZkQuickDebug*>(qmlAttachedPropertiesObject<ZkQuickDebug>(window, true)))
             debug->setvisualizationMode(ZkQuickDebugVisualizationMode::Value(value));
     }

@@ -26,7 +26,6 @@
 #include "global/arbeloutils.h"
 #include "global/reservedagentandtoolfamilies.h"
 #include "global/ruvideviinterface.h"
-#include "misc/ZkOSUtils.h"
 #include "global/networkconfiguration.h"
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
@@ -55,14 +54,6 @@ void Arbelo::_setupImports()
     connect(this, &Arbelo::importSystem, this, &Arbelo::_onImportSystem, Qt::QueuedConnection);
     connect(this, &Arbelo::importSysMLV2, this, &Arbelo::_onImportSysMLV2, Qt::QueuedConnection);
     connect(this, &Arbelo::importAgentDefinition, this, &Arbelo::_onImportAgentDefinition, Qt::QueuedConnection);
-    // Arrives on the network thread; queued to this (GUI) thread.
-    connect(RuvideviInterface::instance(), &RuvideviInterface::importSystem, this, &Arbelo::_onImportSystemServiceCalled);
-    connect(ZkOSUtils::instance(), &ZkOSUtils::systemSleep, this, &Arbelo::onSystemSleep);
-    connect(ZkOSUtils::instance(), &ZkOSUtils::systemWake, this, &Arbelo::onSystemWake);
-    connect(RuvideviInterface::instance(), &RuvideviInterface::ombExternalStopReceived, this,
-            &Arbelo::ombExternalStopReceived);
-    connect(RuvideviInterface::instance(), &RuvideviInterface::receivedElectionResult, this,
-            &Arbelo::updateElectionResult);
 }
 
 void Arbelo::_deferDocumentOperation(std::function<void()> operation)

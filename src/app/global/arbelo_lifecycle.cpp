@@ -20,18 +20,13 @@
 
 void Arbelo::_connectToApplication()
 {
-    connect(this, &Arbelo::mainWindowChanged, this, [this] {
-        if (ArbeloApplication* application = ArbeloApplication::instance())
-            application->setcurrentWindow(mainWindow());
-    });
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (application == nullptr)
         return;
     _lastApplicationState = QGuiApplication::applicationState();
-    connect(application, &QCoreApplication::aboutToQuit, this, &Arbelo::_onApplicationAboutToQuit);
-    connect(application, &QGuiApplication::applicationStateChanged, this, &Arbelo::_onApplicationStateChanged);
-    if (ArbeloApplication* arbeloApplication = ArbeloApplication::instance())
-        connect(arbeloApplication, &ArbeloApplication::openFileRequest, this, &Arbelo::_onApplicationOpenFileRequest);
+    _aboutToQuitConnection = connect(application, &QCoreApplication::aboutToQuit, this, &Arbelo::_onApplicationAboutToQuit);
+    _applicationStateConnection =
+        connect(application, &QGuiApplication::applicationStateChanged, this, &Arbelo::_onApplicationStateChanged);
 }
 
 void Arbelo::_onApplicationOpenFileRequest()
@@ -117,12 +112,18 @@ void Arbelo::_prepareCrashMarker()
     CrashToken::prepare(_currentSystemFilePath);
 }
 
+void Arbelo::onApplicationCrashed()
+{
+    // The marker is already on disk: the crash's signal handler wrote the one prepared for the
+    // document as it last changed (building one now, in a crashed process, could hang or fail).
+    ArbeloFramework::instance()->onApplicationCrashed();
+}
+
 void Arbelo::onApplicationKilled()
 {
     qInfo() << "Application killed";
-    // The document as it is now, by the same steps as a crash's marker.
-    CrashToken::prepare(currentSystemFilePath());
-    CrashToken::writePreparedMarker();
+    // (The signal reached the event loop: ordinary code writes the marker.)
+    CrashToken::save(currentSystemFilePath());
     NetworkConfiguration::instance()->disconnectFromRuvidevi(false);
     ArbeloFramework::instance()->onApplicationKilled();
 }

@@ -447,7 +447,6 @@ TEST(ArbeloDocumentsWindow, SaveAsStartsInTheFolderOfTheFileLastChosenWithTheDoc
 TEST(ArbeloDocuments, EveryDocumentShownMayRunItsScriptTools)
 {
     Arbelo* arbelo = Arbelo::instance();
-    arbelo->initialize();
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("kept.ombsystem"));
@@ -455,10 +454,10 @@ TEST(ArbeloDocuments, EveryDocumentShownMayRunItsScriptTools)
         SystemDocument* document = handler->document();
         return document != nullptr && document->property(Arbelo::SCRIPT_TOOLS_ALLOWED_PROPERTY).toBool();
     };
-    arbelo->newSystem();
+    ASSERT_TRUE(newDocument());
     EXPECT_TRUE(allowed()) << "new";
     ASSERT_TRUE(arbelo->saveTo(file));
-    arbelo->newSystem();
+    ASSERT_TRUE(newDocument());
     ASSERT_TRUE(arbelo->openSystem(file));
     EXPECT_TRUE(allowed()) << "opened";
 }
@@ -582,7 +581,7 @@ TEST(ArbeloDocumentsWindow, DroppedFilesAndAddressesOpenImportOrAreListedByWhatT
         SCOPED_TRACE(c.what);
         if (c.outcome == Outcome::Imports && !withConverter)
             continue;
-        arbelo->newSystem();
+        ASSERT_TRUE(newDocument());
         QTest::qWait(100);
         QSignalSpy listed(arbelo, &Arbelo::openDetailedFileErrorPopup);
         QSignalSpy problems(arbelo, &Arbelo::openFileErrorPopup);
@@ -921,9 +920,8 @@ TEST_F(ArbeloPeerImport, ANewSystemKeepsTheRunningAgentsWhileConnected)
         ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom In")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager->targetZoom() > 3.9; }, 3000)) << manager->targetZoom();
     QSignalSpy opened(Arbelo::instance(), &Arbelo::systemDocumentOpened);
-    SystemDocument* before = SystemDocumentHandler::instance()->document();
     ASSERT_TRUE(fileNew());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SystemDocumentHandler::instance()->document() != before; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() > 0; }, 3000));
     EXPECT_TRUE(runningHere()) << "the running agent is carried over";
     EXPECT_EQ(instancesNamed(QStringLiteral("valve")), 1);
     EXPECT_EQ(SystemDocumentHandler::instance()->document()->hosts().size(), hosts);
@@ -941,9 +939,9 @@ TEST_F(ArbeloPeerImport, ANewSystemKeepsTheRunningAgentsWhileConnected)
 
     configuration->disconnectFromRuvidevi();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !configuration->isConnected(); }, 5000));
-    before = SystemDocumentHandler::instance()->document();
+    opened.clear();
     ASSERT_TRUE(fileNew());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SystemDocumentHandler::instance()->document() != before; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() > 0; }, 3000));
     EXPECT_FALSE(runningHere());
     EXPECT_EQ(instancesInCurrentView(), 0);
     EXPECT_TRUE(SystemDocumentHandler::instance()->document()->hosts().isEmpty());
@@ -1113,7 +1111,6 @@ TEST(ArbeloDocumentsWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAns
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         // A run with an unsaved edit crashes: its marker and a copy of the document.
-        arbelo->initialize();
         ASSERT_TRUE(arbelo->openSystem(document));
         const int views = arbelo->systemViewNames().size();
         arbelo->createSystemView();
@@ -1169,6 +1166,6 @@ TEST(ArbeloDocumentsWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAns
         EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("crashRecoveryText"), 0) == nullptr; }, 3000));
         settings->setstartBehavior(ApplicationStartBehavior::START_EMPTY);
         settings->setlastSessionFile(QString());
-        arbelo->newSystem();
+        ASSERT_TRUE(newDocument());
     }
 }

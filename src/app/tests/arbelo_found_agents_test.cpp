@@ -135,10 +135,9 @@ TEST_F(ArbeloFoundAgents, AgentsFoundOnTheNetworkAppearInTheMiddleOfTheVisibleVi
                 startAgent(name, c.ios, className);
             manager->setsceneViewport(QRectF());
             middles << QPointF(0, 0);
-            Arbelo::instance()->initialize();
             ArbeloFramework::instance()->init(&main.engine);
             ApplicationUtils::registerCustomTypes();
-            Arbelo::instance()->newSystem();
+            ASSERT_TRUE(newDocument());
             addClass();
             manager->settargetZoom(1.0);
             manager->settargetOriginX(0);
@@ -245,7 +244,7 @@ TEST_F(ArbeloFoundAgents, TheContinuedSessionShowsItsViewWithItsRunningAgents)
     arbelo->clear();
     settings->setlastSessionFile(document);
     settings->setlastSessionSystemView(QStringLiteral("System view"));
-    arbelo->newSystem();
+    ASSERT_TRUE(newDocument());
     settings->setstartBehavior(ApplicationStartBehavior::CONTINUE_LAST_SESSION);
     connectEditor();
     arbelo->openAtStart(QString());

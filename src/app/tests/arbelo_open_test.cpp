@@ -207,7 +207,8 @@ TEST(ArbeloOpen, FilesThatDoNotOpenAreToldAndLeaveTheDocument)
             ASSERT_TRUE(closeMessage(main));
         }
         EXPECT_FALSE(arbelo->isBusy());
-        EXPECT_EQ(opened.size(), 0);
+        // (A document not kept is replaced by a new one, which the view fits as an opened one.)
+        EXPECT_EQ(opened.size(), c.documentKept ? 0 : 1);
         if (c.documentKept) {
             EXPECT_EQ(arbelo->documentName(), QStringLiteral("kept"));
             EXPECT_EQ(arbelo->currentSystemFilePath(), QFileInfo(kept).absoluteFilePath());
@@ -471,7 +472,7 @@ TEST(ArbeloOpen, TheLastSessionIsStoredAsItChangesAndContinued)
     }
 
     // A session file that is gone.
-    arbelo->newSystem();
+    ASSERT_TRUE(newDocument());
     settings->setlastSessionFile(dir.filePath(QStringLiteral("vanished.ombsystem")));
     arbelo->openAtStart(QString());
     Shown shown;

@@ -23,6 +23,7 @@
 
 #include "arbelo_window_helpers.h"
 #include "global/applicationrestarter.h"
+#include "global/crashtoken.h"
 #include "plugins/pluginmanager.h"
 #include "ruvidevi.h"
 
@@ -494,14 +495,17 @@ int main(int argc, char** argv)
     // Settings, crash markers and folders of the in-process tests stay in a private home.
     QTemporaryDir home;
     arbelo_test::usePrivateHome(home.path());
-    QApplication app(argc, argv);
+    // (The controller works with the editor's application object.)
+    ArbeloApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("RuvideviTests"));
     QCoreApplication::setApplicationName(QStringLiteral("ArbeloTests"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    // As the editor does: extension windows go while the application object exists.
+    // As the editor does: extension windows go while the application object exists, and an
+    // orderly end leaves no crash marker of this run (nor its lock, in the private home that goes).
     PluginManager::instance()->unloadPlugins();
+    CrashToken::disarm();
     return result;
 }
 

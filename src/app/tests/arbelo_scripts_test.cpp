@@ -104,7 +104,6 @@ protected:
         // plug-ins stay out of the other tests of this program).
         ASSERT_TRUE(QFile::copy(QStringLiteral(SCRIPT_TOOL_PLUGIN_PATH),
                                 plugins.filePath(QFileInfo(QStringLiteral(SCRIPT_TOOL_PLUGIN_PATH)).fileName())));
-        Arbelo::instance()->initialize();
         PluginManager::instance()->addPluginPath(plugins.path());
         PluginManager::instance()->initPlugins();
         PluginManager::instance()->loadPlugins();

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QtDebug>
@@ -236,6 +237,16 @@ inline bool waitForContent(QQuickWindow* window, int timeoutMs = 20000)
                                         && window->property("loadingScreenIsHidden").toBool(); }, timeoutMs);
 }
 
+// A new empty document, made as the window's "New" makes it (after its 50 ms of busy veil); false
+// when it did not come in time.
+inline bool newDocument(int timeoutMs = 5000)
+{
+    Arbelo* arbelo = Arbelo::instance();
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+    Q_EMIT arbelo->createNewSystem();
+    return QTest::qWaitFor([&] { return opened.count() > 0 && !arbelo->isBusy(); }, timeoutMs);
+}
+
 // The main window on an empty document.
 struct MainWindow
 {
@@ -244,10 +255,10 @@ struct MainWindow
 
     bool start()
     {
-        Arbelo::instance()->initialize();
         ArbeloFramework::instance()->init(&engine);
         ApplicationUtils::registerCustomTypes();
-        Arbelo::instance()->newSystem();
+        if (!newDocument())
+            return false;
         // A new view starts where the last one was: each window starts from the plain view.
         SystemViewManager::instance()->settargetZoom(1.0);
         SystemViewManager::instance()->settargetOriginX(0);

@@ -61,7 +61,6 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     ASSERT_TRUE(writeExampleWithoutPlugins(document));
 
     Arbelo* arbelo = Arbelo::instance();
-    arbelo->initialize();
     QQmlApplicationEngine engine;
     ArbeloFramework::instance()->init(&engine);
     ApplicationUtils::registerCustomTypes();
@@ -71,6 +70,7 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     ASSERT_TRUE(waitForContent(window));
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::qWait(200); // (a click at once would only activate it)
     // The title names the program and its version (here the test program's); the header names
     // the document.
     const QString title = QCoreApplication::applicationName() + QStringLiteral(" - v") + QCoreApplication::applicationVersion();
@@ -1004,9 +1004,10 @@ TEST(ArbeloWindow, ANewDocumentHasNothingOfTheOldOneToPaste)
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager->canPasteInstances(); }, 3000));
     EXPECT_TRUE(editEntriesEnabled(main).contains(QStringLiteral("pasteMenuItem")));
 
-    SystemDocument* before = SystemDocumentHandler::instance()->document();
+    // (The new document may take the old one's place in memory: the signal tells it came.)
+    QSignalSpy opened(Arbelo::instance(), &Arbelo::systemDocumentOpened);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("&New system")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SystemDocumentHandler::instance()->document() != before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() > 0 && !Arbelo::instance()->isBusy(); }, 5000));
     EXPECT_FALSE(manager->canPasteInstances());
     EXPECT_EQ(manager->numberOfInstancesToPaste(), 0);
     EXPECT_EQ(editEntriesEnabled(main, "arbelo_edit_menu_after_new.png"), QStringList());
@@ -1132,7 +1133,7 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     const QString recent = arbelo->recentFiles().constFirst();
     EXPECT_EQ(arbelo->menuItemTextForFilePath(recent), QStringLiteral("pumps.ombsystem"));
     EXPECT_EQ(arbelo->menuItemTextForFilePath(QString()), QString());
-    arbelo->newSystem();
+    ASSERT_TRUE(newDocument());
     ASSERT_EQ(instancesInCurrentView(), 0);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Recent files"), QStringLiteral("pumps.ombsystem")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == 1; }, 3000));
@@ -2135,11 +2136,10 @@ TEST(ArbeloWindow, AWindowSizedBelowItsMinimumTakesItBackWithTheWholeHeader)
 TEST(ArbeloWindow, TheLoadingScreenCoversTheWindowUntilItsContentIsShown)
 {
     NEEDS_DISPLAY();
-    Arbelo::instance()->initialize();
     QQmlApplicationEngine engine;
     ArbeloFramework::instance()->init(&engine);
     ApplicationUtils::registerCustomTypes();
-    Arbelo::instance()->newSystem();
+    ASSERT_TRUE(newDocument());
     const QString originalVersion = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QStringLiteral("4.12.3"));
     // (No content address yet: the loading screen stays until it is given.)
@@ -2685,11 +2685,10 @@ TEST(ArbeloWindowContent, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTh
     QTemporaryDir dir;
     const QString broken = dir.filePath(QStringLiteral("Content.qml"));
     ASSERT_TRUE(writeText(broken, "import QtQuick\nItem {\n    width: \n"));
-    Arbelo::instance()->initialize();
     QQmlApplicationEngine engine;
     ArbeloFramework::instance()->init(&engine);
     ApplicationUtils::registerCustomTypes();
-    Arbelo::instance()->newSystem();
+    ASSERT_TRUE(newDocument());
     QQuickWindow* window = loadMainWindow(engine, QUrl::fromLocalFile(broken));
     ASSERT_NE(window, nullptr);
     QQuickItem* text = nullptr;
@@ -2728,11 +2727,10 @@ TEST(ArbeloWindowContent, TheContentIsLoadedAgainWhenItsFileChangesWhileTheHotRe
         return QByteArray("import QtQuick\nRectangle { objectName: \"") + name + "\"; color: \"#2060c0\" }\n";
     };
     ASSERT_TRUE(writeText(file, content("firstContent")));
-    Arbelo::instance()->initialize();
     QQmlApplicationEngine engine;
     ArbeloFramework::instance()->init(&engine);
     ApplicationUtils::registerCustomTypes();
-    Arbelo::instance()->newSystem();
+    ASSERT_TRUE(newDocument());
     ZkQmlHotReloader* reloader = ZkQmlHotReloader::instance();
     reloader->setengine(&engine);
     reloader->addRootDirPath(sources.path());

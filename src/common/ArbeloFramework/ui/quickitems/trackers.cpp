@@ -187,13 +187,23 @@ bool DetectInnerPressArea::childMouseEventFilter(QQuickItem* item, QEvent* event
 {
     const bool press = event->type() == QEvent::MouseButtonPress
                        || (event->isPointerEvent() && event->type() == QEvent::TouchBegin);
-    if (!isVisible() || !isEnabled() || item == this || !press || event == _lastPressEvent)
+    if (!isVisible() || !isEnabled() || item == this || !press)
+        return false;
+    // The same press filtered again on its way to another receiver: the first receiver stays the
+    // target. An event's address alone does not tell: the next press of a burst delivered before
+    // the check runs is made in the same place of the stack.
+    const auto* input = static_cast<const QInputEvent*>(event);
+    const QPointF position = event->isSinglePointEvent() ? static_cast<const QSinglePointEvent*>(event)->scenePosition()
+                                                         : QPointF();
+    if (event == _lastPressEvent && input->timestamp() == _lastPressTimestamp && position == _lastPressPosition)
         return false;
     disconnect(_targetConnection);
     _lastPressTarget = item;
     _targetConnection = connect(item, &QObject::destroyed, this, &DetectInnerPressArea::_onLastPressEventTargetDestroyed);
     _lastPressEvent = event;
-    _lastPressModifiers = static_cast<QInputEvent*>(event)->modifiers();
+    _lastPressTimestamp = input->timestamp();
+    _lastPressPosition = position;
+    _lastPressModifiers = input->modifiers();
     emit innerPressDetected(_lastPressModifiers);
     emit checkLastPressEvent();
     return false;
@@ -248,5 +258,7 @@ void DetectInnerPressArea::_reset()
     _lastPressTarget = nullptr;
     _pressReachedSelf = false;
     _lastPressEvent = nullptr;
+    _lastPressTimestamp = 0;
+    _lastPressPosition = QPointF();
     _lastPressModifiers = Qt::NoModifier;
 }

@@ -111,7 +111,10 @@ private:
 
     QQuickItem* _lastPressTarget = nullptr;
     QMetaObject::Connection _targetConnection;
+    // The last press, known again by its address, time and place while it is delivered.
     const QEvent* _lastPressEvent = nullptr;
+    quint64 _lastPressTimestamp = 0;
+    QPointF _lastPressPosition;
     Qt::KeyboardModifiers _lastPressModifiers;
     bool _pressReachedSelf = false;
 };

@@ -155,6 +155,24 @@ TEST(PressAreas, ReportPressesWithoutTakingThem)
     // The outer area's bare surface: both signals at once.
     QTest::mouseClick(scene.window.get(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
     EXPECT_EQ(scene.takeLog(), QStringList({"O detected", "O accepted"}));
+
+    // Two presses delivered one after the other before the event loop runs again (as a burst of
+    // window system events is), each made in the same place of the stack: both are detected.
+    for (int i = 0; i < 2; ++i) {
+        const QPointF at(160, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, scene.window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        press.setTimestamp(ulong(1000 + 40 * i));
+        QCoreApplication::sendEvent(scene.window.get(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, scene.window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        release.setTimestamp(ulong(1010 + 40 * i));
+        QCoreApplication::sendEvent(scene.window.get(), &release);
+    }
+    const QStringList burst = scene.takeLog();
+    EXPECT_EQ(burst.count("I detected"), 2) << burst.join(", ").toStdString();
+    EXPECT_EQ(burst.count("O detected"), 2) << burst.join(", ").toStdString();
+    EXPECT_EQ(burst.count("button"), 2) << burst.join(", ").toStdString();
 }
 
 #include "trackers_test.moc"
