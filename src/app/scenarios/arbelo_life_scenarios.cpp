@@ -693,8 +693,7 @@ TEST(EditorNetwork, TwoEditorsKeepTheirLinksWhenOneStartsTheAgents)
     EXPECT_TRUE(waitUntil([&] { return agentsTabLine(second).contains(topics); }, 10000)) << agentsTabLine(second).toStdString();
     ASSERT_TRUE(X11TestInput::raise(first.pid()));
     ASSERT_TRUE(first.waitRect(QStringLiteral("instance_Store/io_heading_out"), 10000)) << first.log().toStdString();
-    ASSERT_TRUE(first.doubleClick(QStringLiteral("instance_Store/instanceView")));
-    ASSERT_TRUE(first.click(QStringLiteral("palette_Store/tab_1")));
+    ASSERT_TRUE(first.openAgentsTab(QStringLiteral("Store")));
     EXPECT_TRUE(waitUntil([&] { return agentsTabLine(first).contains(topics); }, 10000)) << agentsTabLine(first).toStdString();
     // (No RUN beside the line of the running Store: it would start a second one.)
     EXPECT_EQ(first.ask(QStringLiteral("count runButton")), QByteArray("0"));
@@ -780,8 +779,7 @@ TEST(EditorNetwork, TwoEditorsFollowTheTopicsOfARunningMqttBridge)
     const auto bridges = [&] { return agentProcesses(QStringLiteral("Bridge"), port); };
 
     ASSERT_TRUE(X11TestInput::raise(first.pid()));
-    ASSERT_TRUE(first.doubleClick(QStringLiteral("instance_Bridge/instanceView")));
-    ASSERT_TRUE(first.click(QStringLiteral("palette_Bridge/tab_1")));
+    ASSERT_TRUE(first.openAgentsTab(QStringLiteral("Bridge")));
     ASSERT_TRUE(first.click(QStringLiteral("palette_Bridge/runButton")));
     ASSERT_TRUE(waitUntil([&] { return bridges().size() == 1; }, 20000)) << first.log().toStdString();
     ASSERT_TRUE(waitUntil([&] { return first.rect(QStringLiteral("palette_Bridge/stopButton")).has_value(); }, 20000))
@@ -1059,20 +1057,17 @@ TEST(EditorNetwork, WithSecurityOnAgentsRunningWithoutItAreNamedAndNeverStartedA
 
     for (const char* name : {"Store", "Mirror"}) {
         SCOPED_TRACE(name);
-        const QString palette = QStringLiteral("palette_") + QLatin1String(name);
-        ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_%1/instanceView").arg(QLatin1String(name))));
-        ASSERT_TRUE(editor.click(palette + QStringLiteral("/tab_1")));
-        ASSERT_TRUE(editor.click(palette + QStringLiteral("/runButton")));
+        ASSERT_TRUE(editor.openAgentsTab(QLatin1String(name)));
+        ASSERT_TRUE(editor.click(QStringLiteral("palette_%1/runButton").arg(QLatin1String(name))));
         ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).contains(QStringLiteral("already runs")); }, 20000))
             << editor.log().toStdString();
         const QString refused = editor.prop(QStringLiteral("messageText"), QStringLiteral("text"));
         EXPECT_TRUE(refused.contains(QStringLiteral("%1 was not started: it already runs on this machine").arg(QLatin1String(name))))
             << refused.toStdString();
         screenshot(QStringLiteral("life_security_start_refused_%1").arg(QLatin1String(name)));
-        ASSERT_TRUE(editor.click(QStringLiteral("okButton")));
+        ASSERT_TRUE(editor.click(QStringLiteral("text=OK")));
         pause(500);
-        ASSERT_TRUE(editor.click(palette + QStringLiteral("/tab_0")));
-        ASSERT_TRUE(editor.click(palette + QStringLiteral("/closeButton")));
+        ASSERT_TRUE(editor.closePalette(QLatin1String(name)));
     }
     pause(3000);
     EXPECT_TRUE(onePerAgent()) << "no second copy: " << agentProcesses(QStringLiteral("Store"), port).size() << " Stores, "

@@ -500,8 +500,7 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersOfferN
         << instanceNames(editor).join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(editor.rect(QStringLiteral("messageText"))) << editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).toStdString();
     ASSERT_TRUE(editor.startAgent(QStringLiteral("Store")));
-    ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_Mirror/instanceView")));
-    ASSERT_TRUE(editor.click(QStringLiteral("palette_Mirror/tab_1")));
+    ASSERT_TRUE(editor.openAgentsTab(QStringLiteral("Mirror")));
     ASSERT_TRUE(waitUntil([&] { return editor.ask(QStringLiteral("count agentLine")) == QByteArray("2"); }, 10000))
         << editor.ask(QStringLiteral("count agentLine")).toStdString();
     EXPECT_EQ(editor.ask(QStringLiteral("count runButton")), QByteArray("1"));
@@ -512,8 +511,7 @@ TEST(EditorScenarios, AgentsRecordedForThisMachineByNameStartHereAndOthersOfferN
     }, 30000)) << editor.log().toStdString();
     EXPECT_FALSE(editor.rect(QStringLiteral("messageText"))) << editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).toStdString();
     screenshot(QStringLiteral("scenario_recorded_here_started"));
-    ASSERT_TRUE(editor.click(QStringLiteral("palette_Mirror/tab_0")));
-    ASSERT_TRUE(editor.click(QStringLiteral("palette_Mirror/closeButton")));
+    ASSERT_TRUE(editor.closePalette(QStringLiteral("Mirror")));
     for (const char* name : {"Store", "Mirror"})
         ASSERT_TRUE(editor.stopAgent(QString::fromLatin1(name)));
     EXPECT_TRUE(waitUntil([&] {
@@ -1004,8 +1002,7 @@ TEST(EditorScenarios, TimelineStopEventSparesTheRecorderThatReplaysTheAgent)
     ASSERT_TRUE(waitUntil([&] { return mirrorsMet() >= 3; }, 20000)) << editor.log().toStdString();
     pause(1000);
     // Its AGENTS tab lists both running agents, the recorder's as such.
-    ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_Mirror/instanceView")));
-    ASSERT_TRUE(editor.click(QStringLiteral("palette_Mirror/tab_1")));
+    ASSERT_TRUE(editor.openAgentsTab(QStringLiteral("Mirror")));
     EXPECT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("palette_Mirror/tab_1"), QStringLiteral("text")) == QStringLiteral("AGENTS (2)"); },
                           10000))
         << editor.prop(QStringLiteral("palette_Mirror/tab_1"), QStringLiteral("text")).toStdString();
@@ -2199,8 +2196,7 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     // Their records name this machine (its host name and the loopback address). The store's is
     // refused here when its palette's RUN is clicked, in a message naming the program and why: it
     // is not one of the agents of the editor's agents folder.
-    ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_Impostor/instanceView")));
-    ASSERT_TRUE(editor.click(QStringLiteral("palette_Impostor/tab_1")));
+    ASSERT_TRUE(editor.openAgentsTab(QStringLiteral("Impostor")));
     ASSERT_TRUE(editor.click(QStringLiteral("palette_Impostor/runButton")));
     ASSERT_TRUE(waitMessage(15000)) << editor.log().toStdString();
     ASSERT_TRUE(waitUntil([&] {
@@ -2209,18 +2205,15 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     EXPECT_FALSE(message().contains(QStringLiteral("no launcher runs on this machine"))) << message().toStdString();
     screenshot(QStringLiteral("scenario7_foreign_refused"));
     EXPECT_TRUE(closeMessage());
-    ASSERT_TRUE(editor.click(QStringLiteral("palette_Impostor/tab_0")));
-    ASSERT_TRUE(editor.click(QStringLiteral("palette_Impostor/closeButton")));
+    ASSERT_TRUE(editor.closePalette(QStringLiteral("Impostor")));
     // The document's class has no program the editor starts and no launcher runs here: nothing can
     // launch that one, and its palette offers no RUN.
-    ASSERT_TRUE(editor.doubleClick(QStringLiteral("instance_Intruder/instanceView")));
-    ASSERT_TRUE(editor.click(QStringLiteral("palette_Intruder/tab_1")));
+    ASSERT_TRUE(editor.openAgentsTab(QStringLiteral("Intruder")));
     ASSERT_TRUE(waitUntil([&] { return editor.ask(QStringLiteral("count agentLine")) == QByteArray("1"); }, 10000))
         << editor.ask(QStringLiteral("count agentLine")).toStdString();
     EXPECT_EQ(editor.ask(QStringLiteral("count runButton")), QByteArray("0"));
     screenshot(QStringLiteral("scenario7_foreign_no_run"));
-    ASSERT_TRUE(editor.click(QStringLiteral("palette_Intruder/tab_0")));
-    ASSERT_TRUE(editor.click(QStringLiteral("palette_Intruder/closeButton")));
+    ASSERT_TRUE(editor.closePalette(QStringLiteral("Intruder")));
     EXPECT_FALSE(QFile::exists(marker)) << "the document's program ran";
     EXPECT_FALSE(QFile::exists(storeMarker)) << "the store's record's program ran";
 

@@ -389,22 +389,31 @@ bool Editor::stopAgent(const QString& name)
     return fromPalette(name, QStringLiteral("stopButton"));
 }
 
-bool Editor::fromPalette(const QString& name, const QString& button)
+bool Editor::openAgentsTab(const QString& name)
 {
-    const QString palette = QStringLiteral("palette_") + name;
     // The main window in front (an extension's window may lie over it), past the moment after its
     // activation when a click only activates it.
     if (!X11TestInput::raise(pid()))
         return false;
     pause(600);
-    if (!doubleClick(QStringLiteral("instance_%1/instanceView").arg(name)) || !click(palette + QStringLiteral("/tab_1"))
-        || !click(palette + QLatin1Char('/') + button)) {
+    return doubleClick(QStringLiteral("instance_%1/instanceView").arg(name))
+        && click(QStringLiteral("palette_%1/tab_1").arg(name));
+}
+
+bool Editor::closePalette(const QString& name)
+{
+    const QString palette = QStringLiteral("palette_") + name;
+    return click(palette + QStringLiteral("/tab_0")) && click(palette + QStringLiteral("/closeButton"))
+        && waitUntil([&] { return !rect(palette).has_value(); }, 5000);
+}
+
+bool Editor::fromPalette(const QString& name, const QString& button)
+{
+    if (!openAgentsTab(name) || !click(QStringLiteral("palette_%1/").arg(name) + button)) {
         screenshot(QStringLiteral("last_palette_failure"));
         return false;
     }
-    // (The AGENTS tab has close buttons of its own, beside the command lines.)
-    return click(palette + QStringLiteral("/tab_0")) && click(palette + QStringLiteral("/closeButton"))
-        && waitUntil([&] { return !rect(palette).has_value(); }, 5000);
+    return closePalette(name);
 }
 
 bool Editor::answerFileDialog(const QString& path, int timeoutMs)

@@ -76,6 +76,11 @@ public:
     // running agent), then the palette closed from its INFO tab.
     bool startAgent(const QString& name);
     bool stopAgent(const QString& name);
+    // The palette of the instance `name` opened on its AGENTS tab (the main window brought in front
+    // first), and closed from its INFO tab (the AGENTS tab has close buttons of its own, beside the
+    // command lines).
+    bool openAgentsTab(const QString& name);
+    bool closePalette(const QString& name);
     // Answers the platform's file dialog that the last action opens: the path typed over the
     // proposed name, then Return (typed again when the dialog only entered the folder).
     bool answerFileDialog(const QString& path, int timeoutMs = 20000);

@@ -677,13 +677,15 @@ TEST(ArbeloDocumentsWindow, ANewDocumentEndsTheRequirementsImportStillRunning)
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.targets().contains("GET " + itemsPath(1)); }, 10000));
     ASSERT_TRUE(project->busyImporting());
 
-    // File > New while the first items are on their way (the edits so far are dropped).
+    // File > New while the first items are on their way (the edits so far are dropped). (The new
+    // library may take the old one's place in memory: the signal tells the document came.)
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("&New system")}));
     if (QQuickItem* discard = main.shown(QStringLiteral("saveChangesDiscard"), 1000)) {
         QTest::qWait(300);
         clickItem(main.window, discard);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return SystemDocumentHandler::instance()->library() != library; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.count() > 0; }, 3000));
     // Ended at once, its queue emptied: the second specification is never asked for, and the
     // late reply reaches nothing.
     EXPECT_FALSE(project->busyImporting());
