@@ -66,6 +66,21 @@ package Demo {
 }
 )";
 
+// Chooses the File menu's `entry` and answers its file dialog with `path`: a document came in
+// (systemDocumentOpened once, the controller no longer busy) within `timeoutMs`.
+::testing::AssertionResult openThroughFileMenu(MainWindow& main, const QString& entry, const QString& path, int timeoutMs)
+{
+    Arbelo* arbelo = Arbelo::instance();
+    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
+    bool seen = false;
+    answerFileDialog(path, &seen);
+    if (!clickThrough(main.window, {QStringLiteral("&File"), entry}))
+        return ::testing::AssertionFailure() << "no entry " << entry.toStdString();
+    if (!QTest::qWaitFor([&] { return opened.size() == 1 && !arbelo->isBusy(); }, timeoutMs))
+        return ::testing::AssertionFailure() << "opened " << opened.size() << " times, dialog seen: " << seen;
+    return ::testing::AssertionSuccess();
+}
+
 // The names of every instance under the group, at any depth.
 void collectNames(SystemViewBaseGroupInstance* group, QSet<QString>& names)
 {
@@ -317,12 +332,7 @@ TEST(ArbeloDocumentsWindow, WhatTheConverterLeavesOutOfAnImportedModelIsTold)
                                  "        part b : Brain;\n        connect s.p to nobody.q;\n    }\n}\n"));
     MainWindow main;
     ASSERT_TRUE(main.start());
-    Arbelo* arbelo = Arbelo::instance();
-    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
-    bool seen = false;
-    answerFileDialog(model, &seen);
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Import a SysML v2 model...")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1 && !arbelo->isBusy(); }, 60000)) << "dialog seen: " << seen;
+    ASSERT_TRUE(openThroughFileMenu(main, QStringLiteral("Import a SysML v2 model..."), model, 60000));
     EXPECT_TRUE(hasClass(QStringLiteral("Cell"), QStringLiteral("Sensor")));
     QQuickItem* message = main.shown(QStringLiteral("messageText"));
     ASSERT_NE(message, nullptr) << "nothing told";
@@ -349,12 +359,8 @@ TEST(ArbeloDocumentsWindow, OpeningASysMLModelReplacesTheDocumentWithoutAFile)
     ASSERT_TRUE(writeText(model, CAR_MODEL));
     MainWindow main;
     ASSERT_TRUE(main.start());
+    ASSERT_TRUE(openThroughFileMenu(main, QStringLiteral("Open a SysML v2 model..."), model, 60000));
     Arbelo* arbelo = Arbelo::instance();
-    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
-    bool seen = false;
-    answerFileDialog(model, &seen);
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a SysML v2 model...")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, 60000)) << "dialog seen: " << seen;
     // The converter's document as it came (it names none): not renamed after the model's file.
     EXPECT_EQ(arbelo->documentName(), QString());
     EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // a save asks for a file
@@ -379,12 +385,8 @@ TEST(ArbeloDocumentsWindow, SaveAsStartsInTheFolderOfTheFileLastChosenWithTheDoc
     ASSERT_TRUE(writeExampleWithoutPlugins(file));
     MainWindow main;
     ASSERT_TRUE(main.start());
+    ASSERT_TRUE(openThroughFileMenu(main, QStringLiteral("Open a system..."), file, 20000));
     Arbelo* arbelo = Arbelo::instance();
-    QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
-    bool seen = false;
-    answerFileDialog(file, &seen);
-    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a system...")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1 && !arbelo->isBusy(); }, 20000)) << "dialog seen: " << seen;
     ASSERT_TRUE(main.activate());
 
     QSignalSpy canceled(arbelo, &Arbelo::saveCanceled);

@@ -1415,7 +1415,6 @@ TEST(ArbeloFeaturesWindow, DisabledEntriesLookDisabledAndTheConflictButtonsAreRe
     NEEDS_DISPLAY();
     ArbeloPreferences* preferences = ArbeloPreferences::instance();
     ArbeloSettings::instance()->setstartBehavior(ApplicationStartBehavior::START_EMPTY);
-    Arbelo* arbelo = Arbelo::instance();
     MainWindow main;
     ASSERT_TRUE(main.start());
     ASSERT_TRUE(newDocument());
@@ -1904,7 +1903,6 @@ TEST(ArbeloFeaturesWindow, DeleteAndBackspaceDeleteTheSelection)
     NEEDS_DISPLAY();
     MainWindow main;
     ASSERT_TRUE(main.start());
-    Arbelo* arbelo = Arbelo::instance();
     // A new view starts where the last one was (an earlier test's zoom): this one starts plain.
     SystemViewManager::instance()->settargetZoom(1.0);
     SystemViewManager::instance()->settargetOriginX(0);
