@@ -122,7 +122,6 @@ BaseSketchTextField {
     }
     onActiveFocusChanged: _updateErrorMessage()
     onVisibleChanged: _updateErrorMessage()
-    onOnlyOpenErrorPopupInActiveFocusChanged: _updateErrorMessage()
     // The tooltip learns of the new window after the component: it is told one turn later.
     Window.onWindowChanged: Qt.callLater(_updateErrorMessage)
     Connections {

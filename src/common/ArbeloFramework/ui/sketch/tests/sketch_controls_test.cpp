@@ -255,6 +255,24 @@ TEST_F(SketchControls, FieldInErrorShowsItsTooltip)
     EXPECT_TRUE(field->property("errorState").toBool());
     click(field);
     EXPECT_SOON(tooltip->property("visible").toBool());
+
+    // The flag alone moves nothing: unset while the field is without focus, the tooltip stays
+    // closed until the next of the four events (here the field hidden and shown).
+    click(item("other"));
+    EXPECT_SOON(!tooltip->property("visible").toBool());
+    field->setProperty("onlyOpenErrorPopupInActiveFocus", false);
+    QTest::qWait(300);
+    EXPECT_FALSE(tooltip->property("visible").toBool());
+    field->setVisible(false);
+    field->setVisible(true);
+    EXPECT_SOON(tooltip->property("visible").toBool());
+
+    // Out of the window it closes; back in a window, it opens again.
+    QQuickItem* parent = field->parentItem();
+    field->setParentItem(nullptr);
+    EXPECT_SOON(!tooltip->property("visible").toBool());
+    field->setParentItem(parent);
+    EXPECT_SOON(tooltip->property("visible").toBool());
 }
 
 // A combo box lists its preview model in its popup; a click on a row chooses it.
