@@ -435,6 +435,13 @@ int NetworkConfiguration::connectToRuvidevi()
         }
     }
 
+    // A start refused after security was turned on leaves it off again: the library would keep
+    // it for the next start, secured whatever the network panel then says.
+    const auto startFailed = [this](int result) {
+        if (_isRuvideviSecurityActivated)
+            omb_disable_security();
+        return _connectionFailed(result);
+    };
     omb_result_t started = OMB_FAILURE;
     if (_isBrokerActivated) {
         omb_clear_brokers();
@@ -445,18 +452,18 @@ int NetworkConfiguration::connectToRuvidevi()
             const omb_result_t added =
                 omb_broker_add_secure(address.constData(), _brokerPublicCertificate.toUtf8().constData());
             if (added != OMB_SUCCESS)
-                return _connectionFailed(added);
+                return startFailed(added);
         } else {
             omb_broker_add(address.constData());
         }
         if (_brokerEndpoint.isEmpty())
-            return _connectionFailed(OMB_FAILURE);
+            return startFailed(OMB_FAILURE);
         started = omb_start_with_brokers(_brokerEndpoint.toUtf8().constData());
     } else {
         started = omb_start_with_device(_currentNetworkDevice.toLocal8Bit().constData(), _currentPort);
     }
     if (started != OMB_SUCCESS)
-        return _connectionFailed(started);
+        return startFailed(started);
 
     _stopMonitoring();
     if (!_isBrokerActivated)
