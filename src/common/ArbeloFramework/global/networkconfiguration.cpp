@@ -34,8 +34,7 @@ NetworkConfiguration::NetworkConfiguration(QObject* parent)
     _updateBrokerEndpoint();
 
     setcurrentNetworkDevice(settings->networkDevice());
-    if (settings->networkPort() > 0)
-        setcurrentPort(static_cast<uint>(settings->networkPort()));
+    setcurrentPort(static_cast<uint>(settings->networkPort()));
     setisRuvideviSecurityActivated(settings->isRuvideviSecurityActivated());
     setprivateCertificateFilePath(settings->arbeloPrivateCertificateFilePath());
     setpublicCertificatesDirPath(settings->publicCertificatesDirPath());
