@@ -4,7 +4,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QHostInfo>
 #include <QJSEngine>
 #include <QNetworkInterface>
@@ -140,49 +139,12 @@ void NetworkConfiguration::_chooseDefaultDevice()
         qWarning() << "Several network devices available. None will be selected by default.";
 }
 
-bool NetworkConfiguration::s_namesMachine(const QString& ipAddress, const QString& hostName,
-                                          const QStringList& ownAddresses, const QString& ownHostName)
+bool NetworkConfiguration::joinsOnLoopbackDevice() const
 {
-    QHostAddress address;
-    if (address.setAddress(ipAddress.trimmed())) {
-        if (address.isLoopback())
-            return true;
-        bool isIpv4 = false;
-        const quint32 ipv4 = address.toIPv4Address(&isIpv4);
-        if (isIpv4 && (ipv4 >> 24) == 127) // an IPv4 loopback written as an IPv6 address
-            return true;
-        for (const QString& own : ownAddresses) {
-            if (address.isEqual(QHostAddress(own), QHostAddress::TolerantConversion))
-                return true;
-        }
+    if (_currentNetworkDevice.isEmpty())
         return false;
-    }
-    // Without an address, the name: compared without case, and without its domain when only one
-    // of the two names has one.
-    const QString name = hostName.trimmed().toLower();
-    if (name.isEmpty())
-        return false;
-    if (name == QLatin1String("localhost") || name == QLatin1String("localhost.localdomain"))
-        return true;
-    const QString own = ownHostName.trimmed().toLower();
-    if (own.isEmpty())
-        return false;
-    if (name == own)
-        return true;
-    const bool nameHasDomain = name.contains(QLatin1Char('.'));
-    const bool ownHasDomain = own.contains(QLatin1Char('.'));
-    return nameHasDomain != ownHasDomain
-        && name.section(QLatin1Char('.'), 0, 0) == own.section(QLatin1Char('.'), 0, 0);
-}
-
-bool NetworkConfiguration::isThisMachine(const QString& ipAddress, const QString& hostName) const
-{
-    QStringList own{_currentIpAddress, _arbeloIpAddress};
-    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
-    for (const QHostAddress& address : addresses)
-        own << address.toString();
-    own.removeAll(QString());
-    return s_namesMachine(ipAddress, hostName, own, QHostInfo::localHostName());
+    const QNetworkInterface interface = QNetworkInterface::interfaceFromName(_currentNetworkDevice);
+    return interface.isValid() && interface.flags().testFlag(QNetworkInterface::IsLoopBack);
 }
 
 bool NetworkConfiguration::isRuvideviSecurityConfigured() const
