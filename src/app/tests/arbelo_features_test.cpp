@@ -2023,10 +2023,9 @@ TEST(ArbeloWindow, ExtensionsAreListedByLabelWithTheirIconsAndTheirAmpersands)
                     opened = window;
             return opened != nullptr;
         }, 5000));
-        const QRect free = opened->screen()->availableGeometry();
-        EXPECT_TRUE(free.contains(opened->geometry())) << opened->geometry().x() << "," << opened->geometry().y() << " "
-                                                       << opened->width() << "x" << opened->height();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(opened));
+        // Only shown, where and as large as it asks (not moved into the screen's free area, not
+        // activated): newly mapped, it lies over the main window.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(opened));
         QTest::qWait(300);
         const QImage screen = opened->screen()->grabWindow(0).toImage();
         screen.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_extension_window_in_front.png"));

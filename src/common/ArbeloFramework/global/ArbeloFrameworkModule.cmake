@@ -49,9 +49,12 @@ endif()
 # The editor's agent against agent processes of the library's test peers, on the loopback device
 # of a network namespace of the test's own.
 if(TARGET commands_peer)
+  # A peer that whispers one message to the editor's agent (a "STOP_PEER", an unknown title).
+  add_executable(arbeloframework_test_whisper_peer ${_dir}/tests/whisper_peer.cpp)
+  target_link_libraries(arbeloframework_test_whisper_peer PRIVATE ruvidevi PkgConfig::CZMQ)
   arbeloframework_add_test(arbeloframework_network_tests SERIAL
     SOURCES ${_dir}/tests/ruvideviinterface_network_test.cpp ${_dir}/../tests/network_test_support.h
-    PROGRAMS commands_peer)
+    PROGRAMS commands_peer arbeloframework_test_whisper_peer)
   arbeloframework_add_test(arbeloframework_network_device_tests SERIAL
     SOURCES ${_dir}/tests/network_device_test.cpp ${_dir}/../tests/network_test_support.h
     PROGRAMS commands_peer)

@@ -1,5 +1,6 @@
 #include "global/host.h"
 
+#include <QHostAddress>
 #include <QJSEngine>
 
 #include "global/networkconfiguration.h"
@@ -11,8 +12,9 @@ Host::Host(const QString& ipAddress, const QString& hostName, QObject* parent)
     _ipAddress = ipAddress;
     _hostName = hostName;
     connect(this, &Host::ipAddressChanged, this, &Host::isLocalMachineChanged);
-    connect(this, &Host::hostNameChanged, this, &Host::isLocalMachineChanged);
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::currentIpAddressChanged, this,
+            &Host::isLocalMachineChanged);
+    connect(NetworkConfiguration::instance(), &NetworkConfiguration::currentNetworkDeviceChanged, this,
             &Host::isLocalMachineChanged);
     connect(this, &Host::launcherUUIDChanged, this, &Host::hasLauncherChanged);
 }
@@ -24,7 +26,12 @@ Host::~Host()
 
 bool Host::isLocalMachine() const
 {
-    return NetworkConfiguration::instance()->isThisMachine(_ipAddress, _hostName);
+    NetworkConfiguration* network = NetworkConfiguration::instance();
+    if (_ipAddress == network->currentIpAddress())
+        return true;
+    // On the loopback device, which the library does not list, the editor's address stays that
+    // of the device chosen before, while the agents it meets here announce a loopback address.
+    return network->joinsOnLoopbackDevice() && QHostAddress(_ipAddress).isLoopback();
 }
 
 Host* Host::clone() const

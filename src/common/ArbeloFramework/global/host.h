@@ -20,8 +20,9 @@ public:
     Host(const QString& ipAddress, const QString& hostName, QObject* parent = nullptr);
     ~Host() override;
 
-    // The machine the editor runs on: its address or a loopback one (see
-    // NetworkConfiguration::isThisMachine).
+    // The machine the editor runs on: the address the editor joins on (the network
+    // configuration's currentIpAddress) or, while it joins on the loopback device, a loopback
+    // address.
     bool isLocalMachine() const;
     // A launcher peer can start agents on this machine.
     bool hasLauncher() const { return !_launcherUUID.isEmpty(); }

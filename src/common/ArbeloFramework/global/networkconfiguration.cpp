@@ -4,7 +4,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QHostInfo>
 #include <QJSEngine>
 #include <QNetworkInterface>
@@ -34,8 +33,7 @@ NetworkConfiguration::NetworkConfiguration(QObject* parent)
     _updateBrokerEndpoint();
 
     setcurrentNetworkDevice(settings->networkDevice());
-    if (settings->networkPort() > 0)
-        setcurrentPort(static_cast<uint>(settings->networkPort()));
+    setcurrentPort(static_cast<uint>(settings->networkPort()));
     setisRuvideviSecurityActivated(settings->isRuvideviSecurityActivated());
     setprivateCertificateFilePath(settings->arbeloPrivateCertificateFilePath());
     setpublicCertificatesDirPath(settings->publicCertificatesDirPath());
@@ -141,49 +139,12 @@ void NetworkConfiguration::_chooseDefaultDevice()
         qWarning() << "Several network devices available. None will be selected by default.";
 }
 
-bool NetworkConfiguration::s_namesMachine(const QString& ipAddress, const QString& hostName,
-                                          const QStringList& ownAddresses, const QString& ownHostName)
+bool NetworkConfiguration::joinsOnLoopbackDevice() const
 {
-    QHostAddress address;
-    if (address.setAddress(ipAddress.trimmed())) {
-        if (address.isLoopback())
-            return true;
-        bool isIpv4 = false;
-        const quint32 ipv4 = address.toIPv4Address(&isIpv4);
-        if (isIpv4 && (ipv4 >> 24) == 127) // an IPv4 loopback written as an IPv6 address
-            return true;
-        for (const QString& own : ownAddresses) {
-            if (address.isEqual(QHostAddress(own), QHostAddress::TolerantConversion))
-                return true;
-        }
+    if (_currentNetworkDevice.isEmpty())
         return false;
-    }
-    // Without an address, the name: compared without case, and without its domain when only one
-    // of the two names has one.
-    const QString name = hostName.trimmed().toLower();
-    if (name.isEmpty())
-        return false;
-    if (name == QLatin1String("localhost") || name == QLatin1String("localhost.localdomain"))
-        return true;
-    const QString own = ownHostName.trimmed().toLower();
-    if (own.isEmpty())
-        return false;
-    if (name == own)
-        return true;
-    const bool nameHasDomain = name.contains(QLatin1Char('.'));
-    const bool ownHasDomain = own.contains(QLatin1Char('.'));
-    return nameHasDomain != ownHasDomain
-        && name.section(QLatin1Char('.'), 0, 0) == own.section(QLatin1Char('.'), 0, 0);
-}
-
-bool NetworkConfiguration::isThisMachine(const QString& ipAddress, const QString& hostName) const
-{
-    QStringList own{_currentIpAddress, _arbeloIpAddress};
-    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
-    for (const QHostAddress& address : addresses)
-        own << address.toString();
-    own.removeAll(QString());
-    return s_namesMachine(ipAddress, hostName, own, QHostInfo::localHostName());
+    const QNetworkInterface interface = QNetworkInterface::interfaceFromName(_currentNetworkDevice);
+    return interface.isValid() && interface.flags().testFlag(QNetworkInterface::IsLoopBack);
 }
 
 bool NetworkConfiguration::isRuvideviSecurityConfigured() const
@@ -435,6 +396,13 @@ int NetworkConfiguration::connectToRuvidevi()
         }
     }
 
+    // A start refused after security was turned on leaves it off again: the library would keep
+    // it for the next start, secured whatever the network panel then says.
+    const auto startFailed = [this](int result) {
+        if (_isRuvideviSecurityActivated)
+            omb_disable_security();
+        return _connectionFailed(result);
+    };
     omb_result_t started = OMB_FAILURE;
     if (_isBrokerActivated) {
         omb_clear_brokers();
@@ -445,18 +413,18 @@ int NetworkConfiguration::connectToRuvidevi()
             const omb_result_t added =
                 omb_broker_add_secure(address.constData(), _brokerPublicCertificate.toUtf8().constData());
             if (added != OMB_SUCCESS)
-                return _connectionFailed(added);
+                return startFailed(added);
         } else {
             omb_broker_add(address.constData());
         }
         if (_brokerEndpoint.isEmpty())
-            return _connectionFailed(OMB_FAILURE);
+            return startFailed(OMB_FAILURE);
         started = omb_start_with_brokers(_brokerEndpoint.toUtf8().constData());
     } else {
         started = omb_start_with_device(_currentNetworkDevice.toLocal8Bit().constData(), _currentPort);
     }
     if (started != OMB_SUCCESS)
-        return _connectionFailed(started);
+        return startFailed(started);
 
     _stopMonitoring();
     if (!_isBrokerActivated)

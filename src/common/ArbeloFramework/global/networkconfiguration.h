@@ -82,13 +82,8 @@ public:
     QString arbeloHostname() const { return _arbeloHostname; }
     QString arbeloIpAddress() const { return _arbeloIpAddress; }
     QString arbeloMacAddress() const { return _arbeloMacAddress; }
-    // Whether an address and a host name, from a document or met on the network, name the machine
-    // the editor runs on: a loopback address, one of its interfaces' addresses or the address it
-    // joins on; for a record without a usable address, the machine's host name or "localhost".
-    // Another machine's address decides even with this machine's name: host names repeat.
-    bool isThisMachine(const QString& ipAddress, const QString& hostName) const;
-    static bool s_namesMachine(const QString& ipAddress, const QString& hostName, const QStringList& ownAddresses,
-                               const QString& ownHostName);
+    // Whether the current device is the machine's loopback device.
+    bool joinsOnLoopbackDevice() const;
 
     void setcurrentNetworkDevice(const QString& device);
     void setcurrentIpAddress(const QString& ipAddress);

@@ -17,6 +17,12 @@ namespace {
 // (exchanged for -1) by whichever thread stops it first, so that one stop and one result only.
 std::atomic<int> electionTimer{-1};
 
+std::function<void()>& electionJoinedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 const char* const PEER_HEADER_IS_ARBELO = "isArbelo";
 
 } // namespace
@@ -153,6 +159,11 @@ int RuvideviInterface::electionTimerId()
     return electionTimer.load();
 }
 
+void RuvideviInterface::setElectionJoinedHookForTests(std::function<void()> hook)
+{
+    electionJoinedHook() = std::move(hook);
+}
+
 void RuvideviInterface::joinAgentChannels(const QString& agentName)
 {
     for (const QString& suffix : {OMB_CALLS_CHANNEL_SUFFIX, OMB_CHANNEL_SUFFIX}) {
@@ -204,9 +215,13 @@ void RuvideviInterface::_onIsConnectedChanged(bool isConnected)
 
 void RuvideviInterface::_onConnectedToRuvidevi()
 {
-    omb_election_join(ELECTION_NAME.toUtf8().constData());
+    // The timer is there before the election is joined: a result that comes at once (on the
+    // network thread, before this thread goes on) finds it and stops it, and no NO_ANSWER follows.
     stopElectionTimer();
     electionTimer.store(omb_timer_start(ELECTION_TIMEOUT_MS, 1, &RuvideviInterface::electionTimerCallback, this));
+    omb_election_join(ELECTION_NAME.toUtf8().constData());
+    if (electionJoinedHook())
+        electionJoinedHook()();
 }
 
 void RuvideviInterface::_onDisconnectedToRuvidevi()
@@ -280,7 +295,9 @@ void RuvideviInterface::_forcedStop()
             configuration->setisConnected(false);
     } else if (configuration->isConnected()) {
         // The network loop ended by itself: the agent reads as stopped already, and the editor
-        // must still leave its connected state.
+        // must still leave its connected state, its security with it (the library keeps it for
+        // the next start, which would be secured whatever the network panel then says).
+        omb_disable_security();
         configuration->setisConnected(false);
     }
     omb_stop();

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 #include "global/arbeloenums.h"
 #include "global/ioenums.h"
 #include "ruvidevi.h"
@@ -78,6 +80,9 @@ public:
     static void stopElectionTimer();
     // Id of the pending election timer, -1 when none.
     static int electionTimerId();
+    // Tests only: run on the GUI thread right after the editor's agent joins the election, the
+    // moment at which a result of the network may come before anything else happens.
+    static void setElectionJoinedHookForTests(std::function<void()> hook);
     ElectionResult::Value electionResult() const { return _electionResult; }
 
     ObservedSystemViewAgentOutput getObservedSystemAgentOutput(const QString& inputName) const;

@@ -294,8 +294,8 @@ void RuvideviInterface::_onWhisper(const QString& peerId, zmsg_t* message)
         QStringList rest;
         for (size_t i = 1; i < frameCount; ++i)
             rest.append(s_qstring_from_zmsg(message));
-        qWarning().noquote() << "Unhandled whisper message received from" << peerId << ":"
-                             << (QStringList{title} + rest).join(QLatin1Char(' '));
+        qWarning() << "Unhandled whisper message received from" << peerId << ":"
+                   << (QStringList{title} + rest).join(QLatin1Char(' '));
     }
 }
 

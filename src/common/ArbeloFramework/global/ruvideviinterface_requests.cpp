@@ -12,8 +12,6 @@
 #include "document/system/runningagentinfo.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewinternalagentcontroller.h"
-#include "document/systemdocument.h"
-#include "document/systemdocumenthandler.h"
 #include "global/arbeloutils.h"
 #include "global/host.h"
 #include "global/networkconfiguration.h"
@@ -318,21 +316,7 @@ int RuvideviInterface::sendStartSystemAgentRequest(EncounteredAgentInfo* agentIn
     Host* host = agentInfo ? agentInfo->host() : nullptr;
     if (!host)
         return OMB_FAILURE;
-    QString launcher = host->launcherUUID();
-    // A record of this machine under another name or address (a loopback one, its host name): the
-    // launcher met on this machine starts it.
-    if (launcher.isEmpty() && host->isLocalMachine()) {
-        if (SystemDocument* document = SystemDocumentHandler::instance()->document()) {
-            QList<Host*> hosts = document->hosts();
-            hosts.prepend(document->arbeloHost());
-            for (Host* other : std::as_const(hosts)) {
-                if (other && other->hasLauncher() && other->isLocalMachine()) {
-                    launcher = other->launcherUUID();
-                    break;
-                }
-            }
-        }
-    }
+    const QString launcher = host->launcherUUID();
     if (launcher.isEmpty()) {
         qCritical() << "Cannot send start agent command for a peer on a machine that does not have a laucher";
         return OMB_FAILURE;

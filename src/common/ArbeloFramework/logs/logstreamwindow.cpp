@@ -1,7 +1,7 @@
 #include "logs/logstreamwindow.h"
 
 #include <QJSEngine>
-#include <QtDebug>
+#include <QUrl>
 
 #include "document/system/class.h"
 #include "document/system/runningagentinfo.h"
@@ -12,11 +12,10 @@ ArbeloLogStreamQuickView::ArbeloLogStreamQuickView(LogStream* logStream, QWindow
     : ArbeloQuickView(parent)
     , _logStream(logStream)
 {
+    Q_ASSERT(_logStream);
     if (_logStream) {
         connect(_logStream, &QObject::destroyed, this, &ArbeloLogStreamQuickView::_onLogStreamDestroyed);
         setTitle(tr("Log stream for %1 (%2)").arg(_logStream->agentName(), _logStream->agentUUID()));
-    } else {
-        qWarning() << "ArbeloLogStreamQuickView: a log window without log stream";
     }
     Q_EMIT logStreamChanged();
     setResizeMode(QQuickView::SizeRootObjectToView);
@@ -116,13 +115,17 @@ void LogStreamManager::closeAllLogStreams()
 void LogStreamManager::openLogStream(RunningAgentInfo* instance, const QString& hostName,
                                      const QString& subscriberAddress)
 {
-    if (!instance) {
-        qWarning() << "LogStreamManager::openLogStream: no running agent given";
-        return;
-    }
+    Q_ASSERT(instance);
+    // A host without a name (a peer that announced none, a document's record saved without one)
+    // is named by its address.
+    QString host = hostName;
+    if (host.isEmpty())
+        host = QUrl(subscriberAddress).host();
+    if (host.isEmpty())
+        host = subscriberAddress;
     for (ArbeloLogStreamQuickView* view : _openedLogStreams.toList()) {
         LogStream* stream = view->logStream();
-        if (stream && stream->agentUUID() == instance->agentUuid() && stream->hostName() == hostName
+        if (stream && stream->agentUUID() == instance->agentUuid() && stream->hostName() == host
             && stream->subscriberAddress() == subscriberAddress) {
             if (view->visibility() == QWindow::Minimized)
                 view->showNormal();
@@ -131,7 +134,7 @@ void LogStreamManager::openLogStream(RunningAgentInfo* instance, const QString& 
             return;
         }
     }
-    auto* stream = new LogStream(instance->agentName(), instance->agentUuid(), hostName, subscriberAddress);
+    auto* stream = new LogStream(instance->agentName(), instance->agentUuid(), host, subscriberAddress);
     auto* view = new ArbeloLogStreamQuickView(stream);
     view->loadSource(QUrl(QStringLiteral("qrc:/qml/LogStreamWindowContent.qml")));
     connect(view, &QObject::destroyed, this, &LogStreamManager::_onViewDestroyed);

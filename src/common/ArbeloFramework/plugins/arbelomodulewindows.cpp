@@ -1,32 +1,9 @@
 #include "plugins/arbelomodulewindows.h"
 
-#include <algorithm>
-
-#include <QGuiApplication>
 #include <QJSEngine>
 #include <QQuickWindow>
-#include <QScreen>
 
 #include "plugins/arbelomodule.h"
-
-namespace {
-
-// Where a window of this geometry goes to lie inside the free area of its screen (without the
-// panels and docks): no larger than that area, moved in from its edges.
-QRect insideFreeArea(const QRect& geometry, QScreen* screen)
-{
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr || !geometry.isValid())
-        return geometry;
-    const QRect free = screen->availableGeometry();
-    const QSize size = geometry.size().boundedTo(free.size());
-    const int x = std::clamp(geometry.x(), free.left(), free.left() + free.width() - size.width());
-    const int y = std::clamp(geometry.y(), free.top(), free.top() + free.height() - size.height());
-    return QRect(QPoint(x, y), size);
-}
-
-} // namespace
 
 // --- Root item ----------------------------------------------------------------------------------
 
@@ -381,17 +358,10 @@ void ArbeloModuleQuickViewInstance::raise()
     _window->requestActivate();
 }
 
-// A new window opens inside the screen's free area, in front of the others, active.
 void ArbeloModuleQuickViewInstance::show()
 {
-    if (!_window)
-        return;
-    const QRect inside = insideFreeArea(_window->geometry(), static_cast<QWindow*>(_window)->screen());
-    if (inside != _window->geometry())
-        _window->setGeometry(inside);
-    _window->show();
-    _window->raise();
-    _window->requestActivate();
+    if (_window)
+        _window->show();
 }
 
 void ArbeloModuleQuickViewInstance::open(QObject* object, const QVariantList& customArguments)
@@ -464,17 +434,8 @@ void ArbeloModuleQWidgetViewInstance::raise()
 
 void ArbeloModuleQWidgetViewInstance::show()
 {
-    if (!_window)
-        return;
-    const QRect wanted(_window->pos(), _window->size());
-    const QRect inside = insideFreeArea(wanted, _window->screen());
-    if (inside.size() != wanted.size())
-        _window->resize(inside.size());
-    if (inside.topLeft() != wanted.topLeft())
-        _window->move(inside.topLeft());
-    _window->show();
-    _window->raise();
-    _window->activateWindow();
+    if (_window)
+        _window->show();
 }
 
 void ArbeloModuleQWidgetViewInstance::open(QObject* object, const QVariantList& customArguments)

@@ -137,7 +137,6 @@ void PluginManager::initPlugins()
 void PluginManager::loadPlugins()
 {
     unloadPlugins();
-    _hasLoaded = true;
 
     QList<AbstractArbeloModulePlugin*> extensions;
     QList<BaseArbeloLibraryPlugin*> libraries;
@@ -330,20 +329,6 @@ void PluginManager::_cleanUpPlugins()
     _candidates.deleteAllItems();
 }
 
-void PluginManager::_ensureBuiltInPluginsLoaded() const
-{
-    if (_hasLoaded)
-        return;
-    // Only the plug-ins compiled into the framework: the plug-in folders are searched when the
-    // editor asks for it.
-    auto* self = const_cast<PluginManager*>(this);
-    const QStringList paths = self->_pluginPaths;
-    self->_pluginPaths.clear();
-    self->initPlugins();
-    self->_pluginPaths = paths;
-    self->loadPlugins();
-}
-
 void PluginManager::setsystemViewPluginsToolbarGroups(const QList<unsigned int>& groups)
 {
     if (_systemViewPluginsToolbarGroups == groups)
@@ -383,7 +368,6 @@ BaseArbeloLibraryPlugin* PluginManager::getLibraryPlugin(const QString& uuid) co
 
 ArbeloClassPlugin* PluginManager::getClassPluginForType(const QString& type) const
 {
-    _ensureBuiltInPluginsLoaded();
     const QString key = typeKey(type);
     return key.isEmpty() ? nullptr : _classPluginsByUuid.value(key);
 }
@@ -395,7 +379,6 @@ bool PluginManager::isClassPluginKnownForType(const QString& type) const
 
 ArbeloRequirementPlugin* PluginManager::getRequirementPluginForType(const QString& type) const
 {
-    _ensureBuiltInPluginsLoaded();
     const QString key = typeKey(type);
     return key.isEmpty() ? nullptr : _requirementPluginsByUuid.value(key);
 }
@@ -407,7 +390,6 @@ bool PluginManager::isRequirementPluginKnownForType(const QString& type) const
 
 BaseArbeloSystemViewPlugin* PluginManager::getSystemViewPlugin(const QString& uuid) const
 {
-    _ensureBuiltInPluginsLoaded();
     const QString key = _systemViewKey(uuid);
     return key.isEmpty() ? nullptr : _systemViewPluginsByUuid.value(key);
 }
@@ -420,8 +402,6 @@ ArbeloSystemViewClassPlugin* PluginManager::getSystemViewClassPlugin(const QStri
 
 BaseArbeloSystemViewToolPlugin* PluginManager::getSystemViewToolPlugin(const QString& uuid) const
 {
-    // The built-in tools (container, splitter) exist even before the plug-in folders are read.
-    _ensureBuiltInPluginsLoaded();
     const QString key = _systemViewKey(uuid);
     return key.isEmpty() ? nullptr : _toolPluginsByUuid.value(key);
 }

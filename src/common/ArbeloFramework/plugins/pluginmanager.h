@@ -23,9 +23,7 @@ class QQmlEngine;
 // its plug-in folders, admits them by interface id, sorts the loaded ones into their families by
 // the class of their root object, refuses a second plug-in with a uuid already used in its
 // family, and answers lookups by uuid, type or document tag. Everything runs on the GUI thread.
-//
-// Programs that never load plug-ins (tests) still find the built-in class and requirement types:
-// the first lookup before any loading loads the built-in plug-ins.
+// Until loadPlugins has run, no lookup finds anything, the built-in plug-ins' neither.
 class PluginManager : public QObject
 {
     Q_OBJECT
@@ -113,7 +111,6 @@ Q_SIGNALS:
 
 private:
     void _cleanUpPlugins();
-    void _ensureBuiltInPluginsLoaded() const;
     BaseArbeloSystemViewPlugin* _getSystemViewPluginForUrl(const QUrl& url) const;
     static QString _systemViewKey(const QString& uuid);
 
@@ -133,6 +130,4 @@ private:
     QHash<QString, BaseArbeloSystemViewPlugin*> _systemViewPluginsByUuid;
     QHash<QString, ArbeloSystemViewClassPlugin*> _systemViewClassPluginsByUuid;
     QHash<QString, BaseArbeloSystemViewToolPlugin*> _toolPluginsByUuid;
-
-    bool _hasLoaded = false;
 };

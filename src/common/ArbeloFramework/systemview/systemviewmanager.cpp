@@ -146,7 +146,8 @@ void SystemViewManager::tellOfAgentsNotSeen()
         for (SystemViewInternalAgentConfig* config : controller->configs()) {
             if (!config || !config->isOnLocalMachine())
                 continue;
-            const auto process = SystemViewInternalAgentController::runningLocalProcess(config->commandLine());
+            const auto process = SystemViewInternalAgentController::runningLocalProcess(
+                config->commandLine(), controller->secretOptionVariables());
             if (process.id != 0 && process.secured != secured) {
                 unseen << instance->name();
                 break;

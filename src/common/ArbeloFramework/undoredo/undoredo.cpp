@@ -75,10 +75,8 @@ SystemDocumentUndoCommand::~SystemDocumentUndoCommand() = default;
 
 void SystemDocumentUndoCommand::_run(bool isRedo)
 {
-    if (isObsolete()) {
-        qInfo() << "Skipping an obsolete edit command:" << (isRedo ? "redo" : "undo") << "does nothing";
+    if (isObsolete())
         return;
-    }
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();
     // A change outside the undo stack made while the command runs (a reader's repair, a reaction
     // to the network) stays recorded.

@@ -113,6 +113,7 @@ void checkWithReader(const char* text, const OmbsysmlCounts& counts) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qInstallMessageHandler(&quietMessages);
   new QCoreApplication(*argc, *argv);
+  ombsysml::reading::loadBuiltInPlugins();
   return 0;
 }
 #endif

@@ -335,7 +335,7 @@ bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConf
     }
     // Never a second copy of an agent that runs here already (one the editor does not see, as an
     // agent without security while the editor's connection has it).
-    if (const LocalProcess running = runningLocalProcess(commandLine); running.id != 0) {
+    if (const LocalProcess running = runningLocalProcess(commandLine, secretOptionVariables()); running.id != 0) {
         qWarning() << "Not starting" << instance()->name() << "again: it already runs on this machine, process" << running.id;
         SystemViewManager::instance()->refuseAgentStart(alreadyRunningReason(instance()->name(), running));
         return false;
@@ -349,7 +349,7 @@ bool SystemViewInternalAgentController::startLocally(SystemViewInternalAgentConf
 }
 
 SystemViewInternalAgentController::LocalProcess SystemViewInternalAgentController::runningLocalProcess(
-    const QString& commandLine)
+    const QString& commandLine, const QHash<QString, QString>& secretOptionVariables)
 {
     using Config = SystemViewInternalAgentConfig;
     const QStringList wanted = QProcess::splitCommand(commandLine);
@@ -357,19 +357,21 @@ SystemViewInternalAgentController::LocalProcess SystemViewInternalAgentControlle
     if (program.isEmpty())
         return {};
     // The same copy: the same arguments, security options aside (a copy started without them is
-    // the one an editor connected with security cannot see). Another copy of the agent, with
-    // other arguments (other topics, say), may run beside it.
-    const auto identity = [](const QStringList& words) {
-        const QStringList security{Config::OPTION_PRIVATE_CERTIFICATE, Config::OPTION_PRIVATE_CERTIFICATE_SHORT,
-                                   Config::OPTION_PUBLIC_CERTIFICATES, Config::OPTION_PUBLIC_CERTIFICATES_SHORT};
+    // the one an editor connected with security cannot see), and the secret options that a start
+    // moves into the environment (the running process's arguments lack them). Another copy of the
+    // agent, with other arguments (other topics, say), may run beside it.
+    QStringList leftOut{Config::OPTION_PRIVATE_CERTIFICATE, Config::OPTION_PRIVATE_CERTIFICATE_SHORT,
+                        Config::OPTION_PUBLIC_CERTIFICATES, Config::OPTION_PUBLIC_CERTIFICATES_SHORT};
+    leftOut << secretOptionVariables.keys();
+    const auto identity = [&leftOut](const QStringList& words) {
         QStringList arguments;
         for (qsizetype i = 1; i < words.size(); ++i) {
             const QString& word = words.at(i);
-            if (security.contains(word)) {
+            if (leftOut.contains(word)) {
                 ++i; // and its value
                 continue;
             }
-            if (std::any_of(security.cbegin(), security.cend(),
+            if (std::any_of(leftOut.cbegin(), leftOut.cend(),
                             [&](const QString& option) { return word.startsWith(option + QLatin1Char('=')); }))
                 continue;
             arguments << word;

@@ -48,14 +48,16 @@ public:
     static QList<QPair<QString, QString>> takeSecretOptions(QStringList& arguments,
                                                             const QHash<QString, QString>& variables);
     // A process of this machine that runs the agent of that command line: its program with the
-    // same name, port and device. Its id (0 when none runs) and whether it runs with security (a
-    // certificate option).
+    // same arguments, the security options and the options of `secretOptionVariables` (which a
+    // start moves into the environment) left out, with their values. Its id (0 when none runs) and
+    // whether it runs with security (a certificate option).
     struct LocalProcess
     {
         qint64 id = 0;
         bool secured = false;
     };
-    static LocalProcess runningLocalProcess(const QString& commandLine);
+    static LocalProcess runningLocalProcess(const QString& commandLine,
+                                            const QHash<QString, QString>& secretOptionVariables = {});
     // Why the agent of that process is not started again, and, when it runs with security and the
     // editor without it or the other way round, why the editor does not see it.
     static QString alreadyRunningReason(const QString& agentName, const LocalProcess& process);

@@ -35,6 +35,7 @@
 #include "document/systemdocumenthandler.h"
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
+#include "plugins/pluginmanager.h"
 #include "ruvidevi.h"
 
 namespace {
@@ -147,6 +148,9 @@ int runEditor(int argc, char** argv)
     QGuiApplication application(argc, argv);
     RuvideviInterface::instance();
     if (withDocument) {
+        // The classes of the agents it meets come from the built-in class plug-in.
+        PluginManager::instance()->initPlugins();
+        PluginManager::instance()->loadPlugins();
         SystemDocumentHandler* handler = SystemDocumentHandler::instance();
         handler->setdocument(handler->createEmptySystemDocument());
     }
@@ -189,8 +193,10 @@ int runEditor(int argc, char** argv)
     });
     application.exec();
     configuration->disconnectFromRuvidevi();
-    if (withDocument)
+    if (withDocument) {
         SystemDocumentHandler::instance()->clearCurrentDocument();
+        PluginManager::instance()->unloadPlugins();
+    }
     return 0;
 }
 

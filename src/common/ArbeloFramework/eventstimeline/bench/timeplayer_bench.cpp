@@ -34,6 +34,7 @@
 #include "eventstimeline/eventstimeline.h"
 #ifdef COMMANDS_PEER_PATH
 #include "network_test_support.h"
+#include "plugins/pluginmanager.h"
 #endif
 
 namespace {
@@ -212,6 +213,9 @@ int main(int argc, char** argv)
     if (!ArbeloFrameworkTest::prepareHeadless(home))
         return 1;
     QApplication app(argc, argv);
+    // The built-in plug-ins, as the editor loads them (the library's types come from them).
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
     ArbeloFrameworkTest::nameApplication();
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
     const bool observerOnly = argc > 2 && std::strcmp(argv[2], "observer") == 0;

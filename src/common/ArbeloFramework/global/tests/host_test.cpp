@@ -39,55 +39,51 @@ TEST(Host, DerivedValuesFollowTheirSources)
     configuration->setcurrentIpAddress(NetworkConfiguration::NETWORK_CONFIGURATION_DEFAULT_IP);
 }
 
-TEST(Host, ThisMachineByLoopbackAddressOwnAddressOrName)
+TEST(Host, ThisMachineByTheAddressTheEditorJoinsOn)
 {
-    const QStringList own{QStringLiteral("10.0.0.5"), QStringLiteral("fe80::1")};
-    const QString ownName = QStringLiteral("bench-7");
+    // The address the editor joins on, exactly; while it joins on the loopback device (whose
+    // address the library does not list, so that the one of the device chosen before stays), a
+    // loopback address too. The host name never decides.
+    NetworkConfiguration* configuration = NetworkConfiguration::instance();
+    configuration->setcurrentNetworkDevice(QStringLiteral("eth42"));
+    configuration->setcurrentIpAddress(QStringLiteral("192.0.2.200"));
     struct Case
     {
+        const char* device;
         const char* ip;
-        const char* name;
         bool thisMachine;
     };
     const Case cases[] = {
-        {"127.0.0.1", "bench-7", true},        // this machine's name and the loopback
-        {"127.0.1.1", "bench-7", true},        // Debian's address for the machine's own name
-        {"127.0.0.1", "elsewhere", true},      // a loopback address reaches only this machine
-        {"::1", "", true},
-        {"::ffff:127.0.0.1", "", true},
-        {" 10.0.0.5 ", "", true},              // one of its interfaces' addresses
-        {"fe80::1", "x", true},
-        {"::ffff:10.0.0.5", "", true},
-        {"10.0.0.6", "bench-7", false},        // another machine's address: names repeat
-        {"192.0.2.7", "", false},
-        {"", "bench-7", true},                 // no address: the name decides
-        {"", "BENCH-7", true},
-        {"", "bench-7.lab.example", true},
-        {"not an address", "bench-7", true},
-        {"", "localhost", true},
-        {"", "bench-70", false},
-        {"", "bench-7.lab.example.org", true},
-        {"", "other.lab.example", false},
-        {"", "", false},
-        {"300.1.2.3", "", false},
+        {"eth42", "192.0.2.200", true},
+        {"eth42", " 192.0.2.200", false},
+        {"eth42", "192.0.2.201", false},
+        {"eth42", "127.0.0.1", false},  // a document's record of this machine's loopback
+        {"eth42", "127.0.1.1", false},
+        {"eth42", "", false},           // a record without an address, named after this machine
+        {"lo", "192.0.2.200", true},
+        {"lo", "127.0.0.1", true},      // an agent met on the loopback network
+        {"lo", "127.0.1.1", true},
+        {"lo", "::1", true},
+        {"lo", "192.0.2.201", false},
+        {"lo", "", false},
+        {"lo", "localhost", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(NetworkConfiguration::s_namesMachine(QString::fromLatin1(c.ip), QString::fromLatin1(c.name), own, ownName),
-                  c.thisMachine)
-            << c.ip << " / " << c.name;
+        configuration->setcurrentNetworkDevice(QString::fromLatin1(c.device));
+        EXPECT_EQ(Host(QString::fromLatin1(c.ip), QHostInfo::localHostName()).isLocalMachine(), c.thisMachine)
+            << c.device << " / " << c.ip;
     }
-    // Without a name of its own, only a record's address can name this machine.
-    EXPECT_FALSE(NetworkConfiguration::s_namesMachine(QString(), QStringLiteral("bench-7"), own, QString()));
-    EXPECT_TRUE(NetworkConfiguration::s_namesMachine(QString(), QStringLiteral("localhost"), own, QString()));
+    EXPECT_EQ(configuration->currentIpAddress(), QStringLiteral("192.0.2.200"));
 
-    // A document's record of this machine by its name and the loopback, while the editor joins on
-    // another address, is this machine; a record of another address is not.
-    NetworkConfiguration* configuration = NetworkConfiguration::instance();
-    configuration->setcurrentIpAddress(QStringLiteral("192.0.2.200"));
-    EXPECT_TRUE(Host(QStringLiteral("127.0.0.1"), QHostInfo::localHostName()).isLocalMachine());
-    EXPECT_TRUE(Host(QString(), QHostInfo::localHostName()).isLocalMachine());
-    EXPECT_TRUE(Host(QStringLiteral("192.0.2.200"), QStringLiteral("x")).isLocalMachine());
-    EXPECT_FALSE(Host(QStringLiteral("192.0.2.201"), QHostInfo::localHostName()).isLocalMachine());
+    // Which device the editor joins on is followed too; the host name is not.
+    Host loopback(QStringLiteral("127.0.0.1"), QStringLiteral("elsewhere"));
+    QSignalSpy local(&loopback, &Host::isLocalMachineChanged);
+    configuration->setcurrentNetworkDevice(QStringLiteral("eth42"));
+    EXPECT_EQ(local.count(), 1);
+    EXPECT_FALSE(loopback.isLocalMachine());
+    loopback.sethostName(QHostInfo::localHostName());
+    EXPECT_EQ(local.count(), 1);
+    configuration->setcurrentNetworkDevice(QString());
     configuration->setcurrentIpAddress(NetworkConfiguration::NETWORK_CONFIGURATION_DEFAULT_IP);
 }
 

@@ -35,6 +35,8 @@ protected:
                                      + VETH_ADDRESS.toStdString() + "/24 dev " + s_device + " && ip link set "
                                      + s_device + " up && ip link set " + peer + " up";
         s_ready = std::system(commands.c_str()) == 0;
+        // A port of 0 stored by an earlier run, which the first use applies.
+        ArbeloSettings::instance()->setnetworkPort(0);
     }
 
     void SetUp() override
@@ -77,6 +79,13 @@ TEST_F(NetworkConfigurationTest, ChoosesTheOnlyDeviceAvailable)
     EXPECT_EQ(configuration->currentNetworkDevice(), QStringLiteral("lo"));
     EXPECT_TRUE(configuration->takeStartDevice(device()));
     EXPECT_EQ(configuration->currentNetworkDevice(), device());
+
+    // The stored port of 0 is taken as it is; connecting refuses it.
+    EXPECT_EQ(configuration->currentPort(), 0u);
+    QSignalSpy failed(configuration, &NetworkConfiguration::ombConnectionFailed);
+    EXPECT_NE(configuration->connectToRuvidevi(), OMB_SUCCESS);
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_FALSE(configuration->isConnected());
 }
 
 TEST_F(NetworkConfigurationTest, BrokerAddressesAndPort)
@@ -90,6 +99,8 @@ TEST_F(NetworkConfigurationTest, BrokerAddressesAndPort)
         {"my-host:65535", true},           {"192.168.1.20", false},     {"192.168.1.20:0", false},
         {"192.168.1.20:65536", false},     {"192.168.1.20:05670", false}, {"256.1.1.1:80", false},
         {"-host:80", false},               {"", false},
+        // A part with a leading zero, which the address's parser reads as octal (8.0.0.1).
+        {"010.0.0.1:5670", false},
     };
     for (const auto& a : addresses)
         EXPECT_EQ(configuration->isValidTCPURL(QString::fromUtf8(a.address)), a.valid) << a.address;

@@ -1,11 +1,15 @@
 // The editor's agent against real agent processes on the loopback device of the test's own
 // network namespace: agents seen entering with their definitions, requests taking effect
 // (values, mappings, mute, freeze, log stream), log lines arriving through an agent's stream,
-// an agent killed with SIGKILL seen gone, the election and the disconnection.
+// an agent killed with SIGKILL seen gone, the election and the disconnection, a stop ordered by
+// another peer, and a whisper of a kind the editor does not know.
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
 #include <QSignalSpy>
+
+#include <QMutex>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -30,6 +34,60 @@ namespace {
 
 using ArbeloFrameworkTest::waitUntil;
 using NetworkTest::AgentPeer;
+
+// The warnings logged meanwhile, from any thread (the intake logs on the network thread).
+class Warnings
+{
+public:
+    Warnings() { _previous = qInstallMessageHandler(&Warnings::handler); }
+    ~Warnings() { qInstallMessageHandler(_previous); }
+    QStringList all() const
+    {
+        QMutexLocker locker(&mutex());
+        return lines();
+    }
+
+private:
+    static QMutex& mutex()
+    {
+        static QMutex m;
+        return m;
+    }
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+    static void handler(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtWarningMsg)
+            return;
+        QMutexLocker locker(&mutex());
+        lines().append(text);
+    }
+    QtMessageHandler _previous = nullptr;
+};
+
+// A peer of the test that whispers one message to the editor's agent once it knows it.
+struct Whisperer : ruvidevi_test::ChildProcess
+{
+    Whisperer(unsigned port, bool secure, const std::vector<std::string>& frames)
+    {
+        char* uuid = omb_agent_uuid();
+        std::vector<std::string> arguments{"lo", std::to_string(port), uuid ? uuid : ""};
+        std::free(uuid);
+        if (secure)
+            arguments.emplace_back("--secure");
+        arguments.emplace_back("--");
+        arguments.insert(arguments.end(), frames.begin(), frames.end());
+        start(ARBELOFRAMEWORK_TEST_WHISPER_PEER_PATH, arguments);
+    }
+    ~Whisperer()
+    {
+        closeInput();
+        waitExit();
+    }
+};
 
 // What the editor learnt of one peer from its "ENTER".
 struct EnteredPeer {
@@ -358,6 +416,114 @@ TEST_F(Election, AResultReceivedIsNotTurnedIntoNoAnswer)
     });
     EXPECT_EQ(std::find(answer, results.cend(), ElectionResult::NO_ANSWER), results.cend());
     EXPECT_NE(bridge->electionResult(), ElectionResult::NONE);
+}
+
+// A result that comes at once, before the thread that joined the election goes on (on the network
+// thread, as the library's or another editor's answer): it finds the election timer and stops it,
+// and no NO_ANSWER overwrites it 2 s later.
+TEST_F(Election, AResultThatComesAtOnceStopsTheTimer)
+{
+    QList<ElectionResult::Value> results;
+    QObject context;
+    QObject::connect(bridge, &RuvideviInterface::receivedElectionResult, &context,
+                     [&](ElectionResult::Value value) { results.append(value); }, Qt::DirectConnection);
+    RuvideviInterface::setElectionJoinedHookForTests([this] {
+        // What the network thread does with an answer.
+        RuvideviInterface::stopElectionTimer();
+        Q_EMIT bridge->receivedElectionResult(ElectionResult::LOST);
+    });
+    connectEditor();
+    RuvideviInterface::setElectionJoinedHookForTests({});
+    EXPECT_EQ(RuvideviInterface::electionTimerId(), -1);
+    QTest::qWait(RuvideviInterface::ELECTION_TIMEOUT_MS + 500);
+    ASSERT_FALSE(results.isEmpty());
+    EXPECT_EQ(results.first(), ElectionResult::LOST);
+    EXPECT_FALSE(results.contains(ElectionResult::NO_ANSWER));
+}
+
+// The editor's agent stopped from outside while connected with security on leaves its security
+// behind: the next connection, with Security unticked, sees agents without security. The same
+// for a start refused once security was turned on (a broker whose certificate is missing).
+class SecurityLeft : public NetworkTest::LoopbackEditorTest
+{
+protected:
+    // True when an agent without security is seen by the editor within 10 s.
+    bool seesAnAgentWithoutSecurity()
+    {
+        bool seen = false;
+        QObject watch;
+        QObject::connect(bridge, &RuvideviInterface::ombDefinitionParsed, &watch,
+                         [&](QString, QString agentName, QString, QJsonObject) { seen |= agentName == "plain"; });
+        AgentPeer plain(QStringLiteral("plain"), s_port);
+        EXPECT_FALSE(plain.uuid().isEmpty());
+        return waitUntil([&] { return seen; }, 10000);
+    }
+};
+
+TEST_F(SecurityLeft, NextConnectionWithoutSecuritySeesAgentsWithoutIt)
+{
+    configuration->setprivateCertificateFilePath(QString());
+    configuration->setpublicCertificatesDirPath(QString());
+    QTemporaryDir folder;
+    const struct
+    {
+        const char* name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"another peer's STOP_PEER",
+         [&] {
+             configuration->setisRuvideviSecurityActivated(true);
+             connectEditor();
+             EXPECT_TRUE(configuration->isConnectionSecured());
+             QSignalSpy stopped(bridge, &RuvideviInterface::ombExternalStopReceived);
+             Whisperer stopper(s_port, true, {"STOP_PEER"});
+             EXPECT_FALSE(stopper.findLine("^SENT").empty());
+             EXPECT_TRUE(waitUntil([&] { return !configuration->isConnected(); }, 10000));
+             EXPECT_EQ(stopped.count(), 1);
+         }},
+        {"a start refused after security was on",
+         [&] {
+             configuration->setisRuvideviSecurityActivated(true);
+             configuration->setisBrokerActivated(true);
+             configuration->setserveAsBroker(false);
+             configuration->setbrokerAddress(QStringLiteral("tcp://127.0.0.1:%1").arg(s_port));
+             configuration->setbrokerPublicCertificate(folder.filePath(QStringLiteral("missing.cert")));
+             QSignalSpy failed(configuration, &NetworkConfiguration::ombConnectionFailed);
+             EXPECT_NE(configuration->connectToRuvidevi(), OMB_SUCCESS);
+             EXPECT_EQ(failed.count(), 1);
+             configuration->setisBrokerActivated(false);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leave();
+        ASSERT_FALSE(configuration->isConnected());
+        configuration->setisRuvideviSecurityActivated(false);
+        connectEditor();
+        EXPECT_FALSE(configuration->isConnectionSecured());
+        EXPECT_TRUE(seesAnAgentWithoutSecurity());
+        configuration->disconnectFromRuvidevi();
+    }
+}
+
+// A whisper of a title the editor does not know is logged with the usual quoting: the peer's text
+// stays on one line, its line breaks escaped.
+TEST_F(EditorAgent, AWhisperOfAnUnknownKindIsLoggedQuoted)
+{
+    Warnings warnings;
+    Whisperer peer(s_port, false, {"NOT_A_TITLE", "one", "two\nthree"});
+    ASSERT_FALSE(peer.findLine("^SENT").empty());
+    QString line;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QString& text : warnings.all())
+            if (text.startsWith(QStringLiteral("Unhandled whisper message received from")))
+                line = text;
+        return !line.isEmpty();
+    }, 10000));
+    // (the library adds the uuid of the agent whispered to as the last frame)
+    EXPECT_TRUE(line.contains(QStringLiteral(" : \"NOT_A_TITLE one two\\nthree "))) << line.toStdString();
+    EXPECT_TRUE(line.endsWith(QLatin1Char('"'))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QLatin1Char('\n'))) << line.toStdString();
 }
 
 } // namespace

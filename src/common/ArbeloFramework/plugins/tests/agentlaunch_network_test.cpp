@@ -1,8 +1,8 @@
 // Starting agents against real processes on the loopback device of the test's own network
 // namespace: a shipped agent of this project started locally from an agents folder (also when its
-// record names this machine by host name and another loopback address) and seen by the editor's
-// agent, "RUN" with the command line whispered to the launcher of another host, and a start for a
-// machine without launcher refused.
+// record names another loopback address, the editor joining on the loopback device) and seen by
+// the editor's agent, "RUN" with the command line whispered to the launcher of another host, and a
+// start for a machine without launcher refused.
 #include <algorithm>
 
 #include <QDir>
@@ -119,8 +119,8 @@ TEST_F(AgentLaunch, ShippedAgentStartedLocallyJoinsTheNetwork)
     };
     stopAndAwait(peer);
 
-    // The same agent in a record that names this machine by its host name and the address Debian
-    // gives that name (127.0.1.1), not the address the editor joins on: it is started here too.
+    // The same agent in a record of another loopback address (the one Debian gives the machine's
+    // name, 127.0.1.1), while the editor joins on the loopback device: it is started here too.
     Host here(QStringLiteral("127.0.1.1"), QHostInfo::localHostName());
     EncounteredAgentsOnHost* record = instance->getOrCreateEncounteredAgentsOnHost(&here);
     ASSERT_TRUE(record);
@@ -178,9 +178,9 @@ TEST_F(AgentLaunch, AgentOfAnotherHostIsStartedByItsLauncher)
     launcher.waitExit();
 }
 
-// A start that goes to a machine's launcher: a record of this machine under another address or
-// name goes to the launcher met on this machine; without one, or for another machine without
-// launcher, nothing is sent: the log says why, and the user is not told.
+// A start that goes to a machine's launcher: a host without a launcher of its own sends nothing,
+// even when a launcher runs on this machine under another address: the log says why, and the
+// user is not told.
 TEST_F(AgentLaunch, AgentWithoutLauncherOnItsMachineIsRefusedInTheLog)
 {
     SystemDocumentHandler::instance()->setdocument(&document);
@@ -206,7 +206,8 @@ TEST_F(AgentLaunch, AgentWithoutLauncherOnItsMachineIsRefusedInTheLog)
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 
-    // A launcher on this machine joins: the record of this machine under its name goes to it.
+    // A launcher joins on this machine's loopback address: the record of the other loopback
+    // address does not go to it, nor does another machine's.
     ruvidevi_test::ChildProcess launcher;
     launcher.start(ARBELOFRAMEWORK_TEST_LAUNCHER_PATH, {"lo", std::to_string(s_port)});
     ASSERT_FALSE(launcher.findLine("^READY").empty());
@@ -215,15 +216,14 @@ TEST_F(AgentLaunch, AgentWithoutLauncherOnItsMachineIsRefusedInTheLog)
         const QList<Host*> hosts = document.hosts();
         return std::any_of(hosts.begin(), hosts.end(), [](Host* h) { return h->hasLauncher() && h->isLocalMachine(); });
     }, 10000));
-    messages.clear();
-    EXPECT_EQ(bridge->sendStartSystemAgentRequest(near), OMB_SUCCESS);
-    EXPECT_TRUE(waitUntil([&] {
-        return launcher.count("^WHISPER RUN /opt/agents/ombTime/ombTime --name near_clock$") > 0;
-    }, 20000));
+    for (EncounteredAgentInfo* agent : {near, far}) {
+        QTest::ignoreMessage(QtCriticalMsg,
+                             "Cannot send start agent command for a peer on a machine that does not have a laucher");
+        EXPECT_EQ(bridge->sendStartSystemAgentRequest(agent), OMB_FAILURE);
+    }
+    QTest::qWait(500);
+    EXPECT_EQ(launcher.count("^WHISPER RUN"), 0);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
-    // Another machine's record still waits for a launcher of its own.
-    EXPECT_EQ(bridge->sendStartSystemAgentRequest(far), OMB_FAILURE);
-    EXPECT_EQ(launcher.count("^WHISPER RUN .*lone_clock"), 0);
     instance.reset();
     SystemDocumentHandler::instance()->setdocument(nullptr);
     launcher.closeInput();

@@ -2,9 +2,12 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaMethod>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include "OmbClass/ombclass.h"
 #include "arbeloframework_test_support.h"
@@ -271,6 +274,51 @@ TEST(InternalAgentController, SecretOptionsMoveIntoTheEnvironment)
         EXPECT_EQ(QString::fromUtf8(out.readAll()), c.seen) << c.arguments.join(' ').toStdString();
     }
     qunsetenv("TEST_AGENT_SECRET");
+}
+
+// A copy of an agent that runs here already is found by its program and arguments, whatever the
+// secret options that its start moved into the environment (they are not in its arguments).
+TEST(InternalAgentController, ARunningCopyIsFoundWithoutTheSecretsOfItsEnvironment)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // A program that waits, with the arguments it was given.
+    const QString program = folder.filePath(QStringLiteral("agent"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    const QHash<QString, QString> variables{{QStringLiteral("--password"), QStringLiteral("TEST_AGENT_SECRET")},
+                                            {QStringLiteral("-s"), QStringLiteral("TEST_AGENT_SECRET")}};
+    const QString line = QStringLiteral("%1 30 --password \"a b\"").arg(program);
+    qint64 pid = 0;
+    QStringList words = QProcess::splitCommand(line);
+    words.removeFirst();
+    ASSERT_TRUE(SystemViewInternalAgentController::startDetached(program, words, variables, &pid));
+    ASSERT_GT(pid, 0);
+    // Found once the process runs the program (before, it is still a copy of the test).
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return SystemViewInternalAgentController::runningLocalProcess(line, variables).id == pid; }, 5000));
+    const struct
+    {
+        QString commandLine;
+        bool withVariables;
+        bool found;
+    } cases[] = {
+        {line, true, true},
+        {QStringLiteral("%1 30 -s other").arg(program), true, true},
+        {QStringLiteral("%1 30 --password=other").arg(program), true, true},
+        {QStringLiteral("%1 30").arg(program), true, true},
+        {QStringLiteral("%1 31 --password \"a b\"").arg(program), true, false},
+        {line, false, false}, // an option that is no secret of the agent stays compared
+    };
+    for (const auto& c : cases) {
+        const auto process =
+            SystemViewInternalAgentController::runningLocalProcess(c.commandLine, c.withVariables ? variables : QHash<QString, QString>());
+        EXPECT_EQ(process.id == pid, c.found) << c.commandLine.toStdString() << " " << c.withVariables;
+        EXPECT_FALSE(process.secured);
+    }
+    ::kill(pid_t(pid), SIGTERM);
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil(
+        [&] { return SystemViewInternalAgentController::runningLocalProcess(line, variables).id == 0; }, 5000));
 }
 
 TEST(InternalAgentController, StartsOnlyShippedAgentsWithoutConfirmation)

@@ -21,6 +21,7 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "global/networkconfiguration.h"
+#include "global/reservedagentandtoolfamilies.h"
 #include "plugins/arbelosystemviewclasspluginattachedtoarbelo.h"
 #include "plugins/pluginmanager.h"
 #include "plugins/pluginsmodule.h"
@@ -295,18 +296,28 @@ TEST(PluginManager, RoutesDroppedUrlsToThePluginsThatOpenThem)
     EXPECT_EQ(errors.size(), 1);
 }
 
-TEST(PluginManager, BuiltInTypesAreFoundWithoutLoadingPluginFiles)
+TEST(PluginManager, LookupsFindNothingBeforeThePluginsAreLoaded)
 {
-    // Programs that never load plug-ins still have the built-in class and requirement types.
+    // Not even the built-in types and tools: they come with loadPlugins, as every other plug-in.
     PluginManager manager;
-    manager.addPluginPath(QStringLiteral(ARBELO_TEST_PLUGIN_DIR));
+    const auto builtIns = [&] {
+        return QList<bool>{manager.isClassPluginKnownForType("ruvidevi_class"),
+                           manager.isRequirementPluginKnownForType("ruvidevi_requirement"),
+                           manager.getSystemViewToolPlugin(ReservedAgentAndToolFamilies::CONTAINER) != nullptr,
+                           manager.getSystemViewPlugin(ReservedAgentAndToolFamilies::SPLITTER) != nullptr};
+    };
+    EXPECT_EQ(builtIns(), QList<bool>({false, false, false, false}));
+    manager.initPlugins();
+    EXPECT_EQ(builtIns(), QList<bool>({false, false, false, false}));
     MessageLog log;
-    EXPECT_TRUE(manager.isClassPluginKnownForType("ruvidevi_class"));
-    EXPECT_TRUE(manager.isRequirementPluginKnownForType("ruvidevi_requirement"));
+    manager.loadPlugins();
+    EXPECT_EQ(builtIns(), QList<bool>({true, true, true, true}));
     // The summary names every family, an empty one with nothing after its label.
     EXPECT_TRUE(log.messages().contains("- 0 library plugin(s):")) << log.messages().join('\n').toStdString();
     EXPECT_FALSE(manager.isClassPluginKnownForType("test_class_type"));
     EXPECT_FALSE(manager.getExtensionPlugin("test-extension"));
+    manager.unloadPlugins();
+    EXPECT_EQ(builtIns(), QList<bool>({false, false, false, false}));
 }
 
 // --- Extensions ---------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "document/system/systemview.h"
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewthemepalette.h"
+#include "plugins/pluginmanager.h"
 #include "themed_palette_test_support.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
@@ -166,6 +167,9 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
     QApplication app(argc, argv);
+    // The built-in plug-ins, as the editor loads them (the library's types come from them).
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
     QCoreApplication::setOrganizationName(QStringLiteral("RuvideviBench"));
     QCoreApplication::setApplicationName(QStringLiteral("WorkspaceBench"));
     const int instanceCount = argc > 1 ? std::max(2, atoi(argv[1])) : 1000;

@@ -341,6 +341,7 @@ TEST_F(InstanceCommandsFixture, UnchangedValuesMakeNoUndoStep)
         {"EmptyPostPaste", [&] { return new PostPasteInstancesCommand(view, {}); }},
         {"AttributeAgentIO", [&] { return new ClassInstanceAgentIOAddedCommand(a(), IOType::ATTRIBUTE, "x", IOValueType::BOOL, 0); }},
         {"IONameUnchanged", [&] { return new ClassInstanceUpdateIONameCommand(a(), input(), "in"); }},
+        {"AgentIONamedNothing", [&] { return new ClassInstanceAgentIORenameCommand(a(), a()->getAgentIO(IOType::INPUT, "extra"), ""); }},
         {"AttributeRemovedFromClass", [&] { return new ClassInstanceClassIORemovedCommand(a(), &attribute, 0); }},
     };
     for (const InstanceCommandCase& row : cases) {
@@ -349,6 +350,39 @@ TEST_F(InstanceCommandsFixture, UnchangedValuesMakeNoUndoStep)
         EXPECT_EQ(stack->count(), 0);
         EXPECT_EQ(handler->changesCount(), 0);
     }
+}
+
+// An agent IO renamed to the name it has is a step of its own, which changes nothing and counts as
+// an edit until it is undone.
+TEST_F(InstanceCommandsFixture, AnAgentIORenamedToItsOwnNameIsAStep)
+{
+    stack->clear();
+    handler->resetChangesCount();
+    const QJsonObject before = json();
+    stack->push(new ClassInstanceAgentIORenameCommand(a(), a()->getAgentIO(IOType::INPUT, "extra"), "extra"));
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_EQ(handler->changesCount(), 1);
+    EXPECT_EQ(json(), before);
+    ASSERT_NE(a()->getAgentIO(IOType::INPUT, "extra"), nullptr);
+    stack->undo();
+    EXPECT_FALSE(handler->hasChanges());
+    EXPECT_NE(a()->getAgentIO(IOType::INPUT, "extra"), nullptr);
+    stack->clear();
+}
+
+// A remembered agent without a host of its own is looked for under an empty address, in a record
+// of its host's record: there is none, the step says so and deletes nothing.
+TEST_F(InstanceCommandsFixture, ARememberedAgentWithoutHostIsNotFoundAgain)
+{
+    stack->clear();
+    EncounteredAgentInfo* info = record()->agents().first();
+    info->sethost(nullptr);
+    const QString uuid = info->uuid();
+    std::unique_ptr<QUndoCommand> deletion(new DeleteEncounteredAgentInfo(a(), record(), info));
+    EXPECT_EQ(messagesOf([&] { deletion->redo(); }),
+              "Host \"\" with ip \"\" does not exist\nEncounteredAgentOnHost for \"\" does not exist");
+    ASSERT_TRUE(record());
+    EXPECT_TRUE(record()->getExistingEncounteredAgentInfoFromUuid(uuid));
 }
 
 // A drag records the step after the fact: the push moves nothing, undo and redo do.

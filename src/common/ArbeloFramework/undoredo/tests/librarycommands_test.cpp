@@ -200,6 +200,8 @@ TEST_F(LibraryCommandsFixture, CommandsWhoseObjectsAreGoneAreSkipped)
     stack->redo();
     qInstallMessageHandler(previous);
     EXPECT_EQ(r1->description(), ArbeloUtils::ensureHtmlDescription("one"));
-    EXPECT_TRUE(lines.filter("Skipping an obsolete edit command").size() == 1) << lines.join("\n").toStdString();
+    // Skipped without a word: neither its own warning again nor a line of its own.
+    EXPECT_TRUE(lines.filter("does not exist").isEmpty() && lines.filter("obsolete").isEmpty())
+        << lines.join("\n").toStdString();
     EXPECT_EQ(handler->changesCount(), count + 2);
 }

@@ -11,6 +11,7 @@
 #include "document/system/requirement.h"
 #include "document/systemdocumenthandler.h"
 #include "global/arbelosettings.h"
+#include "plugins/pluginmanager.h"
 #include "visure/visure.h"
 #include "visure/visureproject.h"
 #include "visure_test_support.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv)
         return 1;
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/arbelo-bench-bus");
     QApplication app(argc, argv);
+    // The built-in plug-ins, as the editor loads them (the library's types come from them).
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
     ArbeloFrameworkTest::nameApplication();
     int total = 10000;
     int specifications = 50;

@@ -8,7 +8,6 @@
 #include <QQuickItem>
 #include <QScreen>
 #include <QTest>
-#include <algorithm>
 #include <QtPlugin>
 #include <functional>
 
@@ -275,6 +274,7 @@ TEST_F(LibraryEditorWindowTest, SecondaryWindowsOpenOverTheCentreAndShowOnlyIt)
     EXPECT_EQ(centre, primary->size() - QSize(290, 0));
     EXPECT_EQ(plugin->secondaryWindowOverriddenSize(), centre);
 
+    const QPoint primaryAt = primary->windowHandle()->geometry().topLeft();
     plugin->open();
     LibraryEditorWindow* secondary = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -286,16 +286,13 @@ TEST_F(LibraryEditorWindowTest, SecondaryWindowsOpenOverTheCentreAndShowOnlyIt)
     EXPECT_FALSE(secondary->libraryEditor()->isPrimaryWindow());
     EXPECT_EQ(secondary->minimumWidth(), 710);
     EXPECT_EQ(secondary->size(), centre);
-    // Offset from the primary window, then moved in from the screen's edges where it would pass
-    // them (a new window opens inside the screen's free area).
+    // At its offset from the active primary window, as it is, even where that passes the screen's
+    // edge (a new window is only shown, never moved in), and the primary stays where it was.
     {
+        EXPECT_EQ(secondary->windowHandle()->geometry().topLeft(), primaryAt + QPoint(310, 20));
         const QRect free = secondary->windowHandle()->screen()->availableGeometry();
-        const QPoint wanted = primary->windowHandle()->geometry().topLeft() + QPoint(310, 20);
-        const QSize size = secondary->windowHandle()->geometry().size();
-        const QPoint inside(std::clamp(wanted.x(), free.left(), free.left() + free.width() - size.width()),
-                            std::clamp(wanted.y(), free.top(), free.top() + free.height() - size.height()));
-        EXPECT_EQ(secondary->windowHandle()->geometry().topLeft(), inside);
-        EXPECT_TRUE(free.contains(secondary->windowHandle()->geometry())) << "the window passes the screen's edge";
+        EXPECT_FALSE(free.contains(secondary->windowHandle()->geometry())) << "the window was moved in";
+        EXPECT_EQ(primary->windowHandle()->geometry().topLeft(), primaryAt);
     }
 
     // A widget view in a secondary window: only its centre.

@@ -14,6 +14,7 @@
 #include "document/system/library.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "plugins/pluginmanager.h"
 #include "undoredo/undoredo.h"
 
 namespace {
@@ -36,6 +37,9 @@ int main(int argc, char** argv)
     if (!ArbeloFrameworkTest::prepareHeadless(home))
         return 1;
     QApplication app(argc, argv);
+    // The built-in plug-ins, as the editor loads them (the library's types come from them).
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
     ArbeloFrameworkTest::nameApplication();
 
     SystemDocumentHandler* handler = SystemDocumentHandler::instance();

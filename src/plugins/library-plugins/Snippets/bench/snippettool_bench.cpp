@@ -40,6 +40,7 @@
 #include "global/networkconfiguration.h"
 #include "global/ruvideviinterface.h"
 #include "loopback_ports.h"
+#include "plugins/pluginmanager.h"
 #include "ruvidevi.h"
 #include "snippets.h"
 #include "snippettool.h"
@@ -255,6 +256,9 @@ void print(const char* what, const Figures& figures, int rate, bool withOutput)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The built-in plug-ins, as the editor loads them (the library's types come from them).
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
     int rate = 1000;
     double seconds = 10;
     for (int i = 1; i + 1 < argc; ++i) {

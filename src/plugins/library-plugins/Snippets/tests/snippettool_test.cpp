@@ -58,7 +58,7 @@ namespace {
 void loadPlugins()
 {
     UiTest::registeredEngine();
-    // The first lookup loads the plug-ins compiled in.
+    // The test entry loaded the plug-ins compiled in, as the editor does at start.
     ASSERT_NE(PluginManager::instance()->getSystemViewToolPlugin(ReservedAgentAndToolFamilies::SNIPPET), nullptr)
         << "the snippets plug-in brought no snippet tool";
 }

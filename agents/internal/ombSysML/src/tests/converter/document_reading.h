@@ -3,9 +3,10 @@
 // reports, and what the read document holds beyond what a new document
 // already does (reserved packages, the classes of the class plug-ins).
 //
-// The container tool of the view comes with the editor's built-in plug-ins,
-// which these programs do not load: the reader would drop every container
-// with what it holds, so each container gives way to its children first.
+// The programs load the editor's built-in plug-ins first (the library's class
+// and requirement types, the container tool: loadBuiltInPlugins). Each
+// container of the view gives way to its children before reading: the
+// conversion counts the instances inside containers, and the containers apart.
 // Needs a QCoreApplication.
 #pragma once
 
@@ -23,8 +24,15 @@
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
 #include "ombsysml.h"
+#include "plugins/pluginmanager.h"
 
 namespace ombsysml::reading {
+
+// The editor's built-in plug-ins, loaded as the editor loads them at start.
+inline void loadBuiltInPlugins() {
+  PluginManager::instance()->initPlugins();
+  PluginManager::instance()->loadPlugins();
+}
 
 inline const char* const kContainerTool = "com.ruvidevi.arbelo.tool.container";
 

@@ -31,6 +31,7 @@ void ensureApplication() {
   static char* argv[] = {name, nullptr};
   qInstallMessageHandler(&quietMessages);
   new QCoreApplication(argc, argv);
+  ombsysml::reading::loadBuiltInPlugins();
 }
 
 std::string fixture(const QString& name) {

@@ -46,6 +46,7 @@
 #include "global/arbeloutils.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "plugins/pluginmanager.h"
 
 namespace {
 
@@ -359,6 +360,9 @@ int main(int argc, char* argv[])
     // As the editor and the check program do, so that closing costs here what it costs there.
     ArbeloUtils::prepareAllocatorForLargeDocuments();
     QCoreApplication application(argc, argv);
+    // The built-in plug-ins, as the editor loads them (the library's types come from them).
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
     qInstallMessageHandler(&quietMessages);
     QTextStream out(stdout);
     const QStringList arguments = application.arguments();

@@ -16,6 +16,7 @@
 #include "document/system/library.h"
 #include "document/systemdocument.h"
 #include "document/systemdocumenthandler.h"
+#include "plugins/pluginmanager.h"
 
 namespace {
 void quietMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
@@ -32,6 +33,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(&quietMessages);
     new QGuiApplication(*argc, *argv);
+    // The built-in class, requirement and tool types, as the editor loads them.
+    PluginManager::instance()->initPlugins();
+    PluginManager::instance()->loadPlugins();
     return 0;
 }
 

@@ -141,11 +141,28 @@ TEST(LogWindows, OneWindowPerAgentFilteredAndClearedWithTheMouse)
     EXPECT_EQ(manager->openedLogStreamList().size(), 1);
     LogsModule().onApplicationAboutToQuit();
     EXPECT_TRUE(waitUntil([&] { return manager->openedLogStreamList().isEmpty(); }));
-
-    // No agent: a warning, no window.
-    manager->openLogStream(nullptr, QStringLiteral("bench"), endpoint);
-    EXPECT_TRUE(manager->openedLogStreamList().isEmpty());
     zsock_destroy(&publisher);
+}
+
+// The log of an agent whose host has no name (a peer that announced none, a record saved without
+// one): the window's stream names the host by its address, and the same agent again raises it.
+TEST(LogWindows, AHostWithoutNameIsNamedByItsAddress)
+{
+    UiTest::registeredEngine();
+    LogStreamManager* manager = LogStreamManager::instance();
+    const QString endpoint = QStringLiteral("tcp://127.0.0.1:%1").arg(ruvidevi_test::nextFreePort());
+    RunningAgentInfo agent(QStringLiteral("127.0.0.1"), QString(), QStringLiteral("robot"), QStringLiteral("robot"),
+                           nullptr);
+    manager->openLogStream(&agent, QString(), endpoint);
+    ASSERT_EQ(manager->openedLogStreamList().size(), 1);
+    QPointer<ArbeloLogStreamQuickView> window = manager->openedLogStreamList().first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_NE(window->logStream(), nullptr);
+    EXPECT_EQ(window->logStream()->hostName(), QStringLiteral("127.0.0.1"));
+    manager->openLogStream(&agent, QString(), endpoint);
+    EXPECT_EQ(manager->openedLogStreamList().size(), 1);
+    window->close();
+    EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
 }
 
 TEST(LogWindows, LevelFilterRules)

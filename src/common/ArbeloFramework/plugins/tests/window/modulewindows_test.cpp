@@ -127,7 +127,9 @@ TEST(ModuleWindows, QmlWindowFollowsItsItemAndItsContentMayRefuseTheClose)
     auto* item = qobject_cast<ArbeloModuleItem*>(window->rootObject());
     ASSERT_TRUE(item);
     EXPECT_EQ(item->arbeloModule(), window->arbeloModule());
-    // A new window comes active; its item follows the window's activation.
+    // Activated (the window manager's or the user's doing: the window is only shown), its item
+    // follows the window's activation.
+    window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_TRUE(item->windowActive());
     {
@@ -307,31 +309,32 @@ TEST(ModuleWindows, PrimaryAndSecondaryWindows)
     qDeleteAll(spies);
 }
 
-// A new window opens inside the screen's free area, in front of the window that was active, and
-// active itself: a window larger than the screen, and a secondary one that its offset from a
-// primary near the screen's corner would put partly outside.
-TEST(ModuleWindows, NewWindowsOpenInsideTheScreensFreeAreaInFront)
+// A new window is shown where and as large as its QML, or the offset beside the active window,
+// puts it, even partly off the screen: a window larger than the screen, and a secondary one that
+// its offset from a primary near the screen's corner puts partly outside. The primary is not
+// moved for it.
+TEST(ModuleWindows, NewWindowsAreShownWhereTheyArePut)
 {
     UiTest::registeredEngine();
     UiTest::QmlFiles files;
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
     const QRect free = screen->availableGeometry();
-    // The editor's main window, over the whole free area and active.
+    // The editor's main window, over the whole free area.
     QQuickWindow cover;
     cover.setColor(QColor(QStringLiteral("#c62828")));
     cover.setGeometry(free);
     cover.show();
-    cover.requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&cover));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
 
     const struct
     {
         const char* name;
         QByteArray size;
         bool secondary;
-    } cases[] = {{"larger than the screen", "windowWidth: 3000; windowHeight: 2000", false},
-                 {"secondary beyond the corner", "windowWidth: 400; windowHeight: 300", true}};
+        QSize expected;
+    } cases[] = {{"larger than the screen", "windowWidth: 3000; windowHeight: 2000", false, QSize(3000, 2000)},
+                 {"secondary beyond the corner", "windowWidth: 400; windowHeight: 300", true, QSize(400, 300)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NotesPlugin plugin(files.write(QStringLiteral("Big%1.qml").arg(int(c.secondary)),
@@ -341,28 +344,27 @@ TEST(ModuleWindows, NewWindowsOpenInsideTheScreensFreeAreaInFront)
         plugin.open({QStringLiteral("a")}, true);
         ArbeloModuleQuickWindow* window = quickWindow(plugin, 0);
         ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        QPoint expectedPosition = window->position();
         if (c.secondary) {
             // The primary moved near the corner and active: the secondary comes 20 pixels further.
-            window->setPosition(free.right() - 420, free.bottom() - 310);
+            const QPoint corner(free.right() - 410, free.bottom() - 300);
+            window->setPosition(corner);
             window->requestActivate();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             plugin.open({QStringLiteral("b")});
             ASSERT_EQ(plugin.instances().size(), 2);
+            EXPECT_EQ(window->position(), corner);
             window = quickWindow(plugin, 1);
             ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+            expectedPosition = corner + QPoint(20, 20);
         }
-        EXPECT_TRUE(free.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y() << " "
-                                                       << window->width() << "x" << window->height();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        // On screen, its middle shows the extension's colour, not the main window's.
+        EXPECT_EQ(window->size(), c.expected);
+        EXPECT_EQ(window->position(), expectedPosition);
+        EXPECT_FALSE(free.contains(window->geometry()));
         QTest::qWait(100);
         const QImage shot = screen->grabWindow(0).toImage();
-        UiTest::saveScreenshot(shot, QStringLiteral("module-window-in-front-%1").arg(int(c.secondary)));
-        const QPoint middle = window->geometry().center() - screen->geometry().topLeft();
-        EXPECT_EQ(shot.pixelColor(middle * shot.devicePixelRatio()).name(), QStringLiteral("#2e7d32"));
+        UiTest::saveScreenshot(shot, QStringLiteral("module-window-shown-%1").arg(int(c.secondary)));
         plugin.clear();
-        cover.requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&cover));
     }
 }
 

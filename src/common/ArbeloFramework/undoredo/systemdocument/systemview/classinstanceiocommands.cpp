@@ -250,8 +250,8 @@ ClassInstanceAgentIORenameCommand::ClassInstanceAgentIORenameCommand(SystemViewC
     , _newName(name)
 {
     Q_ASSERT_X(SystemViewCommandLookup::viewOf(instance), "ClassInstanceAgentIORenameCommand", "systemView");
-    // Renaming to the same name, or to nothing, changes nothing.
-    if (_oldName == _newName || _newName.isEmpty())
+    // An IO named "" could never be found again: renaming to nothing is refused.
+    if (_newName.isEmpty())
         setObsolete(true);
 }
 
@@ -364,8 +364,8 @@ DeleteEncounteredAgentInfo::DeleteEncounteredAgentInfo(SystemViewClassInstance* 
                                                        QUndoCommand* parent)
     : ClassInstanceUndoCommand(instance, parent)
     , _isAttached(record->isAttachedToArbelo())
-    , _hostIpAddress(info->host() ? info->host()->ipAddress() : record->ipAddress())
-    , _hostName(info->host() ? info->host()->hostName() : record->hostname())
+    , _hostIpAddress(info->host() ? info->host()->ipAddress() : QString())
+    , _hostName(info->host() ? info->host()->hostName() : QString())
     , _infoUuid(info->uuid())
     , _commandLine(info->commandLine())
     , _definitionJson(info->definitionJson())
