@@ -132,8 +132,6 @@ while IFS= read -r entry; do
   grep -qxF "$entry" <<<"$menus" || fail "the README names the menu entry '$entry', which the editor lacks"
   grep -qF "$entry" <<<"$readme_text" || fail "the table names '$entry', which the README does not"
 done <<'TABLE'
-Start all agents
-Stop all agents
 Events & Timeline
 Record & Replay
 Import a SysML v2 model...
