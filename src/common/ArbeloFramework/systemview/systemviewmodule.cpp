@@ -23,6 +23,7 @@
 #include "systemview/systemviewinstancepainter.h"
 #include "systemview/systemviewlinkgeometry.h"
 #include "systemview/systemviewmanager.h"
+#include "systemview/systemviewscenestate.h"
 #include "systemview/workspacedroparea.h"
 #include "systemview/viewcontainers.h"
 #include "systemview/viewportfilters.h"
@@ -33,6 +34,8 @@ namespace {
 
 const char* const URI = "Arbelo.SystemView";
 const char* const IMPL_URI = "Arbelo.SystemView.impl";
+// The workspace's own types, for the framework's QML only.
+const char* const PRIVATE_URI = "Arbelo.SystemView.Private";
 const char* const QML_FOLDER = "qrc:/qml/Arbelo/SystemView/";
 
 const char* const OVERLAYS_URI = "Arbelo.SystemView.Overlays";
@@ -104,6 +107,8 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterType<InstanceFrame>(URI, 1, 0, "InstanceFrame");
     qmlRegisterType<SystemViewInstancePainter>(URI, 1, 0, "SystemViewInstancePainter");
     qmlRegisterType<WorkspaceDropArea>(URI, 1, 0, "WorkspaceDropArea");
+    qmlRegisterSingletonType<SystemViewSceneState>(PRIVATE_URI, 1, 0, "SystemViewSceneState",
+                                                   &SystemViewSceneState::qmlSingleton);
 
     for (const char* name : COMPONENTS) {
         const QUrl url(QLatin1String(QML_FOLDER) + QLatin1String(name) + QStringLiteral(".qml"));

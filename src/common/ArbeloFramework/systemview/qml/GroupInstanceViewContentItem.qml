@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 
 // The content of a group instance (or of a view's root): its links behind, its children, its
 // links in front. Only the children and links inside the visible part of the content get items:
@@ -29,7 +30,7 @@ BaseInstanceViewContentRootItem {
     // links' curves are drawn at it (far out, at least a pixel wide), so that a zoom draws them
     // again only when it crosses a step.
     readonly property real linkTriangulationScale: {
-        var s = SystemViewManager.workspaceZoom * root.contentScaleToRoot
+        var s = SystemViewSceneState.zoom * root.contentScaleToRoot
         return s > 0 && isFinite(s) ? Math.pow(2, Math.ceil(2 * Math.log2(s) - 1e-9) / 2) : 1
     }
 

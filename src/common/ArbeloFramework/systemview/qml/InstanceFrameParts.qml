@@ -1,6 +1,7 @@
 import QtQuick
 import ZkQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 import Arbelo.SystemView.Overlays
 
 // What an instance's frame (InstanceFrame) shows beyond its own block and mouse area, made by the
@@ -74,7 +75,7 @@ Item {
         anchors.fill: parent
         visible: !root.farOut
         instance: root.instance
-        zoom: SystemViewManager.workspaceZoom
+        zoom: SystemViewSceneState.zoom
         parentVisibleArea: root.parentVisibleArea
         hovered: hover.hovered
         pressed: parts.pressed
@@ -89,7 +90,7 @@ Item {
             if ("instance" in item)
                 item.instance = Qt.binding(function () { return root.instance })
             if ("zoom" in item)
-                item.zoom = Qt.binding(function () { return SystemViewManager.workspaceZoom })
+                item.zoom = Qt.binding(function () { return SystemViewSceneState.zoom })
             if ("isSelected" in item)
                 item.isSelected = Qt.binding(function () { return root.instance ? root.instance.selected : false })
         }
@@ -125,7 +126,7 @@ Item {
                     readonly property bool hasContent: frame.showsChildren
                     instance: hasContent ? root.instance : null
                     visible: hasContent && !root.farOut
-                    zoom: SystemViewManager.workspaceZoom
+                    zoom: SystemViewSceneState.zoom
                     minimumZoom: !root.instance || root.instance.isAtFirstLevel ? 0
                                  : 0.49 * root.instance.contentScaleRelativeCoefficient
                     parentVisibleArea: root.parentVisibleArea
@@ -135,7 +136,7 @@ Item {
                         root.instance.width
                         root.instance.height
                         root.instance.contentScale
-                        return SystemViewManager.contentOrigin(root.instance)
+                        return SystemViewSceneState.contentOrigin(root.instance)
                     }
                     x: origin.x
                     y: origin.y
@@ -152,7 +153,7 @@ Item {
     DragNDropTargetOverlay {
         anchors.fill: parent
         z: 5
-        active: SystemViewManager.dropTargetGroup === root.instance
+        active: SystemViewSceneState.dropTargetGroup === root.instance
     }
 
     // What only an instance seen from near enough has (made once the view is zoomed in): for an

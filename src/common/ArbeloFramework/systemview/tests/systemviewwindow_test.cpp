@@ -959,8 +959,8 @@ TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
     bool highlighted = false;
     QQuickItem* itemB = instanceItem("B");
     const QPoint overB = itemB->mapToScene(QPointF(itemB->width() - 40, itemB->height() - 20)).toPoint();
-    QObject::connect(SystemViewManager::instance(), &SystemViewManager::dropTargetGroupChanged, window.get(), [&] {
-        if (SystemViewManager::instance()->dropTargetGroup() == b) {
+    QObject::connect(SystemViewSceneState::instance(), &SystemViewSceneState::dropTargetGroupChanged, window.get(), [&] {
+        if (SystemViewSceneState::instance()->dropTargetGroup() == b) {
             highlighted = true;
             grab(QStringLiteral("systemview_drop_target"));
         }
@@ -968,7 +968,7 @@ TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
     dragAndDrop(window.get(), centreInScene(source), overB);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_TRUE(highlighted);
-    EXPECT_EQ(SystemViewManager::instance()->dropTargetGroup(), nullptr) << "no highlight after the drop";
+    EXPECT_EQ(SystemViewSceneState::instance()->dropTargetGroup(), nullptr) << "no highlight after the drop";
     ASSERT_EQ(b->instances().size(), 1);
     EXPECT_EQ(b->instances().first()->name(), QStringLiteral("Dropped"));
     EXPECT_EQ(stack->count(), 1);
@@ -3739,7 +3739,7 @@ TEST_F(SystemViewWindow, AChildDraggedPastItsGroupsEdgeStaysInItAndTheGroupGrows
     XTestInput::drag(window.get(), onInner(), out, 24);
     EXPECT_EQ(inner->parentGroup(), a) << "a drag does not take an instance out of its group";
     EXPECT_GT(a->geometry().right(), second.right() + 60) << "the group did not grow to hold it";
-    EXPECT_EQ(manager->dropTargetGroup(), nullptr) << "no group is offered to drop it into";
+    EXPECT_EQ(SystemViewSceneState::instance()->dropTargetGroup(), nullptr) << "no group is offered to drop it into";
     grab(QStringLiteral("systemview_child_dragged_out_of_its_group"));
     EXPECT_EQ(stack->count(), 2);
     while (stack->canUndo())
@@ -4392,3 +4392,4 @@ TEST_F(SystemViewWindow, PartsMadeOnlyWhenWantedAppearAndWork)
 }
 
 #include "systemviewwindow_test.moc"
+#include "systemview/systemviewscenestate.h"
