@@ -17,12 +17,18 @@ BaseInstanceViewContentRootItem {
     property bool isRoot: false
     property rect rootVisibleArea: Qt.rect(0, 0, 0, 0)
     // The product of the content scales from the view's root down to this content (its children's
-    // contentScaleAbove): the loader (this item's parent) gives what lies above the group.
+    // contentScaleAbove): the frame of the group (above its view item, which holds this content)
+    // gives what lies above the group.
     readonly property real contentScaleToRoot: {
         if (root.isRoot || !root.shownGroup)
             return 1
-        var loader = root.parent
-        var above = loader && loader.contentScaleAbove !== undefined ? loader.contentScaleAbove : 1
+        var above = 1
+        for (var item = root.parent; item; item = item.parent) {
+            if (item.contentScaleAbove !== undefined) {
+                above = item.contentScaleAbove
+                break
+            }
+        }
         return above * root.shownGroup.contentScale
     }
 

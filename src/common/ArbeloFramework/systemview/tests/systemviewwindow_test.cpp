@@ -2546,9 +2546,9 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
     EXPECT_EQ(view->links().size(), 2);
 }
 
-// A group's children lie in its view item where the item hosts them (a class instance's default
-// look, under its IO columns) and in its frame otherwise (the container tool's own look): both kinds
-// show them, drawn where the document puts them, and a child is dragged by mouse inside its group.
+// A group's children lie in the view item showing the group, which holds their content (a class
+// instance's default look, under its IO columns, and the container tool's own look): both kinds show
+// them, drawn where the document puts them, and a child is dragged by mouse inside its group.
 TEST_F(SystemViewWindow, AGroupsChildrenAreShownWhateverItsItem)
 {
     ASSERT_TRUE(XTestInput::available());
@@ -2568,8 +2568,7 @@ TEST_F(SystemViewWindow, AGroupsChildrenAreShownWhateverItsItem)
     {
         const char* group;
         const char* child;
-        bool inItem;
-    } cases[] = {{"A", "InA", true}, {"Box", "InBox", false}};
+    } cases[] = {{"A", "InA"}, {"Box", "InBox"}};
     QQuickItem* child = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return instanceItem("InA") && instanceItem("InBox"); }));
     const QImage image = grab(QStringLiteral("systemview_group_children"));
@@ -2580,7 +2579,7 @@ TEST_F(SystemViewWindow, AGroupsChildrenAreShownWhateverItsItem)
         ASSERT_TRUE(group && child && child->isVisible());
         auto* groupView = findItem(group, QStringLiteral("instanceView"))->property("item").value<QQuickItem*>();
         ASSERT_TRUE(groupView);
-        EXPECT_EQ(groupView->isAncestorOf(child), c.inItem);
+        EXPECT_TRUE(groupView->isAncestorOf(child));
         EXPECT_TRUE(group->isAncestorOf(child));
         // Drawn where the document puts it (its body under its header is not the group's colour
         // alone: the child's own body and texts are there).
