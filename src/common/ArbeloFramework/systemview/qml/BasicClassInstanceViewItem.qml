@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls as Controls
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 import Arbelo.SystemView.Overlays
 
 // The base look of a class instance: body, header, texts and ports, painted as the exports paint

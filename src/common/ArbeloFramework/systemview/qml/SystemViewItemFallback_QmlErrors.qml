@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 
 // The view of an instance whose own QML file does not load: a note naming the plug-in and the
 // file, over the instance's painted look, and a group's children over them.

@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 
 // An instance of a kind the workspace has no item for (a group tool without its plug-in): its
 // painted look, a line saying why, and the group's children over them.

@@ -2691,6 +2691,7 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
         import QtQuick
         import QtQuick.Window
         import Arbelo.SystemView
+        import Arbelo.SystemView.Private
         Window {
             width: 240; height: 140; visible: true
             SystemViewInstancePainter { objectName: "painter"; x: 20; y: 20; width: 200; height: 100; palette: SystemViewTheme.palette }
