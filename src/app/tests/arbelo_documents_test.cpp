@@ -47,6 +47,7 @@
 #endif
 
 #include "arbelo_window_helpers.h"
+#include "systemview/systemviewscenestate.h"
 
 using namespace arbelo_test;
 
@@ -273,7 +274,7 @@ TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndI
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QTest::qWait(100);
         const QRectF now = manager->sceneViewport();
-        const bool still = !manager->viewAnimating() && now == viewport;
+        const bool still = !SystemViewSceneState::instance()->animating() && now == viewport;
         viewport = now;
         return still;
     }, 10000));

@@ -49,6 +49,7 @@
 #include "global/ruvideviinterface.h"
 
 #include "arbelo_window_helpers.h"
+#include "systemview/systemviewscenestate.h"
 
 using namespace arbelo_test;
 
@@ -799,7 +800,7 @@ TEST(ArbeloWindow, ACopyIsPastedOnceAtTheMouseAndCopiedAgainToPasteAgain)
         ASSERT_TRUE(QTest::qWaitFor([&] {
             QTest::qWait(60);
             const QRectF now = manager->sceneViewport();
-            stillFor = !manager->viewAnimating() && now == shown ? stillFor + 1 : 0;
+            stillFor = !SystemViewSceneState::instance()->animating() && now == shown ? stillFor + 1 : 0;
             shown = now;
             return stillFor >= 5;
         }, 15000));
@@ -1078,30 +1079,30 @@ TEST(ArbeloWindow, SnapshotsZoomAndFullScreenFromTheMenusAndKeys)
     QGuiApplication::clipboard()->clear();
 
     // View: zoom in and out, back to 100 %; fit brings the pump to the view's middle.
-    QObject* zoom = SystemViewManager::instance();
-    const double start = zoom->property("workspaceZoom").toDouble();
+    QObject* zoom = SystemViewSceneState::instance();
+    const double start = zoom->property("zoom").toDouble();
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom In")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() > start; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("zoom").toDouble() > start; }, 3000));
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Scale to 100%")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("workspaceZoom").toDouble(), 1.0); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(zoom->property("zoom").toDouble(), 1.0); }, 3000));
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Zoom out")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < 1.0; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("zoom").toDouble() < 1.0; }, 3000));
     // A menu closed with Escape, or by an entry, gives the keys back to the window: the zoom keys
     // of the View menu's entries zoom the view; Ctrl+0, which no entry has, does nothing.
-    const double zoomedOut = zoom->property("workspaceZoom").toDouble();
+    const double zoomedOut = zoom->property("zoom").toDouble();
     QTest::keyClick(main.window, Qt::Key_Plus, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() > zoomedOut * 1.1; }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zoom->property("zoom").toDouble() > zoomedOut * 1.1; }, 3000))
         << "after an entry";
-    const double zoomedIn = zoom->property("workspaceZoom").toDouble();
+    const double zoomedIn = zoom->property("zoom").toDouble();
     QTest::keyClick(main.window, Qt::Key_0, Qt::ControlModifier);
     QTest::qWait(400);
-    EXPECT_DOUBLE_EQ(zoom->property("workspaceZoom").toDouble(), zoomedIn) << "Ctrl+0 is no key of the view";
+    EXPECT_DOUBLE_EQ(zoom->property("zoom").toDouble(), zoomedIn) << "Ctrl+0 is no key of the view";
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Edit")}));
     QTest::qWait(200);
     QTest::keyClick(main.window, Qt::Key_Escape);
     QTest::qWait(100);
     QTest::keyClick(main.window, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return zoom->property("workspaceZoom").toDouble() < zoomedIn / 1.1; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return zoom->property("zoom").toDouble() < zoomedIn / 1.1; }, 3000))
         << "after Escape";
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("View"), QStringLiteral("Fit all in view")}));
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
@@ -2377,14 +2378,14 @@ TEST(ArbeloWindowContent, AFrameAroundTheViewShowsADropTheEditorTakesWhileItIsDr
         SCOPED_TRACE(c.what);
         std::unique_ptr<QMimeData> mime(c.payload());
         EXPECT_TRUE(dragOnto(main.window, mime.get(), onPump));
-        EXPECT_EQ(static_cast<QObject*>(SystemViewManager::instance()->dropTargetGroup()) == pump, c.intoPump);
+        EXPECT_EQ(static_cast<QObject*>(SystemViewSceneState::instance()->dropTargetGroup()) == pump, c.intoPump);
         QImage over;
         EXPECT_EQ(framed(!c.intoPump, &over), !c.intoPump);
         if (c.intoPump)
             over.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_drop_into_group.png"));
         dragLeaves(main.window);
         QTest::qWait(400);
-        EXPECT_EQ(SystemViewManager::instance()->dropTargetGroup(), nullptr);
+        EXPECT_EQ(SystemViewSceneState::instance()->dropTargetGroup(), nullptr);
     }
 
     // A toolbar entry dragged over the view's root is framed too (Escape then cancels it).

@@ -6,6 +6,7 @@ set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(ArbeloFramework PRIVATE
   ${_dir}/systemviewmanager.cpp ${_dir}/systemviewmanager.h ${_dir}/systemviewmanager_creation.cpp
   ${_dir}/systemviewcopylinksmode.h
+  ${_dir}/systemviewscenestate.cpp ${_dir}/systemviewscenestate.h
   ${_dir}/systemviewmanager_geometry.cpp ${_dir}/systemviewmanager_edits.cpp
   ${_dir}/systemviewmanager_clipboard.cpp ${_dir}/systemviewmanager_selection.cpp)
 # Compiled on their own: they keep the unity batches of the modules after them as they were.

@@ -25,6 +25,7 @@
 #include "systemview/instancerootitems.h"
 #include "systemview/quickitemhelpers.h"
 #include "systemview/systemviewmanager.h"
+#include "systemview/systemviewscenestate.h"
 #include "systemview/workspaceplane.h"
 
 using SystemViewQuick::store;
@@ -76,7 +77,7 @@ InstanceFrame::InstanceFrame(QQuickItem* parent)
     setFlag(ItemIsFocusScope);
     setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::LeftButton);
-    _screenScale = SystemViewManager::instance()->workspaceZoom();
+    _screenScale = SystemViewSceneState::instance()->zoom();
 }
 
 InstanceFrame::~InstanceFrame()
@@ -207,7 +208,7 @@ bool InstanceFrame::_liesIn(const QRectF& area) const
 
 void InstanceFrame::_updateScreenScale()
 {
-    const double scale = SystemViewManager::instance()->workspaceZoom() * _contentScaleAbove;
+    const double scale = SystemViewSceneState::instance()->zoom() * _contentScaleAbove;
     if (SystemViewQuick::fuzzyEqual(scale, _screenScale))
         return;
     _screenScale = scale;
@@ -218,20 +219,20 @@ void InstanceFrame::_updateScreenScale()
 
 void InstanceFrame::_updateState()
 {
-    SystemViewManager* manager = SystemViewManager::instance();
+    SystemViewSceneState* scene = SystemViewSceneState::instance();
     _updateScreenScale();
     BaseInstanceViewContentRootItem* content = _content();
-    const bool farOut = content && manager->workspaceZoom() < content->headerMinimumZoom() && !_isTool;
+    const bool farOut = content && scene->zoom() < content->headerMinimumZoom() && !_isTool;
     const bool farOutChanged = store(_farOut, farOut);
     if (farOutChanged)
         update();
     // First-level instances far from the visible scene are not drawn.
-    setVisible(_liesIn(manager->sceneCullArea()));
+    setVisible(_liesIn(scene->cullArea()));
     // Far out a class instance is a plain block: its item is not made (a view fitted whole shows
     // many instances, all of them far out). Zoomed in, it is made once the instance lies in the
     // visible part of the view; the parts keep it until the view is zoomed out again. A tool's item
     // is made at once.
-    const bool drawsLook = _isTool || (!_farOut && isVisible() && _liesIn(manager->sceneViewport()));
+    const bool drawsLook = _isTool || (!_farOut && isVisible() && _liesIn(SystemViewManager::instance()->sceneViewport()));
     const bool drawsLookChanged = store(_drawsLook, drawsLook);
     if (farOutChanged)
         Q_EMIT this->farOutChanged();
@@ -277,8 +278,8 @@ QQmlComponent* InstanceFrame::_partsComponent() const
 
 void InstanceFrame::_updateParts()
 {
-    SystemViewManager* manager = SystemViewManager::instance();
-    SystemViewBaseInstance* target = manager->dropTargetGroup();
+    SystemViewSceneState* scene = SystemViewSceneState::instance();
+    SystemViewBaseInstance* target = scene->dropTargetGroup();
     const bool always = _isTool || _isSelected || (target != nullptr && target == _instance);
     const bool needed = _instance != nullptr && isComponentComplete() && (!_farOut || always);
     if (needed == (_parts != nullptr))
@@ -294,7 +295,7 @@ void InstanceFrame::_updateParts()
     }
     // During an animation the frames that come into view keep their block: those the animation's
     // end drops make none.
-    if (manager->viewAnimating() && !always)
+    if (scene->animating() && !always)
         return;
     // A frame new in the view makes them at once. Otherwise they are made before the next frame
     // (and then at once with the instance's item), after what came with this change: a zoom also

@@ -35,7 +35,7 @@ class SystemViewThemePalette;
 // drop target (the view makes and drops no frames then either): a class instance zoomed in without
 // its parts shows its plain block until the animation is over.
 //
-// A first-level instance away from the visible scene (the manager's sceneCullArea) is hidden;
+// A first-level instance away from the visible scene (the cull area of SystemViewSceneState) is hidden;
 // nested ones follow their group. The frame follows its instance through one connection to all of
 // the instance's signals, and the view (zoom, visible part, drop target, palette) through the group
 // content it lies in (contentLayer), which tells its frames.

@@ -6,6 +6,7 @@
 #include "systemview/instanceframe.h"
 #include "systemview/quickitemhelpers.h"
 #include "systemview/systemviewmanager.h"
+#include "systemview/systemviewscenestate.h"
 
 using SystemViewQuick::store;
 
@@ -116,12 +117,13 @@ BaseInstanceViewContentRootItem::BaseInstanceViewContentRootItem(QQuickItem* par
     : QQuickItem(parent)
 {
     using Change = InstanceFrame::ViewChange;
-    SystemViewManager* manager = SystemViewManager::instance();
-    connect(manager, &SystemViewManager::workspaceZoomChanged, this, [this] { _tellFrames(int(Change::Zoom)); });
-    connect(manager, &SystemViewManager::sceneCullAreaChanged, this, [this] { _tellFrames(int(Change::CullArea)); });
-    connect(manager, &SystemViewManager::sceneViewportChanged, this, [this] { _tellFrames(int(Change::Viewport)); });
-    connect(manager, &SystemViewManager::viewAnimatingChanged, this, [this] { _tellFrames(int(Change::Animation)); });
-    connect(manager, &SystemViewManager::dropTargetGroupChanged, this,
+    SystemViewSceneState* scene = SystemViewSceneState::instance();
+    connect(scene, &SystemViewSceneState::zoomChanged, this, [this] { _tellFrames(int(Change::Zoom)); });
+    connect(scene, &SystemViewSceneState::cullAreaChanged, this, [this] { _tellFrames(int(Change::CullArea)); });
+    connect(SystemViewManager::instance(), &SystemViewManager::sceneViewportChanged, this,
+            [this] { _tellFrames(int(Change::Viewport)); });
+    connect(scene, &SystemViewSceneState::animatingChanged, this, [this] { _tellFrames(int(Change::Animation)); });
+    connect(scene, &SystemViewSceneState::dropTargetGroupChanged, this,
             [this] { _tellFrames(int(Change::DropTarget)); });
 }
 

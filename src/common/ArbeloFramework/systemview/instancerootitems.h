@@ -134,8 +134,8 @@ public:
 
 // Root of the QML file that shows the inside of a group (its children and links). It tells the
 // instance frames among its child items (InstanceFrame) of what they follow in the view: the
-// workspace's zoom, the cull area, the visible part of the scene and the drop target (the
-// manager's signals), the palette that paints their far-out blocks (themePalette, and each of its
+// workspace's zoom, the cull area, the visible part of the scene and the drop target (the signals
+// of SystemViewSceneState and the manager's sceneViewport), the palette that paints their far-out blocks (themePalette, and each of its
 // values) and the zoom below which they are far out: one connection or binding of each for the
 // content instead of one per instance.
 class BaseInstanceViewContentRootItem : public QQuickItem

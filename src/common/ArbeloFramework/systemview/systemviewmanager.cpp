@@ -23,6 +23,7 @@
 #include "global/agentsecrets.h"
 #include "global/networkconfiguration.h"
 #include "global/reservedagentandtoolfamilies.h"
+#include "systemview/systemviewscenestate.h"
 
 namespace {
 
@@ -194,44 +195,7 @@ void SystemViewManager::setsceneViewport(const QRectF& viewport)
         return;
     _sceneViewport = viewport;
     Q_EMIT sceneViewportChanged();
-    const QRectF cull = s_cullAreaFor(viewport);
-    if (cull != _sceneCullArea) {
-        _sceneCullArea = cull;
-        Q_EMIT sceneCullAreaChanged();
-    }
-}
-
-QRectF SystemViewManager::s_cullAreaFor(const QRectF& viewport)
-{
-    if (!(viewport.width() > 0) || !(viewport.height() > 0) || !std::isfinite(viewport.x())
-        || !std::isfinite(viewport.y()) || !std::isfinite(viewport.width()) || !std::isfinite(viewport.height()))
-        return {};
-    auto step = [](double extent) {
-        const double c = 0.1 * extent;
-        return std::max({std::pow(2.0, std::floor(std::log2(c))), std::pow(10.0, std::floor(std::log10(c))), 1.0});
-    };
-    const QRectF grown = viewport.adjusted(-viewport.width() / 2, -viewport.height() / 2, viewport.width() / 2,
-                                           viewport.height() / 2);
-    const double sx = step(grown.width()), sy = step(grown.height());
-    const double left = std::floor(grown.left() / sx) * sx, top = std::floor(grown.top() / sy) * sy;
-    const double right = std::ceil(grown.right() / sx) * sx, bottom = std::ceil(grown.bottom() / sy) * sy;
-    return {QPointF(left, top), QPointF(right, bottom)};
-}
-
-void SystemViewManager::setviewAnimating(bool animating)
-{
-    if (animating == _viewAnimating)
-        return;
-    _viewAnimating = animating;
-    Q_EMIT viewAnimatingChanged();
-}
-
-void SystemViewManager::setworkspaceZoom(double zoom)
-{
-    if (!std::isfinite(zoom) || zoom <= 0 || qFuzzyCompare(zoom, _workspaceZoom))
-        return;
-    _workspaceZoom = zoom;
-    Q_EMIT workspaceZoomChanged();
+    SystemViewSceneState::instance()->followViewport(viewport);
 }
 
 void SystemViewManager::openPalette(SystemViewBaseInstance* instance)
@@ -440,20 +404,6 @@ void SystemViewManager::createLink(SystemViewBaseInstance* instance1, SystemView
         return;
     }
     SystemDocumentHandler::instance()->createLink(instance1, io1, instance2, io2);
-}
-
-QPointF SystemViewManager::ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const
-{
-    if (!instance || !io)
-        return {};
-    return instance->getPaintPositionOfTriggerOrIO(io);
-}
-
-QPointF SystemViewManager::contentOrigin(SystemViewBaseGroupInstance* group) const
-{
-    if (!group)
-        return {};
-    return group->mapFromContentToParentContent(QPointF(0, 0)) - group->position();
 }
 
 void SystemViewManager::setInstanceItemShown(SystemViewBaseInstance* instance, bool shown)

@@ -75,10 +75,6 @@ class SystemViewManager : public QObject
     Q_PROPERTY(qsizetype numberOfInstancesToPaste READ numberOfInstancesToPaste WRITE setnumberOfInstancesToPaste NOTIFY
                    numberOfInstancesToPasteChanged)
     Q_PROPERTY(AbstractZkCustomItemListModel* palettes READ palettesModel CONSTANT)
-    Q_PROPERTY(QRectF sceneCullArea READ sceneCullArea NOTIFY sceneCullAreaChanged)
-    Q_PROPERTY(double workspaceZoom READ workspaceZoom WRITE setworkspaceZoom NOTIFY workspaceZoomChanged)
-    Q_PROPERTY(bool viewAnimating READ viewAnimating WRITE setviewAnimating NOTIFY viewAnimatingChanged)
-    Q_PROPERTY(SystemViewBaseGroupInstance* dropTargetGroup READ dropTargetGroup NOTIFY dropTargetGroupChanged)
 
 public:
     static SystemViewManager* instance();
@@ -86,18 +82,6 @@ public:
 
     QRectF sceneViewport() const { return _sceneViewport; }
     void setsceneViewport(const QRectF& viewport);
-    // The area whose first-level instances and links the workspace keeps on screen: the visible
-    // scene grown by half its size on each side and rounded out to a coarse grid (steps of the
-    // largest power of 2 or 10 below a tenth of its extent), so that panning changes it rarely.
-    QRectF sceneCullArea() const { return _sceneCullArea; }
-    static QRectF s_cullAreaFor(const QRectF& viewport);
-    // The zoom of the workspace (the items draw simpler looks when zoomed far out).
-    double workspaceZoom() const { return _workspaceZoom; }
-    void setworkspaceZoom(double zoom);
-    // While a pan or zoom animation of the workspace runs: the instances make no new items then
-    // (they show as blocks), and make them once it is over.
-    bool viewAnimating() const { return _viewAnimating; }
-    void setviewAnimating(bool animating);
 
     // The keys of the drags that stay inside a view, which the drop areas of its items take: an
     // IO's connection point, a trigger's, a splitter's, and an instance or an agent moved into a
@@ -169,10 +153,6 @@ public:
     // coordinates); null when that item is destroyed.
     QQuickItem* sceneItem() const { return _sceneItem.data(); }
     void setsceneItem(QQuickItem* item);
-    // The group that a drag moving over the workspace would drop into (null: the view's root or no
-    // drag); its item is highlighted.
-    SystemViewBaseGroupInstance* dropTargetGroup() const { return _dropTargetGroup.data(); }
-    void setdropTargetGroup(SystemViewBaseGroupInstance* group);
 
     // --- Where new instances go, and their creation ---
     // The innermost group instance of the current view that may receive a new instance at (x, y)
@@ -457,14 +437,9 @@ public:
     Q_INVOKABLE void createLink(SystemViewBaseInstance* instance1, SystemViewBaseIO* io1,
                                 SystemViewBaseInstance* instance2, SystemViewBaseIO* io2);
 
-    // Where an IO's connection point sits on its instance (instance coordinates), as the export
-    // paints it; (0, 0) for a null argument.
-    Q_INVOKABLE QPointF ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const;
     // Counts the Qt Quick items that show an instance (while shown, the instance is displayed in
     // the view: links stop at its border instead of at its nearest displayed group).
     void setInstanceItemShown(SystemViewBaseInstance* instance, bool shown);
-    // The origin of a group's content in the group's own coordinates.
-    Q_INVOKABLE QPointF contentOrigin(SystemViewBaseGroupInstance* group) const;
 
     // --- The view state the workspace heads for, and the views of the document ---
     double targetZoom() const { return _targetZoom; }
@@ -519,9 +494,6 @@ Q_SIGNALS:
     void targetOriginYChanged();
     void allowAppearAnimationChanged();
     void showLinksChanged();
-    void sceneCullAreaChanged();
-    void workspaceZoomChanged();
-    void viewAnimatingChanged();
     void currentSystemViewChanged();
     void sceneViewportChanged();
     void isConnectedChanged();
@@ -538,7 +510,6 @@ Q_SIGNALS:
     void canNotUpdateInstanceIsAgent(SystemViewClassInstance* instance, QString message);
     void conflictsInUpdateInstanceIsAgent(SystemViewClassInstance* instanceToMarkAsAgent, QJsonObject willBeRenamed,
                                           QStringList willBeUntoggled);
-    void dropTargetGroupChanged();
     void copyLinksModeChanged();
     void numberOfInstancesToPasteChanged();
     void canPasteInstancesChanged();
@@ -635,11 +606,7 @@ private:
     bool _gatheringRefusals = false;
     QList<GeometryRecord> _geometryBeforeResizing;
     QPointer<QQuickItem> _sceneItem;
-    QPointer<SystemViewBaseGroupInstance> _dropTargetGroup;
     QRectF _sceneViewport;
-    QRectF _sceneCullArea;
-    double _workspaceZoom = 1.0;
-    bool _viewAnimating = false;
     QPointer<SystemViewBaseInstance> _dragged;
     QList<QPointer<SystemViewBaseInstance>> _dragOthers;
     QList<DragRecord> _dragRecord;

@@ -81,14 +81,6 @@ void SystemViewManager::_onsceneItemDestroyed(QObject*)
     Q_EMIT sceneItemChanged();
 }
 
-void SystemViewManager::setdropTargetGroup(SystemViewBaseGroupInstance* group)
-{
-    if (group == _dropTargetGroup)
-        return;
-    _dropTargetGroup = group;
-    Q_EMIT dropTargetGroupChanged();
-}
-
 SystemViewBaseGroupInstance* SystemViewManager::parentGroupAt(QQuickItem* rootItem, double x, double y,
                                                               SystemViewParentGroupFilter::Value filter) const
 {

@@ -23,6 +23,7 @@
 #include "systemview/systemviewinstancepainter.h"
 #include "systemview/systemviewlinkgeometry.h"
 #include "systemview/systemviewmanager.h"
+#include "systemview/systemviewscenestate.h"
 #include "systemview/workspacedroparea.h"
 #include "systemview/viewcontainers.h"
 #include "systemview/viewportfilters.h"
@@ -33,6 +34,8 @@ namespace {
 
 const char* const URI = "Arbelo.SystemView";
 const char* const IMPL_URI = "Arbelo.SystemView.impl";
+// The workspace's own types, for the framework's QML and its plug-ins only.
+const char* const PRIVATE_URI = "Arbelo.SystemView.Private";
 const char* const QML_FOLDER = "qrc:/qml/Arbelo/SystemView/";
 
 const char* const OVERLAYS_URI = "Arbelo.SystemView.Overlays";
@@ -49,7 +52,7 @@ const std::initializer_list<const char*> COMPONENTS = {
     "ResizableInstanceContainerItem", "RubberBandSelection", "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient",
     "ShadowedTriggerConnectionPoint", "SystemViewButtonIconDark", "SystemViewTheme", "ToolInstanceViewItem",
     "ToolIOLabel", "ToolIOListView", "ToolIOText", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView",
-    // (the tools' drop area of links, for the plug-ins)
+    // (the tools' drop area of links: the tool plug-ins' bodies take links through it)
     "ToolLinkDropArea"};
 // The one singleton among them.
 const char* const THEME = "SystemViewTheme";
@@ -100,10 +103,15 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterType<SystemViewThemePalette>(IMPL_URI, 1, 0, "SystemViewThemePalette");
     qmlRegisterType<WorkspacePlane>(URI, 1, 0, "WorkspacePlane");
     qmlRegisterType<ZoomLoader>(URI, 1, 0, "ZoomLoader");
-    // The workspace's own items.
-    qmlRegisterType<InstanceFrame>(URI, 1, 0, "InstanceFrame");
-    qmlRegisterType<SystemViewInstancePainter>(URI, 1, 0, "SystemViewInstancePainter");
-    qmlRegisterType<WorkspaceDropArea>(URI, 1, 0, "WorkspaceDropArea");
+    // The workspace's own items, for the framework's QML and its plug-ins only.
+    qmlRegisterType<InstanceFrame>(PRIVATE_URI, 1, 0, "InstanceFrame");
+    qmlRegisterType<SystemViewInstancePainter>(PRIVATE_URI, 1, 0, "SystemViewInstancePainter");
+    qmlRegisterType<WorkspaceDropArea>(PRIVATE_URI, 1, 0, "WorkspaceDropArea");
+    qmlRegisterSingletonType<SystemViewSceneState>(PRIVATE_URI, 1, 0, "SystemViewSceneState",
+                                                   &SystemViewSceneState::qmlSingleton);
+    // (the content of a group, for the view items of the framework's plug-ins)
+    qmlRegisterType(QUrl(QLatin1String(QML_FOLDER) + QStringLiteral("GroupContentLoader.qml")), PRIVATE_URI, 1, 0,
+                    "GroupContentLoader");
 
     for (const char* name : COMPONENTS) {
         const QUrl url(QLatin1String(QML_FOLDER) + QLatin1String(name) + QStringLiteral(".qml"));

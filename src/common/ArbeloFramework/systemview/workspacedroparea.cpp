@@ -13,6 +13,7 @@
 #include "document/system/systemviewbasegroupinstance.h"
 #include "document/system/systemviewrootinstance.h"
 #include "systemview/systemviewmanager.h"
+#include "systemview/systemviewscenestate.h"
 
 WorkspaceDropArea::WorkspaceDropArea(QQuickItem* parent)
     : QQuickItem(parent)
@@ -126,7 +127,7 @@ void WorkspaceDropArea::updateTargetGroup(const QPointF& position)
         if (group == view->rootInstance())
             group = nullptr;
     }
-    manager->setdropTargetGroup(group);
+    SystemViewSceneState::instance()->setdropTargetGroup(group);
 }
 
 namespace {
@@ -253,7 +254,7 @@ void WorkspaceDropArea::followDrag(QDropEvent* event)
 {
     if (routeToSubAreas(event)) {
         setContainsDrag(false);
-        SystemViewManager::instance()->setdropTargetGroup(nullptr);
+        SystemViewSceneState::instance()->setdropTargetGroup(nullptr);
         return;
     }
     event->acceptProposedAction();
@@ -301,13 +302,13 @@ void WorkspaceDropArea::dragLeaveEvent(QDragLeaveEvent*)
     leaveSubArea();
     _refusingSubAreas.clear();
     setContainsDrag(false);
-    SystemViewManager::instance()->setdropTargetGroup(nullptr);
+    SystemViewSceneState::instance()->setdropTargetGroup(nullptr);
 }
 
 void WorkspaceDropArea::dropEvent(QDropEvent* event)
 {
     setContainsDrag(false);
-    SystemViewManager::instance()->setdropTargetGroup(nullptr);
+    SystemViewSceneState::instance()->setdropTargetGroup(nullptr);
     const bool viewTookDrag = std::exchange(_viewTakesDrag, false);
     if (!_sceneItem) {
         leaveSubArea();

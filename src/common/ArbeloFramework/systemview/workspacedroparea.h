@@ -12,7 +12,7 @@ class SystemViewBaseGroupInstance;
 // Where payloads of library classes, tools and instances are dropped onto a system view: over the
 // scene item, a drop becomes instances of the current view in the group under the pointer (one
 // undo step, see SystemViewManager's creation operations); while a drag moves over it, that group
-// is the manager's dropTargetGroup. Data that cannot be dropped is refused with a message.
+// is the dropTargetGroup of SystemViewSceneState. Data that cannot be dropped is refused with a message.
 // An application may hand the decisions to a drop controller of its window: an object with the
 // invokable methods canHandleMimeDataOfDropAreaEvent(ZkDropAreaEvent*) -> bool,
 // parentGroupFilterForDropAreaEvent(ZkDropAreaEvent*) -> SystemViewParentGroupFilter::Value and

@@ -1,6 +1,7 @@
 import QtQuick
 import ZkQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 import Arbelo.SystemView.Overlays
 
 // The base of the connection points of an instance's IOs and triggers: a 22 x 22 area centred where
@@ -27,7 +28,7 @@ DropArea {
         root.instance.width
         root.instance.height
         root.row
-        return SystemViewManager.ioPosition(root.instance, root.io)
+        return SystemViewSceneState.ioPosition(root.instance, root.io)
     }
 
     objectName: "io_" + (io ? io.name : "") + (io && io.isInput ? "_in" : "_out")

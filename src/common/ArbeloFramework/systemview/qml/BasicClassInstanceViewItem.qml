@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls as Controls
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 import Arbelo.SystemView.Overlays
 
 // The base look of a class instance: body, header, texts and ports, painted as the exports paint
@@ -8,7 +9,7 @@ import Arbelo.SystemView.Overlays
 // beside them, the implicit IOs). View items of class plug-ins derive from it and add their own
 // content on top; they may leave out the IO columns (showsIOs), one of them (showClassInputs,
 // showAgentInputs, showClassOutputs, showAgentOutputs), the trigger points (showsTriggers) or the
-// children (showsChildren).
+// children (showsChildren), which it holds itself over its body, under its IO columns.
 BaseClassInstanceViewRootItem {
     id: root
     property bool showsIOs: true
@@ -83,5 +84,12 @@ BaseClassInstanceViewRootItem {
     DragNDropTargetOverlay {
         anchors.fill: parent
         active: root.forceShowDropTargetOverlay
+    }
+
+    // The nested children of the instance, over its body and under its IO columns.
+    GroupContentLoader {
+        view: root
+        shown: root.showsChildren
+        z: 5
     }
 }

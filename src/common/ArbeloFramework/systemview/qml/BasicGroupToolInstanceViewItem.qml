@@ -1,7 +1,8 @@
 import QtQuick
 import Arbelo.SystemView
 
-// The base look of a group tool instance: a frame around its content, bordered as a tool is.
+// The base look of a group tool instance: a frame around its content (the group's children, which
+// it holds itself over what the look draws), bordered as a tool is.
 BaseGroupToolInstanceViewRootItem {
     id: root
     property alias fillColor: body.color
@@ -15,5 +16,9 @@ BaseGroupToolInstanceViewRootItem {
         border.color: root.selected ? SystemViewTheme.palette.toolSelectedBorderColor
                     : root.hovered ? SystemViewTheme.palette.toolHoveredBorderColor
                     : SystemViewTheme.palette.toolDefaultBorderColor
+    }
+    GroupContentLoader {
+        view: root
+        z: 1
     }
 }

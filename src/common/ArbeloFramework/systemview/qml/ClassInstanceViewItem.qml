@@ -3,13 +3,11 @@ import Arbelo.SystemView
 
 // The default view of a class instance (without an item of its plug-in): the base look with its IO
 // columns, its trigger points (when its class has triggers), and the nested children of the
-// instance over its body, under its IO columns (the frame puts the instance's content into
-// childrenHost). A link drawn from another instance's connection point and let go over the body
+// instance over its body, under its IO columns. A link drawn from another instance's connection point and let go over the body
 // ends on the trigger it would take (magnetism): the body accepts it only when that link can be
 // made.
 BasicClassInstanceViewItem {
     id: root
-    readonly property Item childrenHost: root.showsChildren ? host : null
     // The item holds its trigger points itself: its frame makes none for it.
     readonly property bool hostsTriggers: true
     readonly property bool triggersShown: root.showsTriggers && root.instance !== null
@@ -45,12 +43,6 @@ BasicClassInstanceViewItem {
             io = candidate
             drag.accepted = candidate !== null
         }
-    }
-    Item {
-        id: host
-        objectName: "childrenHost"
-        anchors.fill: parent
-        z: 5
     }
     Loader {
         objectName: "triggerInLoader"

@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 
 // The content of a group instance (or of a view's root): its links behind, its children, its
 // links in front. Only the children and links inside the visible part of the content get items:
@@ -16,12 +17,18 @@ BaseInstanceViewContentRootItem {
     property bool isRoot: false
     property rect rootVisibleArea: Qt.rect(0, 0, 0, 0)
     // The product of the content scales from the view's root down to this content (its children's
-    // contentScaleAbove): the loader (this item's parent) gives what lies above the group.
+    // contentScaleAbove): the frame of the group (above its view item, which holds this content)
+    // gives what lies above the group.
     readonly property real contentScaleToRoot: {
         if (root.isRoot || !root.shownGroup)
             return 1
-        var loader = root.parent
-        var above = loader && loader.contentScaleAbove !== undefined ? loader.contentScaleAbove : 1
+        var above = 1
+        for (var item = root.parent; item; item = item.parent) {
+            if (item.contentScaleAbove !== undefined) {
+                above = item.contentScaleAbove
+                break
+            }
+        }
         return above * root.shownGroup.contentScale
     }
 
@@ -29,7 +36,7 @@ BaseInstanceViewContentRootItem {
     // links' curves are drawn at it (far out, at least a pixel wide), so that a zoom draws them
     // again only when it crosses a step.
     readonly property real linkTriangulationScale: {
-        var s = SystemViewManager.workspaceZoom * root.contentScaleToRoot
+        var s = SystemViewSceneState.zoom * root.contentScaleToRoot
         return s > 0 && isFinite(s) ? Math.pow(2, Math.ceil(2 * Math.log2(s) - 1e-9) / 2) : 1
     }
 

@@ -1,11 +1,12 @@
 import QtQuick
 import ZkQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 import Arbelo.SystemView.Overlays
 
 // What an instance's frame (InstanceFrame) shows beyond its own block and mouse area, made by the
 // frame while it can show (zoomed in, a tool, a selected instance or the group a drag would drop
-// into): the instance's item, its connection points and, for a group with children, its content;
+// into): the instance's item (which holds a group's content) and its connection points;
 // the draggable header shown above it when its item asks for one (it selects and moves the
 // instance as the frame does); while the instance is selected and not locked, handles on its
 // corners and edges resize it as one undo step (the edges only in the directions its item allows),
@@ -74,7 +75,7 @@ Item {
         anchors.fill: parent
         visible: !root.farOut
         instance: root.instance
-        zoom: SystemViewManager.workspaceZoom
+        zoom: SystemViewSceneState.zoom
         parentVisibleArea: root.parentVisibleArea
         hovered: hover.hovered
         pressed: parts.pressed
@@ -89,7 +90,7 @@ Item {
             if ("instance" in item)
                 item.instance = Qt.binding(function () { return root.instance })
             if ("zoom" in item)
-                item.zoom = Qt.binding(function () { return SystemViewManager.workspaceZoom })
+                item.zoom = Qt.binding(function () { return SystemViewSceneState.zoom })
             if ("isSelected" in item)
                 item.isSelected = Qt.binding(function () { return root.instance ? root.instance.selected : false })
         }
@@ -102,57 +103,11 @@ Item {
     // (Over the whole frame: it sees the pointer after the items over it.)
     HoverHandler { id: hover }
 
-    // The children of a group, in its content coordinates (made for a group holding any). A nested
-    // group's content exists only once the view is zoomed in far enough (and while the group is on
-    // screen). They lie in the instance's item where the item offers a place for them (its
-    // childrenHost: the framework's class and group looks), so that the item decides what covers
-    // them; an item without one (a plug-in's own look) has them in this frame, over it.
-    Loader {
-        id: groupContent
-        anchors.fill: parent
-        active: root.instance !== null && root.instance.isGroup && root.instance.instances.count > 0
-        sourceComponent: Component {
-            Item {
-                id: frame
-                readonly property var shownItem: viewContainer.item
-                readonly property bool showsChildren: !shownItem || shownItem.showsChildren !== false
-                InstanceViewContentLoader {
-                    id: contentLoader
-                    objectName: "groupContent"
-                    parent: frame.shownItem && frame.shownItem.childrenHost ? frame.shownItem.childrenHost : frame
-                    // What the content's own instances lie in (read by the content item).
-                    readonly property real contentScaleAbove: root.contentScaleAbove
-                    readonly property bool hasContent: frame.showsChildren
-                    instance: hasContent ? root.instance : null
-                    visible: hasContent && !root.farOut
-                    zoom: SystemViewManager.workspaceZoom
-                    minimumZoom: !root.instance || root.instance.isAtFirstLevel ? 0
-                                 : 0.49 * root.instance.contentScaleRelativeCoefficient
-                    parentVisibleArea: root.parentVisibleArea
-                    readonly property point origin: {
-                        if (!root.instance)
-                            return Qt.point(0, 0)
-                        root.instance.width
-                        root.instance.height
-                        root.instance.contentScale
-                        return SystemViewManager.contentOrigin(root.instance)
-                    }
-                    x: origin.x
-                    y: origin.y
-                    scale: root.instance ? root.instance.contentScale : 1
-                    transformOrigin: Item.TopLeft
-                    // By URL: the content item holds instance items in its turn.
-                    source: "qrc:/qml/Arbelo/SystemView/GroupInstanceViewContentItem.qml"
-                }
-            }
-        }
-    }
-
     // The group a drag over the workspace would drop into.
     DragNDropTargetOverlay {
         anchors.fill: parent
         z: 5
-        active: SystemViewManager.dropTargetGroup === root.instance
+        active: SystemViewSceneState.dropTargetGroup === root.instance
     }
 
     // What only an instance seen from near enough has (made once the view is zoomed in): for an

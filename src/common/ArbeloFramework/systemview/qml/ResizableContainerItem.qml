@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 
 // A focusable container of one instance of a group's content, at the instance's geometry and
 // stacking: its mouse area selects and moves the instance, and, while it can show them, its

@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 
 // The mouse area of a resizable container: a press leaves the selection alone; a tap (a press
 // released where it was) switches the instance's selection (switchInstanceSelection), with Control

@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 
 // The resizable container of an instance in the content of its group (contentLayer, a
 // GroupInstanceViewContentItem): an instance without z takes the content's next one when its item

@@ -1,8 +1,9 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 
 // The view of an instance whose own QML file does not load: a note naming the plug-in and the
-// file, over the instance's painted look.
+// file, over the instance's painted look, and a group's children over them.
 BaseToolInstanceViewRootItem {
     id: root
     // The container that failed to load the file.
@@ -29,5 +30,9 @@ BaseToolInstanceViewRootItem {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignBottom
         font.pixelSize: 12
+    }
+    GroupContentLoader {
+        view: root
+        group: root.shownInstance
     }
 }

@@ -1,7 +1,9 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 
-// An instance of a kind the workspace has no item for: its painted look, and a line saying why.
+// An instance of a kind the workspace has no item for (a group tool without its plug-in): its
+// painted look, a line saying why, and the group's children over them.
 BaseToolInstanceViewRootItem {
     id: root
     // Any kind of instance: the container's (the root's own takes tools only).
@@ -26,5 +28,9 @@ BaseToolInstanceViewRootItem {
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 12
+    }
+    GroupContentLoader {
+        view: root
+        group: root.shownInstance
     }
 }

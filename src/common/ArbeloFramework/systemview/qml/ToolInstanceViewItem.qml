@@ -1,6 +1,7 @@
 import QtQuick
 import RuvideviArbelo.UI 1.0
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 
 // The view of a tool instance: the base look with its body in a bracket frame (its two sides and
 // their corners bordered, with short ends along the top and the bottom), shown while

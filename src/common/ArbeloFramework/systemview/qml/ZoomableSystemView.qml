@@ -1,6 +1,7 @@
 import QtQuick
 import RuvideviArbelo
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 import "Popups"
 
 // A system view in its workspace: the instances and links of the view, selection by click and by
@@ -20,7 +21,7 @@ FocusScope {
     readonly property bool containsDrag: dropArea.containsDrag
     // Data the view does not take is dragged over it (it cannot be dropped there).
     readonly property bool containsInvalidDrag: dropArea.containsInvalidDrag
-    readonly property bool dragNDropHoveringSystemViewRoot: dropArea.containsDrag && SystemViewManager.dropTargetGroup === null
+    readonly property bool dragNDropHoveringSystemViewRoot: dropArea.containsDrag && SystemViewSceneState.dropTargetGroup === null
     // Dropped data that is not a payload of instances ("Dropped data is invalid and cannot be loaded").
     signal dropRefused(string message)
     // Margins kept free when the view is fitted or an area is brought into view (what the window
@@ -316,15 +317,15 @@ FocusScope {
     }
 
     Binding {
-        target: SystemViewManager
-        property: "workspaceZoom"
+        target: SystemViewSceneState
+        property: "zoom"
         value: workspace.zoom
         when: root.visible
     }
 
     Binding {
-        target: SystemViewManager
-        property: "viewAnimating"
+        target: SystemViewSceneState
+        property: "animating"
         value: workspace._animating
         when: root.visible
     }

@@ -15,6 +15,7 @@
 #include "systemview/workspaceplane.h"
 #include "systemview/zoomloader.h"
 #include "systemview_test_support.h"
+#include "systemview/systemviewscenestate.h"
 
 namespace {
 
@@ -444,12 +445,12 @@ TEST(LinkGeometryInterface, PropertiesSignalsAndNothingDrawn)
 
 TEST(WorkspaceCullArea, GrowsTheViewportAndMovesInCoarseSteps)
 {
-    const QRectF area = SystemViewManager::s_cullAreaFor(QRectF(0, 0, 1000, 800));
+    const QRectF area = SystemViewSceneState::s_cullAreaFor(QRectF(0, 0, 1000, 800));
     EXPECT_EQ(area, QRectF(QPointF(-512, -512), QPointF(1536, 1280)));
-    EXPECT_EQ(SystemViewManager::s_cullAreaFor(QRectF(10, 12, 1000, 800)), area) << "a small pan keeps it";
-    EXPECT_NE(SystemViewManager::s_cullAreaFor(QRectF(300, 0, 1000, 800)), area);
+    EXPECT_EQ(SystemViewSceneState::s_cullAreaFor(QRectF(10, 12, 1000, 800)), area) << "a small pan keeps it";
+    EXPECT_NE(SystemViewSceneState::s_cullAreaFor(QRectF(300, 0, 1000, 800)), area);
     for (const QRectF& invalid : {QRectF(), QRectF(0, 0, -5, 10), QRectF(std::nan(""), 0, 10, 10)})
-        EXPECT_TRUE(SystemViewManager::s_cullAreaFor(invalid).isNull());
+        EXPECT_TRUE(SystemViewSceneState::s_cullAreaFor(invalid).isNull());
 }
 
 // The link geometry lets go of its coordinate system when it goes: the group or its item destroyed

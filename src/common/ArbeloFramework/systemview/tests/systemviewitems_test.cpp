@@ -1021,6 +1021,44 @@ TEST_F(InstanceRootItemsWithView, PanningCreatesOnlyTheItemsOnScreen)
         << "A's body is drawn again";
 }
 
+// The workspace's own types are not the module's: QML importing "Arbelo.SystemView" alone does not
+// know them, the framework's QML and its plug-ins reach them through "Arbelo.SystemView.Private";
+// the tools' link drop area stays the module's, for the tool plug-ins.
+TEST(SystemViewModuleRegistration, TheWorkspacesOwnTypesAreOnlyInThePrivateModule)
+{
+    const struct
+    {
+        const char* uses;
+        bool inModule;
+    } cases[] = {{"InstanceFrame {}", false},
+                 {"SystemViewInstancePainter {}", false},
+                 {"WorkspaceDropArea {}", false},
+                 {"GroupContentLoader {}", false},
+                 {"ToolLinkDropArea {}", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uses);
+        for (const bool withPrivate : {false, true}) {
+            QQmlComponent component(&SystemViewTest::registeredEngine());
+            component.setData(QByteArray("import QtQuick\nimport Arbelo.SystemView\n")
+                                  + (withPrivate ? "import Arbelo.SystemView.Private\n" : "") + c.uses + "\n",
+                              QUrl(QStringLiteral("qrc:/systemview-items-test/Registration.qml")));
+            EXPECT_EQ(component.isError(), !withPrivate && !c.inModule) << withPrivate << " "
+                                                                        << component.errorString().toStdString();
+        }
+    }
+    // The singleton likewise.
+    for (const bool withPrivate : {false, true}) {
+        QQmlComponent component(&SystemViewTest::registeredEngine());
+        component.setData(QByteArray("import QtQml\nimport Arbelo.SystemView\n")
+                              + (withPrivate ? "import Arbelo.SystemView.Private\n" : "")
+                              + "QtObject { property bool known: typeof SystemViewSceneState !== \"undefined\" }\n",
+                          QUrl(QStringLiteral("qrc:/systemview-items-test/RegistrationSingleton.qml")));
+        const std::unique_ptr<QObject> object(component.create());
+        ASSERT_TRUE(object) << component.errorString().toStdString();
+        EXPECT_EQ(object->property("known").toBool(), withPrivate);
+    }
+}
+
 // A selected instance shows its buttons; the palette button opens its palette, whose information
 // page edits the comment as one undo step, and whose close button closes it. Every registered
 // component of the module loads.

@@ -19,6 +19,7 @@
 #include "global/reservedagentandtoolfamilies.h"
 #include "systemview/instancerootitems.h"
 #include "systemview_test_support.h"
+#include "systemview/systemviewscenestate.h"
 
 using SystemViewManagerTest = SystemViewTest::ViewFixture;
 
@@ -50,8 +51,8 @@ TEST_F(SystemViewManagerTest, NullArgumentsAreRefusedWithoutCrash)
     manager->selectSystemView(nullptr);
     EXPECT_FALSE(manager->canCreateLink(a, nullptr, b, io(b, "in")));
     manager->createLink(nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(manager->ioPosition(nullptr, nullptr), QPointF());
-    EXPECT_EQ(manager->contentOrigin(nullptr), QPointF());
+    EXPECT_EQ(SystemViewSceneState::instance()->ioPosition(nullptr, nullptr), QPointF());
+    EXPECT_EQ(SystemViewSceneState::instance()->contentOrigin(nullptr), QPointF());
     manager->createToolFromIORelativeToItem(nullptr, a, io(a, "out"), 0, 0);
     manager->changeInstanceClass(nullptr, systemClass);
     manager->detachRunningIntoNewAgent(a, nullptr);
@@ -877,6 +878,7 @@ QtObject {
         {"canPasteInstances", "bool"}, {"canPasteFromClipboard", "bool"},
         {"numberOfInstancesToPaste", "qlonglong"}, // (qsizetype)
         {"palettes", "AbstractZkCustomItemListModel*"}};
+    ASSERT_EQ(meta->propertyCount() - meta->propertyOffset(), int(properties.size()));
     for (int i = 0; i < int(properties.size()); ++i) {
         const QMetaProperty property = meta->property(meta->propertyOffset() + i);
         EXPECT_STREQ(property.name(), properties[i].first) << i;
@@ -901,6 +903,11 @@ QtObject {
         EXPECT_TRUE(seen) << name << " takes " << type;
     }
     EXPECT_LT(meta->indexOfMethod("closeAllPalettes()"), 0);
+    // What the workspace's own items follow of the view is not the manager's.
+    for (const char* name : {"ioPosition(SystemViewBaseInstance*,SystemViewBaseIO*)",
+                             "contentOrigin(SystemViewBaseGroupInstance*)", "workspaceZoomChanged()",
+                             "viewAnimatingChanged()", "sceneCullAreaChanged()", "dropTargetGroupChanged()"})
+        EXPECT_LT(meta->indexOfMethod(name), 0) << name;
     // An instance whose kind has no palette is named by its object name.
     SystemViewRootInstance* root = view->rootInstance();
     ASSERT_FALSE(root->canOpenPalette());

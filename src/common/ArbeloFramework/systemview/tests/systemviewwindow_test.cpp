@@ -959,8 +959,8 @@ TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
     bool highlighted = false;
     QQuickItem* itemB = instanceItem("B");
     const QPoint overB = itemB->mapToScene(QPointF(itemB->width() - 40, itemB->height() - 20)).toPoint();
-    QObject::connect(SystemViewManager::instance(), &SystemViewManager::dropTargetGroupChanged, window.get(), [&] {
-        if (SystemViewManager::instance()->dropTargetGroup() == b) {
+    QObject::connect(SystemViewSceneState::instance(), &SystemViewSceneState::dropTargetGroupChanged, window.get(), [&] {
+        if (SystemViewSceneState::instance()->dropTargetGroup() == b) {
             highlighted = true;
             grab(QStringLiteral("systemview_drop_target"));
         }
@@ -968,7 +968,7 @@ TEST_F(SystemViewWindow, AClassDraggedOntoTheViewBecomesAnInstanceThere)
     dragAndDrop(window.get(), centreInScene(source), overB);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_TRUE(highlighted);
-    EXPECT_EQ(SystemViewManager::instance()->dropTargetGroup(), nullptr) << "no highlight after the drop";
+    EXPECT_EQ(SystemViewSceneState::instance()->dropTargetGroup(), nullptr) << "no highlight after the drop";
     ASSERT_EQ(b->instances().size(), 1);
     EXPECT_EQ(b->instances().first()->name(), QStringLiteral("Dropped"));
     EXPECT_EQ(stack->count(), 1);
@@ -2546,9 +2546,9 @@ TEST_F(SystemViewWindow, ASplitterIsLinkedByMouseThroughItsOwnConnectionPoints)
     EXPECT_EQ(view->links().size(), 2);
 }
 
-// A group's children lie in its view item where the item hosts them (a class instance's default
-// look, under its IO columns) and in its frame otherwise (the container tool's own look): both kinds
-// show them, drawn where the document puts them, and a child is dragged by mouse inside its group.
+// A group's children lie in the view item showing the group, which holds their content (a class
+// instance's default look, under its IO columns, and the container tool's own look): both kinds show
+// them, drawn where the document puts them, and a child is dragged by mouse inside its group.
 TEST_F(SystemViewWindow, AGroupsChildrenAreShownWhateverItsItem)
 {
     ASSERT_TRUE(XTestInput::available());
@@ -2568,8 +2568,7 @@ TEST_F(SystemViewWindow, AGroupsChildrenAreShownWhateverItsItem)
     {
         const char* group;
         const char* child;
-        bool inItem;
-    } cases[] = {{"A", "InA", true}, {"Box", "InBox", false}};
+    } cases[] = {{"A", "InA"}, {"Box", "InBox"}};
     QQuickItem* child = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return instanceItem("InA") && instanceItem("InBox"); }));
     const QImage image = grab(QStringLiteral("systemview_group_children"));
@@ -2580,7 +2579,7 @@ TEST_F(SystemViewWindow, AGroupsChildrenAreShownWhateverItsItem)
         ASSERT_TRUE(group && child && child->isVisible());
         auto* groupView = findItem(group, QStringLiteral("instanceView"))->property("item").value<QQuickItem*>();
         ASSERT_TRUE(groupView);
-        EXPECT_EQ(groupView->isAncestorOf(child), c.inItem);
+        EXPECT_TRUE(groupView->isAncestorOf(child));
         EXPECT_TRUE(group->isAncestorOf(child));
         // Drawn where the document puts it (its body under its header is not the group's colour
         // alone: the child's own body and texts are there).
@@ -2692,6 +2691,7 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
         import QtQuick
         import QtQuick.Window
         import Arbelo.SystemView
+        import Arbelo.SystemView.Private
         Window {
             width: 240; height: 140; visible: true
             SystemViewInstancePainter { objectName: "painter"; x: 20; y: 20; width: 200; height: 100; palette: SystemViewTheme.palette }
@@ -3739,7 +3739,7 @@ TEST_F(SystemViewWindow, AChildDraggedPastItsGroupsEdgeStaysInItAndTheGroupGrows
     XTestInput::drag(window.get(), onInner(), out, 24);
     EXPECT_EQ(inner->parentGroup(), a) << "a drag does not take an instance out of its group";
     EXPECT_GT(a->geometry().right(), second.right() + 60) << "the group did not grow to hold it";
-    EXPECT_EQ(manager->dropTargetGroup(), nullptr) << "no group is offered to drop it into";
+    EXPECT_EQ(SystemViewSceneState::instance()->dropTargetGroup(), nullptr) << "no group is offered to drop it into";
     grab(QStringLiteral("systemview_child_dragged_out_of_its_group"));
     EXPECT_EQ(stack->count(), 2);
     while (stack->canUndo())
@@ -4392,3 +4392,4 @@ TEST_F(SystemViewWindow, PartsMadeOnlyWhenWantedAppearAndWork)
 }
 
 #include "systemviewwindow_test.moc"
+#include "systemview/systemviewscenestate.h"

@@ -32,6 +32,7 @@
 #include "plugins/pluginmanager.h"
 #include "systemview/systemviewmanager.h"
 #include "undoredo/undoredo.h"
+#include "systemview/systemviewscenestate.h"
 
 namespace {
 
@@ -498,7 +499,7 @@ TEST_F(ToolsWindow, ContainerNameStaysReadableWhenZoomedOutAndNested)
     QQuickItem* plant = instanceItem("Plant");
     QQuickItem* header = findItem(plant, QStringLiteral("containerHeader"));
     ASSERT_TRUE(header);
-    const auto zoom = [] { return SystemViewManager::instance()->workspaceZoom(); };
+    const auto zoom = [] { return SystemViewSceneState::instance()->zoom(); };
     // The height of the header's line of text on screen.
     const auto screenHeight = [](QQuickItem* text) {
         return text->mapToScene(QPointF(0, text->height())).y() - text->mapToScene(QPointF(0, 0)).y();

@@ -185,6 +185,7 @@ TEST(ClassesWindow, PanelsDrivenByMouseAndKeys)
     loadPanels(window, editor, files.write("panels.qml", R"(
 import QtQuick
 import Arbelo.SystemView 1.0
+import Arbelo.SystemView.Private 1.0
 Item {
     id: root
     width: 1300

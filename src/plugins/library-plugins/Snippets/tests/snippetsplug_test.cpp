@@ -331,6 +331,7 @@ TEST_F(SnippetsView, ARowDraggedOntoASystemViewMakesASnippetToolInstance)
     auto fonts = SnippetsTest::showPanelWindow(window, editor, files, R"(
 import QtQuick
 import Arbelo.SystemView 1.0
+import Arbelo.SystemView.Private 1.0
 Item {
     id: root
     width: 700

@@ -46,6 +46,7 @@
 #include "ui_test_support.h"
 #include "undoredo/undoredo.h"
 #include "window/ui_window_test_support.h"
+#include "systemview/systemviewscenestate.h"
 
 Q_IMPORT_PLUGIN(SnippetsPlugin)
 Q_IMPORT_PLUGIN(SnippetToolFilePlugin)
@@ -438,7 +439,7 @@ Rectangle {
         if (!waitUntil([&] {
                 QTest::qWait(60);
                 const QRectF now = manager->sceneViewport();
-                stillFor = !manager->viewAnimating() && now == shown ? stillFor + 1 : 0;
+                stillFor = !SystemViewSceneState::instance()->animating() && now == shown ? stillFor + 1 : 0;
                 shown = now;
                 return stillFor >= 5;
             }, 15000))

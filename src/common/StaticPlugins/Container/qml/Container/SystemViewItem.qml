@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 import RuvideviArbelo 1.0
 import Container 1.0
 
@@ -151,4 +152,6 @@ BaseGroupToolInstanceViewRootItem {
         ToolTip.text: text
         MouseArea { id: headerArea; anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.NoButton }
     }
+    // The container's children, over all of it.
+    GroupContentLoader { view: root }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Arbelo.SystemView
+import Arbelo.SystemView.Private
 
 // A snippet on the diagram: the snippet's name with the state of its run (grey: not running, green:
 // evaluated, red: its code failed), one row per IO (inputs on the left edge, outputs on the right,
