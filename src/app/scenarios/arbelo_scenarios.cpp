@@ -1608,10 +1608,13 @@ TEST(EditorScenarios, WindowsDrawnWithoutDepthOrStencilShowStackedInstancesInThe
             EXPECT_LT(shareOfPixelsUnlike(screen, first), 0.001) << "drawn otherwise with the buffers";
         // The buffers of every window shown: the main window's, the Library window's views' and
         // the timeline's.
-        ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
-        ASSERT_TRUE(editor.waitRect(QStringLiteral("libraryRoot"), 20000)) << editor.log().toStdString();
+        // (the timeline first: the Library window, shown where it asks, covers the main window's
+        // sub-header on this screen)
         ASSERT_TRUE(editor.openExtension(QStringLiteral("Events & Timeline")));
         ASSERT_TRUE(editor.waitRect(QStringLiteral("playButton")));
+        ASSERT_TRUE(X11TestInput::raise(editor.pid()));
+        ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
+        ASSERT_TRUE(editor.waitRect(QStringLiteral("libraryRoot"), 20000)) << editor.log().toStdString();
         const QStringList formats = QString::fromUtf8(editor.ask(QStringLiteral("format"))).trimmed().split(QLatin1Char('|'));
         EXPECT_GE(formats.size(), 3) << formats.join(QLatin1Char('|')).toStdString();
         for (const QString& format : formats) {
