@@ -571,6 +571,33 @@ TEST(ArbeloFeaturesWindow, SecretsThatNoCredentialStoreKeepsAreToldInTheWindow)
     secrets->clearForTests();
 }
 
+// A secret that could not be kept before the window shows messages (written while an editor starts:
+// a recovered or reopened document) is told once the window is there, and only once.
+TEST(ArbeloFeaturesWindow, SecretsNotKeptBeforeTheWindowAreToldOnceItIsThere)
+{
+    NEEDS_DISPLAY();
+    AgentSecrets* secrets = AgentSecrets::instance();
+    secrets->clearForTests();
+    QSignalSpy told(secrets, &AgentSecrets::notKept);
+    QSignalSpy written(secrets, &AgentSecrets::written);
+    secrets->keep(AgentSecrets::key(QStringLiteral("instance"), QStringLiteral("copy")), {QStringLiteral("hunter2")});
+    ASSERT_TRUE(told.wait(10000) || told.size() == 1);
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    QQuickItem* message = main.shown(QStringLiteral("messageText"));
+    ASSERT_NE(message, nullptr) << "the popup is not shown";
+    EXPECT_EQ(message->property("text").toString(), QStringLiteral("Secrets are not saved"));
+    main.grab("arbelo_secrets_not_saved_before_the_window.png");
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("OK")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("messageText"), 0) == nullptr; }, 3000));
+    // Another secret that is not kept: nothing more is told.
+    secrets->keep(AgentSecrets::key(QStringLiteral("instance"), QStringLiteral("other")), {QStringLiteral("pw")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return written.size() == 2; }, 10000));
+    EXPECT_EQ(main.shown(QStringLiteral("messageText"), 1000), nullptr);
+    EXPECT_EQ(told.size(), 1);
+    secrets->clearForTests();
+}
+
 namespace {
 
 // A maintenance tool: a shell script answering "ch".

@@ -105,9 +105,10 @@ void AgentSecrets::_write(const QString& key, const QStringList& values)
         if (_told)
             return;
         _told = true;
-        Q_EMIT notKept(tr("The passwords and other secret options of the agents' command lines are not "
-                          "saved: no credential store is available. The document keeps them masked, and "
-                          "they are kept only until the editor is closed."));
+        _untold = tr("The passwords and other secret options of the agents' command lines are not "
+                     "saved: no credential store is available. The document keeps them masked, and "
+                     "they are kept only until the editor is closed.");
+        Q_EMIT notKept(_untold);
     });
     job->start();
 }
@@ -118,4 +119,5 @@ void AgentSecrets::clearForTests()
     _stored.clear();
     _storeUnavailable = false;
     _told = false;
+    _untold.clear();
 }

@@ -6,12 +6,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 // The secret values of agents' command lines (passwords, keys: ArbeloUtils::maskedCommandLine's
 // rule) kept out of documents. A document holds the masked command line; the values are kept in
 // the desktop's credential store (Secret Service), one entry per copy of an agent, named by the
 // uuids of its class instance and of the copy, and in memory for the session. Without a
-// credential store the values live only in memory: the user is told once that they are not kept.
+// credential store the values live only in memory: the user is told once that they are not kept
+// (the message waits until a window takes it).
 class AgentSecrets : public QObject
 {
     Q_OBJECT
@@ -32,11 +34,15 @@ public:
     void fetch(const QString& key, QObject* context, std::function<void(const QStringList&)> done);
     // Whether a write to the credential store failed during this session.
     bool storeUnavailable() const { return _storeUnavailable; }
+    // The message that the secrets are not kept, until someone takes it to tell the user (empty
+    // when there is none, or it was taken): a failure before any window is there is told later.
+    QString takeUntold() { return std::exchange(_untold, QString()); }
     // Forgets the session's values and state (tests).
     void clearForTests();
 
 Q_SIGNALS:
-    // Once a session, the first time values could not be written to the credential store.
+    // Once a session, the first time values could not be written to the credential store (the
+    // message also waits for takeUntold()).
     void notKept(QString message);
     // A write to the credential store ended, kept or not.
     void written(QString key, bool kept);
@@ -49,4 +55,5 @@ private:
     QHash<QString, QStringList> _stored;  // what the credential store holds, as far as known
     bool _storeUnavailable = false;
     bool _told = false;
+    QString _untold;  // told nowhere yet
 };

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QMetaMethod>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QtDebug>
@@ -67,10 +68,9 @@ SystemViewManager::SystemViewManager(QObject* parent)
             &SystemViewManager::isConnectedChanged);
     connect(NetworkConfiguration::instance(), &NetworkConfiguration::isConnectedChanged, this,
             &SystemViewManager::tellOfAgentsNotSeen);
-    // Told once, in the application window: the agents' secrets cannot be saved.
-    connect(AgentSecrets::instance(), &AgentSecrets::notKept, this, [this](const QString& message) {
-        Q_EMIT openFileErrorPopup(tr("Secrets are not saved"), message);
-    });
+    // Told once, in the application window: the agents' secrets cannot be saved (a failure before
+    // the window shows messages, such as during a start, waits for it).
+    connect(AgentSecrets::instance(), &AgentSecrets::notKept, this, &SystemViewManager::_tellSecretsNotKept);
     connect(SystemDocumentHandler::instance(), &SystemDocumentHandler::currentSystemViewChanged, this, [this] {
         // A gesture and a selection belong to the view they were made in.
         _dragged = nullptr;
@@ -87,6 +87,23 @@ SystemViewManager::SystemViewManager(QObject* parent)
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
                 &SystemViewManager::canPasteFromClipboardChanged);
+}
+
+void SystemViewManager::connectNotify(const QMetaMethod& signal)
+{
+    // (Once the connection is made.)
+    if (signal == QMetaMethod::fromSignal(&SystemViewManager::openFileErrorPopup))
+        QMetaObject::invokeMethod(this, &SystemViewManager::_tellSecretsNotKept, Qt::QueuedConnection);
+}
+
+void SystemViewManager::_tellSecretsNotKept()
+{
+    // (Counting the window's handlers: a signal once handled in QML stays "connected" for good.)
+    if (receivers(SIGNAL(openFileErrorPopup(QString, QString))) == 0)
+        return;
+    const QString message = AgentSecrets::instance()->takeUntold();
+    if (!message.isEmpty())
+        Q_EMIT openFileErrorPopup(tr("Secrets are not saved"), message);
 }
 
 bool SystemViewManager::isConnected() const

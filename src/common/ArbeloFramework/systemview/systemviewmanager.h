@@ -526,8 +526,15 @@ Q_SIGNALS:
     void conflictsInCreateInstancesFromDragNDrop(SystemViewBaseGroupInstance* parentGroup, QPointF positionInPrent,
                                                  QJsonArray instancesData, QString agentToUntoggle);
 
+protected:
+    // A window that comes to show the manager's messages is told what waited for it.
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
     explicit SystemViewManager(QObject* parent = nullptr);
+    // The message that the agents' secrets are not saved, in the window's popup once a window
+    // shows the messages (it waits until then).
+    void _tellSecretsNotKept();
 
     struct DragRecord
     {
