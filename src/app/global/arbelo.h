@@ -328,9 +328,9 @@ public Q_SLOTS:
     // Quits; the editor then starts again with the same options (the caller has asked about
     // changes).
     void restart();
-    // The main window has closed: the editor ends, once the event loop is back, the way the
-    // application's quit does (its other windows, the extensions' among them, are closed first;
-    // one that refuses keeps the editor running).
+    // The application's quit, once the event loop is back (File > Exit, and the main window's
+    // close once its question is answered): the windows are asked to close, the last first and
+    // the main window last; one that refuses keeps the editor running, its main window too.
     void quit();
     // The machine goes to sleep: the modules are told and the editor leaves the network; on
     // wake the modules are told, and the editor does not join again by itself. (Linux sends no

@@ -65,8 +65,19 @@ void Arbelo::quit()
 {
     if (QCoreApplication::instance() == nullptr)
         return;
-    // Not from inside the window's close: the quit closes the windows again.
-    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
+    // Not from inside the window's close: the quit closes the windows again. The quit asks the
+    // windows at once. When the main window had its question answered and another window refused,
+    // the main window (asked last, so still open) asks again at its next close; when the main
+    // window itself refused, it asks its question and quits again.
+    QTimer::singleShot(0, this, [this] {
+        const bool answered = _mainWindow != nullptr && _mainWindow->property("closeAccepted").toBool();
+        // (The application's quit event itself, as the platform sends it: QCoreApplication::quit
+        // does nothing outside exec().)
+        QEvent quitEvent(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quitEvent);
+        if (answered && _mainWindow != nullptr)
+            _mainWindow->setProperty("closeAccepted", false);
+    });
 }
 
 void Arbelo::_onApplicationStateChanged(Qt::ApplicationState state)

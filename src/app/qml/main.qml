@@ -61,21 +61,20 @@ ApplicationWindow {
                 Arbelo.restart()
             } else if (action === "quit") {
                 mainWindow.closeAccepted = true
-                mainWindow.close()
+                Arbelo.quit()
             } else if (action !== "")
                 Arbelo.openFile(action, true, "")
         })
     }
 
-    // However the window is closed (File > Exit, the window manager, the application's quit), the
-    // question comes once; once the window closes, the editor ends with its other windows.
+    // A close of the window (the window manager's) is refused: the question comes once, then the
+    // application quits, which asks every window, this one last. Only that quit's close goes
+    // through; a window that refuses it keeps this one open (and the flag is set back).
     onClosing: function (close) {
-        if (!closeAccepted && Arbelo.hasChanges) {
-            close.accepted = false
-            askThen("quit")
+        if (closeAccepted)
             return
-        }
-        Arbelo.quit()
+        close.accepted = false
+        askThen("quit")
     }
 
     // A file chosen in an open dialog, sent by the system or dropped.
@@ -182,7 +181,7 @@ ApplicationWindow {
         onTakeSnapshot: mainWindow.takeSnapshot()
         onCopySnapshotToClipboard: mainWindow.copySnapshotToClipboard()
         onConvertLogsToVandVScript: function (speed) { Arbelo.convertLogsToVandVScript(speed) }
-        onExit: mainWindow.close()
+        onExit: Arbelo.quit()
         onUndo: Framework.UndoRedo.undo()
         onRedo: Framework.UndoRedo.redo()
         onCut: SystemViewManager.cut()

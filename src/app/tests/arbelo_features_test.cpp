@@ -2220,3 +2220,53 @@ TEST(ArbeloWindow, TheDebugInformationBubbleTellsTheEditorAgentsHost)
                                   QStringLiteral("Broken endpoint : ") + configuration->brokerEndpoint()}));
     main.grab("arbelo_debug_bubble.png");
 }
+
+// File > Exit and the window manager's close of the main window quit the editor: the windows are
+// asked last first, the main window last, so a window that refuses (an extension's with its own
+// question) leaves the main window open; the next close asks again.
+TEST(ArbeloFeaturesWindow, AQuitThatAnotherWindowRefusesKeepsTheMainWindow)
+{
+    NEEDS_DISPLAY();
+    ArbeloSettings::instance()->setstartBehavior(ApplicationStartBehavior::START_EMPTY);
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    ASSERT_TRUE(newDocument());
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+Window {
+    width: 200; height: 120; visible: true
+    property int asked: 0
+    onClosing: function (close) { asked++; close.accepted = false }
+    Rectangle { anchors.fill: parent; color: "teal" }
+}
+)", QUrl());
+    std::unique_ptr<QQuickWindow> refusing(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(refusing);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(refusing.get()));
+    ASSERT_TRUE(main.activate());
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> quit;
+    };
+    const Case cases[] = {
+        {"File > Exit", [&] { return clickMenuPath(main.window, {QStringLiteral("&File"), QStringLiteral("E&xit")}); }},
+        {"the window's close", [&] { main.window->close(); return true; }},
+        {"the window's close again", [&] { main.window->close(); return true; }},
+    };
+    int asked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.quit());
+        ++asked;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return refusing->property("asked").toInt() == asked; }, 3000));
+        QTest::qWait(200);
+        EXPECT_EQ(refusing->property("asked").toInt(), asked);
+        EXPECT_TRUE(main.window->isVisible()) << "the main window stays while another refuses";
+        EXPECT_TRUE(refusing->isVisible());
+    }
+    main.grab("arbelo_quit_refused_by_another_window.png");
+}
