@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -164,6 +165,17 @@ void printHelpOrVersionWithoutDisplay(int argc, char* argv[])
         return;
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) || parser.isSet(QStringLiteral("version")))
         parser.process(application); // prints and ends the process
+}
+
+// The six handled signals back to their default action, then the signal raised again: the process
+// ends as killed by it (with status 1, were it still there).
+[[noreturn]] void endBySignal(int signalNumber)
+{
+    for (const int handled : {SIGABRT, SIGFPE, SIGILL, SIGINT, SIGSEGV, SIGTERM})
+        std::signal(handled, SIG_DFL);
+    if (signalNumber > 0)
+        std::raise(signalNumber);
+    ::_exit(1);
 }
 
 // Set once the event loop has returned.
@@ -434,10 +446,10 @@ int main(int argc, char* argv[])
     });
 
     QObject::connect(CrashSignalHandler::instance(), &CrashSignalHandler::killRequested, &app, [](int signalNumber) {
-        // Killed: the marker so that the next start offers the work back, no new copy.
-        qWarning() << "Signal" << signalNumber << "received: quitting";
+        // Killed: the marker so that the next start offers the work back, no new copy; then the
+        // signal again, with its default action, ends the process.
         Arbelo::instance()->onApplicationKilled();
-        QCoreApplication::exit(0);
+        endBySignal(signalNumber);
     });
     // Direct: emitted on the GUI thread, or on the crash handling's own thread while a crashed GUI
     // thread waits in its signal handler.

@@ -19,7 +19,7 @@ const int SIGNALS[2] = {SIGINT, SIGTERM};
 void onKillSignal(int signalNumber) noexcept
 {
     const int savedErrno = errno;
-    const char byte = 1;
+    const char byte = char(signalNumber);
     ssize_t result;
     do {
         result = ::write(g_wakePipe[1], &byte, 1);
@@ -59,7 +59,13 @@ void waitAndEnd(int limitSeconds)
     CrashToken::writePreparedMarker();
     static const char message[] = "Shutdown after a kill signal took too long: ending now\n";
     (void)!::write(STDERR_FILENO, message, sizeof(message) - 1);
-    ::_exit(0);
+    // Ended as killed by that signal, as the orderly end of a kill does.
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(int(static_cast<unsigned char>(byte)), &action, nullptr);
+    ::raise(int(static_cast<unsigned char>(byte)));
+    ::_exit(1);
 }
 
 } // namespace

@@ -103,7 +103,8 @@ QStringList commandLineOf(qint64 pid)
 // ask the save question once; answered "DO NOT SAVE", the process ends with 0, takes its agent off
 // the network and leaves no crash marker (the next start offers nothing). New and Open asked for
 // by their keys while the question of File > Exit is open change nothing: the one question stays,
-// and its answer quits. SIGTERM ends it as well, its marker keeping the edit for the next start.
+// and its answer quits. SIGTERM ends it as well (by the signal), its marker keeping the edit for
+// the next start.
 TEST(EditorWaysOut, EveryWayOutEndsTheEditorWithItsWindowsAndLeavesTheNetwork)
 {
     REQUIRE_X11();
@@ -160,8 +161,9 @@ TEST(EditorWaysOut, EveryWayOutEndsTheEditorWithItsWindowsAndLeavesTheNetwork)
             screenshot(QStringLiteral("life_quit_%1_question").arg(QLatin1String(name)));
             ASSERT_TRUE(editor.click(QStringLiteral("saveChangesDiscard")));
         }
-        // (A second question, or a window left open, would keep the process running.)
-        EXPECT_EQ(editor.waitExit(20000), 0) << editor.log().toStdString();
+        // (A second question, or a window left open, would keep the process running.) SIGTERM
+        // ends it by the signal itself (-1: no exit status).
+        EXPECT_EQ(editor.waitExit(20000), way == Way::Terminate ? -1 : 0) << editor.log().toStdString();
         EXPECT_TRUE(waitUntil([&] { return !probe.running(EDITOR_AGENT); }, 10000)) << "still on the network";
         EXPECT_EQ(QFile::exists(markerPath(editor.home())), way == Way::Terminate);
     }
@@ -473,7 +475,7 @@ TEST(EditorNetwork, ASecondEditorJoiningIsNoAgentOfTheFirst)
     const QRegularExpressionMatch met = QRegularExpression(QStringLiteral("\\( \"([0-9A-F]+)\" \\) is a Arbelo app")).match(log);
     ASSERT_TRUE(met.hasMatch()) << log.toStdString();
     ::kill(pid_t(second.pid()), SIGTERM);
-    EXPECT_GE(second.waitExit(20000), 0);
+    EXPECT_EQ(second.waitExit(20000), -1) << "ended by the signal";
     const QString exited = QStringLiteral("( \"%1\" ) exited").arg(met.captured(1));
     EXPECT_TRUE(waitUntil([&] { return first.log().contains(exited); }, 30000)) << first.log().toStdString();
     EXPECT_TRUE(waitUntil([&] { return first.log().contains(QStringLiteral("exited but was unknown to us")); }, 10000))
@@ -887,7 +889,8 @@ TEST(EditorLife, TheNextStartContinuesOnTheViewShownAtTheQuit)
             } else {
                 ::kill(pid_t(first.pid()), SIGTERM);
             }
-            ASSERT_EQ(first.waitExit(20000), 0) << first.log().toStdString();
+            // (SIGTERM ends it by the signal: no exit status.)
+            ASSERT_EQ(first.waitExit(20000), c.menu ? 0 : -1) << first.log().toStdString();
             settingsFile = QRegularExpression(QStringLiteral("Loading settings from \"?([^\"(]+?)\"? \\("))
                                .match(first.log())
                                .captured(1);

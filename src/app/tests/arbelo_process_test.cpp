@@ -226,8 +226,8 @@ TEST(ArbeloProcess, PrintsHelpAndVersionWithoutADisplay)
 
 // SIGSEGV: the marker and a new copy, which offers the work (a second editor started meanwhile
 // does not); that copy crashing after a while starts another, which crashing at once starts none.
-// SIGTERM: the marker, and no copy.
-TEST(ArbeloProcess, CrashesRestartWithoutALoopAndKillQuits)
+// SIGTERM: the marker, the end by the signal, and no copy.
+TEST(ArbeloProcess, CrashesRestartWithoutALoopAndAKillEnds)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
@@ -306,7 +306,7 @@ TEST(ArbeloProcess, CrashesRestartWithoutALoopAndKillQuits)
     EXPECT_TRUE(readLog(home.logFile()).contains(
         "Ruvidevi Arbelo;FATAL;restart;Started again after a crash, the editor crashed within 10 s: it is not started again\n"));
 
-    // A kill signal writes the marker and quits without a new copy.
+    // A kill signal writes the marker and ends the process, without a new copy.
     QFile::remove(home.markerPath());
     const int openedBefore = openedCount(home.logFile());
     QProcess second;
@@ -317,7 +317,7 @@ TEST(ArbeloProcess, CrashesRestartWithoutALoopAndKillQuits)
     ASSERT_TRUE(waitFor([&] { return starts(home.logFile()).size() == 5 && openedCount(home.logFile()) > openedBefore; }, 30000));
     ::kill(pid_t(second.processId()), SIGTERM);
     ASSERT_TRUE(second.waitForFinished(10000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitStatus(), QProcess::CrashExit) << "ended by the signal again";
     EXPECT_TRUE(QFile::exists(home.markerPath()));
     QThread::msleep(2000);
     EXPECT_EQ(starts(home.logFile()).size(), 5u);
@@ -464,30 +464,39 @@ TEST(ArbeloStartup, StartsAndQuitsLogTheirStepsInOrder)
     }
 }
 
-// A kill signal: the controller is told (the marker written), then the quit runs its ordinary
-// steps.
-TEST(ArbeloStartup, AKillSignalIsLoggedAndTheQuitStepsFollow)
+// A kill signal (SIGTERM, SIGINT): logged, the controller told (the marker written), then the
+// signal again ends the process by its default action: none of the quit's steps follow.
+TEST(ArbeloStartup, AKillSignalIsLoggedAndEndsTheProcessByTheSignal)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "needs an X server (run through run_with_xvfb.sh)";
-    Home home;
-    QProcess arbelo;
-    arbelo.setProcessEnvironment(home.environment());
-    arbelo.setProcessChannelMode(QProcess::MergedChannels);
-    arbelo.setStandardOutputFile(home.log());
-    arbelo.start(QStringLiteral(ARBELO_PATH), {EXAMPLE});
-    ASSERT_TRUE(arbelo.waitForStarted());
-    ASSERT_TRUE(waitFor([&] { return openedCount(home.log()) == 1; }, 30000)) << readLog(home.log()).toStdString();
-    ::kill(pid_t(arbelo.processId()), SIGTERM);
-    ASSERT_TRUE(arbelo.waitForFinished(10000));
-    const QString log = QString::fromLocal8Bit(readLog(home.log()));
-    const QStringList inOrder = {QStringLiteral("Application killed"), QStringLiteral("Application about to quit"),
-                                 QStringLiteral("Quitting application with exit code 0"),
-                                 QStringLiteral("Clearing data before application exit"), QStringLiteral("Data cleared in")};
-    const std::vector<qsizetype> positions = positionsInOrder(log, inOrder);
-    for (qsizetype i = 0; i < inOrder.size(); ++i)
-        EXPECT_GE(positions[size_t(i)], 0) << inOrder[i].toStdString() << " missing or out of order in\n" << log.toStdString();
-    EXPECT_TRUE(QFile::exists(home.markerPath()));
+    struct Case { int signalNumber; const char* fatal; };
+    const Case cases[] = {
+        {SIGTERM, "FATAL;signalHandler;Ruvidevi Arbelo was ended forcefully as a result of signal (15, SIGTERM: termination request)"},
+        {SIGINT, "FATAL;signalHandler;Ruvidevi Arbelo was ended forcefully as a result of signal (2, SIGINT: external interrupt)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fatal);
+        Home home;
+        QProcess arbelo;
+        arbelo.setProcessEnvironment(home.environment());
+        arbelo.setProcessChannelMode(QProcess::MergedChannels);
+        arbelo.setStandardOutputFile(home.log());
+        arbelo.start(QStringLiteral(ARBELO_PATH), {EXAMPLE});
+        ASSERT_TRUE(arbelo.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { return openedCount(home.log()) == 1; }, 30000)) << readLog(home.log()).toStdString();
+        ::kill(pid_t(arbelo.processId()), c.signalNumber);
+        ASSERT_TRUE(arbelo.waitForFinished(10000));
+        EXPECT_EQ(arbelo.exitStatus(), QProcess::CrashExit);
+        const QString log = QString::fromLocal8Bit(readLog(home.log()));
+        const QStringList inOrder = {QString::fromLatin1(c.fatal), QStringLiteral("Application killed")};
+        const std::vector<qsizetype> positions = positionsInOrder(log, inOrder);
+        for (qsizetype i = 0; i < inOrder.size(); ++i)
+            EXPECT_GE(positions[size_t(i)], 0) << inOrder[i].toStdString() << " missing or out of order in\n" << log.toStdString();
+        for (const char* absent : {"received: quitting", "Application about to quit", "Quitting application with exit code"})
+            EXPECT_FALSE(log.contains(QLatin1String(absent))) << absent;
+        EXPECT_TRUE(QFile::exists(home.markerPath()));
+    }
 }
 
 int main(int argc, char** argv)

@@ -9,7 +9,7 @@ class QSocketNotifier;
 // - SIGINT, SIGTERM (kill): the handler only writes the signal number to a pipe; the GUI thread
 //   reads it and emits killRequested(), where the application saves the crash marker
 //   (CrashToken::save), disconnects its agent, calls ArbeloFramework::onApplicationKilled and
-//   quits. A second kill signal before that is done ends the process at once.
+//   ends by the signal. A second kill signal before that is done ends the process at once.
 // - SIGILL, SIGABRT, SIGFPE, SIGSEGV and std::terminate (crash): the handler writes the marker
 //   prepared in advance (CrashToken::prepare / writePreparedMarker), then has crashed() emitted
 //   (where the application calls ArbeloFramework::onApplicationCrashed) and waits for it at most
