@@ -103,8 +103,9 @@ double linkDrawnMs(int run)
     Scenario::Editor editor({}, port, QString(), true);
     if (!editor.waitReady())
         return failedAt("the editor did not start");
-    if (!editor.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000))
-        editor.click(QStringLiteral("newSystemViewButton"));
+    if (!editor.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000) && editor.click(QStringLiteral("systemViewTabs"))
+        && editor.click(QStringLiteral("createSystemViewButton")))
+        X11TestInput::key(QStringLiteral("Escape"));
     const QString sensorItem = QStringLiteral("instance_") + QString::fromStdString(sensorName);
     const QString listenerItem = QStringLiteral("instance_") + QString::fromStdString(listenerName);
     // The two agents found on the network are shown where the editor puts them, both in the

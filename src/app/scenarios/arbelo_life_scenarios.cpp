@@ -208,7 +208,9 @@ TEST(EditorCrashRecovery, AfterACrashOrAKillTheNextEditorBringsTheEditsBack)
             edited = QStringList{QStringLiteral("Store")};
         } else {
             if (!first.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000)) {
-                ASSERT_TRUE(first.click(QStringLiteral("newSystemViewButton")));
+                ASSERT_TRUE(first.click(QStringLiteral("systemViewTabs")));
+                ASSERT_TRUE(first.click(QStringLiteral("createSystemViewButton")));
+                X11TestInput::key(QStringLiteral("Escape"));
             }
             const auto workspace = first.waitRect(QStringLiteral("workspace"));
             ASSERT_TRUE(workspace);

@@ -95,12 +95,16 @@ QJsonObject recorderInstance(const QString& arguments, int x, int y)
             {QStringLiteral("width"), 250}, {QStringLiteral("x"), x}, {QStringLiteral("y"), y}};
 }
 
-// A first view is there once the window shows ("Main view"); the "+" of the tabs adds one when not.
+// A first view is there once the window shows ("Main view"); "Create new" in the views' list adds
+// one when not.
 bool ensureView(Editor& editor)
 {
     if (editor.waitRect(QStringLiteral("systemViewTabs/text=Main view"), 3000))
         return true;
-    return editor.click(QStringLiteral("newSystemViewButton"));
+    if (!editor.click(QStringLiteral("systemViewTabs")) || !editor.click(QStringLiteral("createSystemViewButton")))
+        return false;
+    X11TestInput::key(QStringLiteral("Escape"));
+    return true;
 }
 
 // Rests the pointer on an empty corner of the workspace, so that no hovered item shows a tool tip
@@ -1312,7 +1316,9 @@ TEST(EditorScenarios, LibraryWindowDropsLandUnderThePointerInAZoomedPannedView)
     const Drop drops[] = {
         {"class", "Classes", "classesListView/classRow_Pump", QPointF(250, 260), true},
         {"snippet", "Snippets", "snippetRow_Doubler", QPointF(330, 520), true},
-        {"class_on_the_header", "Classes", "classesListView/classRow_Pump", viewsList->center(), false},
+        // (on the header left of the Library window put aside)
+        {"class_on_the_header", "Classes", "classesListView/classRow_Pump",
+         QPointF(std::min(viewsList->center().x(), aside - 60.0), viewsList->center().y()), false},
         {"class_at_the_right_edge", "Classes", "classesListView/classRow_Pump", QPointF(workspace->right() - 6, 700), false},
     };
     bool first = true;
@@ -1379,8 +1385,8 @@ double shareOfPixelsUnlike(const QImage& a, const QImage& b, int tolerance = 24)
 
 // A field whose cursor is still in it when the document is saved is saved with what it holds:
 // the class's description being typed in the library window (put aside below the main window's
-// header), and then an input's name typed over without Return, each saved with the header's Save
-// of the main window; each time the file holds the text and the header no longer says "-Edited".
+// header), and then an input's name typed over without Return, each saved with File > Save of the
+// main window; each time the file holds the text and the header no longer says "-Edited".
 TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
 {
     REQUIRE_X11();
@@ -1432,10 +1438,10 @@ TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
     X11TestInput::type(QStringLiteral("Pumps water"));
     pause(200);
     screenshot(QStringLiteral("scenario_save_description_typed"));
-    ASSERT_TRUE(editor.click(QStringLiteral("headerSaveButton")));
-    EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("Pumps water")); }, 10000)) << "the header's Save";
+    ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Save")}));
+    EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("Pumps water")); }, 10000)) << "File > Save";
     pause(1000);
-    EXPECT_TRUE(clean()) << "the header's Save left the document edited";
+    EXPECT_TRUE(clean()) << "File > Save left the document edited";
     screenshot(QStringLiteral("scenario_save_description_saved"));
 
     // An input's name typed over, no Return (the library window brought in front again with
@@ -1448,10 +1454,10 @@ TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
     X11TestInput::type(QStringLiteral("rate"));
     pause(200);
     screenshot(QStringLiteral("scenario_save_name_typed"));
-    ASSERT_TRUE(editor.click(QStringLiteral("headerSaveButton")));
+    ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Save")}));
     EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("\"rate\"")); }, 10000)) << saved().toStdString();
     EXPECT_FALSE(saved().contains(QStringLiteral("\"flow\"")));
-    EXPECT_TRUE(waitUntil(clean, 5000)) << "the header's Save in a name field";
+    EXPECT_TRUE(waitUntil(clean, 5000)) << "File > Save in a name field";
     screenshot(QStringLiteral("scenario_save_name_saved"));
 }
 

@@ -515,7 +515,7 @@ TEST(ArbeloDocumentsWindow, AHangingConverterIsStoppedAtItsLimitAndTheDropSaysWh
     main.grab("arbelo_sysml_converter_stopped.png");
     // The editor goes on: the window still answers.
     QTest::keyClick(main.window, Qt::Key_Escape);
-    clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+    ASSERT_TRUE(addViewThroughList(main.window));
     EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
 }
 

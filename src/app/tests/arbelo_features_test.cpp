@@ -1172,7 +1172,7 @@ TEST(ArbeloFeaturesWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothin
     EXPECT_EQ(listed.size(), 1);
 
     // With unsaved changes the save-changes question comes first.
-    clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+    ASSERT_TRUE(addViewThroughList(main.window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
     ASSERT_TRUE(dropUrls(main.window, {QUrl::fromLocalFile(second)}, point));
     QQuickItem* discard = main.shown(QStringLiteral("saveChangesDiscard"));

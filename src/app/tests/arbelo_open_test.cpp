@@ -306,7 +306,7 @@ TEST(ArbeloOpen, TheSaveChangesQuestionComesAfterTheFileIsChosen)
     for (const auto& a : answers) {
         SCOPED_TRACE(a.answer.toStdString());
         ASSERT_TRUE(arbelo->openSystem(edited));
-        clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+        ASSERT_TRUE(addViewThroughList(main.window));
         ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
         QSignalSpy asked(arbelo, &Arbelo::openFileRequest);
         bool seen = false;
@@ -357,7 +357,7 @@ TEST(ArbeloOpen, AnUnwritableSaveIsToldAndStopsTheQuestion)
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
     ASSERT_TRUE(arbelo->openSystem(target));
-    clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+    ASSERT_TRUE(addViewThroughList(main.window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
     // The file's folder goes while the document is open (a removed drive, a deleted folder).
     ASSERT_TRUE(QDir(folder).removeRecursively());

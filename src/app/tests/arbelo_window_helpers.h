@@ -222,6 +222,38 @@ inline const QUrl CONTENT_URL(QStringLiteral("qrc:/qml/Main/Content.qml"));
 
 // Loads the main window with its content from `content` on the engine; the window, or null when
 // main.qml could not be loaded.
+// Closes a main window at the end of a test as once its question is answered: without the
+// application's quit that a close asks for (it would close the next test's windows).
+inline void closeMainWindow(QQuickWindow* window)
+{
+    window->setProperty("closeAccepted", true);
+    window->close();
+}
+
+// A view added through the views' list, as without the header's own button: the list opened,
+// "Create new" clicked, the list closed with Escape.
+inline bool addViewThroughList(QQuickWindow* window)
+{
+    QQuickItem* tabs = findItem(window->contentItem(), QStringLiteral("systemViewTabs"));
+    if (tabs == nullptr)
+        return false;
+    clickItem(window, tabs);
+    QQuickItem* create = nullptr;
+    if (!QTest::qWaitFor([&] {
+            create = findItem(window->contentItem(), QStringLiteral("createSystemViewButton"));
+            return create != nullptr && create->isVisible() && create->width() > 0;
+        }, 3000))
+        return false;
+    QTest::qWait(250); // (the list's opening transition)
+    clickItem(window, create);
+    QTest::qWait(100);
+    QTest::keyClick(window, Qt::Key_Escape);
+    return QTest::qWaitFor([&] {
+        QQuickItem* list = findItem(window->contentItem(), QStringLiteral("systemViewsList"));
+        return list == nullptr || !list->isVisible();
+    }, 2000);
+}
+
 inline QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, const QUrl& content = CONTENT_URL)
 {
     ZkQmlHotReloader::instance()->setengine(&engine);
@@ -295,7 +327,7 @@ struct MainWindow
     ~MainWindow()
     {
         if (window != nullptr)
-            window->close();
+            closeMainWindow(window);
     }
 };
 

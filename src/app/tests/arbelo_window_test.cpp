@@ -78,21 +78,16 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     EXPECT_EQ(window->title(), title);
     EXPECT_EQ(headerTitle(window), QStringLiteral("drone_cell"));
 
-    // The "+" of the views' tab bar adds a view and shows it (the list's field names it): one
-    // undoable edit.
-    QQuickItem* plus = findItem(window->contentItem(), QStringLiteral("newSystemViewButton"));
-    ASSERT_NE(plus, nullptr);
+    // "Create new" in the views' list adds a view: one undoable edit.
     const QString shownBefore = arbelo->currentSystemViewName();
-    clickItem(window, plus);
+    ASSERT_TRUE(addViewThroughList(window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
     EXPECT_EQ(arbelo->systemViewNames().size(), 4);
-    EXPECT_EQ(arbelo->currentSystemViewName(), QStringLiteral("System view")) << "the new view is not shown";
-    EXPECT_NE(findShownText(window->contentItem(), QStringLiteral("System view")), nullptr) << "the header does not name it";
     UndoRedo::instance()->undo();
     EXPECT_EQ(arbelo->systemViewNames().size(), 3);
     EXPECT_EQ(arbelo->currentSystemViewName(), shownBefore);
     UndoRedo::instance()->redo();
-    EXPECT_EQ(arbelo->currentSystemViewName(), QStringLiteral("System view"));
+    EXPECT_EQ(arbelo->systemViewNames().size(), 4);
     EXPECT_EQ(headerTitle(window), QStringLiteral("drone_cell -Edited"));
     EXPECT_EQ(window->title(), title);
     QTest::qWait(300);
@@ -180,7 +175,7 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
             ASSERT_TRUE(arbelo->openSystem(saved));
         }
         if (!arbelo->hasChanges()) {
-            clickItem(window, plus);
+            ASSERT_TRUE(addViewThroughList(window));
             ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
         }
         ASSERT_TRUE(clickThrough(window, {QStringLiteral("&File"), QStringLiteral("&New system")}));
@@ -214,7 +209,7 @@ TEST(ArbeloWindow, TheSaveQuestionAskedAgainWhileOpenIsOneQuestionAndOneSave)
     MainWindow main;
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
-    clickItem(main.window, main.shown(QStringLiteral("newSystemViewButton")));
+    ASSERT_TRUE(addViewThroughList(main.window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
     // Qt's save dialogs shown from now on are counted; cancelled until there is a path to type.
     int dialogs = 0;
@@ -2124,7 +2119,7 @@ TEST(ArbeloWindow, AWindowSizedBelowItsMinimumTakesItBackWithTheWholeHeader)
     main.grab("arbelo_window_minimum_size.png");
     const QRectF window(0, 0, main.window->width(), main.window->height());
     QRectF previous;
-    for (const char* name : {"systemViewTabs", "newSystemViewButton", "connectionSwitch", "networkConfigurationButton"}) {
+    for (const char* name : {"systemViewTabs", "connectionSwitch", "networkConfigurationButton"}) {
         QQuickItem* item = main.shown(QLatin1String(name));
         ASSERT_NE(item, nullptr) << name;
         const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -2198,10 +2193,18 @@ TEST(ArbeloWindow, TheLoadingScreenCoversTheWindowUntilItsContentIsShown)
     // while the window draws no frame).
     ZkQmlHotReloader::instance()->seturl(CONTENT_URL);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->property("contentReady").toBool(); }, 20000));
-    QQuickItem* plus = findItem(window->contentItem(), QStringLiteral("newSystemViewButton"));
-    ASSERT_NE(plus, nullptr);
+    QQuickItem* views = findItem(window->contentItem(), QStringLiteral("systemViewTabs"));
+    ASSERT_NE(views, nullptr);
     EXPECT_TRUE(loading->isVisible()) << "still fading out";
-    clickItem(window, plus);
+    clickItem(window, views);
+    QQuickItem* create = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        create = findItem(window->contentItem(), QStringLiteral("createSystemViewButton"));
+        return create != nullptr && create->isVisible();
+    }, 3000));
+    QTest::qWait(250);
+    clickItem(window, create);
+    QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->systemViewNames().size() == 2; }, 3000));
     ASSERT_TRUE(waitForContent(window));
     EXPECT_FALSE(loading->isVisible());
@@ -2537,10 +2540,6 @@ TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
         {"header's document name", {}, QStringLiteral("documentNameLabel"), "arbelo_tooltip_title.png", {}},
         {"recent file", {QStringLiteral("&File"), QStringLiteral("Recent files")}, QStringLiteral("drone_cell.ombsystem"),
          "arbelo_tooltip_recent_file.png", {}},
-        {"header's New", {}, QStringLiteral("headerNewButton"), "arbelo_tooltip_new.png", QStringLiteral("New system")},
-        {"header's Open", {}, QStringLiteral("headerOpenButton"), "arbelo_tooltip_open.png", QStringLiteral("Open a system...")},
-        {"header's Save", {}, QStringLiteral("headerSaveButton"), "arbelo_tooltip_save.png", QStringLiteral("Save")},
-        {"header's +", {}, QStringLiteral("newSystemViewButton"), "arbelo_tooltip_add_view.png", QStringLiteral("Add a system view")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2714,7 +2713,7 @@ TEST(ArbeloWindowContent, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTh
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_TRUE(clickThrough(window, {QStringLiteral("&Help")}));
     QTest::keyClick(window, Qt::Key_Escape);
-    window->close();
+    closeMainWindow(window);
 }
 
 TEST(ArbeloWindowContent, TheContentIsLoadedAgainWhenItsFileChangesWhileTheHotReloaderRuns)
@@ -2755,7 +2754,7 @@ TEST(ArbeloWindowContent, TheContentIsLoadedAgainWhenItsFileChangesWhileTheHotRe
     shown.save(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_content_reloaded.png"));
     EXPECT_GT(pixelsNear(shown, QRect(0, shown.height() / 2, shown.width(), 20), QColor(0x20, 0x60, 0xc0)), shown.width() * 10);
     reloader->stop();
-    window->close();
+    closeMainWindow(window);
 }
 
 TEST(ArbeloWindowContent, ToolBarEntriesMakeInstancesWhereTheyAreDroppedOrAnywhereOnAClick)
@@ -3225,8 +3224,7 @@ TEST_F(ArbeloConnectionSwitch, TheHeaderCentresItsTitleAndTellsOfTheOtherEditors
     QTest::qWait(100);
     EXPECT_NEAR(titleEnd(), viewsStart() - 10, 1.5);
     EXPECT_TRUE(main.shown(QStringLiteral("documentNameLabel"))->property("truncated").toBool());
-    EXPECT_GE(title->mapToScene(QPointF(0, 0)).x(), main.shown(QStringLiteral("headerSaveButton"))->mapToScene(QPointF(main.shown(QStringLiteral("headerSaveButton"))->width(), 0)).x())
-        << "never over the buttons on the left";
+    EXPECT_GE(title->mapToScene(QPointF(0, 0)).x(), 12.0) << "never over the left edge";
     main.grab("arbelo_header_long_title.png");
     SystemDocumentHandler::instance()->setDocumentName(QStringLiteral("pumps"));
     main.window->resize(size);

@@ -68,9 +68,6 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         onConnectionChanged: content.connectionChanged()
-        onNewClicked: mainWindow.askThen("new")
-        onOpenClicked: mainWindow.askThen("open")
-        onSaveClicked: Arbelo.saveOrAsk()
     }
 
     // The user flipped the connection switch: off disconnects; on connects at once with an empty

@@ -15,9 +15,6 @@ UI.ArbeloDropArea {
     property alias configOpened: bar.configOpened
     // The user flipped the connection switch.
     signal connectionChanged()
-    signal newClicked()
-    signal openClicked()
-    signal saveClicked()
 
     function closeRuvideviConfiguration() { bar.configOpened = false }
     function switchOffConnection() { bar.switchOffConnection() }
@@ -27,8 +24,5 @@ UI.ArbeloDropArea {
         anchors.left: parent.left
         anchors.right: parent.right
         onConnectToggleFlicked: root.connectionChanged()
-        onNewClicked: root.newClicked()
-        onOpenClicked: root.openClicked()
-        onSaveClicked: root.saveClicked()
     }
 }

@@ -8,8 +8,7 @@ import RuvideviArbelo.UI 1.0 as UI
 import ZkQuick 1.0 as Zk
 import ".."
 
-// The main header bar: on the left the information bubble and the New, Open and Save buttons; the
-// document's title (the update button or the logo, its name and "-Edited") centred on the bar as
+// The main header bar: on the left the information bubble; the document's title (the update button or the logo, its name and "-Edited") centred on the bar as
 // long as it fits; on the right the document's views, the election warning, the editors' badge
 // and the network connection. A press on the bar moves the window, a double click maximises it or
 // shows it normal again (not in full screen).
@@ -24,11 +23,6 @@ Rectangle {
     // The user flipped the connection switch.
     signal connectToggleFlicked(bool value)
     function switchOffConnection() { connectionArea.switchOffConnection() }
-
-    // New, Open and Save, which the bar's window gives meaning to.
-    signal newClicked()
-    signal openClicked()
-    signal saveClicked()
 
     // ElectionResult's values.
     readonly property int _noAnswer: 1
@@ -78,13 +72,11 @@ Rectangle {
             Layout.preferredWidth: implicitWidth
             Layout.preferredHeight: implicitHeight
         }
-        HeaderButton { objectName: "headerNewButton"; text: qsTr("New"); tooltip: qsTr("New system"); onClicked: root.newClicked() }
-        HeaderButton { objectName: "headerOpenButton"; text: qsTr("Open"); tooltip: qsTr("Open a system..."); onClicked: root.openClicked() }
-        HeaderButton { objectName: "headerSaveButton"; text: qsTr("Save"); tooltip: qsTr("Save"); onClicked: root.saveClicked() }
     }
 
-    // The title: centred on the bar when it fits between the left buttons and 10 pixels before the
-    // views, else as far right as it fits there, never left of the buttons; the name is elided.
+    // The title: centred on the bar when it fits between the information bubble and 10 pixels
+    // before the views, else as far right as it fits there, never left of the bubble; the name is
+    // elided.
     Row {
         id: titleArea
         objectName: "titleArea"
@@ -168,15 +160,6 @@ Rectangle {
             onCreateItem: SystemViewManager.createSystemView()
             onDuplicateItem: function (item) { SystemViewManager.duplicateSystemView(item) }
             onDeleteItem: function (item) { SystemViewManager.deleteSystemView(item) }
-        }
-        // A new view, shown at once (also View > "New system view"; "Create new" in the list of
-        // views adds one to the list).
-        HeaderButton {
-            objectName: "newSystemViewButton"
-            text: "+"
-            tooltip: qsTr("Add a system view")
-            pixelSize: 22
-            onClicked: Arbelo.createSystemView()
         }
         // The election got no answer while other editors are seen: fades in and out.
         Text {
