@@ -720,7 +720,13 @@ TEST(ArbeloFeaturesWindow, CheckForUpdatesFromTheHelpMenu)
             main.grab("arbelo_no_update.png");
             QTest::keyClick(main.window, Qt::Key_Escape);
         } else {
-            EXPECT_NE(main.shown(QStringLiteral("updateButton")), nullptr);
+            // The header's update button is the design's: "Update available" with its glyph.
+            QQuickItem* updateButton = main.shown(QStringLiteral("updateButton"));
+            ASSERT_NE(updateButton, nullptr);
+            EXPECT_TRUE(QByteArray(updateButton->metaObject()->className()).startsWith("ButtonUpdateArbelo"))
+                << updateButton->metaObject()->className();
+            EXPECT_EQ(updateButton->property("text").toString(), QStringLiteral("Update available"));
+            EXPECT_TRUE(updateButton->isEnabled());
             // Light, with its Cancel in dark text, in the dark theme too.
             EXPECT_EQ(ArbeloSettings::instance()->theme(), ApplicationTheme::DARK);
             EXPECT_TRUE(drawnInTheme(main, popup, main.shown(QStringLiteral("updateCancel")), false,

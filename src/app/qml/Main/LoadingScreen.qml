@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import RuvideviArbelo.UI 1.0 as UI
+import Arbelo.UI.Sketch 1.0 as S
 
 // Shown over the window until its content is ready: the turning logo above the two wordmarks,
 // the version, the powered-by line, and the update button when an update waits.
@@ -157,13 +158,13 @@ Rectangle {
         }
     }
 
-    Button {
+    S.ButtonUpdateArbelo {
         objectName: "loadingUpdateButton"
         visible: root.hasUpdates
+        enabled: root.hasUpdates
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top
         anchors.topMargin: 8
-        text: qsTr("Update available")
         onClicked: root.updateRequested()
     }
 

@@ -5,6 +5,7 @@ import RuvideviArbelo 1.0
 import Arbelo.SystemView 1.0
 import RuvideviArbelo 1.0 as Framework
 import RuvideviArbelo.UI 1.0 as UI
+import Arbelo.UI.Sketch 1.0 as S
 import ZkQuick 1.0 as Zk
 import ".."
 
@@ -87,12 +88,12 @@ Rectangle {
         x: Math.max(leftLimit, Math.min((root.width - width) / 2, rightLimit - width))
         spacing: 8
         // Left of the document's name: the update button when an update waits, else the logo.
-        Button {
+        S.ButtonUpdateArbelo {
             id: updateButton
             objectName: "updateButton"
             anchors.verticalCenter: parent.verticalCenter
             visible: ArbeloUpdater.hasUpdates
-            text: qsTr("Update available")
+            enabled: ArbeloUpdater.hasUpdates
             onClicked: ArbeloUpdater.openUpdateAvailablePopup()
         }
         Image {
