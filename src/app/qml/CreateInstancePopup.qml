@@ -52,9 +52,9 @@ Dialog {
     }
 
     // Escape closes the colour and icon grid or the list of classes when one is open over the
-    // popup (the popup itself only once they are closed). Return and Enter (in any field) press
-    // the button that has the focus (Tab moves it), else OK: an agent without a name is given one
-    // first, and OK takes only what it accepts.
+    // popup (the popup itself only once they are closed). Return and Enter (in any field) only
+    // name an instance without a name: a valid agent name made from the default instance name
+    // (for a new class, the typed path's last part); OK takes the popup.
     function handleKey(event) {
         if (event.key === Qt.Key_Escape && (colorIconPicker.popup.visible || classListPopup.visible)) {
             event.accepted = true
@@ -65,14 +65,8 @@ Dialog {
         if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
             return
         event.accepted = true
-        if (cancelButton.activeFocus) {
-            root.reject()
-            return
-        }
-        if (nameField.text.trim() === "" && agentToggle.checked)
+        if (nameField.text.trim() === "")
             nameField.text = SystemViewManager.generateValidAgentName(root.choice.defaultInstanceName)
-        if (root.canAccept)
-            root.accept()
     }
 
     function _updateChoice() {

@@ -1339,7 +1339,8 @@ TEST(ArbeloWindow, TheCreateInstancePopupGivesTheInstanceTheColourAndIconPicked)
     clickItem(main.window, name);
     QTest::keyClick(main.window, Qt::Key_A, Qt::ControlModifier);
     typeInto(main.window, QStringLiteral("second"));
-    QTest::keyClick(main.window, Qt::Key_Return);
+    QTest::qWait(300);
+    clickItem(main.window, main.shown(QStringLiteral("createInstanceOk")));
     SystemViewClassInstance* second = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return (second = qobject_cast<SystemViewClassInstance*>(topLevelNamed(QStringLiteral("second")).value(0))) != nullptr;
@@ -1442,11 +1443,11 @@ TEST(ArbeloWindow, TheCreateInstancePopupKeepsItsSizeAndPlaceWhileTyping)
     Arbelo::instance()->clear();
 }
 
-// The keys of the X server's keyboard, as a person presses them: Return takes the highlighted
-// button of "Create instance" (OK) and of the save question (SAVE), and does nothing in the
-// preferences (Escape closes them); Escape closes no palette, neither the one that has the
-// keyboard focus nor the one opened last.
-TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeLeavesThePalettesOpen)
+// The keys of the X server's keyboard, as a person presses them: Return in "Create instance"
+// only names an instance left without a name (OK makes it), and does nothing in the save question
+// nor in the preferences (Escape closes them); Escape closes no palette, neither the one that has
+// the keyboard focus nor the one opened last.
+TEST(ArbeloWindow, ReturnOnlyNamesAnInstanceAndEscapeLeavesThePalettesOpen)
 {
     NEEDS_DISPLAY();
     if (!X11TestInput::open())
@@ -1456,7 +1457,8 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeLeavesThePalettesOpen
     const QString path = main.dir.filePath(QStringLiteral("pumps.ombsystem"));
     const int before = instancesInCurrentView();
 
-    // "Create instance": a new class typed, Return.
+    // "Create instance": a new class typed (its name proposed), Return makes nothing; the name
+    // emptied, Return names it after the class; OK makes it.
     ASSERT_TRUE(xClick(main.window, main.shown(QStringLiteral("newClassInstanceButton"))));
     QQuickItem* classField = main.shown(QStringLiteral("createInstanceClass"));
     ASSERT_NE(classField, nullptr);
@@ -1465,7 +1467,21 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeLeavesThePalettesOpen
     ASSERT_TRUE(QTest::qWaitFor([&] { return classField->property("text").toString() == QStringLiteral("sensors::Lidar"); }, 2000));
     main.grab("arbelo_keys_create_instance.png");
     xKey(QStringLiteral("Return"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000)) << "Return made no instance";
+    QTest::qWait(500);
+    EXPECT_EQ(instancesInCurrentView(), before) << "Return made an instance";
+    ASSERT_NE(main.shown(QStringLiteral("createInstanceOk"), 0), nullptr) << "Return closed the popup";
+    QQuickItem* nameField = main.shown(QStringLiteral("createInstanceName"));
+    ASSERT_NE(nameField, nullptr);
+    ASSERT_TRUE(xClick(main.window, nameField));
+    xKey(QStringLiteral("a"), {QStringLiteral("Control_L")});
+    xKey(QStringLiteral("BackSpace"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nameField->property("text").toString().isEmpty(); }, 2000));
+    xKey(QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nameField->property("text").toString() == QStringLiteral("Lidar"); }, 2000))
+        << nameField->property("text").toString().toStdString();
+    EXPECT_EQ(instancesInCurrentView(), before);
+    ASSERT_TRUE(xClick(main.window, main.shown(QStringLiteral("createInstanceOk"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return instancesInCurrentView() == before + 1; }, 3000)) << "OK made no instance";
     ASSERT_EQ(topLevelNamed(QStringLiteral("Lidar")).size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("createInstanceOk"), 0) == nullptr; }, 2000));
     // (made at the view's random initial position, which may lie over the pump: moved below it,
@@ -1519,14 +1535,20 @@ TEST(ArbeloWindow, ReturnTakesTheHighlightedButtonAndEscapeLeavesThePalettesOpen
     EXPECT_NE(main.shown(QStringLiteral("palette_Lidar"), 0), nullptr) << "Escape closed the last palette opened";
     main.grab("arbelo_keys_palettes_after_escape.png");
 
-    // The save question (File > New with the new instance unsaved): Return is SAVE.
+    // The save question (File > New with the new instance unsaved): Return and Enter answer
+    // nothing; SAVE saves and goes on.
     ASSERT_TRUE(Arbelo::instance()->hasChanges());
     xKey(QStringLiteral("n"), {QStringLiteral("Control_L")});
     ASSERT_NE(main.shown(QStringLiteral("saveChangesSave")), nullptr) << "no save question";
     main.grab("arbelo_keys_save_question.png");
-    xKey(QStringLiteral("Return"));
+    for (const char* key : {"Return", "KP_Enter"})
+        xKey(QLatin1String(key));
+    QTest::qWait(500);
+    EXPECT_NE(main.shown(QStringLiteral("saveChangesSave"), 0), nullptr) << "a key answered the question";
+    EXPECT_FALSE(Arbelo::instance()->currentSystemFilePath().isEmpty());
+    ASSERT_TRUE(xClick(main.window, main.shown(QStringLiteral("saveChangesSave"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->currentSystemFilePath().isEmpty(); }, 5000))
-        << "Return did not go on to the new document";
+        << "SAVE did not go on to the new document";
     EXPECT_TRUE(readText(path).contains(QStringLiteral("\"Lidar\""))) << "the document was not saved";
     Arbelo::instance()->clear();
 }

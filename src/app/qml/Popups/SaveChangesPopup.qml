@@ -89,18 +89,8 @@ UI.BaseDialog {
     }
 
     contentItem: Item {
-        // Return and Enter press the button that has the focus (Tab moves it), else SAVE.
+        // (The keyboard's focus, which Tab moves over the buttons; Space presses the focused one.)
         focus: true
-        Keys.onPressed: function (event) {
-            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                return
-            event.accepted = true
-            const focused = [discardButton, cancelButton].find(function (button) { return button.activeFocus })
-            if (focused)
-                focused.clicked()
-            else
-                saveButton.clicked()
-        }
         Text {
             objectName: "saveChangesText"
             anchors.horizontalCenter: parent.horizontalCenter
