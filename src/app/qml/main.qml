@@ -253,10 +253,6 @@ ApplicationWindow {
         // (Fading in, it already takes the input: a fade advances only with the frames drawn.)
         opacity: status === Loader.Ready ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
-        onStatusChanged: {
-            if (status === Loader.Error)
-                console.error("The window's content could not be loaded from", source)
-        }
         // Every change of readiness is told to the controller (it acts on the first one).
         readonly property bool ready: status === Loader.Ready
         onReadyChanged: {
@@ -271,7 +267,6 @@ ApplicationWindow {
     Text {
         objectName: "fatalQmlErrorText"
         anchors.fill: parent
-        anchors.margins: 24
         visible: contentLoader.status === Loader.Error
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
@@ -279,8 +274,6 @@ ApplicationWindow {
         color: "#E10600"
         font.bold: true
         font.pixelSize: 72
-        fontSizeMode: Text.Fit
-        minimumPixelSize: 12
         // (Laid out only when shown: its faces need fonts of other scripts.)
         text: !visible ? "" : "Well, this is awkward...\n\nThe application has encountered a fatal QML error and can not continue\n\n(\u0CA0\u256D\u256E\u0CA0)\n\u0669(\u0CA5\uFE4F\u0CA5)\u06F6\n\u0B67(\u21C0\u2038\u21BC\u2036)\u0B6D"
     }

@@ -2738,6 +2738,12 @@ TEST(ArbeloWindowContent, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTh
     closeMainWindow(window);
 }
 
+    // Bold, 72 pixels whatever the window's size, wrapped at its words.
+    const QFont font = text->property("font").value<QFont>();
+    EXPECT_EQ(font.pixelSize(), 72);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(text->property("fontSizeMode").toInt(), 0) << "fixed size";
+    EXPECT_EQ(text->property("wrapMode").toInt(), int(QTextOption::WordWrap));
 TEST(ArbeloWindowContent, TheContentIsLoadedAgainWhenItsFileChangesWhileTheHotReloaderRuns)
 {
     NEEDS_DISPLAY();
