@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import RuvideviArbelo 1.0
-import ZkQuick 1.0 as Zk
 
 // The editor's menu bar. It holds no logic of its own: every entry emits one signal, which the
 // main window handles; the window sets the properties that enable or check the entries. Entries
@@ -70,9 +69,9 @@ MenuBar {
     property bool showLinks: true
 
     // Whether the SysML v2 converter is there.
-    property bool sysMLV2Available: false
+    readonly property bool _sysMLV2Available: SysMLV2.hasExecutable
     // The Debug menu, last in the bar: in debug builds (a test may show it in any build).
-    property bool debugMenuShown: ApplicationUtils.isDebug
+    property bool _debugMenuShown: ApplicationUtils.isDebug
 
     signal createNewSystem()
     signal openSystem()
@@ -152,7 +151,7 @@ MenuBar {
     }
 
     // A name shown as an entry's text: its "&" are literal, not shortcut marks.
-    function literal(text) { return String(text).replace(/&/g, "&&") }
+    function _literal(text) { return String(text).replace(/&/g, "&&") }
 
     Menu {
         title: qsTr("&File")
@@ -174,7 +173,7 @@ MenuBar {
         // SysML v2 models need their converter beside the editor.
         MenuItem {
             text: qsTr("Open a SysML v2 model...")
-            enabled: root.sysMLV2Available
+            enabled: root._sysMLV2Available
             onTriggered: Qt.callLater(root.openSysMLV2)
         }
         Menu {
@@ -188,14 +187,8 @@ MenuBar {
                 model: root.recentFiles
                 delegate: MenuItem {
                     required property string modelData
-                    // The file's name; its whole path while hovered, beside the entry.
-                    text: root.literal(Arbelo.menuItemTextForFilePath(modelData))
-                    Zk.ZkSharedTooltip.visible: hovered
-                    Zk.ZkSharedTooltip.delay: 500
-                    Zk.ZkSharedTooltip.text: modelData
-                    Zk.ZkSharedTooltip.horizontalAlignment: Qt.AlignRight
-                    Zk.ZkSharedTooltip.horizontalAlignmentOffset: 4
-                    Zk.ZkSharedTooltip.verticalAlignment: Qt.AlignVCenter
+                    // The title the controller gives the file.
+                    text: root._literal(Arbelo.menuItemTextForFilePath(modelData))
                     onTriggered: Qt.callLater(root.openFile, modelData)
                 }
                 onObjectAdded: (index, object) => recentFilesMenu.insertItem(index, object)
@@ -237,7 +230,7 @@ MenuBar {
         MenuItem { text: qsTr("Import an agent definition..."); onTriggered: Qt.callLater(root.importAgentDefinition) }
         MenuItem {
             text: qsTr("Import a SysML v2 model...")
-            enabled: root.sysMLV2Available
+            enabled: root._sysMLV2Available
             onTriggered: Qt.callLater(root.importSysMLV2)
         }
         MenuSeparator {}
@@ -391,19 +384,19 @@ MenuBar {
         MenuItem { text: qsTr("Report bug..."); enabled: false; onTriggered: Qt.callLater(root.reportBug) }
     }
 
-    property Menu debugMenu: null
+    property Menu _debugMenu: null
     function _updateDebugMenu() {
-        if (root.debugMenuShown && root.debugMenu === null) {
-            root.debugMenu = debugMenuComponent.createObject(root)
-            root.addMenu(root.debugMenu)
-        } else if (!root.debugMenuShown && root.debugMenu !== null) {
-            const menu = root.debugMenu
-            root.debugMenu = null
+        if (root._debugMenuShown && root._debugMenu === null) {
+            root._debugMenu = debugMenuComponent.createObject(root)
+            root.addMenu(root._debugMenu)
+        } else if (!root._debugMenuShown && root._debugMenu !== null) {
+            const menu = root._debugMenu
+            root._debugMenu = null
             root.removeMenu(menu)
             menu.destroy()
         }
     }
-    onDebugMenuShownChanged: _updateDebugMenu()
+    on_DebugMenuShownChanged: _updateDebugMenu()
     Component.onCompleted: _updateDebugMenu()
 
     Component {

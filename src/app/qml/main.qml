@@ -158,7 +158,6 @@ ApplicationWindow {
         canCopy: mainWindow.canCopy
         canPaste: mainWindow.canPaste
         showLinks: SystemViewManager.showLinks
-        sysMLV2Available: Framework.SysMLV2.hasExecutable
 
         onCreateNewSystem: mainWindow.askThen("new")
         // The open dialogs come first; the question once a file is chosen (none while one is asked).

@@ -964,7 +964,7 @@ TEST_F(ArbeloPeerImport, SleepDisconnectsAndWakeDoesNotReconnect)
     ASSERT_TRUE(main.start());
     QObject* menuBar = main.window->property("menuBar").value<QObject*>();
     ASSERT_NE(menuBar, nullptr);
-    menuBar->setProperty("debugMenuShown", true);
+    menuBar->setProperty("_debugMenuShown", true);
     for (const bool fromMenu : {false, true}) {
         SCOPED_TRACE(fromMenu ? "Debug menu" : "the machine");
         connectEditor();

@@ -1573,7 +1573,7 @@ TEST(ArbeloMenuBar, EveryEntryEmitsItsSignalOnceItsMenuHasClosedButAFewAtOnce)
     ASSERT_TRUE(menus.start());
     QObject* bar = menus.bar;
     bar->setProperty("recentFiles", QStringList{QStringLiteral("/data/pumps.ombsystem")});
-    bar->setProperty("debugMenuShown", true);
+    bar->setProperty("_debugMenuShown", true);
     const QString about = QStringLiteral("&About %1").arg(QCoreApplication::applicationName());
     const struct
     {
@@ -1649,8 +1649,6 @@ TEST(ArbeloMenuBar, EveryEntryEmitsItsSignalOnceItsMenuHasClosedButAFewAtOnce)
     } disabled[] = {
         {{"&Help", "Getting started"}, SIGNAL(gettingStarted())},
         {{"&Help", "Report bug..."}, SIGNAL(reportBug())},
-        {{"&File", "Open a SysML v2 model..."}, SIGNAL(openSysMLV2())},
-        {{"&File", "Import a SysML v2 model..."}, SIGNAL(importSysMLV2())},
         {{"&Edit", "&Undo"}, SIGNAL(undo())},
         {{"&Edit", "&Redo"}, SIGNAL(redo())},
         {{"&Edit", "Cu&t"}, SIGNAL(cut())},
@@ -1803,8 +1801,8 @@ TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
     EXPECT_FALSE(ApplicationUtils::instance()->isDebug()) << "in any build";
     QObject* bar = main.window->property("menuBar").value<QObject*>();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->property("debugMenuShown").toBool(), ApplicationUtils::instance()->isDebug());
-    bar->setProperty("debugMenuShown", true);
+    EXPECT_EQ(bar->property("_debugMenuShown").toBool(), ApplicationUtils::instance()->isDebug());
+    bar->setProperty("_debugMenuShown", true);
     const QString title = main.window->title();
 
     ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Show frame rate")}));

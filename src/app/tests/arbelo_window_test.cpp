@@ -2535,10 +2535,9 @@ QQuickItem* shownTooltip(QQuickWindow* window, const QString& text)
 }
 } // namespace
 
-// Tooltips of the window's controls (the header's document name and buttons, a recent file of the
-// File menu) open after their delay in the window's overlay layer: white text on a dark
-// background that is drawn (not a text over the content), beside the hovered control rather than
-// over it, inside the window. Moving away closes them.
+// Tooltips of the window's controls (the header's document name) open after their delay in the
+// window's overlay layer: white text on a dark background that is drawn (not a text over the content), beside the hovered control rather than
+// over it, inside the window. Moving away closes them. A recent file's entry has none.
 TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
 {
     NEEDS_DISPLAY();
@@ -2560,8 +2559,6 @@ TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
         QString text; // (the document's path when empty)
     } cases[] = {
         {"header's document name", {}, QStringLiteral("documentNameLabel"), "arbelo_tooltip_title.png", {}},
-        {"recent file", {QStringLiteral("&File"), QStringLiteral("Recent files")}, QStringLiteral("drone_cell.ombsystem"),
-         "arbelo_tooltip_recent_file.png", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2599,6 +2596,25 @@ TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
         if (!c.menus.isEmpty())
             for (int i = 0; i < 3; ++i)
                 QTest::keyClick(main.window, Qt::Key_Escape);
+    }
+    // A recent file's entry shows its title only: no path beside it while hovered.
+    {
+        ASSERT_TRUE(main.activate());
+        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Recent files")}));
+        QQuickItem* entry = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            entry = findShownText(main.window->contentItem(), QStringLiteral("drone_cell.ombsystem"));
+            return entry != nullptr && entry->isVisible();
+        }, 3000));
+        QTest::qWait(300);
+        const QPoint centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint();
+        QTest::mouseMove(main.window, centre - QPoint(3, 0));
+        QTest::mouseMove(main.window, centre);
+        QTest::qWait(1500);
+        EXPECT_EQ(shownTooltip(main.window, path), nullptr) << "the recent file's path is shown";
+        main.grab("arbelo_recent_file_title_only.png");
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(main.window, Qt::Key_Escape);
     }
     arbelo->clear();
 }
@@ -2722,6 +2738,12 @@ TEST(ArbeloWindowContent, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTh
               QStringLiteral("Well, this is awkward...\n\nThe application has encountered a fatal QML error and can not "
                              "continue\n\n(\u0CA0\u256D\u256E\u0CA0)\n\u0669(\u0CA5\uFE4F\u0CA5)\u06F6\n"
                              "\u0B67(\u21C0\u2038\u21BC\u2036)\u0B6D"));
+    // Bold, 72 pixels whatever the window's size, wrapped at its words.
+    const QFont font = text->property("font").value<QFont>();
+    EXPECT_EQ(font.pixelSize(), 72);
+    EXPECT_TRUE(font.bold());
+    EXPECT_EQ(text->property("fontSizeMode").toInt(), 0) << "fixed size";
+    EXPECT_EQ(text->property("wrapMode").toInt(), int(QTextOption::WordWrap));
     EXPECT_FALSE(window->property("contentReady").toBool());
     // The loading screen fades away and leaves the text in red; the menus still answer.
     QQuickItem* loading = findItem(window->contentItem(), QStringLiteral("loadingScreen"));
@@ -2738,12 +2760,6 @@ TEST(ArbeloWindowContent, AContentThatCannotBeLoadedLeavesTheFatalErrorTextAndTh
     closeMainWindow(window);
 }
 
-    // Bold, 72 pixels whatever the window's size, wrapped at its words.
-    const QFont font = text->property("font").value<QFont>();
-    EXPECT_EQ(font.pixelSize(), 72);
-    EXPECT_TRUE(font.bold());
-    EXPECT_EQ(text->property("fontSizeMode").toInt(), 0) << "fixed size";
-    EXPECT_EQ(text->property("wrapMode").toInt(), int(QTextOption::WordWrap));
 TEST(ArbeloWindowContent, TheContentIsLoadedAgainWhenItsFileChangesWhileTheHotReloaderRuns)
 {
     NEEDS_DISPLAY();
