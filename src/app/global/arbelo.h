@@ -218,8 +218,6 @@ public:
     QString snapshotsDirectory() const;
     // A recent file's entry in the File menu: its file name (with extension).
     Q_INVOKABLE QString menuItemTextForFilePath(const QString& filePath) const;
-    // The usage event of a snapshot saved or copied to the clipboard.
-    Q_INVOKABLE void snapshotTaken(bool toClipboard);
     // The fallbacks of the log and V&V script dialogs' folders.
     QString logsDirectoryPath() const;
     QString defaultVandVScriptsDirPath() const;

@@ -52,13 +52,6 @@ QString Arbelo::snapshotsDirectory() const
     return ArbeloSettings::instance()->ruvideviSubdirectoryPath(QStringLiteral("snapshots"), false);
 }
 
-void Arbelo::snapshotTaken(bool toClipboard)
-{
-    Analytics::instance()->trackEvent(Analytics::GENERAL_CATEGORY,
-                                      toClipboard ? QStringLiteral("Copy snasphot to clipboard") : QStringLiteral("Take snasphot"),
-                                      QString(), 0);
-}
-
 QString Arbelo::defaultExportDirPath() const
 {
     return ArbeloSettings::instance()->ruvideviDirectoryPath();

@@ -394,13 +394,13 @@ ApplicationWindow {
         function onCopyToClipboardSucceeded() { mainWindow.snapshotDone(true, true) }
         function onCopyToClipboardFailed() { mainWindow.snapshotDone(true, false) }
     }
-    // A snapshot taken flashes the window white; a failed one shows nothing.
+    // A snapshot taken flashes the window white; a failed one shows nothing. Either is counted.
     function snapshotDone(toClipboard, succeeded) {
         snapshotBackground.visible = false
-        if (succeeded) {
+        if (succeeded)
             snapshotFlash.restart()
-            Arbelo.snapshotTaken(toClipboard)
-        }
+        Framework.Analytics.trackEvent(Framework.Analytics.generalCategory,
+                                       toClipboard ? "Copy snasphot to clipboard" : "Take snasphot")
     }
     Binding { target: Zk.ZkSnapshotHelper; property: "directory"; value: Arbelo.snapshotsDirectory }
     Rectangle {

@@ -1189,9 +1189,10 @@ TEST(ArbeloFeaturesWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothin
     EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath() == QFileInfo(second).absoluteFilePath(); }, 3000));
 }
 
-// The window's popups that the menus open come in front of a window covering the editor (another
-// window of the editor, with no window manager to raise the editor when it is made active), the
-// editor active: on the screen, their middle shows them.
+// Edit > "Preferences..." brings the main window in front of a window covering the editor
+// (another window of the editor, with no window manager to raise the editor when it is made
+// active) before the preferences open: on the screen, their middle shows them. (About and the
+// third parties' notices open in the window as it lies.)
 TEST(ArbeloFeaturesWindow, PopupsOfTheMenusComeInFrontOfAWindowCoveringTheEditor)
 {
     NEEDS_DISPLAY();
@@ -1206,8 +1207,6 @@ TEST(ArbeloFeaturesWindow, PopupsOfTheMenusComeInFrontOfAWindowCoveringTheEditor
         QStringList menus;
         const char* shown;
     } cases[] = {
-        {{QStringLiteral("&Help"), QStringLiteral("&About %1").arg(QCoreApplication::applicationName())}, "aboutOk"},
-        {{QStringLiteral("&Help"), QStringLiteral("Third Party Notices")}, "acknowledgmentsIntro"},
         {{QStringLiteral("&Edit"), QStringLiteral("Preferences...")}, "preferencesOk"},
     };
     const auto screenAt = [&](QQuickItem* item) {

@@ -22,20 +22,11 @@ Item {
 
     // --- Operations for the window and its menus ---
     // (The window's popups open in front: another window may cover it.)
-    function bringWindowForward() {
-        mainWindow.raise()
-        mainWindow.requestActivate()
-    }
-    function openAboutApplicationPopup() {
-        bringWindowForward()
-        aboutPopup.popup().open()
-    }
-    function openThirdpartiesPopup() {
-        bringWindowForward()
-        acknowledgmentsPopup.popup().open()
-    }
+    function openAboutApplicationPopup() { aboutPopup.popup().open() }
+    function openThirdpartiesPopup() { acknowledgmentsPopup.popup().open() }
+    // The preferences bring the main window in front first.
     function openPreferences() {
-        bringWindowForward()
+        Arbelo.raiseMainWindow()
         preferencesPopup.popup().open()
     }
     function showMessage(message, informative, popupWidth) { messagePopup.popup().show(message, informative, popupWidth) }
