@@ -382,12 +382,6 @@ int main(int argc, char* argv[])
     // line, the file included; the crash marker makes the new copy offer the unsaved work.
     const QStringList restartArguments = QCoreApplication::arguments().mid(1);
     ApplicationRestarter::install(QCoreApplication::applicationFilePath(), restartArguments);
-    // (In the log file too: a restarted copy's standard output and error go to the null device.)
-    qInfo().noquote() << QStringLiteral("%1 %2 started, process %3%4")
-                             .arg(Arbelo::APPLICATION_NAME, QLatin1String(APPLICATION_VERSION))
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(ApplicationRestarter::isRestartedCopy() ? QStringLiteral(" (restarted after a crash)")
-                                                                          : QString());
 
     // The controller: the user folders, the plug-ins, the first document.
     Arbelo* arbelo = Arbelo::instance();
@@ -479,10 +473,8 @@ int main(int argc, char* argv[])
     // after it (analytics, the data, the plug-ins) still run.
     const QUrl mainUrl(QStringLiteral("qrc:/qml/main.qml"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app, [mainUrl](QObject* object, const QUrl& url) {
-        if (object == nullptr && url == mainUrl) {
-            qCritical() << "The main window could not be loaded";
+        if (object == nullptr && url == mainUrl)
             QCoreApplication::exit(-1);
-        }
     }, Qt::QueuedConnection);
     engine.load(mainUrl);
     QQuickWindow* window = engine.rootObjects().isEmpty() ? nullptr

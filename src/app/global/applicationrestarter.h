@@ -9,10 +9,10 @@
 // async-signal-safe. A restart is best effort: one that cannot be made (the fork or the program's
 // start failing) is not told. The copy's standard output and error go to the null device.
 //
-// The new copy carries ARBELO_RESTARTED=<start time> in its environment (it says so in its first
-// line). Against a loop (a document or a plug-in that crashes the editor at each start), a copy
-// that crashes within its first MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S seconds is not started
-// again: it says so on the standard error and in the log file.
+// The new copy carries ARBELO_RESTARTED=<start time> in its environment. Against a loop (a
+// document or a plug-in that crashes the editor at each start), a copy that crashes within its
+// first MINIMUM_LIFETIME_BEFORE_NEW_RESTART_S seconds is not started again: it says so on the
+// standard error and in the log file.
 class ApplicationRestarter
 {
 public:

@@ -3,6 +3,7 @@
 // windows and takes it off the network; after a crash or a kill the next editor offers the work
 // back and brings the edits in; a display that goes away ends the editor cleanly. Pictures of the
 // screen go into the output folder (life_*.png).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -75,12 +76,35 @@ void pause(int ms)
     waitUntil([] { return false; }, ms);
 }
 
+// Whether a running editor is a copy started again after a crash (the restarter's mark in its
+// environment).
+bool startedAgainAfterACrash(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> variables = file.readAll().split('\0');
+    return std::any_of(variables.cbegin(), variables.cend(),
+                       [](const QByteArray& variable) { return variable.startsWith("ARBELO_RESTARTED="); });
+}
+
+// The process ids of the editors started with the home's log file, in order.
+QList<qint64> startedIn(const Editor& editor)
+{
+    static const QRegularExpression line(QStringLiteral("Starting Ruvidevi Arbelo \\S+ with processID (\\d+)"));
+    QList<qint64> pids;
+    for (auto it = line.globalMatch(editor.logFile()); it.hasNext();)
+        pids.append(it.next().captured(1).toLongLong());
+    return pids;
+}
+
 // The process id of the editor that started itself again after a crash, from the shared log file.
 qint64 restartedCopy(const Editor& editor)
 {
-    static const QRegularExpression line(QStringLiteral("started, process (\\d+) \\(restarted after a crash\\)"));
-    const QRegularExpressionMatch match = line.match(editor.logFile());
-    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+    for (const qint64 pid : startedIn(editor))
+        if (startedAgainAfterACrash(pid))
+            return pid;
+    return 0;
 }
 
 QStringList commandLineOf(qint64 pid)
@@ -265,12 +289,9 @@ namespace {
 // after a crash.
 QList<QPair<qint64, bool>> startsIn(const Editor& editor)
 {
-    static const QRegularExpression line(QStringLiteral("started, process (\\d+)( \\(restarted after a crash\\))?"));
     QList<QPair<qint64, bool>> starts;
-    for (auto it = line.globalMatch(editor.logFile()); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        starts.append({match.captured(1).toLongLong(), match.hasCaptured(2) && !match.captured(2).isEmpty()});
-    }
+    for (const qint64 pid : startedIn(editor))
+        starts.append({pid, startedAgainAfterACrash(pid)});
     return starts;
 }
 

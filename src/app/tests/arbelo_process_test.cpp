@@ -60,17 +60,29 @@ bool hasDisplay()
 }
 
 // Process ids of the editor's starts in the shared log, in order, with whether each is a restart.
+// Whether a running editor is a copy started again after a crash (the restarter's mark in its
+// environment).
+bool startedAgainAfterACrash(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> variables = file.readAll().split('\0');
+    return std::any_of(variables.cbegin(), variables.cend(),
+                       [](const QByteArray& variable) { return variable.startsWith("ARBELO_RESTARTED="); });
+}
+
 std::vector<std::pair<qint64, bool>> starts(const QString& logPath)
 {
     QFile file(logPath);
     std::vector<std::pair<qint64, bool>> result;
     if (!file.open(QIODevice::ReadOnly))
         return result;
-    static const QRegularExpression line(QStringLiteral("started, process (\\d+)( \\(restarted)?"));
+    static const QRegularExpression line(QStringLiteral("Starting Ruvidevi Arbelo \\S+ with processID (\\d+)"));
     auto it = line.globalMatch(QString::fromLocal8Bit(file.readAll()));
     while (it.hasNext()) {
-        const auto match = it.next();
-        result.emplace_back(match.captured(1).toLongLong(), !match.captured(2).isEmpty());
+        const qint64 pid = it.next().captured(1).toLongLong();
+        result.emplace_back(pid, startedAgainAfterACrash(pid));
     }
     return result;
 }
@@ -268,7 +280,7 @@ TEST(ArbeloProcess, CrashesRestartWithoutALoopAndAKillEnds)
         << home.logFile().toStdString();
     // The copy's standard output and error go to the null device: nothing of it in the console of
     // the editor that crashed.
-    EXPECT_FALSE(readLog(home.log()).contains("started, process " + QByteArray::number(copy)));
+    EXPECT_FALSE(readLog(home.log()).contains("with processID " + QByteArray::number(copy)));
     EXPECT_FALSE(readLog(home.log()).contains(";Crash report found: "));
     // A second editor started by hand meanwhile leaves that work to the copy: it offers nothing.
     {
@@ -437,7 +449,7 @@ TEST(ArbeloStartup, StartsAndQuitsLogTheirStepsInOrder)
                      QStringLiteral("Application version has changed from '' to '4.0.0-409'"), clearing,
                      QStringLiteral("Using MSAA \""), QStringLiteral("Using default text renderer (Qt (default))"),
                      QStringLiteral("Starting Ruvidevi Arbelo 4.0.0-409 with processID ")} + quitting,
-         {QStringLiteral("Safe mode enabled")}},
+         {QStringLiteral("Safe mode enabled"), QStringLiteral("started, process")}},
         {{QStringLiteral("--safe")}, limited,
          QStringList{QStringLiteral("QImage allocation limit overridden by environment variable 'QT_IMAGEIO_MAXALLOC' set to 64 megabytes"),
                      QStringLiteral("Safe mode enabled"), clearing, QStringLiteral("Starting Ruvidevi Arbelo")} + quitting,
@@ -533,7 +545,7 @@ TEST(ArbeloProcess, TheMainQmlFailingEndsWithMinusOneAfterTheShutdownStepsAndWar
         QStringList logged;
     } cases[] = {
         {"broken main window", "import QtQuick\nItem { this is no QML\n", 255,
-         {QStringLiteral("The main window could not be loaded"), QStringLiteral("Quitting application with exit code -1"),
+         {QStringLiteral("Quitting application with exit code -1"),
           QStringLiteral("Clearing data before application exit"), QStringLiteral("Data cleared in")}},
         {"main window with a binding error",
          "import QtQuick\nimport QtQuick.Controls\nApplicationWindow {\n  visible: true; width: 320; height: 200\n"
@@ -559,6 +571,7 @@ TEST(ArbeloProcess, TheMainQmlFailingEndsWithMinusOneAfterTheShutdownStepsAndWar
         EXPECT_EQ(arbelo.exitCode(), c.exitCode) << output.toStdString();
         for (const QString& line : c.logged)
             EXPECT_TRUE(output.contains(line)) << line.toStdString() << "\n" << output.toStdString();
+        EXPECT_FALSE(output.contains(QStringLiteral("could not be loaded"))) << "no message of its own";
         if (c.exitCode == 0) {
             // One warning for the one error, the text quoted (from its file's address on).
             static const QRegularExpression quoted(QStringLiteral("\"file:[^\"\\n]*main\\.qml:5: ReferenceError: missingThing is not defined\""));
