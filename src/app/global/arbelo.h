@@ -201,7 +201,7 @@ public:
     QQuickWindow* mainWindow() const { return _mainWindow; }
     void setmainWindow(QQuickWindow* window);
     int debugVisualizationMode() const { return _debugVisualizationMode; }
-    // A value that names no visualisation is refused with a warning.
+    // Any value is taken; the window shows only one that names a visualisation (in debug builds).
     void setdebugVisualizationMode(int value);
     bool showFrameRate() const { return _showFrameRate; }
     void setshowFrameRate(bool value);

@@ -91,7 +91,7 @@ ApplicationWindow {
     // The arrow keys move the current view by a step, unless a control or a text field has the
     // focus (it takes them).
     readonly property bool arrowsMoveView: activeFocusItem !== null && activeFocusItem.focusPolicy === undefined
-                                           && activeFocusItem.cursorPosition === undefined && !popupShown
+                                           && activeFocusItem.cursorPosition === undefined
     Shortcut { sequence: "Left"; enabled: mainWindow.arrowsMoveView; onActivated: SystemViewManager.left() }
     Shortcut { sequence: "Right"; enabled: mainWindow.arrowsMoveView; onActivated: SystemViewManager.right() }
     Shortcut { sequence: "Up"; enabled: mainWindow.arrowsMoveView; onActivated: SystemViewManager.up() }
@@ -99,12 +99,13 @@ ApplicationWindow {
     // Instances waiting to be pasted are dropped.
     Shortcut {
         sequence: "Escape"
-        // (An open popup keeps Escape for itself.)
+        // (An open popup keeps Escape for itself: two shortcuts of one key are ambiguous, and
+        // neither would act.)
         enabled: SystemViewManager.canPasteInstances && !mainWindow.popupShown
         onActivated: SystemViewManager.clearPaste()
     }
-    // Delete and Backspace delete the selection (a text field with the focus, or an open popup,
-    // keeps them).
+    // Delete and Backspace delete the selection (a text field with the focus keeps them; not
+    // while a popup is open: the document would change behind its question).
     Shortcut {
         sequences: [StandardKey.Delete, "Backspace"]
         enabled: !mainWindow.popupShown
