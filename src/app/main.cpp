@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QNetworkInformation>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QProcess>
@@ -469,12 +470,35 @@ int main(int argc, char* argv[])
             qWarning() << "ARBELO_QML_SOURCE_DIR" << qmlSources << "holds no qml folder: the resources are used";
         }
     }
+    // Updates: a first check, waited for, unless the network is known to be down (then it runs
+    // once the main window is made); then every three hours.
+    bool blockingCheckMade = false;
+    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)
+        && QNetworkInformation::instance() != nullptr
+        && (QNetworkInformation::instance()->reachability() == QNetworkInformation::Reachability::Unknown
+            || QNetworkInformation::instance()->reachability() == QNetworkInformation::Reachability::Disconnected)) {
+        qInfo() << "Device may have no connectivity at all: skipping blocking initial update check";
+    } else {
+        qInfo() << "Checking for updates...";
+        if (ArbeloUpdater::instance()->blockingCheckForUpdates(false))
+            qInfo() << "=> A new update is available";
+        else
+            qInfo() << "=> Application is up to date";
+        blockingCheckMade = true;
+    }
+    ArbeloUpdater::instance()->startAutomaticUpdateChecks(ArbeloUpdater::AUTOMATIC_CHECK_INTERVAL_MS);
+
     // A main window that cannot be made ends the event loop with -1 as soon as it runs: the steps
     // after it (analytics, the data, the plug-ins) still run.
     const QUrl mainUrl(QStringLiteral("qrc:/qml/main.qml"));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app, [mainUrl](QObject* object, const QUrl& url) {
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app,
+                     [mainUrl, blockingCheckMade](QObject* object, const QUrl& url) {
         if (object == nullptr && url == mainUrl)
             QCoreApplication::exit(-1);
+        if (!blockingCheckMade) {
+            qInfo() << "Performing asynchronous updates check in background after main QML object creation...";
+            ArbeloUpdater::instance()->checkForUpdates(false);
+        }
     }, Qt::QueuedConnection);
     engine.load(mainUrl);
     QQuickWindow* window = engine.rootObjects().isEmpty() ? nullptr
@@ -483,11 +507,6 @@ int main(int argc, char* argv[])
     if (window != nullptr)
         TestProbe::installIfAsked(window);
 
-    // Updates: checked in the background once the window is there (a slow or stuck maintenance
-    // tool never delays the start), then every three hours.
-    qInfo() << "Performing asynchronous updates check in background after main QML object creation...";
-    ArbeloUpdater::instance()->checkForUpdates(false);
-    ArbeloUpdater::instance()->startAutomaticUpdateChecks(ArbeloUpdater::AUTOMATIC_CHECK_INTERVAL_MS);
 
     // With a file to open, the editor joins the network once the file is open, so that the running
     // agents meet the document's instances.

@@ -463,6 +463,17 @@ TEST(ArbeloStartup, StartsAndQuitsLogTheirStepsInOrder)
         SCOPED_TRACE(run.arguments.join(QLatin1Char(' ')).toStdString());
         const QString log = runToFirstFrame(home, run.arguments, run.environment);
         ASSERT_FALSE(log.isEmpty());
+        // The first update check, before the window: waited for (no tool here: up to date), or,
+        // with the network known to be down, in the background once the window is made.
+        const QStringList waited = {QStringLiteral("Checking for updates..."), QStringLiteral("=> Application is up to date"),
+                                    QStringLiteral("Starting Ruvidevi Arbelo")};
+        const QStringList later = {QStringLiteral("Device may have no connectivity at all: skipping blocking initial update check"),
+                                   QStringLiteral("Performing asynchronous updates check in background after main QML object creation...")};
+        const QStringList& updates = log.contains(later.constFirst()) ? later : waited;
+        const std::vector<qsizetype> updatePositions = positionsInOrder(log, updates);
+        for (qsizetype i = 0; i < updates.size(); ++i)
+            EXPECT_GE(updatePositions[size_t(i)], 0) << updates[i].toStdString() << " missing or out of order in\n" << log.toStdString();
+        EXPECT_NE(log.contains(QStringLiteral("Checking for updates...")), log.contains(later.constFirst())) << "one way or the other";
         const std::vector<qsizetype> positions = positionsInOrder(log, run.inOrder);
         for (qsizetype i = 0; i < run.inOrder.size(); ++i)
             EXPECT_GE(positions[size_t(i)], 0) << run.inOrder[i].toStdString() << " missing or out of order in\n" << log.toStdString();
