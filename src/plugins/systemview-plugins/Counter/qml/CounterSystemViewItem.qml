@@ -59,12 +59,12 @@ ToolInstanceViewItem {
         font.family: "Asap Condensed"; font.pixelSize: 16
         text: root.controller && root.controller.total ? root.controller.total.name : "total"
     }
-    // The IOs' connection points, where the tool paints its ports ("reset" and "total" draw none
+    // The IOs' connection points, where the tool paints its ports ("reset" and "total" are hidden
     // while collapsed: the dot below stands for them).
     IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.input : null; zoom: root.zoom }
     IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.output : null; zoom: root.zoom }
-    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.reset : null; zoom: root.zoom; pointVisible: root.expanded }
-    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.total : null; zoom: root.zoom; pointVisible: root.expanded }
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.reset : null; zoom: root.zoom; visible: root.expanded }
+    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.total : null; zoom: root.zoom; visible: root.expanded }
     FakeIOConnectionPoint {
         objectName: "collapsedInputs"
         visible: root.controller ? !root.expanded && root.controller.shownInputsHaveLinks : false

@@ -103,7 +103,7 @@ ToolInstanceViewItem {
     }
     // The IOs' connection points, 1 inside the edge they sit on: "start" on the left of the header
     // row, "output" on the right, then "stop", "duration" and "repeat" on the left (one place for
-    // them while collapsed, where they draw no port: the dot below stands for them).
+    // them while collapsed, where they are hidden: the dot below stands for them).
     readonly property bool expanded: controller ? controller.isExpanded : false
     IOConnectionPoint {
         instance: root.instance; io: root.controller ? root.controller.startInput : null; zoom: root.zoom
@@ -119,7 +119,7 @@ ToolInstanceViewItem {
             required property var modelData
             instance: root.instance; io: modelData; zoom: root.zoom
             x: position.x + 1 - width / 2
-            pointVisible: root.expanded
+            visible: root.expanded
         }
     }
     FakeIOConnectionPoint {

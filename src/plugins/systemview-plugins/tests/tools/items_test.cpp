@@ -313,9 +313,27 @@ TEST_F(ItemsTest, TimerButtons)
     click(child("stopButton"));
     EXPECT_FALSE(timer->isStarted());
 
-    // Collapsed again with its "stop" input linked: one dot stands for the collapsed inputs.
+    // Collapsed again with its "stop" input linked: one dot stands for the collapsed inputs, whose
+    // own connection points are hidden (a press there draws no link out of an IO that is not shown).
+    const auto pointOf = [&](QObject* io) -> QQuickItem* {
+        QList<QQuickItem*> pending{window->rootObject()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->property("io").value<QObject*>() == io && item->inherits("QQuickItem") && item->property("instance").isValid())
+                return item;
+            pending.append(item->childItems());
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(pointOf(timer->stopInput()) && pointOf(timer->stopInput())->isVisible());
     timer->expandOrCollapse(false);
     EXPECT_FALSE(PluginWindowTest::find(window->rootObject(), QStringLiteral("ioRow_stop"))) << "collapsed: no input rows";
+    for (QObject* io : {static_cast<QObject*>(timer->stopInput()), static_cast<QObject*>(timer->duration()),
+                        static_cast<QObject*>(timer->repeater())}) {
+        QQuickItem* point = pointOf(io);
+        EXPECT_TRUE(!point || !point->isVisible()) << "a collapsed input's point is hidden";
+    }
+    EXPECT_TRUE(pointOf(timer->startInput()) && pointOf(timer->startInput())->isVisible());
     EXPECT_FALSE(child("collapsedInputs")->isVisible());
     ProbeController* source = probe(IOValueType::IMPULSION);
     link(source, source->out, timer, timer->stopInput());
