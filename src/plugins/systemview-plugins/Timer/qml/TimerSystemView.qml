@@ -84,8 +84,8 @@ ToolInstanceViewItem {
               : root.controller.repeatValue === -1 ? qsTr("infinite mode")
               : qsTr("%1/%2 repeats").arg(root.controller.repeaterCurrentValue).arg(root.controller.repeatValue)
     }
-    // Expanded: the rows of the collapsible inputs, named beside their connection points (centred at
-    // 39, 61 and 83 on the left edge), the repeat chooser after "repeat". Collapsed: one dot stands
+    // Expanded: the rows of the collapsible inputs, named 4 right of their connection points (centred
+    // at 39, 61 and 83, 1 inside the left edge), the repeat chooser 4 after "repeat". Collapsed: one dot stands
     // for them while any of them is linked.
     Repeater {
         model: root.controller && root.controller.isExpanded
@@ -94,8 +94,8 @@ ToolInstanceViewItem {
             required property var modelData
             required property int index
             objectName: "ioRow_" + (modelData ? modelData.name : "")
-            x: 14; y: 39 + 22 * index - height / 2; height: 22
-            width: index === 2 ? 40 : root.width - 24
+            x: 16; y: 39 + 22 * index - height / 2; height: 22
+            width: index === 2 ? 40 : root.width - 26
             verticalAlignment: Text.AlignVCenter
             font.family: "Asap Condensed"; font.pixelSize: 16
             text: modelData ? modelData.name : ""
@@ -142,7 +142,7 @@ ToolInstanceViewItem {
         property string typed: ""
         visible: root.controller ? root.controller.isExpanded && (root.hovered || hover.hovered || root.selected
                                                           || textfield.activeFocus || popup.visible) : false
-        x: 58; y: 83 - height / 2; width: 100; height: 24
+        x: 60; y: 83 - height / 2; width: 100; height: 24
         editable: true
         popupScale: root.zoom
         model: ["0", "1", "5", "10", "infinite"]

@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <tuple>
 
 #include "Branch/branch_plugin.h"
 #include "Branch/branchcontroller.h"
@@ -279,15 +280,34 @@ TEST_F(ItemsTest, TimerButtons)
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return child("expandButton")->isVisible(); }, 2000));
     clickArrow(child("expandButton"));
     EXPECT_TRUE(timer->isExpanded());
-    // Expanded: the rows of its inputs, each named beside its connection point.
-    for (const auto& [name, centre] : {std::pair{"stop", 39}, std::pair{"duration", 61}, std::pair{"repeat", 83}}) {
+    // Expanded: the rows of its inputs, each named 4 right of its connection point (1 inside the
+    // left edge), the repeat chooser 4 after "repeat".
+    const auto pointOf = [&](QObject* io) -> QQuickItem* {
+        QList<QQuickItem*> pending{window->rootObject()};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->property("io").value<QObject*>() == io && item->inherits("QQuickItem") && item->property("instance").isValid())
+                return item;
+            pending.append(item->childItems());
+        }
+        return nullptr;
+    };
+    QQuickItem* repeatRow = nullptr;
+    for (const auto& [name, io, centre] : {std::tuple{"stop", static_cast<QObject*>(timer->stopInput()), 39},
+                                           std::tuple{"duration", static_cast<QObject*>(timer->duration()), 61},
+                                           std::tuple{"repeat", static_cast<QObject*>(timer->repeater()), 83}}) {
         QQuickItem* row = PluginWindowTest::find(window->rootObject(), QStringLiteral("ioRow_") + QLatin1String(name));
-        ASSERT_TRUE(row && row->isVisible()) << name;
+        QQuickItem* point = pointOf(io);
+        ASSERT_TRUE(row && row->isVisible() && point) << name;
         EXPECT_EQ(row->property("text").toString(), QLatin1String(name));
         EXPECT_NEAR(row->y() + row->height() / 2, centre, 1) << name;
+        EXPECT_NEAR(point->x() + point->width() / 2, 1, 0.01) << name;
+        EXPECT_NEAR(row->x(), point->x() + point->width() + 4, 0.01) << name;
+        repeatRow = row;
     }
     QQuickItem* chooser = child("repeatChooser");
     ASSERT_TRUE(chooser && chooser->isVisible());
+    EXPECT_NEAR(chooser->x(), repeatRow->x() + repeatRow->width() + 4, 0.01);
     click(chooser->property("indicator").value<QQuickItem*>());
     auto* popup = chooser->property("popup").value<QObject*>();
     ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return popup->property("opened").toBool(); }, 2000));
@@ -315,16 +335,6 @@ TEST_F(ItemsTest, TimerButtons)
 
     // Collapsed again with its "stop" input linked: one dot stands for the collapsed inputs, whose
     // own connection points are hidden (a press there draws no link out of an IO that is not shown).
-    const auto pointOf = [&](QObject* io) -> QQuickItem* {
-        QList<QQuickItem*> pending{window->rootObject()};
-        while (!pending.isEmpty()) {
-            QQuickItem* item = pending.takeFirst();
-            if (item->property("io").value<QObject*>() == io && item->inherits("QQuickItem") && item->property("instance").isValid())
-                return item;
-            pending.append(item->childItems());
-        }
-        return nullptr;
-    };
     ASSERT_TRUE(pointOf(timer->stopInput()) && pointOf(timer->stopInput())->isVisible());
     timer->expandOrCollapse(false);
     EXPECT_FALSE(PluginWindowTest::find(window->rootObject(), QStringLiteral("ioRow_stop"))) << "collapsed: no input rows";
