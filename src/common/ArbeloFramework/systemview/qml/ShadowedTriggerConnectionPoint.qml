@@ -6,8 +6,8 @@ import Arbelo.SystemView
 TriggerConnectionPoint {
     id: root
     pointVisible: true
-    // Whether the shadow shows (a tool shows it while its trigger has links).
-    property bool shadowVisible: true
+    // Whether the shadow shows: while the trigger has links.
+    property bool shadowVisible: root._linked
     Rectangle {
         objectName: "triggerShadow"
         visible: root.shadowVisible

@@ -43,7 +43,6 @@ ToolInstanceViewItem {
         io: root.controller ? root.controller.triggerIn : null
         zoom: root.zoom
         x: position.x + 1 - width / 2
-        shadowVisible: root.linked
     }
     ShadowedCircle {
         objectName: "endDisc"

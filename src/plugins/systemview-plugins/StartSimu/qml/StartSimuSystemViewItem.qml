@@ -42,7 +42,6 @@ ToolInstanceViewItem {
         io: root.controller ? root.controller.triggerOut : null
         zoom: root.zoom
         x: position.x - 1 - width / 2
-        shadowVisible: root.linked
     }
     I.BigRoundButtonToolItem {
         id: start

@@ -217,8 +217,13 @@ TEST_F(ItemsTest, StartButtonStartsARun)
     auto* start = place<StartSimuController>(itemPlugin<StartSimuPlugin>(), {}, &instance);
     auto* end = place<EndSimuController>(itemPlugin<EndSimuPlugin>());
     ASSERT_TRUE(start && end);
-    link(start, start->triggerOut(), end, end->triggerIn());
     show(itemPlugin<StartSimuPlugin>(), instance);
+    // The trigger's point shows its shadow while the trigger has links.
+    QQuickItem* shadow = child("triggerShadow");
+    ASSERT_TRUE(shadow);
+    EXPECT_FALSE(shadow->isVisible()) << "no shadow while unlinked";
+    link(start, start->triggerOut(), end, end->triggerIn());
+    EXPECT_TRUE(shadow->isVisible()) << "the shadow while linked";
     EXPECT_GT(colours(grab(QStringLiteral("start"))), 4);
     click(child("startButton"));
     ASSERT_EQ(end->lastReport().size(), 2);
