@@ -5,8 +5,8 @@ import Arbelo.SystemView
 
 // A rich-text note: its background and border in the theme's document colours, the text edited in
 // place (the palette styles it through the area's rich-text handler). A link let go anywhere on it
-// ends on its input "text", whose connection point shows while it is linked, the note hovered or
-// selected, or a link it takes over it.
+// ends on its input "text", whose connection point shows while it is linked, the note or the point
+// hovered, the note selected, or a link it takes over it.
 BasicToolInstanceViewItem {
     id: root
     readonly property var controller: instance ? instance.controller : null
@@ -43,7 +43,9 @@ BasicToolInstanceViewItem {
         instance: root.instance
         io: root.controller ? root.controller.input : null
         zoom: root.zoom
-        visible: !!io && (io.hasLinks || root.hovered || root.selected || linkDrop.containsValidDrag)
+        visible: !!io && (io.hasLinks || root.hovered || pointHover.hovered || root.selected || linkDrop.containsValidDrag)
+        // (the point straddles the edge: it stays shown while the pointer is on its outer half)
+        HoverHandler { id: pointHover }
     }
 
     onControllerChanged: {

@@ -2004,6 +2004,39 @@ TEST_F(ItemsTest, AnObserverForAnOutputDroppedOnTheWorkspace)
     // from the tests after this one)
 }
 
+// The note's input point shows while the note is hovered, stays while the pointer goes on to the
+// point's outer half beyond the note's edge, and goes when the pointer leaves both.
+TEST_F(ItemsTest, TextInputPointShowsWhileItOrTheNoteIsHovered)
+{
+    SystemViewToolInstance* instance = nullptr;
+    ASSERT_TRUE(place<TextController>(itemPlugin<TextPlugin>(), {}, &instance));
+    instance->setposition(200, 150);
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> workspace = showWorkspace(engine);
+    ASSERT_TRUE(workspace);
+    QQuickItem* point = nullptr;
+    ASSERT_TRUE(ArbeloFrameworkTest::waitUntil([&] {
+        QQuickItem* frame = ZkObjectAssociation::instance()->quickitemForObject(instance);
+        point = frame ? findVisual(frame, QStringLiteral("io_text_in")) : nullptr;
+        return point;
+    }, 5000));
+    QTest::mouseMove(workspace.get(), QPoint(5, 5));
+    QTest::qWait(100);
+    EXPECT_FALSE(point->isVisible()) << "neither hovered";
+    // (the point is centred on the note's left edge)
+    const QRectF shown = point->mapRectToScene(QRectF(0, 0, point->width(), point->height()));
+    QTest::mouseMove(workspace.get(), QPointF(shown.right() + shown.width() / 2, shown.center().y()).toPoint());
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return point->isVisible(); }, 2000)) << "the note hovered";
+    QTest::mouseMove(workspace.get(), QPointF(shown.left() + shown.width() / 4, shown.center().y()).toPoint());
+    QTest::qWait(100);
+    EXPECT_TRUE(point->isVisible()) << "the point hovered beyond the note's edge";
+    const QString keep = qEnvironmentVariable("TOOL_ITEM_PNG_DIR");
+    if (!keep.isEmpty())
+        workspace->grabWindow().save(QDir(keep).filePath(QStringLiteral("text-input-point-hovered.png")));
+    QTest::mouseMove(workspace.get(), QPoint(5, 5));
+    EXPECT_TRUE(ArbeloFrameworkTest::waitUntil([&] { return !point->isVisible(); }, 2000)) << "neither hovered";
+}
+
 // The note styled from its palette as a person does it: text typed into the note and selected,
 // then the palette's toggles, font size and colours pressed while the note keeps the focus; the
 // result read from the note's saved text and its undo steps, and seen in the picture.
