@@ -361,7 +361,6 @@ public:
             SystemViewCopyLinksMode::SELECTED_AND_BETWEEN_SELECTED_INSTANCES,
         COPY_ALL_LINKS = SystemViewCopyLinksMode::ALL,
     };
-    Q_ENUM(CopyLinksMode)
     SystemViewCopyLinksMode::Value copyLinksMode() const { return SystemViewCopyLinksMode::Value(_copyLinksMode); }
     void setcopyLinksMode(SystemViewCopyLinksMode::Value mode) { setcopyLinksMode(int(mode)); }
     // (the same from a number, such as one of CopyLinksMode; refused with a warning out of range)

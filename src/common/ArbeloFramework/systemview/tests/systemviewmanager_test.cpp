@@ -557,7 +557,8 @@ QtObject {
     EXPECT_EQ(view->rootInstance()->instances().size(), before + 1);
 }
 
-// The copy modes reach QML as the singleton SystemViewCopyLinksMode, in declaration order.
+// The copy modes reach QML as the singleton SystemViewCopyLinksMode, in declaration order (the
+// manager's own names for them stay in C++).
 TEST_F(SystemViewManagerTest, CopyLinksModesForQml)
 {
     const QList<SystemViewCopyLinksMode::Value> expected = {
@@ -571,12 +572,14 @@ TEST_F(SystemViewManagerTest, CopyLinksModesForQml)
     component.setData("import QtQuick\nimport Arbelo.SystemView\nQtObject {\n"
                       "  property int all: SystemViewCopyLinksMode.ALL\n"
                       "  property string key: SystemViewCopyLinksMode.enumToKey(2)\n"
+                      "  property bool managerNames: SystemViewManager.COPY_ALL_LINKS !== undefined\n"
                       "  Component.onCompleted: SystemViewManager.copyLinksMode = SystemViewCopyLinksMode.NONE\n}\n",
                       QUrl(QStringLiteral("qrc:/copylinksmode_test.qml")));
     std::unique_ptr<QObject> object(component.create());
     ASSERT_TRUE(object) << component.errorString().toStdString();
     EXPECT_EQ(object->property("all").toInt(), 4);
     EXPECT_EQ(object->property("key").toString(), QStringLiteral("BETWEEN_SELECTED_INSTANCES"));
+    EXPECT_FALSE(object->property("managerNames").toBool()) << "SystemViewManager.COPY_* reach QML";
     EXPECT_EQ(manager->copyLinksMode(), int(SystemViewCopyLinksMode::NONE));
     manager->setcopyLinksMode(SystemViewCopyLinksMode::SELECTED);
 }
