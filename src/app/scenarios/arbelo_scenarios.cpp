@@ -1415,6 +1415,19 @@ TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
     const auto clean = [&] { return !editor.rect(QStringLiteral("editedLabel")).has_value(); };
+    // An item where it stays: the same place in two reads half a second apart (on a loaded machine
+    // a page's sections open and close late, and a click placed before would land elsewhere).
+    const auto settled = [&](const QString& path) {
+        std::optional<QRectF> last;
+        return waitUntil([&] {
+            const std::optional<QRectF> now = editor.rect(path);
+            const bool same = now && last && *now == *last;
+            last = now;
+            if (!same)
+                waitUntil([] { return false; }, 500);
+            return same;
+        }, 20000);
+    };
     ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
     ASSERT_TRUE(editor.waitRect(QStringLiteral("classesLeftSideItem/classesListView"), 20000)) << editor.log().toStdString();
     const auto window = editor.waitRect(QStringLiteral("libraryRoot"), 20000);
@@ -1434,6 +1447,7 @@ TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
         << editor.names(QStringLiteral("classRow_")).join(QLatin1Char(',')).toStdString();
     ASSERT_TRUE(editor.click(QStringLiteral("sectionHeader_description"), 20000)) << editor.log().toStdString();
     ASSERT_TRUE(editor.waitRect(QStringLiteral("descriptionBlock/richTextArea"), 10000));
+    ASSERT_TRUE(settled(QStringLiteral("descriptionBlock/richTextArea")));
     pause(300);
     X11TestInput::type(QStringLiteral("Pumps water"));
     pause(200);
@@ -1448,6 +1462,7 @@ TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
     // "Library").
     ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
     pause(600);
+    ASSERT_TRUE(settled(QStringLiteral("ioaBlock_flow/ioNameField")));
     ASSERT_TRUE(editor.click(QStringLiteral("ioaBlock_flow/ioNameField"), 20000));
     pause(150);
     X11TestInput::key(QStringLiteral("a"), {QStringLiteral("Control_L")});
