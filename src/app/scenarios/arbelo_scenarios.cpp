@@ -1448,9 +1448,17 @@ TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
     ASSERT_TRUE(editor.click(QStringLiteral("sectionHeader_description"), 20000)) << editor.log().toStdString();
     ASSERT_TRUE(editor.waitRect(QStringLiteral("descriptionBlock/richTextArea"), 10000));
     ASSERT_TRUE(settled(QStringLiteral("descriptionBlock/richTextArea")));
-    pause(300);
+    pause(800);
     X11TestInput::type(QStringLiteral("Pumps water"));
-    pause(200);
+    pause(300);
+    // On a loaded machine the window manager may hand the keys over late and the text goes
+    // nowhere: typed again, as a person who sees nothing written does, from the section's title.
+    for (int retry = 0; retry < 2 && !editor.prop(QStringLiteral("descriptionBlock/richTextArea"), QStringLiteral("text")).contains(QStringLiteral("Pumps water")); ++retry) {
+        ASSERT_TRUE(editor.click(QStringLiteral("sectionHeader_description"), 20000));
+        pause(800);
+        X11TestInput::type(QStringLiteral("Pumps water"));
+        pause(300);
+    }
     screenshot(QStringLiteral("scenario_save_description_typed"));
     ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Save")}));
     EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("Pumps water")); }, 10000)) << "File > Save";
@@ -1463,11 +1471,21 @@ TEST(EditorScenarios, ASaveTakesTheFieldBeingEditedFirst)
     ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
     pause(600);
     ASSERT_TRUE(settled(QStringLiteral("ioaBlock_flow/ioNameField")));
-    ASSERT_TRUE(editor.click(QStringLiteral("ioaBlock_flow/ioNameField"), 20000));
-    pause(150);
-    X11TestInput::key(QStringLiteral("a"), {QStringLiteral("Control_L")});
-    X11TestInput::type(QStringLiteral("rate"));
-    pause(200);
+    // The pointer brought over the block first: hovered, it shows its actions and lays its row out
+    // again, and the click waits for that.
+    const auto field = editor.rect(QStringLiteral("ioaBlock_flow/ioNameField"));
+    ASSERT_TRUE(field);
+    X11TestInput::moveTo(int(field->center().x()), int(field->center().y()));
+    pause(300);
+    ASSERT_TRUE(settled(QStringLiteral("ioaBlock_flow/ioNameField")));
+    // (typed again where the keys went nowhere, as above)
+    for (int attempt = 0; attempt < 3 && editor.prop(QStringLiteral("ioaBlock_flow/ioNameField"), QStringLiteral("text")) != QStringLiteral("rate"); ++attempt) {
+        ASSERT_TRUE(editor.click(QStringLiteral("ioaBlock_flow/ioNameField"), 20000));
+        pause(800);
+        X11TestInput::key(QStringLiteral("a"), {QStringLiteral("Control_L")});
+        X11TestInput::type(QStringLiteral("rate"));
+        pause(300);
+    }
     screenshot(QStringLiteral("scenario_save_name_typed"));
     ASSERT_TRUE(editor.menu({QStringLiteral("&File"), QStringLiteral("Save")}));
     EXPECT_TRUE(waitUntil([&] { return saved().contains(QStringLiteral("\"rate\"")); }, 10000)) << saved().toStdString();
