@@ -466,6 +466,12 @@ Item {
         }
     }
 
+    // The system view manager's refusals and confirmation requests.
+    Popups.SystemViewManagerPopups {
+        objectName: "managerPopups"
+        anchors.fill: parent
+    }
+
     Component.onCompleted: {
         if (Arbelo.crashReport)
             crashRecoveryPopup.popup().open()

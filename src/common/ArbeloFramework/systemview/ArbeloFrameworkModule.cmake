@@ -82,8 +82,11 @@ if(NOT RUVIDEVI_FUZZ)
     target_link_libraries(arbeloframework_systemview_tests PRIVATE PkgConfig::XTST)
     # The test tool plug-in, which opens text files dropped on the window.
     add_dependencies(arbeloframework_systemview_tests arbelotest_tool)
+    # The editor's popups that answer the manager's refusals and questions (its main content shows
+    # them), read from their sources.
     target_compile_definitions(arbeloframework_systemview_tests PRIVATE
-      ARBELO_TEST_PLUGIN_DIR="${ARBELO_TEST_PLUGIN_DIR}")
+      ARBELO_TEST_PLUGIN_DIR="${ARBELO_TEST_PLUGIN_DIR}"
+      ARBELO_APP_POPUPS_DIR="${PROJECT_SOURCE_DIR}/src/app/qml/Popups")
     # Two agents of the document's network peer program on the loopback device of the test's own
     # network namespace, linked by a drag in the workspace.
     if(TARGET arbeloframework_test_network_peer)

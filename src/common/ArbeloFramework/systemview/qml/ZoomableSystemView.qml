@@ -190,13 +190,6 @@ FocusScope {
         }
     }
 
-    // The manager's refusals and confirmation requests.
-    SystemViewManagerPopups {
-        id: managerPopups
-        objectName: "managerPopups"
-        anchors.fill: parent
-    }
-
     // The area whose instances and links have items: the visible area, except that while a pan or
     // zoom animation runs it stays where the animation began, and the items of what came into
     // view are made (and those of what left it destroyed) once it is over; made on the animation's

@@ -63,6 +63,7 @@ import QtQuick
 import QtQuick.Window
 import RuvideviArbelo
 import Arbelo.SystemView
+import "@APP_POPUPS@" as AppPopups
 
 Window {
     width: 900
@@ -73,6 +74,11 @@ Window {
         anchors.fill: parent
         focus: true
         systemView: SystemViewManager.currentSystemView
+    }
+    // The editor's answers to the manager's refusals and questions, as its main content shows them.
+    AppPopups.SystemViewManagerPopups {
+        objectName: "managerPopups"
+        anchors.fill: parent
     }
     // Two drag sources, as a library list shows them: a class, and a ready payload.
     Rectangle {
@@ -211,7 +217,9 @@ protected:
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QQmlComponent component(&SystemViewTest::registeredEngine());
-        component.setData(WINDOW_QML, QUrl(QStringLiteral("qrc:/systemviewwindow_test.qml")));
+        const QString popups = QUrl::fromLocalFile(QStringLiteral(ARBELO_APP_POPUPS_DIR)).toString();
+        component.setData(QString::fromUtf8(WINDOW_QML).replace(QStringLiteral("@APP_POPUPS@"), popups).toUtf8(),
+                          QUrl(QStringLiteral("qrc:/systemviewwindow_test.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_TRUE(window) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
