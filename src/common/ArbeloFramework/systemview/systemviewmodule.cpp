@@ -51,9 +51,7 @@ const std::initializer_list<const char*> COMPONENTS = {
     "IOText", "LinkItem", "ResizableContainerItemMouseArea", "ResizableContainerItem",
     "ResizableInstanceContainerItem", "RubberBandSelection", "SeamlessBackground", "SeamlessHatchPattern", "SeamlessHorizontalGradient",
     "ShadowedTriggerConnectionPoint", "SystemViewButtonIconDark", "SystemViewTheme", "ToolInstanceViewItem",
-    "ToolIOLabel", "ToolIOListView", "ToolIOText", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView",
-    // (the tools' drop area of links: the tool plug-ins' bodies take links through it)
-    "ToolLinkDropArea"};
+    "ToolIOLabel", "ToolIOListView", "ToolIOText", "TriggerConnectionPoint", "Workspace", "ZoomableSystemView"};
 // The one singleton among them.
 const char* const THEME = "SystemViewTheme";
 // Components of the sub-folders, under their own URIs.

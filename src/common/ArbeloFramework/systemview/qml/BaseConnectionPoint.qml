@@ -54,8 +54,21 @@ DropArea {
             root._forcedFeedback.destroy()
         }
         root._forcedFeedback = root.forceContainsValidDragFeedback
-                ? Qt.createComponent("LinkDropRing.qml").createObject(root, {objectName: "linkDropFeedback", z: -1})
+                ? ringComponent.createObject(root, {objectName: "linkDropFeedback", z: -1})
                 : null
+    }
+    Component { id: ringComponent; LinkDropRing {} }
+
+    // The ring of a connection point while a link is drawn: the small one on the point the link
+    // comes from, the larger one (18) on a point that takes the link.
+    component LinkDropRing: Rectangle {
+        anchors.centerIn: parent
+        width: 18
+        height: width
+        radius: width / 2
+        color: "transparent"
+        border.width: 2
+        border.color: SystemViewTheme.palette.ioAcceptDropFeedbackColor
     }
     keys: ["IO", "TRIGGER"]
     onEntered: function (drag) {

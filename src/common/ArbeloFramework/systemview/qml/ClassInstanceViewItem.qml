@@ -1,4 +1,5 @@
 import QtQuick
+import ZkQuick
 import Arbelo.SystemView
 
 // The default view of a class instance (without an item of its plug-in): the base look with its IO
@@ -55,5 +56,19 @@ BasicClassInstanceViewItem {
         z: 10
         active: root.triggersShown && !!root.instance.triggerOut
         sourceComponent: Component { TriggerConnectionPoint { instance: root.instance; io: root.instance.triggerOut } }
+    }
+
+    // The connection point of an IO, wherever its instance shows it (`item`, null while none does),
+    // asked for its drop feedback while `feedback` is set: a body or a magnet that takes a link for
+    // that IO names the point and has it ringed.
+    component IOConnectionPointOf: ZkObjectAssociationQuery {
+        id: root
+        property bool feedback: false
+        property Binding _feedbackBinding: Binding {
+            when: root.item !== null
+            target: root.item
+            property: "forceContainsValidDragFeedback"
+            value: root.feedback
+        }
     }
 }

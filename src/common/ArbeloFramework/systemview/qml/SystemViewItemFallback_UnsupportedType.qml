@@ -1,36 +1,27 @@
 import QtQuick
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 
-// An instance of a kind the workspace has no item for (a group tool without its plug-in): its
-// painted look, a line saying why, and the group's children over them.
+// An instance of a kind the workspace has no item for (a group tool without its plug-in): a plain
+// body saying why.
 BaseToolInstanceViewRootItem {
     id: root
-    // Any kind of instance: the container's (the root's own takes tools only).
-    readonly property var shownInstance: parent && parent.instance ? parent.instance : null
 
-    SystemViewInstancePainter {
+    Rectangle {
         anchors.fill: parent
-        instance: root.shownInstance
-        palette: SystemViewTheme.palette
+        radius: 5
+        color: Qt.tint(SystemViewTheme.palette.windowColor, SystemViewTheme.palette.toolDefaultFillColor) // (opaque)
     }
 
     Text {
         objectName: "unsupportedTypeText"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.fill: parent
         anchors.margins: 6
         text: qsTr("Instance has an unsupported type (neither a class instrance nor a tool instance)")
         color: SystemViewTheme.palette.textColor
         wrapMode: Text.Wrap
-        maximumLineCount: 3
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
         font.pixelSize: 12
-    }
-    GroupContentLoader {
-        view: root
-        group: root.shownInstance
     }
 }

@@ -1,6 +1,9 @@
 // The Qt Quick items that host the instances' own QML files (root items, containers, zoom
 // loaders), the viewport filters and the gradient bar: tables of their rules, and the items in a
 // window where they need one.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QMimeData>
@@ -1022,19 +1025,22 @@ TEST_F(InstanceRootItemsWithView, PanningCreatesOnlyTheItemsOnScreen)
 }
 
 // The workspace's own types are not the module's: QML importing "Arbelo.SystemView" alone does not
-// know them, the framework's QML and its plug-ins reach them through "Arbelo.SystemView.Private";
-// the tools' link drop area stays the module's, for the tool plug-ins.
+// know them, the framework's QML and the container reach them through "Arbelo.SystemView.Private".
+// The helpers folded into the module's files (the tools' link drop area) are no types of either.
 TEST(SystemViewModuleRegistration, TheWorkspacesOwnTypesAreOnlyInThePrivateModule)
 {
     const struct
     {
         const char* uses;
         bool inModule;
-    } cases[] = {{"InstanceFrame {}", false},
-                 {"SystemViewInstancePainter {}", false},
-                 {"WorkspaceDropArea {}", false},
-                 {"GroupContentLoader {}", false},
-                 {"ToolLinkDropArea {}", true}};
+        bool inPrivate;
+    } cases[] = {{"InstanceFrame {}", false, true},
+                 {"SystemViewInstancePainter {}", false, true},
+                 {"WorkspaceDropArea {}", false, true},
+                 {"GroupContentLoader {}", false, true},
+                 {"ToolLinkDropArea {}", false, false},
+                 {"SystemViewManagerPopups {}", false, false},
+                 {"InstanceViewContentLoader {}", true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uses);
         for (const bool withPrivate : {false, true}) {
@@ -1042,8 +1048,8 @@ TEST(SystemViewModuleRegistration, TheWorkspacesOwnTypesAreOnlyInThePrivateModul
             component.setData(QByteArray("import QtQuick\nimport Arbelo.SystemView\n")
                                   + (withPrivate ? "import Arbelo.SystemView.Private\n" : "") + c.uses + "\n",
                               QUrl(QStringLiteral("qrc:/systemview-items-test/Registration.qml")));
-            EXPECT_EQ(component.isError(), !withPrivate && !c.inModule) << withPrivate << " "
-                                                                        << component.errorString().toStdString();
+            EXPECT_EQ(component.isError(), !c.inModule && !(withPrivate && c.inPrivate))
+                << withPrivate << " " << component.errorString().toStdString();
         }
     }
     // The singleton likewise.
@@ -1245,6 +1251,31 @@ TEST(SystemViewResources, TheBundleIsRegisteredAndCanBeTakenAwayAndBack)
                                QStringLiteral(":/resources/svg/light-hatch-pattern.svg")};
     for (const QString& file : files)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    // Its QML files: the registered components and the few that these reach by folder or by URL.
+    QStringList expected = SystemViewModule::componentNames();
+    for (const char* name : {"Overlays/ClassInstanceActionsOverlay", "Overlays/DragNDropTargetOverlay",
+                             "Overlays/CreateLinkOverlay", "Overlays/ToolInstanceActionsOverlay",
+                             "Overlays/ToolInstanceLockedStateOverlay", "Palette/RunningInstanceItem",
+                             "Palette/EncounteredAgentsOnHostItem", "Palette/ClassInstanceInfoPage",
+                             "Palette/ClassInstancesPage", "Palette/CommonInstancesPage",
+                             "Palette/GroupToolInstancePalette", "Palette/InstanceCmdLineItem",
+                             "Palette/ToolInstancePalette", "IOMuteFeedback", "MutableIOConnectionPoint",
+                             "SystemViewItemFallback_MissingToolPlugin", "SystemViewItemFallback_QmlErrors",
+                             "SystemViewItemFallback_UnsupportedType", "Palette/ConflictingRunningInstanceItem",
+                             "Palette/DefaultInstanceItem", "Palette/InstancePathItem",
+                             "Palette/RadioExpanderPalette", "Palette/RunningInstanceDetailsPopup",
+                             "Popups/ArbeloDraggablePopupBase", "Popups/InstancePalette",
+                             // (the frame's parts, a group's content and a column's label tooltip)
+                             "InstanceFrameParts", "GroupContentLoader", "IOLabelTooltip"})
+        expected << QLatin1String(name);
+    QStringList bundled;
+    const QDir folder(QStringLiteral(":/qml/Arbelo/SystemView"));
+    QDirIterator qml(folder.path(), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (qml.hasNext())
+        bundled << folder.relativeFilePath(qml.next()).chopped(4);
+    bundled.sort();
+    expected.sort();
+    EXPECT_EQ(bundled, expected);
     EXPECT_EQ(qCleanupResources_systemview(), 1);
     for (const QString& file : files)
         EXPECT_FALSE(QFile::exists(file)) << file.toStdString();

@@ -20,7 +20,7 @@ ToolInstanceViewItem {
     readonly property var spreading: controller ? controller.spreadingInput : null
     // Where a link dragged over the tool ends (the connection point of "spreading"), and whether
     // the link over it is one the tool takes.
-    destination: linkDrop.destination
+    destination: spreadingPoint
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     // The branch under the mouse (its index), or -1.
     property int hoveredBranch: -1
@@ -56,12 +56,19 @@ ToolInstanceViewItem {
     background.width: root.shownWidth
 
     // A link from another instance's output, dropped on the tool, ends on "spreading".
-    ToolLinkDropArea {
+    DropArea {
         id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
-        instance: root.instance
-        io: root.spreading
+        keys: ["IO", "TRIGGER"]
+        // The connection point the link over the tool comes from, and whether the tool takes it.
+        readonly property var sourcePoint: containsDrag && drag.source ? drag.source.owner : null
+        readonly property bool containsValidDrag: containsDrag || (!!spreadingPoint && spreadingPoint.containsValidDrag === true)
+        function canCreateLink(source) {
+            return !!source && !!root.instance && !!spreadingPoint && !!spreadingPoint.io
+                   && SystemViewManager.canCreateLink(source.instance, source.io, root.instance, spreadingPoint.io)
+        }
+        onEntered: (drag) => { drag.accepted = canCreateLink(drag.source ? drag.source.owner : null) }
         // While such a link is over the tool: what it would connect.
         ZkSharedTooltip.text: sourcePoint && sourcePoint.io ? qsTr("Connect « %1 »").arg(sourcePoint.io.name) : ""
         ZkSharedTooltip.visible: containsValidDrag
@@ -136,7 +143,8 @@ ToolInstanceViewItem {
     }
     // The IOs' connection points: "spreading" and "branch" on the left, a branch's on the right of
     // its row.
-    IOConnectionPoint { instance: root.instance; io: root.spreading; zoom: root.zoom }
+    IOConnectionPoint { id: spreadingPoint; instance: root.instance; io: root.spreading; zoom: root.zoom
+                        forceContainsValidDragFeedback: linkDrop.containsDrag }
     IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.branchInput : null; zoom: root.zoom }
     Repeater {
         model: root.controller ? root.controller.outputs : null

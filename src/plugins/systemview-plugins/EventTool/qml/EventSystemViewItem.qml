@@ -16,14 +16,20 @@ BasicToolInstanceViewItem {
 
     // Where a link dragged over the tool ends (the connection point of "trigger"), and whether the
     // link over it is one the tool takes.
-    readonly property alias destination: linkDrop.destination
+    readonly property alias destination: inputPoint
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
-    ToolLinkDropArea {
+    DropArea {
         id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
-        instance: root.instance
-        io: root.controller ? root.controller.input : null
+        keys: ["IO", "TRIGGER"]
+        // Whether the tool takes the link over it.
+        readonly property bool containsValidDrag: containsDrag || (!!inputPoint && inputPoint.containsValidDrag === true)
+        function canCreateLink(source) {
+            return !!source && !!root.instance && !!inputPoint && !!inputPoint.io
+                   && SystemViewManager.canCreateLink(source.instance, source.io, root.instance, inputPoint.io)
+        }
+        onEntered: (drag) => { drag.accepted = canCreateLink(drag.source ? drag.source.owner : null) }
     }
 
     readonly property bool bound: !!controller && (!!controller.baseEvent || !!controller.pattern)
@@ -57,6 +63,7 @@ BasicToolInstanceViewItem {
     // The connection points of "trigger" (on the left edge) and "finished" (on the right edge), held
     // by the item (the frame makes none for it).
     readonly property bool hostsIOs: true
-    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.input : null; zoom: root.zoom }
+    IOConnectionPoint { id: inputPoint; instance: root.instance; io: root.controller ? root.controller.input : null; zoom: root.zoom
+                        forceContainsValidDragFeedback: linkDrop.containsDrag }
     IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.output : null; zoom: root.zoom }
 }

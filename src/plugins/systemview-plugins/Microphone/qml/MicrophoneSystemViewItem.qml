@@ -21,17 +21,24 @@ ToolInstanceViewItem {
 
     // Where a link dragged over the tool ends (the connection point of its "voice" output),
     // and whether the link over it is one the tool takes.
-    destination: linkDrop.destination
+    destination: voicePoint
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
-    ToolLinkDropArea {
+    DropArea {
         id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
-        instance: root.instance
-        io: root.controller ? root.controller.outputVoice : null
+        keys: ["IO", "TRIGGER"]
+        // Whether the tool takes the link over it.
+        readonly property bool containsValidDrag: containsDrag || (!!voicePoint && voicePoint.containsValidDrag === true)
+        function canCreateLink(source) {
+            return !!source && !!root.instance && !!voicePoint && !!voicePoint.io
+                   && SystemViewManager.canCreateLink(source.instance, source.io, root.instance, voicePoint.io)
+        }
+        onEntered: (drag) => { drag.accepted = canCreateLink(drag.source ? drag.source.owner : null) }
     }
     // The connection point of "voice", where the tool paints its port.
-    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.outputVoice : null; zoom: root.zoom }
+    IOConnectionPoint { id: voicePoint; instance: root.instance; io: root.controller ? root.controller.outputVoice : null; zoom: root.zoom
+                        forceContainsValidDragFeedback: linkDrop.containsDrag }
     // Selected, the microphone takes the focus: Space (claimed before any shortcut) is its button.
     onSelectedChanged: if (selected) forceActiveFocus()
     Keys.onShortcutOverride: (event) => { if (event.key === Qt.Key_Space) event.accepted = true }

@@ -23,19 +23,25 @@ ToolInstanceViewItem {
 
     // Where a link dragged over the observer ends (its input's connection point), and whether the
     // link over it is one the observer takes.
-    destination: linkDrop.destination
+    destination: inputPointLoader.item
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     // Whether a link drawn from the connection point `source` ends on the input.
     function canCreateLink(source) { return linkDrop.canCreateLink(source) }
 
     HoverHandler { id: hover }
     // A link from another instance's output, dropped anywhere on the observer, ends on its input.
-    ToolLinkDropArea {
+    DropArea {
         id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
-        instance: root.instance
-        io: root.controller ? root.controller.input : null
+        keys: ["IO", "TRIGGER"]
+        // Whether the tool takes the link over it.
+        readonly property bool containsValidDrag: containsDrag || (!!inputPointLoader.item && inputPointLoader.item.containsValidDrag === true)
+        function canCreateLink(source) {
+            return !!source && !!root.instance && !!inputPointLoader.item && !!inputPointLoader.item.io
+                   && SystemViewManager.canCreateLink(source.instance, source.io, root.instance, inputPointLoader.item.io)
+        }
+        onEntered: (drag) => { drag.accepted = canCreateLink(drag.source ? drag.source.owner : null) }
     }
     Text {
         objectName: "mapToOutput"
@@ -152,12 +158,14 @@ ToolInstanceViewItem {
     // The input's connection point, vertically centred on the left border (moved in by half the
     // border's width).
     Loader {
+        id: inputPointLoader
         active: !!root.instance && !!root.controller && !!root.controller.input
         sourceComponent: Component {
             IOConnectionPoint {
                 instance: root.instance
                 io: root.controller.input
                 zoom: root.zoom
+                forceContainsValidDragFeedback: linkDrop.containsDrag
                 x: position.x + root.borderWidth / 2 - width / 2
             }
         }

@@ -19,17 +19,24 @@ ToolInstanceViewItem {
 
     // Where a link dragged over the tool ends (the connection point of its "audio" input),
     // and whether the link over it is one the tool takes.
-    destination: linkDrop.destination
+    destination: audioPoint
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
-    ToolLinkDropArea {
+    DropArea {
         id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
-        instance: root.instance
-        io: root.controller ? root.controller.audio : null
+        keys: ["IO", "TRIGGER"]
+        // Whether the tool takes the link over it.
+        readonly property bool containsValidDrag: containsDrag || (!!audioPoint && audioPoint.containsValidDrag === true)
+        function canCreateLink(source) {
+            return !!source && !!root.instance && !!audioPoint && !!audioPoint.io
+                   && SystemViewManager.canCreateLink(source.instance, source.io, root.instance, audioPoint.io)
+        }
+        onEntered: (drag) => { drag.accepted = canCreateLink(drag.source ? drag.source.owner : null) }
     }
     // The connection point of "audio", where the tool paints its port.
-    IOConnectionPoint { instance: root.instance; io: root.controller ? root.controller.audio : null; zoom: root.zoom }
+    IOConnectionPoint { id: audioPoint; instance: root.instance; io: root.controller ? root.controller.audio : null; zoom: root.zoom
+                        forceContainsValidDragFeedback: linkDrop.containsDrag }
 
     function toggle() {
         if (!controller || !controller.hasAudio) return

@@ -17,14 +17,20 @@ ToolInstanceViewItem {
 
     // Where a link dragged over the tool ends (the connection point of its trigger output),
     // and whether the link over it is one the tool takes.
-    destination: linkDrop.destination
+    destination: port
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
-    ToolLinkDropArea {
+    DropArea {
         id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
-        instance: root.instance
-        io: root.controller ? root.controller.triggerOut : null
+        keys: ["IO", "TRIGGER"]
+        // Whether the tool takes the link over it.
+        readonly property bool containsValidDrag: containsDrag || (!!port && port.containsValidDrag === true)
+        function canCreateLink(source) {
+            return !!source && !!root.instance && !!port && !!port.io
+                   && SystemViewManager.canCreateLink(source.instance, source.io, root.instance, port.io)
+        }
+        onEntered: (drag) => { drag.accepted = canCreateLink(drag.source ? drag.source.owner : null) }
     }
 
     Rectangle {
@@ -38,6 +44,7 @@ ToolInstanceViewItem {
     // the tool ends on it.
     ShadowedTriggerConnectionPoint {
         id: port
+        forceContainsValidDragFeedback: linkDrop.containsDrag
         instance: root.instance
         io: root.controller ? root.controller.triggerOut : null
         zoom: root.zoom

@@ -25,14 +25,20 @@ BasicToolInstanceViewItem {
 
     // Where a link dragged over the tool ends (the connection point of its "text" input),
     // and whether the link over it is one the tool takes.
-    readonly property alias destination: linkDrop.destination
+    readonly property alias destination: inputPoint
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
-    ToolLinkDropArea {
+    DropArea {
         id: linkDrop
         objectName: "linkDropArea"
         anchors.fill: parent
-        instance: root.instance
-        io: root.controller ? root.controller.input : null
+        keys: ["IO", "TRIGGER"]
+        // Whether the tool takes the link over it.
+        readonly property bool containsValidDrag: containsDrag || (!!inputPoint && inputPoint.containsValidDrag === true)
+        function canCreateLink(source) {
+            return !!source && !!root.instance && !!inputPoint && !!inputPoint.io
+                   && SystemViewManager.canCreateLink(source.instance, source.io, root.instance, inputPoint.io)
+        }
+        onEntered: (drag) => { drag.accepted = canCreateLink(drag.source ? drag.source.owner : null) }
     }
 
     // The input's connection point, on the middle of the left edge, held by the item (the frame
@@ -40,6 +46,7 @@ BasicToolInstanceViewItem {
     readonly property bool hostsIOs: true
     IOConnectionPoint {
         id: inputPoint
+        forceContainsValidDragFeedback: linkDrop.containsDrag
         instance: root.instance
         io: root.controller ? root.controller.input : null
         zoom: root.zoom
