@@ -20,7 +20,7 @@ ToolInstanceViewItem {
     readonly property var spreading: controller ? controller.spreadingInput : null
     // Where a link dragged over the tool ends (the connection point of "spreading"), and whether
     // the link over it is one the tool takes.
-    destination: spreadingPoint
+    destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     // The branch under the mouse (its index), or -1.
     property int hoveredBranch: -1
@@ -63,6 +63,8 @@ ToolInstanceViewItem {
         keys: ["IO", "TRIGGER"]
         // The connection point the link over the tool comes from, and whether the tool takes it.
         readonly property var sourcePoint: containsDrag && drag.source ? drag.source.owner : null
+        // The connection point the link over the tool ends on.
+        readonly property Item destination: spreadingPoint
         readonly property bool containsValidDrag: containsDrag || (!!spreadingPoint && spreadingPoint.containsValidDrag === true)
         function canCreateLink(source) {
             return !!source && !!root.instance && !!spreadingPoint && !!spreadingPoint.io

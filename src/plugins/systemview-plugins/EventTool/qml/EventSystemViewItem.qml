@@ -16,7 +16,7 @@ BasicToolInstanceViewItem {
 
     // Where a link dragged over the tool ends (the connection point of "trigger"), and whether the
     // link over it is one the tool takes.
-    readonly property alias destination: inputPoint
+    readonly property alias destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     DropArea {
         id: linkDrop
@@ -24,6 +24,8 @@ BasicToolInstanceViewItem {
         anchors.fill: parent
         keys: ["IO", "TRIGGER"]
         // Whether the tool takes the link over it.
+        // The connection point the link over the tool ends on.
+        readonly property Item destination: inputPoint
         readonly property bool containsValidDrag: containsDrag || (!!inputPoint && inputPoint.containsValidDrag === true)
         function canCreateLink(source) {
             return !!source && !!root.instance && !!inputPoint && !!inputPoint.io

@@ -21,7 +21,7 @@ ToolInstanceViewItem {
 
     // Where a link dragged over the tool ends (the connection point of its "voice" output),
     // and whether the link over it is one the tool takes.
-    destination: voicePoint
+    destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     DropArea {
         id: linkDrop
@@ -29,6 +29,8 @@ ToolInstanceViewItem {
         anchors.fill: parent
         keys: ["IO", "TRIGGER"]
         // Whether the tool takes the link over it.
+        // The connection point the link over the tool ends on.
+        readonly property Item destination: voicePoint
         readonly property bool containsValidDrag: containsDrag || (!!voicePoint && voicePoint.containsValidDrag === true)
         function canCreateLink(source) {
             return !!source && !!root.instance && !!voicePoint && !!voicePoint.io

@@ -23,7 +23,7 @@ ToolInstanceViewItem {
 
     // Where a link dragged over the observer ends (its input's connection point), and whether the
     // link over it is one the observer takes.
-    destination: inputPointLoader.item
+    destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     // Whether a link drawn from the connection point `source` ends on the input.
     function canCreateLink(source) { return linkDrop.canCreateLink(source) }
@@ -36,6 +36,8 @@ ToolInstanceViewItem {
         anchors.fill: parent
         keys: ["IO", "TRIGGER"]
         // Whether the tool takes the link over it.
+        // The connection point the link over the tool ends on.
+        readonly property Item destination: inputPointLoader.item
         readonly property bool containsValidDrag: containsDrag || (!!inputPointLoader.item && inputPointLoader.item.containsValidDrag === true)
         function canCreateLink(source) {
             return !!source && !!root.instance && !!inputPointLoader.item && !!inputPointLoader.item.io

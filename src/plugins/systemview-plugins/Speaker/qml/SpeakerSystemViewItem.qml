@@ -19,7 +19,7 @@ ToolInstanceViewItem {
 
     // Where a link dragged over the tool ends (the connection point of its "audio" input),
     // and whether the link over it is one the tool takes.
-    destination: audioPoint
+    destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     DropArea {
         id: linkDrop
@@ -27,6 +27,8 @@ ToolInstanceViewItem {
         anchors.fill: parent
         keys: ["IO", "TRIGGER"]
         // Whether the tool takes the link over it.
+        // The connection point the link over the tool ends on.
+        readonly property Item destination: audioPoint
         readonly property bool containsValidDrag: containsDrag || (!!audioPoint && audioPoint.containsValidDrag === true)
         function canCreateLink(source) {
             return !!source && !!root.instance && !!audioPoint && !!audioPoint.io

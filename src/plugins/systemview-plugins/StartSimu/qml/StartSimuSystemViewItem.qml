@@ -17,7 +17,7 @@ ToolInstanceViewItem {
 
     // Where a link dragged over the tool ends (the connection point of its trigger output),
     // and whether the link over it is one the tool takes.
-    destination: port
+    destination: linkDrop.destination
     readonly property alias containsValidDrag: linkDrop.containsValidDrag
     DropArea {
         id: linkDrop
@@ -25,6 +25,8 @@ ToolInstanceViewItem {
         anchors.fill: parent
         keys: ["IO", "TRIGGER"]
         // Whether the tool takes the link over it.
+        // The connection point the link over the tool ends on.
+        readonly property Item destination: port
         readonly property bool containsValidDrag: containsDrag || (!!port && port.containsValidDrag === true)
         function canCreateLink(source) {
             return !!source && !!root.instance && !!port && !!port.io
