@@ -212,12 +212,11 @@ ApplicationWindow {
         onAboutApplication: if (mainWindow.content) mainWindow.content.openAboutApplicationPopup()
         onAboutThirdParties: if (mainWindow.content) mainWindow.content.openThirdpartiesPopup()
         onCheckForUpdates: ArbeloUpdater.checkForUpdates(true)
-        onOnlineDocumentation: {
-            const url = ApplicationUtils.onlineDocumentationUrl()
-            if (url.toString() !== "")
-                Qt.openUrlExternally(url)
-        }
+        onOnlineDocumentation: Qt.openUrlExternally(mainWindow.onlineDocumentationUrl)
     }
+
+    // Help > "Online documentation..." opens this page in the browser.
+    readonly property string onlineDocumentationUrl: "https://docs.ruvidevi.org/arbelo/"
 
     // The content (header, view, toolbar, popups), loaded once the window shows; null until then.
     readonly property Item content: contentLoader.status === Loader.Ready ? contentLoader.item : null

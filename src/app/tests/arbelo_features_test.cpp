@@ -1240,17 +1240,18 @@ TEST(ArbeloFeaturesWindow, PopupsOfTheMenusComeInFrontOfAWindowCoveringTheEditor
 TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLicences)
 {
     NEEDS_DISPLAY();
-    ArbeloSettings::instance()->setValue(ApplicationUtils::SOURCE_REQUEST_ADDRESS_KEY, QStringLiteral("qt-sources@example.org"));
     MainWindow main;
     ASSERT_TRUE(main.start());
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("Third Party Notices")}));
     ASSERT_NE(main.shown(QStringLiteral("acknowledgmentsIntro")), nullptr);
     // The Qt tab first, with the LGPL's own text.
     EXPECT_NE(findShownText(main.window->contentItem(), QStringLiteral("Qt®")), nullptr);
-    // Its link asks for Qt's sources in a new mail to the configured address.
+    // Its link asks for Qt's sources in a new mail to the address it shows.
     QQuickItem* request = main.shown(QStringLiteral("qtSourceRequest"));
     ASSERT_NE(request, nullptr);
-    EXPECT_TRUE(request->property("text").toString().contains(QStringLiteral("qt-sources@example.org")));
+    const QRegularExpression shownAddress(QStringLiteral(">([^<>@\\s]+@[^<>\\s]+)</a>"));
+    const QString address = shownAddress.match(request->property("text").toString()).captured(1);
+    ASSERT_FALSE(address.isEmpty()) << request->property("text").toString().toStdString();
     QPointF onLink(-1, -1);
     for (qreal y = 2; y < request->height() && onLink.x() < 0; y += 4) {
         for (qreal x = 2; x < request->width(); x += 4) {
@@ -1272,10 +1273,9 @@ TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLic
     ASSERT_EQ(mails.urls.size(), 1);
     const QUrl mail = mails.urls.constFirst();
     EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(mail.path(), QStringLiteral("qt-sources@example.org"));
+    EXPECT_EQ(mail.path(), address);
     EXPECT_EQ(QUrlQuery(mail).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
               QStringLiteral("Qt source code copy - %1 v%2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
-    ArbeloSettings::instance()->remove(ApplicationUtils::SOURCE_REQUEST_ADDRESS_KEY);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Other third parties")}));
     struct Entry
     {
@@ -1378,40 +1378,20 @@ TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLic
 
 #include "arbelo_features_test.moc"
 
-// Help > "Online documentation...": the address of the setting opened in the browser; an address
-// that is no web address is not opened.
-TEST(ArbeloFeaturesWindow, OnlineDocumentationOpensTheSettingsWebAddressOnly)
+// Help > "Online documentation...": the documentation's web page opened in the browser.
+TEST(ArbeloFeaturesWindow, OnlineDocumentationOpensItsWebPage)
 {
     NEEDS_DISPLAY();
     MainWindow main;
     ASSERT_TRUE(main.start());
-    ArbeloSettings* settings = ArbeloSettings::instance();
     UrlRecorder opened;
-    for (const char* scheme : {"https", "http", "file", "javascript"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &opened, "open");
-    struct Case { QVariant setting; QString expected; };
-    for (const Case& c : {Case{QVariant(), ApplicationUtils::DEFAULT_ONLINE_DOCUMENTATION_URL},
-                          Case{QStringLiteral(" https://help.example.org/arbelo "), QStringLiteral("https://help.example.org/arbelo")},
-                          Case{QStringLiteral("file:///etc/passwd"), QString()},
-                          Case{QStringLiteral("javascript:alert(1)"), QString()}}) {
-        SCOPED_TRACE(c.setting.toString().toStdString());
-        if (c.setting.isValid())
-            settings->setValue(ApplicationUtils::ONLINE_DOCUMENTATION_KEY, c.setting);
-        else
-            settings->remove(ApplicationUtils::ONLINE_DOCUMENTATION_KEY);
-        opened.urls.clear();
-        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("Online documentation...")}));
-        if (c.expected.isEmpty()) {
-            QTest::qWait(300);
-            EXPECT_TRUE(opened.urls.isEmpty());
-        } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.urls.isEmpty(); }, 3000));
-            EXPECT_EQ(opened.urls.constFirst().toString(), c.expected);
-        }
-    }
-    for (const char* scheme : {"https", "http", "file", "javascript"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    settings->remove(ApplicationUtils::ONLINE_DOCUMENTATION_KEY);
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("Online documentation...")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.urls.isEmpty(); }, 3000));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls.constFirst().scheme(), QStringLiteral("https"));
+    EXPECT_FALSE(opened.urls.constFirst().host().isEmpty());
 }
 
 namespace {
