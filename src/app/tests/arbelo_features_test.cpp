@@ -478,8 +478,8 @@ TEST(ArbeloFeaturesWindow, DialogsAreDrawnInTheThemeChosenInThePreferences)
         ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("aboutLine0"), 0) == nullptr; }, 3000));
 
         // A run with an unsaved edit left its crash marker: the question comes.
-        arbelo->createSystemView();
-        ASSERT_TRUE(arbelo->hasChanges());
+        createSystemView();
+        ASSERT_TRUE(hasChanges());
         CrashToken::save(QString());
         ASSERT_TRUE(CrashToken::exists());
         arbelo->openAtStart(QString());
@@ -998,7 +998,7 @@ TEST(ArbeloFeaturesWindow, ImportingASystemThroughTheMenuAddsOneUndoableContaine
         << refused.at(0).at(2).toString().toStdString();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(instancesInCurrentView(), before + 1);
-    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_TRUE(hasChanges());
     main.grab("arbelo_imported_system.png");
     // One undo removes it (the popup's OK, then Ctrl+Z in the window, once it is active again
     // after the dialog).
@@ -1046,7 +1046,7 @@ TEST(ArbeloImports, BadFilesAndServiceCallsAreRefusedWithTheirReason)
             EXPECT_EQ(simple.at(0), (QList<QVariant>{QStringLiteral("Can not import '%1'").arg(f.path), f.text}));
     }
     EXPECT_EQ(opened.size(), 0);
-    EXPECT_FALSE(arbelo->hasChanges());
+    EXPECT_FALSE(hasChanges());
 
     // Agent definitions.
     const QByteArray thermostat = readText(QStringLiteral(ARBELO_SOURCE_DIR "/library/demo/sample_definition.json")).toUtf8();
@@ -1114,7 +1114,7 @@ TEST(ArbeloImports, BadFilesAndServiceCallsAreRefusedWithTheirReason)
     EXPECT_EQ(detailed.at(0).at(1).toString(), QStringLiteral("There are parsing errors and warnings"));
     EXPECT_EQ(instancesInCurrentView(), before + 1);
     EXPECT_EQ(UndoRedo::instance()->count(), steps);
-    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_TRUE(hasChanges());
 }
 
 namespace {
@@ -1179,7 +1179,7 @@ TEST(ArbeloFeaturesWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothin
 
     // With unsaved changes the save-changes question comes first.
     ASSERT_TRUE(addViewThroughList(main.window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 3000));
     ASSERT_TRUE(dropUrls(main.window, {QUrl::fromLocalFile(second)}, point));
     QQuickItem* discard = main.shown(QStringLiteral("saveChangesDiscard"));
     ASSERT_NE(discard, nullptr);
@@ -1767,8 +1767,8 @@ TEST(ArbeloMenuBar, ShortcutsAreThePlatformsStandardKeysOfTheirEntries)
 }
 
 
-// The Debug menu in the main window (hidden in every build, shown here): the frame rate in the title, the
-// scene graph's visualisation modes (kept, not shown), the crash entry that only warns, and "Clear settings", which
+// The Debug menu in the main window (hidden in every build, shown here): the frame rate and the scene graph's
+// visualisation modes (kept, not shown), the crash entry that only warns, and "Clear settings", which
 // empties the settings and asks about unsaved changes before the restart.
 TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
 {
@@ -1784,13 +1784,16 @@ TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
     bar->setProperty("_debugMenuShown", true);
     const QString title = main.window->title();
 
+    // The title: the application and its version. The frame rate entry sets the controller's
+    // flag; the frame rate is measured and shown in debug builds only, so the title stays.
+    EXPECT_EQ(title, QStringLiteral("%1 - v%2").arg(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationVersion()));
     ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Show frame rate")}));
-    const QRegularExpression frameRate(QStringLiteral("^FPS: \\d+ -- Frame time: \\d+ ms$"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frameRate.match(main.window->title()).hasMatch(); }, 5000))
-        << main.window->title().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->showFrameRate(); }, 3000));
+    QTest::qWait(500);
+    EXPECT_EQ(main.window->title(), title);
     main.grab("arbelo_debug_frame_rate.png");
     ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Show frame rate")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.window->title() == title; }, 3000)) << main.window->title().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !arbelo->showFrameRate(); }, 3000));
 
     // The visualisations' entries set the controller's mode, which takes any value; the window
     // shows them only in debug builds (that is, never: isDebug is false), so its picture stays.
@@ -1839,8 +1842,8 @@ TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
     // cancelling keeps the editor running.
     ArbeloSettings* settings = ArbeloSettings::instance();
     settings->setValue(QStringLiteral("debugMenuTest/kept"), 1);
-    arbelo->createSystemView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+    createSystemView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 3000));
     ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Clear settings")}));
     QQuickItem* cancel = main.shown(QStringLiteral("saveChangesCancel"));
     ASSERT_NE(cancel, nullptr);
