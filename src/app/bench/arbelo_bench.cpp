@@ -564,7 +564,7 @@ int main(int argc, char** argv)
     QObject::connect(arbelo, &Arbelo::openDetailedFileErrorPopup, arbelo,
                      [&](const QString& title, const QString& error) { openError = title + QStringLiteral(": ") + error; });
     zkReport("opening the 1,000-instance document in the editor (goal < 2 s)",
-             zkMedianMs(5, [&] { opened = arbelo->openSystem(big) && opened; }));
+             zkMedianMs(5, [&] { opened = arbelo->openFileAtOnce(big) && opened; }));
     zkReport("reading and parsing that file alone", zkMedianMs(5, [&] {
                  QFile file(big);
                  if (file.open(QIODevice::ReadOnly))

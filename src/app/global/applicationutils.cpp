@@ -11,7 +11,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QRegularExpression>
-#include <QUrlQuery>
 
 #include <ruvidevi.h>
 
@@ -19,8 +18,6 @@
 #include "global/arbelopreferences.h"
 #include "global/arbeloupdater.h"
 #include "global/newsreader.h"
-#include "global/arbelosettings.h"
-#include "global/outsideresources.h"
 
 namespace {
 constexpr int RUVIDEVI_MAJOR = 4;
@@ -141,43 +138,6 @@ QVariantList ApplicationUtils::thirdPartyComponents() const
                                 {QStringLiteral("source"), QString::fromUtf8(party.source)},
                                 {QStringLiteral("license"), QString::fromUtf8(party.license)}});
     return list;
-}
-
-const QString ApplicationUtils::SOURCE_REQUEST_ADDRESS_KEY = QStringLiteral("support/qtSourceRequestAddress");
-const QString ApplicationUtils::DEFAULT_SOURCE_REQUEST_ADDRESS = QStringLiteral("opensource@ruvidevi.org");
-
-QUrl ApplicationUtils::qtSourceRequestMail() const
-{
-    QUrl mail;
-    mail.setScheme(QStringLiteral("mailto"));
-    mail.setPath(ArbeloSettings::instance()
-                     ->value(SOURCE_REQUEST_ADDRESS_KEY, DEFAULT_SOURCE_REQUEST_ADDRESS)
-                     .toString()
-                     .trimmed());
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("subject"),
-                       QStringLiteral("Qt source code copy - %1 v%2")
-                           .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
-    mail.setQuery(query);
-    return mail;
-}
-
-const QString ApplicationUtils::ONLINE_DOCUMENTATION_KEY = QStringLiteral("help/onlineDocumentationUrl");
-const QString ApplicationUtils::DEFAULT_ONLINE_DOCUMENTATION_URL = QStringLiteral("https://docs.ruvidevi.org/arbelo/");
-
-QUrl ApplicationUtils::onlineDocumentationUrl() const
-{
-    const QUrl url(ArbeloSettings::instance()
-                       ->value(ONLINE_DOCUMENTATION_KEY, DEFAULT_ONLINE_DOCUMENTATION_URL)
-                       .toString()
-                       .trimmed());
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
-        qWarning() << "The online documentation address is not a web address:" << url.toString();
-        return {};
-    }
-    LocalOnlyNetworkAccessManagerFactory::instance()->allowAddress(QStringLiteral("documentation"), url);
-    return url;
 }
 
 QString ApplicationUtils::licenseText(const QString& name) const

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 
@@ -41,17 +40,6 @@ public:
     // bundled with a font), "LGPL-3.0" for Qt's licence; a line saying where it is when the file
     // cannot be read. Nothing else is read.
     Q_INVOKABLE QString licenseText(const QString& name) const;
-    // The new mail that asks for a copy of Qt's source code: to the address of the setting
-    // SOURCE_REQUEST_ADDRESS_KEY (DEFAULT_SOURCE_REQUEST_ADDRESS without one), with the subject
-    // "Qt source code copy - <name> v<version>".
-    Q_INVOKABLE QUrl qtSourceRequestMail() const;
-    static const QString SOURCE_REQUEST_ADDRESS_KEY;
-    // Help > "Online documentation...": the setting ONLINE_DOCUMENTATION_KEY, else the default
-    // address; only http and https addresses are opened.
-    Q_INVOKABLE QUrl onlineDocumentationUrl() const;
-    static const QString ONLINE_DOCUMENTATION_KEY;
-    static const QString DEFAULT_ONLINE_DOCUMENTATION_URL;
-    static const QString DEFAULT_SOURCE_REQUEST_ADDRESS;
 
     // The compiler's build date ("MMM d yyyy", runs of spaces collapsed) and time.
     static QDateTime parseBuildDateTime(const QString& date, const QString& time);

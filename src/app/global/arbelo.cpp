@@ -123,20 +123,8 @@ Arbelo::Arbelo()
         handler->setdocument(document);
     }
     // The view shown is the last session's as soon as it changes (a killed editor reopens it).
-    connect(this, &Arbelo::currentSystemViewNameChanged, this, &Arbelo::_onCurrentSystemViewNameChanged);
+    connect(handler, &SystemDocumentHandler::currentSystemViewNameChanged, this, &Arbelo::_onCurrentSystemViewNameChanged);
     connect(handler, &SystemDocumentHandler::requestFileSave, this, &Arbelo::save);
-    connect(handler, &SystemDocumentHandler::hasChangesChanged, this, [this] {
-        Q_EMIT hasChangesChanged();
-        Q_EMIT windowTitleChanged();
-    });
-    connect(handler, &SystemDocumentHandler::documentChanged, this, [this] {
-        _watchDocument();
-        Q_EMIT documentNameChanged();
-        Q_EMIT windowTitleChanged();
-        Q_EMIT systemViewNamesChanged();
-        Q_EMIT currentSystemViewNameChanged();
-    });
-    _watchDocument();
 
     // The window's commands run once the menu or popup that emitted them has returned (the
     // dialogs open once the menu has closed).
@@ -207,30 +195,6 @@ bool Arbelo::_createDirectoryIfNotExists(const QString& path)
     return QDir(path).mkpath(QStringLiteral("."));
 }
 
-QString Arbelo::documentName() const
-{
-    SystemDocument* document = SystemDocumentHandler::instance()->document();
-    return document != nullptr ? document->name() : QString();
-}
-
-bool Arbelo::hasChanges() const
-{
-    return SystemDocumentHandler::instance()->hasChanges();
-}
-
-QString Arbelo::windowTitle() const
-{
-    if (_showFrameRate) {
-        if (_smoothFrameTime <= 0.0)
-            return QStringLiteral("FPS: 0 -- Frame time: ... ms");
-        return QStringLiteral("FPS: %1 -- Frame time: %2 ms")
-            .arg(qRound(1000.0 / _smoothFrameTime))
-            .arg(qRound(_smoothFrameTime));
-    }
-    // (The header shows the document's name and whether it has unsaved changes.)
-    return QStringLiteral("%1 - v%2").arg(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationVersion());
-}
-
 void Arbelo::_onClearRecentFiles()
 {
     ArbeloSettings::instance()->setrecentFiles({});
@@ -241,52 +205,11 @@ QStringList Arbelo::recentFiles() const
     return ArbeloSettings::instance()->recentFiles();
 }
 
-QStringList Arbelo::systemViewNames() const
-{
-    QStringList names;
-    if (SystemDocument* document = SystemDocumentHandler::instance()->document()) {
-        for (SystemView* view : document->systemViews())
-            names << view->name();
-    }
-    return names;
-}
-
-QString Arbelo::currentSystemViewName() const
-{
-    return SystemDocumentHandler::instance()->currentSystemViewName();
-}
-
 QString Arbelo::withSystemExtension(const QString& filePath)
 {
     if (filePath.isEmpty() || !QFileInfo(filePath).suffix().isEmpty())
         return filePath;
     return filePath + QLatin1Char('.') + SYSTEM_FILE_EXTENSION;
-}
-
-void Arbelo::_watchDocument()
-{
-    for (const QMetaObject::Connection& connection : std::as_const(_documentConnections))
-        disconnect(connection);
-    _documentConnections.clear();
-    SystemDocument* document = SystemDocumentHandler::instance()->document();
-    if (document == nullptr)
-        return;
-    auto viewsChanged = [this] {
-        Q_EMIT systemViewNamesChanged();
-        Q_EMIT currentSystemViewNameChanged();
-    };
-    QAbstractItemModel* views = document->systemViewsModel();
-    _documentConnections << connect(views, &QAbstractItemModel::rowsInserted, this, viewsChanged)
-                         << connect(views, &QAbstractItemModel::rowsRemoved, this, viewsChanged)
-                         << connect(views, &QAbstractItemModel::rowsMoved, this, viewsChanged)
-                         << connect(views, &QAbstractItemModel::modelReset, this, viewsChanged)
-                         << connect(views, &QAbstractItemModel::dataChanged, this, viewsChanged)
-                         << connect(document, &SystemDocument::currentSystemViewChanged, this,
-                                    &Arbelo::currentSystemViewNameChanged)
-                         << connect(document, &SystemDocument::nameChanged, this, [this] {
-                                Q_EMIT documentNameChanged();
-                                Q_EMIT windowTitleChanged();
-                            });
 }
 
 void Arbelo::setcurrentSystemFilePath(const QString& filePath)
@@ -317,7 +240,7 @@ void Arbelo::_storeSessionSystemView()
 {
     // A view name means nothing without the file it is a view of.
     ArbeloSettings::instance()->setlastSessionSystemView(_currentSystemFilePath.isEmpty() ? QString()
-                                                                                          : currentSystemViewName());
+                                                                                          : SystemDocumentHandler::instance()->currentSystemViewName());
 }
 
 void Arbelo::_clearCurrentSystem()
@@ -448,7 +371,7 @@ void Arbelo::_restoreCarriedNetwork(const CarriedNetwork& carried)
     }
 }
 
-bool Arbelo::openSystem(const QString& filePath)
+bool Arbelo::openFileAtOnce(const QString& filePath)
 {
     return _openFile(filePath, true, QString());
 }
@@ -680,8 +603,10 @@ QString Arbelo::_saveFileDialog()
 {
     _resetLastSystemsDirPathUsedIfNotExist();
     ArbeloSettings* settings = ArbeloSettings::instance();
+    const SystemDocument* document = SystemDocumentHandler::instance()->document();
     const QString filePath = QFileDialog::getSaveFileName(
-        nullptr, tr("Save system"), QDir(settings->lastSystemsDirPathUsed()).filePath(documentName()),
+        nullptr, tr("Save system"),
+        QDir(settings->lastSystemsDirPathUsed()).filePath(document != nullptr ? document->name() : QString()),
         tr("System (*.%1)").arg(SYSTEM_FILE_EXTENSION));
     if (filePath.isEmpty()) {
         Q_EMIT saveCanceled();
@@ -698,7 +623,7 @@ void Arbelo::_onSaveAs()
         saveTo(filePath);
 }
 
-bool Arbelo::saveOrAsk()
+bool Arbelo::_saveOrAsk()
 {
     if (!_currentSystemFilePath.isEmpty())
         return _saveSystemToFile(_currentSystemFilePath);
@@ -708,7 +633,7 @@ bool Arbelo::saveOrAsk()
 
 void Arbelo::_onSave()
 {
-    saveOrAsk();
+    _saveOrAsk();
 }
 
 // (A new document from the window is fitted in the view as an opened one is: the running agents
@@ -731,14 +656,6 @@ void Arbelo::clearCurrentSystem()
     _deferDocumentOperation([this] { _clearCurrentSystem(); });
 }
 
-QString Arbelo::changeLogUrl() const
-{
-    const QUrl url(ArbeloSettings::instance()->value(QStringLiteral("updates/changeLogUrl")).toString().trimmed());
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) ? url.toString()
-                                                                                                 : QString();
-}
-
 void Arbelo::raiseMainWindow()
 {
     QQuickWindow* window = _mainWindow.data();
@@ -750,33 +667,9 @@ void Arbelo::raiseMainWindow()
     window->requestActivate();
 }
 
-void Arbelo::createSystemView()
-{
-    SystemDocumentHandler* handler = SystemDocumentHandler::instance();
-    SystemDocument* document = handler->document();
-    if (!document) {
-        qWarning() << "createSystemView: no document";
-        return;
-    }
-    // The new view is shown at once: its creation and the switch to it are one undo step.
-    UndoRedo::instance()->beginMacro(tr("New system view"));
-    if (SystemView* view = document->getSystemViewForUUID(handler->createSystemView()))
-        SystemViewManager::instance()->selectSystemView(view);
-    UndoRedo::instance()->endMacro();
-}
-
 QString Arbelo::menuItemTextForFilePath(const QString& filePath) const
 {
     return filePath.isEmpty() ? filePath : QFileInfo(filePath).fileName();
-}
-
-void Arbelo::selectSystemView(const QString& name)
-{
-    SystemDocument* document = SystemDocumentHandler::instance()->document();
-    if (document == nullptr)
-        return;
-    if (SystemView* view = document->getSystemViewWithName(name))
-        SystemDocumentHandler::instance()->selectSystemView(view);
 }
 
 void Arbelo::openAtStart(const QString& fileFromCommandLine)

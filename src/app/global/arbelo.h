@@ -56,7 +56,7 @@ class Arbelo : public QObject
     Q_PROPERTY(bool loadingScreenIsHidden READ loadingScreenIsHidden WRITE setloadingScreenIsHidden NOTIFY
                    loadingScreenIsHiddenChanged)
     // The Debug menu's: the main window's scene-graph visualisation (ZkQuickDebugVisualizationMode's
-    // values, 0 normal), and the frame rate in the window title instead of the document's name.
+    // values, 0 normal), and the frame rate in the window title (both shown in debug builds only).
     Q_PROPERTY(int debugVisualizationMode READ debugVisualizationMode WRITE setdebugVisualizationMode NOTIFY
                    debugVisualizationModeChanged)
     Q_PROPERTY(bool showFrameRate READ showFrameRate WRITE setshowFrameRate NOTIFY showFrameRateChanged)
@@ -77,13 +77,6 @@ class Arbelo : public QObject
     // The interpreter of the editor's own drag payloads (library classes, tools, instances) dropped
     // on the window; its requests become instances at the drop in the current view.
     Q_PROPERTY(DragNDropManager* dragNDropManager READ dragNDropManager CONSTANT)
-    // What the window shows of the document.
-    Q_PROPERTY(QString documentName READ documentName NOTIFY documentNameChanged)
-    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY hasChangesChanged)
-    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged)
-    Q_PROPERTY(QStringList systemViewNames READ systemViewNames NOTIFY systemViewNamesChanged)
-    // (Its own signal: a list that changes remakes the view tabs.)
-    Q_PROPERTY(QString currentSystemViewName READ currentSystemViewName NOTIFY currentSystemViewNameChanged)
 
 public:
     static const QString SYSTEM_FILE_EXTENSION; // "ombsystem"
@@ -101,13 +94,8 @@ public:
     // The same controller, for the QML registration.
     static QObject* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    QString documentName() const;
-    bool hasChanges() const;
-    QString windowTitle() const;
     QString currentSystemFilePath() const { return _currentSystemFilePath; }
     QStringList recentFiles() const;
-    QStringList systemViewNames() const;
-    QString currentSystemViewName() const;
     bool isBusy() const { return _isBusy; }
     bool loadingScreenIsHidden() const { return _loadingScreenIsHidden; }
     void setloadingScreenIsHidden(bool value);
@@ -144,18 +132,6 @@ public:
     Q_INVOKABLE SystemViewParentGroupFilter::Value parentGroupFilterForDropAreaEvent(ZkDropAreaEvent* event) const;
     DragNDropManager* dragNDropManager() const { return _dragNDropManager; }
 
-    // The library panel: the agent classes then the tools of the system-view plug-ins' toolbar
-    // ({name, uuid, isTool, warning}), and the drag payload of one (kept by the controller).
-    Q_INVOKABLE QVariantList libraryEntries() const;
-    Q_INVOKABLE QMimeData* libraryEntryMimeData(const QString& uuid);
-    // The create-instance popup: the library's classes by fully qualified name (sorted), and what
-    // a typed path stands for ({exists, classObject, valid, color, icon, defaultInstanceName,
-    // canChangeIsAgent, isAgentByDefault}: an existing class, else a new class's path of parts
-    // without ":" joined by "::", grey and the class icon).
-    Q_INVOKABLE QStringList libraryClassPaths() const;
-    Q_INVOKABLE QVariantMap classPathChoice(const QString& path) const;
-    static bool isValidNewClassPath(const QString& path);
-
     // The file name a save gives the path: ".ombsystem" added when it has no extension.
     static QString withSystemExtension(const QString& filePath);
 
@@ -163,26 +139,18 @@ public:
     // ".ombsystem" file, a legacy ".ombplatform" one or a ".sysml" model (converted; both without
     // a file of their own then). False, after the popup that tells why, when it could not be
     // opened; a file that could not be read leaves the open document as it was.
-    Q_INVOKABLE bool openSystem(const QString& filePath);
+    bool openFileAtOnce(const QString& filePath);
     // Writes the document to that file at once (".ombsystem" added to a name without extension);
     // false, after saveFileError, when the file could not be written. The window's commands are
     // save and saveAs.
     bool saveTo(const QString& filePath);
-    // Save to the current file, else through the save dialog: true once saved.
-    Q_INVOKABLE bool saveOrAsk();
     // Whether the document given with the network options on the command line joins the network
     // once it is open (cleared by the first open that does it).
     bool autoconnect() const { return _autoconnect; }
     void setautoconnect(bool value);
-    // A new view of the open document, made the current one (one undo step).
-    Q_INVOKABLE void createSystemView();
-    Q_INVOKABLE void selectSystemView(const QString& name);
     // Reads a crashed run's marker (crashReport: the window asks what to do); opens the file of
     // the command line, else, without a crash report, the last session.
     void openAtStart(const QString& fileFromCommandLine);
-    // Called once by the main window when it starts: tells the framework, then reads a crashed
-    // run's marker (the window asks what to do with it).
-    Q_INVOKABLE void onApplicationStarted();
     // The file of the command line, opened once the main window's content has loaded (and then the
     // editor joins the network when connectAfterOpening).
     void setfileToOpenOnceLoaded(const QString& filePath, bool connectAfterOpening);
@@ -205,8 +173,6 @@ public:
     void setdebugVisualizationMode(int value);
     bool showFrameRate() const { return _showFrameRate; }
     void setshowFrameRate(bool value);
-    // Whether the current view holds instances (connecting then asks first).
-    Q_INVOKABLE bool currentViewHasInstances() const;
     // Stores the session for the next start.
     void storeSession();
     // Discards the document (at quit), as every replacement of the document does: a requirements
@@ -216,8 +182,6 @@ public:
     // The folder of exports when the remembered one is gone: the product folder.
     QString defaultExportDirPath() const;
     QString snapshotsDirectory() const;
-    // A recent file's entry in the File menu: its file name (with extension).
-    Q_INVOKABLE QString menuItemTextForFilePath(const QString& filePath) const;
     // The fallbacks of the log and V&V script dialogs' folders.
     QString logsDirectoryPath() const;
     QString defaultVandVScriptsDirPath() const;
@@ -237,13 +201,8 @@ public:
                                                                  const QString& scriptFilePath, double speed);
 
 Q_SIGNALS:
-    void documentNameChanged();
-    void hasChangesChanged();
-    void windowTitleChanged();
     void currentSystemFilePathChanged();
     void recentFilesChanged();
-    void systemViewNamesChanged();
-    void currentSystemViewNameChanged();
     void systemSaved();
     void saveCanceled();
     // Emitted by the main window: a picture of the current view, after the user chose its file.
@@ -309,15 +268,17 @@ Q_SIGNALS:
     void saveFileError(const QString& filePath, const QString& error);
 
 public Q_SLOTS:
+    // Called once by the main window when it starts: tells the framework, then reads a crashed
+    // run's marker (the window asks what to do with it).
+    void onApplicationStarted();
+    // A recent file's entry in the File menu: its file name (with extension).
+    QString menuItemTextForFilePath(const QString& filePath) const;
     // The definition or the mappings last received from a running agent, into a JSON file the
     // user chooses.
     void saveAgentInstanceDefinition(RunningAgentInfo* instance);
     void saveAgentInstanceMapping(RunningAgentInfo* instance);
     // Quits so that the maintenance tool starts and updates the editor.
     void restartForUpdate();
-    // The web address of the published change log (the setting "updates/changeLogUrl"), empty when
-    // it is not set or not a web address: the update popup then offers no link.
-    QString changeLogUrl() const;
     // The document cleared after the busy veil shows (no document and no file then).
     void clearCurrentSystem();
     // The main window shown normally when minimised, raised and activated (to ask something: the
@@ -326,10 +287,6 @@ public Q_SLOTS:
     // Quits; the editor then starts again with the same options (the caller has asked about
     // changes).
     void restart();
-    // The application's quit, once the event loop is back (File > Exit, and the main window's
-    // close once its question is answered): the windows are asked to close, the last first and
-    // the main window last; one that refuses keeps the editor running, its main window too.
-    void quit();
     // The machine goes to sleep: the modules are told and the editor leaves the network; on
     // wake the modules are told, and the editor does not join again by itself. (Linux sends no
     // such events: these run when the system utilities report them.)
@@ -355,6 +312,8 @@ public:
 private:
     // The last session's view: the current one, none without a file.
     void _storeSessionSystemView();
+    // Save to the current file, else through the save dialog: true once saved.
+    bool _saveOrAsk();
 
 private Q_SLOTS:
     // The application object's open-file requests, quit and state changes (arbelo_lifecycle.cpp).
@@ -375,7 +334,6 @@ private Q_SLOTS:
     void _onApplicationViewLoaded();
     void _onCrashReportAccepted();
     void _onCrashReportRejected();
-    void _onFrameSwapped();
     void _onCreateNewSystem();
     void _onCreateNewSystemAndConnectToRuvidevi();
     void _onOpenSystem();
@@ -445,7 +403,6 @@ private:
     void _resetLastVandVScriptsDirPathIfNotExist();
     // The folder with its missing parents: whether it exists afterwards.
     static bool _createDirectoryIfNotExists(const QString& path);
-    void _watchDocument();
     void _resetLastExportDirPathUsedIfNotExist();
     void _exportCurrentSystemView(const ExportFormat& format, SystemViewThemePalette* palette);
     void _saveAgentInstanceFile(RunningAgentInfo* instance, bool mapping);
@@ -526,8 +483,6 @@ private:
     QMetaObject::Connection _sleepConnection;
     QMetaObject::Connection _wakeConnection;
     QMetaObject::Connection _externalStopConnection;
-    QList<QMetaObject::Connection> _documentConnections;
-    QHash<QString, QMimeData*> _libraryMimeData;
     DragNDropManager* _dragNDropManager = nullptr;
     CrashReport* _crashReport = nullptr;
     // Held from the moment this editor offers a crashed run's work until the question is
@@ -540,13 +495,6 @@ private:
     QMetaObject::Connection _mainWindowDestroyedConnection;
     int _debugVisualizationMode = 0;
     bool _showFrameRate = false;
-    // The window whose frames are timed while the frame rate shows, the time of its last frame,
-    // the frame time smoothed over the last frames (ms) and when the title last showed it.
-    QPointer<QQuickWindow> _frameRateWindow;
-    QMetaObject::Connection _frameSwappedConnection;
-    QElapsedTimer _frameClock;
-    double _smoothFrameTime = 0.0;
-    QElapsedTimer _frameRateTitleClock;
     // The main window, else the window named so, else the first Quick window; null without one.
     QQuickWindow* _mainQuickWindow() const;
 };

@@ -120,13 +120,6 @@ void Arbelo::updateElectionResult(ElectionResult::Value value)
     Q_EMIT electionResultChanged();
 }
 
-bool Arbelo::currentViewHasInstances() const
-{
-    SystemDocument* document = SystemDocumentHandler::instance()->document();
-    SystemView* view = document ? document->currentSystemView() : nullptr;
-    return view != nullptr && view->rootInstance() != nullptr && !view->rootInstance()->instances().isEmpty();
-}
-
 void Arbelo::onSystemSleep()
 {
     qDebug() << "System sleep";
@@ -205,37 +198,5 @@ void Arbelo::setshowFrameRate(bool value)
     _showFrameRate = value;
     // The extensions' windows (the timeline's) follow the same setting through the framework.
     ArbeloUtils::instance()->setshowFrameRate(value);
-    disconnect(_frameSwappedConnection);
-    _frameRateWindow = nullptr;
-    _smoothFrameTime = 0.0;
-    if (value) {
-        // Frames are asked for one after the other while the rate shows, as a running animation does.
-        _frameRateWindow = _mainQuickWindow();
-        if (_frameRateWindow) {
-            _frameSwappedConnection = connect(_frameRateWindow, &QQuickWindow::frameSwapped, this,
-                                              &Arbelo::_onFrameSwapped, Qt::QueuedConnection);
-            _frameClock.invalidate();
-            _frameRateTitleClock.start();
-            _frameRateWindow->update();
-        }
-    }
     Q_EMIT showFrameRateChanged();
-    Q_EMIT windowTitleChanged();
-}
-
-void Arbelo::_onFrameSwapped()
-{
-    if (!_showFrameRate || !_frameRateWindow)
-        return;
-    if (_frameClock.isValid()) {
-        const double frameTime = double(_frameClock.nsecsElapsed()) / 1e6;
-        _smoothFrameTime = _smoothFrameTime <= 0.0 ? frameTime : 0.9 * _smoothFrameTime + 0.1 * frameTime;
-    }
-    _frameClock.start();
-    // The title follows four times a second.
-    if (_frameRateTitleClock.elapsed() >= 250) {
-        _frameRateTitleClock.start();
-        Q_EMIT windowTitleChanged();
-    }
-    _frameRateWindow->update();
 }

@@ -61,25 +61,6 @@ void Arbelo::_onApplicationAboutToQuit()
     ArbeloFramework::instance()->onApplicationAboutToQuit();
 }
 
-void Arbelo::quit()
-{
-    if (QCoreApplication::instance() == nullptr)
-        return;
-    // Not from inside the window's close: the quit closes the windows again. The quit asks the
-    // windows at once. When the main window had its question answered and another window refused,
-    // the main window (asked last, so still open) asks again at its next close; when the main
-    // window itself refused, it asks its question and quits again.
-    QTimer::singleShot(0, this, [this] {
-        const bool answered = _mainWindow != nullptr && _mainWindow->property("closeAccepted").toBool();
-        // (The application's quit event itself, as the platform sends it: QCoreApplication::quit
-        // does nothing outside exec().)
-        QEvent quitEvent(QEvent::Quit);
-        QCoreApplication::sendEvent(QCoreApplication::instance(), &quitEvent);
-        if (answered && _mainWindow != nullptr)
-            _mainWindow->setProperty("closeAccepted", false);
-    });
-}
-
 void Arbelo::_onApplicationStateChanged(Qt::ApplicationState state)
 {
     if (state == _lastApplicationState)
@@ -150,7 +131,8 @@ void Arbelo::clearDataBeforeApplicationExit()
     CrashToken::disarm();
     // The session stored at the quit stays: the document that goes now leaves no view shown, which
     // is no view the user chose.
-    disconnect(this, &Arbelo::currentSystemViewNameChanged, this, &Arbelo::_onCurrentSystemViewNameChanged);
+    disconnect(SystemDocumentHandler::instance(), &SystemDocumentHandler::currentSystemViewNameChanged, this,
+               &Arbelo::_onCurrentSystemViewNameChanged);
     UndoRedo::instance()->clear();
     if (SystemDocumentHandler::instance()->document() != nullptr)
         SystemViewManager::instance()->clear();

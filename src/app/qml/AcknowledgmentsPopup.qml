@@ -17,6 +17,11 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     standardButtons: Dialog.Ok
 
+    // Where a copy of Qt's sources is asked for, and the new mail that asks for it.
+    readonly property string qtSourceRequestAddress: "opensource@ruvidevi.org"
+    readonly property string qtSourceRequestMail: "mailto:" + qtSourceRequestAddress + "?subject="
+        + encodeURIComponent("Qt source code copy - " + Qt.application.name + " v" + Qt.application.version)
+
     component NoticeTab: T.TabButton {
         id: tab
         hoverEnabled: true
@@ -95,8 +100,7 @@ Dialog {
                         textFormat: Text.StyledText
                         linkColor: "#f39200"
                         text: qsTr("Instructions for relinking and a copy of the Qt source code of this version are available on request: please send an e-mail to %1.")
-                                  .arg("<a href=\"" + ApplicationUtils.qtSourceRequestMail() + "\">"
-                                       + ApplicationUtils.qtSourceRequestMail().toString().replace(/^mailto:/, "").replace(/\?.*$/, "") + "</a>")
+                                  .arg("<a href=\"" + root.qtSourceRequestMail + "\">" + root.qtSourceRequestAddress + "</a>")
                         onLinkActivated: function (link) { Qt.openUrlExternally(link) }
                         HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor }
                     }

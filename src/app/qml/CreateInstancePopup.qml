@@ -23,8 +23,8 @@ Dialog {
     property real targetY: NaN
     // The group at the point may hold an agent: it exists and neither it nor an ancestor is one.
     property bool parentAcceptsAgent: true
-    // What the typed class path stands for (Arbelo.classPathChoice).
-    property var choice: Arbelo.classPathChoice("")
+    // What the typed class path stands for (_choiceFor).
+    property var choice: _choiceFor("")
     readonly property string classPath: classField.text.trim()
     readonly property bool hasClass: classPath !== "" && choice.valid
     readonly property bool agentToggleEnabled: choice.canChangeIsAgent && parentAcceptsAgent
@@ -33,12 +33,46 @@ Dialog {
     readonly property bool canAccept: hasClass && (!agentToggle.checked || (nameField.text.trim() !== "" && !nameTaken))
                                       && !(agentToggle.checked && !parentAcceptsAgent)
 
+    // The open document's library classes.
+    function _classes() {
+        const document = SystemDocumentHandler.document
+        const model = document && document.library ? document.library.classes : null
+        const list = []
+        for (let i = 0; model && i < model.count; ++i) {
+            const classObject = model.get(i)
+            if (classObject)
+                list.push(classObject)
+        }
+        return list
+    }
+    // Their fully qualified names, sorted regardless of case.
+    function _classPaths() {
+        return _classes().map(function (classObject) { return classObject.fullyQualifiedName }).sort(function (a, b) {
+            const left = a.toLowerCase()
+            const right = b.toLowerCase()
+            return left < right ? -1 : (left > right ? 1 : 0)
+        })
+    }
+    // What a typed path stands for: an existing class (its colour, icon, default instance name or
+    // else its name, and its agent rules), else a new class whose path is parts without ":" joined
+    // by "::" (grey, the class icon, the path's last part as instance name).
+    function _choiceFor(path) {
+        const classObject = path === "" ? undefined : _classes().find(function (c) { return c.fullyQualifiedName === path })
+        if (classObject)
+            return { exists: true, classObject: classObject, valid: true, color: classObject.color, icon: classObject.icon,
+                     defaultInstanceName: classObject.defaultInstanceName !== "" ? classObject.defaultInstanceName : classObject.name,
+                     canChangeIsAgent: classObject.instanceCanChangeIsAgent, isAgentByDefault: classObject.instanceIsAgentByDefault }
+        const valid = /^[^:]+(::[^:]+)*$/.test(path)
+        return { exists: false, classObject: null, valid: valid, color: SystemDocumentColor.GREY, icon: SystemDocumentIcon.ICON_CLASS,
+                 defaultInstanceName: valid ? path.split("::").pop() : "", canChangeIsAgent: true, isAgentByDefault: false }
+    }
+
     function openWithArgs(x, y, parentGroup) {
         reset()
         targetX = x
         targetY = y
         parentAcceptsAgent = parentGroup !== null && parentGroup !== undefined && !parentGroup.isAgentOrHasAnAgentAncestor()
-        classField.classes = Arbelo.libraryClassPaths()
+        classField.classes = _classPaths()
         open()
         classField.forceActiveFocus()
     }
@@ -47,7 +81,7 @@ Dialog {
         classField.text = ""
         nameField.text = ""
         agentToggle.checked = false
-        choice = Arbelo.classPathChoice("")
+        choice = _choiceFor("")
         colorIconPicker.reset()
     }
 
@@ -72,7 +106,7 @@ Dialog {
     function _updateChoice() {
         const previousDefault = choice.defaultInstanceName
         const previouslyExisting = choice.exists
-        choice = Arbelo.classPathChoice(classField.text.trim())
+        choice = _choiceFor(classField.text.trim())
         // A class chosen brings its colour and icon; leaving it brings back grey and the class icon.
         if (choice.exists || previouslyExisting) {
             colorIconPicker.currentColor = choice.color

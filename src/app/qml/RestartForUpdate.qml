@@ -3,8 +3,8 @@ import QtQuick.Controls
 import RuvideviArbelo 1.0
 import RuvideviArbelo.UI 1.0 as UI
 
-// An update is there: OK quits so that the maintenance tool installs it. The change log's link
-// shows when its address is set.
+// An update is there: OK quits so that the maintenance tool installs it; the link opens the
+// published change log in the browser.
 UI.BaseDialog {
     id: root
     objectName: "restartForUpdatePopup"
@@ -16,9 +16,7 @@ UI.BaseDialog {
     // Light in both themes, its texts in the edited-text colour: so is the flat Cancel's, which
     // the window's palette would make white in the dark theme.
     palette.windowText: UI.ArbeloTheme.ombcolorTextEdited
-    // Read each time the popup opens (the setting may change while the editor runs).
-    property string changeLogUrl: ""
-    onAboutToShow: changeLogUrl = Arbelo.changeLogUrl()
+    readonly property string changeLogUrl: "https://updates.ruvidevi.org/arbelo/changelog.txt"
 
     contentItem: Item {
         Text {
@@ -40,7 +38,6 @@ UI.BaseDialog {
             anchors.left: parent.left
             anchors.leftMargin: 20
             anchors.bottom: okButton.bottom
-            visible: root.changeLogUrl !== ""
             text: qsTr("View change log")
             font: Qt.font({ family: "Asap", pixelSize: 14, underline: true })
             color: changeLogHover.hovered ? UI.ArbeloTheme.ombcolorOrange1 : UI.ArbeloTheme.ombcolorTextEdited

@@ -31,7 +31,18 @@ ApplicationWindow {
     }
     onWidthChanged: if (width < minimumWidth) Qt.callLater(_keepMinimumSize)
     onHeightChanged: if (height < minimumHeight) Qt.callLater(_keepMinimumSize)
-    title: Arbelo.windowTitle
+    // The application and its version; while the frame rate is measured (in debug builds, as the
+    // Debug menu asks), the frames per second and the frame time, both smoothed.
+    title: frameRateAnimation.running
+           ? (frameRateAnimation.smoothFrameTime > 0
+              ? "FPS: %1 -- Frame time: %2 ms".arg(Math.round(1 / frameRateAnimation.smoothFrameTime))
+                                             .arg(Math.round(1000 * frameRateAnimation.smoothFrameTime))
+              : "FPS: 0 -- Frame time: ... ms")
+           : "%1 - v%2".arg(Qt.application.displayName).arg(Qt.application.version)
+    FrameAnimation {
+        id: frameRateAnimation
+        running: mainWindow.started && ApplicationUtils.isDebug && Arbelo.showFrameRate
+    }
     // The system views' window colour (dark or light, as the preferences choose).
     color: SystemViewTheme.palette.windowColor
 
@@ -61,10 +72,18 @@ ApplicationWindow {
                 Arbelo.restart()
             } else if (action === "quit") {
                 mainWindow.closeAccepted = true
-                Arbelo.quit()
+                mainWindow.quitAfterAnswer()
             } else if (action !== "")
                 Arbelo.openFile(action, true, "")
         })
+    }
+
+    // The application's quit once the question is answered: every window is asked to close, this
+    // one last. When another window refuses, this one stays open and asks again at its next close
+    // (the flag goes once the quit has been tried).
+    function quitAfterAnswer() {
+        Qt.quit()
+        Qt.callLater(function () { mainWindow.closeAccepted = false })
     }
 
     // A close of the window (the window manager's) is refused: the question comes once, then the
@@ -181,7 +200,7 @@ ApplicationWindow {
         onTakeSnapshot: mainWindow.takeSnapshot()
         onCopySnapshotToClipboard: mainWindow.copySnapshotToClipboard()
         onConvertLogsToVandVScript: function (speed) { Arbelo.convertLogsToVandVScript(speed) }
-        onExit: Arbelo.quit()
+        onExit: Qt.quit()
         onUndo: Framework.UndoRedo.undo()
         onRedo: Framework.UndoRedo.redo()
         onCut: SystemViewManager.cut()
@@ -212,12 +231,11 @@ ApplicationWindow {
         onAboutApplication: if (mainWindow.content) mainWindow.content.openAboutApplicationPopup()
         onAboutThirdParties: if (mainWindow.content) mainWindow.content.openThirdpartiesPopup()
         onCheckForUpdates: ArbeloUpdater.checkForUpdates(true)
-        onOnlineDocumentation: {
-            const url = ApplicationUtils.onlineDocumentationUrl()
-            if (url.toString() !== "")
-                Qt.openUrlExternally(url)
-        }
+        onOnlineDocumentation: Qt.openUrlExternally(mainWindow.onlineDocumentationUrl)
     }
+
+    // Help > "Online documentation..." opens this page in the browser.
+    readonly property string onlineDocumentationUrl: "https://docs.ruvidevi.org/arbelo/"
 
     // The content (header, view, toolbar, popups), loaded once the window shows; null until then.
     readonly property Item content: contentLoader.status === Loader.Ready ? contentLoader.item : null

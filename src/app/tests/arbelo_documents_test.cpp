@@ -239,7 +239,7 @@ TEST(ArbeloDocumentsWindow, ImportingASysMLModelThroughTheMenuAddsItsClassesAndI
     const QSet<QString> names = namesInCurrentView();
     for (const char* name : {"car", "Definitions", "Usages", "Engine", "Tank", "Car", "engine", "tank"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
-    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_TRUE(hasChanges());
     EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty());
     EXPECT_EQ(ArbeloSettings::instance()->lastSystemsDirPathUsed(), QFileInfo(dir.path()).absoluteFilePath());
     EXPECT_TRUE(converter.left().isEmpty()) << converter.left().join(' ').toStdString();
@@ -363,9 +363,9 @@ TEST(ArbeloDocumentsWindow, OpeningASysMLModelReplacesTheDocumentWithoutAFile)
     ASSERT_TRUE(openThroughFileMenu(main, QStringLiteral("Open a SysML v2 model..."), model, 60000));
     Arbelo* arbelo = Arbelo::instance();
     // The converter's document as it came (it names none): not renamed after the model's file.
-    EXPECT_EQ(arbelo->documentName(), QString());
+    EXPECT_EQ(documentName(), QString());
     EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // a save asks for a file
-    EXPECT_FALSE(arbelo->hasChanges());
+    EXPECT_FALSE(hasChanges());
     EXPECT_TRUE(hasClass(QStringLiteral("Demo"), QStringLiteral("Engine")));
     EXPECT_TRUE(namesInCurrentView().contains(QStringLiteral("Usages")));
     EXPECT_EQ(arbelo->recentFiles().value(0), QFileInfo(model).absoluteFilePath());
@@ -461,7 +461,7 @@ TEST(ArbeloDocuments, EveryDocumentShownMayRunItsScriptTools)
     EXPECT_TRUE(allowed()) << "new";
     ASSERT_TRUE(arbelo->saveTo(file));
     ASSERT_TRUE(newDocument());
-    ASSERT_TRUE(arbelo->openSystem(file));
+    ASSERT_TRUE(arbelo->openFileAtOnce(file));
     EXPECT_TRUE(allowed()) << "opened";
 }
 
@@ -505,7 +505,7 @@ TEST(ArbeloDocumentsWindow, AHangingConverterIsStoppedAtItsLimitAndTheDropSaysWh
     EXPECT_FALSE(why.contains(QStringLiteral("crashed"))) << why.toStdString(); // the kill is not a crash
     EXPECT_EQ(opened.size(), 0);
     EXPECT_EQ(instancesInCurrentView(), before);
-    EXPECT_FALSE(arbelo->hasChanges());
+    EXPECT_FALSE(hasChanges());
     // The converter is gone, and so is its folder.
     const pid_t pid = pid_t(readText(pidFile).trimmed().toLongLong());
     ASSERT_GT(pid, 0);
@@ -516,7 +516,7 @@ TEST(ArbeloDocumentsWindow, AHangingConverterIsStoppedAtItsLimitAndTheDropSaysWh
     // The editor goes on: the window still answers.
     QTest::keyClick(main.window, Qt::Key_Escape);
     ASSERT_TRUE(addViewThroughList(main.window));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 3000));
 }
 
 // Files and addresses dropped on the view or on the header, by what they hold: documents open
@@ -545,7 +545,7 @@ TEST(ArbeloDocumentsWindow, DroppedFilesAndAddressesOpenImportOrAreListedByWhatT
     MainWindow main;
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
-    ASSERT_TRUE(arbelo->openSystem(first));
+    ASSERT_TRUE(arbelo->openFileAtOnce(first));
     const int documentInstances = instancesInCurrentView();
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
     QQuickItem* header = main.shown(QStringLiteral("header"));
@@ -700,7 +700,7 @@ TEST(ArbeloDocumentsWindow, ANewDocumentEndsTheRequirementsImportStillRunning)
     }();
     EXPECT_FALSE(asked.contains(QStringLiteral("POST /api/v1/specification/2/load"))) << asked.join(' ').toStdString();
     EXPECT_TRUE(SystemDocumentHandler::instance()->library()->requirementsList().isEmpty());
-    EXPECT_FALSE(arbelo->hasChanges());
+    EXPECT_FALSE(hasChanges());
 }
 
 // The requirements server's popup, opened from the header: signed in with keys, the project's
@@ -1116,10 +1116,10 @@ TEST(ArbeloDocumentsWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAns
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         // A run with an unsaved edit crashes: its marker and a copy of the document.
-        ASSERT_TRUE(arbelo->openSystem(document));
-        const int views = arbelo->systemViewNames().size();
-        arbelo->createSystemView();
-        ASSERT_TRUE(arbelo->hasChanges());
+        ASSERT_TRUE(arbelo->openFileAtOnce(document));
+        const int views = systemViewNames().size();
+        createSystemView();
+        ASSERT_TRUE(hasChanges());
         CrashToken::save(arbelo->currentSystemFilePath());
         ASSERT_TRUE(CrashToken::exists());
         // The next start, set to continue the last session: the question comes first, and
@@ -1133,7 +1133,7 @@ TEST(ArbeloDocumentsWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAns
         EXPECT_TRUE(arbelo->crashReport()->hadUnsavedChanges());
         QQuickItem* answer = main.shown(QString::fromLatin1(c.button));
         ASSERT_NE(answer, nullptr);
-        EXPECT_EQ(arbelo->documentName(), QStringLiteral("new_system"));
+        EXPECT_EQ(documentName(), QStringLiteral("new_system"));
         QQuickItem* text = main.shown(QStringLiteral("crashRecoveryText"));
         ASSERT_NE(text, nullptr);
         main.grab("arbelo_crash_recovery.png");
@@ -1159,11 +1159,11 @@ TEST(ArbeloDocumentsWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAns
             main.grab("arbelo_crash_recovery_failed.png");
             QTest::keyClick(main.window, Qt::Key_Escape);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == c.name; }, 3000)) << arbelo->documentName().toStdString();
-        EXPECT_EQ(arbelo->hasChanges(), c.hasChanges);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return documentName() == c.name; }, 3000)) << documentName().toStdString();
+        EXPECT_EQ(hasChanges(), c.hasChanges);
         EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty()); // a recovered copy is saved elsewhere
         if (c.extraViews >= 0) {
-            EXPECT_EQ(arbelo->systemViewNames().size(), views + c.extraViews);
+            EXPECT_EQ(systemViewNames().size(), views + c.extraViews);
             EXPECT_EQ(headerTitle(main.window), QStringLiteral("drone_cell [Recovered] -Edited"));
             main.grab("arbelo_crash_recovered.png");
         }

@@ -478,8 +478,8 @@ TEST(ArbeloFeaturesWindow, DialogsAreDrawnInTheThemeChosenInThePreferences)
         ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("aboutLine0"), 0) == nullptr; }, 3000));
 
         // A run with an unsaved edit left its crash marker: the question comes.
-        arbelo->createSystemView();
-        ASSERT_TRUE(arbelo->hasChanges());
+        createSystemView();
+        ASSERT_TRUE(hasChanges());
         CrashToken::save(QString());
         ASSERT_TRUE(CrashToken::exists());
         arbelo->openAtStart(QString());
@@ -998,7 +998,7 @@ TEST(ArbeloFeaturesWindow, ImportingASystemThroughTheMenuAddsOneUndoableContaine
         << refused.at(0).at(2).toString().toStdString();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(instancesInCurrentView(), before + 1);
-    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_TRUE(hasChanges());
     main.grab("arbelo_imported_system.png");
     // One undo removes it (the popup's OK, then Ctrl+Z in the window, once it is active again
     // after the dialog).
@@ -1046,7 +1046,7 @@ TEST(ArbeloImports, BadFilesAndServiceCallsAreRefusedWithTheirReason)
             EXPECT_EQ(simple.at(0), (QList<QVariant>{QStringLiteral("Can not import '%1'").arg(f.path), f.text}));
     }
     EXPECT_EQ(opened.size(), 0);
-    EXPECT_FALSE(arbelo->hasChanges());
+    EXPECT_FALSE(hasChanges());
 
     // Agent definitions.
     const QByteArray thermostat = readText(QStringLiteral(ARBELO_SOURCE_DIR "/library/demo/sample_definition.json")).toUtf8();
@@ -1114,7 +1114,7 @@ TEST(ArbeloImports, BadFilesAndServiceCallsAreRefusedWithTheirReason)
     EXPECT_EQ(detailed.at(0).at(1).toString(), QStringLiteral("There are parsing errors and warnings"));
     EXPECT_EQ(instancesInCurrentView(), before + 1);
     EXPECT_EQ(UndoRedo::instance()->count(), steps);
-    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_TRUE(hasChanges());
 }
 
 namespace {
@@ -1179,7 +1179,7 @@ TEST(ArbeloFeaturesWindow, DroppedFilesOpenTheFirstDocumentOrAreListedWhenNothin
 
     // With unsaved changes the save-changes question comes first.
     ASSERT_TRUE(addViewThroughList(main.window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 3000));
     ASSERT_TRUE(dropUrls(main.window, {QUrl::fromLocalFile(second)}, point));
     QQuickItem* discard = main.shown(QStringLiteral("saveChangesDiscard"));
     ASSERT_NE(discard, nullptr);
@@ -1240,17 +1240,18 @@ TEST(ArbeloFeaturesWindow, PopupsOfTheMenusComeInFrontOfAWindowCoveringTheEditor
 TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLicences)
 {
     NEEDS_DISPLAY();
-    ArbeloSettings::instance()->setValue(ApplicationUtils::SOURCE_REQUEST_ADDRESS_KEY, QStringLiteral("qt-sources@example.org"));
     MainWindow main;
     ASSERT_TRUE(main.start());
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("Third Party Notices")}));
     ASSERT_NE(main.shown(QStringLiteral("acknowledgmentsIntro")), nullptr);
     // The Qt tab first, with the LGPL's own text.
     EXPECT_NE(findShownText(main.window->contentItem(), QStringLiteral("Qt®")), nullptr);
-    // Its link asks for Qt's sources in a new mail to the configured address.
+    // Its link asks for Qt's sources in a new mail to the address it shows.
     QQuickItem* request = main.shown(QStringLiteral("qtSourceRequest"));
     ASSERT_NE(request, nullptr);
-    EXPECT_TRUE(request->property("text").toString().contains(QStringLiteral("qt-sources@example.org")));
+    const QRegularExpression shownAddress(QStringLiteral(">([^<>@\\s]+@[^<>\\s]+)</a>"));
+    const QString address = shownAddress.match(request->property("text").toString()).captured(1);
+    ASSERT_FALSE(address.isEmpty()) << request->property("text").toString().toStdString();
     QPointF onLink(-1, -1);
     for (qreal y = 2; y < request->height() && onLink.x() < 0; y += 4) {
         for (qreal x = 2; x < request->width(); x += 4) {
@@ -1272,10 +1273,9 @@ TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLic
     ASSERT_EQ(mails.urls.size(), 1);
     const QUrl mail = mails.urls.constFirst();
     EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
-    EXPECT_EQ(mail.path(), QStringLiteral("qt-sources@example.org"));
+    EXPECT_EQ(mail.path(), address);
     EXPECT_EQ(QUrlQuery(mail).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
               QStringLiteral("Qt source code copy - %1 v%2").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion()));
-    ArbeloSettings::instance()->remove(ApplicationUtils::SOURCE_REQUEST_ADDRESS_KEY);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("Other third parties")}));
     struct Entry
     {
@@ -1378,40 +1378,20 @@ TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLic
 
 #include "arbelo_features_test.moc"
 
-// Help > "Online documentation...": the address of the setting opened in the browser; an address
-// that is no web address is not opened.
-TEST(ArbeloFeaturesWindow, OnlineDocumentationOpensTheSettingsWebAddressOnly)
+// Help > "Online documentation...": the documentation's web page opened in the browser.
+TEST(ArbeloFeaturesWindow, OnlineDocumentationOpensItsWebPage)
 {
     NEEDS_DISPLAY();
     MainWindow main;
     ASSERT_TRUE(main.start());
-    ArbeloSettings* settings = ArbeloSettings::instance();
     UrlRecorder opened;
-    for (const char* scheme : {"https", "http", "file", "javascript"})
-        QDesktopServices::setUrlHandler(QLatin1String(scheme), &opened, "open");
-    struct Case { QVariant setting; QString expected; };
-    for (const Case& c : {Case{QVariant(), ApplicationUtils::DEFAULT_ONLINE_DOCUMENTATION_URL},
-                          Case{QStringLiteral(" https://help.example.org/arbelo "), QStringLiteral("https://help.example.org/arbelo")},
-                          Case{QStringLiteral("file:///etc/passwd"), QString()},
-                          Case{QStringLiteral("javascript:alert(1)"), QString()}}) {
-        SCOPED_TRACE(c.setting.toString().toStdString());
-        if (c.setting.isValid())
-            settings->setValue(ApplicationUtils::ONLINE_DOCUMENTATION_KEY, c.setting);
-        else
-            settings->remove(ApplicationUtils::ONLINE_DOCUMENTATION_KEY);
-        opened.urls.clear();
-        ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("Online documentation...")}));
-        if (c.expected.isEmpty()) {
-            QTest::qWait(300);
-            EXPECT_TRUE(opened.urls.isEmpty());
-        } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.urls.isEmpty(); }, 3000));
-            EXPECT_EQ(opened.urls.constFirst().toString(), c.expected);
-        }
-    }
-    for (const char* scheme : {"https", "http", "file", "javascript"})
-        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    settings->remove(ApplicationUtils::ONLINE_DOCUMENTATION_KEY);
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"), QStringLiteral("Online documentation...")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.urls.isEmpty(); }, 3000));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls.constFirst().scheme(), QStringLiteral("https"));
+    EXPECT_FALSE(opened.urls.constFirst().host().isEmpty());
 }
 
 namespace {
@@ -1787,8 +1767,8 @@ TEST(ArbeloMenuBar, ShortcutsAreThePlatformsStandardKeysOfTheirEntries)
 }
 
 
-// The Debug menu in the main window (hidden in every build, shown here): the frame rate in the title, the
-// scene graph's visualisation modes (kept, not shown), the crash entry that only warns, and "Clear settings", which
+// The Debug menu in the main window (hidden in every build, shown here): the frame rate and the scene graph's
+// visualisation modes (kept, not shown), the crash entry that only warns, and "Clear settings", which
 // empties the settings and asks about unsaved changes before the restart.
 TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
 {
@@ -1804,13 +1784,16 @@ TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
     bar->setProperty("_debugMenuShown", true);
     const QString title = main.window->title();
 
+    // The title: the application and its version. The frame rate entry sets the controller's
+    // flag; the frame rate is measured and shown in debug builds only, so the title stays.
+    EXPECT_EQ(title, QStringLiteral("%1 - v%2").arg(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationVersion()));
     ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Show frame rate")}));
-    const QRegularExpression frameRate(QStringLiteral("^FPS: \\d+ -- Frame time: \\d+ ms$"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frameRate.match(main.window->title()).hasMatch(); }, 5000))
-        << main.window->title().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->showFrameRate(); }, 3000));
+    QTest::qWait(500);
+    EXPECT_EQ(main.window->title(), title);
     main.grab("arbelo_debug_frame_rate.png");
     ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Show frame rate")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.window->title() == title; }, 3000)) << main.window->title().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !arbelo->showFrameRate(); }, 3000));
 
     // The visualisations' entries set the controller's mode, which takes any value; the window
     // shows them only in debug builds (that is, never: isDebug is false), so its picture stays.
@@ -1859,8 +1842,8 @@ TEST(ArbeloFeaturesWindow, TheDebugMenuDrivesTheTitleTheRendererAndARestart)
     // cancelling keeps the editor running.
     ArbeloSettings* settings = ArbeloSettings::instance();
     settings->setValue(QStringLiteral("debugMenuTest/kept"), 1);
-    arbelo->createSystemView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+    createSystemView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 3000));
     ASSERT_TRUE(clickMenuPath(main.window, {QStringLiteral("Debug"), QStringLiteral("Clear settings")}));
     QQuickItem* cancel = main.shown(QStringLiteral("saveChangesCancel"));
     ASSERT_NE(cancel, nullptr);

@@ -215,12 +215,12 @@ TEST_F(ArbeloFoundAgents, TheContinuedSessionShowsItsViewWithItsRunningAgents)
     ASSERT_TRUE(main.start());
     const QString document = folder.filePath(QStringLiteral("session.ombsystem"));
     // The first session: a second view where the agent is met, saved, shown at quit.
-    arbelo->createSystemView();
+    createSystemView();
     SystemDocument* made = SystemDocumentHandler::instance()->document();
     ASSERT_EQ(made->systemViews().size(), 2);
     made->systemViews().at(1)->setname(QStringLiteral("System view"));
-    arbelo->selectSystemView(QStringLiteral("System view"));
-    ASSERT_EQ(arbelo->currentSystemViewName(), QStringLiteral("System view"));
+    selectSystemView(QStringLiteral("System view"));
+    ASSERT_EQ(currentSystemViewName(), QStringLiteral("System view"));
     connectEditor();
     startAgent(QStringLiteral("MyAgent"));
     ASSERT_NE(waitInstance(QStringLiteral("MyAgent")), nullptr);
@@ -248,8 +248,8 @@ TEST_F(ArbeloFoundAgents, TheContinuedSessionShowsItsViewWithItsRunningAgents)
     settings->setstartBehavior(ApplicationStartBehavior::CONTINUE_LAST_SESSION);
     connectEditor();
     arbelo->openAtStart(QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("session") && !arbelo->isBusy(); }, 10000));
-    EXPECT_EQ(arbelo->currentSystemViewName(), QStringLiteral("System view"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return documentName() == QStringLiteral("session") && !arbelo->isBusy(); }, 10000));
+    EXPECT_EQ(currentSystemViewName(), QStringLiteral("System view"));
     // The agent met again, running in its own instance.
     SystemViewBaseInstance* instance = waitInstance(QStringLiteral("MyAgent"));
     ASSERT_NE(instance, nullptr);
@@ -259,7 +259,7 @@ TEST_F(ArbeloFoundAgents, TheContinuedSessionShowsItsViewWithItsRunningAgents)
     QTest::qWait(500);
     main.grab("arbelo_session_continued_on_the_network.png");
     EXPECT_EQ(headerTitle(main.window), QStringLiteral("session -Edited"));
-    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_TRUE(hasChanges());
     EXPECT_EQ(countIn(QStringLiteral("System view"), QStringLiteral("MyAgent")), 1);
     EXPECT_EQ(countIn(QStringLiteral("Main view"), QStringLiteral("MyAgent")), 0);
     settings->setstartBehavior(ApplicationStartBehavior::START_EMPTY);

@@ -22,6 +22,8 @@
 
 #include <sys/stat.h>
 
+#include <QDesktopServices>
+
 #include "document/format/systemdocumentfile.h"
 #include "global/arbelosettings.h"
 #include "global/arbeloupdater.h"
@@ -46,6 +48,16 @@ bool writePlant(const QString& path)
 {
     return writeText(path, PLANT);
 }
+
+// The addresses handed to the desktop to open.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url; }
+};
 
 // What the message popup shows: its text and its informative text (empty when it is closed).
 struct Shown
@@ -167,15 +179,15 @@ TEST(ArbeloOpen, FilesThatDoNotOpenAreToldAndLeaveTheDocument)
     int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(arbelo->openSystem(kept));
-        ASSERT_EQ(arbelo->documentName(), QStringLiteral("kept"));
+        ASSERT_TRUE(arbelo->openFileAtOnce(kept));
+        ASSERT_EQ(documentName(), QStringLiteral("kept"));
         QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
         LogCapture log;
         if (c.way == Way::RecentFile) {
             // The entry as the list held it when the file was still a document.
             if (c.path == deleted) {
-                ASSERT_TRUE(arbelo->openSystem(deleted));
-                ASSERT_TRUE(arbelo->openSystem(kept));
+                ASSERT_TRUE(arbelo->openFileAtOnce(deleted));
+                ASSERT_TRUE(arbelo->openFileAtOnce(kept));
                 ASSERT_TRUE(QFile::remove(deleted));
             } else {
                 settings->setrecentFiles(QStringList{c.path} + settings->recentFiles());
@@ -210,11 +222,11 @@ TEST(ArbeloOpen, FilesThatDoNotOpenAreToldAndLeaveTheDocument)
         // (A document not kept is replaced by a new one, which the view fits as an opened one.)
         EXPECT_EQ(opened.size(), c.documentKept ? 0 : 1);
         if (c.documentKept) {
-            EXPECT_EQ(arbelo->documentName(), QStringLiteral("kept"));
+            EXPECT_EQ(documentName(), QStringLiteral("kept"));
             EXPECT_EQ(arbelo->currentSystemFilePath(), QFileInfo(kept).absoluteFilePath());
         } else {
             // The document was read and refused: an empty one, without a file.
-            EXPECT_EQ(arbelo->documentName(), QStringLiteral("new_system"));
+            EXPECT_EQ(documentName(), QStringLiteral("new_system"));
             EXPECT_TRUE(arbelo->currentSystemFilePath().isEmpty());
         }
         // A missing file leaves the recent files.
@@ -256,8 +268,8 @@ TEST(ArbeloOpen, ARepairedDocumentOpensWithItsWarningsAndClosingAsksToSave)
         << shown.informative.toStdString();
     EXPECT_TRUE(shown.informative.endsWith(QString::fromLatin1(ADVICE)));
     main.grab("arbelo_open_repaired.png");
-    EXPECT_EQ(arbelo->documentName(), QStringLiteral("repaired"));
-    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_EQ(documentName(), QStringLiteral("repaired"));
+    EXPECT_TRUE(hasChanges());
     EXPECT_EQ(headerTitle(main.window), QStringLiteral("repaired -Edited"));
     ASSERT_TRUE(closeMessage(main));
 
@@ -270,7 +282,7 @@ TEST(ArbeloOpen, ARepairedDocumentOpensWithItsWarningsAndClosingAsksToSave)
     clickItem(main.window, main.shown(QStringLiteral("saveChangesCancel")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("saveChangesText"), 0) == nullptr; }, 3000));
     EXPECT_TRUE(main.window->isVisible());
-    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_TRUE(hasChanges());
     arbelo->clear();
 }
 
@@ -305,9 +317,9 @@ TEST(ArbeloOpen, TheSaveChangesQuestionComesAfterTheFileIsChosen)
                    {QStringLiteral("saveChangesSave"), QStringLiteral("next"), viewsBefore + 1}};
     for (const auto& a : answers) {
         SCOPED_TRACE(a.answer.toStdString());
-        ASSERT_TRUE(arbelo->openSystem(edited));
+        ASSERT_TRUE(arbelo->openFileAtOnce(edited));
         ASSERT_TRUE(addViewThroughList(main.window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 3000));
         QSignalSpy asked(arbelo, &Arbelo::openFileRequest);
         bool seen = false;
         answerFileDialog(next, &seen);
@@ -332,11 +344,11 @@ TEST(ArbeloOpen, TheSaveChangesQuestionComesAfterTheFileIsChosen)
         // The question goes first (it fades out), whatever the answer; Cancel leaves the document
         // as it was, so its name says nothing of the click.
         ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("saveChangesText"), 0) == nullptr; }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == a.documentAfter && !arbelo->isBusy(); }, 5000))
-            << arbelo->documentName().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return documentName() == a.documentAfter && !arbelo->isBusy(); }, 5000))
+            << documentName().toStdString();
         QTest::qWait(200);
-        EXPECT_EQ(arbelo->documentName(), a.documentAfter);
-        EXPECT_EQ(arbelo->hasChanges(), a.answer == QStringLiteral("saveChangesCancel"));
+        EXPECT_EQ(documentName(), a.documentAfter);
+        EXPECT_EQ(hasChanges(), a.answer == QStringLiteral("saveChangesCancel"));
         EXPECT_EQ(viewsOnDisk(), a.viewsOnDiskAfter);
         ASSERT_TRUE(writePlant(edited));
     }
@@ -356,9 +368,9 @@ TEST(ArbeloOpen, AnUnwritableSaveIsToldAndStopsTheQuestion)
     MainWindow main;
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
-    ASSERT_TRUE(arbelo->openSystem(target));
+    ASSERT_TRUE(arbelo->openFileAtOnce(target));
     ASSERT_TRUE(addViewThroughList(main.window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 3000));
     // The file's folder goes while the document is open (a removed drive, a deleted folder).
     ASSERT_TRUE(QDir(folder).removeRecursively());
     LogCapture log;
@@ -374,8 +386,8 @@ TEST(ArbeloOpen, AnUnwritableSaveIsToldAndStopsTheQuestion)
         main.grab(grab);
         ASSERT_TRUE(closeMessage(main));
         EXPECT_EQ(arbelo->currentSystemFilePath(), target);
-        EXPECT_EQ(arbelo->documentName(), QStringLiteral("plant"));
-        EXPECT_TRUE(arbelo->hasChanges());
+        EXPECT_EQ(documentName(), QStringLiteral("plant"));
+        EXPECT_TRUE(hasChanges());
         EXPECT_FALSE(QFileInfo::exists(folder));
     };
     QTest::keyClick(main.window, Qt::Key_S, Qt::ControlModifier);
@@ -397,7 +409,7 @@ TEST(ArbeloOpen, AnUnwritableSaveIsToldAndStopsTheQuestion)
     QTest::keyClick(main.window, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return saved.size() == 1; }, 5000));
     EXPECT_TRUE(QFileInfo::exists(target));
-    EXPECT_FALSE(arbelo->hasChanges());
+    EXPECT_FALSE(hasChanges());
     EXPECT_TRUE(log.all().contains(QStringLiteral("System saved to ") + target)) << log.all().right(500).toStdString();
     arbelo->clear();
 }
@@ -421,7 +433,7 @@ TEST(ArbeloOpen, TheLastSessionIsStoredAsItChangesAndContinued)
     bool seen = false;
     answerFileDialog(document, &seen);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a system...")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("session"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return documentName() == QStringLiteral("session"); }, 10000));
     EXPECT_EQ(storedSetting(fileKey), document);
     EXPECT_EQ(storedSetting(viewKey), QStringLiteral("Main view"));
 
@@ -432,7 +444,7 @@ TEST(ArbeloOpen, TheLastSessionIsStoredAsItChangesAndContinued)
     ASSERT_NE(entry, nullptr);
     QTest::qWait(200);
     clickItem(main.window, entry);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == QStringLiteral("Ground station"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentSystemViewName() == QStringLiteral("Ground station"); }, 3000));
     EXPECT_EQ(storedSetting(viewKey), QStringLiteral("Ground station"));
 
     // A new document: no file, so no view either.
@@ -447,8 +459,8 @@ TEST(ArbeloOpen, TheLastSessionIsStoredAsItChangesAndContinued)
     settings->setstartBehavior(ApplicationStartBehavior::CONTINUE_LAST_SESSION);
     QSignalSpy busy(arbelo, &Arbelo::isBusyChanged);
     arbelo->openAtStart(QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("session") && !arbelo->isBusy(); }, 5000));
-    EXPECT_EQ(arbelo->currentSystemViewName(), QStringLiteral("Sensors"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return documentName() == QStringLiteral("session") && !arbelo->isBusy(); }, 5000));
+    EXPECT_EQ(currentSystemViewName(), QStringLiteral("Sensors"));
     EXPECT_GE(busy.size(), 2); // the veil showed for the open
     main.grab("arbelo_session_continued.png");
 
@@ -508,17 +520,17 @@ TEST(ArbeloOpen, RecentFilesListEachPathOnceNewestFirst)
         QSignalSpy opened(arbelo, &Arbelo::systemDocumentOpened);
         answerFileDialog(path, &s_seen, nullptr, [answered] { *answered = true; });
         return clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a system...")})
-               && QTest::qWaitFor([&] { return *answered && !opened.isEmpty() && arbelo->documentName() == name && !arbelo->isBusy(); },
+               && QTest::qWaitFor([&] { return *answered && !opened.isEmpty() && documentName() == name && !arbelo->isBusy(); },
                                   10000)
                && main.activate();
     };
     arbelo->openAtStart(dir.filePath(QStringLiteral("other/../examples/drone_cell.ombsystem")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("drone_cell") && !arbelo->isBusy(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return documentName() == QStringLiteral("drone_cell") && !arbelo->isBusy(); }, 10000));
     ASSERT_TRUE(openThroughDialog(document, QStringLiteral("drone_cell")));
     ASSERT_TRUE(openThroughDialog(other, QStringLiteral("plant")));
     ASSERT_TRUE(openThroughDialog(dir.filePath(QStringLiteral("linked/drone_cell.ombsystem")), QStringLiteral("drone_cell")));
     QTest::keyClick(main.window, Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !arbelo->hasChanges(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hasChanges(); }, 3000));
 
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Recent files")}));
     // The entries shown, top to bottom.
@@ -732,29 +744,26 @@ TEST(ArbeloOpen, AboutShowsTheProductAndTheUpdatePopupItsChangeLog)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !about->property("visible").toBool(); }, 3000));
     }
 
-    const QString key = QStringLiteral("updates/changeLogUrl");
-    const struct
-    {
-        QString address;
-        bool linkShown;
-    } addresses[] = {{QStringLiteral("https://updates.example.invalid/arbelo/changelog.txt"), true},
-                     {QStringLiteral("file:///etc/passwd"), false},
-                     {QString(), false}};
-    for (const auto& a : addresses) {
-        SCOPED_TRACE(a.address.toStdString());
-        ArbeloSettings::instance()->setValue(key, a.address);
-        // (Asked as the update buttons ask; the popup is made when it is first shown.)
-        emit ArbeloUpdater::instance()->openUpdateAvailablePopup();
-        QObject* update = main.window->findChild<QObject*>(QStringLiteral("restartForUpdatePopup"));
-        ASSERT_NE(update, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return update->property("opened").toBool(); }, 3000));
-        EXPECT_EQ(main.shown(QStringLiteral("changeLogLink"), a.linkShown ? 3000 : 300) != nullptr, a.linkShown);
-        if (a.linkShown)
-            main.grab("arbelo_update_change_log.png");
-        clickItem(main.window, main.shown(QStringLiteral("updateCancel")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !update->property("visible").toBool(); }, 3000));
-    }
-    ArbeloSettings::instance()->remove(key);
+    // The update popup's link opens the change log's web page in the browser.
+    // (Asked as the update buttons ask; the popup is made when it is first shown.)
+    emit ArbeloUpdater::instance()->openUpdateAvailablePopup();
+    QObject* update = main.window->findChild<QObject*>(QStringLiteral("restartForUpdatePopup"));
+    ASSERT_NE(update, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return update->property("opened").toBool(); }, 3000));
+    QQuickItem* changeLog = main.shown(QStringLiteral("changeLogLink"));
+    ASSERT_NE(changeLog, nullptr);
+    main.grab("arbelo_update_change_log.png");
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    clickItem(main.window, changeLog);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.urls.isEmpty(); }, 3000));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls.constFirst().scheme(), QStringLiteral("https"));
+    EXPECT_FALSE(opened.urls.constFirst().host().isEmpty());
+    EXPECT_TRUE(update->property("visible").toBool()) << "the link closed the popup";
+    clickItem(main.window, main.shown(QStringLiteral("updateCancel")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !update->property("visible").toBool(); }, 3000));
 }
 
 #ifdef NETWORK_PEER_PATH
@@ -808,3 +817,5 @@ TEST_F(ArbeloOpenOnTheNetwork, OpeningLeavesTheNetworkFirstAndTheCommandLineJoin
     arbelo->clear();
 }
 #endif
+
+#include "arbelo_open_test.moc"

@@ -130,7 +130,7 @@ TEST_F(ArbeloScripts, AnOpenedDocumentRunsItsScriptToolsAndAPeersImportedScripts
     ASSERT_TRUE(writeText(path, scriptDocument("Main view", "3b0c7a52-1d4e-4f8a-9b61-2c7d3e4f5a01", "greet",
                                                "print('hello from the document')",
                                                "7e1f0a93-5b2c-4d6e-8f71-0a9b8c7d6e02")));
-    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    ASSERT_TRUE(Arbelo::instance()->openFileAtOnce(path));
     // (Opening a document leaves the network: the editor joins it again.)
     connectEditor();
 
@@ -200,7 +200,7 @@ TEST_F(ArbeloScripts, AnOpenedDocumentRunsItsScriptToolsAndAPeersImportedScripts
     peer.closeInput();
 
     // Opened again by the user, the document runs its scripts again.
-    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    ASSERT_TRUE(Arbelo::instance()->openFileAtOnce(path));
     connectEditor();
     tool = scriptToolController(QStringLiteral("greet"));
     ASSERT_NE(tool, nullptr);

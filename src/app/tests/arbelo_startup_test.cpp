@@ -326,7 +326,7 @@ TEST(ArbeloOpenRequests, FilesHandedOverByTheSystemWaitForTheWindowAndAreAskedFo
 
     // With unsaved changes the window asks first; discarding opens the file.
     SystemDocumentHandler::instance()->increaseChangesCount();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 2000));
     QFileOpenEvent withChanges(first);
     QCoreApplication::sendEvent(application, &withChanges);
     QQuickItem* discard = main.shown(QStringLiteral("saveChangesDiscard"));
@@ -553,7 +553,7 @@ TEST(ArbeloWindow, TheToolbarsHoverLabelsReadInBothThemesOnAnyBackground)
     } backToDark;
     MainWindow main;
     ASSERT_TRUE(main.start());
-    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    ASSERT_TRUE(Arbelo::instance()->openFileAtOnce(path));
     QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
     QQuickItem* pump = main.shown(QStringLiteral("instance_pump"), 5000);
     ASSERT_TRUE(toolBar && pump);
@@ -623,7 +623,7 @@ TEST(ArbeloWindow, TheExampleOpensFittedBesideTheToolColumnAndBelowTheButtons)
     ASSERT_TRUE(main.start());
     main.window->resize(1600, 1000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.window->width() == 1600 && main.window->height() == 1000; }, 3000));
-    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    ASSERT_TRUE(Arbelo::instance()->openFileAtOnce(path));
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
     QQuickItem* toolBar = main.shown(QStringLiteral("toolBar"));
     QQuickItem* subHeader = main.shown(QStringLiteral("subHeaderBar"));

@@ -35,6 +35,7 @@
 #include "global/arbelo.h"
 #include "global/arbeloapplication.h"
 #include "systemview/systemviewmanager.h"
+#include "undoredo/undoredo.h"
 #include "utils/ZkQmlHotReloader.h"
 #ifdef NETWORK_PEER_PATH
 #include "network_test_support.h"
@@ -207,6 +208,49 @@ inline bool writeExampleWithoutPlugins(const QString& path)
     return !views.isEmpty() && writeText(path, QJsonDocument(example).toJson());
 }
 
+// The open document's name (none without a document), whether it has unsaved changes, its views'
+// names and the current one's, as the document handler tells them.
+inline QString documentName()
+{
+    const SystemDocument* document = SystemDocumentHandler::instance()->document();
+    return document != nullptr ? document->name() : QString();
+}
+inline bool hasChanges()
+{
+    return SystemDocumentHandler::instance()->hasChanges();
+}
+inline QStringList systemViewNames()
+{
+    QStringList names;
+    if (const SystemDocument* document = SystemDocumentHandler::instance()->document()) {
+        for (const SystemView* view : document->systemViews())
+            names << view->name();
+    }
+    return names;
+}
+inline QString currentSystemViewName()
+{
+    return SystemDocumentHandler::instance()->currentSystemViewName();
+}
+// A new view of the open document made the current one, in one undo step.
+inline void createSystemView()
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (document == nullptr)
+        return;
+    UndoRedo::instance()->beginMacro(QStringLiteral("New system view"));
+    if (SystemView* view = document->getSystemViewForUUID(SystemDocumentHandler::instance()->createSystemView()))
+        SystemViewManager::instance()->selectSystemView(view);
+    UndoRedo::instance()->endMacro();
+}
+// The view of that name made the current one (nothing without one).
+inline void selectSystemView(const QString& name)
+{
+    SystemDocument* document = SystemDocumentHandler::instance()->document();
+    if (SystemView* view = document != nullptr ? document->getSystemViewWithName(name) : nullptr)
+        SystemDocumentHandler::instance()->selectSystemView(view);
+}
+
 // The document as the header shows it: its name, and " -Edited" while it has unsaved changes.
 inline QString headerTitle(QQuickWindow* window)
 {
@@ -287,6 +331,12 @@ struct MainWindow
 
     bool start()
     {
+        // The window's quit (QML's Qt.quit()) reaches the application as its quit event, which the
+        // application's quit sends only inside exec().
+        QObject::connect(&engine, &QQmlEngine::quit, QCoreApplication::instance(), [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        }, Qt::QueuedConnection);
         ArbeloFramework::instance()->init(&engine);
         ApplicationUtils::registerCustomTypes();
         if (!newDocument())

@@ -65,7 +65,7 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     QQmlApplicationEngine engine;
     ArbeloFramework::instance()->init(&engine);
     ApplicationUtils::registerCustomTypes();
-    ASSERT_TRUE(arbelo->openSystem(document));
+    ASSERT_TRUE(arbelo->openFileAtOnce(document));
     auto* window = loadMainWindow(engine);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(waitForContent(window));
@@ -79,15 +79,15 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     EXPECT_EQ(headerTitle(window), QStringLiteral("drone_cell"));
 
     // "Create new" in the views' list adds a view: one undoable edit.
-    const QString shownBefore = arbelo->currentSystemViewName();
+    const QString shownBefore = currentSystemViewName();
     ASSERT_TRUE(addViewThroughList(window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
-    EXPECT_EQ(arbelo->systemViewNames().size(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 3000));
+    EXPECT_EQ(systemViewNames().size(), 4);
     UndoRedo::instance()->undo();
-    EXPECT_EQ(arbelo->systemViewNames().size(), 3);
-    EXPECT_EQ(arbelo->currentSystemViewName(), shownBefore);
+    EXPECT_EQ(systemViewNames().size(), 3);
+    EXPECT_EQ(currentSystemViewName(), shownBefore);
     UndoRedo::instance()->redo();
-    EXPECT_EQ(arbelo->systemViewNames().size(), 4);
+    EXPECT_EQ(systemViewNames().size(), 4);
     EXPECT_EQ(headerTitle(window), QStringLiteral("drone_cell -Edited"));
     EXPECT_EQ(window->title(), title);
     QTest::qWait(300);
@@ -105,15 +105,15 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(typed + QStringLiteral(".ombsystem")); }, 5000))
         << "dialog seen: " << dialogSeen;
     EXPECT_FALSE(g_fileDialogForcedToQtsOwn);
-    EXPECT_FALSE(arbelo->hasChanges());
-    EXPECT_EQ(arbelo->documentName(), QStringLiteral("renamed"));
+    EXPECT_FALSE(hasChanges());
+    EXPECT_EQ(documentName(), QStringLiteral("renamed"));
     EXPECT_EQ(headerTitle(window), QStringLiteral("renamed"));
 
     // File > Export: a picture of the first view, through the menus and Qt's dialog; the dialog
     // proposes the view's name with the format's extension.
     // (The example's views hold no instances: the drawing itself is the framework painting
     // tests' matter; here the way from the menu to the file.)
-    arbelo->selectSystemView(arbelo->systemViewNames().constFirst());
+    selectSystemView(systemViewNames().constFirst());
     const struct
     {
         QString submenu;
@@ -142,7 +142,7 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
         EXPECT_TRUE(file.read(16).startsWith(e.start));
         QFile::remove(QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_export_") + QFileInfo(written).fileName());
         QFile::copy(written, QStringLiteral(ARBELO_TEST_OUTPUT_DIR "/arbelo_export_") + QFileInfo(written).fileName());
-        EXPECT_TRUE(proposed.startsWith(arbelo->systemViewNames().constFirst())) << proposed.toStdString();
+        EXPECT_TRUE(proposed.startsWith(systemViewNames().constFirst())) << proposed.toStdString();
         // Nothing but the file says it is done (no popup, no notice).
         QTest::qWait(300);
         EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("snapshotNotice")), nullptr);
@@ -172,11 +172,11 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
     for (const auto& a : answers) {
         SCOPED_TRACE(a.answer.toStdString());
         if (arbelo->currentSystemFilePath() != saved) {
-            ASSERT_TRUE(arbelo->openSystem(saved));
+            ASSERT_TRUE(arbelo->openFileAtOnce(saved));
         }
-        if (!arbelo->hasChanges()) {
+        if (!hasChanges()) {
             ASSERT_TRUE(addViewThroughList(window));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 3000));
         }
         ASSERT_TRUE(clickThrough(window, {QStringLiteral("&File"), QStringLiteral("&New system")}));
         QQuickItem* button = nullptr;
@@ -191,7 +191,7 @@ TEST(ArbeloWindow, AnEditMarksTheHeaderAndSavingThroughTheDialogAddsTheExtension
         // (The question fades out before the window takes clicks again.)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !button->isVisible(); }, 3000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemFilePath().isEmpty() == a.newDocument; }, 5000));
-        EXPECT_EQ(arbelo->hasChanges(), !a.newDocument);
+        EXPECT_EQ(hasChanges(), !a.newDocument);
         EXPECT_EQ(viewsOnDisk(), a.viewsAfter);
     }
     arbelo->clear();
@@ -210,7 +210,7 @@ TEST(ArbeloWindow, TheSaveQuestionAskedAgainWhileOpenIsOneQuestionAndOneSave)
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
     ASSERT_TRUE(addViewThroughList(main.window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->hasChanges(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 3000));
     // Qt's save dialogs shown from now on are counted; cancelled until there is a path to type.
     int dialogs = 0;
     QString answer;
@@ -244,7 +244,7 @@ TEST(ArbeloWindow, TheSaveQuestionAskedAgainWhileOpenIsOneQuestionAndOneSave)
     QTest::qWait(1500);
     EXPECT_EQ(dialogs, 1) << "no second save dialog";
     EXPECT_TRUE(main.window->isVisible());
-    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_TRUE(hasChanges());
     EXPECT_EQ(main.shown(QStringLiteral("saveChangesText"), 0), nullptr) << "no question left";
 
     answer = dir.filePath(QStringLiteral("once.ombsystem"));
@@ -274,7 +274,7 @@ struct PumpWindow : MainWindow
     bool start(const QByteArray& document = PUMP_DOCUMENT)
     {
         const QString path = dir.filePath(QStringLiteral("pumps.ombsystem"));
-        if (!writeText(path, document) || !MainWindow::start() || !Arbelo::instance()->openSystem(path))
+        if (!writeText(path, document) || !MainWindow::start() || !Arbelo::instance()->openFileAtOnce(path))
             return false;
         // The opened document is fitted to the view; the tests start from the view at 100 %.
         QTest::qWait(500);
@@ -502,7 +502,7 @@ TEST(ArbeloWindow, InstancesAreCutCopiedAndPastedWithTheEditMenuAndItsKeys)
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Edit"), QStringLiteral("Paste")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return topLevelNamed(QStringLiteral("pump")).size() == 1; }, 3000));
     EXPECT_EQ(classOf(topLevelNamed(QStringLiteral("pump")).value(0)), pumpClass);
-    EXPECT_TRUE(arbelo->hasChanges());
+    EXPECT_TRUE(hasChanges());
 
     // Edit > Copy, then Edit > Paste: a second one.
     clickItem(main.window, main.shown(QStringLiteral("instance_pump")));
@@ -872,7 +872,7 @@ TEST(ArbeloWindow, TheRenameQuestionOfManyAgentsScrollsWithItsScrollBarShown)
     SystemViewManager* manager = SystemViewManager::instance();
     MainWindow main;
     ASSERT_TRUE(main.start());
-    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    ASSERT_TRUE(Arbelo::instance()->openFileAtOnce(path));
     manager->clearPaste();
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstLevel().size() == 64; }, 5000));
     QTest::qWait(800); // (the opened document is fitted to the view)
@@ -1537,7 +1537,7 @@ TEST(ArbeloWindow, ReturnOnlyNamesAnInstanceAndEscapeLeavesThePalettesOpen)
 
     // The save question (File > New with the new instance unsaved): Return and Enter answer
     // nothing; SAVE saves and goes on.
-    ASSERT_TRUE(Arbelo::instance()->hasChanges());
+    ASSERT_TRUE(hasChanges());
     xKey(QStringLiteral("n"), {QStringLiteral("Control_L")});
     ASSERT_NE(main.shown(QStringLiteral("saveChangesSave")), nullptr) << "no save question";
     main.grab("arbelo_keys_save_question.png");
@@ -1648,7 +1648,6 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
     NEEDS_DISPLAY();
     PumpWindow main;
     ASSERT_TRUE(main.start());
-    Arbelo* arbelo = Arbelo::instance();
     const auto closeList = [&] {
         QTest::keyClick(main.window, Qt::Key_Escape);
         return QTest::qWaitFor([&] { return main.shown(QStringLiteral("systemViewsList"), 0) == nullptr; }, 2000);
@@ -1675,30 +1674,30 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
         return error;
     };
     // The only view cannot be deleted from the list.
-    ASSERT_EQ(arbelo->systemViewNames(), QStringList{QStringLiteral("Main view")});
+    ASSERT_EQ(systemViewNames(), QStringList{QStringLiteral("Main view")});
     ASSERT_FALSE(clickViewAction(main, QStringLiteral("Main view"), QStringLiteral("viewDeleteButton")));
     ASSERT_TRUE(closeList());
 
     // Renamed from the list; an empty name or another view's is refused.
     EXPECT_EQ(rename(QStringLiteral("Main view"), QStringLiteral("Plant"), Qt::Key_Return), QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames() == QStringList{QStringLiteral("Plant")}; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemViewNames() == QStringList{QStringLiteral("Plant")}; }, 2000));
     UndoRedo::instance()->undo();
-    EXPECT_EQ(arbelo->systemViewNames(), QStringList{QStringLiteral("Main view")}) << "one undo step";
+    EXPECT_EQ(systemViewNames(), QStringList{QStringLiteral("Main view")}) << "one undo step";
     UndoRedo::instance()->redo();
-    EXPECT_EQ(arbelo->systemViewNames(), QStringList{QStringLiteral("Plant")});
+    EXPECT_EQ(systemViewNames(), QStringList{QStringLiteral("Plant")});
     // "Create new" below the list adds a view; the field shows the current view's name.
     QQuickItem* plantEntry = viewEntry(main, QStringLiteral("Plant"));
     if (!plantEntry)
         main.grab("arbelo_views_missing.png");
     ASSERT_NE(plantEntry, nullptr);
     clickItem(main.window, main.shown(QStringLiteral("createSystemViewButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
-    const QString second = arbelo->systemViewNames().at(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemViewNames().size() == 2; }, 2000));
+    const QString second = systemViewNames().at(1);
     QQuickItem* secondEntry = nullptr;
     ASSERT_TRUE((secondEntry = viewEntry(main, second)) != nullptr);
     main.grab("arbelo_views_list.png");
     ASSERT_TRUE(closeList());
-    EXPECT_EQ(main.shown(QStringLiteral("systemViewTabs"))->property("displayText").toString(), arbelo->currentSystemViewName());
+    EXPECT_EQ(main.shown(QStringLiteral("systemViewTabs"))->property("displayText").toString(), currentSystemViewName());
     EXPECT_EQ(rename(second, QString(), Qt::Key_Return), QStringLiteral("Name is mandatory"));
     // (The name field takes no empty name on Return: the edit goes on, its error shown, until
     // Escape.)
@@ -1709,29 +1708,29 @@ TEST(ArbeloWindow, TheViewsControlSelectsCreatesRenamesDuplicatesAndDeletesViews
     EXPECT_EQ(rename(second, QStringLiteral("Plant"), Qt::Key_Return), QStringLiteral("This name is already used"));
     EXPECT_EQ(rename(second, QStringLiteral("Pipes"), Qt::Key_Escape), QString());
     QTest::qWait(100);
-    EXPECT_EQ(arbelo->systemViewNames().at(1), second) << "Escape keeps the name";
+    EXPECT_EQ(systemViewNames().at(1), second) << "Escape keeps the name";
     ASSERT_TRUE(closeList());
 
     // Choosing an entry selects its view.
     clickItem(main.window, viewEntry(main, QStringLiteral("Plant")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == QStringLiteral("Plant"); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentSystemViewName() == QStringLiteral("Plant"); }, 2000));
     EXPECT_EQ(main.shown(QStringLiteral("systemViewTabs"))->property("displayText").toString(), QStringLiteral("Plant"));
 
     // Duplicated and deleted by the entries' buttons.
-    const QStringList twoViews = arbelo->systemViewNames();
+    const QStringList twoViews = systemViewNames();
     ASSERT_TRUE(clickViewAction(main, QStringLiteral("Plant"), QStringLiteral("viewDuplicateButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemViewNames().size() == 3; }, 2000));
     QString copy;
-    for (const QString& name : arbelo->systemViewNames())
+    for (const QString& name : systemViewNames())
         if (!twoViews.contains(name))
             copy = name;
     EXPECT_EQ(copy, QStringLiteral("Plant_1"));
     ASSERT_TRUE(clickViewAction(main, copy, QStringLiteral("viewDeleteButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
-    EXPECT_FALSE(arbelo->systemViewNames().contains(copy));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemViewNames().size() == 2; }, 2000));
+    EXPECT_FALSE(systemViewNames().contains(copy));
     ASSERT_TRUE(clickViewAction(main, second, QStringLiteral("viewDeleteButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 1; }, 2000));
-    EXPECT_FALSE(arbelo->systemViewNames().contains(second));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemViewNames().size() == 1; }, 2000));
+    EXPECT_FALSE(systemViewNames().contains(second));
     ASSERT_TRUE(closeList());
     main.grab("arbelo_view_deleted.png");
     Arbelo::instance()->clear();
@@ -1784,7 +1783,7 @@ TEST(ArbeloWindow, PalettesOpenedOneAfterAnotherCoverNoOpenOne)
     ASSERT_TRUE(writeText(path, document));
     MainWindow main;
     ASSERT_TRUE(main.start());
-    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    ASSERT_TRUE(Arbelo::instance()->openFileAtOnce(path));
     QTest::qWait(500);
     Q_EMIT SystemViewManager::instance()->resetZoom();
     QTest::qWait(500);
@@ -2033,7 +2032,7 @@ TEST(ArbeloWindow, ARowOfTheViewsListClickedAsThePointerComesOnItChoosesItsView)
     MainWindow main;
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
-    ASSERT_TRUE(arbelo->openSystem(path));
+    ASSERT_TRUE(arbelo->openFileAtOnce(path));
     QQuickItem* field = main.shown(QStringLiteral("systemViewTabs"));
     ASSERT_NE(field, nullptr);
     QObject* list = main.window->findChild<QObject*>(QStringLiteral("systemViewsList"));
@@ -2070,8 +2069,8 @@ TEST(ArbeloWindow, ARowOfTheViewsListClickedAsThePointerComesOnItChoosesItsView)
         const QPoint onRow = entry->mapToScene(QPointF(entry->width() * c.along, entry->height() / 2)).toPoint();
         moveTo(onRow, c.steps);
         QTest::mouseClick(main.window, Qt::LeftButton, Qt::NoModifier, onRow);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == QLatin1String(c.view); }, 3000))
-            << "the current view is " << arbelo->currentSystemViewName().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return currentSystemViewName() == QLatin1String(c.view); }, 3000))
+            << "the current view is " << currentSystemViewName().toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 2000)) << "the list stays open";
         EXPECT_FALSE(field->property("renaming").toBool()) << "a rename started";
         if (list->property("visible").toBool() || field->property("renaming").toBool()) {
@@ -2080,7 +2079,7 @@ TEST(ArbeloWindow, ARowOfTheViewsListClickedAsThePointerComesOnItChoosesItsView)
             QTest::keyClick(main.window, Qt::Key_Escape);
         }
     }
-    EXPECT_EQ(arbelo->systemViewNames().size(), 3) << "no view added or deleted";
+    EXPECT_EQ(systemViewNames().size(), 3) << "no view added or deleted";
     EXPECT_EQ(field->property("displayText").toString(), QStringLiteral("Main view"));
     // Escape closes the list.
     ASSERT_TRUE(openList());
@@ -2088,10 +2087,10 @@ TEST(ArbeloWindow, ARowOfTheViewsListClickedAsThePointerComesOnItChoosesItsView)
     QTest::keyClick(main.window, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !list->property("visible").toBool(); }, 2000));
     // A view before the current one goes: the list opens with the current view highlighted.
-    arbelo->selectSystemView(QStringLiteral("Ground station"));
+    selectSystemView(QStringLiteral("Ground station"));
     SystemViewManager::instance()->deleteSystemView(
         SystemDocumentHandler::instance()->document()->getSystemViewWithName(QStringLiteral("Main view")));
-    ASSERT_EQ(arbelo->systemViewNames().size(), 2);
+    ASSERT_EQ(systemViewNames().size(), 2);
     ASSERT_TRUE(openList());
     QQuickItem* current = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -2227,7 +2226,7 @@ TEST(ArbeloWindow, TheLoadingScreenCoversTheWindowUntilItsContentIsShown)
     QTest::qWait(250);
     clickItem(window, create);
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->systemViewNames().size() == 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return systemViewNames().size() == 2; }, 3000));
     ASSERT_TRUE(waitForContent(window));
     EXPECT_FALSE(loading->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->loadingScreenIsHidden(); }, 1000));
@@ -2260,7 +2259,7 @@ TEST(ArbeloWindow, ADocumentOpenedIsFittedInTheViewEvenFarFromTheOrigin)
     ASSERT_TRUE(writeText(path, far));
     MainWindow main;
     ASSERT_TRUE(main.start());
-    ASSERT_TRUE(Arbelo::instance()->openSystem(path));
+    ASSERT_TRUE(Arbelo::instance()->openFileAtOnce(path));
     ASSERT_EQ(topLevelNamed(QStringLiteral("faraway")).size(), 1);
     QQuickItem* workspace = main.shown(QStringLiteral("workspace"));
     ASSERT_NE(workspace, nullptr);
@@ -2383,7 +2382,7 @@ TEST(ArbeloWindowContent, AFrameAroundTheViewShowsADropTheEditorTakesWhileItIsDr
         QTest::qWait(400);
         EXPECT_LT(pixelsNear(main.window->grabWindow(), frame, orange), frame.height()) << "the frame goes with the drag";
     }
-    EXPECT_EQ(Arbelo::instance()->documentName(), QStringLiteral("pumps")) << "nothing was dropped";
+    EXPECT_EQ(documentName(), QStringLiteral("pumps")) << "nothing was dropped";
 
     // Over the pump: a class would go into it (the pump is highlighted, no frame), a document only
     // to the view's root (framed, nothing highlighted).
@@ -2473,7 +2472,7 @@ TEST(ArbeloWindowContent, BrokenInstancePayloadsDroppedOnTheWindowAreToldAndMake
         EXPECT_EQ(instancesInCurrentView(), before);
         EXPECT_EQ(told.size(), 1);
     }
-    EXPECT_FALSE(arbelo->hasChanges());
+    EXPECT_FALSE(hasChanges());
     Arbelo::instance()->clear();
 }
 
@@ -2547,7 +2546,7 @@ TEST(ArbeloWindowContent, TooltipsShowOnTheirBackgroundBesideTheHoveredControl)
     MainWindow main;
     ASSERT_TRUE(main.start());
     Arbelo* arbelo = Arbelo::instance();
-    ASSERT_TRUE(arbelo->openSystem(file));
+    ASSERT_TRUE(arbelo->openFileAtOnce(file));
     const QString path = arbelo->currentSystemFilePath();
     ASSERT_FALSE(path.isEmpty());
     const struct
@@ -2640,13 +2639,13 @@ TEST(ArbeloWindowContent, MenuEntriesShowNoKeysAndTheirKeysAct)
     QTest::qWait(200);
 
     UndoRedo* undo = UndoRedo::instance();
-    const qsizetype views = Arbelo::instance()->systemViewNames().size();
+    const qsizetype views = systemViewNames().size();
     SystemViewManager::instance()->createSystemView();
-    ASSERT_EQ(Arbelo::instance()->systemViewNames().size(), views + 1);
+    ASSERT_EQ(systemViewNames().size(), views + 1);
     ASSERT_TRUE(undo->canUndo());
     ASSERT_TRUE(main.activate());
     QTest::keySequence(main.window, QKeySequence::keyBindings(QKeySequence::Undo).constFirst());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Arbelo::instance()->systemViewNames().size() == views; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return systemViewNames().size() == views; }, 3000));
     Arbelo::instance()->clear();
 }
 
@@ -2964,7 +2963,7 @@ TEST(ArbeloWindowContent, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWitho
     bool dialogSeen = false;
     answerFileDialog(path, &dialogSeen);
     ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&File"), QStringLiteral("Open a Arbelo v3 platform...")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->documentName() == QStringLiteral("plant"); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return documentName() == QStringLiteral("plant"); }, 10000))
         << "dialog seen: " << dialogSeen;
     ASSERT_TRUE(main.activate());
     EXPECT_EQ(instancesInCurrentView(), 2);
@@ -2991,8 +2990,8 @@ TEST(ArbeloWindowContent, ALegacyPlatformOpensThroughTheFileMenuAsADocumentWitho
     // Not a platform: the open document stays, the reason is told.
     const QString broken = dir.filePath(QStringLiteral("broken.ombplatform"));
     ASSERT_TRUE(writeText(broken, "[1, 2"));
-    EXPECT_FALSE(arbelo->openSystem(broken));
-    EXPECT_EQ(arbelo->documentName(), QStringLiteral("plant"));
+    EXPECT_FALSE(arbelo->openFileAtOnce(broken));
+    EXPECT_EQ(documentName(), QStringLiteral("plant"));
     EXPECT_EQ(instancesInCurrentView(), 2);
     arbelo->clear();
 }
@@ -3195,17 +3194,17 @@ TEST_F(ArbeloConnectionSwitch, AnEmptyViewOfADocumentConnectsAtOnceAndTakesInThe
     NetworkTest::PeerProgram agent(NETWORK_PEER_PATH, {"agent", std::to_string(s_port), definition.toStdString()});
     ASSERT_FALSE(agent.waitReady().isEmpty()) << agent.dump();
     Arbelo* arbelo = Arbelo::instance();
-    const QString first = arbelo->currentSystemViewName();
+    const QString first = currentSystemViewName();
     const QString before = currentViewJson();
     ASSERT_GT(instancesInCurrentView(), 0);
 
     // A second view, made and chosen in the views list.
     ASSERT_NE(viewEntry(main, first), nullptr);
     clickItem(main.window, main.shown(QStringLiteral("createSystemViewButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->systemViewNames().size() == 2; }, 2000));
-    const QString second = arbelo->systemViewNames().at(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return systemViewNames().size() == 2; }, 2000));
+    const QString second = systemViewNames().at(1);
     clickItem(main.window, viewEntry(main, second));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == second; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentSystemViewName() == second; }, 2000));
     ASSERT_EQ(instancesInCurrentView(), 0);
 
     QQuickItem* toggle = main.shown(QStringLiteral("connectionSwitch"));
@@ -3220,7 +3219,7 @@ TEST_F(ArbeloConnectionSwitch, AnEmptyViewOfADocumentConnectsAtOnceAndTakesInThe
 
     // The first view, shown again (the editor leaves the network), is as it was.
     clickItem(main.window, viewEntry(main, first));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arbelo->currentSystemViewName() == first; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentSystemViewName() == first; }, 2000));
     EXPECT_FALSE(configuration->isConnected());
     EXPECT_EQ(currentViewJson(), before);
     arbelo->clear();

@@ -61,13 +61,18 @@ Item {
         onConnectionChanged: content.connectionChanged()
     }
 
+    function _currentViewHasInstances() {
+        const document = SystemDocumentHandler.document
+        const view = document ? document.currentSystemView : null
+        return view !== null && view.rootInstance !== null && view.rootInstance.instances.count > 0
+    }
     // The user flipped the connection switch: off disconnects; on connects at once with an empty
     // view, else asks whether to connect this system or a new one.
     function connectionChanged() {
         workspaceView.forceActiveFocus()
         if (Framework.NetworkConfiguration.isConnected) {
             Framework.NetworkConfiguration.disconnectFromRuvidevi()
-        } else if (Arbelo.currentViewHasInstances()) {
+        } else if (content._currentViewHasInstances()) {
             // (In front of the extension windows, which would hide the question.)
             Arbelo.raiseMainWindow()
             connectWithCurrentSystemPopup.popup().open()

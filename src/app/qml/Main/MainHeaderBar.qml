@@ -110,7 +110,7 @@ Rectangle {
             id: documentName
             objectName: "documentNameLabel"
             anchors.verticalCenter: parent.verticalCenter
-            text: Arbelo.documentName
+            text: SystemDocumentHandler.document ? SystemDocumentHandler.document.name : ""
             // White while the editor is on the network.
             color: Framework.NetworkConfiguration.isConnected ? "white" : "#c7c7c8"
             Behavior on color { ColorAnimation { duration: 250 } }
@@ -132,7 +132,7 @@ Rectangle {
             id: edited
             objectName: "editedLabel"
             anchors.verticalCenter: parent.verticalCenter
-            visible: Arbelo.hasChanges
+            visible: SystemDocumentHandler.hasChanges
             text: "-Edited"
             color: "#f39200"
             font.family: "JetBrains Mono"

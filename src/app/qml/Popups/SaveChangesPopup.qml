@@ -21,7 +21,7 @@ UI.BaseDialog {
     padding: 0
     topPadding: 0
 
-    function hasUnsavedChanges() { return Arbelo.hasChanges }
+    function hasUnsavedChanges() { return SystemDocumentHandler.hasChanges }
 
     // What Cancel does (an instance may do more before closing).
     function onCancel() { root.close() }
@@ -103,7 +103,7 @@ UI.BaseDialog {
             maximumLineCount: 3
             font: UI.ArbeloTheme.popupFont
             color: UI.ArbeloTheme.ombcolorTextEdited
-            text: qsTr("Do you want to save\n'%1' ?").arg(Arbelo.documentName)
+            text: qsTr("Do you want to save\n'%1' ?").arg(SystemDocumentHandler.document ? SystemDocumentHandler.document.name : "")
         }
 
         Button {

@@ -42,9 +42,9 @@ bool mayOpenLink(const QUrl& link);
 } // namespace OutsideResources
 
 // The network access of every QML engine of the editor and its plug-ins: a request is sent only
-// to the addresses the user configured (the requirements server, the news page, the online
-// documentation), whose origins (scheme, host, port) are registered with allowAddress(); local
-// resources (resource files, local files, inline data) are read as usual; any other request
+// to the addresses the user configured (the requirements server, the news page), whose origins
+// (scheme, host, port) are registered with allowAddress(); local resources (resource files, local
+// files, inline data) are read as usual; any other request
 // fails at once ("access denied"), with one warning for each refused origin naming the first
 // address refused there. Managers are made on whatever thread asks (the image loader's thread
 // too); the registered origins are shared under a lock.
