@@ -100,7 +100,13 @@ Dialog {
             return
         event.accepted = true
         if (nameField.text.trim() === "")
-            nameField.text = SystemViewManager.generateValidAgentName(root.choice.defaultInstanceName)
+            nameField.text = root._validAgentName(root.choice.defaultInstanceName)
+    }
+
+    // A name no agent of the view bears, made from the default name; nothing while there is none
+    // (a class path still empty or ending in "::").
+    function _validAgentName(defaultName) {
+        return defaultName.trim() === "" ? "" : SystemViewManager.generateValidAgentName(defaultName)
     }
 
     function _updateChoice() {
@@ -117,7 +123,7 @@ Dialog {
         else if (!parentAcceptsAgent)
             agentToggle.checked = false
         if (nameField.text === "" || nameField.text === previousDefault)
-            nameField.text = agentToggle.checked ? SystemViewManager.generateValidAgentName(choice.defaultInstanceName)
+            nameField.text = agentToggle.checked ? _validAgentName(choice.defaultInstanceName)
                                                  : choice.defaultInstanceName
     }
 
@@ -211,7 +217,7 @@ Dialog {
                     enabled: root.agentToggleEnabled
                     onToggled: {
                         if (checked && nameField.text.trim() === "")
-                            nameField.text = SystemViewManager.generateValidAgentName(root.choice.defaultInstanceName)
+                            nameField.text = root._validAgentName(root.choice.defaultInstanceName)
                     }
                 }
             }
