@@ -32,8 +32,6 @@ using SystemViewQuick::store;
 
 namespace {
 
-const char* const PARTS_URL = "qrc:/qml/Arbelo/SystemView/InstanceFrameParts.qml";
-const char* const PARTS_COMPONENT_NAME = "instanceFrameParts";
 
 // The signal index (counted over the signals of the class and its bases, as Qt numbers them when
 // emitting) of a signal of the instance.
@@ -260,20 +258,26 @@ void InstanceFrame::viewChanged(ViewChange change)
     }
 }
 
-QQmlComponent* InstanceFrame::_partsComponent() const
+void InstanceFrame::setpartsComponent(QQmlComponent* component)
 {
-    QQmlEngine* engine = qmlEngine(this);
-    if (!engine)
-        return nullptr;
-    // One component for all the frames of an engine, owned by it.
-    auto* component = engine->findChild<QQmlComponent*>(QLatin1String(PARTS_COMPONENT_NAME), Qt::FindDirectChildrenOnly);
-    if (!component) {
-        component = new QQmlComponent(engine, QUrl(QLatin1String(PARTS_URL)), QQmlComponent::PreferSynchronous, engine);
-        component->setObjectName(QLatin1String(PARTS_COMPONENT_NAME));
-        if (component->isError())
-            qmlWarning(this) << component->errorString();
-    }
-    return component;
+    if (_partsComponent == component)
+        return;
+    // (Parts of another component are dropped first.)
+    if (_parts)
+        _dropParts();
+    _partsComponent = component;
+    Q_EMIT partsComponentChanged();
+    _updateParts();
+}
+
+void InstanceFrame::_dropParts()
+{
+    // (Later: the parts may be in one of their own handlers.)
+    _parts->setVisible(false);
+    _parts->deleteLater();
+    _parts = nullptr;
+    update();
+    Q_EMIT partsChanged();
 }
 
 void InstanceFrame::_updateParts()
@@ -281,16 +285,11 @@ void InstanceFrame::_updateParts()
     SystemViewSceneState* scene = SystemViewSceneState::instance();
     SystemViewBaseInstance* target = scene->dropTargetGroup();
     const bool always = _isTool || _isSelected || (target != nullptr && target == _instance);
-    const bool needed = _instance != nullptr && isComponentComplete() && (!_farOut || always);
+    const bool needed = _instance != nullptr && _partsComponent && isComponentComplete() && (!_farOut || always);
     if (needed == (_parts != nullptr))
         return;
     if (!needed) {
-        // (Later: the parts may be in one of their own handlers.)
-        _parts->setVisible(false);
-        _parts->deleteLater();
-        _parts = nullptr;
-        update();
-        Q_EMIT partsChanged();
+        _dropParts();
         return;
     }
     // During an animation the frames that come into view keep their block: those the animation's
@@ -301,26 +300,31 @@ void InstanceFrame::_updateParts()
     // (and then at once with the instance's item), after what came with this change: a zoom also
     // moves the visible part of the view, which drops the frames that leave it (a view of many
     // instances zoomed in at once keeps few of them).
-    // The frames share one component, which makes one object at a time: the frames in a group's
-    // parts, completed while those are made, make theirs next (before the frame is drawn).
+    // One frame makes its parts at a time: the frames in a group's parts, completed while those
+    // are made, make theirs next (before the frame is drawn).
     static bool partsBeingMade = false;
     if (!_makingPartsNow || partsBeingMade) {
         polish();
         return;
     }
-    QQmlComponent* component = _partsComponent();
-    if (!component || !component->isReady())
+    QQmlComponent* component = _partsComponent;
+    if (!component->isReady()) {
+        if (component->isError())
+            qmlWarning(this) << component->errorString();
         return;
+    }
     partsBeingMade = true;
     const auto made = qScopeGuard([] { partsBeingMade = false; });
-    QQmlContext* context = qmlContext(this);
-    QObject* object = component->beginCreate(context ? context : qmlEngine(this)->rootContext());
+    // (In the context the component was declared in, where the frame is known by its id.)
+    QQmlContext* context = component->creationContext() ? component->creationContext() : qmlContext(this);
+    if (!context)
+        return;
+    QObject* object = component->beginCreate(context);
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
         delete object;
         return;
     }
-    component->setInitialProperties(item, {{QStringLiteral("root"), QVariant::fromValue(this)}});
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     item->setParent(this);
     item->setParentItem(this);

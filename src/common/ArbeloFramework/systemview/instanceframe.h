@@ -26,8 +26,8 @@ class SystemViewThemePalette;
 // (raiseRequired), unless it is the topmost already.
 //
 // Everything else an instance shows (its own item, connection points, group content, selection
-// frame and handles, buttons, the drop target highlight) lies in the frame's parts, made from
-// InstanceFrameParts.qml only while they can show: zoomed in past the header zoom, for a tool
+// frame and handles, buttons, the drop target highlight) lies in the frame's parts, made from its
+// partsComponent (ResizableContainerItem's) only while they can show: zoomed in past the header zoom, for a tool
 // (its item shows at every zoom), or while the instance is selected or is the group a drag would
 // drop into. A view fitted whole shows many instances far out, each a frame alone. Parts that come
 // with a change are made before the next frame, for the frames still there. While a pan or zoom
@@ -64,7 +64,8 @@ class InstanceFrame : public QQuickItem
     // Pressed, or moved, by the frame's own area (not by the parts' header).
     Q_PROPERTY(bool pressed READ pressed NOTIFY pressedChanged)
     Q_PROPERTY(bool moving READ moving NOTIFY movingChanged)
-    // The parts while they exist.
+    // What the parts are made from (in the component's own context), and the parts while they exist.
+    Q_PROPERTY(QQmlComponent* partsComponent READ partsComponent WRITE setpartsComponent NOTIFY partsComponentChanged)
     Q_PROPERTY(QQuickItem* parts READ parts NOTIFY partsChanged)
 
 public:
@@ -86,6 +87,8 @@ public:
     bool drawsLook() const { return _drawsLook; }
     bool pressed() const { return _pressed; }
     bool moving() const { return _moving; }
+    QQmlComponent* partsComponent() const { return _partsComponent; }
+    void setpartsComponent(QQmlComponent* component);
     QQuickItem* parts() const { return _parts; }
 
     // A press on the instance by one of its parts (the header): takes the focus and asks for
@@ -113,6 +116,7 @@ Q_SIGNALS:
     void drawsLookChanged();
     void pressedChanged();
     void movingChanged();
+    void partsComponentChanged();
     void partsChanged();
     // A press on the instance: the content it lies in raises it when a sibling covers it.
     void raiseRequested();
@@ -141,6 +145,7 @@ private:
     void _updateScreenScale();
     void _updateState();
     void _updateParts();
+    void _dropParts();
     void _setPressed(bool value);
     void _setMoving(bool value);
     bool _liesIn(const QRectF& area) const;
@@ -148,13 +153,13 @@ private:
     bool _drawsBlock() const;
     SystemViewThemePalette* _palette() const;
     BaseInstanceViewContentRootItem* _content() const;
-    QQmlComponent* _partsComponent() const;
 
     SystemViewBaseInstance* _instance = nullptr;
     // The one connection to all the instance's signals.
     QMetaObject::Connection _instanceConnection;
     QPointer<QQuickItem> _contentLayer;
     QRectF _parentVisibleArea;
+    QPointer<QQmlComponent> _partsComponent;
     QPointer<QQuickItem> _parts;
     double _contentScaleAbove = 1.0;
     double _screenScale = 1.0;

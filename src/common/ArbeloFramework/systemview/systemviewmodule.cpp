@@ -107,9 +107,6 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterType<WorkspaceDropArea>(PRIVATE_URI, 1, 0, "WorkspaceDropArea");
     qmlRegisterSingletonType<SystemViewSceneState>(PRIVATE_URI, 1, 0, "SystemViewSceneState",
                                                    &SystemViewSceneState::qmlSingleton);
-    // (the content of a group, for the view items of the framework's plug-ins)
-    qmlRegisterType(QUrl(QLatin1String(QML_FOLDER) + QStringLiteral("GroupContentLoader.qml")), PRIVATE_URI, 1, 0,
-                    "GroupContentLoader");
 
     for (const char* name : COMPONENTS) {
         const QUrl url(QLatin1String(QML_FOLDER) + QLatin1String(name) + QStringLiteral(".qml"));

@@ -86,10 +86,26 @@ BaseClassInstanceViewRootItem {
         active: root.forceShowDropTargetOverlay
     }
 
-    // The nested children of the instance, over its body and under its IO columns.
-    GroupContentLoader {
-        view: root
-        shown: root.showsChildren
+    // The nested children of the instance, over its body and under its IO columns (as a group
+    // tool's look holds them, BasicGroupToolInstanceViewItem).
+    InstanceViewContentLoader {
+        id: groupContent
+        readonly property var group: root.instance
+        readonly property bool hasContent: root.showsChildren && !!group && group.isGroup && group.instances.count > 0
+        // (it follows the group's size and content scale)
+        readonly property point origin: group ? (group.width, group.height, group.contentScale,
+                                                 SystemViewSceneState.contentOrigin(group)) : Qt.point(0, 0)
+        objectName: "groupContent"
+        instance: hasContent ? group : null
+        visible: hasContent
+        zoom: root.zoom
+        minimumZoom: !group || group.isAtFirstLevel ? 0 : 0.49 * group.contentScaleRelativeCoefficient
+        parentVisibleArea: root.parentVisibleArea
+        x: origin.x
+        y: origin.y
+        scale: group ? group.contentScale : 1
+        transformOrigin: Item.TopLeft
         z: 5
+        source: "qrc:/qml/Arbelo/SystemView/GroupInstanceViewContentItem.qml"
     }
 }

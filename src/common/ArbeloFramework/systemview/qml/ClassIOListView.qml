@@ -1,4 +1,5 @@
 import QtQuick
+import ZkQuick
 import Arbelo.SystemView
 
 // The IO columns of a class instance: its class inputs and agent inputs on the left edge, its class
@@ -66,9 +67,38 @@ Item {
             ClassIOLabel { active: root.labelsShown; rowOnSide: root.shownClassOutputs + index; otherSideCount: root.shownInputs }
         }
     }
-    // The whole name of a cut label under the pointer.
-    IOLabelTooltip {
+    // The whole name of a cut label under the pointer, in a tooltip: one for all the labels of the
+    // column (a view shows many labels, few of them cut); from one label to another, the tooltip
+    // goes and comes back.
+    HoverHandler {
+        id: labelTooltip
         enabled: root.labelsShown
+        property Item label: null
+        onPointChanged: {
+            var label = null
+            for (var i = 0; hovered && !label && i < root.children.length; ++i) {
+                var point = root.children[i]
+                for (var j = 0; !label && j < point.children.length; ++j) {
+                    var l = point.children[j]
+                    if (l.truncated === true && l.visible && l.objectName.indexOf("ioLabel_") === 0
+                            && l.contains(l.mapFromItem(root, labelTooltip.point.position.x, labelTooltip.point.position.y)))
+                        label = l
+                }
+            }
+            if (label !== labelTooltip.label) {
+                labelTooltip.label = null
+                labelTooltip.label = label
+            }
+        }
+        onHoveredChanged: if (!hovered) labelTooltip.label = null
+        // Laid over the label, it shows the label's name while the label is cut.
+        property Item tip: Item {
+            parent: labelTooltip.label
+            anchors.fill: parent
+            ZkSharedTooltip.text: labelTooltip.label ? labelTooltip.label.name : ""
+            ZkSharedTooltip.visible: labelTooltip.enabled && labelTooltip.label !== null && labelTooltip.label.visible
+                                     && labelTooltip.label.truncated
+        }
     }
     ImplicitIOListView {
         anchors.fill: parent

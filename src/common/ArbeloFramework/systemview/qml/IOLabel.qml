@@ -3,8 +3,8 @@ import Arbelo.SystemView
 
 // The name label of an IO, on the side where the IO sits: an input's name aligned left and cut on
 // the right, an output's aligned right and cut on the left; a missing IO shows in its own colour.
-// Hovered while its name is cut, it shows the whole name in a tooltip (its IO column's
-// IOLabelTooltip). The label is its text item itself (a view shows many labels).
+// Hovered while its name is cut, it shows the whole name in a tooltip (its IO column's, in the
+// class and tool IO columns). The label is its text item itself (a view shows many labels).
 IOText {
     id: root
     property var io: null

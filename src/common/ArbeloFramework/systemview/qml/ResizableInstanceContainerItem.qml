@@ -1,16 +1,13 @@
 import QtQuick
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 
 // The resizable container of an instance in the content of its group (contentLayer, a
 // GroupInstanceViewContentItem): an instance without z takes the content's next one when its item
 // appears, the content learns of every z it sees, a press raises the instance over the siblings
 // that cover it and a drag or a resize above all of them, unless it lies above them already (not a
-// locked one). Its view comes from the instance's plug-in (a file
-// that fails shows the QML-errors fallback, SystemViewItemFallback_QmlErrors). A resizable
-// container itself (an instance frame, as ResizableContainerItem is), not one made of it: a view
-// makes one per instance in sight, each as light as the frame.
-InstanceFrame {
+// locked one). Its view comes from the instance's plug-in (a file that fails shows the QML-errors
+// fallback, SystemViewItemFallback_QmlErrors), in the container's parts.
+ResizableContainerItem {
     id: root
 
     Component.onCompleted: {

@@ -1,4 +1,5 @@
 import QtQuick
+import ZkQuick
 import Arbelo.SystemView
 
 // The IO column of a tool instance: the connection points of its controller's inputs and outputs
@@ -34,9 +35,38 @@ Item {
         y: label.point ? label.point.height / 2 - 11 : 0
     }
 
-    // The whole name of a cut label under the pointer.
-    IOLabelTooltip {
+    // The whole name of a cut label under the pointer, in a tooltip: one for all the labels of the
+    // column (a view shows many labels, few of them cut); from one label to another, the tooltip
+    // goes and comes back.
+    HoverHandler {
+        id: labelTooltip
         enabled: root.labelsShown
+        property Item label: null
+        onPointChanged: {
+            var label = null
+            for (var i = 0; hovered && !label && i < root.children.length; ++i) {
+                var point = root.children[i]
+                for (var j = 0; !label && j < point.children.length; ++j) {
+                    var l = point.children[j]
+                    if (l.truncated === true && l.visible && l.objectName.indexOf("ioLabel_") === 0
+                            && l.contains(l.mapFromItem(root, labelTooltip.point.position.x, labelTooltip.point.position.y)))
+                        label = l
+                }
+            }
+            if (label !== labelTooltip.label) {
+                labelTooltip.label = null
+                labelTooltip.label = label
+            }
+        }
+        onHoveredChanged: if (!hovered) labelTooltip.label = null
+        // Laid over the label, it shows the label's name while the label is cut.
+        property Item tip: Item {
+            parent: labelTooltip.label
+            anchors.fill: parent
+            ZkSharedTooltip.text: labelTooltip.label ? labelTooltip.label.name : ""
+            ZkSharedTooltip.visible: labelTooltip.enabled && labelTooltip.label !== null && labelTooltip.label.visible
+                                     && labelTooltip.label.truncated
+        }
     }
     Repeater {
         id: inputs

@@ -1026,7 +1026,8 @@ TEST_F(InstanceRootItemsWithView, PanningCreatesOnlyTheItemsOnScreen)
 
 // The workspace's own types are not the module's: QML importing "Arbelo.SystemView" alone does not
 // know them, the framework's QML and the container reach them through "Arbelo.SystemView.Private".
-// The helpers folded into the module's files (the tools' link drop area) are no types of either.
+// The helpers folded into the module's files (the tools' link drop area, a group's content loader)
+// are no types of either.
 TEST(SystemViewModuleRegistration, TheWorkspacesOwnTypesAreOnlyInThePrivateModule)
 {
     const struct
@@ -1037,7 +1038,7 @@ TEST(SystemViewModuleRegistration, TheWorkspacesOwnTypesAreOnlyInThePrivateModul
     } cases[] = {{"InstanceFrame {}", false, true},
                  {"SystemViewInstancePainter {}", false, true},
                  {"WorkspaceDropArea {}", false, true},
-                 {"GroupContentLoader {}", false, true},
+                 {"GroupContentLoader {}", false, false},
                  {"ToolLinkDropArea {}", false, false},
                  {"SystemViewManagerPopups {}", false, false},
                  {"InstanceViewContentLoader {}", true, true}};
@@ -1264,9 +1265,7 @@ TEST(SystemViewResources, TheBundleIsRegisteredAndCanBeTakenAwayAndBack)
                              "SystemViewItemFallback_UnsupportedType", "Palette/ConflictingRunningInstanceItem",
                              "Palette/DefaultInstanceItem", "Palette/InstancePathItem",
                              "Palette/RadioExpanderPalette", "Palette/RunningInstanceDetailsPopup",
-                             "Popups/ArbeloDraggablePopupBase", "Popups/InstancePalette",
-                             // (the frame's parts, a group's content and a column's label tooltip)
-                             "InstanceFrameParts", "GroupContentLoader", "IOLabelTooltip"})
+                             "Popups/ArbeloDraggablePopupBase", "Popups/InstancePalette"})
         expected << QLatin1String(name);
     QStringList bundled;
     const QDir folder(QStringLiteral(":/qml/Arbelo/SystemView"));

@@ -152,6 +152,24 @@ BaseGroupToolInstanceViewRootItem {
         ToolTip.text: text
         MouseArea { id: headerArea; anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.NoButton }
     }
-    // The container's children, over all of it.
-    GroupContentLoader { view: root }
+    // The container's children, over all of it (as the framework's group look holds them).
+    InstanceViewContentLoader {
+        id: groupContent
+        readonly property var group: root.instance
+        readonly property bool hasContent: !!group && group.isGroup && group.instances.count > 0
+        // (it follows the group's size and content scale)
+        readonly property point origin: group ? (group.width, group.height, group.contentScale,
+                                                 SystemViewSceneState.contentOrigin(group)) : Qt.point(0, 0)
+        objectName: "groupContent"
+        instance: hasContent ? group : null
+        visible: hasContent
+        zoom: root.zoom
+        minimumZoom: !group || group.isAtFirstLevel ? 0 : 0.49 * group.contentScaleRelativeCoefficient
+        parentVisibleArea: root.parentVisibleArea
+        x: origin.x
+        y: origin.y
+        scale: group ? group.contentScale : 1
+        transformOrigin: Item.TopLeft
+        source: "qrc:/qml/Arbelo/SystemView/GroupInstanceViewContentItem.qml"
+    }
 }
