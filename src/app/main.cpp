@@ -515,8 +515,9 @@ int main(int argc, char* argv[])
         NetworkConfiguration::instance()->connectToRuvidevi();
     }
     // The window tells the controller when it starts (the crash marker is read) and when its
-    // content has loaded (the file is opened, or the last session).
-    arbelo->setfileToOpenOnceLoaded(fileToOpen, connectAtStart);
+    // content has loaded (the pending file is asked for, or the last session opened); with a file
+    // the editor joins the network once that file is open.
+    arbelo->setautoconnect(connectAtStart && !fileToOpen.isEmpty());
 
     // ARBELO_SCREENSHOT=<file.png>: once the document is shown, the window is written there and the
     // editor quits (used by scripts/run.sh without a display).

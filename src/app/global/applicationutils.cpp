@@ -8,7 +8,6 @@
 #include <QVariantMap>
 
 #include <QLocale>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QRegularExpression>
 
@@ -80,12 +79,9 @@ void ApplicationUtils::registerCustomTypes()
     s_registered = true;
     // Providers rather than instances: every engine (the editor's, the tests' in turn) gets the
     // same objects, which stay the program's.
-    // The controller also saves the files of running agents for the system view's palettes
-    // (which do not know the application): the context property they look for.
-    qmlRegisterSingletonType<Arbelo>(QML_URI, 1, 0, "Arbelo", [](QQmlEngine* engine, QJSEngine* scriptEngine) -> QObject* {
-        engine->rootContext()->setContextProperty(QStringLiteral("agentFilesHandler"), Arbelo::instance());
-        return Arbelo::qmlSingleton(engine, scriptEngine);
-    });
+    // (The system view's palettes reach the controller's slots for the files of running agents
+    // through this singleton of the module they import.)
+    qmlRegisterSingletonType<Arbelo>(QML_URI, 1, 0, "Arbelo", &Arbelo::qmlSingleton);
     qmlRegisterSingletonType<ArbeloPreferences>(QML_URI, 1, 0, "ArbeloPreferences", &ArbeloPreferences::qmlSingleton);
     qmlRegisterSingletonType<ArbeloUpdater>(QML_URI, 1, 0, "ArbeloUpdater", &ArbeloUpdater::qmlSingleton);
     qmlRegisterSingletonType<ApplicationUtils>(QML_URI, 1, 0, "ApplicationUtils", &ApplicationUtils::qmlSingleton);

@@ -675,7 +675,14 @@ QString Arbelo::menuItemTextForFilePath(const QString& filePath) const
 void Arbelo::openAtStart(const QString& fileFromCommandLine)
 {
     _readCrashMarker();
-    _openAtStart(fileFromCommandLine);
+    if (!fileFromCommandLine.isEmpty()) {
+        ArbeloApplication* application = ArbeloApplication::instance();
+        // (Once the view has loaded, the application's request is taken as it is made.)
+        application->setPendingOpenFileRequest(QUrl::fromLocalFile(QFileInfo(fileFromCommandLine).absoluteFilePath()));
+        if (!application->hasPendingOpenFileRequest())
+            return;
+    }
+    _openAtStart();
 }
 
 void Arbelo::_readCrashMarker()
@@ -700,22 +707,19 @@ void Arbelo::_readCrashMarker()
         return;
     }
     CrashReport* report = CrashToken::read();
-    if (report == nullptr) {
-        // Unreadable: nothing to offer; it would only come back at every start.
-        qWarning() << "The crash marker could not be read and is removed";
-        CrashToken::clean();
+    // Unreadable: nothing is offered, and the marker (with what lies beside it) stays as it is.
+    if (report == nullptr)
         _releaseCrashMarkerClaim();
-        _prepareCrashMarker();
-    } else {
-        qInfo().noquote() << "Crash report found: the window asks whether to recover" << report->filePath();
-    }
     _setCrashReport(report);
 }
 
-void Arbelo::_openAtStart(const QString& fileFromCommandLine)
+void Arbelo::_openAtStart()
 {
-    if (!fileFromCommandLine.isEmpty()) {
-        _onOpenFile(fileFromCommandLine, true, QString());
+    // A file of the command line, or one the system handed over before the window existed, is
+    // checked and asked for as any open-file request (the rest waits for it).
+    ArbeloApplication* application = ArbeloApplication::instance();
+    if (application != nullptr && application->hasPendingOpenFileRequest()) {
+        _processOpenArbeloFileRequest(application->getPendingOpenFileRequest());
         return;
     }
     // With a crash report the recovery question decides what opens.
@@ -751,22 +755,14 @@ void Arbelo::onApplicationStarted()
     _readCrashMarker();
 }
 
-void Arbelo::setfileToOpenOnceLoaded(const QString& filePath, bool connectAfterOpening)
-{
-    _fileToOpenOnceLoaded = filePath;
-    setautoconnect(connectAfterOpening && !filePath.isEmpty());
-}
-
 void Arbelo::_onApplicationViewLoaded()
 {
     if (_applicationViewLoadedOnce)
         return;
     _applicationViewLoadedOnce = true;
-    if (_processPendingApplicationOpenFileRequest())
-        return;
-    // (With the network options, the editor joins the network once the file is open: the running
-    // agents meet the document's instances.)
-    _openAtStart(std::exchange(_fileToOpenOnceLoaded, QString()));
+    // (With the network options and a file, the editor joins the network once the file is open:
+    // the running agents meet the document's instances.)
+    _openAtStart();
 }
 
 void Arbelo::setloadingScreenIsHidden(bool value)

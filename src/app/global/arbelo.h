@@ -148,12 +148,10 @@ public:
     // once it is open (cleared by the first open that does it).
     bool autoconnect() const { return _autoconnect; }
     void setautoconnect(bool value);
-    // Reads a crashed run's marker (crashReport: the window asks what to do); opens the file of
-    // the command line, else, without a crash report, the last session.
+    // Reads a crashed run's marker (crashReport: the window asks what to do); then, as the view's
+    // first loading does, takes the file given (as the application's pending request) as an
+    // open-file request, else, without a crash report, continues the last session.
     void openAtStart(const QString& fileFromCommandLine);
-    // The file of the command line, opened once the main window's content has loaded (and then the
-    // editor joins the network when connectAfterOpening).
-    void setfileToOpenOnceLoaded(const QString& filePath, bool connectAfterOpening);
     // A crash (called by the crash handling, its marker already written): the framework and its
     // modules are told.
     void onApplicationCrashed();
@@ -348,12 +346,11 @@ private Q_SLOTS:
 private:
     void _readCrashMarker();
     void _releaseCrashMarkerClaim();
-    void _openAtStart(const QString& fileFromCommandLine);
+    // The application's pending open-file request processed, else the last session continued
+    // (without a crash report).
+    void _openAtStart();
     // The application object's quit, state and open-file requests (arbelo_lifecycle.cpp).
     void _connectToApplication();
-    // Takes the application object's pending request once the view has loaded: false when there is
-    // none or it is the file of the command line (opened as at start).
-    bool _processPendingApplicationOpenFileRequest();
     // The crash marker prepared again shortly after the document changes (its copy then holds the
     // unsaved changes), and now and then while it has changes, for changes no signal tells.
     void _followDocumentForCrashMarker();
@@ -476,7 +473,6 @@ private:
     bool _loadingScreenIsHidden = false;
     bool _applicationViewLoadedOnce = false;
     Qt::ApplicationState _lastApplicationState = Qt::ApplicationInactive;
-    QString _fileToOpenOnceLoaded;
     bool _autoconnect = false;
     QMetaObject::Connection _aboutToQuitConnection;
     QMetaObject::Connection _applicationStateConnection;

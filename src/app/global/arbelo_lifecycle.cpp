@@ -38,21 +38,6 @@ void Arbelo::_onApplicationOpenFileRequest()
     _processOpenArbeloFileRequest(application->getPendingOpenFileRequest());
 }
 
-bool Arbelo::_processPendingApplicationOpenFileRequest()
-{
-    ArbeloApplication* application = ArbeloApplication::instance();
-    if (application == nullptr || !application->hasPendingOpenFileRequest())
-        return false;
-    const QUrl url = application->getPendingOpenFileRequest();
-    // The file of the command line is opened as the start opens it.
-    if (!_fileToOpenOnceLoaded.isEmpty() && url == QUrl::fromLocalFile(QFileInfo(_fileToOpenOnceLoaded).absoluteFilePath()))
-        return false;
-    // A file the system handed over later replaces it.
-    _fileToOpenOnceLoaded.clear();
-    _processOpenArbeloFileRequest(url);
-    return true;
-}
-
 void Arbelo::_onApplicationAboutToQuit()
 {
     qInfo() << "Application about to quit";

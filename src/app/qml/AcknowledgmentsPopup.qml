@@ -3,19 +3,23 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import RuvideviArbelo 1.0
-import "Popups" as Popups
+import RuvideviArbelo.UI 1.0 as UI
+import Arbelo.UI.Sketch 1.0 as S
 
 // The third parties of the editor: Qt under the LGPL v3, and the other libraries and fonts with
-// the text of their licences.
-Dialog {
+// the text of their licences. On the UI kit's base dialog, as About: light grey in either theme,
+// its texts, tabs and list in the edited-text colour (the window's palette would make them white
+// in the dark theme).
+UI.BaseDialog {
     id: root
     objectName: "acknowledgmentsPopup"
     width: 700
     height: 600
-    modal: true
     title: qsTr("Acknowledgments")
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    standardButtons: Dialog.Ok
+    palette.windowText: UI.ArbeloTheme.ombcolorTextEdited
+    palette.text: UI.ArbeloTheme.ombcolorTextEdited
+    palette.buttonText: UI.ArbeloTheme.ombcolorTextEdited
 
     // Where a copy of Qt's sources is asked for, and the new mail that asks for it.
     readonly property string qtSourceRequestAddress: "opensource@ruvidevi.org"
@@ -161,6 +165,18 @@ Dialog {
                     }
                 }
             }
+        }
+    }
+
+    footer: Item {
+        implicitHeight: 44
+        S.ButtonTextOrange {
+            objectName: "acknowledgmentsOk"
+            anchors.right: parent.right
+            anchors.rightMargin: root.rightPadding
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("OK")
+            onClicked: root.accept()
         }
     }
 }

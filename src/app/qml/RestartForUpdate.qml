@@ -39,7 +39,7 @@ UI.BaseDialog {
             anchors.leftMargin: 20
             anchors.bottom: okButton.bottom
             text: qsTr("View change log")
-            font: Qt.font({ family: "Asap", pixelSize: 14, underline: true })
+            font: UI.ArbeloTheme.hyperlinkFont
             color: changeLogHover.hovered ? UI.ArbeloTheme.ombcolorOrange1 : UI.ArbeloTheme.ombcolorTextEdited
             HoverHandler { id: changeLogHover; cursorShape: Qt.PointingHandCursor }
             TapHandler { onTapped: Qt.openUrlExternally(root.changeLogUrl) }

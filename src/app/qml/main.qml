@@ -53,9 +53,13 @@ ApplicationWindow {
     // "newAndConnect", "restart", "quit", or the path of a file to open. "open" shows the open
     // dialog first (the question comes once a file is chosen). While a question is asked, every
     // other request is refused: its answer runs the action it was asked for, and that one only.
-    function askThen(action) {
+    // `cancelled` (optional) runs when the question is cancelled, its save cancelled or failed, or
+    // the request refused.
+    function askThen(action, cancelled) {
         if (saveChangesPopup.asking) {
             Arbelo.raiseMainWindow()
+            if (typeof cancelled === "function")
+                cancelled()
             return
         }
         if (action === "open") {
@@ -75,7 +79,7 @@ ApplicationWindow {
                 mainWindow.quitAfterAnswer()
             } else if (action !== "")
                 Arbelo.openFile(action, true, "")
-        })
+        }, cancelled)
     }
 
     // The application's quit once the question is answered: every window is asked to close, this
@@ -305,13 +309,22 @@ ApplicationWindow {
         onUpdateRequested: restartForUpdatePopup.popup().open()
     }
 
-    // The start of the window: 250 ms after it is complete the controller learns of it and the
+    // The start of the window: 250 ms after it is complete the controller learns of it (a crashed
+    // run's marker is read: the recovery question comes at once, over the loading screen) and the
     // content starts loading.
     function start() {
         Arbelo.mainWindow = mainWindow
         mainWindow.controllerFollowsLoadingScreen = true
         Arbelo.onApplicationStarted()
+        if (Arbelo.crashReport)
+            crashRecoveryPopup.popup().open()
         mainWindow.started = true
+    }
+    // (The window's own: the content is not made yet when it opens.)
+    LazyPopup {
+        id: crashRecoveryPopup
+        visualParent: mainWindow.contentItem
+        Popups.CrashRecoveryPopup {}
     }
     // The controller knows when the loading screen has gone (the busy veil waits for it).
     property bool controllerFollowsLoadingScreen: false

@@ -2267,3 +2267,52 @@ TEST(EditorScenarios, HostileDocumentsAreRefusedOrRunNothing)
     EXPECT_FALSE(QFile::exists(marker));
     EXPECT_FALSE(QFile::exists(storeMarker));
 }
+
+// The file of the command line is asked for as a file the system hands over, once the window's
+// content has loaded: a missing file, a folder and a file of another type (a SysML model too,
+// which is imported, never opened this way) are refused in a popup and leave the empty document;
+// a document opens.
+TEST(EditorScenarios, TheCommandLinesFileIsCheckedAsAFileTheSystemHandsOver)
+{
+    REQUIRE_X11();
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.ombsystem"));
+    const QString model = dir.filePath(QStringLiteral("vehicle.sysml"));
+    {
+        QFile file(model);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("package Vehicle { part def Engine; }\n");
+    }
+    const QString document = dir.filePath(QStringLiteral("drone_cell.ombsystem"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), document));
+    const struct
+    {
+        QString path;
+        QString title; // empty: opened
+        QString informative;
+        const char* shot;
+    } cases[] = {
+        {missing, QStringLiteral("Can not open file '%1'").arg(missing), QStringLiteral("File does not exist"), "scenario_command_line_missing"},
+        {dir.path(), QStringLiteral("Can not import directory '%1'").arg(dir.path()), QStringLiteral("You can only open files"),
+         "scenario_command_line_folder"},
+        {model, QStringLiteral("Can not open file '%1'").arg(model), QStringLiteral("Unknown file type sysml"), "scenario_command_line_sysml"},
+        {document, QString(), QString(), "scenario_command_line_document"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        Editor editor({c.path});
+        ASSERT_TRUE(editor.waitReady()) << editor.log().toStdString();
+        if (c.title.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return editor.prop(QStringLiteral("documentNameLabel"), QStringLiteral("text")) == QStringLiteral("drone_cell"); },
+                                  20000));
+            ASSERT_TRUE(waitUntil([&] { return !instanceNames(editor).isEmpty(); }, 15000));
+            EXPECT_FALSE(editor.rect(QStringLiteral("messageText"))) << editor.prop(QStringLiteral("messageText"), QStringLiteral("text")).toStdString();
+        } else {
+            ASSERT_TRUE(editor.waitRect(QStringLiteral("messageText"), 20000)) << editor.log().toStdString();
+            EXPECT_EQ(editor.prop(QStringLiteral("messageText"), QStringLiteral("text")), c.title);
+            EXPECT_EQ(editor.prop(QStringLiteral("messageInformativeText"), QStringLiteral("text")), c.informative);
+            EXPECT_TRUE(instanceNames(editor).isEmpty()) << instanceNames(editor).join(QLatin1Char(',')).toStdString();
+        }
+        screenshot(QLatin1String(c.shot));
+    }
+}

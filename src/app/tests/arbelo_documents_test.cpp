@@ -1174,3 +1174,32 @@ TEST(ArbeloDocumentsWindow, ACrashedRunsSystemIsRecoveredOrForgottenAsTheUserAns
         ASSERT_TRUE(newDocument());
     }
 }
+
+// A crashed run's marker that cannot be read offers nothing: no question, the start goes on as
+// without a marker, and the marker and the copy beside it are left as they are.
+TEST(ArbeloDocumentsWindow, AnUnreadableCrashMarkerAsksNothingAndIsLeftAsItIs)
+{
+    NEEDS_DISPLAY();
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("drone_cell.ombsystem"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ARBELO_SOURCE_DIR "/examples/drone_cell.ombsystem"), document));
+    Arbelo* arbelo = Arbelo::instance();
+    ASSERT_TRUE(arbelo->openFileAtOnce(document));
+    createSystemView();
+    CrashToken::save(arbelo->currentSystemFilePath());
+    const QDir folder(CrashToken::writableCrashDirectoryPath());
+    const QString marker = folder.filePath(QStringLiteral("crash.json"));
+    ASSERT_TRUE(QFile::exists(marker));
+    ASSERT_TRUE(newDocument());
+    ASSERT_TRUE(writeText(marker, "{\"system\": [truncated"));
+    const QStringList before = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    MainWindow main;
+    ASSERT_TRUE(main.start());
+    EXPECT_EQ(arbelo->crashReport(), nullptr);
+    EXPECT_EQ(main.shown(QStringLiteral("crashRecoveryText"), 1000), nullptr) << "a question was asked";
+    main.grab("arbelo_crash_marker_unreadable.png");
+    EXPECT_EQ(readText(marker), QStringLiteral("{\"system\": [truncated"));
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before) << "the copy beside it went";
+    CrashToken::clean();
+}

@@ -721,14 +721,39 @@ TEST(ArbeloOpen, AboutShowsTheProductAndTheUpdatePopupItsChangeLog)
             orange += colour.red() > 220 && colour.green() > 120 && colour.green() < 170 && colour.blue() < 40 ? 1 : 0;
         }
     EXPECT_GT(orange, 200) << "the product glyph is not drawn in orange";
-    // Its link opens the acknowledgements in its place.
+    // Its link opens the acknowledgements over it (the same base dialog, 700 x 600, its title and
+    // OK); About stays open behind them and comes back once they close.
     clickItem(main.window, main.shown(QStringLiteral("aboutAcknowledgements")));
     QObject* acknowledgments = main.window->findChild<QObject*>(QStringLiteral("acknowledgmentsPopup"));
     ASSERT_NE(acknowledgments, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return acknowledgments->property("opened").toBool(); }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("aboutGlyph"), 0) == nullptr; }, 3000));
+    EXPECT_TRUE(acknowledgments->inherits("QQuickDialog"));
+    EXPECT_EQ(QSizeF(acknowledgments->property("width").toReal(), acknowledgments->property("height").toReal()), QSizeF(700, 600));
+    auto* aboutDialog = main.window->findChild<QObject*>(QStringLiteral("aboutPopup"));
+    ASSERT_NE(aboutDialog, nullptr);
+    EXPECT_TRUE(aboutDialog->property("visible").toBool()) << "the link closed About";
+    // Both on the base dialog's light grey, whichever theme.
+    const auto backgroundOf = [](QObject* dialog) {
+        auto* frame = dialog->property("background").value<QQuickItem*>();
+        return frame ? frame->property("color").value<QColor>() : QColor();
+    };
+    EXPECT_EQ(backgroundOf(acknowledgments), backgroundOf(aboutDialog));
+    QQuickItem* title = findItem(acknowledgments->property("header").value<QQuickItem*>(), QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Acknowledgments"));
+    ASSERT_NE(main.shown(QStringLiteral("acknowledgmentsOk")), nullptr);
+    main.grab("arbelo_acknowledgments_over_about.png");
     QTest::keyClick(main.window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !acknowledgments->property("visible").toBool(); }, 3000));
+    EXPECT_TRUE(aboutDialog->property("visible").toBool());
+    main.grab("arbelo_about_after_acknowledgments.png");
+    // Its OK closes them too.
+    clickItem(main.window, main.shown(QStringLiteral("aboutAcknowledgements")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return acknowledgments->property("opened").toBool(); }, 3000));
+    clickItem(main.window, main.shown(QStringLiteral("acknowledgmentsOk")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !acknowledgments->property("visible").toBool(); }, 3000));
+    xKey(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !aboutDialog->property("visible").toBool(); }, 3000));
     // Return and Enter do nothing; Escape closes it.
     {
         ASSERT_TRUE(clickThrough(main.window, {QStringLiteral("&Help"),
@@ -752,6 +777,12 @@ TEST(ArbeloOpen, AboutShowsTheProductAndTheUpdatePopupItsChangeLog)
     ASSERT_TRUE(QTest::qWaitFor([&] { return update->property("opened").toBool(); }, 3000));
     QQuickItem* changeLog = main.shown(QStringLiteral("changeLogLink"));
     ASSERT_NE(changeLog, nullptr);
+    // In the theme's hyperlink font: Asap 14, bold, underlined.
+    const QFont linkFont = changeLog->property("font").value<QFont>();
+    EXPECT_EQ(linkFont.family(), QStringLiteral("Asap"));
+    EXPECT_EQ(linkFont.pixelSize(), 14);
+    EXPECT_TRUE(linkFont.bold());
+    EXPECT_TRUE(linkFont.underline());
     main.grab("arbelo_update_change_log.png");
     OpenedUrls opened;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");

@@ -275,13 +275,12 @@ TEST(ArbeloProcess, CrashesRestartWithoutALoopAndAKillEnds)
     ASSERT_TRUE(waitFor([&] { return starts(home.logFile()).size() == 2; }, 20000)) << home.logFile().toStdString();
     const auto [copy, isRestart] = starts(home.logFile()).back();
     EXPECT_TRUE(isRestart);
-    // The copy finds the crashed run's marker and asks whether to recover its document.
-    ASSERT_TRUE(waitFor([&] { return readLog(home.logFile()).contains(";Crash report found: "); }, 30000))
-        << home.logFile().toStdString();
+    // The copy finds the crashed run's marker (read once the window has started, before the
+    // document of the command line opens) and asks whether to recover its document.
+    ASSERT_TRUE(waitFor([&] { return openedCount(home.logFile()) == 2; }, 30000)) << home.logFile().toStdString();
     // The copy's standard output and error go to the null device: nothing of it in the console of
     // the editor that crashed.
     EXPECT_FALSE(readLog(home.log()).contains("with processID " + QByteArray::number(copy)));
-    EXPECT_FALSE(readLog(home.log()).contains(";Crash report found: "));
     // A second editor started by hand meanwhile leaves that work to the copy: it offers nothing.
     {
         QProcess byHand;
@@ -297,7 +296,6 @@ TEST(ArbeloProcess, CrashesRestartWithoutALoopAndAKillEnds)
         }, 30000)) << said.toStdString();
         EXPECT_TRUE(said.contains("The crashed run's work is offered by another editor (process " + QByteArray::number(copy)))
             << said.toStdString();
-        EXPECT_FALSE(said.contains(";Crash report found: "));
         byHand.kill();
         byHand.waitForFinished(10000);
     }

@@ -3179,6 +3179,80 @@ TEST_F(ArbeloConnectionSwitch, TheDeviceAndPortAreChosenInThePanelAndTheSwitchCo
     Arbelo::instance()->clear();
 }
 
+// USE A NEW SYSTEM with unsaved changes asks about them first; a question cancelled, or answered
+// SAVE with a save that is cancelled (its dialog closed with Escape) or fails (its folder gone),
+// keeps the document and the editor off the network, and the switch goes back off.
+TEST_F(ArbeloConnectionSwitch, ANewSystemLeftUnansweredPutsTheSwitchBackOff)
+{
+    NEEDS_DISPLAY();
+    PumpWindow main;
+    ASSERT_TRUE(main.start());
+    Arbelo* arbelo = Arbelo::instance();
+    QQuickItem* toggle = main.shown(QStringLiteral("connectionSwitch"));
+    ASSERT_NE(toggle, nullptr);
+    const QString before = currentViewJson();
+    const QString gone = main.dir.filePath(QStringLiteral("gone/pumps.ombsystem"));
+    const struct
+    {
+        const char* what;
+        QString filePath; // the document's file when asked
+        const char* answer;
+        bool saveDialog; // the save dialog shows, closed with Escape
+        bool saveFails;
+        const char* shot;
+    } cases[] = {
+        {"Cancel", QString(), "saveChangesCancel", false, false, "arbelo_new_system_cancelled.png"},
+        {"a save cancelled", QString(), "saveChangesSave", true, false, "arbelo_new_system_save_cancelled.png"},
+        {"a save that fails", gone, "saveChangesSave", false, true, "arbelo_new_system_save_failed.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // (Active again after the file dialog, past the time its first clicks are the activation's.)
+        ASSERT_TRUE(main.activate());
+        QTest::qWait(200);
+        arbelo->setcurrentSystemFilePath(c.filePath);
+        SystemDocumentHandler::instance()->increaseChangesCount();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasChanges(); }, 2000));
+        clickItem(main.window, toggle);
+        ASSERT_NE(main.shown(QStringLiteral("connectNewSystem")), nullptr);
+        clickItem(main.window, main.shown(QStringLiteral("connectNewSystem")));
+        QQuickItem* answer = main.shown(QLatin1String(c.answer));
+        ASSERT_NE(answer, nullptr) << "the save-changes question did not show";
+        EXPECT_TRUE(toggle->property("checked").toBool()) << "on while asked";
+        bool dialogSeen = false;
+        QTimer escape;
+        QObject::connect(&escape, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialogSeen = true;
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            }
+        });
+        escape.start(100);
+        QSignalSpy failed(arbelo, &Arbelo::saveFileError);
+        QSignalSpy canceled(arbelo, &Arbelo::saveCanceled);
+        clickItem(main.window, answer);
+        if (c.saveDialog)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return canceled.size() == 1; }, 20000));
+        if (c.saveFails) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return failed.size() == 1; }, 5000));
+            ASSERT_NE(main.shown(QStringLiteral("messageText")), nullptr);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("saveChangesCancel"), 0) == nullptr; }, 3000));
+        escape.stop();
+        EXPECT_EQ(dialogSeen, c.saveDialog);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !toggle->property("checked").toBool(); }, 2000)) << "the switch stayed on";
+        QTest::qWait(300);
+        EXPECT_FALSE(configuration->isConnected());
+        EXPECT_TRUE(hasChanges());
+        EXPECT_EQ(currentViewJson(), before) << "the document was replaced";
+        main.grab(c.shot);
+        if (c.saveFails)
+            clickThrough(main.window, {QStringLiteral("OK")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.shown(QStringLiteral("messageText"), 0) == nullptr; }, 3000));
+    }
+    arbelo->clear();
+}
+
 // A view with nothing in it, beside a view with instances in the same document (no new document):
 // switching CONNECT on asks nothing, and the view takes in the agent running on the network, as
 // an instance of its own; the other view is left as it was.

@@ -265,17 +265,13 @@ Item {
     }
 
     LazyPopup {
-        id: crashRecoveryPopup
-        visualParent: content
-        Popups.CrashRecoveryPopup {}
-    }
-
-    LazyPopup {
         id: connectWithCurrentSystemPopup
         visualParent: content
         Popups.ConnectWithCurrentSystemPopup {
             onConnectCurrentSystem: Framework.NetworkConfiguration.connectToRuvidevi()
-            onConnectNewSystem: mainWindow.askThen("newAndConnect")
+            // The switch goes back off when the save-changes question is cancelled, or its save
+            // cancelled or failed (the editor stays off the network).
+            onConnectNewSystem: mainWindow.askThen("newAndConnect", function () { headerBar.switchOffConnection() })
             // The switch goes back off.
             onCancel: headerBar.switchOffConnection()
         }
@@ -325,10 +321,8 @@ Item {
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
             // (The base dialog's light grey in either theme.)
             signal acknowledgements()
-            onAcknowledgements: {
-                aboutDialog.close()
-                acknowledgmentsPopup.popup().open()
-            }
+            // (Over About, which stays open behind it.)
+            onAcknowledgements: acknowledgmentsPopup.popup().open()
             contentItem: Column {
                 id: aboutColumn
                 spacing: 6
@@ -478,8 +472,6 @@ Item {
     }
 
     Component.onCompleted: {
-        if (Arbelo.crashReport)
-            crashRecoveryPopup.popup().open()
         if (!Arbelo.subdirectoriesCreationSucceeded)
             subdirectoriesErrorPopup.popup().open()
     }
@@ -500,10 +492,6 @@ Item {
     Connections {
         target: Arbelo
         function onOmbExternalStopReceived() { externalStopPopup.popup().open() }
-        function onCrashReportChanged() {
-            if (Arbelo.crashReport)
-                crashRecoveryPopup.popup().open()
-        }
         function onOpenFileErrorPopup(title, error) {
             messagePopup.popup().show(title, error, 600)
         }

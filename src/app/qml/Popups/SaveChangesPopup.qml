@@ -7,9 +7,10 @@ import RuvideviArbelo.UI 1.0 as UI
 // The question asked before the open document is replaced or the editor quits or restarts:
 // save, do not save, or cancel. doIfChangesSavedOrDiscarded(action) runs action at once without
 // unsaved changes; else it runs it once the document is saved (not when the save fails or is
-// cancelled) or its changes dropped; action receives whether they were dropped. One question,
-// one action: while it is open (or while the save it was answered with runs) another request is
-// refused (it neither runs nor takes the place of the action asked about), see `asking`.
+// cancelled) or its changes dropped; action receives whether they were dropped. The optional
+// `cancelled` runs instead when the question is cancelled or its save cancelled or failed. One
+// question, one action: while it is open (or while the save it was answered with runs) another
+// request is refused (it neither runs nor takes the place of the action asked about), see `asking`.
 UI.BaseDialog {
     id: root
     objectName: "saveChangesPopup"
@@ -26,17 +27,20 @@ UI.BaseDialog {
     // What Cancel does (an instance may do more before closing).
     function onCancel() { root.close() }
 
-    // What the question's answer runs, and whether its save is under way.
+    // What the question's answer runs (or its cancel), and whether its save is under way.
     property var _action: null
+    property var _cancelled: null
     property bool _saving: false
 
     // Whether a question is open or its answer is under way: requests are refused meanwhile.
     readonly property bool asking: root._action !== null || root._saving
 
     // False when the request is refused (a question is already asked).
-    function doIfChangesSavedOrDiscarded(action) {
+    function doIfChangesSavedOrDiscarded(action, cancelled) {
         if (root.asking) {
             Arbelo.raiseMainWindow()
+            if (typeof cancelled === "function")
+                cancelled()
             return false
         }
         if (!hasUnsavedChanges()) {
@@ -45,6 +49,7 @@ UI.BaseDialog {
         }
         Arbelo.raiseMainWindow()
         root._action = action
+        root._cancelled = typeof cancelled === "function" ? cancelled : null
         root.open()
         return true
     }
@@ -52,6 +57,7 @@ UI.BaseDialog {
     function _perform(discardedChanges) {
         const action = root._action
         root._action = null
+        root._cancelled = null
         if (action)
             action(discardedChanges)
     }
@@ -72,6 +78,7 @@ UI.BaseDialog {
     onRejected: {
         root._action = null
         root.onCancel()
+        root._runCancelled()
     }
     Connections {
         target: Arbelo
@@ -86,6 +93,13 @@ UI.BaseDialog {
     function _saveFailed() {
         root._saving = false
         root._action = null
+        root._runCancelled()
+    }
+    function _runCancelled() {
+        const cancelled = root._cancelled
+        root._cancelled = null
+        if (cancelled)
+            cancelled()
     }
 
     contentItem: Item {

@@ -9,9 +9,9 @@ import Arbelo.UI.Sketch 1.0 as S
 // switch with, while the agent streams its log, a button that opens the agent's log window (one
 // window per agent, kept by LogStreamManager), and the definition and mapping files the agent uses
 // (InstancePathItem; their actions are signalled with the agent, then done). Saving a file on the agent's host is a request to the agent. Downloading it is the
-// application's: the object it gives as the context property `agentFilesHandler` (with
+// application's: its controller, the singleton `Arbelo` of this module (with
 // saveAgentInstanceDefinition and saveAgentInstanceMapping, called with the agent once the click is
-// over) asks where and writes the file.
+// over), asks where and writes the file.
 Column {
     id: root
     property var instance: null
@@ -48,11 +48,12 @@ Column {
     function _download(info, mapping) {
         if (!info)
             return
-        if (typeof agentFilesHandler === "undefined" || !agentFilesHandler) {
+        // (A program without the editor's controller, such as the framework's tests, has none.)
+        if (typeof Arbelo === "undefined" || !Arbelo) {
             console.warn("Nothing saves the files of running agents in this application")
             return
         }
-        const handler = agentFilesHandler
+        const handler = Arbelo
         Qt.callLater(function () {
             if (mapping)
                 handler.saveAgentInstanceMapping(info)
