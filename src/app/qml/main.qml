@@ -320,6 +320,14 @@ ApplicationWindow {
             crashRecoveryPopup.popup().open()
         mainWindow.started = true
     }
+    // (A report read again later, as the tests' starts do, is asked about too.)
+    Connections {
+        target: Arbelo
+        function onCrashReportChanged() {
+            if (Arbelo.crashReport)
+                crashRecoveryPopup.popup().open()
+        }
+    }
     // (The window's own: the content is not made yet when it opens.)
     LazyPopup {
         id: crashRecoveryPopup

@@ -1302,7 +1302,8 @@ TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLic
         EXPECT_TRUE(text.contains(e.inText, Qt::CaseInsensitive)) << text.left(400).toStdString();
     }
     main.grab("arbelo_third_party_notices.png");
-    // The selected tab reads as selected: its title brighter than the other's, and underlined.
+    // The selected tab reads as selected: on the base dialog's light grey its title darker than the
+    // other's, and underlined.
     {
         QQuickItem* qtTab = main.shown(QStringLiteral("qtTab"));
         QQuickItem* otherTab = main.shown(QStringLiteral("otherThirdPartiesTab"));
@@ -1325,8 +1326,8 @@ TEST(ArbeloFeaturesWindow, ThirdPartyNoticesListTheLibrariesAndFontsWithTheirLic
                     least = std::min(least, qGray(image.pixel(QPoint(x, y) * image.devicePixelRatio())));
             return least;
         };
-        EXPECT_GT(brightest(otherTab), brightest(qtTab) + 40) << "the selected tab's title is the brighter";
-        EXPECT_LE(darkest(qtTab), darkest(otherTab) + 10) << "the other tab is no lighter field";
+        EXPECT_GT(darkest(qtTab), darkest(otherTab) + 40) << "the selected tab's title is the darker";
+        EXPECT_GE(brightest(qtTab), brightest(otherTab) - 10) << "the other tab is no darker field";
         QQuickItem* underline = findItem(otherTab, QStringLiteral("tabUnderline"));
         ASSERT_NE(underline, nullptr);
         EXPECT_TRUE(underline->isVisible());
