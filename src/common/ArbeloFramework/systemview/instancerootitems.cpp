@@ -1,10 +1,13 @@
 #include "systemview/instancerootitems.h"
 
+#include <QQmlProperty>
+
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/instanceframe.h"
 #include "systemview/quickitemhelpers.h"
+#include "systemview/systemviewinstancepainter.h"
 #include "systemview/systemviewmanager.h"
 #include "systemview/systemviewscenestate.h"
 
@@ -433,10 +436,39 @@ void BaseInstanceViewRootItem::deleteInstance()
 void BaseInstanceViewRootItem::componentComplete()
 {
     ZkDropSubArea::componentComplete();
+    _makeInstanceLook();
     if (!_isComplete) {
         _isComplete = true;
         Q_EMIT isCompleteChanged();
     }
+}
+
+void BaseInstanceViewRootItem::_makeInstanceLook()
+{
+    QQuickItem* area = nullptr;
+    for (QQuickItem* child : childItems())
+        if (child->objectName() == QLatin1String("instanceLookArea")) {
+            area = child;
+            break;
+        }
+    if (!area || area->findChild<SystemViewInstancePainter*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto* look = new SystemViewInstancePainter(area);
+    look->setObjectName(QStringLiteral("instanceLook"));
+    const QList<QQuickItem*> below = area->childItems();
+    if (below.size() > 1)
+        look->stackBefore(below.first());
+    const auto fill = [area, look] { look->setSize(area->size()); };
+    fill();
+    connect(area, &QQuickItem::widthChanged, look, fill);
+    connect(area, &QQuickItem::heightChanged, look, fill);
+    const auto show = [this, look] { look->setinstance(_getInstance()); };
+    show();
+    connect(this, &BaseInstanceViewRootItem::instanceChanged, look, show);
+
+    look->followArea(area);
+    if (QQmlProperty property(this, QStringLiteral("instanceLook")); property.isValid())
+        property.write(QVariant::fromValue<QQuickItem*>(look));
 }
 
 BaseClassInstanceViewRootItem::BaseClassInstanceViewRootItem(QQuickItem* parent)

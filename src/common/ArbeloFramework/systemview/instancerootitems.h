@@ -207,6 +207,14 @@ private:
 // Root of the QML file that shows an instance in a view. Being a nested drop zone, it takes the
 // drags whose keys it lists: "IO" and "TRIGGER", and for a group that may receive instances
 // "BASIC_INSTANCE" (and "AGENT_INSTANCE" when it may receive agents).
+//
+// A file that declares a child item named "instanceLookArea" gets the instance's painted look (the
+// exports' painting, SystemViewInstancePainter) in that child, filling it and below the child's
+// own children, made once the file is complete and showing the item's instance. The look takes the
+// area's properties of the same names as its switches (paintIOLabels, paintClassInputs,
+// paintAgentInputs, paintClassOutputs, paintAgentOutputs) and the area's themePalette as its
+// palette, and tells whether it paints the IO names in the area's paintsIOLabels; the file's
+// property instanceLook, when it declares one, holds the look.
 class BaseInstanceViewRootItem : public ZkDropSubArea
 {
     Q_OBJECT
@@ -340,6 +348,7 @@ private:
     void _setHovered(bool realHovered, bool forceHovered);
     bool _derivedCornerResizing() const { return _allowsHorizontalResizing && _allowsVerticalResizing; }
     void _refreshDerivedCornerResizing();
+    void _makeInstanceLook();
 
     bool _isComplete = false;
     double _zoom = 1.0;

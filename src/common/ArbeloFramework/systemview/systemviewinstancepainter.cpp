@@ -3,6 +3,7 @@
 
 #include <QLineF>
 #include <QMetaProperty>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
@@ -230,6 +231,58 @@ void SystemViewInstancePainter::_updatePaintsIOLabels()
         return;
     _paintsIOLabels = paints;
     Q_EMIT paintsIOLabelsChanged();
+}
+
+namespace {
+// The followed area's properties and the painter's of the same meaning.
+const std::pair<const char*, const char*> AREA_SWITCHES[] = {
+    {"themePalette", "palette"},          {"paintIOLabels", "paintIOLabels"},
+    {"paintClassInputs", "paintClassInputs"}, {"paintAgentInputs", "paintAgentInputs"},
+    {"paintClassOutputs", "paintClassOutputs"}, {"paintAgentOutputs", "paintAgentOutputs"}};
+} // namespace
+
+void SystemViewInstancePainter::followArea(QQuickItem* area)
+{
+    if (_area)
+        disconnect(_area, nullptr, this, nullptr);
+    _area = area;
+    if (!area)
+        return;
+    const QMetaObject* type = area->metaObject();
+    const QMetaMethod read = metaObject()->method(metaObject()->indexOfSlot("_readArea()"));
+    for (const auto& [from, to] : AREA_SWITCHES) {
+        Q_UNUSED(to);
+        const QMetaProperty property = type->property(type->indexOfProperty(from));
+        if (property.isValid() && property.hasNotifySignal())
+            connect(area, property.notifySignal(), this, read);
+    }
+    const QMetaProperty told = type->property(type->indexOfProperty("paintsIOLabels"));
+    if (told.isValid() && told.isWritable()) {
+        const auto tell = [this, told] {
+            if (_area)
+                told.write(_area, _paintsIOLabels);
+        };
+        connect(this, &SystemViewInstancePainter::paintsIOLabelsChanged, area, tell);
+        tell();
+    }
+    _readArea();
+}
+
+void SystemViewInstancePainter::_readArea()
+{
+    if (!_area)
+        return;
+    const QMetaObject* type = _area->metaObject();
+    for (const auto& [from, to] : AREA_SWITCHES) {
+        const QMetaProperty property = type->property(type->indexOfProperty(from));
+        if (!property.isValid())
+            continue;
+        const QVariant value = property.read(_area);
+        if (qstrcmp(to, "palette") == 0)
+            setpalette(qobject_cast<SystemViewThemePalette*>(value.value<QObject*>()));
+        else
+            setProperty(to, value);
+    }
 }
 
 void SystemViewInstancePainter::setpalette(SystemViewThemePalette* palette)

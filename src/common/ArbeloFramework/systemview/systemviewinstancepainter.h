@@ -57,6 +57,11 @@ public:
     bool paintAgentOutputs() const { return _paintAgentOutputs; }
     void setpaintAgentOutputs(bool value);
 
+    // Takes the area's properties named as the painter's switches (paintIOLabels, paintClassInputs,
+    // paintAgentInputs, paintClassOutputs, paintAgentOutputs), and its themePalette as the palette,
+    // now and at each of their changes; tells paintsIOLabels in the area's property of that name.
+    void followArea(QQuickItem* area);
+
     // The size of the picture in units of the item's scale on screen (the window's pixel ratio
     // multiplies it); before the item is shown, empty: the picture then has the item's size.
     QSize textureSize() const { return _textureSize; }
@@ -89,6 +94,8 @@ private Q_SLOTS:
     void _followClassName();
     // Once per frame of the window: the texture follows the item's scale on screen.
     void _updateTextureSize();
+    // Reads the followed area's switches and palette again.
+    void _readArea();
 
 private:
     void paint(QPainter* painter);
@@ -104,6 +111,7 @@ private:
 
     QPointer<SystemViewBaseInstance> _instance;
     QPointer<SystemViewThemePalette> _palette;
+    QPointer<QQuickItem> _area;
     bool _paintIOLabels = true;
     bool _paintsIOLabels = true;
     bool _paintClassInputs = true;

@@ -21,25 +21,24 @@ BaseClassInstanceViewRootItem {
     property alias showAgentOutputs: ioColumns.showAgentOutputs
     // Shows the highlight of a drop target over the item (a plug-in's own drop area).
     property bool forceShowDropTargetOverlay: false
-    // The painted look under everything the item adds.
-    readonly property alias backgroundItem: background
+    // The painted look under everything the item adds (made by the root item in its area).
+    property Item instanceLook: null
+    readonly property Item backgroundItem: instanceLook
     readonly property alias ioColumns: ioColumns
     // The item holds its IO columns itself: its frame makes none for it.
     readonly property bool hostsIOs: true
 
-    SystemViewInstancePainter {
-        id: background
-        objectName: "instanceLook"
+    Item {
+        objectName: "instanceLookArea"
         anchors.fill: parent
-        instance: root.instance
-        palette: SystemViewTheme.palette
+        readonly property var themePalette: SystemViewTheme.palette
         // The names are the columns' labels; a look without the columns keeps them painted.
-        paintIOLabels: !ioColumns.active
+        readonly property bool paintIOLabels: !ioColumns.active
         // A column the item leaves out has no painted ports either.
-        paintClassInputs: root.showClassInputs
-        paintAgentInputs: root.showAgentInputs
-        paintClassOutputs: root.showClassOutputs
-        paintAgentOutputs: root.showAgentOutputs
+        readonly property bool paintClassInputs: root.showClassInputs
+        readonly property bool paintAgentInputs: root.showAgentInputs
+        readonly property bool paintClassOutputs: root.showClassOutputs
+        readonly property bool paintAgentOutputs: root.showAgentOutputs
     }
 
     // Taking part in an active simulation: sliding stripes over the body (dark while the agent

@@ -1,15 +1,15 @@
 import QtQuick
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 
 // The default view of a group tool instance: the base frame with the painted look of the group,
 // and the group's children over it (held by the base).
 BasicGroupToolInstanceViewItem {
     id: root
 
-    SystemViewInstancePainter {
+    // The painted look, made by the root item in this area.
+    Item {
+        objectName: "instanceLookArea"
         anchors.fill: parent
-        instance: root.instance
-        palette: SystemViewTheme.palette
+        readonly property var themePalette: SystemViewTheme.palette
     }
 }

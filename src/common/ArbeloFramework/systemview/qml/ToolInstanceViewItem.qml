@@ -1,7 +1,6 @@
 import QtQuick
 import RuvideviArbelo.UI 1.0
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 
 // The view of a tool instance: the base look with its body in a bracket frame (its two sides and
 // their corners bordered, with short ends along the top and the bottom), shown while
@@ -44,15 +43,16 @@ BasicToolInstanceViewItem {
         border.color: root.borderColor
     }
 
-    // (hidden, it keeps a picture of one pixel)
-    SystemViewInstancePainter {
+    // The painted look, made by the root item in this area (hidden, it keeps a picture of one
+    // pixel); paintsIOLabels tells whether it paints the IO names.
+    Item {
         id: look
-        objectName: "instanceLook"
+        objectName: "instanceLookArea"
         anchors.fill: parent
         visible: root.showsDefaultLook
-        instance: root.instance
-        palette: SystemViewTheme.palette
-        paintIOLabels: !toolIOs.active
+        readonly property var themePalette: SystemViewTheme.palette
+        readonly property bool paintIOLabels: !toolIOs.active
+        property bool paintsIOLabels: true
     }
 
     Item {

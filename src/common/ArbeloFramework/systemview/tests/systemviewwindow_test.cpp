@@ -2373,7 +2373,8 @@ TEST_F(SystemViewWindow, AColumnLeftOutHasNoPaintedPortsOrNames)
                    : nullptr;
         return look != nullptr;
     }));
-    QQuickItem* item = look->parentItem();
+    // (the look lies in its item's look area)
+    QQuickItem* item = look->parentItem() ? look->parentItem()->parentItem() : nullptr;
     ASSERT_TRUE(item && item->property("showAgentInputs").isValid());
     SystemViewIO* const in = a->inputs().value(0);
     SystemViewIO* const agentIn = a->agentInputs().value(0);
@@ -2699,13 +2700,16 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
         import QtQuick
         import QtQuick.Window
         import Arbelo.SystemView
-        import Arbelo.SystemView.Private
         Window {
             width: 240; height: 140; visible: true
-            SystemViewInstancePainter { objectName: "painter"; x: 20; y: 20; width: 200; height: 100; palette: SystemViewTheme.palette }
+            BaseToolInstanceViewRootItem {
+                x: 20; y: 20; width: 200; height: 100
+                Item { objectName: "instanceLookArea"; anchors.fill: parent; property var themePalette: SystemViewTheme.palette }
+            }
         })", "qrc:/systemviewpainter_test.qml");
     ASSERT_TRUE(window);
-    auto* painter = findItem<SystemViewInstancePainter>(window->contentItem(), QStringLiteral("painter"));
+    // (the look's root makes it in its area)
+    auto* painter = findItem<SystemViewInstancePainter>(window->contentItem(), QStringLiteral("instanceLook"));
     ASSERT_TRUE(painter);
 
     SystemViewToolInstance tool(QStringLiteral("tool-1"), QStringLiteral("shade-tool"), QStringLiteral("Shade"));

@@ -1,6 +1,5 @@
 import QtQuick
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 
 // A snippet on the diagram: the snippet's name with the state of its run (grey: not running, green:
 // evaluated, red: its code failed), one row per IO (inputs on the left edge, outputs on the right,
@@ -28,11 +27,11 @@ BaseToolInstanceViewRootItem {
         }
     }
 
-    SystemViewInstancePainter {
-        objectName: "instanceLook"
+    // The painted look (the controller paints the IO rows), made by the root item in this area.
+    Item {
+        objectName: "instanceLookArea"
         anchors.fill: parent
-        instance: root.instance
-        palette: SystemViewTheme.palette
+        readonly property var themePalette: SystemViewTheme.palette
     }
     ToolIOListView {
         objectName: "toolIOs"
