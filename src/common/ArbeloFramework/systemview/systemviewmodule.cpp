@@ -20,11 +20,9 @@
 #include "systemview/systemviewcopylinksmode.h"
 #include "systemview/instancerootitems.h"
 #include "systemview/pointgrid.h"
-#include "systemview/systemviewinstancepainter.h"
 #include "systemview/systemviewlinkgeometry.h"
 #include "systemview/systemviewmanager.h"
 #include "systemview/systemviewscenestate.h"
-#include "systemview/workspacedroparea.h"
 #include "systemview/viewcontainers.h"
 #include "systemview/viewportfilters.h"
 #include "systemview/workspaceplane.h"
@@ -103,8 +101,6 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterType<ZoomLoader>(URI, 1, 0, "ZoomLoader");
     // The workspace's own items, for the framework's QML and its plug-ins only.
     qmlRegisterType<InstanceFrame>(PRIVATE_URI, 1, 0, "InstanceFrame");
-    qmlRegisterType<SystemViewInstancePainter>(PRIVATE_URI, 1, 0, "SystemViewInstancePainter");
-    qmlRegisterType<WorkspaceDropArea>(PRIVATE_URI, 1, 0, "WorkspaceDropArea");
     qmlRegisterSingletonType<SystemViewSceneState>(PRIVATE_URI, 1, 0, "SystemViewSceneState",
                                                    &SystemViewSceneState::qmlSingleton);
 

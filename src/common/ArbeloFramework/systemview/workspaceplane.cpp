@@ -1,4 +1,5 @@
 #include "systemview/workspaceplane.h"
+#include "systemview/workspacedroparea.h"
 
 #include <QtDebug>
 #include <QQuickWindow>
@@ -33,6 +34,12 @@ WorkspacePlane::WorkspacePlane(QQuickItem* parent)
     connect(_contentItem, &QQuickItem::yChanged, this, &WorkspacePlane::_onContentItemYChanged);
     connect(_contentItem, &QQuickItem::scaleChanged, this, &WorkspacePlane::_onContentItemScaleChanged);
     connect(_contentItem, &QObject::destroyed, this, &WorkspacePlane::_oncontentItemDestroyed);
+    // Over the content, filling the plane: where payloads are dropped onto the view.
+    _dropArea = new WorkspaceDropArea;
+    _dropArea->setObjectName(QStringLiteral("workspaceDropArea"));
+    _dropArea->setParent(this);
+    _dropArea->setParentItem(this);
+    _dropArea->setsceneItem(_contentItem);
 }
 
 void WorkspacePlane::componentComplete()
@@ -47,13 +54,15 @@ void WorkspacePlane::componentComplete()
 void WorkspacePlane::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemChildAddedChange && _contentItem && value.item != _contentItem)
+    if (change == ItemChildAddedChange && _contentItem && value.item != _contentItem && value.item != _dropArea)
         value.item->setParentItem(_contentItem);
 }
 
 void WorkspacePlane::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (_dropArea)
+        _dropArea->setSize(newGeometry.size());
     if (!planeFuzzyEqual(newGeometry.width(), oldGeometry.width())
         || !planeFuzzyEqual(newGeometry.height(), oldGeometry.height()))
         _needsUpdate();

@@ -4,10 +4,15 @@
 #include <QQuickItem>
 #include <QRectF>
 
+class WorkspaceDropArea;
+
 // The infinite, zoomable and pannable surface of a system view. Items declared inside it move
 // into its content item; panning moves the content item, zooming scales it about its top-left
 // corner. The target origin and zoom are where the content is asked to go (possibly animated by
 // behaviours of the QML on the content item's x, y and scale), the current ones where it is.
+// Over the content item, filling the plane, lies the view's drop area (a WorkspaceDropArea named
+// "workspaceDropArea", whose scene item is the content item), which the workspace's QML reaches
+// among the plane's children.
 class WorkspacePlane : public QQuickItem
 {
     Q_OBJECT
@@ -175,6 +180,7 @@ private:
     void _updateChildrenRect();
 
     QPointer<QQuickItem> _contentItem;
+    QPointer<WorkspaceDropArea> _dropArea;
     double _zoomIncrement = 1.2;
     double _minimumZoom = 0.12;
     double _maximumZoom = 4.0;

@@ -31,6 +31,16 @@ Item {
     property alias fitAreaRightMargin: plane.fitAreaRightMargin
     property alias fitAreaBottomMargin: plane.fitAreaBottomMargin
     property int panAndZoomAnimationDurationInMilliseconds: 250
+    // Where payloads are dropped onto the view: the drop area the plane lays over its content (see
+    // WorkspaceDropArea).
+    readonly property QtObject dropArea: {
+        var items = plane.children
+        for (var i = 0; i < items.length; ++i) {
+            if (items[i].objectName === "workspaceDropArea")
+                return items[i]
+        }
+        return null
+    }
 
     signal backgroundSingleTapped(int modifiers)
     signal backgroundDoubleTapped(int modifiers)

@@ -17,12 +17,12 @@ FocusScope {
     readonly property alias workspace: workspace
     readonly property alias contentItem: rootContent
     // The window's drop controller (see WorkspaceDropArea), null for the view's own handling.
-    property alias dropController: dropArea.dropController
+    property QtObject dropController: null
     // A drag the view takes is over it, and over its root (not over a group that would receive it).
-    readonly property bool containsDrag: dropArea.containsDrag
+    readonly property bool containsDrag: workspace.dropArea ? workspace.dropArea.containsDrag : false
     // Data the view does not take is dragged over it (it cannot be dropped there).
-    readonly property bool containsInvalidDrag: dropArea.containsInvalidDrag
-    readonly property bool dragNDropHoveringSystemViewRoot: dropArea.containsDrag && SystemViewSceneState.dropTargetGroup === null
+    readonly property bool containsInvalidDrag: workspace.dropArea ? workspace.dropArea.containsInvalidDrag : false
+    readonly property bool dragNDropHoveringSystemViewRoot: containsDrag && SystemViewSceneState.dropTargetGroup === null
     // Dropped data that is not a payload of instances ("Dropped data is invalid and cannot be loaded").
     signal dropRefused(string message)
     // Margins kept free when the view is fitted or an area is brought into view (what the window
@@ -93,12 +93,15 @@ FocusScope {
 
     // Library classes, tools and instances dropped onto the view become instances of the group under
     // the pointer; refused data is reported by dropRefused.
-    WorkspaceDropArea {
-        id: dropArea
-        objectName: "workspaceDropArea"
-        anchors.fill: parent
-        sceneItem: workspace.contentItem
-        onDropRefused: function (message) { root.dropRefused(message) }
+    // (the drop area lies over the workspace's content, made by its plane)
+    Binding {
+        target: workspace.dropArea
+        property: "dropController"
+        value: root.dropController
+    }
+    Connections {
+        target: workspace.dropArea
+        function onDropRefused(message) { root.dropRefused(message) }
     }
 
     // The open palettes (SystemViewManager.openPalette): palette windows at their own size over the

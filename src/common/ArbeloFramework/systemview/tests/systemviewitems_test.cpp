@@ -1036,8 +1036,8 @@ TEST(SystemViewModuleRegistration, TheWorkspacesOwnTypesAreOnlyInThePrivateModul
         bool inModule;
         bool inPrivate;
     } cases[] = {{"InstanceFrame {}", false, true},
-                 {"SystemViewInstancePainter {}", false, true},
-                 {"WorkspaceDropArea {}", false, true},
+                 {"SystemViewInstancePainter {}", false, false},
+                 {"WorkspaceDropArea {}", false, false},
                  {"GroupContentLoader {}", false, false},
                  {"ToolLinkDropArea {}", false, false},
                  {"SystemViewManagerPopups {}", false, false},

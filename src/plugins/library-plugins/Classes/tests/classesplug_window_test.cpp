@@ -185,7 +185,6 @@ TEST(ClassesWindow, PanelsDrivenByMouseAndKeys)
     loadPanels(window, editor, files.write("panels.qml", R"(
 import QtQuick
 import Arbelo.SystemView 1.0
-import Arbelo.SystemView.Private 1.0
 Item {
     id: root
     width: 1300
@@ -198,14 +197,13 @@ Item {
         focus: true
         Component.onCompleted: setSource("qrc:/qml/Arbelo/Library/Classes/LeftSideItem.qml", { libraryEditor: root.editor })
     }
-    // The drop area of a system view's workspace, over its scene.
-    WorkspaceDropArea {
+    // A system view's workspace (its drop area over its scene).
+    WorkspacePlane {
         objectName: "viewTarget"
         x: 300
         width: 160
         height: parent.height
-        sceneItem: scene
-        Rectangle { id: scene; anchors.fill: parent; anchors.margins: 8; color: "#d8dde3" }
+        Rectangle { x: 8; y: 8; width: 144; height: 504; color: "#d8dde3" }
     }
     Loader {
         objectName: "center"

@@ -331,7 +331,6 @@ TEST_F(SnippetsView, ARowDraggedOntoASystemViewMakesASnippetToolInstance)
     auto fonts = SnippetsTest::showPanelWindow(window, editor, files, R"(
 import QtQuick
 import Arbelo.SystemView 1.0
-import Arbelo.SystemView.Private 1.0
 Item {
     id: root
     width: 700
@@ -342,13 +341,13 @@ Item {
         height: parent.height
         Component.onCompleted: setSource("qrc:/qml/Snippets/LeftSideItem.qml", { libraryEditor: root.editor })
     }
-    WorkspaceDropArea {
+    // A system view's workspace (its drop area over its scene).
+    WorkspacePlane {
         objectName: "viewTarget"
         x: 320
         width: 360
         height: parent.height
-        sceneItem: scene
-        Rectangle { id: scene; anchors.fill: parent; color: "#d8dde3" }
+        Rectangle { width: 360; height: 500; color: "#d8dde3" }
     }
 }
 )");
