@@ -451,17 +451,22 @@ void BaseInstanceViewRootItem::_makeInstanceLook()
             area = child;
             break;
         }
-    if (!area || area->findChild<SystemViewInstancePainter*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!area || _look)
         return;
-    auto* look = new SystemViewInstancePainter(area);
+    // (a sibling of the file's items, so that they may anchor to it)
+    _look = new SystemViewInstancePainter(this);
+    SystemViewInstancePainter* look = _look;
     look->setObjectName(QStringLiteral("instanceLook"));
-    const QList<QQuickItem*> below = area->childItems();
-    if (below.size() > 1)
-        look->stackBefore(below.first());
-    const auto fill = [area, look] { look->setSize(area->size()); };
-    fill();
-    connect(area, &QQuickItem::widthChanged, look, fill);
-    connect(area, &QQuickItem::heightChanged, look, fill);
+    look->stackAfter(area);
+    const auto place = [area, look] {
+        look->setPosition(area->position());
+        look->setSize(area->size());
+        look->setVisible(area->isVisible());
+    };
+    place();
+    for (auto changed : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                         &QQuickItem::heightChanged, &QQuickItem::visibleChanged})
+        connect(area, changed, look, place);
     const auto show = [this, look] { look->setinstance(_getInstance()); };
     show();
     connect(this, &BaseInstanceViewRootItem::instanceChanged, look, show);

@@ -11,6 +11,7 @@
 #include "dragndrop/ZkDropArea.h"
 
 class SystemViewBaseInstance;
+class SystemViewInstancePainter;
 class SystemViewClassInstance;
 class SystemViewGroupToolInstance;
 class SystemViewToolInstance;
@@ -209,8 +210,8 @@ private:
 // "BASIC_INSTANCE" (and "AGENT_INSTANCE" when it may receive agents).
 //
 // A file that declares a child item named "instanceLookArea" gets the instance's painted look (the
-// exports' painting, SystemViewInstancePainter) in that child, filling it and below the child's
-// own children, made once the file is complete and showing the item's instance. The look takes the
+// exports' painting, SystemViewInstancePainter) made once the file is complete, just above that
+// child, at its place and size and visible while it is, and showing the item's instance. The look takes the
 // area's properties of the same names as its switches (paintIOLabels, paintClassInputs,
 // paintAgentInputs, paintClassOutputs, paintAgentOutputs) and the area's themePalette as its
 // palette, and tells whether it paints the IO names in the area's paintsIOLabels; the file's
@@ -364,6 +365,7 @@ private:
     bool _dragged = false;
     bool _paletteButtonActiveFocusOnPress = true;
     QList<QMetaObject::Connection> _instanceConnections;
+    QPointer<SystemViewInstancePainter> _look;
 };
 
 class BaseClassInstanceViewRootItem : public BaseInstanceViewRootItem

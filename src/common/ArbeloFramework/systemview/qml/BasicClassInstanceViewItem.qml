@@ -21,7 +21,7 @@ BaseClassInstanceViewRootItem {
     property alias showAgentOutputs: ioColumns.showAgentOutputs
     // Shows the highlight of a drop target over the item (a plug-in's own drop area).
     property bool forceShowDropTargetOverlay: false
-    // The painted look under everything the item adds (made by the root item in its area).
+    // The painted look under everything the item adds (made by the root item over its area).
     property Item instanceLook: null
     readonly property Item backgroundItem: instanceLook
     readonly property alias ioColumns: ioColumns

@@ -6,7 +6,7 @@ import Arbelo.SystemView
 BasicGroupToolInstanceViewItem {
     id: root
 
-    // The painted look, made by the root item in this area.
+    // The painted look, made by the root item over this area.
     Item {
         objectName: "instanceLookArea"
         anchors.fill: parent

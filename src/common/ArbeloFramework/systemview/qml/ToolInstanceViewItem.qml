@@ -43,8 +43,8 @@ BasicToolInstanceViewItem {
         border.color: root.borderColor
     }
 
-    // The painted look, made by the root item in this area (hidden, it keeps a picture of one
-    // pixel); paintsIOLabels tells whether it paints the IO names.
+    // The painted look, made by the root item over this area and shown with it (hidden, it keeps a
+    // picture of one pixel); paintsIOLabels tells whether it paints the IO names.
     Item {
         id: look
         objectName: "instanceLookArea"

@@ -2373,8 +2373,7 @@ TEST_F(SystemViewWindow, AColumnLeftOutHasNoPaintedPortsOrNames)
                    : nullptr;
         return look != nullptr;
     }));
-    // (the look lies in its item's look area)
-    QQuickItem* item = look->parentItem() ? look->parentItem()->parentItem() : nullptr;
+    QQuickItem* item = look->parentItem();
     ASSERT_TRUE(item && item->property("showAgentInputs").isValid());
     SystemViewIO* const in = a->inputs().value(0);
     SystemViewIO* const agentIn = a->agentInputs().value(0);

@@ -27,7 +27,7 @@ BaseToolInstanceViewRootItem {
         }
     }
 
-    // The painted look (the controller paints the IO rows), made by the root item in this area.
+    // The painted look (the controller paints the IO rows), made by the root item over this area.
     Item {
         objectName: "instanceLookArea"
         anchors.fill: parent
