@@ -234,11 +234,9 @@ void SystemViewInstancePainter::_updatePaintsIOLabels()
 }
 
 namespace {
-// The followed area's properties and the painter's of the same meaning.
-const std::pair<const char*, const char*> AREA_SWITCHES[] = {
-    {"themePalette", "palette"},          {"paintIOLabels", "paintIOLabels"},
-    {"paintClassInputs", "paintClassInputs"}, {"paintAgentInputs", "paintAgentInputs"},
-    {"paintClassOutputs", "paintClassOutputs"}, {"paintAgentOutputs", "paintAgentOutputs"}};
+// The followed area's properties, in the order of the painter's switches they give.
+const char* const AREA_SWITCHES[] = {"themePalette", "paintIOLabels", "paintClassInputs", "paintAgentInputs",
+                                     "paintClassOutputs", "paintAgentOutputs"};
 } // namespace
 
 void SystemViewInstancePainter::followArea(QQuickItem* area)
@@ -246,14 +244,17 @@ void SystemViewInstancePainter::followArea(QQuickItem* area)
     if (_area)
         disconnect(_area, nullptr, this, nullptr);
     _area = area;
+    _areaSwitches.clear();
     if (!area)
         return;
     const QMetaObject* type = area->metaObject();
     const QMetaMethod read = metaObject()->method(metaObject()->indexOfSlot("_readArea()"));
-    for (const auto& [from, to] : AREA_SWITCHES) {
-        Q_UNUSED(to);
-        const QMetaProperty property = type->property(type->indexOfProperty(from));
-        if (property.isValid() && property.hasNotifySignal())
+    for (int which = 0; which < int(std::size(AREA_SWITCHES)); ++which) {
+        const QMetaProperty property = type->property(type->indexOfProperty(AREA_SWITCHES[which]));
+        if (!property.isValid())
+            continue;
+        _areaSwitches.append({which, property});
+        if (property.hasNotifySignal())
             connect(area, property.notifySignal(), this, read);
     }
     const QMetaProperty told = type->property(type->indexOfProperty("paintsIOLabels"));
@@ -272,16 +273,16 @@ void SystemViewInstancePainter::_readArea()
 {
     if (!_area)
         return;
-    const QMetaObject* type = _area->metaObject();
-    for (const auto& [from, to] : AREA_SWITCHES) {
-        const QMetaProperty property = type->property(type->indexOfProperty(from));
-        if (!property.isValid())
-            continue;
+    for (const auto& [which, property] : std::as_const(_areaSwitches)) {
         const QVariant value = property.read(_area);
-        if (qstrcmp(to, "palette") == 0)
-            setpalette(qobject_cast<SystemViewThemePalette*>(value.value<QObject*>()));
-        else
-            setProperty(to, value);
+        switch (which) {
+        case 0: setpalette(qobject_cast<SystemViewThemePalette*>(value.value<QObject*>())); break;
+        case 1: setpaintIOLabels(value.toBool()); break;
+        case 2: setpaintClassInputs(value.toBool()); break;
+        case 3: setpaintAgentInputs(value.toBool()); break;
+        case 4: setpaintClassOutputs(value.toBool()); break;
+        default: setpaintAgentOutputs(value.toBool()); break;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaProperty>
 #include <QPointer>
 #include <QQuickItem>
 
@@ -112,6 +113,8 @@ private:
     QPointer<SystemViewBaseInstance> _instance;
     QPointer<SystemViewThemePalette> _palette;
     QPointer<QQuickItem> _area;
+    // The area's properties it has of AREA_SWITCHES (by their place in it).
+    QList<std::pair<int, QMetaProperty>> _areaSwitches;
     bool _paintIOLabels = true;
     bool _paintsIOLabels = true;
     bool _paintClassInputs = true;
