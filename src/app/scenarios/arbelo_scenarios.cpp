@@ -1223,11 +1223,17 @@ TEST(EditorScenarios, DocumentsNamingOutsideAddressesMakeTheEditorFetchNothing)
     EXPECT_GT(greenPixels(crop(page, *description)), 100) << "the description's inline picture is not shown";
 
     // The snippets view: the snippets listed under their names as written, the code of one shown.
-    ASSERT_TRUE(editor.click(QStringLiteral("leftPanel/pluginsComboBox")));
-    ASSERT_TRUE(editor.click(QStringLiteral("text=Snippets"), 10000));
     // (The first one's name holds slashes, which the paths to items cannot name: it is only listed.)
-    ASSERT_TRUE(waitUntil([&] { return !editor.names(QStringLiteral("snippetRow_Fetcher")).isEmpty(); }, 20000))
-        << editor.names(QStringLiteral("snippetRow_")).join(QLatin1Char(',')).toStdString();
+    // On a loaded machine the choice may not take at once: as a person who sees the list
+    // unchanged, choose the view again.
+    bool listed = false;
+    for (int attempt = 0; attempt < 3 && !listed; ++attempt) {
+        if (editor.prop(QStringLiteral("leftPanel/pluginsComboBox"), QStringLiteral("currentText")) != QLatin1String("Snippets") &&
+            (!editor.click(QStringLiteral("leftPanel/pluginsComboBox")) || !editor.click(QStringLiteral("text=Snippets"), 10000)))
+            continue;
+        listed = waitUntil([&] { return !editor.names(QStringLiteral("snippetRow_Fetcher")).isEmpty(); }, 10000);
+    }
+    ASSERT_TRUE(listed) << editor.names(QStringLiteral("snippetRow_")).join(QLatin1Char(',')).toStdString();
     ASSERT_TRUE(editor.click(QStringLiteral("snippetRow_Coded"), 20000));
     waitUntil([] { return false; }, 2500);
     screenshot(QStringLiteral("scenario8_outside_addresses_snippets"));
@@ -1330,11 +1336,22 @@ TEST(EditorScenarios, LibraryWindowDropsLandUnderThePointerInAZoomedPannedView)
             waitUntil([] { return false; }, 600);
         }
         first = false;
-        if (editor.prop(QStringLiteral("leftPanel/pluginsComboBox"), QStringLiteral("currentText")) != QLatin1String(drop.view)) {
-            ASSERT_TRUE(editor.click(QStringLiteral("leftPanel/pluginsComboBox")));
-            ASSERT_TRUE(editor.click(QStringLiteral("text=") + QLatin1String(drop.view), 10000));
+        // On a loaded machine the Library window may come in front after the clicks meant for it:
+        // as a person who sees the list unchanged, bring it back and choose the view again.
+        bool listed = false;
+        for (int attempt = 0; attempt < 3 && !listed; ++attempt) {
+            if (attempt > 0) {
+                ASSERT_TRUE(editor.click(QStringLiteral("libraryButton")));
+                waitUntil([] { return false; }, 1000);
+            }
+            if (editor.prop(QStringLiteral("leftPanel/pluginsComboBox"), QStringLiteral("currentText")) != QLatin1String(drop.view)) {
+                if (!editor.click(QStringLiteral("leftPanel/pluginsComboBox")) ||
+                    !editor.click(QStringLiteral("text=") + QLatin1String(drop.view), 10000))
+                    continue;
+            }
+            listed = editor.waitRect(QString::fromLatin1(drop.row), 10000).has_value();
         }
-        ASSERT_TRUE(editor.waitRect(QString::fromLatin1(drop.row), 20000)) << editor.log().toStdString();
+        ASSERT_TRUE(listed) << editor.log().toStdString();
         // (the instance's item, named after the instance: a new one has no name of its own)
         ASSERT_TRUE(editor.names(QStringLiteral("instance_")).isEmpty());
         ASSERT_TRUE(editor.drag(QString::fromLatin1(drop.row), drop.at));
