@@ -23,6 +23,7 @@
 
 #include "loopback_ports.h"
 #include "scenario_support.h"
+#include "restart_mark.h"
 #include "scenario_window_manager.h"
 #include "x11_test_input.h"
 
@@ -74,18 +75,6 @@ bool deleteMirror(Editor& editor)
 void pause(int ms)
 {
     waitUntil([] { return false; }, ms);
-}
-
-// Whether a running editor is a copy started again after a crash (the restarter's mark in its
-// environment).
-bool startedAgainAfterACrash(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> variables = file.readAll().split('\0');
-    return std::any_of(variables.cbegin(), variables.cend(),
-                       [](const QByteArray& variable) { return variable.startsWith("ARBELO_RESTARTED="); });
 }
 
 // The process ids of the editors started with the home's log file, in order.

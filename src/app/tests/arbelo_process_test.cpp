@@ -22,6 +22,7 @@
 #include <set>
 
 #include "arbelo_window_helpers.h"
+#include "../scenarios/restart_mark.h"
 #include "global/applicationrestarter.h"
 #include "global/crashtoken.h"
 #include "plugins/pluginmanager.h"
@@ -60,18 +61,6 @@ bool hasDisplay()
 }
 
 // Process ids of the editor's starts in the shared log, in order, with whether each is a restart.
-// Whether a running editor is a copy started again after a crash (the restarter's mark in its
-// environment).
-bool startedAgainAfterACrash(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> variables = file.readAll().split('\0');
-    return std::any_of(variables.cbegin(), variables.cend(),
-                       [](const QByteArray& variable) { return variable.startsWith("ARBELO_RESTARTED="); });
-}
-
 std::vector<std::pair<qint64, bool>> starts(const QString& logPath)
 {
     QFile file(logPath);
