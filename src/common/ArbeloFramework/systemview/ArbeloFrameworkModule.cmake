@@ -23,6 +23,7 @@ if(NOT RUVIDEVI_FUZZ)
     ${_dir}/systemviewinstancepainter.cpp ${_dir}/systemviewinstancepainter.h
     ${_dir}/instancerootitems.cpp ${_dir}/instancerootitems.h
     ${_dir}/instanceframe.cpp ${_dir}/instanceframe.h
+    ${_dir}/instanceframes.cpp ${_dir}/instanceframes.h
     ${_dir}/viewcontainers.cpp ${_dir}/viewcontainers.h
     ${_dir}/zoomloader.cpp ${_dir}/zoomloader.h
     ${_dir}/horizontalgradientbar.cpp ${_dir}/horizontalgradientbar.h

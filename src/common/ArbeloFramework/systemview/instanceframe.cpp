@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "document/system/systemviewbaseinstance.h"
+#include "document/system/systemviewbaseio.h"
 #include "document/system/systemviewthemepalette.h"
 #include "base/ZkEverySignal.h"
 #include "graphics/misc/ZkObjectAssociation.h"
@@ -75,11 +76,16 @@ InstanceFrame::InstanceFrame(QQuickItem* parent)
     setFlag(ItemIsFocusScope);
     setFlag(ItemHasContents);
     setAcceptedMouseButtons(Qt::LeftButton);
-    _screenScale = SystemViewSceneState::instance()->zoom();
+    _zoom = SystemViewSceneState::instance()->zoom();
+    _screenScale = _zoom;
+    connect(this, &InstanceFrame::raiseRequested, this, &InstanceFrame::_raiseIfCovered);
+    connect(this, &InstanceFrame::raiseRequired, this, &InstanceFrame::_raiseAboveSiblings);
 }
 
 InstanceFrame::~InstanceFrame()
 {
+    // (The parts go first, while the frame they read is whole.)
+    delete _parts.data();
     QObject::disconnect(_instanceConnection);
     if (_instance && _counted)
         _instance->decreaseSystemViewQmlItems();
@@ -132,6 +138,8 @@ void InstanceFrame::_onInstanceSignal(int signalIndex)
         || signalIndex == followed.height || signalIndex == followed.z) {
         _updateGeometry();
         _updateState();
+        if (signalIndex == followed.z && _instance)
+            _noteZ(_instance->z());
     } else if (signalIndex == followed.selected) {
         _updateSelected();
         _updateState();
@@ -206,7 +214,12 @@ bool InstanceFrame::_liesIn(const QRectF& area) const
 
 void InstanceFrame::_updateScreenScale()
 {
-    const double scale = SystemViewSceneState::instance()->zoom() * _contentScaleAbove;
+    const double zoom = SystemViewSceneState::instance()->zoom();
+    const bool zoomChanged = !SystemViewQuick::fuzzyEqual(zoom, _zoom);
+    _zoom = zoom;
+    if (zoomChanged)
+        Q_EMIT this->zoomChanged();
+    const double scale = zoom * _contentScaleAbove;
     if (SystemViewQuick::fuzzyEqual(scale, _screenScale))
         return;
     _screenScale = scale;
@@ -247,6 +260,9 @@ void InstanceFrame::viewChanged(ViewChange change)
             update();
         break;
     case ViewChange::DropTarget:
+        _updateDropTarget();
+        _updateParts();
+        break;
     case ViewChange::Animation:
         _updateParts();
         break;
@@ -258,16 +274,82 @@ void InstanceFrame::viewChanged(ViewChange change)
     }
 }
 
-void InstanceFrame::setpartsComponent(QQmlComponent* component)
+void InstanceFrame::start(QQmlComponent* partsComponent, QQmlContext* partsContext)
 {
-    if (_partsComponent == component)
+    _partsComponent = partsComponent;
+    _partsContext = partsContext;
+    _started = true;
+    // An instance without z takes the content's next one, as it appears; the content learns of the
+    // others' z.
+    if (_instance && _contentLayer) {
+        if (std::isnan(_instance->z())) {
+            const double z = _nextZ();
+            if (!std::isnan(z))
+                SystemViewManager::instance()->initInstanceZ(_instance, z);
+        } else {
+            _noteZ(_instance->z());
+        }
+    }
+    _updateDropTarget();
+    _makingPartsNow = true;
+    _updateState();
+    _makingPartsNow = false;
+}
+
+void InstanceFrame::_updateDropTarget()
+{
+    SystemViewBaseInstance* target = SystemViewSceneState::instance()->dropTargetGroup();
+    if (store(_isDropTarget, _instance != nullptr && target == _instance))
+        Q_EMIT isDropTargetChanged();
+}
+
+double InstanceFrame::_nextZ() const
+{
+    QVariant z;
+    if (!_contentLayer
+        || !QMetaObject::invokeMethod(_contentLayer.data(), "nextZ", Qt::DirectConnection, Q_RETURN_ARG(QVariant, z)))
+        return std::nan("");
+    bool ok = false;
+    const double value = z.toDouble(&ok);
+    return ok ? value : std::nan("");
+}
+
+void InstanceFrame::_noteZ(double z) const
+{
+    if (_contentLayer && !std::isnan(z))
+        QMetaObject::invokeMethod(_contentLayer.data(), "noteZ", Qt::DirectConnection, Q_ARG(QVariant, z));
+}
+
+void InstanceFrame::_raiseIfCovered()
+{
+    SystemViewManager* manager = SystemViewManager::instance();
+    if (!_instance || !_contentLayer || _instance->locked() || !manager->isOverlappedBySiblings(_instance))
         return;
-    // (Parts of another component are dropped first.)
-    if (_parts)
-        _dropParts();
-    _partsComponent = component;
-    Q_EMIT partsComponentChanged();
-    _updateParts();
+    const double z = _nextZ();
+    if (!std::isnan(z))
+        manager->raiseInstance(_instance, z);
+}
+
+void InstanceFrame::_raiseAboveSiblings()
+{
+    if (!_instance || !_contentLayer || _instance->locked())
+        return;
+    QVariant topmost;
+    if (QMetaObject::invokeMethod(_contentLayer.data(), "isTopmost", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QVariant, topmost),
+                                  Q_ARG(QVariant, QVariant::fromValue<QObject*>(_instance)))
+        && topmost.toBool())
+        return;
+    const double z = _nextZ();
+    if (!std::isnan(z))
+        SystemViewManager::instance()->raiseInstance(_instance, z);
+}
+
+QPointF InstanceFrame::ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const
+{
+    if (!instance || !io)
+        return {};
+    return instance->getPaintPositionOfTriggerOrIO(io);
 }
 
 void InstanceFrame::_dropParts()
@@ -285,7 +367,7 @@ void InstanceFrame::_updateParts()
     SystemViewSceneState* scene = SystemViewSceneState::instance();
     SystemViewBaseInstance* target = scene->dropTargetGroup();
     const bool always = _isTool || _isSelected || (target != nullptr && target == _instance);
-    const bool needed = _instance != nullptr && _partsComponent && isComponentComplete() && (!_farOut || always);
+    const bool needed = _instance != nullptr && _partsComponent && _started && (!_farOut || always);
     if (needed == (_parts != nullptr))
         return;
     if (!needed) {
@@ -315,8 +397,8 @@ void InstanceFrame::_updateParts()
     }
     partsBeingMade = true;
     const auto made = qScopeGuard([] { partsBeingMade = false; });
-    // (In the context the component was declared in, where the frame is known by its id.)
-    QQmlContext* context = component->creationContext() ? component->creationContext() : qmlContext(this);
+    // (In the content's context; the parts know the frame as their `frame`.)
+    QQmlContext* context = _partsContext ? _partsContext.data() : qmlContext(_contentLayer.data());
     if (!context)
         return;
     QObject* object = component->beginCreate(context);
@@ -325,6 +407,7 @@ void InstanceFrame::_updateParts()
         delete object;
         return;
     }
+    component->setInitialProperties(item, {{QStringLiteral("frame"), QVariant::fromValue<QObject*>(this)}});
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     item->setParent(this);
     item->setParentItem(this);
@@ -333,14 +416,6 @@ void InstanceFrame::_updateParts()
     _parts = item;
     update();
     Q_EMIT partsChanged();
-}
-
-void InstanceFrame::componentComplete()
-{
-    QQuickItem::componentComplete();
-    _makingPartsNow = true;
-    _updateState();
-    _makingPartsNow = false;
 }
 
 void InstanceFrame::updatePolish()

@@ -8,7 +8,9 @@
 
 class BaseInstanceViewContentRootItem;
 class QQmlComponent;
+class QQmlContext;
 class SystemViewBaseInstance;
+class SystemViewBaseIO;
 class SystemViewThemePalette;
 
 // The frame of one instance in a group's content, at the instance's geometry and stacking (its x,
@@ -25,9 +27,15 @@ class SystemViewThemePalette;
 // instead; a drag (and a resize by its handles) raises it above all its siblings when it starts
 // (raiseRequired), unless it is the topmost already.
 //
+// The group content that shows the instances makes their frames itself (no QML type: see
+// BaseInstanceViewContentRootItem), gives an instance without z the content's next one when its
+// frame appears and learns of every z it sees; a raise asks the content for its next z (its
+// nextZ(), noteZ() and isTopmost() functions), for an instance that is not locked.
+//
 // Everything else an instance shows (its own item, connection points, group content, selection
-// frame and handles, buttons, the drop target highlight) lies in the frame's parts, made from its
-// partsComponent (ResizableContainerItem's) only while they can show: zoomed in past the header zoom, for a tool
+// frame and handles, buttons, the drop target highlight) lies in the frame's parts, made from the
+// content's parts component (ResizableInstanceContainerItem, given the frame as its `frame`) only
+// while they can show: zoomed in past the header zoom, for a tool
 // (its item shows at every zoom), or while the instance is selected or is the group a drag would
 // drop into. A view fitted whole shows many instances far out, each a frame alone. Parts that come
 // with a change are made before the next frame, for the frames still there. While a pan or zoom
@@ -38,7 +46,8 @@ class SystemViewThemePalette;
 // A first-level instance away from the visible scene (the cull area of SystemViewSceneState) is hidden;
 // nested ones follow their group. The frame follows its instance through one connection to all of
 // the instance's signals, and the view (zoom, visible part, drop target, palette) through the group
-// content it lies in (contentLayer), which tells its frames.
+// content it lies in (contentLayer), which tells its frames. The parts and the items in them read
+// the view's state from the frame (zoom, isDropTarget, ioPosition).
 class InstanceFrame : public QQuickItem
 {
     Q_OBJECT
@@ -53,6 +62,10 @@ class InstanceFrame : public QQuickItem
     // How much one unit of the frame measures on screen (the workspace's zoom times
     // contentScaleAbove): handles, frame and header keep their size on screen.
     Q_PROPERTY(double screenScale READ screenScale NOTIFY screenScaleChanged)
+    // The workspace's zoom.
+    Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
+    // The group a drag over the view would drop into is this frame's instance.
+    Q_PROPERTY(bool isDropTarget READ isDropTarget NOTIFY isDropTargetChanged)
     // Zoomed out below the header zoom (its content's headerMinimumZoom), for an instance that is
     // not a tool.
     Q_PROPERTY(bool farOut READ farOut NOTIFY farOutChanged)
@@ -64,8 +77,7 @@ class InstanceFrame : public QQuickItem
     // Pressed, or moved, by the frame's own area (not by the parts' header).
     Q_PROPERTY(bool pressed READ pressed NOTIFY pressedChanged)
     Q_PROPERTY(bool moving READ moving NOTIFY movingChanged)
-    // What the parts are made from (in the component's own context), and the parts while they exist.
-    Q_PROPERTY(QQmlComponent* partsComponent READ partsComponent WRITE setpartsComponent NOTIFY partsComponentChanged)
+    // The parts while they exist.
     Q_PROPERTY(QQuickItem* parts READ parts NOTIFY partsChanged)
 
 public:
@@ -81,15 +93,19 @@ public:
     double contentScaleAbove() const { return _contentScaleAbove; }
     void setcontentScaleAbove(double scale);
     double screenScale() const { return _screenScale; }
+    double zoom() const { return _zoom; }
+    bool isDropTarget() const { return _isDropTarget; }
     bool farOut() const { return _farOut; }
     bool isTool() const { return _isTool; }
     bool isSelected() const { return _isSelected; }
     bool drawsLook() const { return _drawsLook; }
     bool pressed() const { return _pressed; }
     bool moving() const { return _moving; }
-    QQmlComponent* partsComponent() const { return _partsComponent; }
-    void setpartsComponent(QQmlComponent* component);
     QQuickItem* parts() const { return _parts; }
+
+    // Once the frame has its instance, content and areas: what its parts are made from, in the
+    // context given (the content's), the parts made at once when they can show.
+    void start(QQmlComponent* partsComponent, QQmlContext* partsContext);
 
     // A press on the instance by one of its parts (the header): takes the focus and asks for
     // raising as a press on the frame does.
@@ -100,6 +116,9 @@ public:
     Q_INVOKABLE void startMoving(const QPointF& pressedAt);
     Q_INVOKABLE void moveTo(const QPointF& pointer);
     Q_INVOKABLE void endMoving();
+    // Where an IO's connection point sits on its instance (instance coordinates), as the export
+    // paints it; (0, 0) for a null argument. For the connection points in the frame's parts.
+    Q_INVOKABLE QPointF ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const;
 
     // Told by the group content the frame lies in.
     enum class ViewChange { Zoom, CullArea, Viewport, DropTarget, Palette, Animation };
@@ -111,12 +130,13 @@ Q_SIGNALS:
     void parentVisibleAreaChanged();
     void contentScaleAboveChanged();
     void screenScaleChanged();
+    void zoomChanged();
+    void isDropTargetChanged();
     void farOutChanged();
     void isSelectedChanged();
     void drawsLookChanged();
     void pressedChanged();
     void movingChanged();
-    void partsComponentChanged();
     void partsChanged();
     // A press on the instance: the content it lies in raises it when a sibling covers it.
     void raiseRequested();
@@ -126,7 +146,6 @@ Q_SIGNALS:
     void raiseRequired();
 
 protected:
-    void componentComplete() override;
     void updatePolish() override;
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -148,6 +167,14 @@ private:
     void _dropParts();
     void _setPressed(bool value);
     void _setMoving(bool value);
+    void _updateDropTarget();
+    // The content's stacking (its QML functions): the next z given out, and the z seen.
+    double _nextZ() const;
+    void _noteZ(double z) const;
+    // A press: raised over the siblings that cover it; a drag or a resize: above all of them,
+    // unless it is there already.
+    void _raiseIfCovered();
+    void _raiseAboveSiblings();
     bool _liesIn(const QRectF& area) const;
     // Whether the frame paints the instance's plain block: far out, or without its parts.
     bool _drawsBlock() const;
@@ -160,9 +187,13 @@ private:
     QPointer<QQuickItem> _contentLayer;
     QRectF _parentVisibleArea;
     QPointer<QQmlComponent> _partsComponent;
+    QPointer<QQmlContext> _partsContext;
     QPointer<QQuickItem> _parts;
     double _contentScaleAbove = 1.0;
     double _screenScale = 1.0;
+    double _zoom = 1.0;
+    bool _isDropTarget = false;
+    bool _started = false;
     bool _isTool = false;
     bool _farOut = false;
     bool _isSelected = false;

@@ -6,6 +6,7 @@
 #include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/instanceframe.h"
+#include "systemview/instanceframes.h"
 #include "systemview/quickitemhelpers.h"
 #include "systemview/systemviewinstancepainter.h"
 #include "systemview/systemviewmanager.h"
@@ -219,6 +220,9 @@ bool BaseInstanceViewContentRootItem::setparentVisibleArea(const QRectF& area)
 void BaseInstanceViewContentRootItem::componentComplete()
 {
     QQuickItem::componentComplete();
+    if (!_instanceFrames)
+        _instanceFrames = new InstanceFrames(this);
+    _instanceFrames->start();
     if (!_isComplete) {
         _isComplete = true;
         Q_EMIT isCompleteChanged();

@@ -10,6 +10,7 @@
 #include "document/system/systemviewthemepalette.h"
 #include "dragndrop/ZkDropArea.h"
 
+class InstanceFrames;
 class SystemViewBaseInstance;
 class SystemViewInstancePainter;
 class SystemViewClassInstance;
@@ -133,7 +134,8 @@ public:
     void updateInstance(SystemViewBaseInstance* instance) override;
 };
 
-// Root of the QML file that shows the inside of a group (its children and links). It tells the
+// Root of the QML file that shows the inside of a group (its children and links). It makes the
+// instance frames of its instances when the file names their filter (InstanceFrames), and tells the
 // instance frames among its child items (InstanceFrame) of what they follow in the view: the
 // workspace's zoom, the cull area, the visible part of the scene and the drop target (the signals
 // of SystemViewSceneState and the manager's sceneViewport), the palette that paints their far-out blocks (themePalette, and each of its
@@ -203,6 +205,7 @@ private:
     QPointer<SystemViewThemePalette> _themePalette;
     QList<QMetaObject::Connection> _paletteConnections;
     double _headerMinimumZoom = 0;
+    InstanceFrames* _instanceFrames = nullptr;
 };
 
 // Root of the QML file that shows an instance in a view. Being a nested drop zone, it takes the

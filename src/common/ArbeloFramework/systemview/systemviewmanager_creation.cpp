@@ -20,6 +20,7 @@
 #include "graphics/misc/ZkObjectAssociation.h"
 #include "plugins/basearbelosystemviewplugin.h"
 #include "plugins/pluginmanager.h"
+#include "systemview/systemviewscenestate.h"
 #include "undoredo/undoredo.h"
 #include "systemview/systemviewmanager.h"
 
@@ -72,12 +73,15 @@ void SystemViewManager::setsceneItem(QQuickItem* item)
     _sceneItem = item;
     if (item != nullptr)
         connect(item, &QObject::destroyed, this, &SystemViewManager::_onsceneItemDestroyed);
+    // (the zoom and the animations of the workspace shown)
+    SystemViewSceneState::instance()->followWorkspaceOf(item);
     Q_EMIT sceneItemChanged();
 }
 
 void SystemViewManager::_onsceneItemDestroyed(QObject*)
 {
     _sceneItem = nullptr;
+    SystemViewSceneState::instance()->followWorkspaceOf(nullptr);
     Q_EMIT sceneItemChanged();
 }
 

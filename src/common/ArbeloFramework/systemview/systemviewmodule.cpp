@@ -16,13 +16,11 @@
 #include "document/system/cubicbezierutils.h"
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/horizontalgradientbar.h"
-#include "systemview/instanceframe.h"
 #include "systemview/systemviewcopylinksmode.h"
 #include "systemview/instancerootitems.h"
 #include "systemview/pointgrid.h"
 #include "systemview/systemviewlinkgeometry.h"
 #include "systemview/systemviewmanager.h"
-#include "systemview/systemviewscenestate.h"
 #include "systemview/viewcontainers.h"
 #include "systemview/viewportfilters.h"
 #include "systemview/workspaceplane.h"
@@ -32,8 +30,6 @@ namespace {
 
 const char* const URI = "Arbelo.SystemView";
 const char* const IMPL_URI = "Arbelo.SystemView.impl";
-// The workspace's own types, for the framework's QML and its plug-ins only.
-const char* const PRIVATE_URI = "Arbelo.SystemView.Private";
 const char* const QML_FOLDER = "qrc:/qml/Arbelo/SystemView/";
 
 const char* const OVERLAYS_URI = "Arbelo.SystemView.Overlays";
@@ -99,10 +95,6 @@ void SystemViewModule::registerQmlTypes()
     qmlRegisterType<SystemViewThemePalette>(IMPL_URI, 1, 0, "SystemViewThemePalette");
     qmlRegisterType<WorkspacePlane>(URI, 1, 0, "WorkspacePlane");
     qmlRegisterType<ZoomLoader>(URI, 1, 0, "ZoomLoader");
-    // The workspace's own items, for the framework's QML and its plug-ins only.
-    qmlRegisterType<InstanceFrame>(PRIVATE_URI, 1, 0, "InstanceFrame");
-    qmlRegisterSingletonType<SystemViewSceneState>(PRIVATE_URI, 1, 0, "SystemViewSceneState",
-                                                   &SystemViewSceneState::qmlSingleton);
 
     for (const char* name : COMPONENTS) {
         const QUrl url(QLatin1String(QML_FOLDER) + QLatin1String(name) + QStringLiteral(".qml"));

@@ -1,12 +1,12 @@
 #include "systemview/systemviewscenestate.h"
 
-#include <QQmlEngine>
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QQuickItem>
 #include <algorithm>
 #include <cmath>
 
 #include "document/system/systemviewbasegroupinstance.h"
-#include "document/system/systemviewbaseinstance.h"
-#include "document/system/systemviewbaseio.h"
 
 SystemViewSceneState* SystemViewSceneState::instance()
 {
@@ -14,11 +14,69 @@ SystemViewSceneState* SystemViewSceneState::instance()
     return &state;
 }
 
-SystemViewSceneState* SystemViewSceneState::qmlSingleton(QQmlEngine*, QJSEngine*)
+namespace {
+
+// Whether the object is a Qt Quick animation (its class or one of its bases is QML's abstract
+// animation).
+bool isAnimation(const QObject* object)
 {
-    SystemViewSceneState* state = instance();
-    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
-    return state;
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
+        if (qstrcmp(meta->className(), "QQuickAbstractAnimation") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void SystemViewSceneState::followWorkspaceOf(QQuickItem* sceneItem)
+{
+    QObject* workspace = sceneItem ? sceneItem->parentItem() : nullptr;
+    if (workspace == _workspace)
+        return;
+    for (const QMetaObject::Connection& connection : std::as_const(_workspaceConnections))
+        QObject::disconnect(connection);
+    _workspaceConnections.clear();
+    _animations.clear();
+    _workspace = workspace;
+    if (!workspace)
+        return;
+    const QMetaObject* meta = workspace->metaObject();
+    const QMetaProperty zoom = meta->property(meta->indexOfProperty("zoom"));
+    const QMetaMethod onZoom = staticMetaObject.method(staticMetaObject.indexOfSlot("_onWorkspaceZoomChanged()"));
+    if (zoom.isValid() && zoom.hasNotifySignal())
+        _workspaceConnections << QObject::connect(workspace, zoom.notifySignal(), this, onZoom);
+    // (The workspace animates the moves of its content with behaviours declared in it.)
+    const QMetaMethod onAnimation =
+        staticMetaObject.method(staticMetaObject.indexOfSlot("_onWorkspaceAnimationChanged()"));
+    const QList<QObject*> objects = workspace->findChildren<QObject*>();
+    for (QObject* object : objects) {
+        if (!isAnimation(object))
+            continue;
+        const QMetaProperty running = object->metaObject()->property(object->metaObject()->indexOfProperty("running"));
+        if (!running.isValid() || !running.hasNotifySignal())
+            continue;
+        _animations << object;
+        _workspaceConnections << QObject::connect(object, running.notifySignal(), this, onAnimation);
+    }
+    _onWorkspaceZoomChanged();
+    _onWorkspaceAnimationChanged();
+}
+
+void SystemViewSceneState::_onWorkspaceZoomChanged()
+{
+    if (_workspace)
+        setzoom(_workspace->property("zoom").toDouble());
+}
+
+void SystemViewSceneState::_onWorkspaceAnimationChanged()
+{
+    bool running = false;
+    for (const QPointer<QObject>& animation : std::as_const(_animations)) {
+        if (animation && animation->property("running").toBool())
+            running = true;
+    }
+    setanimating(running);
 }
 
 void SystemViewSceneState::setzoom(double zoom)
@@ -69,18 +127,4 @@ QRectF SystemViewSceneState::s_cullAreaFor(const QRectF& viewport)
     const double left = std::floor(grown.left() / sx) * sx, top = std::floor(grown.top() / sy) * sy;
     const double right = std::ceil(grown.right() / sx) * sx, bottom = std::ceil(grown.bottom() / sy) * sy;
     return {QPointF(left, top), QPointF(right, bottom)};
-}
-
-QPointF SystemViewSceneState::ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const
-{
-    if (!instance || !io)
-        return {};
-    return instance->getPaintPositionOfTriggerOrIO(io);
-}
-
-QPointF SystemViewSceneState::contentOrigin(SystemViewBaseGroupInstance* group) const
-{
-    if (!group)
-        return {};
-    return group->mapFromContentToParentContent(QPointF(0, 0)) - group->position();
 }

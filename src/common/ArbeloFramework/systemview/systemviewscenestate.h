@@ -1,23 +1,21 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
 
-class QJSEngine;
-class QQmlEngine;
+class QQuickItem;
 class SystemViewBaseGroupInstance;
-class SystemViewBaseInstance;
-class SystemViewBaseIO;
 
-// What the workspace's own items (the instance frames, their parts, the group contents and the
-// connection points) follow of the shown system view, beside the manager: the zoom of its
-// workspace and whether a pan or zoom animation of it runs (both given by the shown view), the
+// What the workspace's own items (the instance frames, their parts and the group contents) follow
+// of the shown system view, beside the manager: the zoom of its workspace and whether a pan or
+// zoom animation of it runs (both followed from the workspace of the manager's sceneItem), the
 // area whose first-level instances are kept on screen (worked out from the manager's
 // sceneViewport) and the group a drag moving over the view would drop into (given by its drop
-// area). One object per process, for the framework's own QML only (the singleton
-// "SystemViewSceneState" of "Arbelo.SystemView.Private").
+// area). One object per process, for the framework's C++ only: QML reads what it needs through
+// the frames and the view's drop area.
 class SystemViewSceneState : public QObject
 {
     Q_OBJECT
@@ -34,13 +32,15 @@ class SystemViewSceneState : public QObject
 
 public:
     static SystemViewSceneState* instance();
-    static SystemViewSceneState* qmlSingleton(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     double zoom() const { return _zoom; }
     // (a value that is not a positive number is ignored)
     void setzoom(double zoom);
     bool animating() const { return _animating; }
     void setanimating(bool animating);
+    // Follows the workspace that holds the given scene item (its parent item): its zoom, and the
+    // animations declared in it (any of them running). Null follows nothing and keeps the values.
+    void followWorkspaceOf(QQuickItem* sceneItem);
     QRectF cullArea() const { return _cullArea; }
     // Follows the visible part of the scene (the manager's sceneViewport).
     void followViewport(const QRectF& viewport);
@@ -52,20 +52,22 @@ public:
     // it rarely; empty for an empty or infinite viewport.
     static QRectF s_cullAreaFor(const QRectF& viewport);
 
-    // Where an IO's connection point sits on its instance (instance coordinates), as the export
-    // paints it; (0, 0) for a null argument.
-    Q_INVOKABLE QPointF ioPosition(SystemViewBaseInstance* instance, SystemViewBaseIO* io) const;
-    // The origin of a group's content in the group's own coordinates; (0, 0) for no group.
-    Q_INVOKABLE QPointF contentOrigin(SystemViewBaseGroupInstance* group) const;
-
 Q_SIGNALS:
     void zoomChanged();
     void animatingChanged();
     void cullAreaChanged();
     void dropTargetGroupChanged();
 
+private Q_SLOTS:
+    void _onWorkspaceZoomChanged();
+    void _onWorkspaceAnimationChanged();
+
 private:
     SystemViewSceneState() = default;
+
+    QPointer<QObject> _workspace;
+    QList<QMetaObject::Connection> _workspaceConnections;
+    QList<QPointer<QObject>> _animations;
 
     double _zoom = 1.0;
     bool _animating = false;

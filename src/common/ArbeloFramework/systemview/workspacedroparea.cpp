@@ -19,6 +19,8 @@ WorkspaceDropArea::WorkspaceDropArea(QQuickItem* parent)
     : QQuickItem(parent)
 {
     setFlag(ItemAcceptsDrops, true);
+    connect(SystemViewSceneState::instance(), &SystemViewSceneState::dropTargetGroupChanged, this,
+            &WorkspaceDropArea::dropTargetGroupChanged);
     SystemViewManager* manager = SystemViewManager::instance();
     connect(&_interpreter, &DragNDropManager::createClassInstance, this,
             [this, manager](double x, double y, const QString& classUuid, const QString& name) {
@@ -33,6 +35,11 @@ WorkspaceDropArea::WorkspaceDropArea(QQuickItem* parent)
                 manager->createInstancesFromDragNDrop(_sceneItem.data(), x, y, instances);
             });
     connect(&_interpreter, &DragNDropManager::mimeDataNotHandled, this, &WorkspaceDropArea::dropRefused);
+}
+
+SystemViewBaseGroupInstance* WorkspaceDropArea::dropTargetGroup() const
+{
+    return SystemViewSceneState::instance()->dropTargetGroup();
 }
 
 void WorkspaceDropArea::setsceneItem(QQuickItem* item)

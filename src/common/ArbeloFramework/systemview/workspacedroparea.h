@@ -33,6 +33,8 @@ class WorkspaceDropArea : public QQuickItem
     // Data the view does not take (neither the view nor an instance item's drop area) is over it.
     Q_PROPERTY(bool containsInvalidDrag READ containsInvalidDrag NOTIFY containsInvalidDragChanged)
     Q_PROPERTY(QObject* dropController READ dropController WRITE setdropController NOTIFY dropControllerChanged)
+    // The group a drag moving over the view would drop into (null: the view's root, or no drag).
+    Q_PROPERTY(SystemViewBaseGroupInstance* dropTargetGroup READ dropTargetGroup NOTIFY dropTargetGroupChanged)
 
 public:
     explicit WorkspaceDropArea(QQuickItem* parent = nullptr);
@@ -44,12 +46,14 @@ public:
     DragNDropManager* dropInterpreter() { return &_interpreter; }
     QObject* dropController() const { return _dropController.data(); }
     void setdropController(QObject* controller);
+    SystemViewBaseGroupInstance* dropTargetGroup() const;
 
 Q_SIGNALS:
     void sceneItemChanged();
     void containsDragChanged();
     void containsInvalidDragChanged();
     void dropControllerChanged();
+    void dropTargetGroupChanged();
     // The dropped data was not a payload this view can take (the message says why).
     void dropRefused(QString message);
 

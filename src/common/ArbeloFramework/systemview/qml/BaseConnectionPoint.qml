@@ -1,7 +1,6 @@
 import QtQuick
 import ZkQuick
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 import Arbelo.SystemView.Overlays
 
 // The base of the connection points of an instance's IOs and triggers: a 22 x 22 area centred where
@@ -20,15 +19,24 @@ DropArea {
     // DRAGNDROP_KEY_IO and DRAGNDROP_KEY_TRIGGER); a tool adds its own (a splitter "SPLITTER").
     property var dragKeys: [root.io && root.io.isTrigger ? "TRIGGER" : "IO"]
 
+    // The instance frame the point lies in (the nearest item above it that places IOs): found
+    // again when the point or an item above it gets another parent.
+    readonly property Item _frame: {
+        for (var item = root.parent; item; item = item.parent) {
+            if (typeof item.ioPosition === "function")
+                return item
+        }
+        return null
+    }
     readonly property point position: {
-        // (an item placing its points before it has its instance)
-        if (!root.instance)
+        // (an item placing its points before it has its instance or lies in a frame)
+        if (!root.instance || !root._frame)
             return Qt.point(0, 0)
         // Re-evaluated when the instance's size or the IO's row changes.
         root.instance.width
         root.instance.height
         root.row
-        return SystemViewSceneState.ioPosition(root.instance, root.io)
+        return root._frame.ioPosition(root.instance, root.io)
     }
 
     objectName: "io_" + (io ? io.name : "") + (io && io.isInput ? "_in" : "_out")

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls as Controls
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 import Arbelo.SystemView.Overlays
 
 // The base look of a class instance: body, header, texts and ports, painted as the exports paint
@@ -91,9 +90,8 @@ BaseClassInstanceViewRootItem {
         id: groupContent
         readonly property var group: root.instance
         readonly property bool hasContent: root.showsChildren && !!group && group.isGroup && group.instances.count > 0
-        // (it follows the group's size and content scale)
-        readonly property point origin: group ? (group.width, group.height, group.contentScale,
-                                                 SystemViewSceneState.contentOrigin(group)) : Qt.point(0, 0)
+        // (where the group's content starts: its margins)
+        readonly property point origin: group ? Qt.point(group.contentLeftMargin, group.contentTopMargin) : Qt.point(0, 0)
         objectName: "groupContent"
         instance: hasContent ? group : null
         visible: hasContent

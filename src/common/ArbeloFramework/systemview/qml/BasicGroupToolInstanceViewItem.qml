@@ -1,6 +1,5 @@
 import QtQuick
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 
 // The base look of a group tool instance: a frame around its content (the group's children, which
 // it holds itself over what the look draws), bordered as a tool is.
@@ -26,9 +25,8 @@ BaseGroupToolInstanceViewRootItem {
         id: groupContent
         readonly property var group: root.instance
         readonly property bool hasContent: !!group && group.isGroup && group.instances.count > 0
-        // (it follows the group's size and content scale)
-        readonly property point origin: group ? (group.width, group.height, group.contentScale,
-                                                 SystemViewSceneState.contentOrigin(group)) : Qt.point(0, 0)
+        // (where the group's content starts: its margins)
+        readonly property point origin: group ? Qt.point(group.contentLeftMargin, group.contentTopMargin) : Qt.point(0, 0)
         objectName: "groupContent"
         instance: hasContent ? group : null
         visible: hasContent

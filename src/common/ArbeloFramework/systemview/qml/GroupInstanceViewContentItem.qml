@@ -1,6 +1,5 @@
 import QtQuick
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 
 // The content of a group instance (or of a view's root): its links behind, its children, its
 // links in front. Only the children and links inside the visible part of the content get items:
@@ -16,6 +15,9 @@ BaseInstanceViewContentRootItem {
     // The content of the view's root: its visible area is the workspace's.
     property bool isRoot: false
     property rect rootVisibleArea: Qt.rect(0, 0, 0, 0)
+    // The workspace's zoom, for the content of the view's root (a group's content has it from its
+    // loader, zoom).
+    property real rootZoom: 1
     // The product of the content scales from the view's root down to this content (its children's
     // contentScaleAbove): the frame of the group (above its view item, which holds this content)
     // gives what lies above the group.
@@ -36,7 +38,7 @@ BaseInstanceViewContentRootItem {
     // links' curves are drawn at it (far out, at least a pixel wide), so that a zoom draws them
     // again only when it crosses a step.
     readonly property real linkTriangulationScale: {
-        var s = SystemViewSceneState.zoom * root.contentScaleToRoot
+        var s = (root.isRoot ? root.rootZoom : root.zoom) * root.contentScaleToRoot
         return s > 0 && isFinite(s) ? Math.pow(2, Math.ceil(2 * Math.log2(s) - 1e-9) / 2) : 1
     }
 
@@ -67,8 +69,11 @@ BaseInstanceViewContentRootItem {
         return true
     }
 
+    // Its rows get the instance frames, which the content makes itself (each with its
+    // ResizableInstanceContainerItem), given the filter's raw visible area and contentScaleToRoot.
     SortFilterInstancesInsideViewport {
         id: instancesFilter
+        objectName: "frameInstances"
         sourceModel: root.shownGroup ? root.shownGroup.instances : null
         parentVisibleArea: root.isRoot ? root.rootVisibleArea : root.parentVisibleArea
         localInstance: root.isRoot ? null : root.shownGroup
@@ -99,17 +104,6 @@ BaseInstanceViewContentRootItem {
                 coordinateSystemItem: root
                 scaleOnScreen: root.linkTriangulationScale
             }
-        }
-    }
-
-    Repeater {
-        model: instancesFilter
-        delegate: ResizableInstanceContainerItem {
-            required property var model
-            instance: model.QtObject
-            contentLayer: root
-            parentVisibleArea: instancesFilter.localRawVisibleArea
-            contentScaleAbove: root.contentScaleToRoot
         }
     }
 

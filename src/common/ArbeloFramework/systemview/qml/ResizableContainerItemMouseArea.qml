@@ -1,6 +1,5 @@
 import QtQuick
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 
 // The mouse area of a resizable container: a press leaves the selection alone; a tap (a press
 // released where it was) switches the instance's selection (switchInstanceSelection), with Control
@@ -11,7 +10,7 @@ MouseArea {
     id: root
     property var instance: null
     // The instance's frame, which moves it.
-    property InstanceFrame frame: null
+    property Item frame: null
     // Whether the instance is being moved by this area.
     property bool moving: false
     // Where the press was (window coordinates).

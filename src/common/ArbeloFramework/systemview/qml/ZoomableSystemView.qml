@@ -2,7 +2,6 @@ import QtQuick
 import ZkQuick
 import RuvideviArbelo
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 import "Popups"
 
 // A system view in its workspace: the instances and links of the view, selection by click and by
@@ -22,7 +21,7 @@ FocusScope {
     readonly property bool containsDrag: workspace.dropArea ? workspace.dropArea.containsDrag : false
     // Data the view does not take is dragged over it (it cannot be dropped there).
     readonly property bool containsInvalidDrag: workspace.dropArea ? workspace.dropArea.containsInvalidDrag : false
-    readonly property bool dragNDropHoveringSystemViewRoot: containsDrag && SystemViewSceneState.dropTargetGroup === null
+    readonly property bool dragNDropHoveringSystemViewRoot: containsDrag && !!workspace.dropArea && workspace.dropArea.dropTargetGroup === null
     // Dropped data that is not a payload of instances ("Dropped data is invalid and cannot be loaded").
     signal dropRefused(string message)
     // Margins kept free when the view is fitted or an area is brought into view (what the window
@@ -60,6 +59,7 @@ FocusScope {
             isRoot: true
             group: root.systemView ? root.systemView.rootInstance : null
             rootVisibleArea: root.itemsArea
+            rootZoom: workspace.zoom
         }
 
         onBackgroundSingleTapped: SystemViewManager.unselectAll()
@@ -310,20 +310,6 @@ FocusScope {
         target: SystemViewManager
         property: "sceneItem"
         value: workspace.contentItem
-        when: root.visible
-    }
-
-    Binding {
-        target: SystemViewSceneState
-        property: "zoom"
-        value: workspace.zoom
-        when: root.visible
-    }
-
-    Binding {
-        target: SystemViewSceneState
-        property: "animating"
-        value: workspace._animating
         when: root.visible
     }
 

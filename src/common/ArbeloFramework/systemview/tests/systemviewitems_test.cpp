@@ -1024,46 +1024,46 @@ TEST_F(InstanceRootItemsWithView, PanningCreatesOnlyTheItemsOnScreen)
         << "A's body is drawn again";
 }
 
-// The workspace's own types are not the module's: QML importing "Arbelo.SystemView" alone does not
-// know them, the framework's QML and the container reach them through "Arbelo.SystemView.Private".
-// The helpers folded into the module's files (the tools' link drop area, a group's content loader)
-// are no types of either.
-TEST(SystemViewModuleRegistration, TheWorkspacesOwnTypesAreOnlyInThePrivateModule)
+// The module registers its types under four URIs only: the workspace's own C++ items and the
+// helpers folded into the module's files (the instance frames, the scene state, the painted look,
+// the view's drop area, the tools' link drop area, a group's content loader, the editor's popups)
+// are types of none of them, and there is no fifth module to import.
+TEST(SystemViewModuleRegistration, FourModulesAndNoTypeOfTheWorkspacesOwn)
 {
+    const QByteArray imports = "import QtQuick\nimport Arbelo.SystemView\nimport Arbelo.SystemView.impl\n"
+                               "import Arbelo.SystemView.Overlays\nimport Arbelo.SystemView.Palette\n";
     const struct
     {
         const char* uses;
-        bool inModule;
-        bool inPrivate;
-    } cases[] = {{"InstanceFrame {}", false, true},
-                 {"SystemViewInstancePainter {}", false, false},
-                 {"WorkspaceDropArea {}", false, false},
-                 {"GroupContentLoader {}", false, false},
-                 {"ToolLinkDropArea {}", false, false},
-                 {"SystemViewManagerPopups {}", false, false},
-                 {"InstanceViewContentLoader {}", true, true}};
+        bool known;
+    } cases[] = {{"InstanceFrame {}", false},
+                 {"InstanceFrames {}", false},
+                 {"SystemViewInstancePainter {}", false},
+                 {"WorkspaceDropArea {}", false},
+                 {"GroupContentLoader {}", false},
+                 {"ToolLinkDropArea {}", false},
+                 {"SystemViewManagerPopups {}", false},
+                 {"InstanceViewContentLoader {}", true},
+                 {"SystemViewThemePalette {}", true},
+                 {"DragNDropTargetOverlay {}", true},
+                 {"InstanceCmdLineItem {}", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.uses);
-        for (const bool withPrivate : {false, true}) {
-            QQmlComponent component(&SystemViewTest::registeredEngine());
-            component.setData(QByteArray("import QtQuick\nimport Arbelo.SystemView\n")
-                                  + (withPrivate ? "import Arbelo.SystemView.Private\n" : "") + c.uses + "\n",
-                              QUrl(QStringLiteral("qrc:/systemview-items-test/Registration.qml")));
-            EXPECT_EQ(component.isError(), !c.inModule && !(withPrivate && c.inPrivate))
-                << withPrivate << " " << component.errorString().toStdString();
-        }
-    }
-    // The singleton likewise.
-    for (const bool withPrivate : {false, true}) {
         QQmlComponent component(&SystemViewTest::registeredEngine());
-        component.setData(QByteArray("import QtQml\nimport Arbelo.SystemView\n")
-                              + (withPrivate ? "import Arbelo.SystemView.Private\n" : "")
-                              + "QtObject { property bool known: typeof SystemViewSceneState !== \"undefined\" }\n",
-                          QUrl(QStringLiteral("qrc:/systemview-items-test/RegistrationSingleton.qml")));
-        const std::unique_ptr<QObject> object(component.create());
-        ASSERT_TRUE(object) << component.errorString().toStdString();
-        EXPECT_EQ(object->property("known").toBool(), withPrivate);
+        component.setData(imports + c.uses + "\n", QUrl(QStringLiteral("qrc:/systemview-items-test/Registration.qml")));
+        EXPECT_EQ(component.isError(), !c.known) << component.errorString().toStdString();
     }
+    // No singleton of the scene's state either, and no private module.
+    QQmlComponent singleton(&SystemViewTest::registeredEngine());
+    singleton.setData(imports + "QtObject { property bool known: typeof SystemViewSceneState !== \"undefined\" }\n",
+                      QUrl(QStringLiteral("qrc:/systemview-items-test/RegistrationSingleton.qml")));
+    const std::unique_ptr<QObject> object(singleton.create());
+    ASSERT_TRUE(object) << singleton.errorString().toStdString();
+    EXPECT_FALSE(object->property("known").toBool());
+    QQmlComponent privateModule(&SystemViewTest::registeredEngine());
+    privateModule.setData("import QtQuick\nimport Arbelo.SystemView.Private\nItem {}\n",
+                          QUrl(QStringLiteral("qrc:/systemview-items-test/RegistrationPrivate.qml")));
+    EXPECT_TRUE(privateModule.isError());
 }
 
 // A selected instance shows its buttons; the palette button opens its palette, whose information
@@ -1086,11 +1086,13 @@ TEST_F(InstanceRootItemsWithView, ActionButtonsAndThePaletteAsAPersonUsesThem)
     QQuickItem* content = window->contentItem();
     QQuickItem* itemA = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (itemA = findVisualItem(content, QStringLiteral("instance_A"))); }, 3000));
-    // The instance's container in its group's content: the module's resizable container of an
-    // instance, an instance frame.
-    EXPECT_TRUE(QByteArray(itemA->metaObject()->className()).startsWith("ResizableInstanceContainerItem"))
-        << itemA->metaObject()->className();
-    EXPECT_TRUE(qobject_cast<InstanceFrame*>(itemA));
+    // The instance's frame in its group's content, whose parts are the module's resizable container
+    // of an instance.
+    auto* frameA = qobject_cast<InstanceFrame*>(itemA);
+    ASSERT_TRUE(frameA);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frameA->parts() != nullptr; }, 2000));
+    EXPECT_TRUE(QByteArray(frameA->parts()->metaObject()->className()).startsWith("ResizableInstanceContainerItem"))
+        << frameA->parts()->metaObject()->className();
     auto centreOf = [](QQuickItem* item) {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     };

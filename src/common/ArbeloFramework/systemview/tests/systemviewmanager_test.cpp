@@ -51,8 +51,6 @@ TEST_F(SystemViewManagerTest, NullArgumentsAreRefusedWithoutCrash)
     manager->selectSystemView(nullptr);
     EXPECT_FALSE(manager->canCreateLink(a, nullptr, b, io(b, "in")));
     manager->createLink(nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(SystemViewSceneState::instance()->ioPosition(nullptr, nullptr), QPointF());
-    EXPECT_EQ(SystemViewSceneState::instance()->contentOrigin(nullptr), QPointF());
     manager->createToolFromIORelativeToItem(nullptr, a, io(a, "out"), 0, 0);
     manager->changeInstanceClass(nullptr, systemClass);
     manager->detachRunningIntoNewAgent(a, nullptr);

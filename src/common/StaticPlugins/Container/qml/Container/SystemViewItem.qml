@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Arbelo.SystemView
-import Arbelo.SystemView.Private
 import RuvideviArbelo 1.0
 import Container 1.0
 
@@ -157,9 +156,8 @@ BaseGroupToolInstanceViewRootItem {
         id: groupContent
         readonly property var group: root.instance
         readonly property bool hasContent: !!group && group.isGroup && group.instances.count > 0
-        // (it follows the group's size and content scale)
-        readonly property point origin: group ? (group.width, group.height, group.contentScale,
-                                                 SystemViewSceneState.contentOrigin(group)) : Qt.point(0, 0)
+        // (where the group's content starts: its margins)
+        readonly property point origin: group ? Qt.point(group.contentLeftMargin, group.contentTopMargin) : Qt.point(0, 0)
         objectName: "groupContent"
         instance: hasContent ? group : null
         visible: hasContent
