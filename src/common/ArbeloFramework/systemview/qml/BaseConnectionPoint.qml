@@ -20,7 +20,8 @@ DropArea {
     property var dragKeys: [root.io && root.io.isTrigger ? "TRIGGER" : "IO"]
 
     // The instance frame the point lies in (the nearest item above it that places IOs): found
-    // again when the point or an item above it gets another parent.
+    // again when the point or an item above it gets another parent. A point outside a view's
+    // frame (a look shown on its own) lies at the look's origin.
     readonly property Item _frame: {
         for (var item = root.parent; item; item = item.parent) {
             if (typeof item.ioPosition === "function")

@@ -47,6 +47,7 @@
 #include "document/system/systemviewtoolinstance.h"
 #include "systemview/systemviewinstancepainter.h"
 #include "systemview/systemviewlinkgeometry.h"
+#include "systemview/systemviewscenestate.h"
 #include "systemview/workspaceplane.h"
 #include "systemview_test_support.h"
 #include "xtest_input.h"
@@ -3855,9 +3856,13 @@ TEST_F(SystemViewWindow, NavigationIsAnimatedAndEndsWhereItHeads)
         xs.clear();
         row.act();
         ASSERT_TRUE(QTest::qWaitFor([&] { return workspace->property("_animating").toBool(); }, 1000));
+        // (the instance frames follow the workspace shown: its animation and its zoom)
+        EXPECT_TRUE(SystemViewSceneState::instance()->animating());
         const double zoomAfter = plane->targetZoom(), xAfter = plane->targetOriginX();
         ASSERT_TRUE(QTest::qWaitFor(settled, 2000));
         EXPECT_TRUE(row.arrived());
+        EXPECT_FALSE(SystemViewSceneState::instance()->animating());
+        EXPECT_DOUBLE_EQ(SystemViewSceneState::instance()->zoom(), plane->zoom());
         if (row.zooms) {
             EXPECT_TRUE(passedBetween(zooms, zoomBefore, zoomAfter)) << zoomBefore << " to " << zoomAfter;
         }
@@ -3872,6 +3877,7 @@ TEST_F(SystemViewWindow, NavigationIsAnimatedAndEndsWhereItHeads)
     const double fitted = plane->targetZoom();
     wheelNotches(1, QPoint(300, 300));
     EXPECT_FALSE(workspace->property("_animating").toBool());
+    EXPECT_FALSE(SystemViewSceneState::instance()->animating());
     EXPECT_NEAR(plane->zoom(), fitted * 1.2, 1e-9);
     QTest::qWait(300);
     EXPECT_TRUE(settled()) << "no animation came back";
@@ -4403,4 +4409,3 @@ TEST_F(SystemViewWindow, PartsMadeOnlyWhenWantedAppearAndWork)
 }
 
 #include "systemviewwindow_test.moc"
-#include "systemview/systemviewscenestate.h"
