@@ -23,6 +23,7 @@
 #include "document/system/systemviewthemepalette.h"
 #include "base/ZkEverySignal.h"
 #include "graphics/misc/ZkObjectAssociation.h"
+#include "systemview/instanceframes.h"
 #include "systemview/instancerootitems.h"
 #include "systemview/quickitemhelpers.h"
 #include "systemview/systemviewmanager.h"
@@ -233,7 +234,8 @@ void InstanceFrame::_updateState()
     SystemViewSceneState* scene = SystemViewSceneState::instance();
     _updateScreenScale();
     BaseInstanceViewContentRootItem* content = _content();
-    const bool farOut = content && scene->zoom() < content->headerMinimumZoom() && !_isTool;
+    const InstanceFrames* frames = content ? content->instanceFrames() : nullptr;
+    const bool farOut = frames && scene->zoom() < frames->headerMinimumZoom() && !_isTool;
     const bool farOutChanged = store(_farOut, farOut);
     if (farOutChanged)
         update();
@@ -463,7 +465,8 @@ BaseInstanceViewContentRootItem* InstanceFrame::_content() const
 SystemViewThemePalette* InstanceFrame::_palette() const
 {
     BaseInstanceViewContentRootItem* content = _content();
-    return content ? content->themePalette() : nullptr;
+    const InstanceFrames* frames = content ? content->instanceFrames() : nullptr;
+    return frames ? frames->palette() : nullptr;
 }
 
 QSGNode* InstanceFrame::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)

@@ -9,8 +9,12 @@
 #include <QSet>
 
 #include "document/system/systemviewbaseinstance.h"
+#include "document/system/systemviewthemepalette.h"
 #include "systemview/instanceframe.h"
 #include "systemview/instancerootitems.h"
+#include "systemview/quickitemhelpers.h"
+#include "systemview/systemviewmanager.h"
+#include "systemview/systemviewscenestate.h"
 #include "systemview/viewportfilters.h"
 
 namespace {
@@ -25,6 +29,14 @@ InstanceFrames::InstanceFrames(BaseInstanceViewContentRootItem* content)
     : QObject(content)
     , _content(content)
 {
+    using Change = InstanceFrame::ViewChange;
+    SystemViewSceneState* scene = SystemViewSceneState::instance();
+    connect(scene, &SystemViewSceneState::zoomChanged, this, [this] { _tell(int(Change::Zoom)); });
+    connect(scene, &SystemViewSceneState::cullAreaChanged, this, [this] { _tell(int(Change::CullArea)); });
+    connect(SystemViewManager::instance(), &SystemViewManager::sceneViewportChanged, this,
+            [this] { _tell(int(Change::Viewport)); });
+    connect(scene, &SystemViewSceneState::animatingChanged, this, [this] { _tell(int(Change::Animation)); });
+    connect(scene, &SystemViewSceneState::dropTargetGroupChanged, this, [this] { _tell(int(Change::DropTarget)); });
 }
 
 InstanceFrames::~InstanceFrames()
@@ -33,10 +45,66 @@ InstanceFrames::~InstanceFrames()
         delete frame.data();
 }
 
+void InstanceFrames::_follow(const char* property, const char* slot)
+{
+    const QMetaObject* meta = _content->metaObject();
+    const QMetaProperty followed = meta->property(meta->indexOfProperty(property));
+    if (followed.isValid() && followed.hasNotifySignal())
+        connect(_content, followed.notifySignal(), this, staticMetaObject.method(staticMetaObject.indexOfSlot(slot)));
+}
+
+SystemViewThemePalette* InstanceFrames::palette() const
+{
+    return qobject_cast<SystemViewThemePalette*>(_palette.data());
+}
+
+void InstanceFrames::_onPaletteChanged()
+{
+    QObject* palette = _content->property("themePalette").value<QObject*>();
+    if (palette == _palette)
+        return;
+    SystemViewQuick::disconnectAll(_paletteConnections);
+    _palette = palette;
+    _paletteConnections = SystemViewQuick::connectToEveryValue(palette, this, "_onPaletteValueChanged()");
+    _tell(int(InstanceFrame::ViewChange::Palette));
+}
+
+void InstanceFrames::_onPaletteValueChanged()
+{
+    _tell(int(InstanceFrame::ViewChange::Palette));
+}
+
+void InstanceFrames::_onHeaderMinimumZoomChanged()
+{
+    bool ok = false;
+    double zoom = _content->property("headerMinimumZoom").toDouble(&ok);
+    if (!ok)
+        zoom = 0;
+    if (SystemViewQuick::fuzzyEqual(zoom, _headerMinimumZoom))
+        return;
+    _headerMinimumZoom = zoom;
+    _tell(int(InstanceFrame::ViewChange::Zoom));
+}
+
+void InstanceFrames::_tell(int change)
+{
+    // (A frame told may make or drop its parts, not frames: the list stays as it is.)
+    const QList<QPointer<InstanceFrame>> frames = _frames.values();
+    for (const QPointer<InstanceFrame>& frame : frames) {
+        if (frame)
+            frame->viewChanged(InstanceFrame::ViewChange(change));
+    }
+}
+
 void InstanceFrames::start()
 {
     if (_filter)
         return;
+    // (The look of the frames, before any is made.)
+    _follow("themePalette", "_onPaletteChanged()");
+    _follow("headerMinimumZoom", "_onHeaderMinimumZoomChanged()");
+    _onPaletteChanged();
+    _onHeaderMinimumZoomChanged();
     _filter = _content->findChild<QmlSortFilterInstancesInsideViewport*>(QLatin1String(FILTER_NAME),
                                                                            Qt::FindDirectChildrenOnly);
     if (!_filter)
@@ -55,11 +123,7 @@ void InstanceFrames::start()
     connect(_filter, &QAbstractItemModel::rowsMoved, this, &InstanceFrames::_sync);
     connect(_filter, &QmlSortFilterInstancesInsideViewport::localRawVisibleAreaChanged, this,
             &InstanceFrames::_onVisibleAreaChanged);
-    const QMetaObject* meta = _content->metaObject();
-    const QMetaProperty scale = meta->property(meta->indexOfProperty(CONTENT_SCALE));
-    if (scale.isValid() && scale.hasNotifySignal())
-        connect(_content, scale.notifySignal(), this,
-                staticMetaObject.method(staticMetaObject.indexOfSlot("_onContentScaleChanged()")));
+    _follow(CONTENT_SCALE, "_onContentScaleChanged()");
     _sync();
 }
 

@@ -120,60 +120,6 @@ void GroupToolInstancePaletteRootItem::updateInstance(SystemViewBaseInstance* in
 BaseInstanceViewContentRootItem::BaseInstanceViewContentRootItem(QQuickItem* parent)
     : QQuickItem(parent)
 {
-    using Change = InstanceFrame::ViewChange;
-    SystemViewSceneState* scene = SystemViewSceneState::instance();
-    connect(scene, &SystemViewSceneState::zoomChanged, this, [this] { _tellFrames(int(Change::Zoom)); });
-    connect(scene, &SystemViewSceneState::cullAreaChanged, this, [this] { _tellFrames(int(Change::CullArea)); });
-    connect(SystemViewManager::instance(), &SystemViewManager::sceneViewportChanged, this,
-            [this] { _tellFrames(int(Change::Viewport)); });
-    connect(scene, &SystemViewSceneState::animatingChanged, this, [this] { _tellFrames(int(Change::Animation)); });
-    connect(scene, &SystemViewSceneState::dropTargetGroupChanged, this,
-            [this] { _tellFrames(int(Change::DropTarget)); });
-}
-
-void BaseInstanceViewContentRootItem::setthemePalette(SystemViewThemePalette* palette)
-{
-    if (palette == _themePalette)
-        return;
-    SystemViewQuick::disconnectAll(_paletteConnections);
-    _themePalette = palette;
-    _paletteConnections = SystemViewQuick::connectToEveryValue(palette, this, "_onPaletteValueChanged()");
-    if (palette)
-        _paletteConnections << connect(palette, &QObject::destroyed, this,
-                                       &BaseInstanceViewContentRootItem::_onthemePaletteDestroyed);
-    _tellFrames(int(InstanceFrame::ViewChange::Palette));
-    Q_EMIT themePaletteChanged();
-}
-
-void BaseInstanceViewContentRootItem::_onthemePaletteDestroyed(QObject*)
-{
-    // (the pointer is a guarded one: it reads null already)
-    setthemePalette(nullptr);
-    Q_EMIT themePaletteChanged();
-}
-
-void BaseInstanceViewContentRootItem::_onPaletteValueChanged()
-{
-    _tellFrames(int(InstanceFrame::ViewChange::Palette));
-}
-
-void BaseInstanceViewContentRootItem::setheaderMinimumZoom(double zoom)
-{
-    if (SystemViewQuick::fuzzyEqual(zoom, _headerMinimumZoom))
-        return;
-    _headerMinimumZoom = zoom;
-    _tellFrames(int(InstanceFrame::ViewChange::Zoom));
-    Q_EMIT headerMinimumZoomChanged();
-}
-
-void BaseInstanceViewContentRootItem::_tellFrames(int change)
-{
-    // (A frame told may make or drop its parts, not frames: the list stays as it is.)
-    const QList<QQuickItem*> children = childItems();
-    for (QQuickItem* child : children) {
-        if (auto* frame = qobject_cast<InstanceFrame*>(child))
-            frame->viewChanged(InstanceFrame::ViewChange(change));
-    }
 }
 
 bool BaseInstanceViewContentRootItem::setinstance(SystemViewBaseInstance* instance)

@@ -134,13 +134,10 @@ public:
     void updateInstance(SystemViewBaseInstance* instance) override;
 };
 
-// Root of the QML file that shows the inside of a group (its children and links). It makes the
-// instance frames of its instances when the file names their filter (InstanceFrames), and tells the
-// instance frames among its child items (InstanceFrame) of what they follow in the view: the
-// workspace's zoom, the cull area, the visible part of the scene and the drop target (the signals
-// of SystemViewSceneState and the manager's sceneViewport), the palette that paints their far-out blocks (themePalette, and each of its
-// values) and the zoom below which they are far out: one connection or binding of each for the
-// content instead of one per instance.
+// Root of the QML file that shows the inside of a group (its children and links). When the file
+// names the filter of its instances, the content makes their frames and tells them of what they
+// follow in the view (InstanceFrames): one connection of each for the content instead of one per
+// instance.
 class BaseInstanceViewContentRootItem : public QQuickItem
 {
     Q_OBJECT
@@ -148,18 +145,9 @@ class BaseInstanceViewContentRootItem : public QQuickItem
     Q_PROPERTY(bool isComplete READ isComplete NOTIFY isCompleteChanged)
     Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
     Q_PROPERTY(QRectF parentVisibleArea READ parentVisibleArea NOTIFY parentVisibleAreaChanged)
-    Q_PROPERTY(SystemViewThemePalette* themePalette READ themePalette WRITE setthemePalette NOTIFY themePaletteChanged)
-    // The zoom below which the frames' class instances are plain blocks (the theme's header zoom).
-    Q_PROPERTY(double headerMinimumZoom READ headerMinimumZoom WRITE setheaderMinimumZoom NOTIFY
-                   headerMinimumZoomChanged)
 
 public:
     explicit BaseInstanceViewContentRootItem(QQuickItem* parent = nullptr);
-
-    SystemViewThemePalette* themePalette() const { return _themePalette; }
-    void setthemePalette(SystemViewThemePalette* palette);
-    double headerMinimumZoom() const { return _headerMinimumZoom; }
-    void setheaderMinimumZoom(double zoom);
 
     SystemViewBaseInstance* instance() const { return _instance; }
     bool isComplete() const { return _isComplete; }
@@ -171,40 +159,32 @@ public:
     bool setzoom(double zoom);
     bool setparentVisibleArea(const QRectF& area);
 
+    // The frames of its instances, once the file is complete (null before).
+    InstanceFrames* instanceFrames() const { return _instanceFrames; }
+
 Q_SIGNALS:
     void instanceChanged();
     void isCompleteChanged();
     void zoomChanged();
     void parentVisibleAreaChanged();
-    void themePaletteChanged();
-    void headerMinimumZoomChanged();
 
 protected:
     void componentComplete() override;
 
 private Q_SLOTS:
-    void _onPaletteValueChanged();
     // One per property, the destruction of the object it holds: only an object's slot acts (the
     // property becomes null, and its change is told); the others are there for the values.
     void _oninstanceDestroyed(QObject*);
     void _onisCompleteDestroyed(QObject*) {}
     void _onzoomDestroyed(QObject*) {}
     void _onparentVisibleAreaDestroyed(QObject*) {}
-    void _onthemePaletteDestroyed(QObject*);
-    void _onheaderMinimumZoomDestroyed(QObject*) {}
 
 private:
-    // Tells the frames (InstanceFrame::ViewChange).
-    void _tellFrames(int change);
-
     SystemViewBaseInstance* _instance = nullptr;
     QMetaObject::Connection _destroyedConnection;
     bool _isComplete = false;
     double _zoom = 1.0;
     QRectF _parentVisibleArea;
-    QPointer<SystemViewThemePalette> _themePalette;
-    QList<QMetaObject::Connection> _paletteConnections;
-    double _headerMinimumZoom = 0;
     InstanceFrames* _instanceFrames = nullptr;
 };
 

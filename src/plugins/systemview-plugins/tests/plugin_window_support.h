@@ -14,13 +14,15 @@
 
 #include "arbeloframework.h"
 #include "document/system/systemviewbaseinstance.h"
+#include "systemview/instanceframe.h"
 #include "systemview/instancerootitems.h"
 
 namespace PluginWindowTest {
 
 // A window showing the QML file at url with instance as its "instance" property (handed over as a
 // container does when the file's root is one of the instance root items), shown and
-// exposed; its engine knows the framework's and the UI kit's types, and the icon font is loaded,
+// exposed; the file's root lies in an instance frame of no instance and no size (it takes no
+// pointer and draws nothing), where the connection points find their places as in a view; its engine knows the framework's and the UI kit's types, and the icon font is loaded,
 // as in the editor. More properties of the root may be given. A file that does not load fails the
 // test (the window stays empty).
 inline std::unique_ptr<QQuickView> show(const QUrl& url, QObject* instance, QVariantMap properties = {})
@@ -46,6 +48,11 @@ inline std::unique_ptr<QQuickView> show(const QUrl& url, QObject* instance, QVar
     window->setInitialProperties(properties);
     window->setSource(url);
     EXPECT_EQ(window->status(), QQuickView::Ready) << qPrintable(window->errors().value(0).toString());
+    if (QQuickItem* root = window->rootObject()) {
+        auto* frame = new InstanceFrame(window->contentItem());
+        frame->setObjectName(QStringLiteral("placingFrame"));
+        root->setParentItem(frame);
+    }
     auto* shown = qobject_cast<SystemViewBaseInstance*>(instance);
     if (auto* viewRoot = qobject_cast<BaseInstanceViewRootItem*>(window->rootObject()))
         viewRoot->updateInstance(shown);

@@ -6,9 +6,9 @@ import Arbelo.SystemView
 // the filters follow the visible area in steps, so small pans create and destroy nothing.
 BaseInstanceViewContentRootItem {
     id: root
-    // (the instance frames' far-out blocks are painted in it, below that zoom)
-    themePalette: SystemViewTheme.palette
-    headerMinimumZoom: SystemViewTheme.headerMinimumZoom
+    // The instance frames' far-out blocks are painted in this palette, below this zoom.
+    readonly property QtObject themePalette: SystemViewTheme.palette
+    readonly property real headerMinimumZoom: SystemViewTheme.headerMinimumZoom
     // The group shown when it is not handed over by a content loader (the view's root).
     property var group: null
     readonly property var shownGroup: root.group ? root.group : root.instance

@@ -874,12 +874,10 @@ TEST_F(ItemsTest, StateItemsDrawThemselves)
         const QImage image = grab(QString::fromLatin1(item.name));
         EXPECT_GT(colours(image), 3);
         if (std::string(item.name) == "event") {
-            // The hexagon in the tools' fill, its pointed ends leaving the corners empty. (Shown on its
-            // own, outside a view's frame, the look has its connection points at its top left corner.)
+            // The hexagon in the tools' fill, its pointed ends leaving the corners empty.
             const int middle = image.height() / 2;
             EXPECT_EQ(image.pixelColor(20, middle).name(), QStringLiteral("#373940"));
-            EXPECT_EQ(image.pixelColor(2, image.height() - 3), QColor(30, 32, 36)) << "outside the hexagon";
-            EXPECT_EQ(image.pixelColor(image.width() - 3, 2), QColor(30, 32, 36)) << "outside the hexagon";
+            EXPECT_EQ(image.pixelColor(2, 2), QColor(30, 32, 36)) << "outside the hexagon";
         }
     }
 #ifdef HAS_SPEAKERPLUG
