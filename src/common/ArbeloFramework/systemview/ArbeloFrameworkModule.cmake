@@ -46,6 +46,7 @@ if(NOT RUVIDEVI_FUZZ)
     OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/qml/Arbelo/SystemView
     NO_PLUGIN
     NO_GENERATE_QMLTYPES
+    NO_GENERATE_QMLDIR
     QML_FILES ${_systemview_qml})
   target_link_libraries(ArbeloFramework PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,ArbeloSystemViewQml>")
 

@@ -1,13 +1,12 @@
-// The resource bundle "systemview": the QML files of the module "Arbelo.SystemView" (with its
-// qmldir) and the tiles of the hatch pattern. The framework library registers it while it is
-// loaded and unregisters it when it is unloaded (the static registration of each part); these two
-// do the same on demand, as Q_INIT_RESOURCE(systemview) and Q_CLEANUP_RESOURCE(systemview).
+// The resource bundle "systemview": the QML files of the module "Arbelo.SystemView" (no qmldir:
+// the module registers its types itself) and the tiles of the hatch pattern. The framework library
+// registers it while it is loaded and unregisters it when it is unloaded (the static registration
+// of each part); these two do the same on demand, as Q_INIT_RESOURCE(systemview) and
+// Q_CLEANUP_RESOURCE(systemview).
 #include <QtGlobal>
 
 int qInitResources_ArbeloSystemViewQml_raw_qml_0();
 int qCleanupResources_ArbeloSystemViewQml_raw_qml_0();
-int qInitResources_qmake_Arbelo_SystemView();
-int qCleanupResources_qmake_Arbelo_SystemView();
 int qInitResources_systemview_hatch_tiles();
 int qCleanupResources_systemview_hatch_tiles();
 
@@ -17,7 +16,6 @@ Q_DECL_EXPORT int qCleanupResources_systemview();
 int qInitResources_systemview()
 {
     qInitResources_ArbeloSystemViewQml_raw_qml_0();
-    qInitResources_qmake_Arbelo_SystemView();
     qInitResources_systemview_hatch_tiles();
     return 1;
 }
@@ -25,7 +23,6 @@ int qInitResources_systemview()
 int qCleanupResources_systemview()
 {
     qCleanupResources_systemview_hatch_tiles();
-    qCleanupResources_qmake_Arbelo_SystemView();
     qCleanupResources_ArbeloSystemViewQml_raw_qml_0();
     return 1;
 }

@@ -295,7 +295,7 @@ void InstanceViewContainer::setzoom(double value)
 
 void InstanceViewContainer::setparentVisibleArea(const QRectF& value)
 {
-    if (fuzzyEqual(value, _parentVisibleArea))
+    if (value == _parentVisibleArea)
         return;
     _parentVisibleArea = value;
     if (auto* root = qobject_cast<BaseInstanceViewRootItem*>(item()))
@@ -321,6 +321,18 @@ void InstanceViewContainer::setdragged(bool value)
         Q_EMIT draggedChanged();
 }
 
+void InstanceViewContainer::setallowsCornerResizing(bool value)
+{
+    if (store(_allowsCornerResizing, value))
+        Q_EMIT allowsCornerResizingChanged();
+}
+
+void InstanceViewContainer::setshowDraggableHeader(bool value)
+{
+    if (store(_showDraggableHeader, value))
+        Q_EMIT showDraggableHeaderChanged();
+}
+
 void InstanceViewContainer::_updateSelfFromItem()
 {
     auto* root = qobject_cast<BaseInstanceViewRootItem*>(item());
@@ -328,10 +340,8 @@ void InstanceViewContainer::_updateSelfFromItem()
         return;
     setallowsHorizontalResizing(root->allowsHorizontalResizing());
     setallowsVerticalResizing(root->allowsVerticalResizing());
-    if (store(_allowsCornerResizing, root->allowsCornerResizing()))
-        Q_EMIT allowsCornerResizingChanged();
-    if (store(_showDraggableHeader, root->showDraggableHeader()))
-        Q_EMIT showDraggableHeaderChanged();
+    setallowsCornerResizing(root->allowsCornerResizing());
+    setshowDraggableHeader(root->showDraggableHeader());
 }
 
 QVariantMap InstanceViewContainer::_initialProperties() const
@@ -360,10 +370,8 @@ void InstanceViewContainer::_initItem(QQuickItem* item)
     root->setdragged(_dragged);
     setallowsHorizontalResizing(root->allowsHorizontalResizing());
     setallowsVerticalResizing(root->allowsVerticalResizing());
-    if (store(_allowsCornerResizing, root->allowsCornerResizing()))
-        Q_EMIT allowsCornerResizingChanged();
-    if (store(_showDraggableHeader, root->showDraggableHeader()))
-        Q_EMIT showDraggableHeaderChanged();
+    setallowsCornerResizing(root->allowsCornerResizing());
+    setshowDraggableHeader(root->showDraggableHeader());
 }
 
 void InstanceViewContainer::_itemReady(QQuickItem* item)

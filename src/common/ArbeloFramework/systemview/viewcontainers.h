@@ -150,6 +150,11 @@ public:
     bool allowsCornerResizing() const { return _allowsCornerResizing; }
     bool showDraggableHeader() const { return _showDraggableHeader; }
 
+protected:
+    // Read-only in QML: copied from the item.
+    void setallowsCornerResizing(bool value);
+    void setshowDraggableHeader(bool value);
+
 Q_SIGNALS:
     void instanceChanged();
     void zoomChanged();

@@ -1249,7 +1249,6 @@ TEST(SystemViewResources, TheBundleIsRegisteredAndCanBeTakenAwayAndBack)
 {
     const QStringList files = {QStringLiteral(":/qml/Arbelo/SystemView/Workspace.qml"),
                                QStringLiteral(":/qml/Arbelo/SystemView/Popups/InstancePalette.qml"),
-                               QStringLiteral(":/qml/Arbelo/SystemView/qmldir"),
                                QStringLiteral(":/resources/svg/dark-hatch-pattern.svg"),
                                QStringLiteral(":/resources/svg/light-hatch-pattern.svg")};
     for (const QString& file : files)
@@ -1269,11 +1268,16 @@ TEST(SystemViewResources, TheBundleIsRegisteredAndCanBeTakenAwayAndBack)
                              "Palette/RadioExpanderPalette", "Palette/RunningInstanceDetailsPopup",
                              "Popups/ArbeloDraggablePopupBase", "Popups/InstancePalette"})
         expected << QLatin1String(name);
+    // (and nothing else: no module file that would list the components under another folder's
+    // module)
     QStringList bundled;
     const QDir folder(QStringLiteral(":/qml/Arbelo/SystemView"));
-    QDirIterator qml(folder.path(), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
-    while (qml.hasNext())
-        bundled << folder.relativeFilePath(qml.next()).chopped(4);
+    QDirIterator qml(folder.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (qml.hasNext()) {
+        const QString file = folder.relativeFilePath(qml.next());
+        EXPECT_TRUE(file.endsWith(QLatin1String(".qml"))) << file.toStdString();
+        bundled << file.chopped(4);
+    }
     bundled.sort();
     expected.sort();
     EXPECT_EQ(bundled, expected);
