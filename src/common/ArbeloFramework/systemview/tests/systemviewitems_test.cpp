@@ -1044,6 +1044,10 @@ TEST(SystemViewModuleRegistration, FourModulesAndNoTypeOfTheWorkspacesOwn)
                  {"ToolLinkDropArea {}", false},
                  {"SystemViewManagerPopups {}", false},
                  {"InstanceViewContentLoader {}", true},
+                 // (a group content's root has the four properties of its kind, no palette of frames)
+                 {"BaseInstanceViewContentRootItem {}", true},
+                 {"BaseInstanceViewContentRootItem { themePalette: null }", false},
+                 {"BaseInstanceViewContentRootItem { headerMinimumZoom: 1 }", false},
                  {"SystemViewThemePalette {}", true},
                  {"DragNDropTargetOverlay {}", true},
                  {"InstanceCmdLineItem {}", true}};
