@@ -39,6 +39,9 @@ if(NOT RUVIDEVI_FUZZ)
   qt_add_library(ArbeloSystemViewQml STATIC)
   ruvidevi_qt_setup(ArbeloSystemViewQml)
   set_target_properties(ArbeloSystemViewQml PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+  # The bundle holds no qmldir (the module registers its types itself); the byte-code compiler
+  # still reads one in the module's folder of the build, which names the module only.
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/qml/Arbelo/SystemView/qmldir "module Arbelo.SystemView\n")
   qt_add_qml_module(ArbeloSystemViewQml
     URI Arbelo.SystemView
     VERSION 1.0
