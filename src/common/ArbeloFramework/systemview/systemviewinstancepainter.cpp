@@ -1,12 +1,15 @@
 #include "systemview/systemviewinstancepainter.h"
 #include "systemview/quickitemhelpers.h"
 
+#include <QAbstractItemModel>
 #include <QLineF>
 #include <QMetaProperty>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "document/system/class.h"
@@ -145,10 +148,38 @@ void SystemViewInstancePainter::_follow(QObject* object, QList<QMetaObject::Conn
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
         const QByteArray name = property.name();
+        if (property.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
+            // The lists of IOs: an IO added, removed or moved, or one whose painted values change
+            // (not its live value), changes the ports.
+            if (auto* list = qobject_cast<QAbstractItemModel*>(property.read(object).value<QObject*>()))
+                _followList(list, connections);
+        }
         if (!property.hasNotifySignal() || name == "x" || name == "y" || name == "z")
             continue;
         connections << QMetaObject::connect(object, property.notifySignalIndex(), this, repaint);
     }
+}
+
+void SystemViewInstancePainter::_followList(QAbstractItemModel* list, QList<QMetaObject::Connection>& connections)
+{
+    connections << connect(list, &QAbstractItemModel::rowsInserted, this, &SystemViewInstancePainter::_repaint)
+                << connect(list, &QAbstractItemModel::rowsRemoved, this, &SystemViewInstancePainter::_repaint)
+                << connect(list, &QAbstractItemModel::rowsMoved, this, &SystemViewInstancePainter::_repaint)
+                << connect(list, &QAbstractItemModel::modelReset, this, &SystemViewInstancePainter::_repaint)
+                << connect(list, &QAbstractItemModel::layoutChanged, this, &SystemViewInstancePainter::_repaint);
+    QSet<int> live;
+    const QHash<int, QByteArray> roles = list->roleNames();
+    for (auto role = roles.cbegin(); role != roles.cend(); ++role) {
+        if (role.value() == "currentValue" || role.value() == "currentTimestamp" || role.value() == "hasOmbTimestamp")
+            live.insert(role.key());
+    }
+    connections << connect(list, &QAbstractItemModel::dataChanged, this,
+                           [this, live](const QModelIndex&, const QModelIndex&, const QList<int>& changed) {
+                               if (changed.isEmpty()
+                                   || std::any_of(changed.cbegin(), changed.cend(),
+                                                  [&live](int role) { return !live.contains(role); }))
+                                   _repaint();
+                           });
 }
 
 void SystemViewInstancePainter::setinstance(SystemViewBaseInstance* instance)

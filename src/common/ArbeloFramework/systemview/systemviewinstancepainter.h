@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QQuickItem>
 
+class QAbstractItemModel;
 class SystemViewBaseInstance;
 class SystemViewClassInstance;
 class SystemViewThemePalette;
@@ -102,6 +103,8 @@ private:
     void paint(QPainter* painter);
     // Connects every change signal of the object's properties (but its position's) to a repaint.
     void _follow(QObject* object, QList<QMetaObject::Connection>& connections);
+    // Repaints when the list's rows or their painted values change.
+    void _followList(QAbstractItemModel* list, QList<QMetaObject::Connection>& connections);
     // Whether the look of the instance as it is now can be painted without its IO names.
     bool _canLeaveOutIOLabels() const;
     void _updatePaintsIOLabels();

@@ -2634,6 +2634,7 @@ public:
     }
     // How many times the tool was painted (by the scene graph's thread too).
     int paints() const { return _paints; }
+    void addInput(SystemViewIO* io) { _appendInput(io); }
 
 Q_SIGNALS:
     void shadeChanged();
@@ -2741,6 +2742,58 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
     EXPECT_TRUE(shows(Qt::magenta)) << "the palette's change is painted";
     painter->setpalette(nullptr);
     EXPECT_TRUE(shows(window->color())) << "without the theme's palette nothing is painted";
+    painter->setinstance(nullptr);
+}
+
+// The painted look follows the lists of its instance's IOs: an IO added to a look that had none,
+// one renamed or removed is painted; a new live value of an IO paints nothing.
+TEST(SystemViewInstancePainter, RepaintsWhenItsIOsChangeNotForTheirValues)
+{
+    using SystemViewWindowTest::ShadeController;
+    const std::unique_ptr<QQuickWindow> window = SystemViewWindowTest::shownWindow(R"(
+        import QtQuick
+        import QtQuick.Window
+        import Arbelo.SystemView
+        Window {
+            width: 240; height: 140; visible: true
+            BaseToolInstanceViewRootItem {
+                x: 20; y: 20; width: 200; height: 100
+                Item { objectName: "instanceLookArea"; anchors.fill: parent; property var themePalette: SystemViewTheme.palette }
+            }
+        })", "qrc:/systemviewpainter_ios_test.qml");
+    ASSERT_TRUE(window);
+    auto* painter = findItem<SystemViewInstancePainter>(window->contentItem(), QStringLiteral("instanceLook"));
+    ASSERT_TRUE(painter);
+    SystemViewToolInstance tool(QStringLiteral("tool-2"), QStringLiteral("shade-tool"), QStringLiteral("Shade"));
+    tool.setsize(200, 100);
+    auto* controller = new ShadeController(&tool, Qt::red);
+    tool.setcontroller(controller);
+    painter->setinstance(&tool);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->paints() > 0; }, 2000));
+    QTest::qWait(100);
+    auto* input = new SystemViewIO(IOType::INPUT, QStringLiteral("level"), IOValueType::DOUBLE, false, controller);
+    const struct
+    {
+        const char* change;
+        std::function<void()> apply;
+        bool paints;
+    } cases[] = {
+        {"the first IO added", [&] { controller->addInput(input); }, true},
+        {"its live value", [&] { input->setcurrentValue(4.5); }, false},
+        {"its name", [&] { input->setname(QStringLiteral("height")); }, true},
+        {"its removal", [&] { delete input; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const int before = controller->paints();
+        c.apply();
+        if (c.paints) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return controller->paints() > before; }, 2000));
+        } else {
+            QTest::qWait(200);
+            EXPECT_EQ(controller->paints(), before);
+        }
+    }
     painter->setinstance(nullptr);
 }
 
