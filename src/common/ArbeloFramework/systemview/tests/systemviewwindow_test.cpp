@@ -2692,12 +2692,12 @@ TEST(SystemViewInstancePainter, PaintsAtAStepJustAboveItsScaleOnScreen)
             << c.screen << " at a pixel ratio of " << c.ratio;
 }
 
-// The painted look of a tool follows its controller's state, the controller that replaces it, and
-// the values of its palette.
-TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
+namespace {
+// A tool's look in a small window: the painted look its root makes in its area, showing a tool of
+// 200 x 100 whose controller paints its shade.
+struct PaintedTool
 {
-    using SystemViewWindowTest::ShadeController;
-    const std::unique_ptr<QQuickWindow> window = SystemViewWindowTest::shownWindow(R"(
+    std::unique_ptr<QQuickWindow> window = SystemViewWindowTest::shownWindow(R"(
         import QtQuick
         import QtQuick.Window
         import Arbelo.SystemView
@@ -2708,16 +2708,39 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
                 Item { objectName: "instanceLookArea"; anchors.fill: parent; property var themePalette: SystemViewTheme.palette }
             }
         })", "qrc:/systemviewpainter_test.qml");
-    ASSERT_TRUE(window);
-    // (the look's root makes it in its area)
-    auto* painter = findItem<SystemViewInstancePainter>(window->contentItem(), QStringLiteral("instanceLook"));
-    ASSERT_TRUE(painter);
+    SystemViewInstancePainter* painter =
+        window ? findItem<SystemViewInstancePainter>(window->contentItem(), QStringLiteral("instanceLook")) : nullptr;
+    SystemViewToolInstance tool{QStringLiteral("tool-1"), QStringLiteral("shade-tool"), QStringLiteral("Shade")};
+    SystemViewWindowTest::ShadeController* controller = nullptr;
 
-    SystemViewToolInstance tool(QStringLiteral("tool-1"), QStringLiteral("shade-tool"), QStringLiteral("Shade"));
-    tool.setsize(200, 100);
-    auto* first = new ShadeController(&tool, Qt::red);
-    tool.setcontroller(first);
-    painter->setinstance(&tool);
+    // The tool, with a first controller of that shade, shown by the look.
+    void show(QColor shade)
+    {
+        tool.setsize(200, 100);
+        controller = new SystemViewWindowTest::ShadeController(&tool, shade);
+        tool.setcontroller(controller);
+        painter->setinstance(&tool);
+    }
+    ~PaintedTool()
+    {
+        if (painter)
+            painter->setinstance(nullptr);
+    }
+};
+} // namespace
+
+// The painted look of a tool follows its controller's state, the controller that replaces it, and
+// the values of its palette.
+TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
+{
+    using SystemViewWindowTest::ShadeController;
+    PaintedTool look;
+    ASSERT_TRUE(look.painter);
+    look.show(Qt::red);
+    const std::unique_ptr<QQuickWindow>& window = look.window;
+    SystemViewInstancePainter* painter = look.painter;
+    SystemViewToolInstance& tool = look.tool;
+    ShadeController* first = look.controller;
     const QPoint inside(120, 70);
     auto shows = [&](QColor colour) {
         return QTest::qWaitFor([&] { return QColor(window->grabWindow().pixel(inside)) == colour; }, 2000);
@@ -2750,25 +2773,10 @@ TEST(SystemViewInstancePainter, RepaintsWhenTheToolControllerChanges)
 TEST(SystemViewInstancePainter, RepaintsWhenItsIOsChangeNotForTheirValues)
 {
     using SystemViewWindowTest::ShadeController;
-    const std::unique_ptr<QQuickWindow> window = SystemViewWindowTest::shownWindow(R"(
-        import QtQuick
-        import QtQuick.Window
-        import Arbelo.SystemView
-        Window {
-            width: 240; height: 140; visible: true
-            BaseToolInstanceViewRootItem {
-                x: 20; y: 20; width: 200; height: 100
-                Item { objectName: "instanceLookArea"; anchors.fill: parent; property var themePalette: SystemViewTheme.palette }
-            }
-        })", "qrc:/systemviewpainter_ios_test.qml");
-    ASSERT_TRUE(window);
-    auto* painter = findItem<SystemViewInstancePainter>(window->contentItem(), QStringLiteral("instanceLook"));
-    ASSERT_TRUE(painter);
-    SystemViewToolInstance tool(QStringLiteral("tool-2"), QStringLiteral("shade-tool"), QStringLiteral("Shade"));
-    tool.setsize(200, 100);
-    auto* controller = new ShadeController(&tool, Qt::red);
-    tool.setcontroller(controller);
-    painter->setinstance(&tool);
+    PaintedTool look;
+    ASSERT_TRUE(look.painter);
+    look.show(Qt::red);
+    ShadeController* controller = look.controller;
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->paints() > 0; }, 2000));
     QTest::qWait(100);
     auto* input = new SystemViewIO(IOType::INPUT, QStringLiteral("level"), IOValueType::DOUBLE, false, controller);
@@ -2794,7 +2802,6 @@ TEST(SystemViewInstancePainter, RepaintsWhenItsIOsChangeNotForTheirValues)
             EXPECT_EQ(controller->paints(), before);
         }
     }
-    painter->setinstance(nullptr);
 }
 
 namespace {
