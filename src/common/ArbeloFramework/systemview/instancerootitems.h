@@ -159,9 +159,6 @@ public:
     bool setzoom(double zoom);
     bool setparentVisibleArea(const QRectF& area);
 
-    // The frames of its instances, once the file is complete (null before).
-    InstanceFrames* instanceFrames() const { return _instanceFrames; }
-
 Q_SIGNALS:
     void instanceChanged();
     void isCompleteChanged();
@@ -180,6 +177,11 @@ private Q_SLOTS:
     void _onparentVisibleAreaDestroyed(QObject*) {}
 
 private:
+    // (The frames read what the content tells them from its frame maker.)
+    friend class InstanceFrame;
+    // The frames of its instances, once the file is complete (null before).
+    InstanceFrames* instanceFrames() const { return _instanceFrames; }
+
     SystemViewBaseInstance* _instance = nullptr;
     QMetaObject::Connection _destroyedConnection;
     bool _isComplete = false;
