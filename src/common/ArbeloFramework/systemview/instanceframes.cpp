@@ -21,6 +21,7 @@ namespace {
 
 const char* const FILTER_NAME = "frameInstances";
 const char* const PARTS_URL = "qrc:/qml/Arbelo/SystemView/ResizableInstanceContainerItem.qml";
+const char* const PARTS_NAME = "instanceFramesParts";
 const char* const CONTENT_SCALE = "contentScaleToRoot";
 
 } // namespace
@@ -112,9 +113,14 @@ void InstanceFrames::start()
     QQmlEngine* engine = qmlEngine(_content);
     if (!engine)
         return;
-    _parts = new QQmlComponent(engine, QUrl(QLatin1String(PARTS_URL)), QQmlComponent::PreferSynchronous, this);
-    if (_parts->isError())
-        qmlWarning(_content) << _parts->errorString();
+    // (One component of the parts per engine, for all its contents.)
+    _parts = engine->findChild<QQmlComponent*>(QLatin1String(PARTS_NAME), Qt::FindDirectChildrenOnly);
+    if (!_parts) {
+        _parts = new QQmlComponent(engine, QUrl(QLatin1String(PARTS_URL)), QQmlComponent::PreferSynchronous, engine);
+        _parts->setObjectName(QLatin1String(PARTS_NAME));
+        if (_parts->isError())
+            qmlWarning(_content) << _parts->errorString();
+    }
 
     connect(_filter, &QAbstractItemModel::rowsInserted, this, &InstanceFrames::_onRowsInserted);
     connect(_filter, &QAbstractItemModel::rowsAboutToBeRemoved, this, &InstanceFrames::_onRowsAboutToBeRemoved);

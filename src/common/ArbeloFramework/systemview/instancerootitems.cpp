@@ -5,12 +5,10 @@
 #include "document/system/systemviewclassinstance.h"
 #include "document/system/systemviewthemepalette.h"
 #include "document/system/systemviewtoolinstance.h"
-#include "systemview/instanceframe.h"
 #include "systemview/instanceframes.h"
 #include "systemview/quickitemhelpers.h"
 #include "systemview/systemviewinstancepainter.h"
 #include "systemview/systemviewmanager.h"
-#include "systemview/systemviewscenestate.h"
 
 using SystemViewQuick::store;
 

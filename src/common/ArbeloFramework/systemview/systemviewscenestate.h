@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointF>
 #include <QPointer>
 #include <QRectF>
 
